@@ -1,0 +1,115 @@
+#include "platform/base/LogFile.h"
+
+#include "platform/base/DateTime.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr std::size_t cgRecentLines = 200;
+
+std::string Stamp()
+{
+    Date alDate = Date::Today();
+    Time alTime = Time::Now();
+    char alBuffer[32];
+    std::snprintf(alBuffer, sizeof alBuffer, "%04u-%02u-%02u %02u:%02u:%02u", alDate.GetYear(), alDate.GetMonth(),
+                  alDate.GetDay(), alTime.GetHour(), alTime.GetMin(), alTime.GetSec());
+    return alBuffer;
+}
+} // namespace
+
+LogFile& LogFile::Instance()
+{
+    static LogFile agInstance;
+    return agInstance;
+}
+
+bool LogFile::SetFile(const std::string& rxPath)
+{
+    std::lock_guard alLock(amMutex);
+    if (amStream.is_open())
+        amStream.close();
+    amPath = rxPath;
+    if (rxPath.empty())
+        return true;
+    amStream.open(rxPath, std::ios::app);
+    return amStream.is_open();
+}
+
+void LogFile::Write(const std::string& rxText, const std::string& rxCategory)
+{
+    std::vector<boost::shared_ptr<LogInterface>> alListeners;
+    {
+        std::lock_guard alLock(amMutex);
+        std::string alLine = rxCategory.empty() ? rxText : "[" + rxCategory + "] " + rxText;
+        if (amStream.is_open())
+            amStream << Stamp() << ' ' << alLine << '\n';
+        amRecent.push_back(alLine);
+        if (amRecent.size() > cgRecentLines)
+            amRecent.pop_front();
+        alListeners = amListeners;
+    }
+    for (const auto& rlListener : alListeners)
+        rlListener->Log(rxText, rxCategory);
+}
+
+void LogFile::Flush()
+{
+    std::lock_guard alLock(amMutex);
+    if (amStream.is_open())
+        amStream.flush();
+}
+
+bool LogFile::IsSwitchOn(const std::string& rxName) const
+{
+    std::lock_guard alLock(amMutex);
+    auto alIt = amSwitches.find(rxName);
+    return alIt != amSwitches.end() && alIt->second;
+}
+
+void LogFile::SetSwitch(const std::string& rxName, bool axOn)
+{
+    std::lock_guard alLock(amMutex);
+    amSwitches[rxName] = axOn;
+}
+
+void LogFile::AddLogListener(const boost::shared_ptr<LogInterface>& rxListener)
+{
+    std::lock_guard alLock(amMutex);
+    if (rxListener)
+        amListeners.push_back(rxListener);
+}
+
+void LogFile::RemoveListeners()
+{
+    std::lock_guard alLock(amMutex);
+    amListeners.clear();
+}
+
+std::vector<std::string> LogFile::RecentLines() const
+{
+    std::lock_guard alLock(amMutex);
+    return {amRecent.begin(), amRecent.end()};
+}
+
+void LogFile::ClearRecent()
+{
+    std::lock_guard alLock(amMutex);
+    amRecent.clear();
+}
+
+AutoLog::AutoLog(const std::string& rxText, const std::string& rxCategory) : amText(rxText), amCategory(rxCategory)
+{
+    LogFile::Instance().Write("Enter " + amText, amCategory);
+}
+
+AutoLog::~AutoLog()
+{
+    LogFile::Instance().Write("Leave " + amText, amCategory);
+}
+
+void AutoLog::Log(const std::string& rxLine, const std::string& rxCategory)
+{
+    LogFile::Instance().Write(rxLine, rxCategory);
+}
