@@ -1,0 +1,410 @@
+#include "platform/gui/Application.h"
+
+#include "platform/base/LogFile.h"
+#include "platform/gui/AcceleratorImpl.h"
+#include "platform/gui/AppImpl.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/Help.h"
+#include "platform/gui/MDIWindow.h"
+#include "platform/gui/MenuImpl.h"
+#include "platform/gui/WindowImpl.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+Application* pApp = nullptr;
+
+using namespace guiqt;
+
+namespace
+{
+QEventLoop* pgLoop = nullptr;
+bool agQuitPending = false;
+int agWaitDepth = 0;
+WorkWindow* pgAppWindow = nullptr;
+MenuBar* pgAppMenu = nullptr;
+PopupMenu* pgMdiMenu = nullptr;
+QMetaObject::Connection agMdiMenuConnection;
+std::vector<QPointer<QAction>> agWindowListActions;
+std::vector<Accelerator*> agAccelerators;
+Help* pgHelp = nullptr;
+uint16_t agHelpMode = 0;
+
+class UserEventQt : public QEvent
+{
+public:
+    static QEvent::Type TypeId()
+    {
+        static const QEvent::Type agType = QEvent::Type(QEvent::registerEventType());
+        return agType;
+    }
+    UserEventQt(unsigned long axEvent, void* pxData) : QEvent(TypeId()), amEvent(axEvent), pmData(pxData) {}
+    unsigned long amEvent;
+    void* pmData;
+};
+
+class UserEventReceiver : public QObject
+{
+public:
+    bool event(QEvent* pxEvent) override
+    {
+        if (pxEvent->type() != UserEventQt::TypeId())
+            return QObject::event(pxEvent);
+        auto* plEvent = static_cast<UserEventQt*>(pxEvent);
+        Safely([&] {
+            if (pApp)
+                pApp->UserEvent(plEvent->amEvent, plEvent->pmData);
+            else if (plEvent->amEvent == Link::ASYNC_CALL_EVENT)
+                Link::ExecuteAsyncCall();
+        });
+        return true;
+    }
+};
+
+UserEventReceiver* Receiver()
+{
+    static QPointer<UserEventReceiver> agReceiver;
+    if (!agReceiver)
+    {
+        EnsureQtApplication();
+        agReceiver = new UserEventReceiver;
+    }
+    return agReceiver;
+}
+
+QMenuBar* QtBarOf(MenuBar* pxBar) { return pxBar ? pxBar->GetMenuImpl()->pmBar.data() : nullptr; }
+
+void AttachBar(MenuBar* pxBar)
+{
+    QMenuBar* plBar = QtBarOf(pxBar);
+    QWidget* plFrame = FrameOf(pgAppWindow);
+    if (!plBar || !plFrame)
+        return;
+    plBar->setParent(plFrame);
+    plBar->show();
+    if (auto* plBridge = pgAppWindow->GetWindowImpl()->pmBridge.data())
+        plBridge->Sync();
+}
+
+void DetachBar(MenuBar* pxBar)
+{
+    QMenuBar* plBar = QtBarOf(pxBar);
+    if (!plBar)
+        return;
+    plBar->hide();
+    plBar->setParent(nullptr);
+    if (pgAppWindow)
+        if (auto* plBridge = pgAppWindow->GetWindowImpl()->pmBridge.data())
+            plBridge->Sync();
+}
+
+void ClearWindowList()
+{
+    for (auto& rlAction : agWindowListActions)
+        if (rlAction)
+            rlAction->deleteLater();
+    agWindowListActions.clear();
+}
+
+// The open MDI children at the end of the window menu, the active one checked.
+void BuildWindowList()
+{
+    ClearWindowList();
+    QMenu* plMenu = pgMdiMenu ? pgMdiMenu->GetMenuImpl()->pmMenu.data() : nullptr;
+    if (!plMenu || !pgAppWindow)
+        return;
+    std::vector<MDIWindow*> alWindows = pgAppWindow->GetMDIWindows();
+    alWindows.erase(std::remove_if(alWindows.begin(), alWindows.end(), [](MDIWindow* pxWindow) {
+                        return !pxWindow->IsVisible();
+                    }),
+                    alWindows.end());
+    if (alWindows.empty())
+        return;
+    agWindowListActions.push_back(plMenu->addSeparator());
+    MDIWindow* plActive = pgAppWindow->GetActiveMDIWindow();
+    int alNumber = 1;
+    for (MDIWindow* plWindow : alWindows)
+    {
+        QAction* plAction = plMenu->addAction(QString("&%1 %2").arg(alNumber++).arg(ToQ(plWindow->GetText())));
+        plAction->setCheckable(true);
+        plAction->setChecked(plWindow == plActive);
+        QPointer<QWidget> alFrame = FrameOf(plWindow);
+        QObject::connect(plAction, &QAction::triggered, plAction, [alFrame](bool) {
+            Safely([&] {
+                if (Window* plTarget = WindowOf(alFrame))
+                    plTarget->ToTop();
+            });
+        });
+        agWindowListActions.push_back(plAction);
+    }
+}
+
+std::vector<QMdiSubWindow*> ArrangedSubWindows(QMdiArea* pxArea)
+{
+    std::vector<QMdiSubWindow*> alWindows;
+    for (QMdiSubWindow* plSub : pxArea->subWindowList(QMdiArea::CreationOrder))
+        if (!plSub->isHidden() && !plSub->isMinimized())
+        {
+            if (plSub->isMaximized())
+                plSub->showNormal();
+            alWindows.push_back(plSub);
+        }
+    return alWindows;
+}
+
+QMdiArea* AppMdiArea() { return pgAppWindow ? pgAppWindow->GetWindowImpl()->pmMdiArea.data() : nullptr; }
+
+// Strips one above the other (horizontal) or side by side.
+void ArrangeInStrips(bool axHorizontal)
+{
+    QMdiArea* plArea = AppMdiArea();
+    if (!plArea)
+        return;
+    std::vector<QMdiSubWindow*> alWindows = ArrangedSubWindows(plArea);
+    if (alWindows.empty())
+        return;
+    QRect alArea = plArea->viewport()->rect();
+    const int alCount = int(alWindows.size());
+    const int alTotal = axHorizontal ? alArea.height() : alArea.width();
+    for (int alIndex = 0; alIndex < alCount; ++alIndex)
+    {
+        int alStart = alTotal * alIndex / alCount;
+        int alEnd = alTotal * (alIndex + 1) / alCount;
+        QRect alRect = axHorizontal ? QRect(0, alStart, alArea.width(), alEnd - alStart)
+                                    : QRect(alStart, 0, alEnd - alStart, alArea.height());
+        alWindows[std::size_t(alIndex)]->setGeometry(alRect);
+    }
+}
+} // namespace
+
+namespace guiqt
+{
+void NoteWorkWindow(WorkWindow* pxWindow)
+{
+    if (pgAppWindow)
+        return;
+    pgAppWindow = pxWindow;
+    AttachBar(pgAppMenu);
+}
+
+void ForgetWorkWindow(WorkWindow* pxWindow)
+{
+    if (pgAppWindow != pxWindow)
+        return;
+    DetachBar(pgAppMenu);
+    pgAppWindow = nullptr;
+}
+
+void ForgetMenu(const Menu* pxMenu)
+{
+    if (pxMenu == pgAppMenu)
+    {
+        DetachBar(pgAppMenu);
+        pgAppMenu = nullptr;
+    }
+    if (pxMenu == pgMdiMenu)
+    {
+        QObject::disconnect(agMdiMenuConnection);
+        ClearWindowList();
+        pgMdiMenu = nullptr;
+    }
+}
+
+void ForgetAccelerator(const Accelerator* pxAccel)
+{
+    agAccelerators.erase(std::remove(agAccelerators.begin(), agAccelerators.end(), pxAccel), agAccelerators.end());
+}
+} // namespace guiqt
+
+Application::Application() { pApp = this; }
+
+Application::~Application()
+{
+    if (pApp == this)
+        pApp = nullptr;
+}
+
+bool Application::QueryExit() { return true; }
+void Application::SysChange() {}
+void Application::AppEvent() {}
+
+void Application::UserEvent(unsigned long axEvent, void*)
+{
+    if (axEvent == Link::ASYNC_CALL_EVENT)
+        Link::ExecuteAsyncCall();
+}
+
+void Application::ActivateExtHelp() {}
+void Application::DeactivateExtHelp() {}
+
+void Application::Exception(const char* pxWhat)
+{
+    LogFile::Instance().Write(std::string("Exception: ") + (pxWhat ? pxWhat : ""), "Application");
+}
+
+void Application::Execute()
+{
+    EnsureQtApplication();
+    if (agQuitPending)
+    {
+        agQuitPending = false;
+        return;
+    }
+    QEventLoop alLoop;
+    QEventLoop* plOuter = pgLoop;
+    pgLoop = &alLoop;
+    {
+        LoopScope alScope([&alLoop] { alLoop.exit(); });
+        alLoop.exec();
+    }
+    pgLoop = plOuter;
+    RethrowStored();
+}
+
+void Application::Quit()
+{
+    if (pgLoop)
+        pgLoop->exit();
+    else
+        agQuitPending = true;
+}
+
+bool Application::IsInExecute() { return pgLoop != nullptr; }
+
+void Application::Reschedule()
+{
+    EnsureQtApplication();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    RethrowStored();
+}
+
+void Application::Wait(bool axWait)
+{
+    EnsureQtApplication();
+    if (axWait)
+    {
+        if (agWaitDepth++ == 0)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    else if (agWaitDepth > 0 && --agWaitDepth == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+bool Application::IsWait() { return agWaitDepth > 0; }
+
+void Application::PostUserEvent(unsigned long axEvent, void* pxData)
+{
+    QCoreApplication::postEvent(Receiver(), new UserEventQt(axEvent, pxData));
+}
+
+WorkWindow* Application::GetAppWindow() { return pgAppWindow; }
+
+void Application::ChangeAppMenu(MenuBar* pxMenuBar)
+{
+    MenuBar* plOld = pgAppMenu;
+    if (plOld == pxMenuBar)
+        return;
+    DetachBar(plOld);
+    pgAppMenu = pxMenuBar;
+    AttachBar(pxMenuBar);
+    if (plOld)
+        Dispatch::AfterDispatch([plOld] {
+            // The program may have deleted it itself meanwhile.
+            if (IsLiveMenu(plOld) && plOld != pgAppMenu)
+                delete plOld;
+        });
+}
+
+MenuBar* Application::GetAppMenu() { return pgAppMenu; }
+
+void Application::InsertAccel(Accelerator* pxAccel, uint16_t)
+{
+    if (!pxAccel || std::find(agAccelerators.begin(), agAccelerators.end(), pxAccel) != agAccelerators.end())
+        return;
+    agAccelerators.push_back(pxAccel);
+    pxAccel->GetAcceleratorImpl()->SetInstalled(true);
+}
+
+void Application::RemoveAccel(Accelerator* pxAccel)
+{
+    if (!pxAccel)
+        return;
+    ForgetAccelerator(pxAccel);
+    pxAccel->GetAcceleratorImpl()->SetInstalled(false);
+}
+
+Help* Application::ChangeHelp(Help* pxHelp)
+{
+    Help* plOld = pgHelp;
+    pgHelp = pxHelp;
+    return plOld;
+}
+
+Help* Application::GetHelp() { return pgHelp; }
+void Application::EnableHelp(uint16_t axMode) { agHelpMode = axMode; }
+uint16_t Application::GetHelpMode() { return agHelpMode; }
+void Application::EnableSVLook(bool) {}
+
+void MDIApplication::Cascade()
+{
+    if (QMdiArea* plArea = AppMdiArea())
+    {
+        ArrangedSubWindows(plArea);
+        plArea->cascadeSubWindows();
+    }
+}
+
+void MDIApplication::Tile()
+{
+    if (QMdiArea* plArea = AppMdiArea())
+    {
+        ArrangedSubWindows(plArea);
+        plArea->tileSubWindows();
+    }
+}
+
+void MDIApplication::Horizontal() { ArrangeInStrips(true); }
+void MDIApplication::Vertical() { ArrangeInStrips(false); }
+
+MDIWindow* MDIApplication::GetActiveWindow() { return pgAppWindow ? pgAppWindow->GetActiveMDIWindow() : nullptr; }
+
+void MDIApplication::ChangeMDIMenu(PopupMenu* pxMenu)
+{
+    QObject::disconnect(agMdiMenuConnection);
+    ClearWindowList();
+    pgMdiMenu = pxMenu;
+    if (QMenu* plMenu = pxMenu ? pxMenu->GetMenuImpl()->pmMenu.data() : nullptr)
+        agMdiMenuConnection = QObject::connect(plMenu, &QMenu::aboutToShow, plMenu, [] { BuildWindowList(); });
+}
+
+PopupMenu* MDIApplication::GetMDIMenu() { return pgMdiMenu; }
+
+int ApplicationMain(int axArgc, char* pxArgv[])
+{
+    EnsureQtApplication(axArgc, pxArgv);
+    if (!pApp)
+    {
+        std::fprintf(stderr, "No application object\n");
+        return 1;
+    }
+    try
+    {
+        pApp->Main(axArgc, pxArgv);
+    }
+    catch (const std::exception& rxError)
+    {
+        pApp->Exception(rxError.what());
+        return 1;
+    }
+    return 0;
+}

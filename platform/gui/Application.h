@@ -1,0 +1,86 @@
+#pragma once
+// The application object: one per process, constructed before the library
+// starts; ApplicationMain (the process entry) calls its Main. The event loop,
+// the application window, its menu bar, accelerators, help and user events
+// are reached through it.
+
+#include "platform/gui/Link.h"
+
+#include <cstdint>
+
+class Accelerator;
+class Help;
+class MDIWindow;
+class MenuBar;
+class PopupMenu;
+class WorkWindow;
+
+class Application
+{
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Virtual operations in the library's order.
+    virtual bool QueryExit();
+    virtual void SysChange();
+    virtual void AppEvent();
+    // The base runs a queued asynchronous link call for the event 4321.
+    virtual void UserEvent(unsigned long axEvent, void* pxData);
+    virtual void ActivateExtHelp();
+    virtual void DeactivateExtHelp();
+    virtual void Main(int axArgc, char* pxArgv[]) = 0;
+    // An exception that left Main; the base logs it.
+    virtual void Exception(const char* pxWhat);
+
+    // Runs the event loop until Quit; a Quit before it makes it return at once.
+    static void Execute();
+    static void Quit();
+    static bool IsInExecute();
+    // Handles the events that are waiting, once; may be called from handlers.
+    static void Reschedule();
+    // The busy state (wait cursor); calls nest, a surplus false is ignored.
+    static void Wait(bool axWait);
+    static bool IsWait();
+    static void PostUserEvent(unsigned long axEvent, void* pxData = nullptr);
+
+    // The first work window without a parent.
+    static WorkWindow* GetAppWindow();
+    // Installs the bar on the application window and deletes the bar it
+    // replaces; inside a handler of a menu the delete waits until the handler
+    // has returned. A bar that the program deletes itself is taken off first.
+    static void ChangeAppMenu(MenuBar* pxMenuBar);
+    static MenuBar* GetAppMenu();
+    static void InsertAccel(Accelerator* pxAccel, uint16_t axMode = 0);
+    static void RemoveAccel(Accelerator* pxAccel);
+
+    // Answers the help object it replaces; the caller owns both.
+    static Help* ChangeHelp(Help* pxHelp);
+    static Help* GetHelp();
+    static void EnableHelp(uint16_t axMode);
+    static uint16_t GetHelpMode();
+    static void EnableSVLook(bool axOn);
+};
+
+class MDIApplication : public Application
+{
+public:
+    // Arrange the MDI children of the application window.
+    static void Cascade();
+    static void Tile();
+    // One above the other, each as wide as the area.
+    static void Horizontal();
+    // Side by side, each as high as the area.
+    static void Vertical();
+    static MDIWindow* GetActiveWindow();
+    // The popup that lists the open MDI children when it opens.
+    static void ChangeMDIMenu(PopupMenu* pxMenu);
+    static PopupMenu* GetMDIMenu();
+};
+
+extern Application* pApp;
+
+// The process entry: starts Qt, calls pApp->Main and answers the exit code.
+int ApplicationMain(int axArgc, char* pxArgv[]);

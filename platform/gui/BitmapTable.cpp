@@ -1,0 +1,90 @@
+#include "platform/gui/BitmapTable.h"
+
+#include "platform/base/LogFile.h"
+#include "platform/gui/BitmapQt.h"
+#include "platform/gui/GuiQt.h"
+
+#include <QBitmap>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTextStream>
+
+#include <map>
+
+namespace
+{
+const std::map<std::string, std::string>& Table()
+{
+    static std::map<std::string, std::string> agTable;
+    static bool agLoaded = false;
+    if (agLoaded)
+        return agTable;
+    agLoaded = true;
+    QFile alFile(":/bitmaps/bitmaps.tsv");
+    if (!alFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+        LogFile::Instance().Write("No bitmap table", "Resource");
+        return agTable;
+    }
+    QTextStream alStream(&alFile);
+    while (!alStream.atEnd())
+    {
+        QString alLine = alStream.readLine();
+        qsizetype alComment = alLine.indexOf('#');
+        if (alComment >= 0)
+            alLine.truncate(alComment);
+        QStringList alParts = alLine.split('\t', Qt::SkipEmptyParts);
+        if (alParts.size() == 2)
+            agTable[alParts[0].trimmed().toStdString()] = alParts[1].trimmed().toStdString();
+    }
+    return agTable;
+}
+} // namespace
+
+std::string BitmapTable::GetPath(const Bitmap& rxBitmap)
+{
+    const auto& rlTable = Table();
+    std::string alKey = rxBitmap.GetFile().empty() ? std::to_string(rxBitmap.GetResId().GetId()) : rxBitmap.GetFile();
+    auto alIt = rlTable.find(alKey);
+    if (alIt != rlTable.end())
+        return ":/bitmaps/" + alIt->second;
+    // A bitmap file outside the table, given by its path.
+    if (!rxBitmap.GetFile().empty() && QFileInfo(QString::fromStdString(rxBitmap.GetFile())).isFile())
+        return rxBitmap.GetFile();
+    return std::string();
+}
+
+bool BitmapTable::Exists(const Bitmap& rxBitmap) { return !GetPath(rxBitmap).empty(); }
+
+Size BitmapTable::GetSizePixel(const Bitmap& rxBitmap)
+{
+    guiqt::EnsureQtApplication();
+    return guiqt::FromQ(guiqt::PixmapOf(rxBitmap).size());
+}
+
+namespace guiqt
+{
+QPixmap PixmapOf(const Bitmap& rxBitmap, bool axKeyTransparent)
+{
+    std::string alPath = BitmapTable::GetPath(rxBitmap);
+    if (alPath.empty())
+        return QPixmap();
+    QImage alImage(QString::fromStdString(alPath));
+    if (alImage.isNull())
+        return QPixmap();
+    if (axKeyTransparent)
+    {
+        alImage = alImage.convertToFormat(QImage::Format_ARGB32);
+        const QRgb alKey = alImage.pixel(0, 0);
+        for (int alY = 0; alY < alImage.height(); ++alY)
+        {
+            auto* plLine = reinterpret_cast<QRgb*>(alImage.scanLine(alY));
+            for (int alX = 0; alX < alImage.width(); ++alX)
+                if (plLine[alX] == alKey)
+                    plLine[alX] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return QPixmap::fromImage(alImage);
+}
+} // namespace guiqt

@@ -1,0 +1,73 @@
+#include "platform/gui/SysWin.h"
+
+#include "platform/gui/BitmapQt.h"
+#include "platform/gui/WindowImpl.h"
+
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+SysWin::SysWin(Window* pxParent, WinBits axStyle, WindowImpl* pxImpl) : Window(pxParent, axStyle, pxImpl) {}
+
+SysWin::~SysWin() = default;
+
+void SysWin::Activate() {}
+void SysWin::Deactivate() {}
+
+bool SysWin::Close()
+{
+    Hide();
+    return true;
+}
+
+namespace
+{
+void ChangeState(QWidget* pxFrame, Qt::WindowStates axState)
+{
+    if (!pxFrame)
+        return;
+    if (pxFrame->isVisible())
+    {
+        if (axState & Qt::WindowMaximized)
+            pxFrame->showMaximized();
+        else if (axState & Qt::WindowMinimized)
+            pxFrame->showMinimized();
+        else
+            pxFrame->showNormal();
+    }
+    else
+        pxFrame->setWindowState(axState);
+}
+} // namespace
+
+void SysWin::Maximize() { ChangeState(guiqt::FrameOf(this), Qt::WindowMaximized); }
+void SysWin::Minimize() { ChangeState(guiqt::FrameOf(this), Qt::WindowMinimized); }
+void SysWin::Restore() { ChangeState(guiqt::FrameOf(this), Qt::WindowNoState); }
+
+bool SysWin::IsMaximized() const
+{
+    QWidget* plFrame = guiqt::FrameOf(this);
+    return plFrame && (plFrame->windowState() & Qt::WindowMaximized);
+}
+
+bool SysWin::IsMinimized() const
+{
+    QWidget* plFrame = guiqt::FrameOf(this);
+    return plFrame && (plFrame->windowState() & Qt::WindowMinimized);
+}
+
+bool SysWin::IsActive() const
+{
+    QWidget* plFrame = guiqt::FrameOf(this);
+    if (!plFrame)
+        return false;
+    if (auto* plSub = qobject_cast<QMdiSubWindow*>(plFrame))
+        return plSub->mdiArea() && plSub->mdiArea()->currentSubWindow() == plSub;
+    return plFrame->isActiveWindow();
+}
+
+void SysWin::SetIcon(uint16_t axResId)
+{
+    if (QWidget* plFrame = guiqt::FrameOf(this))
+        plFrame->setWindowIcon(QIcon(guiqt::PixmapOf(Bitmap(ResId(axResId)))));
+}

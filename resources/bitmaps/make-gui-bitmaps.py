@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Draws the GUI layer's own bitmaps into this folder (run once; the PNGs are committed)."""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_png(name, width, height, pixel):
+    rows = b""
+    for y in range(height):
+        rows += b"\0" + b"".join(struct.pack("BBBB", *pixel(x, y)) for x in range(width))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(png)
+
+
+def corner(cx, cy):
+    # A quarter disc of the plate's face grey; outside it transparent.
+    def pixel(x, y):
+        inside = math.hypot(x - cx, y - cy) <= 8.5
+        return (0xD4, 0xD4, 0xD4, 255) if inside else (0, 0, 0, 0)
+    return pixel
+
+
+def hue(h):
+    h = h % 360
+    c = 1.0
+    x = c * (1 - abs((h / 60) % 2 - 1))
+    r, g, b = [(c, x, 0), (x, c, 0), (0, c, x), (0, x, c), (x, 0, c), (c, 0, x)][int(h // 60)]
+    return int(r * 255), int(g * 255), int(b * 255)
+
+
+def colour_wheel(width, height, background):
+    cx, cy, radius = width / 2, height / 2, min(width, height) * 0.42
+    def pixel(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if radius * 0.55 <= d <= radius:
+            return hue(math.degrees(math.atan2(y - cy, x - cx))) + (255,)
+        return background
+    return pixel
+
+
+os.makedirs(OUT, exist_ok=True)
+write_png("plate-corner-tl.png", 9, 9, corner(8, 8))
+write_png("plate-corner-tr.png", 9, 9, corner(0, 8))
+write_png("plate-corner-bl.png", 9, 9, corner(8, 0))
+write_png("plate-corner-br.png", 9, 9, corner(0, 0))
+write_png("tintward-icon.png", 32, 32, colour_wheel(32, 32, (0, 0, 0, 0)))
+write_png("logo.png", 500, 300, colour_wheel(500, 300, (0x20, 0x30, 0x48, 255)))
