@@ -76,19 +76,28 @@ XYZVector::XYZVector(const ReflectanceSpectrum& rxSpectrum, const MeasuringCondi
     : ColorVector(0.0f, 0.0f, 0.0f, rxCondition)
 {
     const pellucor::cmetry::SpectralWeights& rlWeights = rxCondition.GetWeights();
-    const double* plR = rxSpectrum.GetValues();
+    const double* R = rxSpectrum.GetValues();
+    const double* Wx = rlWeights.amX;
+    const double* Wy = rlWeights.amY;
+    const double* Wz = rlWeights.amZ;
     // Four partial sums per component keep the additions independent.
-    double alX[4] = {}, alY[4] = {}, alZ[4] = {};
+    double x0 = 0, x1 = 0, x2 = 0, x3 = 0, y0 = 0, y1 = 0, y2 = 0, y3 = 0, z0 = 0, z1 = 0, z2 = 0, z3 = 0;
     for (int i = 0; i < SpectralBands::Count; i += 4)
-        for (int j = 0; j < 4; ++j)
-        {
-            alX[j] += plR[i + j] * rlWeights.amX[i + j];
-            alY[j] += plR[i + j] * rlWeights.amY[i + j];
-            alZ[j] += plR[i + j] * rlWeights.amZ[i + j];
-        }
-    amV[0] = float((alX[0] + alX[1]) + (alX[2] + alX[3]));
-    amV[1] = float((alY[0] + alY[1]) + (alY[2] + alY[3]));
-    amV[2] = float((alZ[0] + alZ[1]) + (alZ[2] + alZ[3]));
+    {
+        x0 += R[i] * Wx[i];
+        x1 += R[i + 1] * Wx[i + 1];
+        x2 += R[i + 2] * Wx[i + 2];
+        x3 += R[i + 3] * Wx[i + 3];
+        y0 += R[i] * Wy[i];
+        y1 += R[i + 1] * Wy[i + 1];
+        y2 += R[i + 2] * Wy[i + 2];
+        y3 += R[i + 3] * Wy[i + 3];
+        z0 += R[i] * Wz[i];
+        z1 += R[i + 1] * Wz[i + 1];
+        z2 += R[i + 2] * Wz[i + 2];
+        z3 += R[i + 3] * Wz[i + 3];
+    }
+    Set((x0 + x1) + (x2 + x3), (y0 + y1) + (y2 + y3), (z0 + z1) + (z2 + z3));
 }
 
 XYZVector::XYZVector(const ReflectanceSpectrum& rxSpectrum)

@@ -1,6 +1,7 @@
 #include "platform/colour/DeltaE.h"
 #include "platform/colour/KSSpectrum.h"
 #include "platform/colour/MetamerieRechner.h"
+#include "platform/colour/THSetting.h"
 
 #include "ColourTestData.h"
 
@@ -170,4 +171,14 @@ TEST_F(StrengthTest, MetamerismIndexIsTheChangeOfTheLabDifference)
     // Reference and test illuminant swapped: the same magnitude.
     const MetamerieRechner alSwapped(Reddish(), alA, alD65, ObserverClass(TenDeg));
     EXPECT_FLOAT_EQ(alSwapped.RechneMetamerie(alMetamer), alCalculator.RechneMetamerie(alMetamer));
+}
+
+TEST_F(StrengthTest, MetamerismTestIlluminantsStartAsAAndF11)
+{
+    THSetting& rlSetting = THSetting::Instance();
+    EXPECT_EQ(rlSetting.GetIllumClass1().GetName(), String("A"));
+    EXPECT_EQ(rlSetting.GetIllumClass2().GetDisplayString(), String("F11 / TL84"));
+    rlSetting.SetIllumClasses(IllumClass(IlluminantRepository::Get("F2")), IllumClass(IlluminantRepository::Get("D50")));
+    EXPECT_EQ(rlSetting.GetIllumClass1().GetName(), String("F2"));
+    EXPECT_EQ(rlSetting.GetIllumClass2().GetName(), String("D50"));
 }
