@@ -70,7 +70,7 @@ double KSSpectrum::ColorantKS(double axReflectance, double axSubstrate) const
 
 double KSSpectrum::operator[](int axIndex) const
 {
-    amSpectrum[axIndex];
+    (void)amSpectrum[axIndex]; // throws outside 0 to 35
     return IsValid() ? amKS[axIndex] : std::numeric_limits<double>::quiet_NaN();
 }
 

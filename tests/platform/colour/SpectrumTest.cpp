@@ -74,6 +74,19 @@ TEST_F(SpectrumTest, PerfectReflectorIsTheWhiteOfEveryCondition)
         }
 }
 
+// Only the 2 and 10 degree tables exist; every other observer computes with the 10 degree one.
+TEST_F(SpectrumTest, OtherObserversComputeWithTheTenDegreeTables)
+{
+    const ReflectanceSpectrum alSpectrum(Ramp());
+    const XYZVector alTen(alSpectrum, Condition("C", TenDeg));
+    for (ObserverType alObserver : {Custom, ObserverTypeDummy})
+    {
+        const XYZVector alOther(alSpectrum, Condition("C", alObserver));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(alOther[c], alTen[c]) << alObserver;
+    }
+}
+
 // A flat 50 % reflector: Y = 50 and L* = 116 * 0.5^(1/3) - 16 = 76.0693.
 TEST_F(SpectrumTest, FlatGreyHasHalfTheWhitesLuminance)
 {
