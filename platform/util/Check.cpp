@@ -1,16 +1,15 @@
 #include "platform/util/Check.h"
 
-#include "platform/base/LogFile.h"
+#include "platform/base/Assertion.h"
 
 #include <string>
 
 namespace
 {
+// Logged and shown through the error report.
 void Report(const std::string& rxResult, const char* pxFile, int axLine)
 {
-    LogFile::Instance().Write("Result check failed: " + rxResult + ", file: " + (pxFile ? pxFile : "") +
-                                  ", line: " + std::to_string(axLine),
-                              "Check");
+    ShowErrorDialog(("Result check failed: " + rxResult).c_str(), pxFile, axLine);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The result check of the database operations: a code other than 0 (or a
-// false result) is logged with its source position.
+// false result) is reported as an error (ShowErrorDialog) with its source
+// position; the caller goes on.
 
 class Check
 {

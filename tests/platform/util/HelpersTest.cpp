@@ -1,3 +1,4 @@
+#include "platform/base/Assertion.h"
 #include "platform/base/LogFile.h"
 #include "platform/util/Check.h"
 #include "platform/util/FlagSet.h"
@@ -55,19 +56,25 @@ TEST(StringHelpers, ReplaceChangesEveryOccurrence)
     }
 }
 
-TEST(Check, POETLogsEveryFailureWithItsPosition)
+TEST(Check, POETReportsEveryFailureWithItsPosition)
 {
+    boost::shared_ptr<RecordingReportSink> alSink(new RecordingReportSink);
+    ReportSink::Install(alSink);
     LogFile::Instance().ClearRecent();
     EXPECT_EQ(Check::POET(0, "auftrag", 215), 0);
     EXPECT_TRUE(Check::POET(true, "BackupRestore", 608));
+    EXPECT_TRUE(alSink->Reports().empty());
     EXPECT_TRUE(LogFile::Instance().RecentLines().empty());
 
     EXPECT_EQ(Check::POET(-1000, "auftrag", 1624), -1000);
     EXPECT_EQ(Check::POET(7L, "kunde", 3), 7L);
     EXPECT_FALSE(Check::POET(false, "BackupRestore", 629));
-    auto alLines = LogFile::Instance().RecentLines();
-    ASSERT_EQ(alLines.size(), 3u);
-    EXPECT_EQ(alLines[0], "[Check] Result check failed: -1000, file: auftrag, line: 1624");
-    EXPECT_EQ(alLines[1], "[Check] Result check failed: 7, file: kunde, line: 3");
-    EXPECT_EQ(alLines[2], "[Check] Result check failed: false, file: BackupRestore, line: 629");
+    const std::vector<std::string> clExpected = {
+        "*****ERROR*****\nResult check failed: -1000\nfile: auftrag\nline: 1624",
+        "*****ERROR*****\nResult check failed: 7\nfile: kunde\nline: 3",
+        "*****ERROR*****\nResult check failed: false\nfile: BackupRestore\nline: 629",
+    };
+    EXPECT_EQ(alSink->Reports(), clExpected);
+    EXPECT_EQ(LogFile::Instance().RecentLines(), clExpected);
+    ReportSink::Install(boost::shared_ptr<ReportSink>());
 }
