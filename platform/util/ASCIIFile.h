@@ -33,8 +33,8 @@ public:
     // newer version, or one without the header, is not ready.
     static boost::shared_ptr<ASCIIFile> Get(const std::string& rxPath, int axMode,
                                             int axVersion = CURRENT_VERSION);
-    // WRITE writes to the stream as the records are written; READ reads the
-    // stream's remaining text at once.
+    // WRITE writes to the stream as the records are written (the stream
+    // must outlive the file); READ reads the stream's remaining text at once.
     static boost::shared_ptr<ASCIIFile> Get(std::iostream& rxStream, int axMode,
                                             int axVersion = CURRENT_VERSION);
     virtual ~ASCIIFile();
