@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,13 +19,13 @@ using Row = std::map<std::string, std::string>;
 
 inline std::string FixturePath(const std::string& rxName)
 {
-    const char* plRoot = std::getenv("TW_TEST_DATA");
-    return std::string(plRoot ? plRoot : TW_FIXTURE_DIR) + "/colour/" + rxName;
+    return std::string(TW_TEST_DATA) + "/colour/" + rxName;
 }
 
+// A data file of the source tree's resources/Data.
 inline std::string DataFile(const std::string& rxName)
 {
-    return std::string(TW_COLOUR_DATA_DIR) + "/" + rxName;
+    return std::string(TW_SOURCE_DIR) + "/resources/Data/" + rxName;
 }
 
 // The rows of a tab-separated file with one header line.

@@ -2,6 +2,7 @@
 #include "platform/colour/KSSpectrum.h"
 #include "platform/colour/MetamerieRechner.h"
 #include "platform/colour/THSetting.h"
+#include "platform/util/UserConfig.h"
 
 #include "ColourTestData.h"
 
@@ -181,4 +182,20 @@ TEST_F(StrengthTest, MetamerismTestIlluminantsStartAsAAndF11)
     rlSetting.SetIllumClasses(IllumClass(IlluminantRepository::Get("F2")), IllumClass(IlluminantRepository::Get("D50")));
     EXPECT_EQ(rlSetting.GetIllumClass1().GetName(), String("F2"));
     EXPECT_EQ(rlSetting.GetIllumClass2().GetName(), String("D50"));
+}
+
+TEST_F(StrengthTest, MetamerismIlluminantsLiveInTheUserSettings)
+{
+    THSetting& rlSetting = THSetting::Instance();
+    rlSetting.SetIllumClasses(IllumClass(IlluminantRepository::Get("F7")), IllumClass(IlluminantRepository::Get("C")));
+    rlSetting.SaveProperties();
+    EXPECT_EQ(UserConfig::Instance()->ReadKey("THSetting", "IllumClass1", ""), String("F7"));
+    rlSetting.SetIllumClasses(IllumClass(IlluminantRepository::Get("A")), IllumClass(IlluminantRepository::Get("A")));
+    rlSetting.LoadProperties();
+    EXPECT_EQ(rlSetting.GetIllumClass1().GetName(), String("F7"));
+    EXPECT_EQ(rlSetting.GetIllumClass2().GetName(), String("C"));
+    // An unknown name leaves the illuminant as it is.
+    UserConfig::Instance()->WriteKey("THSetting", "IllumClass2", "TL99");
+    rlSetting.LoadProperties();
+    EXPECT_EQ(rlSetting.GetIllumClass2().GetName(), String("C"));
 }
