@@ -5,4 +5,5 @@
 
 enum DBUpdateStepNumber : unsigned long
 {
+    eStepObjectInfo = 1,
 };

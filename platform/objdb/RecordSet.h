@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+class PtDate;
+class PtTime;
+
 class RecordSet
 {
 public:
@@ -50,6 +53,8 @@ public:
     template <typename T> T Get(const std::string& rxColumn) const { return FromText<T>(GetValue(rxColumn)); }
     template <typename T> T Get(int axPosition) const { return FromText<T>(GetValue(axPosition)); }
     template <typename T> void SetValue(const std::string& rxColumn, const T& rxValue);
+    // A date-time column "YYYY-MM-DD HH:MM:SS" takes its date and its time
+    // in two steps: each replaces its own part and keeps the other one.
 
     template <typename T> static T FromText(const std::string& rxText);
 
@@ -99,6 +104,8 @@ template <> unsigned long RecordSet::FromText<unsigned long>(const std::string&)
 template <> float RecordSet::FromText<float>(const std::string&);
 template <> double RecordSet::FromText<double>(const std::string&);
 template <> std::string RecordSet::FromText<std::string>(const std::string&);
+template <> PtDate RecordSet::FromText<PtDate>(const std::string&);
+template <> PtTime RecordSet::FromText<PtTime>(const std::string&);
 
 template <> void RecordSet::SetValue<int>(const std::string&, const int&);
 template <> void RecordSet::SetValue<short>(const std::string&, const short&);
@@ -108,3 +115,5 @@ template <> void RecordSet::SetValue<unsigned int>(const std::string&, const uns
 template <> void RecordSet::SetValue<unsigned long>(const std::string&, const unsigned long&);
 template <> void RecordSet::SetValue<float>(const std::string&, const float&);
 template <> void RecordSet::SetValue<double>(const std::string&, const double&);
+template <> void RecordSet::SetValue<PtDate>(const std::string&, const PtDate&);
+template <> void RecordSet::SetValue<PtTime>(const std::string&, const PtTime&);
