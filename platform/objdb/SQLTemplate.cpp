@@ -38,6 +38,16 @@ void ReportBadCast()
     ShowDataError("Bad dynamic_cast<TObject&>", cgFile, __LINE__);
 }
 
+int IDInOwnTable(const objectId& rxObject)
+{
+    return rxObject.GetDbId(TableInfos::GetTableName(rxObject.GetClassID()));
+}
+
+void ReportIDTwice(long axLine)
+{
+    ShowDataAssertion("rxMapIDtoObject.find(alID) == rxMapIDtoObject.end()", "SQLHelper", axLine);
+}
+
 SQLTemplateBase::SQLTemplateBase(ClassIDTYPE axClassID)
     : amTableName(TableInfos::GetTableName(axClassID)), amFieldNameExtension(amTableName), amClassID(axClassID)
 {

@@ -9,6 +9,7 @@
 // static constant ClassID.
 
 #include "platform/objdb/SQL.h"
+#include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
 #include <boost/shared_ptr.hpp>
@@ -157,6 +158,22 @@ private:
 
 // The report of a list of objects of the wrong class; it throws.
 [[noreturn]] void ReportBadCast();
+// The id of an object in the table of its class, 0 without one.
+int IDInOwnTable(const objectId& rxObject);
+[[noreturn]] void ReportIDTwice(long axLine);
+
+// For a bulk load: appends the object's id in its class's table to the id
+// list and enters the object under it; an object without id is skipped.
+template <typename X, typename Map> void AddObjectToIDMap(X* pxObject, std::string& rxIDs, Map& rxMapIDtoObject)
+{
+    const int alID = IDInOwnTable(*pxObject);
+    if (alID == 0)
+        return;
+    if (rxMapIDtoObject.find(alID) != rxMapIDtoObject.end())
+        ReportIDTwice(__LINE__);
+    SQLHelperCommands::ConcatIDs(alID, rxIDs);
+    rxMapIDtoObject[alID] = pxObject;
+}
 
 template <typename XSQL, typename X> void SQLTemplate<XSQL, X>::LoadObjects(const std::vector<objectId*>& rxObjects)
 {

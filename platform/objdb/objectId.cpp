@@ -3,7 +3,19 @@
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
 
+#include "platform/util/ASCIIFile.h"
+#include "platform/util/MyPrinter.h"
+
 #include <cstdio>
+
+namespace
+{
+const char* const cgKeyName = "Name";
+const char* const cgKeyInfo = "Info";
+const char* const cgKeyOwner = "Owner";
+const char* const cgKeyGroup = "OwnerGroup";
+const char* const cgKeyDate = "Date";
+} // namespace
 
 objectId::objectId()
     : amOwner(AccessControl::Get().GetCurrentUser()), amOwnerGroup(AccessControl::Get().GetDefaultOwnerGroup())
@@ -97,14 +109,34 @@ const String& objectId::GetZusatzInfo() const
     return amZusatzInfo;
 }
 
-bool objectId::read(ASCIIFile&)
+// The base record: name, information, owner, group, date and time; never
+// the database ids.
+bool objectId::read(ASCIIFile& rxFile)
 {
-    return false;
+    String alName, alInfo, alOwner, alGroup;
+    int alYear, alMonth, alDay, alHour, alMinute, alSecond;
+    if (!rxFile.ReadLine(String(cgKeyName), alName, true) || !rxFile.ReadLine(String(cgKeyInfo), alInfo, true)
+        || !rxFile.ReadLine(String(cgKeyOwner), alOwner, true) || !rxFile.ReadLine(String(cgKeyGroup), alGroup, true)
+        || !rxFile.ReadDateTime(String(cgKeyDate), alYear, alMonth, alDay, alHour, alMinute, alSecond))
+        return false;
+    amBezeichnung = alName;
+    amZusatzInfo = alInfo;
+    amOwner = alOwner.ToStdString();
+    amOwnerGroup = alGroup.ToStdString();
+    amDate = PtDate(uint16_t(alYear), uint8_t(alMonth), uint8_t(alDay));
+    amTime = PtTime(uint8_t(alHour), uint8_t(alMinute), uint8_t(alSecond));
+    return true;
 }
 
-bool objectId::write(ASCIIFile&)
+bool objectId::write(ASCIIFile& rxFile)
 {
-    return false;
+    rxFile.WriteString(String(cgKeyName), amBezeichnung);
+    rxFile.WriteString(String(cgKeyInfo), amZusatzInfo);
+    rxFile.WriteString(String(cgKeyOwner), String(amOwner));
+    rxFile.WriteString(String(cgKeyGroup), String(amOwnerGroup));
+    rxFile.WriteDateTime(String(cgKeyDate), amDate.GetYear(), amDate.GetMonth(), amDate.GetDay(), amTime.GetHour(),
+                         amTime.GetMin(), amTime.GetSec());
+    return rxFile.IsReady();
 }
 
 bool objectId::SupportsCXF() const
@@ -122,8 +154,33 @@ bool objectId::WriteCXF(const boost::shared_ptr<CxfBridge>&)
     return false;
 }
 
-void objectId::Print(MyPrinter&, long)
+void objectId::Print(MyPrinter& rxPrinter, long axOptions)
 {
+    rxPrinter.Normal();
+    if (axOptions & PRINT_NAME)
+    {
+        rxPrinter.WriteString(amBezeichnung, 0);
+        rxPrinter.WriteLn(1);
+    }
+    if ((axOptions & PRINT_INFO) && !amZusatzInfo.IsEmpty())
+        PrintMultiLineHelper(rxPrinter, amZusatzInfo, 0);
+    if (axOptions & PRINT_DATE)
+    {
+        rxPrinter.WriteString(GetDateTimeStr(), 0);
+        rxPrinter.WriteLn(1);
+    }
+}
+
+void objectId::PrintMultiLineHelper(MyPrinter& rxPrinter, const String& rxText, long axColumn)
+{
+    const uint16_t alLines = rxText.GetTokenCount(u'\n');
+    for (uint16_t i = 0; i < alLines; ++i)
+    {
+        String alLine = rxText.GetToken(i, u'\n');
+        alLine.EraseTrailingChars(u'\r');
+        rxPrinter.WriteString(alLine, axColumn);
+        rxPrinter.WriteLn(1);
+    }
 }
 
 bool objectId::DoDelete()

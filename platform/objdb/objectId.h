@@ -126,6 +126,7 @@ public:
     virtual bool SupportsCXF() const;
     virtual bool ReadCXF(const boost::shared_ptr<CxfBridge>& rxDocument);
     virtual bool WriteCXF(const boost::shared_ptr<CxfBridge>& rxDocument);
+    // axOptions: PRINT_NAME, PRINT_INFO and PRINT_DATE combined.
     virtual void Print(MyPrinter& rxPrinter, long axOptions);
     // Deletes the object from the database; true on success.
     virtual bool DoDelete();
@@ -152,6 +153,10 @@ public:
     String GetDateStr() const;
     String GetTimeStr(bool axWithoutSeconds = false) const;
     String GetDateTimeStr() const;
+
+    enum PrintOption : long { PRINT_NAME = 1, PRINT_INFO = 2, PRINT_DATE = 4 };
+    // Each line of the text at the column, each ended with a line feed.
+    static void PrintMultiLineHelper(MyPrinter& rxPrinter, const String& rxText, long axColumn);
 
 private:
     void CopyInformationTo(objectId& rxTarget) const;

@@ -6,8 +6,12 @@
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/TableInfos.h"
 #include "platform/objdb/THOnDemand.h"
+#include "platform/util/ASCIIFile.h"
+#include "platform/util/RecordingPrinter.h"
 
 #include <boost/make_shared.hpp>
+
+#include <sstream>
 
 using ObjectBaseTest = MapperTest;
 
@@ -127,4 +131,55 @@ TEST_F(ObjectBaseTest, LockGuardHoldsTheRowLockWhileItLives)
     LockGuard alNewGuard(alNew);
     EXPECT_NE(alNewGuard.Lock(), PT_OK);
     EXPECT_FALSE(alNewGuard.IsLocked());
+}
+
+TEST(ObjectBase, TextRecordCarriesTheInformationButNoIds)
+{
+    Widget alWidget;
+    alWidget.SetBezeichnung(String("Name\twith tab\nand line"));
+    alWidget.SetZusatzInfo(String(""));
+    alWidget.SetOwner("ann");
+    alWidget.SetOwnerGroup("Lab");
+    alWidget.SetDate(PtDate(2013, 7, 1));
+    alWidget.SetTime(PtTime(8, 5, 9));
+    alWidget.SetDbId("Job", 4);
+    std::stringstream alStream;
+    {
+        auto alFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+        ASSERT_TRUE(alWidget.write(*alFile));
+        alFile->WriteKey(String("Next"));
+    }
+    auto alFile = ASCIIFile::Get(alStream, ASCIIFile::READ);
+    Widget alRead;
+    ASSERT_TRUE(alRead.read(*alFile));
+    EXPECT_EQ(alRead.GetBezeichnung(), alWidget.GetBezeichnung());
+    EXPECT_EQ(alRead.GetZusatzInfo(), String(""));
+    EXPECT_EQ(alRead.GetOwner(), "ann");
+    EXPECT_EQ(alRead.GetOwnerGroup(), "Lab");
+    EXPECT_EQ(alRead.GetDate(), PtDate(2013, 7, 1));
+    EXPECT_EQ(alRead.GetTime(), PtTime(8, 5, 9));
+    EXPECT_EQ(alRead.GetDbId("Job"), 0);
+    // The next record is left to be read; reading another record fails and changes nothing.
+    Widget alOther;
+    alOther.SetBezeichnung(String("unchanged"));
+    EXPECT_FALSE(alOther.read(*alFile));
+    EXPECT_EQ(alOther.GetBezeichnung(), String("unchanged"));
+    EXPECT_TRUE(alFile->FindKey(String("Next")));
+}
+
+TEST(ObjectBase, PrintWritesTheChosenParts)
+{
+    Widget alWidget;
+    alWidget.SetBezeichnung(String("Job 7"));
+    alWidget.SetZusatzInfo(String("first\nsecond"));
+    alWidget.SetDate(PtDate(2013, 7, 1));
+    alWidget.SetTime(PtTime(8, 5, 9));
+    RecordingPrinter alPrinter;
+    alWidget.Print(alPrinter, 65535);
+    EXPECT_EQ(alPrinter.GetLines("WriteString"),
+              (std::vector<std::string>{"WriteString 0 Job 7", "WriteString 0 first", "WriteString 0 second",
+                                        "WriteString 0 01.07.2013 08:05:09"}));
+    alPrinter.Clear();
+    alWidget.Print(alPrinter, objectId::PRINT_NAME);
+    EXPECT_EQ(alPrinter.GetLines("WriteString"), std::vector<std::string>{"WriteString 0 Job 7"});
 }

@@ -9,6 +9,8 @@
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/make_shared.hpp>
 
+#include <unordered_map>
+
 namespace
 {
 using TemplateTest = MapperTest;
@@ -248,4 +250,20 @@ TEST_F(TemplateTest, LocksGoThroughTheServerByTheObjectsIds)
     EXPECT_EQ(alLocks.Count("RowLock"), 1);
     EXPECT_THROW(Mapper().Lock({alSecond, alSecond}), AssertionException);
     EXPECT_TRUE(HasReport("rxIDs.find(alID) == rxIDs.end()"));
+}
+
+TEST(TemplateHelpers, AddObjectToIDMapSkipsNewObjectsAndRefusesTwins)
+{
+    Gadget alFirst, alNew, alSecond, alTwin;
+    alFirst.SetDbId("Tolerance", 3);
+    alSecond.SetDbId("Tolerance", 8);
+    alTwin.SetDbId("Tolerance", 3);
+    std::string alIDs;
+    std::unordered_map<int, Gadget*> alMap;
+    for (Gadget* plGadget : {&alFirst, &alNew, &alSecond})
+        AddObjectToIDMap(plGadget, alIDs, alMap);
+    EXPECT_EQ(alIDs, "3,8");
+    EXPECT_EQ(alMap.at(8), &alSecond);
+    EXPECT_THROW(AddObjectToIDMap(&alTwin, alIDs, alMap), AssertionException);
+    EXPECT_EQ(alIDs, "3,8");
 }
