@@ -16,6 +16,9 @@ const char* const cgLogCategory = "Database";
 
 struct ServerState
 {
+    // The log outlives the server, which may still write to it when it ends.
+    ServerState() { LogFile::Instance(); }
+
     std::unique_ptr<SQLiteConnection> pmData;
     std::unique_ptr<RowLocks> pmLocks;
     std::string amPath;

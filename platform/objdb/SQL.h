@@ -16,8 +16,9 @@ class objectId;
 // load selects.
 struct PairStringBool
 {
+    PairStringBool(const std::string& rxField, bool axFacadeOnly) : amField(rxField), amFacadeOnly(axFacadeOnly) {}
     std::string amField;
-    bool amFacadeOnly = true;
+    bool amFacadeOnly;
     friend bool operator==(const PairStringBool&, const PairStringBool&) = default;
 };
 

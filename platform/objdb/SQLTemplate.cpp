@@ -55,9 +55,9 @@ SQLTemplateBase::SQLTemplateBase(ClassIDTYPE axClassID)
 
 void SQLTemplateBase::AddField(const std::string& axField, bool axFacadeOnly)
 {
-    TW_DATA_ASSERT(find(amFields.begin(), amFields.end(), PairStringBool{axField, axFacadeOnly}) == amFields.end(),
+    TW_DATA_ASSERT(find(amFields.begin(), amFields.end(), PairStringBool(axField, axFacadeOnly)) == amFields.end(),
                    cgFile);
-    amFields.push_back(PairStringBool{axField, axFacadeOnly});
+    amFields.emplace_back(axField, axFacadeOnly);
 }
 
 boost::shared_ptr<SQL> SQLTemplateBase::CreateSQLFor(ClassIDTYPE axClassID) const
