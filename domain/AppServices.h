@@ -1,0 +1,37 @@
+#pragma once
+// What the data objects ask of the application above them: the open job, the
+// current customer, the window list, refreshes of the main window. The
+// program installs its own; the default has no job open and refreshes nothing.
+
+#include <boost/shared_ptr.hpp>
+
+class Auftrag;
+class AuftragId;
+class Kunde;
+class GrundEinstellung;
+
+class AppServices
+{
+public:
+    virtual ~AppServices() = default;
+
+    virtual boost::shared_ptr<Auftrag> GetCurrentJob() { return {}; }
+    virtual boost::shared_ptr<AuftragId> GetCurrentJobId() { return {}; }
+    virtual boost::shared_ptr<Kunde> GetCurrentCustomer() { return {}; }
+    virtual void SetCurrentCustomer(boost::shared_ptr<Kunde>) {}
+    // Closes the open job; afterwards no job is open.
+    virtual void CloseJob() {}
+    // Releases every open display window.
+    virtual void ClearWindowList() {}
+    virtual void RefreshControlPanel() {}
+    virtual void RefreshTabBar() {}
+    virtual void UpdateMainWindowTitle() {}
+    // The basic settings made at start-up; none before.
+    virtual GrundEinstellung* GetGrundEinstellung() { return nullptr; }
+    // The open job's check factor; 1.0 with no job open.
+    virtual double CurrentCheckFactor() { return 1.0; }
+
+    static AppServices& Get();
+    // An empty pointer restores the default.
+    static void Install(const boost::shared_ptr<AppServices>& rxServices);
+};

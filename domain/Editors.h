@@ -1,0 +1,35 @@
+#pragma once
+// The editors and card-index nodes that the data objects open. The program
+// installs the dialogs; the default cancels every editor and makes no node.
+
+#include <boost/shared_ptr.hpp>
+
+class objectId;
+class Serie;
+class Kunde;
+class Gruppe;
+class Standard;
+class String;
+class Window;
+
+class Editors
+{
+public:
+    virtual ~Editors() = default;
+
+    // Each answers true when the user accepted the changes.
+    virtual bool EditSerie(Window*, const String& /*title*/, Serie&) { return false; }
+    virtual bool EditKunde(Window*, const String& /*title*/, Kunde&, bool /*readOnly*/) { return false; }
+    virtual bool EditGruppe(Window*, const String& /*title*/, Gruppe&) { return false; }
+    virtual bool EditStandard(Window*, const String& /*title*/, Standard&) { return false; }
+    // The name editor of a database object.
+    virtual bool EditObjectName(Window*, const String& /*title*/, objectId&) { return false; }
+
+    // The customer's job and standard nodes of the object browser.
+    virtual boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>&) { return {}; }
+    virtual boost::shared_ptr<objectId> MakeStandardKartei(const boost::shared_ptr<Kunde>&) { return {}; }
+
+    static Editors& Get();
+    // An empty pointer restores the default.
+    static void Install(const boost::shared_ptr<Editors>& rxEditors);
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The data side of access control: who is logged in, which data-access groups
+// the user may read and write, and the user's rights. The default is inactive
+// access control, which grants every right and every group.
+
+#include <boost/shared_ptr.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class AccessControl
+{
+public:
+    virtual ~AccessControl() = default;
+
+    virtual bool IsActive() const { return false; }
+    virtual std::string GetCurrentUser() const { return std::string(); }
+    virtual std::vector<std::string> GetReadableDataAccessGroups() const { return {}; }
+    virtual std::vector<std::string> GetWriteableDataAccessGroups() const { return {}; }
+    virtual bool UserHasAccessRight(const std::string& rxRight) const;
+
+    // An empty owner group is open to everybody, as is everything while inactive.
+    bool CanRead(const std::string& rxOwnerGroup) const;
+    bool CanWrite(const std::string& rxOwnerGroup) const;
+    // The group a new object gets: the user's first writeable group, or none.
+    std::string GetDefaultOwnerGroup() const;
+
+    static AccessControl& Get();
+    // An empty pointer restores the inactive default.
+    static void Install(const boost::shared_ptr<AccessControl>& rxAccess);
+};
+
+// A fixed user with fixed groups and rights, for tests and for tools.
+class FixedAccessControl : public AccessControl
+{
+public:
+    FixedAccessControl(std::string axUser, std::vector<std::string> axReadable, std::vector<std::string> axWriteable,
+                       std::set<std::string> axRights);
+    bool IsActive() const override { return true; }
+    std::string GetCurrentUser() const override { return amUser; }
+    std::vector<std::string> GetReadableDataAccessGroups() const override { return amReadable; }
+    std::vector<std::string> GetWriteableDataAccessGroups() const override { return amWriteable; }
+    bool UserHasAccessRight(const std::string& rxRight) const override;
+
+private:
+    std::string amUser;
+    std::vector<std::string> amReadable;
+    std::vector<std::string> amWriteable;
+    std::set<std::string> amRights;
+};

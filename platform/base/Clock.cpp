@@ -1,0 +1,36 @@
+#include "platform/base/Clock.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+std::mutex agClockMutex;
+boost::shared_ptr<Clock> agClock;
+} // namespace
+
+uint64_t Clock::NowMs()
+{
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+void Clock::Sleep(unsigned axMilliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(axMilliseconds));
+}
+
+Clock& Clock::Get()
+{
+    static Clock agReal;
+    std::lock_guard alLock(agClockMutex);
+    return agClock ? *agClock : agReal;
+}
+
+void Clock::Install(const boost::shared_ptr<Clock>& rxClock)
+{
+    std::lock_guard alLock(agClockMutex);
+    agClock = rxClock;
+}
