@@ -1,7 +1,7 @@
 #include "platform/gui/Printer.h"
 
 #include "PdfInfo.h"
-#include "TempFolder.h"
+#include "tests/platform/util/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ TEST(Printer, EveryStartedPageIsAPageOfAValidPdf)
 {
     for (int alPages : {1, 3})
     {
-        TempFolder alFolder;
-        std::string alFile = alFolder.File("job.pdf");
+        TempDir alFolder;
+        std::string alFile = alFolder / "job.pdf";
         Printer alPrinter;
         alPrinter.SetOutputFile(alFile);
         ASSERT_TRUE(alPrinter.StartJob("Pages"));
@@ -36,16 +36,16 @@ TEST(Printer, EveryStartedPageIsAPageOfAValidPdf)
 
 TEST(Printer, UnwritableFileFailsTheJob)
 {
-    TempFolder alFolder;
+    TempDir alFolder;
     Printer alPrinter;
-    alPrinter.SetOutputFile(alFolder.File("missing/folder/x.pdf"));
+    alPrinter.SetOutputFile(alFolder / "missing/folder/x.pdf");
     EXPECT_FALSE(alPrinter.StartJob("Nowhere"));
     EXPECT_FALSE(alPrinter.IsPrinting());
     EXPECT_FALSE(alPrinter.EndJob());
     EXPECT_FALSE(alPrinter.StartPage());
     // Drawing outside a job goes nowhere and does no harm.
     alPrinter.DrawLine(Point(0, 0), Point(10, 10));
-    EXPECT_FALSE(std::filesystem::exists(alFolder.File("missing/folder/x.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(alFolder / "missing/folder/x.pdf"));
 }
 
 TEST(Printer, PageIsTheA4PrintableAreaInColour)
