@@ -1,11 +1,18 @@
 #include "platform/gui/GuiQt.h"
 
+#include "platform/gui/QtConvert.h"
+#include "platform/gui/QtRuntime.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QFont>
 #include <QStyleFactory>
 
 #include <cstdlib>
+
+// The compiled-in dialog layouts and bitmaps.
+static void InitGuiResources() { Q_INIT_RESOURCE(tw_gui_resources); }
+
 #include <vector>
 
 namespace guiqt
@@ -31,42 +38,43 @@ void RunAfterDispatch()
 
 void EnsureQtApplication(int axArgc, char** pxArgv)
 {
-    if (QApplication::instance())
+    static bool agReady = false;
+    if (agReady)
         return;
-    // Qt keeps references to the argument count and words for its whole life.
-    static int agArgc = 1;
-    static std::vector<std::string> agWords{"tintward"};
-    static std::vector<char*> agArgv;
-    if (axArgc > 0 && pxArgv)
+    agReady = true;
+    if (!QApplication::instance())
     {
-        agWords.assign(pxArgv, pxArgv + axArgc);
-        agArgc = axArgc;
+        // Qt keeps references to the argument count and words for its whole life.
+        static int agArgc = 1;
+        static std::vector<std::string> agWords{"tintward"};
+        static std::vector<char*> agArgv;
+        if (axArgc > 0 && pxArgv)
+        {
+            agWords.assign(pxArgv, pxArgv + axArgc);
+            agArgc = axArgc;
+        }
+        for (auto& rlWord : agWords)
+            agArgv.push_back(rlWord.data());
+        agArgv.push_back(nullptr);
+        // Without a display the program still runs, on the offscreen platform.
+        if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Left to the end of the process: destroying it among the static
+        // objects at exit would outlive parts of Qt it needs.
+        new QApplication(agArgc, agArgv.data());
     }
-    for (auto& rlWord : agWords)
-        agArgv.push_back(rlWord.data());
-    agArgv.push_back(nullptr);
-    // Without a display the program still runs, on the offscreen platform.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    auto* plApp = new QApplication(agArgc, agArgv.data());
-    plApp->setQuitOnLastWindowClosed(false);
+    InitGuiResources();
+    qApp->setQuitOnLastWindowClosed(false);
     if (auto* plStyle = QStyleFactory::create("Fusion"))
         QApplication::setStyle(plStyle);
-    QFont alFont("DejaVu Sans");
+    QFont alFont(QtRuntime::FontFamily());
     alFont.setPixelSize(12);
     QApplication::setFont(alFont);
 }
 
-QString ToQ(const String& rxText)
-{
-    const auto& rlUnits = rxText.Units();
-    return QString(reinterpret_cast<const QChar*>(rlUnits.data()), qsizetype(rlUnits.size()));
-}
+QString ToQ(const String& rxText) { return QtConvert::ToQString(rxText); }
 
-String FromQ(const QString& rxText)
-{
-    return String(std::u16string(reinterpret_cast<const char16_t*>(rxText.utf16()), std::size_t(rxText.size())));
-}
+String FromQ(const QString& rxText) { return QtConvert::FromQString(rxText); }
 
 QString MnemonicToQ(const String& rxText)
 {
