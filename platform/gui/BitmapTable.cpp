@@ -3,6 +3,7 @@
 #include "platform/base/LogFile.h"
 #include "platform/gui/BitmapQt.h"
 #include "platform/gui/GuiQt.h"
+#include "platform/gui/QtConvert.h"
 
 #include <QBitmap>
 #include <QFile>
@@ -45,6 +46,8 @@ const std::map<std::string, std::string>& Table()
 std::string BitmapTable::GetPath(const Bitmap& rxBitmap)
 {
     const auto& rlTable = Table();
+    if (rxBitmap.GetPixels())
+        return std::string();
     std::string alKey = rxBitmap.GetFile().empty() ? std::to_string(rxBitmap.GetResId().GetId()) : rxBitmap.GetFile();
     auto alIt = rlTable.find(alKey);
     if (alIt != rlTable.end())
@@ -55,24 +58,29 @@ std::string BitmapTable::GetPath(const Bitmap& rxBitmap)
     return std::string();
 }
 
-bool BitmapTable::Exists(const Bitmap& rxBitmap) { return !GetPath(rxBitmap).empty(); }
+bool BitmapTable::Exists(const Bitmap& rxBitmap) { return rxBitmap.GetPixels() || !GetPath(rxBitmap).empty(); }
 
 Size BitmapTable::GetSizePixel(const Bitmap& rxBitmap)
 {
     guiqt::EnsureQtApplication();
-    return guiqt::FromQ(guiqt::PixmapOf(rxBitmap).size());
+    return guiqt::FromQ(guiqt::ImageOf(rxBitmap).size());
 }
 
 namespace guiqt
 {
-QPixmap PixmapOf(const Bitmap& rxBitmap, bool axKeyTransparent)
+QImage ImageOf(const Bitmap& rxBitmap, bool axKeyTransparent)
 {
-    std::string alPath = BitmapTable::GetPath(rxBitmap);
-    if (alPath.empty())
-        return QPixmap();
-    QImage alImage(QString::fromStdString(alPath));
+    QImage alImage;
+    if (rxBitmap.GetPixels())
+        alImage = QtConvert::ToQImage(*rxBitmap.GetPixels());
+    else
+    {
+        std::string alPath = BitmapTable::GetPath(rxBitmap);
+        if (!alPath.empty())
+            alImage.load(QString::fromStdString(alPath));
+    }
     if (alImage.isNull())
-        return QPixmap();
+        return alImage;
     if (axKeyTransparent)
     {
         alImage = alImage.convertToFormat(QImage::Format_ARGB32);
@@ -85,6 +93,12 @@ QPixmap PixmapOf(const Bitmap& rxBitmap, bool axKeyTransparent)
                     plLine[alX] = qRgba(0, 0, 0, 0);
         }
     }
-    return QPixmap::fromImage(alImage);
+    return alImage;
+}
+
+QPixmap PixmapOf(const Bitmap& rxBitmap, bool axKeyTransparent)
+{
+    QImage alImage = ImageOf(rxBitmap, axKeyTransparent);
+    return alImage.isNull() ? QPixmap() : QPixmap::fromImage(alImage);
 }
 } // namespace guiqt

@@ -1,5 +1,7 @@
 #include "platform/gui/QtPainting.h"
 
+#include "platform/gui/BitmapQt.h"
+
 #include "platform/base/LogFile.h"
 #include "platform/gui/DrawCall.h"
 #include "platform/gui/QtConvert.h"
@@ -63,11 +65,8 @@ void RenderRect(QPainter& rxPainter, const DrawCall& rxCall)
 
 void RenderBitmap(QPainter& rxPainter, const DrawCall& rxCall)
 {
-    QImage alImage;
-    if (rxCall.amBitmap.GetPixels())
-        alImage = ToQImage(*rxCall.amBitmap.GetPixels());
-    else if (!rxCall.amBitmap.GetFile().empty())
-        alImage.load(QString::fromStdString(rxCall.amBitmap.GetFile()));
+    // Pixels, an entry of the bitmap table or a bitmap file.
+    QImage alImage = guiqt::ImageOf(rxCall.amBitmap);
     if (alImage.isNull())
     {
         LogFile::Instance().Write("Bitmap not found: " + rxCall.amBitmap.GetFile() + " "

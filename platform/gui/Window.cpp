@@ -7,7 +7,9 @@
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/QtConvert.h"
 #include "platform/gui/QtKeys.h"
+#include "platform/gui/QtPainting.h"
 #include "platform/gui/Resource.h"
 #include "platform/gui/SysWin.h"
 #include "platform/gui/WindowImpl.h"
@@ -24,9 +26,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 #include <algorithm>
+
+#include <boost/make_shared.hpp>
 
 namespace guiqt
 {
@@ -75,7 +80,75 @@ void LayoutTopLevel(WindowImpl& rxImpl)
     }
     plOutput->setGeometry(0, alBarHeight, plFrame->width(), std::max(0, plFrame->height() - alBarHeight));
 }
+// Shows what was drawn on a control over the control's own painting.
+class OverlayWidget : public QWidget
+{
+public:
+    OverlayWidget(QWidget* pxControl, const QImage* pxPicture) : QWidget(pxControl), pmPicture(pxPicture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(pxControl->rect());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* pxEvent) override
+    {
+        QPainter alPainter(this);
+        alPainter.drawImage(pxEvent->rect(), *pmPicture, pxEvent->rect());
+    }
+
+private:
+    const QImage* pmPicture;
+};
+
+QColor BackgroundOf(const Window& rxWindow, const QWidget* pxOutput)
+{
+    const Brush& rlBrush = rxWindow.GetBackgroundBrush();
+    return rlBrush.IsHollow() ? pxOutput->palette().color(QPalette::Window) : QtConvert::ToQColor(rlBrush.GetColor());
+}
 } // namespace
+
+QImage& PictureOf(Window& rxWindow)
+{
+    WindowImpl& rlImpl = *rxWindow.GetWindowImpl();
+    QWidget* plOutput = rlImpl.pmOutput;
+    QSize alSize = plOutput ? plOutput->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
+    if (rlImpl.amPicture.size() == alSize)
+        return rlImpl.amPicture;
+    if (rlImpl.amCanvas)
+    {
+        QImage alPicture(alSize, QImage::Format_RGB32);
+        alPicture.fill(plOutput ? BackgroundOf(rxWindow, plOutput) : QColor(Qt::white));
+        if (!rlImpl.amPicture.isNull())
+        {
+            QPainter alPainter(&alPicture);
+            alPainter.drawImage(QPoint(0, 0), rlImpl.amPicture);
+        }
+        rlImpl.amPicture = alPicture;
+    }
+    else
+    {
+        QImage alPicture(alSize, QImage::Format_ARGB32_Premultiplied);
+        alPicture.fill(Qt::transparent);
+        rlImpl.amPicture = alPicture;
+        if (plOutput && !rlImpl.pmOverlay)
+            rlImpl.pmOverlay = new OverlayWidget(plOutput, &rlImpl.amPicture);
+        if (rlImpl.pmOverlay)
+            rlImpl.pmOverlay->setGeometry(QRect(QPoint(0, 0), alSize));
+    }
+    return rlImpl.amPicture;
+}
+
+void InvalidateAll(WindowImpl& rxImpl)
+{
+    if (QWidget* plOutput = rxImpl.pmOutput)
+    {
+        rxImpl.amInvalid = QRegion(plOutput->rect());
+        plOutput->update();
+    }
+}
 
 WindowImpl* NewImpl(Window* pxParent, WindowKind axKind, QWidget* pxFrame, QWidget* pxOutput)
 {
@@ -96,7 +169,8 @@ QWidget* NewCanvasWidget()
 {
     EnsureQtApplication();
     auto* plWidget = new QWidget;
-    plWidget->setAutoFillBackground(true);
+    // The window's picture covers all of it.
+    plWidget->setAttribute(Qt::WA_OpaquePaintEvent);
     plWidget->setFocusPolicy(Qt::ClickFocus);
     return plWidget;
 }
@@ -192,6 +266,9 @@ void WindowBridge::Sync(bool axForceResize)
     if (axForceResize || !(alSize == amLastSize))
     {
         amLastSize = alSize;
+        if (pmImpl->amCanvas || pmImpl->pmOverlay)
+            PictureOf(*pmWindow);
+        InvalidateAll(*pmImpl);
         pmWindow->Resize();
         if (!pmWindow)
             return;
@@ -234,9 +311,32 @@ bool WindowBridge::Forward(QObject* pxWatched, QEvent* pxEvent)
     switch (pxEvent->type())
     {
     case QEvent::Paint:
-        if (pxWatched == plOutput && alCanvas)
-            plWindow->Paint(FromQ(static_cast<QPaintEvent*>(pxEvent)->rect()));
-        return false;
+    {
+        if (pxWatched != plOutput || !alCanvas)
+            return false;
+        // Erase what is invalid and let the window paint it, then show the picture.
+        QRect alRect = static_cast<QPaintEvent*>(pxEvent)->rect();
+        QImage& rlPicture = PictureOf(*plWindow);
+        QRegion alTodo = pmImpl->amInvalid.intersected(alRect);
+        pmImpl->amInvalid -= alTodo;
+        if (!alTodo.isEmpty())
+        {
+            if (!plWindow->GetBackgroundBrush().IsHollow())
+            {
+                QPainter alPainter(&rlPicture);
+                alPainter.setClipRegion(alTodo);
+                alPainter.fillRect(alTodo.boundingRect(), BackgroundOf(*plWindow, plOutput));
+            }
+            pmImpl->amInPaint = true;
+            plWindow->Paint(FromQ(alTodo.boundingRect()));
+            if (!pmWindow)
+                return true;
+            pmImpl->amInPaint = false;
+        }
+        QPainter alPainter(plOutput);
+        alPainter.drawImage(alRect, PictureOf(*plWindow), alRect);
+        return true;
+    }
     case QEvent::Resize:
     case QEvent::Move:
     case QEvent::Show:
@@ -435,7 +535,8 @@ void WindowBridge::RunDrag(const MouseEvent& rxMove)
     if (pmImpl->amStartDragHdl.IsSet())
         alLinkAnswer = pmImpl->amStartDragHdl.Call(plWindow);
     uint16_t alOptions = DRAG_COPYABLE;
-    bool alStarted = pmWindow && pmWindow->StartDragAction(&alPress, &rxMove, alOptions, nullptr);
+    Region alRegion;
+    bool alStarted = pmWindow && pmWindow->StartDragAction(&alPress, &rxMove, alOptions, alRegion);
     alStarted = alStarted || alLinkAnswer != 0;
     if (pmWindow && alStarted)
     {
@@ -487,6 +588,11 @@ Window::Window(Window* pxParent, WinBits axStyle, WindowImpl* pxImpl) : pmImpl(p
     pmImpl->pmOwner = this;
     pmImpl->amStyle = axStyle;
     pmImpl->pmBridge = new WindowBridge(this, pmImpl);
+    if (QWidget* plOutput = pmImpl->pmOutput)
+    {
+        ChangeBackgroundBrush(Brush(QtConvert::FromQColor(plOutput->palette().color(QPalette::Window))));
+        pmImpl->amInvalid = QRegion(plOutput->rect());
+    }
     if (pxParent)
         pxParent->pmImpl->amChildren.push_back(this);
 }
@@ -583,7 +689,7 @@ bool Window::IsEnabled() const
     return plFrame && !plFrame->testAttribute(Qt::WA_ForceDisabled);
 }
 
-bool Window::StartDragAction(const MouseEvent*, const MouseEvent*, uint16_t&, Region*) { return false; }
+bool Window::StartDragAction(const MouseEvent*, const MouseEvent*, uint16_t&, Region&) { return false; }
 void Window::EndDragAction(DropAction) {}
 void Window::TerminalServerStateChanged() {}
 
@@ -638,16 +744,65 @@ void Window::Update()
         plOutput->repaint();
 }
 
-void Window::Invalidate()
-{
-    if (QWidget* plOutput = pmImpl->pmOutput)
-        plOutput->update();
-}
+void Window::Invalidate() { InvalidateAll(*pmImpl); }
 
 void Window::Invalidate(const Rectangle& rxRect)
 {
     if (QWidget* plOutput = pmImpl->pmOutput)
+    {
+        pmImpl->amInvalid += ToQ(rxRect);
         plOutput->update(ToQ(rxRect));
+    }
+}
+
+void Window::Render(const DrawCall& rxCall)
+{
+    QWidget* plOutput = pmImpl->pmOutput;
+    if (!plOutput)
+        return;
+    {
+        QPainter alPainter(&PictureOf(*this));
+        QtPainting::Render(alPainter, rxCall);
+    }
+    // Drawing outside Paint shows at once; it is no invalidation.
+    if (!pmImpl->amInPaint)
+    {
+        plOutput->update();
+        if (pmImpl->pmOverlay)
+            pmImpl->pmOverlay->update();
+    }
+}
+
+Size Window::MeasureText(const String& rxText, const DrawCall& rxState) const
+{
+    return QtPainting::MeasureText(rxText, rxState, pmImpl->pmOutput.data());
+}
+
+namespace
+{
+// What the window shows: a canvas's picture, a control's widget with its drawing.
+QImage Shown(const Window& rxWindow)
+{
+    WindowImpl& rlImpl = *rxWindow.GetWindowImpl();
+    if (rlImpl.amCanvas)
+        return PictureOf(const_cast<Window&>(rxWindow));
+    QWidget* plOutput = rlImpl.pmOutput;
+    return plOutput ? plOutput->grab().toImage() : QImage();
+}
+} // namespace
+
+Color Window::ReadPixel(const Point& rxPixel) const
+{
+    QImage alImage = Shown(*this);
+    if (!alImage.valid(int(rxPixel.X()), int(rxPixel.Y())))
+        return Color();
+    return QtConvert::FromQColor(QColor(alImage.pixel(int(rxPixel.X()), int(rxPixel.Y()))));
+}
+
+Bitmap Window::ReadBitmap(const Point& rxPixel, const Size& rxSizePixel) const
+{
+    QImage alCopy = Shown(*this).copy(QRect(ToQ(rxPixel), ToQ(rxSizePixel)));
+    return Bitmap(boost::make_shared<const BitmapPixels>(QtConvert::FromQImage(alCopy)));
 }
 
 Point Window::GetPosPixel() const

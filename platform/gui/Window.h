@@ -1,11 +1,14 @@
 #pragma once
 // A window of the GUI library: a rectangle on screen with an output area that
-// the library's events reach through the virtual operations below.
+// the library's events reach through the virtual operations below. It is an
+// output device: what is drawn on it stays until the area is invalidated,
+// which erases it with the background brush and asks Paint again.
 
 #include "platform/base/Geometry.h"
 #include "platform/base/ResId.h"
 #include "platform/base/String.h"
 #include "platform/gui/Link.h"
+#include "platform/gui/OutputDevice.h"
 #include "platform/gui/WinBits.h"
 
 #include <cstdint>
@@ -15,7 +18,6 @@ class HelpEvent;
 class KeyEvent;
 class MouseEvent;
 class PopupMenu;
-class Region;
 struct WindowImpl;
 
 enum DropAction : uint16_t { DROP_NONE = 0, DROP_COPY = 1, DROP_MOVE = 2, DROP_LINK = 3 };
@@ -29,18 +31,16 @@ constexpr uint16_t DRAG_LINKABLE = 0x0004;
 constexpr uint16_t TOTOP_RESTOREWHENMIN = 0x0001;
 constexpr uint16_t TOTOP_NOGRABFOCUS = 0x0004;
 
-class Window
+class Window : public OutputDevice
 {
 public:
     Window(Window* pxParent, WinBits axStyle = 0);
     // From a "Window" entry of the parent's resource, else from the window resource itself.
     Window(Window* pxParent, const ResId& rxId);
-    virtual ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    ~Window() override;
 
     // Virtual operations in the library's order.
-    virtual Size GetOutputSizePixel() const;
+    Size GetOutputSizePixel() const override;
     virtual void MouseMove(const MouseEvent& rxEvent);
     virtual void MouseButtonDown(const MouseEvent& rxEvent);
     virtual void MouseButtonUp(const MouseEvent& rxEvent);
@@ -64,7 +64,7 @@ public:
     // Called when the user starts to drag in the window; answering true with
     // formats announced on the DragServer starts the drag.
     virtual bool StartDragAction(const MouseEvent* pxPress, const MouseEvent* pxMove, uint16_t& rxOptions,
-                                 Region* pxRegion);
+                                 Region& rxRegion);
     virtual void EndDragAction(DropAction axAction);
     virtual void TerminalServerStateChanged();
 
@@ -127,6 +127,11 @@ public:
 protected:
     // For the window kinds that build their own Qt side.
     Window(Window* pxParent, WinBits axStyle, WindowImpl* pxImpl);
+
+    void Render(const DrawCall& rxCall) override;
+    Size MeasureText(const String& rxText, const DrawCall& rxState) const override;
+    Color ReadPixel(const Point& rxPixel) const override;
+    Bitmap ReadBitmap(const Point& rxPixel, const Size& rxSizePixel) const override;
 
 private:
     WindowImpl* pmImpl;

@@ -5,9 +5,11 @@
 #include "platform/gui/Events.h"
 #include "platform/gui/Window.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
@@ -36,6 +38,10 @@ struct WindowImpl
     std::vector<Window*> amChildren;
     WinBits amStyle = 0;
     bool amCanvas = false;        // painted by Paint, takes its own input
+    QImage amPicture;             // a canvas's pixels; a control's drawing over it
+    QRegion amInvalid;            // to be erased and painted again
+    bool amInPaint = false;
+    QPointer<QWidget> pmOverlay;  // shows a control's drawing
     String amText;
     boost::shared_ptr<const DialogResource> amResource;
     uint32_t amHelpId = 0;
@@ -65,6 +71,11 @@ QWidget* OutputOf(const Window* pxWindow);
 QWidget* FrameOf(const Window* pxWindow);
 QWidget* TopLevelOf(const Window* pxWindow);
 Window* WindowOf(const QObject* pxWidget);
+
+// The picture at the output's size (a canvas keeps its pixels, new parts in
+// the background, and all of it to be painted again).
+QImage& PictureOf(Window& rxWindow);
+void InvalidateAll(WindowImpl& rxImpl);
 
 // The work window's MDI area is kept between the bars along its top and bottom edges.
 void LayoutMdiArea(WindowImpl& rxWorkWindow);
