@@ -1,6 +1,9 @@
 #include "platform/gui/Accelerator.h"
 
 #include "platform/gui/AcceleratorImpl.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/WindowImpl.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/QtKeys.h"
 
@@ -11,10 +14,13 @@ using namespace guiqt;
 
 namespace
 {
-// The installed accelerators' keys live on one hidden widget: application
-// shortcuts fire in every window that no modal dialog blocks.
+// The installed accelerators' keys live on the application window (Qt wants
+// a visible widget): application shortcuts fire in every window of the
+// program that no modal dialog blocks.
 QWidget* ShortcutHost()
 {
+    if (QWidget* plFrame = FrameOf(Application::GetAppWindow()))
+        return plFrame;
     static QPointer<QWidget> agHost;
     if (!agHost)
     {

@@ -189,12 +189,26 @@ void ArrangeInStrips(bool axHorizontal)
 
 namespace guiqt
 {
+namespace
+{
+// The accelerators' keys move with the application window.
+void ReinstallAccelerators()
+{
+    for (Accelerator* plAccel : agAccelerators)
+    {
+        plAccel->GetAcceleratorImpl()->SetInstalled(false);
+        plAccel->GetAcceleratorImpl()->SetInstalled(true);
+    }
+}
+} // namespace
+
 void NoteWorkWindow(WorkWindow* pxWindow)
 {
     if (pgAppWindow)
         return;
     pgAppWindow = pxWindow;
     AttachBar(pgAppMenu);
+    ReinstallAccelerators();
 }
 
 void ForgetWorkWindow(WorkWindow* pxWindow)
@@ -203,6 +217,7 @@ void ForgetWorkWindow(WorkWindow* pxWindow)
         return;
     DetachBar(pgAppMenu);
     pgAppWindow = nullptr;
+    ReinstallAccelerators();
 }
 
 void ForgetMenu(const Menu* pxMenu)

@@ -1,0 +1,237 @@
+#include "GuiTest.h"
+
+#include "platform/gui/Accelerator.h"
+#include "platform/gui/MDIWindow.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MenuImpl.h"
+#include "platform/gui/WindowImpl.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace
+{
+// Records the ids its handler sees.
+struct Recorder
+{
+    std::vector<uint16_t> amIds;
+    Link AsLink()
+    {
+        return Link([this](void* pxMenu) {
+            amIds.push_back(static_cast<Menu*>(pxMenu)->GetCurItemId());
+            return 1L;
+        });
+    }
+};
+
+class Menus : public GuiTest
+{
+protected:
+    Menus() : amWork(nullptr)
+    {
+        amBar = new MenuBar;
+        amBar->InsertItem(1, String("~File"));
+        amBar->InsertItem(2, String("~Job"));
+        amJob.InsertItem(10, String("~New"));
+        amJob.InsertSeparator();
+        amJob.InsertItem(11, String("~Edit"));
+        amJob.ChangeAccelKey(10, KeyCode(KEY_F1 + 1, 0));
+        amJob.ChangeAccelKey(11, KeyCode(KEY_F1 + 3, 0));
+        amJob.PushSelectHdl(amRecorder.AsLink());
+        amBar->ChangePopupMenu(2, &amJob);
+        Application::ChangeAppMenu(amBar);
+        amWork.Show();
+        amWork.GrabFocus();
+        QApplication::setActiveWindow(guiqt::FrameOf(&amWork));
+        Process();
+    }
+    ~Menus() override { Application::ChangeAppMenu(nullptr); }
+    void PressKey(Qt::Key axKey) { QTest::keyClick(guiqt::OutputOf(&amWork), axKey); }
+
+    WorkWindow amWork;
+    PopupMenu amJob;
+    MenuBar* amBar;
+    Recorder amRecorder;
+};
+} // namespace
+
+TEST_F(Menus, ItemsAreNamedByIdNotByPosition)
+{
+    EXPECT_EQ(amJob.GetItemCount(), 3);
+    EXPECT_EQ(amJob.GetItemPos(11), 2);
+    EXPECT_EQ(amJob.GetItemId(1), 0) << "a separator has no id";
+    EXPECT_EQ(amJob.GetItemType(1), MENUITEM_SEPARATOR);
+    amJob.InsertItem(12, String("First"), 0, 0);
+    EXPECT_EQ(amJob.GetItemId(0), 12);
+    EXPECT_EQ(amJob.GetItemPos(11), 3);
+    EXPECT_EQ(amJob.GetItemText(10), String("~New"));
+    EXPECT_EQ(amJob.GetMenuImpl()->FindItem(10)->pmAction->text(), QString("&New"));
+    amJob.EnableItem(99, false);
+    EXPECT_FALSE(amJob.IsItemEnabled(99));
+    EXPECT_EQ(amJob.GetItemPos(99), MENU_ITEM_NOTFOUND);
+    EXPECT_EQ(amJob.GetParentMenu(), amBar);
+}
+
+TEST_F(Menus, ACommandReachesItsHandlerByIdAndADisabledOneDoesNot)
+{
+    EXPECT_TRUE(amJob.SelectItem(11));
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(amRecorder.amIds, (std::vector<uint16_t>{11, 10}));
+
+    amJob.EnableItem(10, false);
+    EXPECT_FALSE(amJob.SelectItem(10));
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(amRecorder.amIds.size(), 2u) << "a disabled item's key does not fire";
+
+    amJob.EnableItem(10, true);
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(amRecorder.amIds.back(), 10);
+    EXPECT_FALSE(amJob.SelectItem(42));
+}
+
+TEST_F(Menus, WithoutItsOwnHandlerASelectionGoesToTheMenuAbove)
+{
+    Recorder alBarRecorder;
+    amBar->PushSelectHdl(alBarRecorder.AsLink());
+    amJob.PushSelectHdl(Link());
+    amJob.SelectItem(11);
+    EXPECT_EQ(alBarRecorder.amIds, std::vector<uint16_t>{11});
+    amJob.PopSelectHdl();
+    amJob.SelectItem(10);
+    EXPECT_EQ(amRecorder.amIds, std::vector<uint16_t>{10});
+}
+
+TEST_F(Menus, ActivateAndDeactivateFramePopupsShowing)
+{
+    std::vector<std::string> alCalls;
+    amJob.PushActivateHdl(Link([&](void* pxMenu) {
+        alCalls.push_back("activate");
+        // The usual use: enable items by the program's state before they show.
+        static_cast<Menu*>(pxMenu)->EnableItem(11, false);
+        return 1L;
+    }));
+    amJob.PushDeactivateHdl(Link([&](void*) {
+        alCalls.push_back("deactivate");
+        return 1L;
+    }));
+    QMenu* plMenu = amJob.GetMenuImpl()->pmMenu;
+    plMenu->popup(QPoint(10, 10));
+    Process();
+    plMenu->hide();
+    Process();
+    EXPECT_EQ(alCalls, (std::vector<std::string>{"activate", "deactivate"}));
+    EXPECT_FALSE(amJob.IsItemEnabled(11));
+}
+
+TEST_F(Menus, PopupExecuteAnswersTheChosenIdAndRunsItsHandler)
+{
+    Later([] {
+        QWidget* plPopup = QApplication::activePopupWidget();
+        ASSERT_NE(plPopup, nullptr);
+        QTest::keyClick(plPopup, Qt::Key_Down);
+        QTest::keyClick(plPopup, Qt::Key_Return);
+    });
+    EXPECT_EQ(amJob.Execute(&amWork, Point(5, 5)), 10);
+    EXPECT_EQ(amRecorder.amIds, std::vector<uint16_t>{10});
+}
+
+namespace
+{
+class CountedBar : public MenuBar
+{
+public:
+    explicit CountedBar(int& rxDeleted) : rmDeleted(rxDeleted) { InsertItem(1, String("Switch")); }
+    ~CountedBar() override { ++rmDeleted; }
+    int& rmDeleted;
+};
+} // namespace
+
+TEST_F(Menus, ABarReplacedInItsOwnHandlerIsDeletedAfterTheHandler)
+{
+    int alDeleted = 0;
+    auto* plOld = new CountedBar(alDeleted);
+    Application::ChangeAppMenu(plOld);
+    EXPECT_EQ(alDeleted, 0);
+    int alDeletedInHandler = -1;
+    plOld->PushSelectHdl(Link([&](void*) {
+        Application::ChangeAppMenu(new CountedBar(alDeleted));
+        alDeletedInHandler = alDeleted;
+        return 1L;
+    }));
+    plOld->SelectItem(1);
+    EXPECT_EQ(alDeletedInHandler, 0) << "the bar must live while its handler runs";
+    EXPECT_EQ(alDeleted, 1);
+    // Outside a handler the replaced bar goes at once.
+    Application::ChangeAppMenu(new CountedBar(alDeleted));
+    EXPECT_EQ(alDeleted, 2);
+}
+
+TEST_F(Menus, ABarTheProgramDeletesItselfIsNotDeletedTwice)
+{
+    int alDeleted = 0;
+    auto* plOld = new CountedBar(alDeleted);
+    Application::ChangeAppMenu(plOld);
+    plOld->PushSelectHdl(Link([&](void*) {
+        Application::ChangeAppMenu(nullptr);
+        delete plOld;
+        return 1L;
+    }));
+    plOld->SelectItem(1);
+    EXPECT_EQ(alDeleted, 1);
+    EXPECT_EQ(Application::GetAppMenu(), nullptr);
+}
+
+TEST_F(Menus, TheWindowMenuListsTheOpenChildren)
+{
+    MDIWindow alFirst(&amWork);
+    MDIWindow alSecond(&amWork);
+    alFirst.SetText(String("Table"));
+    alSecond.SetText(String("Lab diagram"));
+    alFirst.Show();
+    alSecond.Show();
+    alSecond.ToTop();
+    Process();
+    MDIApplication::ChangeMDIMenu(&amJob);
+    QMenu* plMenu = amJob.GetMenuImpl()->pmMenu;
+    plMenu->popup(QPoint(10, 10));
+    Process();
+    QStringList alTexts;
+    QAction* plChecked = nullptr;
+    for (QAction* plAction : plMenu->actions())
+    {
+        alTexts << plAction->text();
+        if (plAction->isChecked())
+            plChecked = plAction;
+    }
+    plMenu->hide();
+    EXPECT_TRUE(alTexts.contains("&1 Table")) << alTexts.join('|').toStdString();
+    EXPECT_TRUE(alTexts.contains("&2 Lab diagram"));
+    ASSERT_NE(plChecked, nullptr);
+    EXPECT_EQ(plChecked->text(), QString("&2 Lab diagram"));
+    EXPECT_EQ(amJob.GetItemCount(), 3) << "the list is no part of the menu's items";
+    MDIApplication::ChangeMDIMenu(nullptr);
+}
+
+TEST_F(Menus, InstalledAcceleratorsRunTheirItemsWhileEnabled)
+{
+    Accelerator alAccel;
+    alAccel.InsertItem(770, KeyCode(KEY_F1 + 2, 0));
+    std::vector<uint16_t> alIds;
+    alAccel.PushSelectHdl(Link([&](void* pxAccel) {
+        alIds.push_back(static_cast<Accelerator*>(pxAccel)->GetCurItemId());
+        return 1L;
+    }));
+    PressKey(Qt::Key_F3);
+    EXPECT_TRUE(alIds.empty()) << "not installed yet";
+    Application::InsertAccel(&alAccel, 1);
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(alIds, std::vector<uint16_t>{770});
+    alAccel.EnableItem(770, false);
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(alIds.size(), 1u);
+    alAccel.EnableItem(770, true);
+    Application::RemoveAccel(&alAccel);
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(alIds.size(), 1u);
+}
