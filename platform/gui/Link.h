@@ -4,6 +4,7 @@
 
 #include <boost/function.hpp>
 
+#include <type_traits>
 #include <vector>
 
 class Link
@@ -12,7 +13,8 @@ public:
     using Function = boost::function<long(void*)>;
 
     Link() = default;
-    explicit Link(Function axFunction) : amFunction(std::move(axFunction)) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<long, F&, void*>>>
+    explicit Link(F axFunction) : amFunction(std::move(axFunction)) {}
     template <class T>
     Link(T* pxObject, long (T::*pxMember)(void*))
     {

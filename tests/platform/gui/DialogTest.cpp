@@ -33,6 +33,8 @@ public:
     CancelButton amCancel;
 };
 
+long ThrowFromHandler(void*) { throw std::runtime_error("handler failed"); }
+
 void Click(Window& rxButton) { QTest::mouseClick(guiqt::OutputOf(&rxButton), Qt::LeftButton); }
 
 class Dialogs : public GuiTest
@@ -150,7 +152,7 @@ TEST_F(Dialogs, AClosingTheDialogRefusesKeepsItRunning)
 TEST_F(Dialogs, AHandlerFailureEndsTheDialogAndReachesTheCaller)
 {
     ModalDialogTEST alDialog(&amWork);
-    alDialog.amOther.ChangeClickHdl(Link([](void*) -> long { throw std::runtime_error("handler failed"); }));
+    alDialog.amOther.ChangeClickHdl(Link(&ThrowFromHandler));
     Later([&] { Click(alDialog.amOther); });
     EXPECT_THROW(alDialog.Execute(), std::runtime_error);
     EXPECT_FALSE(alDialog.IsInExecute());
