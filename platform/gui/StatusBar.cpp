@@ -127,7 +127,8 @@ void StatusBar::Layout()
     QWidget* plBar = guiqt::OutputOf(this);
     if (!plBar)
         return;
-    for (QObject* plChild : plBar->children())
+    const QObjectList alChildren = plBar->children();
+    for (QObject* plChild : alChildren)
         if (plChild->property(cgItemProperty).toBool())
             delete plChild;
     if (!amItemsVisible)

@@ -238,3 +238,86 @@ TEST_F(GuiTest, ChildWindowsAreHiddenUntilShownAndRememberTheirText)
     alChild.Disable();
     EXPECT_FALSE(alChild.IsEnabled());
 }
+
+namespace
+{
+class DragSourceWindow : public Window
+{
+public:
+    using Window::Window;
+    bool StartDragAction(const MouseEvent* pxPress, const MouseEvent* pxMove, uint16_t& rxOptions, Region&) override
+    {
+        amStarts.push_back(pxPress->GetPosPixel());
+        amMoves.push_back(pxMove->GetPosPixel());
+        rxOptions = DRAG_MOVEABLE;
+        return amAnswer;
+    }
+    void EndDragAction(DropAction axAction) override { amEnds.push_back(axAction); }
+    bool amAnswer = false;
+    std::vector<Point> amStarts;
+    std::vector<Point> amMoves;
+    std::vector<DropAction> amEnds;
+};
+} // namespace
+
+TEST_F(GuiTest, DraggingWithTheLeftButtonAsksTheWindowToStartADrag)
+{
+    WorkWindow alWork(nullptr);
+    DragSourceWindow alSource(&alWork);
+    alSource.SetPosSizePixel(Point(0, 0), Size(200, 100));
+    int alLinkCalls = 0;
+    alSource.SetStartDragActionHdl(Link([&](void* pxWindow) {
+        EXPECT_EQ(pxWindow, &alSource);
+        ++alLinkCalls;
+        return 0L;
+    }));
+    alWork.Show();
+    alSource.Show();
+    QWidget* plOutput = guiqt::OutputOf(&alSource);
+    QTest::mousePress(plOutput, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseMove(plOutput, QPoint(11, 10));
+    EXPECT_TRUE(alSource.amStarts.empty()) << "a small move is no drag";
+    QTest::mouseMove(plOutput, QPoint(40, 30));
+    ASSERT_EQ(alSource.amStarts.size(), 1u);
+    EXPECT_EQ(alSource.amStarts[0], Point(10, 10));
+    EXPECT_EQ(alSource.amMoves[0], Point(40, 30));
+    EXPECT_EQ(alLinkCalls, 1);
+    EXPECT_TRUE(alSource.amEnds.empty()) << "a refused start ends nothing";
+    QTest::mouseRelease(plOutput, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+
+    // A drag started without any data announced ends at once with no action.
+    alSource.amAnswer = true;
+    QTest::mousePress(plOutput, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseMove(plOutput, QPoint(60, 40));
+    EXPECT_EQ(alSource.amEnds, std::vector<DropAction>{DROP_NONE});
+    QTest::mouseRelease(plOutput, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+}
+
+namespace
+{
+class ActivationWindow : public WorkWindow
+{
+public:
+    ActivationWindow() : WorkWindow(nullptr) {}
+    void Activate() override { amLog.push_back("Activate"); }
+    void Deactivate() override { amLog.push_back("Deactivate"); }
+    std::vector<std::string> amLog;
+};
+} // namespace
+
+TEST_F(GuiTest, TopLevelWindowsHearOfTheirActivation)
+{
+    ActivationWindow alFirst;
+    ActivationWindow alSecond;
+    alFirst.Show();
+    alSecond.Show();
+    alFirst.ToTop();
+    Process();
+    alSecond.ToTop();
+    Process();
+    ASSERT_FALSE(alFirst.amLog.empty());
+    EXPECT_EQ(alFirst.amLog.back(), "Deactivate");
+    ASSERT_FALSE(alSecond.amLog.empty());
+    EXPECT_EQ(alSecond.amLog.back(), "Activate");
+    EXPECT_TRUE(alSecond.IsActive());
+}

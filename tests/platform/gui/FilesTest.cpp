@@ -1,0 +1,146 @@
+#include "GuiTest.h"
+
+#include "platform/gui/BitmapTable.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DirEntry.h"
+#include "platform/gui/Help.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace
+{
+struct NameCase
+{
+    const char* amPath;
+    const char* amName;
+    const char* amBase;
+    const char* amExtension;
+};
+
+const NameCase cgNames[] = {
+    {"/opt/tw/TintWard.exe", "TintWard.exe", "TintWard", "exe"},
+    {"/data/job.backup.twbx", "job.backup.twbx", "job.backup", "twbx"},
+    {"/data/README", "README", "README", ""},
+    {"/data/folder/", "folder", "folder", ""},
+    {"relative/Color libraries.html", "Color libraries.html", "Color libraries", "html"},
+};
+
+class Folder : public ::testing::Test
+{
+protected:
+    Folder() : amRoot(std::filesystem::temp_directory_path() / ("tw-files-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(amRoot / "sub");
+    }
+    ~Folder() override { std::filesystem::remove_all(amRoot); }
+    std::string Write(const std::string& rxName, const std::string& rxText)
+    {
+        std::ofstream((amRoot / rxName).string()) << rxText;
+        return (amRoot / rxName).string();
+    }
+    static std::string Read(const std::string& rxPath)
+    {
+        std::ifstream alStream(rxPath);
+        return std::string(std::istreambuf_iterator<char>(alStream), {});
+    }
+    std::filesystem::path amRoot;
+};
+} // namespace
+
+TEST(DirEntryNames, NameBaseAndExtension)
+{
+    for (const auto& rlCase : cgNames)
+    {
+        DirEntry alEntry(rlCase.amPath);
+        EXPECT_EQ(alEntry.GetName(), String(rlCase.amName)) << rlCase.amPath;
+        EXPECT_EQ(alEntry.GetBase(u'.'), String(rlCase.amBase)) << rlCase.amPath;
+        EXPECT_EQ(alEntry.GetExtension(u'.'), String(rlCase.amExtension)) << rlCase.amPath;
+    }
+    DirEntry alRelative("a/../b/c.txt");
+    EXPECT_TRUE(alRelative.ToAbs());
+    EXPECT_EQ(alRelative.GetFull(), String((std::filesystem::current_path() / "b/c.txt").string()));
+    EXPECT_EQ((DirEntry("/x/y") + DirEntry("z.xml")).GetFull(), String("/x/y/z.xml"));
+}
+
+TEST_F(Folder, CopyToKeepsOrReplacesAnExistingFile)
+{
+    std::string alDefault = Write("DefaultPresets.xml", "default");
+    std::string alUser = Write("TintWardenPresets.xml", "user");
+    EXPECT_TRUE(DirEntry(alDefault).CopyTo(DirEntry(alUser), false));
+    EXPECT_EQ(Read(alUser), "user");
+    EXPECT_TRUE(DirEntry(alDefault).CopyTo(DirEntry(alUser), true));
+    EXPECT_EQ(Read(alUser), "default");
+    EXPECT_TRUE(DirEntry(alDefault).CopyTo(DirEntry((amRoot / "sub").string()), false));
+    EXPECT_EQ(Read((amRoot / "sub" / "DefaultPresets.xml").string()), "default");
+    EXPECT_FALSE(DirEntry((amRoot / "missing").string()).CopyTo(DirEntry(alUser), true));
+}
+
+TEST_F(Folder, DirListsTheKindsAskedForInNameOrder)
+{
+    Write("b.twjx", "");
+    Write("a.twjx", "");
+    Dir alAll(DirEntry(amRoot.string()));
+    ASSERT_EQ(alAll.Count(), 3);
+    EXPECT_EQ(alAll[0].GetName(), String("a.twjx"));
+    EXPECT_EQ(alAll[2].GetName(), String("sub"));
+    Dir alFiles(DirEntry(amRoot.string()), FSYS_KIND_FILE);
+    EXPECT_EQ(alFiles.Count(), 2);
+    EXPECT_TRUE(alFiles[1].Exists());
+    EXPECT_TRUE(alFiles[1].Kill());
+    EXPECT_FALSE(alFiles[1].Exists());
+    EXPECT_EQ(Dir(DirEntry((amRoot / "none").string())).Count(), 0);
+}
+
+TEST_F(Folder, HelpShowsPagesOfItsFolderOnly)
+{
+    guiqt::EnsureQtApplication();
+    Write("secret.html", "<p>outside</p>");
+    Help alHelp;
+    alHelp.SetHelpFile(String(std::string(TW_GUI_TEST_HELP) + "/index.html"));
+    EXPECT_TRUE(alHelp.Start(0, String("Measure.html")));
+    EXPECT_EQ(alHelp.GetShownPage(), String("Measure.html"));
+    EXPECT_NE(alHelp.GetShownText().ToStdString().find("Measuring a sample."), std::string::npos);
+    EXPECT_TRUE(alHelp.Start(Help::CONTENTS, String("Measure.html")));
+    EXPECT_EQ(alHelp.GetShownPage(), String("index.html"));
+    EXPECT_FALSE(alHelp.Start(0, String("Missing.html")));
+    std::string alEscape = std::filesystem::relative(amRoot / "secret.html", TW_GUI_TEST_HELP).string();
+    EXPECT_FALSE(alHelp.Start(0, String(alEscape))) << alEscape;
+    EXPECT_FALSE(alHelp.Start(0, String((amRoot / "secret.html").string())));
+    EXPECT_EQ(alHelp.GetShownPage(), String("index.html")) << "a refused page changes nothing";
+    alHelp.Close();
+    EXPECT_FALSE(alHelp.IsShown());
+}
+
+TEST(ClipboardTest, EachCopyReplacesWhatTheClipboardHeld)
+{
+    guiqt::EnsureQtApplication();
+    Clipboard::CopyString(String("dE 1.23"));
+    EXPECT_TRUE(Clipboard::HasString());
+    EXPECT_TRUE(Clipboard::CopyBitmap(Bitmap(ResId(256))));
+    EXPECT_TRUE(Clipboard::HasBitmap());
+    EXPECT_FALSE(Clipboard::HasString()) << "only the new content";
+    EXPECT_FALSE(Clipboard::CopyBitmap(Bitmap(ResId(31337))));
+    Clipboard::CopyString(String("again"));
+    EXPECT_EQ(Clipboard::PasteString(), String("again"));
+    EXPECT_FALSE(Clipboard::HasBitmap());
+    Clipboard::Clear();
+    EXPECT_FALSE(Clipboard::HasString());
+}
+
+TEST(BitmapTableTest, IdsAndFileNamesFindTheirPictures)
+{
+    guiqt::EnsureQtApplication();
+    for (uint32_t alId : {2020u, 2021u, 2022u, 2023u})
+        EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(alId))), Size(9, 9)) << alId;
+    EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(std::string("logo.bmp"))), Size(500, 300));
+    EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(256))), Size(32, 32));
+    EXPECT_FALSE(BitmapTable::Exists(Bitmap(ResId(31337))));
+    EXPECT_TRUE(BitmapTable::GetPath(Bitmap(std::string("nowhere.bmp"))).empty());
+}
