@@ -3,10 +3,12 @@
 #include "platform/base/LogFile.h"
 #include "platform/gui/AcceleratorImpl.h"
 #include "platform/gui/AppImpl.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/MDIWindow.h"
 #include "platform/gui/MenuImpl.h"
+#include "platform/gui/QtRuntime.h"
 #include "platform/gui/WindowImpl.h"
 
 #include <QApplication>
@@ -369,6 +371,27 @@ Help* Application::GetHelp() { return pgHelp; }
 void Application::EnableHelp(uint16_t axMode) { agHelpMode = axMode; }
 uint16_t Application::GetHelpMode() { return agHelpMode; }
 void Application::EnableSVLook(bool) {}
+
+namespace
+{
+Font& AppFont()
+{
+    static Font agFont;
+    return agFont;
+}
+} // namespace
+
+void Application::ChangeAppFont(const Font& rxFont)
+{
+    EnsureQtApplication();
+    AppFont() = rxFont;
+    QFont alFont(QtRuntime::FontFamily());
+    alFont.setPixelSize(int(rxFont.GetSize().Height() > 0 ? rxFont.GetSize().Height() : Font::DEFAULT_HEIGHT));
+    alFont.setBold(rxFont.IsBold());
+    QApplication::setFont(alFont);
+}
+
+Font Application::GetAppFont() { return AppFont(); }
 
 void MDIApplication::Cascade()
 {

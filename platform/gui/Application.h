@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class Accelerator;
+class Font;
 class Help;
 class MDIWindow;
 class MenuBar;
@@ -62,6 +63,9 @@ public:
     static void EnableHelp(uint16_t axMode);
     static uint16_t GetHelpMode();
     static void EnableSVLook(bool axOn);
+    // The font of every window and dialog (of the bundled family).
+    static void ChangeAppFont(const Font& rxFont);
+    static Font GetAppFont();
 };
 
 class MDIApplication : public Application

@@ -366,9 +366,13 @@ Menu* Menu::GetParentMenu() const { return pmImpl->amParentToken ? *pmImpl->amPa
 bool Menu::SelectItem(uint16_t axId)
 {
     MenuItem* plItem = pmImpl->FindItem(axId);
-    if (!plItem || !plItem->amEnabled || plItem->pmPopup || !plItem->pmAction)
+    if (!plItem || !plItem->amEnabled || plItem->pmPopup)
         return false;
-    plItem->pmAction->trigger();
+    // Called by the program: a failing handler's exception goes to the caller.
+    guiqt::Dispatch alDispatch;
+    if ((plItem->amBits & MIB_AUTOCHECK) && plItem->pmAction)
+        plItem->pmAction->setChecked(!plItem->pmAction->isChecked());
+    pmImpl->RunSelect(axId, plItem->pmAction);
     return true;
 }
 

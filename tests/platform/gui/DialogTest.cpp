@@ -212,3 +212,14 @@ TEST(ResourceParse, RejectsWhatIsNoDialogResource)
     EXPECT_EQ(alResource.Find("Edit", 3)->amStyle, 0x101u);
     EXPECT_EQ(alResource.Find("FixedText", 3), nullptr);
 }
+
+TEST_F(Dialogs, AChildWindowTakesItsPlaceFromTheDialogsResource)
+{
+    ModalDialog alDialog(&amWork, ResId(811));
+    Window alLeft(&alDialog, ResId(101));
+    Window alRight(&alDialog, ResId(104));
+    EXPECT_EQ(alLeft.GetPosPixel(), Point(10, 11));
+    EXPECT_EQ(alLeft.GetSizePixel(), Size(250, 150));
+    EXPECT_EQ(alRight.GetPosPixel(), Point(280, 11));
+    EXPECT_EQ(alRight.GetParent(), &alDialog);
+}

@@ -235,3 +235,28 @@ TEST_F(Menus, InstalledAcceleratorsRunTheirItemsWhileEnabled)
     PressKey(Qt::Key_F3);
     EXPECT_EQ(alIds.size(), 1u);
 }
+
+TEST_F(Menus, CheckMarksChangeWhenChosenOnlyWithTheAutoCheckBit)
+{
+    amJob.InsertItem(20, String("Plain"));
+    amJob.InsertItem(21, String("Auto"), MIB_AUTOCHECK);
+    amJob.CheckItem(20, true);
+    amJob.SelectItem(20);
+    amJob.SelectItem(21);
+    EXPECT_TRUE(amJob.IsItemChecked(20));
+    EXPECT_TRUE(amJob.IsItemChecked(21));
+    amJob.GetMenuImpl()->FindItem(20)->pmAction->trigger();
+    EXPECT_TRUE(amJob.IsItemChecked(20)) << "Qt's own toggle is undone";
+}
+
+namespace
+{
+long FailingHandler(void*) { throw std::runtime_error("command failed"); }
+} // namespace
+
+TEST_F(Menus, AFailingCommandChosenByTheProgramThrowsToItsCaller)
+{
+    amJob.PushSelectHdl(Link(&FailingHandler));
+    EXPECT_THROW(amJob.SelectItem(10), std::runtime_error);
+    EXPECT_FALSE(guiqt::HasStoredException());
+}
