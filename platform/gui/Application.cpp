@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -334,12 +335,18 @@ void Application::ChangeAppMenu(MenuBar* pxMenuBar)
     DetachBar(plOld);
     pgAppMenu = pxMenuBar;
     AttachBar(pxMenuBar);
-    if (plOld)
-        Dispatch::AfterDispatch([plOld] {
-            // The program may have deleted it itself meanwhile.
-            if (IsLiveMenu(plOld) && plOld != pgAppMenu)
-                delete plOld;
-        });
+    if (!plOld)
+        return;
+    // Later, when the handler that replaced it has returned; the program may
+    // have deleted it itself by then.
+    auto alDelete = [plOld] {
+        if (IsLiveMenu(plOld) && plOld != pgAppMenu)
+            delete plOld;
+    };
+    if (Dispatch::IsRunning())
+        Dispatch::AfterDispatch(alDelete);
+    else
+        QTimer::singleShot(0, Receiver(), [alDelete] { Safely(alDelete); });
 }
 
 MenuBar* Application::GetAppMenu() { return pgAppMenu; }

@@ -50,8 +50,9 @@ public:
     // The first work window without a parent.
     static WorkWindow* GetAppWindow();
     // Installs the bar on the application window and deletes the bar it
-    // replaces; inside a handler of a menu the delete waits until the handler
-    // has returned. A bar that the program deletes itself is taken off first.
+    // replaces: after the running handler has returned, else when the events
+    // are next handled. A replaced bar the program deletes itself before that
+    // is not deleted again; a bar the program deletes is taken off first.
     static void ChangeAppMenu(MenuBar* pxMenuBar);
     static MenuBar* GetAppMenu();
     static void InsertAccel(Accelerator* pxAccel, uint16_t axMode = 0);

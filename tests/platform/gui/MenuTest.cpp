@@ -46,7 +46,11 @@ protected:
         QApplication::setActiveWindow(guiqt::FrameOf(&amWork));
         Process();
     }
-    ~Menus() override { Application::ChangeAppMenu(nullptr); }
+    ~Menus() override
+    {
+        Application::ChangeAppMenu(nullptr);
+        Process();
+    }
     void PressKey(Qt::Key axKey) { QTest::keyClick(guiqt::OutputOf(&amWork), axKey); }
 
     WorkWindow amWork;
@@ -162,13 +166,27 @@ TEST_F(Menus, ABarReplacedInItsOwnHandlerIsDeletedAfterTheHandler)
     plOld->SelectItem(1);
     EXPECT_EQ(alDeletedInHandler, 0) << "the bar must live while its handler runs";
     EXPECT_EQ(alDeleted, 1);
-    // Outside a handler the replaced bar goes at once.
+    // Outside a handler the replaced bar goes with the next events.
     Application::ChangeAppMenu(new CountedBar(alDeleted));
+    EXPECT_EQ(alDeleted, 1);
+    Process();
     EXPECT_EQ(alDeleted, 2);
+    Application::ChangeAppMenu(nullptr);
+    Process();
+    EXPECT_EQ(alDeleted, 3);
 }
 
 TEST_F(Menus, ABarTheProgramDeletesItselfIsNotDeletedTwice)
 {
+    // As the program's own installer may do it: replace, then delete the old bar.
+    int alBefore = 0;
+    auto* plFirst = new CountedBar(alBefore);
+    Application::ChangeAppMenu(plFirst);
+    Application::ChangeAppMenu(new CountedBar(alBefore));
+    delete plFirst;
+    Process();
+    EXPECT_EQ(alBefore, 1);
+
     int alDeleted = 0;
     auto* plOld = new CountedBar(alDeleted);
     Application::ChangeAppMenu(plOld);
@@ -178,7 +196,9 @@ TEST_F(Menus, ABarTheProgramDeletesItselfIsNotDeletedTwice)
         return 1L;
     }));
     plOld->SelectItem(1);
+    Process();
     EXPECT_EQ(alDeleted, 1);
+    EXPECT_EQ(alBefore, 2);
     EXPECT_EQ(Application::GetAppMenu(), nullptr);
 }
 

@@ -108,6 +108,33 @@ TEST_F(MdiWindows, PositionsAreInTheWorkWindowsOutputArea)
     EXPECT_EQ(alInWork, QPoint(30, 40));
 }
 
+TEST_F(MdiWindows, ArrangementsShareTheAreaBetweenTheChildren)
+{
+    Rectangle alArea = amWork.GetMDIArea();
+    const long alW = alArea.GetWidth();
+    const long alH = alArea.GetHeight();
+    MDIApplication::Horizontal();
+    EXPECT_EQ(amFirst.GetPosPixel(), Point(0, alArea.Top()));
+    EXPECT_EQ(amFirst.GetSizePixel(), Size(alW, alH / 2));
+    EXPECT_EQ(amSecond.GetPosPixel(), Point(0, alArea.Top() + alH / 2));
+    MDIApplication::Vertical();
+    EXPECT_EQ(amFirst.GetSizePixel(), Size(alW / 2, alH));
+    EXPECT_EQ(amSecond.GetPosPixel(), Point(alW / 2, alArea.Top()));
+    amSecond.Minimize();
+    MDIApplication::Horizontal();
+    EXPECT_EQ(amFirst.GetSizePixel(), Size(alW, alH)) << "a minimised child takes no share";
+    amSecond.Restore();
+    for (auto alArrange : {&MDIApplication::Tile, &MDIApplication::Cascade})
+    {
+        alArrange();
+        for (RecordingChild* plChild : {&amFirst, &amSecond})
+        {
+            Rectangle alRect(plChild->GetPosPixel(), plChild->GetSizePixel());
+            EXPECT_TRUE(alArea.IsInside(alRect.TopLeft()) && alArea.IsInside(alRect.BottomRight()));
+        }
+    }
+}
+
 namespace
 {
 // Deletes itself in its own close handler, as the display windows do through their list.
