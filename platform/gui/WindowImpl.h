@@ -61,6 +61,9 @@ struct WindowImpl
 
 namespace guiqt
 {
+// The widget property that leads from a window's widgets to its bridge.
+inline constexpr const char* cgBridgeProperty = "twWindowBridge";
+
 // Builds the Qt side: widget becomes the frame and (without output) the output.
 WindowImpl* NewImpl(Window* pxParent, WindowKind axKind, QWidget* pxFrame, QWidget* pxOutput = nullptr);
 // A plain child window that paints through Paint (top-level without parent).
@@ -76,6 +79,10 @@ Window* WindowOf(const QObject* pxWidget);
 // the background, and all of it to be painted again).
 QImage& PictureOf(Window& rxWindow);
 void InvalidateAll(WindowImpl& rxImpl);
+// What erases the window: its background brush, else the style's window colour.
+QColor BackgroundOf(const Window& rxWindow, const QWidget* pxOutput);
+// A top-level window's menu bar along its top, the output area below.
+void LayoutTopLevel(WindowImpl& rxImpl);
 
 // The work window's MDI area is kept between the bars along its top and bottom edges.
 void LayoutMdiArea(WindowImpl& rxWorkWindow);
