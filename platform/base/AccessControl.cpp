@@ -1,12 +1,12 @@
 #include "platform/base/AccessControl.h"
 
+#include "platform/base/InstalledSlot.h"
+
 #include <algorithm>
-#include <mutex>
 
 namespace
 {
-std::mutex agAccessMutex;
-boost::shared_ptr<AccessControl> agAccess;
+InstalledSlot<AccessControl> agAccess;
 
 bool Contains(const std::vector<std::string>& rxGroups, const std::string& rxGroup)
 {
@@ -39,14 +39,12 @@ std::string AccessControl::GetDefaultOwnerGroup() const
 AccessControl& AccessControl::Get()
 {
     static AccessControl agInactive;
-    std::lock_guard alLock(agAccessMutex);
-    return agAccess ? *agAccess : agInactive;
+    return agAccess.Get(agInactive);
 }
 
 void AccessControl::Install(const boost::shared_ptr<AccessControl>& rxAccess)
 {
-    std::lock_guard alLock(agAccessMutex);
-    agAccess = rxAccess;
+    agAccess.Install(rxAccess);
 }
 
 FixedAccessControl::FixedAccessControl(std::string axUser, std::vector<std::string> axReadable,
