@@ -6,4 +6,7 @@
 enum DBUpdateStepNumber : unsigned long
 {
     eStepObjectInfo = 1,
+    eStepFilterData = 2,
+    eStepJobSettings = 3,
+    eStepOpenWindow = 4,
 };
