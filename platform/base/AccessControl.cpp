@@ -1,5 +1,7 @@
 #include "platform/base/AccessControl.h"
 
+#include "platform/base/AccessRight.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -47,6 +49,21 @@ void AccessControl::Install(const boost::shared_ptr<AccessControl>& rxAccess)
 {
     std::lock_guard alLock(agAccessMutex);
     agAccess = rxAccess;
+}
+
+bool AccessControl::UserHasAccessRight(const AccessRight& rxRight)
+{
+    return Get().UserHasAccessRight(rxRight.GetName());
+}
+
+bool AccessControl::IsDataAccessGroupReadable(const std::string& rxOwnerGroup)
+{
+    return Get().CanRead(rxOwnerGroup);
+}
+
+std::string AccessControl::GetUsername()
+{
+    return Get().GetCurrentUser();
 }
 
 FixedAccessControl::FixedAccessControl(std::string axUser, std::vector<std::string> axReadable,
