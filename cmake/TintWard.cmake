@@ -16,7 +16,11 @@ function(tw_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests find the source tree's resources and fixtures through these.
+  target_compile_definitions(${name} PRIVATE
+    TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TW_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TW_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/fixtures;TW_SHARED_DATA=${CMAKE_SOURCE_DIR}/../shared/data")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const std::string cgHelpFolder = std::string(TW_RESOURCES) + "/help";
+const std::string cgHelpFolder = std::string(TW_SOURCE_DIR) + "/resources/help";
 
 // The pages of the measuring-device setup dialog, beside the program-wide set.
 const char* const cgDevicePages[] = {

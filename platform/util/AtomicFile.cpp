@@ -1,0 +1,124 @@
+#include "platform/util/AtomicFile.h"
+
+#include "platform/base/LogFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::mutex agHookMutex;
+boost::function<bool(const std::string&)> agBeforeRename;
+std::atomic<unsigned> agCounter{0};
+
+std::string FolderOf(const std::string& rxPath)
+{
+    auto alSlash = rxPath.rfind('/');
+    if (alSlash == std::string::npos)
+        return ".";
+    return alSlash == 0 ? "/" : rxPath.substr(0, alSlash);
+}
+
+bool Fail(const std::string& rxWhat, const std::string& rxPath)
+{
+    LogFile::Instance().Write(rxWhat + " " + rxPath + ": " + std::strerror(errno), "File");
+    return false;
+}
+
+bool WriteAll(int axFd, const std::string& rxContent)
+{
+    const char* plData = rxContent.data();
+    std::size_t alLeft = rxContent.size();
+    while (alLeft > 0)
+    {
+        ssize_t alDone = ::write(axFd, plData, alLeft);
+        if (alDone < 0 && errno == EINTR)
+            continue;
+        if (alDone <= 0)
+            return false;
+        plData += alDone;
+        alLeft -= std::size_t(alDone);
+    }
+    return true;
+}
+
+// A new file in the folder of rxPath that nobody else has opened.
+int CreateTemporary(const std::string& rxPath, std::string& rxTempPath)
+{
+    auto alSlash = rxPath.rfind('/');
+    std::string alBase = alSlash == std::string::npos ? rxPath : rxPath.substr(alSlash + 1);
+    std::string alFolder = FolderOf(rxPath);
+    for (int i = 0; i < 100; ++i)
+    {
+        rxTempPath = alFolder + "/." + alBase + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(agCounter++);
+        int alFd = ::open(rxTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (alFd >= 0 || errno != EEXIST)
+            return alFd;
+    }
+    return -1;
+}
+} // namespace
+
+namespace AtomicFile
+{
+bool Write(const std::string& rxPath, const std::string& rxContent)
+{
+    std::string alTemp;
+    int alFd = CreateTemporary(rxPath, alTemp);
+    if (alFd < 0)
+        return Fail("Cannot create a temporary file for", rxPath);
+
+    struct stat alOld;
+    if (::stat(rxPath.c_str(), &alOld) == 0)
+        ::fchmod(alFd, alOld.st_mode & 07777);
+
+    if (!WriteAll(alFd, rxContent) || ::fsync(alFd) != 0)
+    {
+        Fail("Cannot write", alTemp);
+        ::close(alFd);
+        ::unlink(alTemp.c_str());
+        return false;
+    }
+    if (::close(alFd) != 0)
+    {
+        Fail("Cannot close", alTemp);
+        ::unlink(alTemp.c_str());
+        return false;
+    }
+
+    boost::function<bool(const std::string&)> alHook;
+    {
+        std::lock_guard alLock(agHookMutex);
+        alHook = agBeforeRename;
+    }
+    if (alHook && !alHook(alTemp))
+        return false;
+
+    if (::rename(alTemp.c_str(), rxPath.c_str()) != 0)
+    {
+        Fail("Cannot replace", rxPath);
+        ::unlink(alTemp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int alDir = ::open(FolderOf(rxPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (alDir >= 0)
+    {
+        ::fsync(alDir);
+        ::close(alDir);
+    }
+    return true;
+}
+
+void SetBeforeRenameHook(const boost::function<bool(const std::string&)>& rxHook)
+{
+    std::lock_guard alLock(agHookMutex);
+    agBeforeRename = rxHook;
+}
+} // namespace AtomicFile

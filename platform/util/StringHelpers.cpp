@@ -1,0 +1,28 @@
+#include "platform/util/StringHelpers.h"
+
+namespace
+{
+template <class Text>
+void ReplaceAll(Text& rxText, const Text& rxOld, const Text& rxNew)
+{
+    if (rxOld.empty())
+        return;
+    for (auto alPos = rxText.find(rxOld); alPos != Text::npos; alPos = rxText.find(rxOld, alPos + rxNew.size()))
+        rxText.replace(alPos, rxOld.size(), rxNew);
+}
+} // namespace
+
+namespace StringHelpers
+{
+void Replace(std::string& rxText, const std::string& rxOld, const std::string& rxNew)
+{
+    ReplaceAll(rxText, rxOld, rxNew);
+}
+
+void Replace(String& rxText, const String& rxOld, const String& rxNew)
+{
+    std::u16string alText = rxText.Units();
+    ReplaceAll(alText, rxOld.Units(), rxNew.Units());
+    rxText = String(alText);
+}
+} // namespace StringHelpers

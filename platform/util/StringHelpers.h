@@ -1,0 +1,14 @@
+#pragma once
+// Text replacement for messages and statement templates.
+
+#include "platform/base/String.h"
+
+#include <string>
+
+namespace StringHelpers
+{
+// Replaces every occurrence of rxOld in rxText, left to right; replaced text
+// is not searched again. An empty rxOld changes nothing.
+void Replace(std::string& rxText, const std::string& rxOld, const std::string& rxNew);
+void Replace(String& rxText, const String& rxOld, const String& rxNew);
+} // namespace StringHelpers

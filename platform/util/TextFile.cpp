@@ -1,0 +1,39 @@
+#include "platform/util/TextFile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace TextFile
+{
+std::vector<std::string> SplitLines(std::string_view axContent)
+{
+    if (axContent.starts_with("\xEF\xBB\xBF"))
+        axContent.remove_prefix(3);
+    std::vector<std::string> alLines;
+    while (!axContent.empty())
+    {
+        auto alEnd = axContent.find('\n');
+        std::string_view alLine = axContent.substr(0, alEnd);
+        if (!alLine.empty() && alLine.back() == '\r')
+            alLine.remove_suffix(1);
+        alLines.emplace_back(alLine);
+        if (alEnd == std::string_view::npos)
+            break;
+        axContent.remove_prefix(alEnd + 1);
+    }
+    return alLines;
+}
+
+bool Read(const std::string& rxPath, std::string& rxContent)
+{
+    std::ifstream alIn(rxPath, std::ios::binary);
+    if (!alIn)
+        return false;
+    std::ostringstream alBuffer;
+    alBuffer << alIn.rdbuf();
+    if (alIn.bad())
+        return false;
+    rxContent = alBuffer.str();
+    return true;
+}
+} // namespace TextFile

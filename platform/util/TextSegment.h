@@ -1,0 +1,37 @@
+#pragma once
+// The texts shown to the user, from the language file: "[Segment]" headers
+// and "n=text" lines (UTF-8), with "\n", "\t" and "\\" escapes.
+
+#include "platform/base/String.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class Text
+{
+public:
+    // Adds the segments of rxPath ("…/TW.LNG"; a name without extension gets
+    // ".LNG") and, for a country code other than 0, lays the texts of the
+    // file with the code in three digits ("…/TW049.LNG") over them, so that
+    // texts missing there stay in the default language. False when neither
+    // file could be read.
+    static bool LoadText(const std::string& rxPath, uint16_t axCountryCode);
+    static void FreeResources();
+};
+
+class TextSegment
+{
+public:
+    explicit TextSegment(const String& rxName);
+
+    // Text n of the segment; a missing segment or text gives "" and a log line.
+    String operator[](int axIndex) const;
+    const String& GetName() const { return amName; }
+
+private:
+    String amName;
+    boost::shared_ptr<const std::map<int, String>> pmTexts;
+};

@@ -1,0 +1,134 @@
+#include "platform/util/TextSegment.h"
+
+#include "platform/base/LogFile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+const char* cgEnglish = "; test texts\r\n"
+                        "[Job]\r\n"
+                        "0=Job\r\n"
+                        "3=Job name\r\n"
+                        "[MyApp]\n"
+                        "8=The job \"\n"
+                        "9=\\n cannot be loaded.\\tTab, back\\\\slash, \\q stays\n"
+                        "10= (2)\n"
+                        "11=a=b\n";
+
+const char* cgGerman = "[Job]\n"
+                       "3=Auftragsname\n"
+                       "[Nur Deutsch]\n"
+                       "0=Grün\n";
+
+class TextSegmentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Text::FreeResources();
+        TempDir::WriteFile(amDir / "TW.LNG", cgEnglish);
+        TempDir::WriteFile(amDir / "TW049.LNG", cgGerman);
+        LogFile::Instance().ClearRecent();
+    }
+    void TearDown() override { Text::FreeResources(); }
+
+    static bool Logged(const std::string& rxPart)
+    {
+        auto alLines = LogFile::Instance().RecentLines();
+        return std::any_of(alLines.begin(), alLines.end(),
+                           [&](const std::string& rxLine) { return rxLine.find(rxPart) != std::string::npos; });
+    }
+
+    TempDir amDir;
+};
+} // namespace
+
+TEST_F(TextSegmentTest, TextsAreReadWithTheirEscapes)
+{
+    ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 0));
+    EXPECT_EQ(TextSegment("Job")[3], String("Job name"));
+    EXPECT_EQ(TextSegment("MyApp")[8], String("The job \""));
+    EXPECT_EQ(TextSegment("MyApp")[9], String("\n cannot be loaded.\tTab, back\\slash, \\q stays"));
+    EXPECT_EQ(TextSegment("MyApp")[10], String(" (2)"));
+    EXPECT_EQ(TextSegment("MyApp")[11], String("a=b"));
+    EXPECT_FALSE(Logged("Missing"));
+}
+
+TEST_F(TextSegmentTest, AMissingIndexOrSegmentGivesAnEmptyTextAndALogLine)
+{
+    ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 0));
+    struct Case
+    {
+        const char* amSegment;
+        int amIndex;
+        const char* amLog;
+    };
+    const Case clCases[] = {
+        {"Job", 1, "Missing text 1 of the segment \"Job\""},
+        {"Job", -1, "Missing text -1 of the segment \"Job\""},
+        {"job", 0, "Missing text 0 of the segment \"job\" (no such segment)"},
+        {"Kunde", 4, "Missing text 4 of the segment \"Kunde\" (no such segment)"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        EXPECT_EQ(TextSegment(rlCase.amSegment)[rlCase.amIndex], String()) << rlCase.amLog;
+        EXPECT_TRUE(Logged(rlCase.amLog)) << rlCase.amLog;
+    }
+}
+
+TEST_F(TextSegmentTest, ACountryFileLaysItsTextsOverTheDefaults)
+{
+    ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 49));
+    EXPECT_EQ(TextSegment("Job")[3], String("Auftragsname"));
+    EXPECT_EQ(TextSegment("Job")[0], String("Job"));
+    EXPECT_EQ(TextSegment("Nur Deutsch")[0], String("Grün"));
+
+    // No file for that country: the defaults, and a note in the log.
+    Text::FreeResources();
+    ASSERT_TRUE(Text::LoadText(amDir / "TW", 33));
+    EXPECT_EQ(TextSegment("Job")[3], String("Job name"));
+    EXPECT_TRUE(Logged("TW033.LNG"));
+}
+
+TEST_F(TextSegmentTest, LoadsAddUpUntilTheResourcesAreFreed)
+{
+    TempDir::WriteFile(amDir / "spmstr.LNG", "[SPMLib]\n1=Calibrate\n");
+    ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 0));
+    TextSegment alBefore("Job");
+    ASSERT_TRUE(Text::LoadText(amDir / "spmstr", 0));
+    EXPECT_FALSE(Text::LoadText(amDir / "Userpa", 0));
+    EXPECT_EQ(TextSegment("Job")[3], String("Job name"));
+    EXPECT_EQ(TextSegment("SPMLib")[1], String("Calibrate"));
+
+    Text::FreeResources();
+    EXPECT_EQ(TextSegment("Job")[3], String());
+    // A segment taken before keeps its texts.
+    EXPECT_EQ(alBefore[3], String("Job name"));
+}
+
+TEST_F(TextSegmentTest, BadLinesAreSkippedAndLogged)
+{
+    TempDir::WriteFile(amDir / "TW.LNG", "0=before any segment\n"
+                                         "[Job]\n"
+                                         "x=not a number\n"
+                                         "-1=negative\n"
+                                         "no equals sign\n"
+                                         "[Broken\n"
+                                         "2=kept\n");
+    ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 0));
+    EXPECT_EQ(TextSegment("Job")[2], String("kept"));
+    for (const char* plLine : {"line 1 skipped", "line 3 skipped", "line 4 skipped", "line 5 skipped",
+                               "line 6 skipped"})
+        EXPECT_TRUE(Logged(plLine)) << plLine;
+}
+
+TEST_F(TextSegmentTest, TheShippedLanguageFileLoads)
+{
+    ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+    EXPECT_FALSE(Logged("skipped"));
+}
