@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,6 +24,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(amFolder); }
 
+    // ToSPM (2), StdOptions (3), JobOptions, ArrangeWin Job and Serie, as read.
+    static std::vector<int> ReadAll()
+    {
+        unsigned char alSpm[2] = {9, 9}, alStd[3] = {9, 9, 9}, alJob = 9;
+        ReadToSPMSettings(alSpm[0], alSpm[1]);
+        ReadStdOptions(alStd[0], alStd[1], alStd[2]);
+        ReadJobOptions(alJob);
+        return {alSpm[0], alSpm[1], alStd[0], alStd[1], alStd[2], alJob, ReadArrangeWin(), ReadArrangeWinSerie()};
+    }
+
     static std::string Stored(const char* pxGroup, const char* pxKey)
     {
         return UserConfig::Instance()->ReadKey(pxGroup, pxKey, "<none>").ToStdString();
@@ -35,18 +46,7 @@ protected:
 
 TEST_F(UserSettingsTest, DefaultsWithoutKeys)
 {
-    unsigned char a = 9, b = 9, c = 9;
-    ReadToSPMSettings(a, b);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 0);
-    ReadStdOptions(a, b, c);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 0);
-    EXPECT_EQ(c, 1);
-    ReadJobOptions(a);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(ReadArrangeWin(), 1);
-    EXPECT_EQ(ReadArrangeWinSerie(), 1);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{1, 0, 0, 0, 1, 0, 1, 1}));
     EXPECT_EQ(Stored("DIZ", "ToSPM"), "<none>") << "reading writes no default";
 }
 
@@ -66,18 +66,7 @@ TEST_F(UserSettingsTest, WrittenTextsAndTheirReadBackAfterAReload)
     EXPECT_EQ(Stored("ArrangeWin", "Serie"), "0");
 
     UserConfig::CreateUserConfig(amFile, "6.12");
-    unsigned char a = 9, b = 9, c = 9;
-    ReadToSPMSettings(a, b);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 1);
-    ReadStdOptions(a, b, c);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 0);
-    EXPECT_EQ(c, 0);
-    ReadJobOptions(a);
-    EXPECT_EQ(a, 7);
-    EXPECT_EQ(ReadArrangeWin(), 0);
-    EXPECT_EQ(ReadArrangeWinSerie(), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{0, 1, 1, 0, 0, 7, 0, 0}));
 }
 
 TEST_F(UserSettingsTest, ShortOrOddValuesReadAsNumbersWithMissingTokensZero)
@@ -85,13 +74,5 @@ TEST_F(UserSettingsTest, ShortOrOddValuesReadAsNumbersWithMissingTokensZero)
     UserConfig::Instance()->WriteKey("Settings", "StdOptions", "1");
     UserConfig::Instance()->WriteKey("DIZ", "ToSPM", " 1, x");
     UserConfig::Instance()->WriteKey("ArrangeWin", "Job", "3,1");
-    unsigned char a = 9, b = 9, c = 9;
-    ReadStdOptions(a, b, c);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 0);
-    EXPECT_EQ(c, 0);
-    ReadToSPMSettings(a, b);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 0);
-    EXPECT_EQ(ReadArrangeWin(), 3);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{1, 0, 1, 0, 0, 0, 3, 1}));
 }
