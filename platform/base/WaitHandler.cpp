@@ -1,5 +1,7 @@
 #include "platform/base/WaitHandler.h"
 
+#include "platform/base/InstalledSlot.h"
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -10,7 +12,7 @@ namespace
 std::recursive_mutex agWaitMutex;
 // The handlers alive, innermost last, with their flags.
 std::vector<std::pair<const WaitHandler*, bool>> agHandlers;
-boost::shared_ptr<WaitDisplay> agDisplay;
+InstalledSlot<WaitDisplay> agDisplay;
 
 bool Waiting()
 {
@@ -24,8 +26,10 @@ template <typename Change> void ChangeHandlers(Change axChange)
     bool alBefore = Waiting();
     axChange();
     bool alAfter = Waiting();
-    if (alBefore != alAfter && agDisplay)
-        agDisplay->ShowWait(alAfter);
+    if (alBefore == alAfter)
+        return;
+    if (auto plDisplay = agDisplay.Installed())
+        plDisplay->ShowWait(alAfter);
 }
 } // namespace
 
@@ -52,6 +56,5 @@ bool WaitHandler::IsWaiting()
 
 void WaitHandler::InstallDisplay(const boost::shared_ptr<WaitDisplay>& rxDisplay)
 {
-    std::lock_guard alLock(agWaitMutex);
-    agDisplay = rxDisplay;
+    agDisplay.Install(rxDisplay);
 }
