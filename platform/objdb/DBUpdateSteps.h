@@ -6,4 +6,5 @@
 enum DBUpdateStepNumber : unsigned long
 {
     eStepObjectInfo = 1,
+    eStepAccessUsers = 2,
 };

@@ -17,7 +17,7 @@ struct UserRecord
     std::vector<std::string> amWriteableGroups;
 };
 
-// Failures of the store throw std::runtime_error.
+// A store that fails throws (the database's DBServerException).
 class UserStore
 {
 public:

@@ -1,9 +1,15 @@
 #include "app/AccessRights.h"
 
+#include "platform/users/DBUserStore.h"
+#include "platform/users/UserAccessControl.h"
+#include "platform/users/UserAdministration.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace
@@ -84,4 +90,42 @@ TEST_F(AccessRightsTest, NoImportRightForOtherClassesEvenWithEveryRight)
             EXPECT_FALSE(HasImportRight(alClassId)) << alClassId << (alInactive ? " inactive" : " all rights");
         EXPECT_TRUE(HasImportRight(108));
     }
+}
+
+TEST_F(AccessRightsTest, RestrictedUserLacksExactlyTheRightsItWasNotGiven)
+{
+    char alFolder[] = "/tmp/tw-rights-XXXXXX";
+    ASSERT_NE(::mkdtemp(alFolder), nullptr);
+    DBUserStore::RegisterUpdateStep();
+    DBServer::Open(std::string(alFolder) + "/twsqlite.db");
+    Clock::Install(boost::shared_ptr<Clock>(new FakeClock));
+
+    auto plAdministration = boost::shared_ptr<UserAdministration>(
+        new UserAdministration(boost::shared_ptr<UserStore>(new DBUserStore)));
+    AccessControl::Install(boost::shared_ptr<AccessControl>(new UserAccessControl(plAdministration)));
+    auto alTyping = [](std::string axUser, std::string axPassword) {
+        return [axUser, axPassword](const LoginPrompt&, Credentials& rxCredentials) {
+            rxCredentials.amUser = axUser;
+            rxCredentials.amPassword = axPassword;
+            return true;
+        };
+    };
+    plAdministration->CreateUser("admin", "first admin", true);
+    ASSERT_TRUE(plAdministration->Login("TW", alTyping("admin", "first admin")));
+    std::set<std::string> alGiven;
+    auto alAll = AccessRights::GetAll();
+    for (size_t i = 0; i < alAll.size(); i += 3)
+        alGiven.insert(alAll[i].GetName());
+    plAdministration->CreateUser("clerk", "clerk's password", false);
+    plAdministration->SetAccessRights("clerk", alGiven);
+    ASSERT_TRUE(plAdministration->Login("TW", alTyping("clerk", "clerk's password")));
+
+    for (const auto& rlRight : alAll)
+        EXPECT_EQ(AccessControl::UserHasAccessRight(rlRight), alGiven.count(rlRight.GetName()) > 0)
+            << rlRight.GetName();
+    EXPECT_EQ(HasImportRight(108), alGiven.count("TW_Jobs_Import") > 0);
+
+    DBServer::Close();
+    Clock::Install({});
+    std::filesystem::remove_all(alFolder);
 }
