@@ -8,11 +8,6 @@ AccessRight Make(const char* pxName)
 {
     return AccessRight(pxName, 1, 0);
 }
-
-// Class identifiers of the objects an exchange file may carry.
-constexpr int cgKunde = 101;
-constexpr int cgStandard = 106;
-constexpr int cgAuftragId = 108;
 } // namespace
 
 AccessRight AccessRights::TW_Database() { return Make("TW_Database"); }
@@ -66,13 +61,13 @@ std::vector<AccessRight> AccessRights::GetAll()
             TW_Settings_CheckArea()};
 }
 
-bool HasImportRight(int axClassId)
+bool HasImportRight(ClassIDTYPE axClassId)
 {
     switch (axClassId)
     {
-    case cgAuftragId: return AccessControl::UserHasAccessRight(AccessRights::TW_Jobs_Import());
-    case cgStandard: return AccessControl::UserHasAccessRight(AccessRights::TW_Standards_Import());
-    case cgKunde: return AccessControl::UserHasAccessRight(AccessRights::TW_Customers_Import());
+    case ClassIDs::AuftragId: return AccessControl::UserHasAccessRight(AccessRights::TW_Jobs_Import());
+    case ClassIDs::Standard: return AccessControl::UserHasAccessRight(AccessRights::TW_Standards_Import());
+    case ClassIDs::Kunde: return AccessControl::UserHasAccessRight(AccessRights::TW_Customers_Import());
     default: return false;
     }
 }

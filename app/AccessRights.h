@@ -4,6 +4,7 @@
 // test it with AccessControl::UserHasAccessRight.
 
 #include "platform/base/AccessRight.h"
+#include "platform/objdb/ClassIDTYPE.h"
 
 #include <vector>
 
@@ -58,4 +59,4 @@ std::vector<AccessRight> GetAll();
 
 // The right to import objects of a database class (customers 101, standards
 // 106, job identities 108); false for every other class.
-bool HasImportRight(int axClassId);
+bool HasImportRight(ClassIDTYPE axClassId);
