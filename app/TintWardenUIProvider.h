@@ -2,7 +2,7 @@
 // The program's UI provider: messages in message boxes over the active top
 // window, and the wait cursor.
 
-#include "app/THVUIProvider.h"
+#include "platform/util/THVUIProvider.h"
 
 class TintWardenApplicationController;
 

@@ -1,4 +1,4 @@
-#include "app/AccessRights.h"
+#include "platform/users/AccessRights.h"
 
 #include "platform/users/DBUserStore.h"
 #include "platform/users/UserAccessControl.h"

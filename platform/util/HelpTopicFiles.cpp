@@ -1,4 +1,4 @@
-#include "app/HelpTopicFiles.h"
+#include "platform/util/HelpTopicFiles.h"
 
 namespace HelpTopicFiles
 {

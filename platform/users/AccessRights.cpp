@@ -1,4 +1,4 @@
-#include "app/AccessRights.h"
+#include "platform/users/AccessRights.h"
 
 #include "platform/base/AccessControl.h"
 

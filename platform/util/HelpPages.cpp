@@ -1,4 +1,4 @@
-#include "app/HelpPages.h"
+#include "platform/util/HelpPages.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,5 +1,5 @@
-#include "app/HelpPages.h"
-#include "app/HelpTopicFiles.h"
+#include "platform/util/HelpPages.h"
+#include "platform/util/HelpTopicFiles.h"
 
 #include <gtest/gtest.h>
 
