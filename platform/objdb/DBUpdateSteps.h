@@ -9,4 +9,5 @@ enum DBUpdateStepNumber : unsigned long
     eStepFilterData = 2,
     eStepJobSettings = 3,
     eStepOpenWindow = 4,
+    eStepAccessUsers = 5,
 };
