@@ -1,0 +1,13 @@
+#include "domain/ClassRegistration.h"
+
+#include "platform/objdb/ObjDBRegistration.h"
+
+void RegisterDatabaseClasses()
+{
+    static bool agDone = false;
+    if (agDone)
+        return;
+    agDone = true;
+    // The object database's own classes come first.
+    RegisterObjDBClasses();
+}

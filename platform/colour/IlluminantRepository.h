@@ -1,0 +1,33 @@
+#pragma once
+// The illuminants of the colorimetric data file "CMetryFilters.xml".
+// Before CMetryFilter::Initialize the data built into the program serve.
+
+#include "platform/colour/Illuminant.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+namespace pellucor::cmetry
+{
+class IlluminantRepository
+{
+public:
+    static bool Exists(const std::string& rxName);
+    // An empty pointer for an unknown or empty name.
+    static boost::shared_ptr<IIlluminant> Get(const std::string& rxName);
+    static boost::shared_ptr<IIlluminant> GetDefault();
+    // The names in file order.
+    static std::vector<std::string> GetNames();
+};
+
+// Reads the colour-matching functions and illuminants of a data file.
+class CMetryFilter
+{
+public:
+    // Throws std::runtime_error naming the file and the fault; the data read
+    // before stay in effect then.
+    static void Initialize(const std::string& rxFilePath);
+};
+} // namespace pellucor::cmetry

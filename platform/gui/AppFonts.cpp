@@ -1,0 +1,11 @@
+#include "platform/gui/AppFonts.h"
+
+Font AppFonts::GetAppFont()
+{
+    return Font(Size(0, 12));
+}
+
+Font AppFonts::GetNormalPrinterFont()
+{
+    return Font(Size(0, 10));
+}

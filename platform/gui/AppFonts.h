@@ -1,0 +1,13 @@
+#pragma once
+// The program's fonts, all of the bundled family.
+
+#include "platform/gui/Font.h"
+
+class AppFonts
+{
+public:
+    // The font of windows and dialogs: 12 pixels high.
+    static Font GetAppFont();
+    // The base font of printouts, for a page laid out 800 logical units wide.
+    static Font GetNormalPrinterFont();
+};

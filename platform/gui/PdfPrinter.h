@@ -1,0 +1,57 @@
+#pragma once
+// The program's printer: the GUI library's Printer, so that views draw on it
+// as an output device, and the utility library's MyPrinter, so that the
+// program's print commands run it. Each job becomes a new PDF file in the
+// folder it was made with. Positions and fonts are in tenths of a millimetre
+// from the top left of the printable area.
+
+#include "platform/gui/Printer.h"
+#include "platform/util/MyPrinter.h"
+
+#include <string>
+
+class PdfPrinter : public Printer, public MyPrinter
+{
+public:
+    explicit PdfPrinter(const std::string& rxFolder);
+    ~PdfPrinter() override;
+
+    // Makes MyPrinter::CreateMyPrinter and MyPrinter::Instance give a
+    // PdfPrinter writing into rxFolder.
+    static void Install(const std::string& rxFolder);
+
+    void SetHeaderType(THHeaderFooterTYPE axType) override { amHeaderType = axType; }
+    void SetFooterType(THHeaderFooterTYPE axType) override { amFooterType = axType; }
+    void DefHeadLine(bool axOn) override { amHeadLine = axOn; }
+    void DefFootNote(bool axOn) override { amFootNote = axOn; }
+
+    bool Start(bool axNewJob) override;
+    void NewPage() override;
+    void End() override;
+
+    Point curPos() override { return amPos; }
+    Point maxCurPos() override;
+    int GetColorCount() override;
+
+    void Titel() override;
+    void SubTitel() override;
+    void Normal() override;
+    void WriteString(const String& rxText, long axColumn) override;
+    // Begins a new page when the next line would not fit.
+    void WriteLn(int axLines = 1) override;
+
+private:
+    std::string NextFileName() const;
+    void BeginPage();
+    void DrawHeadLine();
+    void DrawFootNote();
+
+    std::string amFolder;
+    THHeaderFooterTYPE amHeaderType = THHF_STANDARD;
+    THHeaderFooterTYPE amFooterType = THHF_STANDARD;
+    bool amHeadLine = false;
+    bool amFootNote = false;
+    bool amHeadLineOnPage = false;
+    bool amFootNoteOnPage = false;
+    Point amPos;
+};

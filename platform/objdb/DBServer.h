@@ -1,0 +1,66 @@
+#pragma once
+// The database server: one SQLite database file per process, shared by every
+// process on this host. Statements are texts of our own; every value from a
+// user or a file travels as a bound parameter.
+
+#include "platform/objdb/RecordSet.h"
+#include "platform/objdb/SQLParameters.h"
+
+#include <boost/function.hpp>
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+class SQLiteConnection;
+
+class DBServer
+{
+public:
+    // Opens (or creates) the database and runs the update steps it has not
+    // run yet; an open database is closed first. Throws DBServerException.
+    static void Open(const std::string& rxPath);
+    // Rolls back an open transaction and gives up this process's locks.
+    static void Close();
+    static bool IsOpen();
+    static const std::string& GetPath();
+
+    // A record set on the statement's result, updatable on rxTable ("" for
+    // read-only).
+    static RecordSet ExecuteSQL(const std::string& rxStatement, const std::string& rxTable,
+                                const SQLParameters& rxParameters = {});
+    // One statement; with axScript several, separated by ";" and without
+    // parameters (the schema steps).
+    static void ExecuteSQLNoResult(const std::string& rxStatement, bool axScript,
+                                   const SQLParameters& rxParameters = {});
+    // An updatable record set on rxTable without rows, for AddNew.
+    static RecordSet CreateEmptyRecordSet(const std::string& rxTable);
+
+    // Row locks across workstations; false when another workstation holds one.
+    static bool Lock(const std::string& rxTable, const std::set<int>& rxIDs);
+    static bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
+    static std::string GetWorkstationId();
+
+    // A numbered step of the schema; Open runs each step once per database,
+    // in the order of the numbers, in a transaction of its own, and records
+    // it with the step's result. A step fails by throwing.
+    static void RegisterDatabaseUpdateStep(unsigned long axNumber, const boost::function<unsigned long()>& rxStep);
+    static bool IsUpdateStepRegistered(unsigned long axNumber);
+
+    // The transaction the next write belongs to (0 outside one), and whether
+    // a transaction was rolled back: ids given out inside it are void.
+    static uint64_t GetCurrentTransaction();
+    static bool IsRolledBack(uint64_t axTransaction);
+
+private:
+    friend class RecordSet;
+    friend class TransactionGuardSQL;
+
+    static SQLiteConnection& Connection();
+    static uint64_t BeginTransaction();
+    // Ends the transaction axTransaction; true when it was committed.
+    static bool EndTransaction(uint64_t axTransaction);
+    static void SetRollbackOnly(uint64_t axTransaction);
+    static bool IsRollbackOnly(uint64_t axTransaction);
+    static void RunUpdateSteps();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The numbers of every database update step, in one list. A new step takes
+// the next free number here and is registered with
+// DBServer::RegisterDatabaseUpdateStep by the code that owns its tables.
+
+enum DBUpdateStepNumber : unsigned long
+{
+    eStepObjectInfo = 1,
+};

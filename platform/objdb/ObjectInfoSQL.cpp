@@ -1,0 +1,55 @@
+#include "platform/objdb/ObjectInfoSQL.h"
+
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/RecordSet.h"
+
+namespace
+{
+const char* const cgID = "ID";
+const char* const cgName = "Name";
+const char* const cgDescription = "Description";
+const char* const cgCreationDateTime = "CreationDateTime";
+const char* const cgOwnerGroup = "OwnerGroup";
+const char* const cgOwner = "Owner";
+} // namespace
+
+ObjectInfoSQL::ObjectInfoSQL(objectId* pxObject) : SQLTemplate(pxObject)
+{
+    for (const char* plField : {cgID, cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner})
+        AddField(plField);
+}
+
+void ObjectInfoSQL::ReadFields(RecordSet& rxRecordSet)
+{
+    const std::string& rlPrefix = amFieldNameExtension;
+    if (pmObject->GetDbId(amTableName) == 0)
+        pmObject->SetDbId(amTableName, rxRecordSet.Get<int>(rlPrefix + cgID));
+    pmObject->SetBezeichnung(String(rxRecordSet.GetValue(rlPrefix + cgName)));
+    pmObject->SetZusatzInfo(String(rxRecordSet.GetValue(rlPrefix + cgDescription)));
+    if (!rxRecordSet.GetValue(rlPrefix + cgCreationDateTime).empty())
+    {
+        pmObject->SetDate(rxRecordSet.Get<PtDate>(rlPrefix + cgCreationDateTime));
+        pmObject->SetTime(rxRecordSet.Get<PtTime>(rlPrefix + cgCreationDateTime));
+    }
+    pmObject->SetOwnerGroup(rxRecordSet.GetValue(rlPrefix + cgOwnerGroup));
+    pmObject->SetOwner(rxRecordSet.GetValue(rlPrefix + cgOwner));
+}
+
+void ObjectInfoSQL::WriteFields(RecordSet& rxRecordSet)
+{
+    rxRecordSet.SetValue(cgName, pmObject->GetBezeichnung().ToStdString());
+    rxRecordSet.SetValue(cgDescription, pmObject->GetZusatzInfo().ToStdString());
+    rxRecordSet.SetValue<PtDate>(cgCreationDateTime, pmObject->GetDate());
+    rxRecordSet.SetValue<PtTime>(cgCreationDateTime, pmObject->GetTime());
+    rxRecordSet.SetValue(cgOwnerGroup, pmObject->GetOwnerGroup());
+    rxRecordSet.SetValue(cgOwner, pmObject->GetOwner());
+}
+
+unsigned long CreateObjectInfoTable()
+{
+    DBServer::ExecuteSQLNoResult("CREATE TABLE ObjectInfo (ID INTEGER PRIMARY KEY, Name TEXT, Description TEXT,"
+                                 " CreationDateTime TEXT, OwnerGroup TEXT, Owner TEXT);"
+                                 "CREATE INDEX ObjectInfoName ON ObjectInfo (Name);",
+                                 true);
+    return 0;
+}

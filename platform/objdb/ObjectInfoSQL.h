@@ -1,0 +1,20 @@
+#pragma once
+// The object information of a database object in the table ObjectInfo
+// (class 50): name, description, creation date and time, owner group and
+// owner. It maps the object of the class mapper that calls it.
+
+#include "platform/objdb/SQLTemplate.h"
+#include "platform/objdb/objectId.h"
+
+class ObjectInfoSQL : public SQLTemplate<ObjectInfoSQL, objectId>
+{
+public:
+    static constexpr ClassIDTYPE ClassID = ClassIDs::ObjectInfo;
+
+    explicit ObjectInfoSQL(objectId* pxObject);
+    void ReadFields(RecordSet& rxRecordSet) override;
+    void WriteFields(RecordSet& rxRecordSet) override;
+};
+
+// The schema of ObjectInfo, an update step.
+unsigned long CreateObjectInfoTable();

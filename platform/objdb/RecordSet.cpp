@@ -1,0 +1,282 @@
+#include "platform/objdb/RecordSet.h"
+
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
+#include "platform/objdb/SQLiteConnection.h"
+
+#include <strings.h>
+
+namespace
+{
+bool SameName(const std::string& rxLeft, const std::string& rxRight)
+{
+    return strcasecmp(rxLeft.c_str(), rxRight.c_str()) == 0;
+}
+
+std::string Quoted(const std::string& rxName)
+{
+    std::string alText = "\"";
+    for (char c : rxName)
+        alText += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return alText + "\"";
+}
+} // namespace
+
+RecordSet::RecordSet(const std::string& rxStatement, const std::string& rxTable, const SQLParameters& rxParameters)
+{
+    if (!rxTable.empty())
+        SetTable(rxTable);
+    SQLResult alResult = DBServer::Connection().Query(rxStatement, rxParameters);
+    amColumns = std::move(alResult.amColumns);
+    int alIDColumn = amTable.empty() ? -1 : FindColumn("ID");
+    for (SQLRow& rlValues : alResult.amRows)
+    {
+        Row alRow;
+        alRow.amChanged.assign(rlValues.size(), false);
+        if (alIDColumn >= 0 && rlValues[alIDColumn])
+            alRow.amRowId = std::stoll(*rlValues[alIDColumn]);
+        alRow.amValues = std::move(rlValues);
+        amRows.push_back(std::move(alRow));
+    }
+}
+
+RecordSet::RecordSet(const std::string& rxTable)
+{
+    SetTable(rxTable);
+    amColumns = amTableColumns;
+}
+
+void RecordSet::SetTable(const std::string& rxTable)
+{
+    amTableColumns = DBServer::Connection().TableColumns(rxTable);
+    if (amTableColumns.empty())
+        throw DBServerException("There is no table \"" + rxTable + "\"");
+    amTable = rxTable;
+}
+
+bool RecordSet::MoveFirst()
+{
+    amCurrent = 0;
+    return IsRecordValid();
+}
+
+bool RecordSet::MoveNext()
+{
+    if (amCurrent < amRows.size())
+        ++amCurrent;
+    return IsRecordValid();
+}
+
+bool RecordSet::IsRecordValid() const
+{
+    return amCurrent < amRows.size();
+}
+
+int RecordSet::FindColumn(const std::string& rxColumn) const
+{
+    for (std::size_t i = 0; i < amColumns.size(); ++i)
+        if (SameName(amColumns[i], rxColumn))
+            return int(i);
+    return -1;
+}
+
+int RecordSet::RequireColumn(const std::string& rxColumn) const
+{
+    int alIndex = FindColumn(rxColumn);
+    if (alIndex < 0)
+        throw DBServerException("The record set has no column \"" + rxColumn + "\"");
+    return alIndex;
+}
+
+const RecordSet::Row& RecordSet::Current() const
+{
+    if (!IsRecordValid())
+        throw DBServerException("The record set stands on no record");
+    return amRows[amCurrent];
+}
+
+std::string RecordSet::GetValue(const std::string& rxColumn) const
+{
+    return Current().amValues[RequireColumn(rxColumn)].value_or(std::string());
+}
+
+std::string RecordSet::GetValue(int axPosition) const
+{
+    const Row& rlRow = Current();
+    if (axPosition < 0 || axPosition >= int(rlRow.amValues.size()))
+        throw DBServerException("The record set has no column " + std::to_string(axPosition));
+    return rlRow.amValues[axPosition].value_or(std::string());
+}
+
+bool RecordSet::IsNULL(const std::string& rxColumn) const
+{
+    return !Current().amValues[RequireColumn(rxColumn)];
+}
+
+bool RecordSet::IsAvailable(const std::string& rxColumn) const
+{
+    return FindColumn(rxColumn) >= 0;
+}
+
+int RecordSet::ColumnForWrite(const std::string& rxColumn)
+{
+    int alIndex = FindColumn(rxColumn);
+    if (alIndex >= 0)
+        return alIndex;
+    for (const std::string& rlName : amTableColumns)
+        if (SameName(rlName, rxColumn))
+        {
+            amColumns.push_back(rlName);
+            for (Row& rlRow : amRows)
+            {
+                rlRow.amValues.emplace_back();
+                rlRow.amChanged.push_back(false);
+            }
+            return int(amColumns.size()) - 1;
+        }
+    throw DBServerException("Table \"" + amTable + "\" has no column \"" + rxColumn + "\"");
+}
+
+RecordSet::Row& RecordSet::RowForWrite()
+{
+    // A record set without rows writes a row given by its keys alone.
+    if (!IsRecordValid() && !amTable.empty() && amRows.empty())
+    {
+        Row alRow;
+        alRow.amValues.resize(amColumns.size());
+        alRow.amChanged.assign(amColumns.size(), false);
+        amRows.push_back(std::move(alRow));
+        amCurrent = 0;
+    }
+    Current();
+    return amRows[amCurrent];
+}
+
+void RecordSet::SetValue(const std::string& rxColumn, const std::string& rxText)
+{
+    int alIndex = amTable.empty() ? RequireColumn(rxColumn) : ColumnForWrite(rxColumn);
+    Row& rlRow = RowForWrite();
+    rlRow.amValues[alIndex] = rxText;
+    rlRow.amChanged[alIndex] = true;
+}
+
+void RecordSet::AddPrimaryKey(const std::string& rxColumn, int axID)
+{
+    if (amTable.empty())
+        throw DBServerException("The record set is read-only");
+    const std::string alName = amColumns[ColumnForWrite(rxColumn)];
+    for (auto& rlKey : amKeys)
+        if (rlKey.first == alName)
+        {
+            rlKey.second = axID;
+            return;
+        }
+    amKeys.emplace_back(alName, axID);
+}
+
+bool RecordSet::HasChanges(const Row& rxRow) const
+{
+    for (bool alChanged : rxRow.amChanged)
+        if (alChanged)
+            return true;
+    return false;
+}
+
+void RecordSet::AddNew()
+{
+    if (amTable.empty())
+        throw DBServerException("The record set is read-only");
+    if (IsRecordValid() && (amRows[amCurrent].amIsNew || HasChanges(amRows[amCurrent])))
+        Update();
+    Row alRow;
+    alRow.amValues.resize(amColumns.size());
+    alRow.amChanged.assign(amColumns.size(), false);
+    alRow.amIsNew = true;
+    amRows.push_back(std::move(alRow));
+    amCurrent = amRows.size() - 1;
+    amKeys.clear();
+}
+
+void RecordSet::Update()
+{
+    if (amTable.empty())
+        throw DBServerException("The record set is read-only");
+    Row& rlRow = RowForWrite();
+    if (rlRow.amIsNew)
+        Insert(rlRow);
+    else if (HasChanges(rlRow))
+        Rewrite(rlRow);
+}
+
+SQLParameters RecordSet::ChangedColumns(const Row& rxRow, const char* pxSuffix, std::string& rxList) const
+{
+    SQLParameters alValues;
+    for (std::size_t i = 0; i < amColumns.size(); ++i)
+        if (rxRow.amChanged[i])
+        {
+            rxList += (alValues.empty() ? "" : ", ") + Quoted(amColumns[i]) + pxSuffix;
+            alValues.push_back(rxRow.amValues[i] ? SQLValue(*rxRow.amValues[i]) : SQLValue());
+        }
+    return alValues;
+}
+
+void RecordSet::Insert(Row& rxRow)
+{
+    std::string alNames, alMarks;
+    SQLParameters alValues = ChangedColumns(rxRow, "", alNames);
+    for (std::size_t i = 0; i < alValues.size(); ++i)
+        alMarks += i == 0 ? "?" : ", ?";
+    SQLiteConnection& rlConnection = DBServer::Connection();
+    if (alValues.empty())
+        rlConnection.Query("INSERT INTO " + Quoted(amTable) + " DEFAULT VALUES");
+    else
+        rlConnection.Query("INSERT INTO " + Quoted(amTable) + " (" + alNames + ") VALUES (" + alMarks + ")", alValues);
+    rxRow.amRowId = rlConnection.LastInsertId();
+    rxRow.amIsNew = false;
+    amNewID = int(*rxRow.amRowId);
+    Reread(rxRow);
+}
+
+void RecordSet::Rewrite(Row& rxRow)
+{
+    std::string alSet, alWhere;
+    SQLParameters alValues = ChangedColumns(rxRow, " = ?", alSet);
+    for (const auto& [rlName, alID] : amKeys)
+    {
+        alWhere += (alWhere.empty() ? "" : " AND ") + Quoted(rlName) + " = ?";
+        alValues.push_back(alID);
+    }
+    if (amKeys.empty())
+    {
+        if (!rxRow.amRowId)
+            throw DBServerException("No key for the update of table \"" + amTable + "\"");
+        alWhere = "rowid = ?";
+        alValues.push_back(*rxRow.amRowId);
+    }
+    DBServer::Connection().Query("UPDATE " + Quoted(amTable) + " SET " + alSet + " WHERE " + alWhere, alValues);
+    rxRow.amChanged.assign(rxRow.amChanged.size(), false);
+}
+
+// Reads an inserted row back, so that the defaults of the table show.
+void RecordSet::Reread(Row& rxRow)
+{
+    std::string alNames;
+    std::vector<std::size_t> alRead;
+    for (std::size_t i = 0; i < amColumns.size(); ++i)
+        for (const std::string& rlName : amTableColumns)
+            if (SameName(rlName, amColumns[i]))
+            {
+                alNames += (alRead.empty() ? "" : ", ") + Quoted(rlName);
+                alRead.push_back(i);
+                break;
+            }
+    rxRow.amChanged.assign(amColumns.size(), false);
+    if (alRead.empty())
+        return;
+    SQLResult alResult = DBServer::Connection().Query(
+        "SELECT " + alNames + " FROM " + Quoted(amTable) + " WHERE rowid = ?", {SQLValue(*rxRow.amRowId)});
+    if (alResult.amRows.empty())
+        return;
+    for (std::size_t i = 0; i < alRead.size(); ++i)
+        rxRow.amValues[alRead[i]] = alResult.amRows.front()[i];
+}

@@ -1,0 +1,180 @@
+#include "platform/objdb/RowLocks.h"
+
+#include "platform/base/LogFile.h"
+#include "platform/objdb/DBServerException.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+const char* const cgCreate = "CREATE TABLE IF NOT EXISTS RowLock (TableName TEXT NOT NULL, RowID INTEGER NOT NULL,"
+                             " Workstation TEXT NOT NULL, Host TEXT NOT NULL, Pid INTEGER NOT NULL,"
+                             " ProcessStart TEXT NOT NULL, LockTime TEXT NOT NULL, PRIMARY KEY (TableName, RowID));";
+const char* const cgSelectHolder =
+    "SELECT Workstation, Host, Pid, ProcessStart FROM RowLock WHERE TableName = ? AND RowID = ?";
+const char* const cgInsert = "INSERT OR REPLACE INTO RowLock (TableName, RowID, Workstation, Host, Pid, ProcessStart,"
+                             " LockTime) VALUES (?, ?, ?, ?, ?, ?, datetime('now', 'localtime'))";
+const char* const cgDelete = "DELETE FROM RowLock WHERE TableName = ? AND RowID = ? AND Workstation = ?";
+
+std::string HostName()
+{
+    char alName[256] = {};
+    if (gethostname(alName, sizeof alName - 1) != 0)
+        return "localhost";
+    return alName;
+}
+
+std::string RandomNonce()
+{
+    std::random_device alDevice;
+    std::ostringstream alText;
+    alText << std::hex << alDevice() << alDevice();
+    return alText.str();
+}
+
+// The process state letter and start time (clock ticks since boot) from
+// /proc/<pid>/stat; empty when the process does not exist there.
+bool ReadProcessStat(long long axPid, char& rxState, std::string& rxStart)
+{
+    std::ifstream alFile("/proc/" + std::to_string(axPid) + "/stat");
+    std::string alLine;
+    if (!std::getline(alFile, alLine))
+        return false;
+    // The command name stands in parentheses and may hold blanks.
+    auto alClose = alLine.rfind(')');
+    if (alClose == std::string::npos)
+        return false;
+    std::istringstream alFields(alLine.substr(alClose + 1));
+    std::string alField;
+    alFields >> rxState;
+    // Field 3 was the state; the start time is field 22.
+    for (int i = 4; i <= 22 && alFields >> alField; ++i)
+        if (i == 22)
+            rxStart = alField;
+    return !rxStart.empty();
+}
+
+std::string ProcessStart(long long axPid)
+{
+    char alState = 0;
+    std::string alStart;
+    return ReadProcessStat(axPid, alState, alStart) ? alStart : std::string("?");
+}
+
+// Ends the transaction of the lock connection on every way out.
+class LockTransaction
+{
+public:
+    explicit LockTransaction(SQLiteConnection& rxConnection) : rmConnection(rxConnection)
+    {
+        rmConnection.ExecuteScript("BEGIN IMMEDIATE;");
+    }
+    ~LockTransaction()
+    {
+        try
+        {
+            rmConnection.ExecuteScript(amCommit ? "COMMIT;" : "ROLLBACK;");
+        }
+        catch (const DBServerException& rlError)
+        {
+            LogFile::Instance().Write(rlError.what(), "Database");
+        }
+    }
+    void Commit() { amCommit = true; }
+
+private:
+    SQLiteConnection& rmConnection;
+    bool amCommit = false;
+};
+} // namespace
+
+std::string LockFilePath(const std::string& rxDatabasePath)
+{
+    if (rxDatabasePath.empty() || rxDatabasePath == ":memory:")
+        return ":memory:";
+    return rxDatabasePath + ".locks";
+}
+
+RowLocks::RowLocks(const std::string& rxPath, int axBusyTimeoutMs)
+    : amConnection(LockFilePath(rxPath), axBusyTimeoutMs), amHost(HostName()), amPid(getpid()),
+      amProcessStart(ProcessStart(amPid))
+{
+    amWorkstation = amHost + "/" + std::to_string(amPid) + "/" + RandomNonce();
+    amConnection.ExecuteScript(cgCreate);
+}
+
+RowLocks::~RowLocks()
+{
+    try
+    {
+        UnLockAll();
+    }
+    catch (const DBServerException& rlError)
+    {
+        LogFile::Instance().Write(rlError.what(), "Database");
+    }
+}
+
+bool RowLocks::IsHolderGone(const SQLRow& rxHolder) const
+{
+    if (rxHolder.at(1).value_or("") != amHost)
+        return false;
+    long long alPid = std::stoll(rxHolder.at(2).value_or("0"));
+    if (alPid <= 0)
+        return true;
+    if (kill(pid_t(alPid), 0) != 0 && errno == ESRCH)
+        return true;
+    // A process id may have been given to a new process meanwhile.
+    char alState = 0;
+    std::string alStart;
+    if (!ReadProcessStat(alPid, alState, alStart))
+        return false;
+    return alState == 'Z' || alStart != rxHolder.at(3).value_or("");
+}
+
+bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
+{
+    LockTransaction alTransaction(amConnection);
+    for (int alID : rxIDs)
+    {
+        SQLResult alHolder = amConnection.Query(cgSelectHolder, {rxTable, alID});
+        if (!alHolder.amRows.empty())
+        {
+            const SQLRow& rlHolder = alHolder.amRows.front();
+            if (rlHolder.at(0).value_or("") == amWorkstation)
+                continue;
+            if (!IsHolderGone(rlHolder))
+                return false;
+            LogFile::Instance().Write("Lock " + rxTable + " " + std::to_string(alID) + " of ended process "
+                                          + rlHolder.at(0).value_or("") + " taken over",
+                                      "Database");
+        }
+        amConnection.Query(cgInsert, {rxTable, alID, amWorkstation, amHost, amPid, amProcessStart});
+    }
+    alTransaction.Commit();
+    return true;
+}
+
+bool RowLocks::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
+{
+    LockTransaction alTransaction(amConnection);
+    bool alAllFree = true;
+    for (int alID : rxIDs)
+    {
+        amConnection.Query(cgDelete, {rxTable, alID, amWorkstation});
+        if (!amConnection.Query(cgSelectHolder, {rxTable, alID}).amRows.empty())
+            alAllFree = false;
+    }
+    alTransaction.Commit();
+    return alAllFree;
+}
+
+void RowLocks::UnLockAll()
+{
+    amConnection.Query("DELETE FROM RowLock WHERE Workstation = ?", {amWorkstation});
+}

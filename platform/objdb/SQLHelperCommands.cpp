@@ -1,0 +1,63 @@
+#include "platform/objdb/SQLHelperCommands.h"
+
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
+#include "platform/objdb/SQLHelperQuery.h"
+#include "platform/objdb/UseFacadeOnly.h"
+
+namespace
+{
+bool agFacadeOnly = false;
+} // namespace
+
+UseFacadeOnly::UseFacadeOnly(bool axFacadeOnly) : amPrevious(agFacadeOnly)
+{
+    agFacadeOnly = axFacadeOnly;
+}
+
+UseFacadeOnly::~UseFacadeOnly()
+{
+    agFacadeOnly = amPrevious;
+}
+
+bool SQLHelperCommands::GetUseFacadeOnly()
+{
+    return agFacadeOnly;
+}
+
+void SQLHelperCommands::ConcatIDs(int axID, std::string& rxList)
+{
+    ConcatStrings(std::to_string(axID), rxList);
+}
+
+void SQLHelperCommands::ConcatStrings(const std::string& rxText, std::string& rxList)
+{
+    if (!rxList.empty())
+        rxList += ",";
+    rxList += rxText;
+}
+
+std::vector<std::string> SQLHelperCommands::GetIDs(const std::string& rxTable, const std::string& rxColumn,
+                                                   const std::string& rxIDList,
+                                                   const std::vector<std::string>& rxWanted)
+{
+    std::vector<std::string> alLists(rxWanted.size());
+    if (rxIDList.empty() || rxWanted.empty())
+        return alLists;
+    bool alNamesValid = SQLHelperQuery::IsIdentifier(rxTable) && SQLHelperQuery::IsIdentifier(rxColumn);
+    std::string alSelect;
+    for (const std::string& rlName : rxWanted)
+    {
+        alNamesValid = alNamesValid && SQLHelperQuery::IsIdentifier(rlName);
+        ConcatStrings(rlName, alSelect);
+    }
+    if (!alNamesValid || !SQLHelperQuery::IsIDList(rxIDList))
+        throw DBServerException("GetIDs: not a table, column or id list");
+    RecordSet alRecords =
+        DBServer::ExecuteSQL("SELECT " + alSelect + " FROM " + rxTable + " WHERE " + rxColumn + " IN(" + rxIDList + ")", "");
+    for (bool alValid = alRecords.MoveFirst(); alValid; alValid = alRecords.MoveNext())
+        for (std::size_t i = 0; i < rxWanted.size(); ++i)
+            if (!alRecords.IsNULL(rxWanted[i]))
+                ConcatStrings(alRecords.GetValue(int(i)), alLists[i]);
+    return alLists;
+}

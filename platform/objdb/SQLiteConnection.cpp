@@ -1,0 +1,147 @@
+#include "platform/objdb/SQLiteConnection.h"
+
+#include "platform/objdb/DBServerException.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace
+{
+std::string ErrorText(sqlite3* pxDb, const std::string& rxStatement)
+{
+    return std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"";
+}
+
+bool OnlyBlanksAndSemicolons(const char* pxText)
+{
+    for (; pxText && *pxText; ++pxText)
+        if (!std::strchr(" \t\r\n;", *pxText))
+            return false;
+    return true;
+}
+
+class Statement
+{
+public:
+    Statement(sqlite3* pxDb, const std::string& rxText) : pmDb(pxDb)
+    {
+        const char* plTail = nullptr;
+        if (sqlite3_prepare_v2(pxDb, rxText.c_str(), int(rxText.size()), &pmStatement, &plTail) != SQLITE_OK)
+            throw DBServerException(ErrorText(pxDb, rxText));
+        if (!pmStatement || !OnlyBlanksAndSemicolons(plTail))
+            throw DBServerException("SQL error: one statement expected in \"" + rxText + "\"");
+    }
+    ~Statement() { sqlite3_finalize(pmStatement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(const SQLParameters& rxParameters, const std::string& rxText)
+    {
+        if (sqlite3_bind_parameter_count(pmStatement) != int(rxParameters.size()))
+            throw DBServerException("SQL error: " + std::to_string(rxParameters.size())
+                                    + " values for the parameters of \"" + rxText + "\"");
+        for (int i = 0; i < int(rxParameters.size()); ++i)
+        {
+            const SQLValue& rlValue = rxParameters[i];
+            int alResult = rlValue.IsNull()      ? sqlite3_bind_null(pmStatement, i + 1)
+                           : rlValue.IsInteger() ? sqlite3_bind_int64(pmStatement, i + 1, rlValue.GetInteger())
+                                                 : sqlite3_bind_text(pmStatement, i + 1, rlValue.GetText().data(),
+                                                                     int(rlValue.GetText().size()), SQLITE_TRANSIENT);
+            if (alResult != SQLITE_OK)
+                throw DBServerException(ErrorText(pmDb, rxText));
+        }
+    }
+
+    SQLResult Run(const std::string& rxText)
+    {
+        SQLResult alResult;
+        int alCount = sqlite3_column_count(pmStatement);
+        for (int i = 0; i < alCount; ++i)
+            alResult.amColumns.emplace_back(sqlite3_column_name(pmStatement, i));
+        int alStep;
+        while ((alStep = sqlite3_step(pmStatement)) == SQLITE_ROW)
+        {
+            SQLRow alRow(alCount);
+            for (int i = 0; i < alCount; ++i)
+                if (sqlite3_column_type(pmStatement, i) != SQLITE_NULL)
+                {
+                    auto plText = reinterpret_cast<const char*>(sqlite3_column_text(pmStatement, i));
+                    alRow[i] = std::string(plText, sqlite3_column_bytes(pmStatement, i));
+                }
+            alResult.amRows.push_back(std::move(alRow));
+        }
+        if (alStep != SQLITE_DONE)
+            throw DBServerException(ErrorText(pmDb, rxText));
+        return alResult;
+    }
+
+private:
+    sqlite3* pmDb;
+    sqlite3_stmt* pmStatement = nullptr;
+};
+} // namespace
+
+SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs)
+{
+    int alFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(rxPath.c_str(), &pmDb, alFlags, nullptr) != SQLITE_OK)
+    {
+        std::string alText = "Cannot open the database \"" + rxPath + "\": " + sqlite3_errmsg(pmDb);
+        sqlite3_close(pmDb);
+        throw DBServerException(alText);
+    }
+    sqlite3_extended_result_codes(pmDb, 1);
+    sqlite3_busy_timeout(pmDb, axBusyTimeoutMs);
+    try
+    {
+        Query("PRAGMA journal_mode=WAL");
+        ExecuteScript("PRAGMA foreign_keys=ON;");
+    }
+    catch (...)
+    {
+        sqlite3_close(pmDb);
+        throw;
+    }
+}
+
+SQLiteConnection::~SQLiteConnection()
+{
+    sqlite3_close(pmDb);
+}
+
+SQLResult SQLiteConnection::Query(const std::string& rxStatement, const SQLParameters& rxParameters)
+{
+    Statement alStatement(pmDb, rxStatement);
+    alStatement.Bind(rxParameters, rxStatement);
+    return alStatement.Run(rxStatement);
+}
+
+void SQLiteConnection::ExecuteScript(const std::string& rxScript)
+{
+    char* plError = nullptr;
+    if (sqlite3_exec(pmDb, rxScript.c_str(), nullptr, nullptr, &plError) != SQLITE_OK)
+    {
+        std::string alText = std::string("SQL error: ") + (plError ? plError : sqlite3_errmsg(pmDb));
+        sqlite3_free(plError);
+        throw DBServerException(alText);
+    }
+}
+
+long long SQLiteConnection::LastInsertId() const
+{
+    return sqlite3_last_insert_rowid(pmDb);
+}
+
+int SQLiteConnection::Changes() const
+{
+    return sqlite3_changes(pmDb);
+}
+
+std::vector<std::string> SQLiteConnection::TableColumns(const std::string& rxTable)
+{
+    std::vector<std::string> alColumns;
+    for (const SQLRow& rlRow : Query("SELECT name FROM pragma_table_info(?)", {rxTable}).amRows)
+        alColumns.push_back(rlRow.at(0).value_or(std::string()));
+    return alColumns;
+}

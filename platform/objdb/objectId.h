@@ -1,0 +1,170 @@
+#pragma once
+// The persistent object base. THBaseObject is the root, PtObject gives the
+// persistence (database ids per table, the stored mark, Store, Refresh,
+// Delete, the address) and objectId the object information and the virtual
+// operations every database class answers. A copy is a new object: it never
+// carries the database ids or the stored mark of its source.
+
+#include "platform/base/String.h"
+#include "platform/objdb/ClassIDTYPE.h"
+#include "platform/objdb/PtDate.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class ASCIIFile;
+class Bitmap;
+class CxfBridge;
+class FlagSet;
+class MyPrinter;
+class objectId;
+
+// 0 is success.
+enum PtErrorCode
+{
+    PT_OK = 0,
+    PT_ERROR = 1,
+    PT_NOT_FOUND = 2,
+    PT_NO_ACCESS = 3,
+    PT_ROLLED_BACK = 4,
+};
+
+// How much of an object a write takes in; the mappers always write the
+// whole object, whichever is given.
+enum PtDepthMode
+{
+    PT_DEPTH_OBJECT = 1,
+    PT_DEPTH_ALL = 2,
+};
+
+// One member as a class describes it: a kind, its byte position in the
+// object and a third value whose meaning depends on the kind.
+struct MemberVarSTRUCT
+{
+    int amKind = 0;
+    long amOffset = 0;
+    long amValue = 0;
+};
+
+class THBaseObject
+{
+public:
+    virtual ~THBaseObject() = default;
+};
+
+class PtObject : public THBaseObject
+{
+public:
+    // Each runs the object's mapper inside a transaction and answers PT_OK
+    // only when the work was committed (or belongs to an open transaction
+    // that can still commit).
+    PtErrorCode Store(PtDepthMode axDepth = PT_DEPTH_ALL);
+    PtErrorCode Refresh();
+    PtErrorCode Delete(PtDepthMode axDepth = PT_DEPTH_ALL);
+
+    bool GetIsStored() const;
+    void SetIsStored(bool axIsStored);
+    // "<table>:<id>" in the table of the object's class; "" without an id.
+    std::string GetURL() const;
+
+    // Called by the mappers when they inserted the object's row in rxTable:
+    // should that transaction roll back, the id and the stored mark it gave
+    // are void again.
+    void NoteInsertedRow(const std::string& rxTable);
+
+private:
+    friend class objectId;
+    PtObject() = default;
+    PtObject(const PtObject&) : THBaseObject() {}
+    PtObject& operator=(const PtObject&) { return *this; }
+
+    objectId& Self();
+    const objectId& Self() const;
+    void DropVoidIds() const;
+
+    struct DbId
+    {
+        int amID = 0;
+        // The open transaction that inserted the row, until it has ended.
+        uint64_t amInsertedIn = 0;
+    };
+    mutable std::map<std::string, DbId> amDbIds;
+    mutable bool amIsStored = false;
+};
+
+class objectId : public PtObject
+{
+public:
+    // A new object: created now, owned by the current user, in the user's
+    // first writeable data-access group.
+    objectId();
+    objectId(const objectId& rxOther);
+    // Copies the information; the ids and the stored mark stay this object's.
+    objectId& operator=(const objectId& rxOther);
+    ~objectId() override;
+
+    virtual bool GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const;
+    virtual short GetNrOfMemberVars() const;
+    // A plain objectId is the object information of class 50.
+    virtual ClassIDTYPE GetClassID() const;
+    virtual bool CheckData() const;
+    virtual long GetSize() const;
+    virtual bool IsReadOnly() const;
+    // Copies the information (never ids or the stored mark) into an objectId.
+    virtual void CopyThisTo(PtObject& rxTarget) const;
+    // 0 when the object has no row in the table.
+    virtual int GetDbId(const std::string& rxTable) const;
+    virtual void SetDbId(const std::string& rxTable, int axID);
+    virtual void ClearDbIds();
+    virtual const String& GetZusatzInfo() const;
+    virtual bool read(ASCIIFile& rxFile);
+    virtual bool write(ASCIIFile& rxFile);
+    virtual bool SupportsCXF() const;
+    virtual bool ReadCXF(const boost::shared_ptr<CxfBridge>& rxDocument);
+    virtual bool WriteCXF(const boost::shared_ptr<CxfBridge>& rxDocument);
+    // axOptions: PRINT_NAME, PRINT_INFO and PRINT_DATE combined.
+    virtual void Print(MyPrinter& rxPrinter, long axOptions);
+    // Deletes the object from the database; true on success.
+    virtual bool DoDelete();
+    virtual bool GetIcon(Bitmap& rxIcon, int axKind) const;
+    virtual int GetType() const;
+    virtual bool GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes);
+    virtual bool HasChildren(FlagSet& rxTypes);
+    virtual void CheckAndCorrectLoadedData();
+    virtual void PostRestore();
+
+    const String& GetBezeichnung() const { return amBezeichnung; }
+    void SetBezeichnung(const String& rxName) { amBezeichnung = rxName; }
+    void SetZusatzInfo(const String& rxInfo) { amZusatzInfo = rxInfo; }
+    const std::string& GetOwner() const { return amOwner; }
+    void SetOwner(const std::string& rxOwner) { amOwner = rxOwner; }
+    // An empty group is open to everybody.
+    const std::string& GetOwnerGroup() const { return amOwnerGroup; }
+    void SetOwnerGroup(const std::string& rxGroup) { amOwnerGroup = rxGroup; }
+    const PtDate& GetDate() const { return amDate; }
+    void SetDate(const PtDate& rxDate) { amDate = rxDate; }
+    const PtTime& GetTime() const { return amTime; }
+    void SetTime(const PtTime& rxTime) { amTime = rxTime; }
+    // "DD.MM.YYYY", "HH:MM:SS" (or "HH:MM"), and both with a blank between.
+    String GetDateStr() const;
+    String GetTimeStr(bool axWithoutSeconds = false) const;
+    String GetDateTimeStr() const;
+
+    enum PrintOption : long { PRINT_NAME = 1, PRINT_INFO = 2, PRINT_DATE = 4 };
+    // Each line of the text at the column, each ended with a line feed.
+    static void PrintMultiLineHelper(MyPrinter& rxPrinter, const String& rxText, long axColumn);
+
+private:
+    void CopyInformationTo(objectId& rxTarget) const;
+
+    String amBezeichnung;
+    String amZusatzInfo;
+    std::string amOwner;
+    std::string amOwnerGroup;
+    PtDate amDate;
+    PtTime amTime;
+};

@@ -1,0 +1,191 @@
+#include "platform/colour/ColourFormulas.h"
+
+#include "ColourTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace ColourFormulas;
+using ColourTestData::Number;
+
+namespace
+{
+LabValue Lab(const ColourTestData::Row& rxRow, const char* pxSuffix)
+{
+    return {Number(rxRow, std::string("L") + pxSuffix), Number(rxRow, std::string("a") + pxSuffix),
+            Number(rxRow, std::string("b") + pxSuffix)};
+}
+} // namespace
+
+// Sharma, Wu and Dalal (2005): 34 pairs, dE00 to 4 decimals, symmetric.
+TEST(CIEDE2000, MatchesTheSharmaTestPairsInBothOrders)
+{
+    const auto alRows = ColourTestData::ReadTable(ColourTestData::FixturePath("ciede2000-sharma.tsv"));
+    ASSERT_EQ(alRows.size(), 34u);
+    int alPair = 1;
+    for (const auto& rlRow : alRows)
+    {
+        const LabValue alFirst = Lab(rlRow, "1");
+        const LabValue alSecond = Lab(rlRow, "2");
+        const double alExpected = Number(rlRow, "dE00");
+        EXPECT_NEAR(CIEDE2000(alFirst, alSecond, 1, 1, 1), alExpected, 5e-5) << "pair " << alPair;
+        EXPECT_NEAR(CIEDE2000(alSecond, alFirst, 1, 1, 1), alExpected, 5e-5) << "pair " << alPair << " swapped";
+        ++alPair;
+    }
+}
+
+// Pairs 10 and 14 are exactly 180 degrees apart in hue; the published values
+// take the branch |h1' - h2'| <= 180 (7.1792 and 4.8045, not 7.2195 and 4.7461).
+TEST(CIEDE2000, ExactlyOppositeHuesTakeThePublishedBranch)
+{
+    EXPECT_NEAR(CIEDE2000({50, 2.49, -0.001}, {50, -2.49, 0.001}, 1, 1, 1), 7.1792, 5e-5);
+    EXPECT_NEAR(CIEDE2000({50, -0.001, 2.49}, {50, 0.001, -2.49}, 1, 1, 1), 4.8045, 5e-5);
+}
+
+TEST(CIEDE2000, StaysFiniteForNeutralsAndTinyParameters)
+{
+    EXPECT_EQ(CIEDE2000({50, 0, 0}, {50, 0, 0}, 1, 1, 1), 0.0);
+    EXPECT_TRUE(std::isfinite(CIEDE2000({50, 0, 0}, {60, 0, 0}, 1, 1, 1)));
+    EXPECT_TRUE(std::isfinite(CIEDE2000({50, 3, 4}, {60, 0, 0}, 0, -1, 0)));
+    // Below 0.001 counts as 0.001.
+    EXPECT_DOUBLE_EQ(CIEDE2000({50, 3, 4}, {52, 1, 2}, 0, 0, 0), CIEDE2000({50, 3, 4}, {52, 1, 2}, 0.001, 0.001, 0.001));
+}
+
+// Published dE*ab, CMC and CIE94 values; the sample is L1 a1 b1, the standard L2 a2 b2.
+TEST(DeltaEFormulas, MatchThePublishedReferenceValues)
+{
+    const auto alRows = ColourTestData::ReadTable(ColourTestData::FixturePath("delta-e-reference.tsv"));
+    ASSERT_EQ(alRows.size(), 15u);
+    for (const auto& rlRow : alRows)
+    {
+        const LabValue alSample = Lab(rlRow, "1");
+        const LabValue alStandard = Lab(rlRow, "2");
+        const std::string alFormula = rlRow.at("formula");
+        double alValue = -1.0;
+        if (alFormula == "dE76")
+            alValue = CIE76(alSample, alStandard);
+        else if (alFormula == "CIE94_GA")
+            alValue = CIE94(alSample, alStandard, 1, 1, 1);
+        else if (alFormula == "CMC_2_1")
+            alValue = ColourFormulas::CMC(alSample, alStandard, 2, 1);
+        else if (alFormula == "CMC_1_1")
+            alValue = ColourFormulas::CMC(alSample, alStandard, 1, 1);
+        EXPECT_NEAR(alValue, Number(rlRow, "expected"), Number(rlRow, "tolerance"))
+            << alFormula << " " << rlRow.at("test");
+    }
+}
+
+TEST(DeltaEFormulas, CMCAndCIE94WeightByTheStandard)
+{
+    const LabValue alSample = {0.7, 14.2, -1.8};
+    const LabValue alStandard = {0.9, 16.3, -2.22};
+    // Swapped, the sample's chroma weights: a different value than the published 1.443 and 1.249.
+    EXPECT_GT(std::fabs(ColourFormulas::CMC(alStandard, alSample, 2, 1) - 1.443), 1e-3);
+    EXPECT_GT(std::fabs(CIE94(alStandard, alSample, 1, 1, 1) - 1.249), 1e-3);
+    EXPECT_DOUBLE_EQ(CIE76(alStandard, alSample), CIE76(alSample, alStandard));
+}
+
+TEST(DeltaEFormulas, ZeroWeightingsGiveNoNaN)
+{
+    EXPECT_EQ(ColourFormulas::CMC({50, 10, 10}, {50, 10, 10}, 2, 1), 0.0);
+    EXPECT_EQ(ColourFormulas::CMC({50, 10, 10}, {52, 10, 10}, 0, 1), 999.0);
+    EXPECT_EQ(ColourFormulas::CMC({50, 10, 10}, {52, 10, 10}, 1, 0), 999.0);
+    EXPECT_TRUE(std::isfinite(CIE94({50, 10, 10}, {52, 11, 10}, 0, 0, 0)));
+}
+
+// FMC-II, worked by hand from its definition (standard 1, sample 2):
+//   P = 0.724 X + 0.382 Y - 0.098 Z, Q = -0.48 X + 1.37 Y + 0.1276 Z, S = 0.686 Z
+//   a = sqrt(0.0000173 (P1^2 + Q1^2) / (1 + 2.73 P1^2 Q1^2 / (P1^4 + Q1^4)))
+//   b = sqrt(0.0003098 (S1^2 + 0.2015 Y1^2)); K1, K2 the quartics in Y1
+//   dL1 = (P1 dP + Q1 dQ) / sqrt(P1^2 + Q1^2), dL = K2 0.279 dL1 / a
+//   dCrg = K1 (Q1 dP - P1 dQ) / (sqrt(P1^2 + Q1^2) a)
+//   dCyb = K1 (S1 dL1 / sqrt(P1^2 + Q1^2) - dS) / b, dE = sqrt(dCrg^2 + dCyb^2 + dL^2)
+// Standard (50, 50, 50), sample (52, 50, 48):
+//   P1 50.4, Q1 50.88, S1 34.3; P2 52.044, Q2 49.6648, S2 32.928
+//   a 0.193706, b 0.721483, K1 1.765621, K2 0.753324
+//   dL1 0.293622, dL 0.318589, dCrg 18.441116, dCyb 3.701716, dE 18.811671
+// Standard (20, 20, 20), sample (20, 21, 20):
+//   P1 20.16, Q1 20.352, S1 13.72; P2 20.542, Q2 21.722, S2 13.72
+//   a 0.077482, b 0.288593, K1 1.273594, K2 0.544389
+//   dL1 1.242148, dL 2.434915, dCrg -11.386732, dCyb 2.625418, dE 11.936469
+TEST(FMCII, EqualsValuesWorkedByHand)
+{
+    EXPECT_NEAR(FMCII({52, 50, 48}, {50, 50, 50}), 18.811671, 1e-5);
+    EXPECT_NEAR(FMCII({20, 21, 20}, {20, 20, 20}), 11.936469, 1e-5);
+}
+
+TEST(FMCII, IsZeroForEqualColours)
+{
+    for (const XyzValue& rlColour : {XyzValue{50, 50, 50}, XyzValue{41.24, 21.26, 1.93}, XyzValue{95.047, 100, 108.883}})
+        EXPECT_EQ(FMCII(rlColour, rlColour), 0.0);
+}
+
+TEST(FMCII, BlackStaysFinite)
+{
+    EXPECT_TRUE(std::isfinite(FMCII({1, 1, 1}, {0, 0, 0})));
+    EXPECT_TRUE(std::isfinite(FMCII({1, 1, 1}, {5, 0, 0})));
+}
+
+// DIN 6176, worked by hand:
+//   L99 = 105.51 ln(1 + 0.0158 L); e = a cos 16 + b sin 16; f = 0.7 (b cos 16 - a sin 16)
+//   G = sqrt(e^2 + f^2); C99 = ln(1 + 0.045 G) / 0.045; h99 = atan2(f, e)
+// (50, 10, -20): L99 61.429570, e 4.099870, f -15.387125, G 15.923962,
+//   C99 12.007399, h99 284.919723, a99 3.091490, b99 -11.602599
+// (60, 20, -10): L99 70.354406, C99 14.040548, h99 327.263222, a99 11.810401, b99 -7.592853
+// dE99 of the two: 13.105349
+TEST(DIN99, EqualsValuesWorkedByHand)
+{
+    const LchValue alLch = LabToDIN99LCh({50, 10, -20});
+    EXPECT_NEAR(alLch.L, 61.429570, 1e-6);
+    EXPECT_NEAR(alLch.C, 12.007399, 1e-6);
+    EXPECT_NEAR(alLch.h, 284.919723, 1e-6);
+    const LabValue alLab99 = DIN99LChToLab99(alLch);
+    EXPECT_NEAR(alLab99.a, 3.091490, 1e-6);
+    EXPECT_NEAR(alLab99.b, -11.602599, 1e-6);
+    EXPECT_NEAR(DIN99({60, 20, -10}, {50, 10, -20}), 13.105349, 1e-6);
+}
+
+TEST(DIN99, IdentitySymmetryAndPolarRoundTrip)
+{
+    const LabValue clColours[] = {{50, 10, -20}, {60, 20, -10}, {0, 0, 0}, {100, 0, 0}, {35, -60, 45}, {80, 5, 90}};
+    for (const LabValue& rlA : clColours)
+    {
+        EXPECT_EQ(DIN99(rlA, rlA), 0.0);
+        const LchValue alLch = LabToDIN99LCh(rlA);
+        const LabValue alCartesian = DIN99LChToLab99(alLch);
+        EXPECT_NEAR(std::hypot(alCartesian.a, alCartesian.b), alLch.C, 1e-9);
+        if (alLch.C > 0)
+        {
+            EXPECT_NEAR(HueAngle(alCartesian.a, alCartesian.b), alLch.h, 1e-9);
+        }
+        for (const LabValue& rlB : clColours)
+            EXPECT_DOUBLE_EQ(DIN99(rlA, rlB), DIN99(rlB, rlA));
+    }
+}
+
+TEST(LabFormulas, XYZToLabAndBackRoundTrip)
+{
+    const XyzValue alWhite = {96.422, 100.0, 82.521};
+    for (const XyzValue& rlXYZ : {XyzValue{41.24, 21.26, 1.93}, XyzValue{0.2, 0.3, 0.1}, XyzValue{96.422, 100, 82.521}})
+    {
+        const XyzValue alBack = LabToXYZ(XYZToLab(rlXYZ, alWhite), alWhite);
+        EXPECT_NEAR(alBack.X, rlXYZ.X, 1e-9);
+        EXPECT_NEAR(alBack.Y, rlXYZ.Y, 1e-9);
+        EXPECT_NEAR(alBack.Z, rlXYZ.Z, 1e-9);
+    }
+    const LabValue alWhiteLab = XYZToLab(alWhite, alWhite);
+    EXPECT_NEAR(alWhiteLab.L, 100.0, 1e-12);
+    EXPECT_NEAR(alWhiteLab.a, 0.0, 1e-12);
+}
+
+TEST(LabFormulas, HueDifferenceIsSignedAndWraps)
+{
+    // dH = 2 sqrt(C1 C2) sin(dh / 2) with dh brought into -180 .. 180.
+    EXPECT_NEAR(HueDifference({50, 10, 10}, {50, 10, 350}), 2 * 10 * std::sin(10 * std::numbers::pi / 180), 1e-12);
+    EXPECT_NEAR(HueDifference({50, 10, 350}, {50, 10, 10}), -2 * 10 * std::sin(10 * std::numbers::pi / 180), 1e-12);
+    EXPECT_EQ(HueAngle(0, 0), 0.0);
+    EXPECT_NEAR(HueAngle(0, 5), 90.0, 1e-12);
+    EXPECT_NEAR(HueAngle(1, -1), 315.0, 1e-12);
+}

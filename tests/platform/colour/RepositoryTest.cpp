@@ -1,0 +1,176 @@
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
+#include "platform/colour/MeasuringCondition.h"
+
+#include "ColourTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+using namespace pellucor::cmetry;
+
+namespace
+{
+std::string ReadWhole(const std::string& rxPath)
+{
+    std::ifstream alFile(rxPath);
+    return std::string(std::istreambuf_iterator<char>(alFile), std::istreambuf_iterator<char>());
+}
+
+std::string WriteTemp(const std::string& rxName, const std::string& rxText)
+{
+    const std::string alPath = ::testing::TempDir() + rxName;
+    std::ofstream(alPath) << rxText;
+    return alPath;
+}
+
+std::string Repeat(const char* pxText, int axCount)
+{
+    std::string alText;
+    for (int i = 0; i < axCount; ++i)
+        alText += pxText;
+    return alText;
+}
+
+std::string InitializeFailure(void (*axInitialize)(const std::string&), const std::string& rxPath)
+{
+    try
+    {
+        axInitialize(rxPath);
+    }
+    catch (const std::runtime_error& rlError)
+    {
+        return rlError.what();
+    }
+    return "no exception";
+}
+} // namespace
+
+// Before any file is read, the data built into the program serve.
+TEST(ColourRepositories, BuiltInDataServeBeforeInitialisation)
+{
+    ASSERT_TRUE(IlluminantRepository::GetDefault());
+    EXPECT_EQ(IlluminantRepository::GetDefault()->GetName(), "D65");
+    EXPECT_NEAR(IlluminantRepository::Get("D50")->GetWeights(TwoDeg).amWhite.X, 96.422, 0.03);
+    ASSERT_TRUE(DensityStandardRepository::GetDefault());
+    EXPECT_EQ(DensityStandardRepository::GetDefault()->GetName(), "Status T");
+}
+
+class RepositoryTest : public ColourTest
+{
+};
+
+TEST_F(RepositoryTest, HoldTheIlluminantsAndStatusesOfTheDataFiles)
+{
+    EXPECT_EQ(IlluminantRepository::GetNames(),
+              (std::vector<std::string>{"A", "C", "D50", "D65", "D75", "F2", "F7", "F11", "F12"}));
+    EXPECT_EQ(DensityStandardRepository::GetNames(),
+              (std::vector<std::string>{"Status T", "Status E", "Status A", "Status M"}));
+    EXPECT_EQ(IlluminantRepository::GetDefault()->GetName(), "D65");
+    EXPECT_EQ(DensityStandardRepository::GetDefault()->GetName(), "Status T");
+    EXPECT_EQ(IlluminantRepository::Get("F11")->GetDisplayString(), "F11 / TL84");
+}
+
+TEST_F(RepositoryTest, AStoredNameFindsTheSameObjectAgain)
+{
+    for (const std::string& rlName : IlluminantRepository::GetNames())
+    {
+        EXPECT_TRUE(IlluminantRepository::Exists(rlName));
+        const auto alIlluminant = IlluminantRepository::Get(rlName);
+        EXPECT_EQ(IlluminantRepository::Get(IllumClass(alIlluminant).GetName()), alIlluminant);
+    }
+    for (const std::string& rlName : DensityStandardRepository::GetNames())
+    {
+        const auto alStandard = DensityStandardRepository::Get(rlName);
+        EXPECT_EQ(DensityStandardRepository::Get(DStdClass(alStandard).GetName()), alStandard);
+    }
+}
+
+TEST_F(RepositoryTest, UnknownOrEmptyNamesGiveEmptyResults)
+{
+    for (const char* plName : {"", "d65", "D65 ", "Status I", "TL84"})
+    {
+        EXPECT_FALSE(IlluminantRepository::Exists(plName)) << plName;
+        EXPECT_FALSE(IlluminantRepository::Get(plName)) << plName;
+        EXPECT_FALSE(DensityStandardRepository::Exists(plName)) << plName;
+        EXPECT_FALSE(DensityStandardRepository::Get(plName)) << plName;
+    }
+    EXPECT_TRUE(IllumClass(IlluminantRepository::Get("")).IsEmpty());
+}
+
+TEST_F(RepositoryTest, FaultyFilesAreRefusedAndTheFormerDataStay)
+{
+    const std::string alFilters = ReadWhole(ColourTestData::DataFile("CMetryFilters.xml"));
+    const std::string alStandards = ReadWhole(ColourTestData::DataFile("DensityStandards.xml"));
+    struct Case
+    {
+        std::string text;
+        const char* fault;
+    };
+    const Case clFilterCases[] = {
+        {"<CMetryFilters", "offset"},
+        {"<Other/>", "root element"},
+        {std::regex_replace(alFilters, std::regex("version=\"1\""), "version=\"2\""), "version"},
+        {std::regex_replace(alFilters, std::regex("count=\"95\""), "count=\"94\""), "values"},
+        {std::regex_replace(alFilters, std::regex("name=\"F12\""), "name=\"A\""), "twice"},
+        {std::regex_replace(alFilters, std::regex("name=\"TenDeg\""), "name=\"Ten\""), "TenDeg"},
+        {std::regex_replace(alFilters, std::regex("0.0001299"), "0.0001299x"), "not a number"},
+        {std::regex_replace(alFilters, std::regex("start=\"360\""), "start=\"400\""), "380 to 730"},
+    };
+    for (const Case& rlCase : clFilterCases)
+    {
+        const std::string alError = InitializeFailure(&CMetryFilter::Initialize, WriteTemp("filters.xml", rlCase.text));
+        EXPECT_NE(alError.find(rlCase.fault), std::string::npos) << alError;
+        EXPECT_NE(alError.find("filters.xml"), std::string::npos) << alError;
+    }
+    const std::string alMissing = InitializeFailure(&CMetryFilter::Initialize, "/nonexistent/CMetryFilters.xml");
+    EXPECT_NE(alMissing.find("/nonexistent/CMetryFilters.xml"), std::string::npos) << alMissing;
+
+    const std::string alEmptyResponse =
+        std::regex_replace(alStandards, std::regex("<Blue>[^<]*</Blue>"), "<Blue>" + Repeat("0 ", 50) + "</Blue>");
+    const std::string alError =
+        InitializeFailure(&DensityStandardRepository::Initialize, WriteTemp("dstd.xml", alEmptyResponse));
+    EXPECT_NE(alError.find("empty response"), std::string::npos) << alError;
+
+    EXPECT_EQ(IlluminantRepository::GetNames().size(), 9u);
+    EXPECT_EQ(DensityStandardRepository::GetNames().size(), 4u);
+}
+
+TEST_F(RepositoryTest, ConditionsStayValidWhenTheDataAreReadAgain)
+{
+    const IllumClass alF7(IlluminantRepository::Get("F7"));
+    const DStdClass alStatusA(DensityStandardRepository::Get("Status A"));
+    const std::string alOneObserver = "<CMetryFilters version=\"1\" start=\"380\" step=\"10\" count=\"36\">"
+                                      "<Observer name=\"TwoDeg\"><x>" + Repeat("1 ", 36) + "</x></Observer></CMetryFilters>";
+    EXPECT_NE(InitializeFailure(&CMetryFilter::Initialize, WriteTemp("one.xml", alOneObserver)), "no exception");
+    // Reading the file again makes new objects; the old ones stay usable.
+    CMetryFilter::Initialize(ColourTestData::DataFile("CMetryFilters.xml"));
+    DensityStandardRepository::Initialize(ColourTestData::DataFile("DensityStandards.xml"));
+    EXPECT_NE(IlluminantRepository::Get("F7"), alF7.GetIlluminant());
+    EXPECT_EQ(alF7.GetName(), String("F7"));
+    EXPECT_NEAR(alF7.GetWeights(TwoDeg).amWhite.Z, 108.747, 0.03);
+    EXPECT_EQ(alStatusA.GetDisplayString(), String("Status A"));
+    EXPECT_TRUE(alF7 == IllumClass(IlluminantRepository::Get("F7")));
+}
+
+TEST_F(RepositoryTest, DensityResponsesSumToOne)
+{
+    for (const std::string& rlName : DensityStandardRepository::GetNames())
+    {
+        const auto alStandard = DensityStandardRepository::Get(rlName);
+        for (int r = 0; r < IDensityStandard::ResponseCount; ++r)
+        {
+            const double* plResponse = alStandard->GetResponse(IDensityStandard::Response(r));
+            double alSum = 0.0;
+            for (int i = 0; i < SpectralBands::Count; ++i)
+            {
+                EXPECT_GE(plResponse[i], 0.0);
+                alSum += plResponse[i];
+            }
+            EXPECT_NEAR(alSum, 1.0, 1e-12) << rlName << " " << r;
+        }
+    }
+}

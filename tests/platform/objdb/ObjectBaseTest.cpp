@@ -1,0 +1,185 @@
+#include "TestObjects.h"
+
+#include "platform/objdb/LockGuard.h"
+#include "platform/objdb/ObjectFactory.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objdb/RecordSet.h"
+#include "platform/objdb/TableInfos.h"
+#include "platform/objdb/THOnDemand.h"
+#include "platform/util/ASCIIFile.h"
+#include "platform/util/RecordingPrinter.h"
+
+#include <boost/make_shared.hpp>
+
+#include <sstream>
+
+using ObjectBaseTest = MapperTest;
+
+TEST(ObjectBase, IdsPerTableAndTheAddress)
+{
+    Widget alWidget;
+    EXPECT_EQ(alWidget.GetURL(), "");
+    alWidget.SetDbId("Job", 5);
+    alWidget.SetDbId("ObjectInfo", 9);
+    EXPECT_EQ(alWidget.GetDbId("Job"), 5);
+    EXPECT_EQ(alWidget.GetDbId("Serie"), 0);
+    EXPECT_EQ(alWidget.GetURL(), "Job:5");
+    alWidget.ClearDbIds();
+    EXPECT_EQ(alWidget.GetDbId("ObjectInfo"), 0);
+
+    alWidget.SetDate(PtDate(999, 7, 5));
+    alWidget.SetTime(PtTime(8, 5, 9));
+    EXPECT_EQ(alWidget.GetDateStr(), String("05.07.0999"));
+    EXPECT_EQ(alWidget.GetTimeStr(), String("08:05:09"));
+    EXPECT_EQ(alWidget.GetTimeStr(true), String("08:05"));
+    EXPECT_EQ(alWidget.GetDateTimeStr(), String("05.07.0999 08:05:09"));
+}
+
+TEST(ObjectBase, ClassTablesAndTheObjectFactory)
+{
+    struct Case { ClassIDTYPE amID; const char* pmTable; };
+    const Case clCases[] = {
+        {50, "ObjectInfo"}, {51, "Measurement"}, {101, "Customer"}, {103, "JobSettings"}, {104, "FilterData"},
+        {105, "Job"}, {106, "Standard"}, {107, "OpenWindow"}, {108, "Job"}, {109, "Serie"},
+        {110, "SampleWithTolerance"}, {111, "Tolerance"}, {112, "Measurement"}, {100, ""}, {115, ""},
+    };
+    for (const Case& rlCase : clCases)
+        EXPECT_EQ(TableInfos::GetTableName(rlCase.amID), rlCase.pmTable) << rlCase.amID;
+
+    EXPECT_FALSE(ObjectFactory::Create(990));
+    ObjectFactory::Register(990, [] { return boost::shared_ptr<objectId>(new Gadget); });
+    auto alMade = ObjectFactory::Create(990);
+    ASSERT_TRUE(alMade);
+    EXPECT_EQ(alMade->GetClassID(), Gadget::ClassID);
+    EXPECT_FALSE(alMade->GetIsStored());
+}
+
+// The date-time columns: the date and the time part are written in two steps.
+TEST_F(ObjectBaseTest, DateAndTimePartsOfADateTimeColumn)
+{
+    RecordSet alRecord = DBServer::CreateEmptyRecordSet("Thing");
+    alRecord.AddNew();
+    alRecord.SetValue<PtDate>("Note", PtDate(2013, 7, 15));
+    EXPECT_EQ(alRecord.GetValue("Note"), "2013-07-15 00:00:00");
+    alRecord.SetValue<PtTime>("Note", PtTime(8, 5, 9));
+    EXPECT_EQ(alRecord.GetValue("Note"), "2013-07-15 08:05:09");
+    alRecord.SetValue<PtDate>("Note", PtDate(999, 1, 2));
+    EXPECT_EQ(alRecord.GetValue("Note"), "0999-01-02 08:05:09");
+    EXPECT_EQ(alRecord.Get<PtDate>("Note"), PtDate(999, 1, 2));
+    EXPECT_EQ(alRecord.Get<PtTime>("Note"), PtTime(8, 5, 9));
+    // A column without a value starts from the default text.
+    alRecord.SetValue<PtTime>("Name", PtTime(23, 59, 58));
+    EXPECT_EQ(alRecord.GetValue("Name"), "2000-00-00 23:59:58");
+
+    // A bare date fails the day check, a text without blank the blank check.
+    alRecord.SetValue("Amount", "2013-07-15");
+    EXPECT_THROW(alRecord.Get<PtDate>("Amount"), AssertionException);
+    EXPECT_TRUE(HasReport("alDayEnd != std::string::npos"));
+    EXPECT_THROW(alRecord.Get<PtTime>("Amount"), AssertionException);
+    EXPECT_THROW(alRecord.SetValue<PtTime>("Amount", PtTime(1, 2, 3)), AssertionException);
+    EXPECT_TRUE(HasReport("alCurrentValue.find(\" \") != std::string::npos"));
+}
+
+TEST_F(ObjectBaseTest, OnDemandLinkLoadsByAddressOnFirstUse)
+{
+    ondemand<Widget> alEmpty;
+    boost::shared_ptr<Widget> alOut = boost::make_shared<Widget>();
+    EXPECT_EQ(alEmpty.Load(alOut), -1000);
+    EXPECT_FALSE(alOut);
+
+    auto alWidget = boost::make_shared<Widget>();
+    alWidget->SetBezeichnung(String("linked"));
+    ASSERT_EQ(alWidget->Store(), PT_OK);
+    ondemand<Widget> alSet;
+    alSet.Set(alWidget);
+    EXPECT_EQ(alSet.GetFileName(), String(alWidget->GetURL()));
+    EXPECT_EQ(alSet.Get(), alWidget);
+
+    ondemand<Widget> alNamed;
+    alNamed.SetFileName(alSet.GetFileName());
+    auto alLoaded = alNamed.GetObject();
+    ASSERT_TRUE(alLoaded);
+    EXPECT_NE(alLoaded, alWidget);
+    EXPECT_EQ(alLoaded->GetBezeichnung(), String("linked"));
+    EXPECT_EQ(alNamed.Get(), alLoaded);
+
+    // A link whose row is gone keeps its address and tries again.
+    ondemand<Widget> alGone;
+    alGone.SetFileName(alSet.GetFileName());
+    ASSERT_EQ(alWidget->Delete(), PT_OK);
+    EXPECT_FALSE(alGone.Get());
+    EXPECT_EQ(alGone.GetFileName(), alSet.GetFileName());
+    alSet.Set(boost::shared_ptr<Widget>());
+    EXPECT_TRUE(alSet.GetFileName().IsEmpty());
+}
+
+TEST_F(ObjectBaseTest, LockGuardHoldsTheRowLockWhileItLives)
+{
+    Widget alWidget;
+    ASSERT_EQ(alWidget.Store(), PT_OK);
+    CommittedView alLocks(DatabasePath() + ".locks");
+    {
+        LockGuard alGuard(alWidget);
+        EXPECT_FALSE(alGuard.IsLocked());
+        EXPECT_EQ(alGuard.Lock(), PT_OK);
+        EXPECT_TRUE(alGuard.IsLocked());
+        EXPECT_EQ(alLocks.Scalar("SELECT TableName || ':' || RowID FROM RowLock"), alWidget.GetURL());
+    }
+    EXPECT_EQ(alLocks.Count("RowLock"), 0);
+
+    Widget alNew;
+    LockGuard alNewGuard(alNew);
+    EXPECT_NE(alNewGuard.Lock(), PT_OK);
+    EXPECT_FALSE(alNewGuard.IsLocked());
+}
+
+TEST(ObjectBase, TextRecordCarriesTheInformationButNoIds)
+{
+    Widget alWidget;
+    alWidget.SetBezeichnung(String("Name\twith tab\nand line"));
+    alWidget.SetZusatzInfo(String(""));
+    alWidget.SetOwner("ann");
+    alWidget.SetOwnerGroup("Lab");
+    alWidget.SetDate(PtDate(2013, 7, 1));
+    alWidget.SetTime(PtTime(8, 5, 9));
+    alWidget.SetDbId("Job", 4);
+    std::stringstream alStream;
+    {
+        auto alFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+        ASSERT_TRUE(alWidget.write(*alFile));
+        alFile->WriteKey(String("Next"));
+    }
+    auto alFile = ASCIIFile::Get(alStream, ASCIIFile::READ);
+    Widget alRead;
+    ASSERT_TRUE(alRead.read(*alFile));
+    EXPECT_EQ(alRead.GetBezeichnung(), alWidget.GetBezeichnung());
+    EXPECT_EQ(alRead.GetZusatzInfo(), String(""));
+    EXPECT_EQ(alRead.GetOwner(), "ann");
+    EXPECT_EQ(alRead.GetOwnerGroup(), "Lab");
+    EXPECT_EQ(alRead.GetDate(), PtDate(2013, 7, 1));
+    EXPECT_EQ(alRead.GetTime(), PtTime(8, 5, 9));
+    EXPECT_EQ(alRead.GetDbId("Job"), 0);
+    // The next record is left to be read; reading another record fails and changes nothing.
+    Widget alOther;
+    alOther.SetBezeichnung(String("unchanged"));
+    EXPECT_FALSE(alOther.read(*alFile));
+    EXPECT_EQ(alOther.GetBezeichnung(), String("unchanged"));
+    EXPECT_TRUE(alFile->FindKey(String("Next")));
+}
+
+TEST(ObjectBase, PrintWritesTheChosenParts)
+{
+    Widget alWidget;
+    alWidget.SetBezeichnung(String("Job 7"));
+    alWidget.SetZusatzInfo(String("first\nsecond"));
+    alWidget.SetDate(PtDate(2013, 7, 1));
+    alWidget.SetTime(PtTime(8, 5, 9));
+    RecordingPrinter alPrinter;
+    alWidget.Print(alPrinter, 65535);
+    EXPECT_EQ(alPrinter.GetLines("WriteString"),
+              (std::vector<std::string>{"WriteString 0 Job 7", "WriteString 0 first", "WriteString 0 second",
+                                        "WriteString 0 01.07.2013 08:05:09"}));
+    alPrinter.Clear();
+    alWidget.Print(alPrinter, objectId::PRINT_NAME);
+    EXPECT_EQ(alPrinter.GetLines("WriteString"), std::vector<std::string>{"WriteString 0 Job 7"});
+}

@@ -1,0 +1,114 @@
+#include "TempDatabase.h"
+
+#include "platform/objdb/DBServerException.h"
+#include "platform/objdb/TransactionGuardSQL.h"
+
+#include <stdexcept>
+
+namespace
+{
+using TransactionTest = DatabaseTest;
+
+void Insert(const std::string& rxName)
+{
+    DBServer::ExecuteSQLNoResult("INSERT INTO Thing (Name) VALUES (?)", false, {rxName});
+}
+} // namespace
+
+TEST_F(TransactionTest, OnlyTheOutermostGuardCommits)
+{
+    {
+        TransactionGuardSQL alOuter;
+        EXPECT_TRUE(alOuter.IsOutermost());
+        {
+            TransactionGuardSQL alInner;
+            EXPECT_FALSE(alInner.IsOutermost());
+            Insert("inner");
+        }
+        EXPECT_EQ(Committed().Count("Thing"), 0);
+        Insert("outer");
+        EXPECT_TRUE(alOuter.Commit());
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 2);
+}
+
+TEST_F(TransactionTest, InnerRollbackRollsTheWholeTransactionBack)
+{
+    uint64_t alTransaction = 0;
+    bool alCommitted = true;
+    {
+        TransactionGuardSQL alOuter;
+        alTransaction = DBServer::GetCurrentTransaction();
+        Insert("before");
+        {
+            TransactionGuardSQL alInner;
+            Insert("inner");
+            alInner.Rollback();
+            EXPECT_FALSE(alInner.Commit());
+        }
+        Insert("after");
+        alCommitted = alOuter.Commit();
+    }
+    EXPECT_FALSE(alCommitted);
+    EXPECT_TRUE(DBServer::IsRolledBack(alTransaction));
+    EXPECT_EQ(Committed().Count("Thing"), 0);
+    // The next transaction starts afresh.
+    {
+        TransactionGuardSQL alNext;
+        Insert("next");
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 1);
+}
+
+TEST_F(TransactionTest, GuardLeftByACaughtExceptionDoomsTheTransaction)
+{
+    {
+        TransactionGuardSQL alOuter;
+        Insert("kept?");
+        try
+        {
+            TransactionGuardSQL alInner;
+            Insert("inner");
+            throw std::runtime_error("half-way");
+        }
+        catch (const std::runtime_error&)
+        {
+        }
+        Insert("after");
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 0);
+}
+
+TEST_F(TransactionTest, FailedStatementLeavesNoRowBehind)
+{
+    Committed().Execute("INSERT INTO Unique1 (Code) VALUES ('taken');");
+    // Inside a transaction: the rows written before the failure go too.
+    EXPECT_THROW(
+        {
+            TransactionGuardSQL alGuard;
+            Insert("written first");
+            DBServer::ExecuteSQLNoResult("INSERT INTO Unique1 (Code) VALUES (?)", false, {"taken"});
+        },
+        DBServerException);
+    EXPECT_EQ(Committed().Count("Thing"), 0);
+    // On its own: a statement that fails on its third row writes none of them.
+    EXPECT_THROW(DBServer::ExecuteSQLNoResult(
+                     "INSERT INTO Unique1 (Code) SELECT Code FROM (SELECT 'a' AS Code UNION ALL SELECT 'b'"
+                     " UNION ALL SELECT 'taken')",
+                     false),
+                 DBServerException);
+    EXPECT_EQ(Committed().Count("Unique1"), 1);
+}
+
+TEST_F(TransactionTest, ClosingRollsTheOpenTransactionBack)
+{
+    auto plGuard = std::make_unique<TransactionGuardSQL>();
+    Insert("lost");
+    uint64_t alTransaction = DBServer::GetCurrentTransaction();
+    DBServer::Close();
+    EXPECT_TRUE(DBServer::IsRolledBack(alTransaction));
+    EXPECT_FALSE(plGuard->Commit());
+    plGuard.reset();
+    DBServer::Open(DatabasePath());
+    EXPECT_EQ(Committed().Count("Thing"), 0);
+}

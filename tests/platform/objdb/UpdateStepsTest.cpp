@@ -1,0 +1,77 @@
+#include "TempDatabase.h"
+
+#include "platform/objdb/DBServerException.h"
+
+#include <stdexcept>
+
+namespace
+{
+// Test steps, registered once per process out of their order. Step 900002
+// fails while the table Trap exists, after it has written a row.
+unsigned long ProbeStep(unsigned long axNumber)
+{
+    DBServer::ExecuteSQLNoResult("CREATE TABLE IF NOT EXISTS StepProbe (ID INTEGER PRIMARY KEY, Step INTEGER)", false);
+    DBServer::ExecuteSQLNoResult("INSERT INTO StepProbe (Step) VALUES (?)", false, {long(axNumber)});
+    RecordSet alTrap = DBServer::ExecuteSQL("SELECT COUNT(*) AS N FROM sqlite_master WHERE name = 'Trap'", "");
+    if (axNumber == 900002 && alTrap.Get<int>("N") > 0)
+        throw std::runtime_error("trapped");
+    return axNumber % 10;
+}
+
+void RegisterTestSteps()
+{
+    if (DBServer::IsUpdateStepRegistered(900003))
+        return;
+    for (unsigned long alNumber : {900003ul, 900001ul, 900002ul})
+        DBServer::RegisterDatabaseUpdateStep(alNumber, [alNumber] { return ProbeStep(alNumber); });
+}
+
+class UpdateStepsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { RegisterTestSteps(); }
+    void TearDown() override { DBServer::Close(); }
+    std::string Path() const { return amFolder.File("steps.db"); }
+    CommittedView Committed() const { return CommittedView(Path()); }
+    TempFolder amFolder;
+};
+} // namespace
+
+TEST_F(UpdateStepsTest, StepsRunOnceInTheOrderOfTheirNumbers)
+{
+    DBServer::Open(Path());
+    DBServer::Close();
+    DBServer::Open(Path());
+    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Step) FROM (SELECT Step FROM StepProbe ORDER BY ID)"),
+              "900001,900002,900003");
+    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Number || ':' || Result) FROM"
+                                 " (SELECT * FROM DBUpdateStep WHERE Number > 900000 ORDER BY Number)"),
+              "900001:1,900002:2,900003:3");
+}
+
+TEST_F(UpdateStepsTest, FailedStepIsRolledBackAndRunAgainNextTime)
+{
+    Committed().Execute("CREATE TABLE Trap (ID INTEGER);");
+    try
+    {
+        DBServer::Open(Path());
+        FAIL() << "opened";
+    }
+    catch (const DBServerException& rlError)
+    {
+        EXPECT_NE(std::string(rlError.what()).find("900002"), std::string::npos) << rlError.what();
+    }
+    EXPECT_FALSE(DBServer::IsOpen());
+    // Step 900001 stays done; the row of the failed step is gone with it.
+    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Step) FROM StepProbe"), "900001");
+    EXPECT_EQ(Committed().Count("DBUpdateStep", "Number > 900000"), 1);
+
+    Committed().Execute("DROP TABLE Trap;");
+    DBServer::Open(Path());
+    EXPECT_EQ(Committed().Count("DBUpdateStep", "Number > 900000"), 3);
+}
+
+TEST_F(UpdateStepsTest, ANumberIsRegisteredOnlyOnce)
+{
+    EXPECT_THROW(DBServer::RegisterDatabaseUpdateStep(900001, [] { return 0ul; }), DBServerException);
+}
