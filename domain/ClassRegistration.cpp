@@ -1,5 +1,6 @@
 #include "domain/ClassRegistration.h"
 
+#include "domain/SampleRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
 
 void RegisterDatabaseClasses()
@@ -10,4 +11,5 @@ void RegisterDatabaseClasses()
     agDone = true;
     // The object database's own classes come first.
     RegisterObjDBClasses();
+    RegisterSampleClasses();
 }

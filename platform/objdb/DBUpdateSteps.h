@@ -6,4 +6,7 @@
 enum DBUpdateStepNumber : unsigned long
 {
     eStepObjectInfo = 1,
+    eStepMeasurement = 2,
+    eStepTolerance = 3,
+    eStepSampleWithTolerance = 4,
 };
