@@ -1,6 +1,7 @@
 #include "domain/ClassRegistration.h"
 
 #include "domain/SampleRegistration.h"
+#include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
 
 void RegisterDatabaseClasses()
@@ -11,5 +12,6 @@ void RegisterDatabaseClasses()
     agDone = true;
     // The object database's own classes come first.
     RegisterObjDBClasses();
+    RegisterSettingsClasses();
     RegisterSampleClasses();
 }

@@ -1,44 +1,32 @@
 #include "domain/AppServices.h"
 #include "domain/Editors.h"
 
+#include "platform/base/InstalledSlot.h"
+
 namespace
 {
-template <typename T> struct Installed
-{
-    boost::shared_ptr<T> pmInstalled;
-    T amDefault;
-    T& Get() { return pmInstalled ? *pmInstalled : amDefault; }
-};
-
-Installed<AppServices>& AppServicesSlot()
-{
-    static Installed<AppServices> agSlot;
-    return agSlot;
-}
-
-Installed<Editors>& EditorsSlot()
-{
-    static Installed<Editors> agSlot;
-    return agSlot;
-}
+InstalledSlot<AppServices> agServices;
+InstalledSlot<Editors> agEditors;
 } // namespace
 
 AppServices& AppServices::Get()
 {
-    return AppServicesSlot().Get();
+    static AppServices agDefault;
+    return agServices.Get(agDefault);
 }
 
 void AppServices::Install(const boost::shared_ptr<AppServices>& rxServices)
 {
-    AppServicesSlot().pmInstalled = rxServices;
+    agServices.Install(rxServices);
 }
 
 Editors& Editors::Get()
 {
-    return EditorsSlot().Get();
+    static Editors agDefault;
+    return agEditors.Get(agDefault);
 }
 
 void Editors::Install(const boost::shared_ptr<Editors>& rxEditors)
 {
-    EditorsSlot().pmInstalled = rxEditors;
+    agEditors.Install(rxEditors);
 }

@@ -1,12 +1,13 @@
 #include "platform/base/AccessControl.h"
 
+#include "platform/base/AccessRight.h"
+#include "platform/base/InstalledSlot.h"
+
 #include <algorithm>
-#include <mutex>
 
 namespace
 {
-std::mutex agAccessMutex;
-boost::shared_ptr<AccessControl> agAccess;
+InstalledSlot<AccessControl> agAccess;
 
 bool Contains(const std::vector<std::string>& rxGroups, const std::string& rxGroup)
 {
@@ -39,14 +40,27 @@ std::string AccessControl::GetDefaultOwnerGroup() const
 AccessControl& AccessControl::Get()
 {
     static AccessControl agInactive;
-    std::lock_guard alLock(agAccessMutex);
-    return agAccess ? *agAccess : agInactive;
+    return agAccess.Get(agInactive);
 }
 
 void AccessControl::Install(const boost::shared_ptr<AccessControl>& rxAccess)
 {
-    std::lock_guard alLock(agAccessMutex);
-    agAccess = rxAccess;
+    agAccess.Install(rxAccess);
+}
+
+bool AccessControl::UserHasAccessRight(const AccessRight& rxRight)
+{
+    return Get().UserHasAccessRight(rxRight.GetName());
+}
+
+bool AccessControl::IsDataAccessGroupReadable(const std::string& rxOwnerGroup)
+{
+    return Get().CanRead(rxOwnerGroup);
+}
+
+std::string AccessControl::GetUsername()
+{
+    return Get().GetCurrentUser();
 }
 
 FixedAccessControl::FixedAccessControl(std::string axUser, std::vector<std::string> axReadable,

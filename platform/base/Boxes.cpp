@@ -1,13 +1,11 @@
 #include "platform/base/Boxes.h"
 
+#include "platform/base/InstalledSlot.h"
 #include "platform/base/LogFile.h"
-
-#include <mutex>
 
 namespace
 {
-std::mutex agRunnerMutex;
-boost::shared_ptr<BoxRunner> agRunner;
+InstalledSlot<BoxRunner> agRunner;
 } // namespace
 
 std::vector<short> BoxAnswersForStyle(long axStyle)
@@ -46,14 +44,12 @@ const char* BoxKindName(BoxKind axKind)
 
 void BoxRunner::Install(const boost::shared_ptr<BoxRunner>& rxRunner)
 {
-    std::lock_guard alLock(agRunnerMutex);
-    agRunner = rxRunner;
+    agRunner.Install(rxRunner);
 }
 
 boost::shared_ptr<BoxRunner> BoxRunner::Installed()
 {
-    std::lock_guard alLock(agRunnerMutex);
-    return agRunner;
+    return agRunner.Installed();
 }
 
 MessBox::MessBox(Window* pxParent, long axStyle, const String& rxTitle, const String& rxText)

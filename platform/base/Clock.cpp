@@ -1,13 +1,13 @@
 #include "platform/base/Clock.h"
 
+#include "platform/base/InstalledSlot.h"
+
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace
 {
-std::mutex agClockMutex;
-boost::shared_ptr<Clock> agClock;
+InstalledSlot<Clock> agClock;
 } // namespace
 
 uint64_t Clock::NowMs()
@@ -25,12 +25,10 @@ void Clock::Sleep(unsigned axMilliseconds)
 Clock& Clock::Get()
 {
     static Clock agReal;
-    std::lock_guard alLock(agClockMutex);
-    return agClock ? *agClock : agReal;
+    return agClock.Get(agReal);
 }
 
 void Clock::Install(const boost::shared_ptr<Clock>& rxClock)
 {
-    std::lock_guard alLock(agClockMutex);
-    agClock = rxClock;
+    agClock.Install(rxClock);
 }

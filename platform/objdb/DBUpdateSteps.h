@@ -6,7 +6,11 @@
 enum DBUpdateStepNumber : unsigned long
 {
     eStepObjectInfo = 1,
-    eStepMeasurement = 2,
-    eStepTolerance = 3,
-    eStepSampleWithTolerance = 4,
+    eStepFilterData = 2,
+    eStepJobSettings = 3,
+    eStepOpenWindow = 4,
+    eStepAccessUsers = 5,
+    eStepMeasurement = 6,
+    eStepTolerance = 7,
+    eStepSampleWithTolerance = 8,
 };
