@@ -148,6 +148,29 @@ TEST_F(SampleMapper, AListLoadReadsEverySampleAndPassesOverTheUnstored)
     EXPECT_TRUE(HasReport("rxMapIDtoObject.find(alID) == rxMapIDtoObject.end()"));
 }
 
+namespace
+{
+// A class derived from the sample with tolerance, with a table of its own.
+class Derived : public SampleMitToleranz
+{
+public:
+    ClassIDTYPE GetClassID() const override { return ClassIDs::Serie; }
+};
+} // namespace
+
+TEST_F(SampleMapper, DerivedObjectsListLoadUnderTheirSampleWithToleranceRow)
+{
+    Derived alStored;
+    static_cast<SampleMitToleranz&>(alStored) = Reference("Derived", 9, 0.5f);
+    SampleMitToleranzSQL(&alStored).Store();
+    Reopen();
+    Derived alRead;
+    alRead.SetDbId("SampleWithTolerance", alStored.GetDbId("SampleWithTolerance"));
+    std::vector<objectId*> alList = {&alRead};
+    SampleMitToleranzSQL(nullptr).LoadObjects(alList);
+    ExpectSameSample(alStored, alRead);
+}
+
 TEST_F(SampleMapper, AToleranceValueThatIsNotOneWholeNumberCannotBeRead)
 {
     SampleMitToleranz alSample = Reference("Spectral", 3, 2.0f);
