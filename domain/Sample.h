@@ -20,6 +20,7 @@ public:
     Sample();
     Sample(const TPtMesswert& rxMeasurement);
     Sample(const Sample& rxOther);
+    Sample& operator=(const Sample& rxOther) = default;
     explicit Sample(const boost::shared_ptr<CXFSample>& rxSample);
     Sample(const boost::shared_ptr<CxF3Object>& rxObject, const boost::shared_ptr<CxF3>& rxDocument,
            ValueFilterType axFilter);

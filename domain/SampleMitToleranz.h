@@ -23,6 +23,8 @@ public:
     SampleMitToleranz();
     explicit SampleMitToleranz(const TPtMesswert& rxMeasurement);
     SampleMitToleranz(const SampleMitToleranz& rxOther);
+    // The measured value and the tolerance; the ids stay this object's.
+    SampleMitToleranz& operator=(const SampleMitToleranz& rxOther) = default;
     SampleMitToleranz(const boost::shared_ptr<CxF3Object>& rxObject, const boost::shared_ptr<CxF3>& rxDocument,
                       ValueFilterType axFilter);
     // The tolerance from the sample's additional data; what it does not

@@ -85,11 +85,17 @@ TEST(CXFTPtMesswert, TheFilterChoosesAmongTheObjectsColourValues)
         EXPECT_EQ(TwoDeg, alValue.GetMeasuringCondition().GetObserver().GetObserverType());
         EXPECT_EQ("77", alValue.GetInstrumentInfo().GetSerialNumber());
         if (rlCase.amDataType == TPtMesswert::eSpectral)
+        {
             EXPECT_NEAR(rlCase.amFirstValue, alValue.GetSpectrum()[1], 1e-12);
+        }
         else
+        {
             EXPECT_FLOAT_EQ(float(rlCase.amFirstValue), alValue.GetMeasuredLab()[0]);
+        }
         if (rlCase.amFilter != ValueFilterTypeDummy)
+        {
             EXPECT_EQ(rlCase.amFilter, alValue.GetPhysicalFilter());
+        }
     }
 }
 
