@@ -1,7 +1,6 @@
 #include "sql/SampleMitToleranzSQL.h"
 
 #include "platform/base/Assertion.h"
-#include "platform/instrument/BulkLoadMap.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBUpdateSteps.h"
 #include "platform/objdb/RecordSet.h"

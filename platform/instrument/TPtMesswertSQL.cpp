@@ -3,7 +3,6 @@
 #include "platform/base/Assertion.h"
 #include "platform/base/EnumConverter.h"
 #include "platform/colour/SpectralBands.h"
-#include "platform/instrument/BulkLoadMap.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/RecordSet.h"
