@@ -1,5 +1,6 @@
 #include "domain/ClassRegistration.h"
 
+#include "domain/SampleRegistration.h"
 #include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
 
@@ -12,4 +13,5 @@ void RegisterDatabaseClasses()
     // The object database's own classes come first.
     RegisterObjDBClasses();
     RegisterSettingsClasses();
+    RegisterSampleClasses();
 }

@@ -10,4 +10,7 @@ enum DBUpdateStepNumber : unsigned long
     eStepJobSettings = 3,
     eStepOpenWindow = 4,
     eStepAccessUsers = 5,
+    eStepMeasurement = 6,
+    eStepTolerance = 7,
+    eStepSampleWithTolerance = 8,
 };
