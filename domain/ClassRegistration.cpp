@@ -3,6 +3,7 @@
 #include "domain/SampleRegistration.h"
 #include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
+#include "sql/SerieSQL.h"
 
 void RegisterDatabaseClasses()
 {
@@ -14,4 +15,5 @@ void RegisterDatabaseClasses()
     RegisterObjDBClasses();
     RegisterSettingsClasses();
     RegisterSampleClasses();
+    RegisterSerieSQL();
 }

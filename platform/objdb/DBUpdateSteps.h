@@ -13,4 +13,5 @@ enum DBUpdateStepNumber : unsigned long
     eStepMeasurement = 6,
     eStepTolerance = 7,
     eStepSampleWithTolerance = 8,
+    eStepSerie = 9,
 };
