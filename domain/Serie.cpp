@@ -17,7 +17,6 @@
 namespace
 {
 const char* const cgFile = "Serie";
-const int cgMeasuredValueType = 6;
 // The density-difference trend, whose scale is a fiftieth of the zoom.
 const int cgDensityTrend = 8;
 
@@ -175,7 +174,7 @@ bool Serie::read(ASCIIFile& rxFile)
 bool Serie::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
     rxChildren.clear();
-    if (!(rxTypes & cgMeasuredValueType))
+    if (!(rxTypes & MeasuredValueType))
         return false;
     for (const boost::shared_ptr<Sample>& rlSample : aSampleSet)
     {
@@ -189,7 +188,7 @@ bool Serie::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, Fl
 
 bool Serie::HasChildren(FlagSet& rxTypes)
 {
-    return rxTypes & cgMeasuredValueType;
+    return rxTypes & MeasuredValueType;
 }
 
 void Serie::Edit(Window* pxParent, bool& rxResult)
