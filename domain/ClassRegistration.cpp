@@ -1,6 +1,9 @@
 #include "domain/ClassRegistration.h"
 
+#include "domain/SampleRegistration.h"
+#include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
+#include "sql/SerieSQL.h"
 
 void RegisterDatabaseClasses()
 {
@@ -10,4 +13,7 @@ void RegisterDatabaseClasses()
     agDone = true;
     // The object database's own classes come first.
     RegisterObjDBClasses();
+    RegisterSettingsClasses();
+    RegisterSampleClasses();
+    RegisterSerieSQL();
 }

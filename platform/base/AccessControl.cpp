@@ -1,5 +1,6 @@
 #include "platform/base/AccessControl.h"
 
+#include "platform/base/AccessRight.h"
 #include "platform/base/InstalledSlot.h"
 
 #include <algorithm>
@@ -45,6 +46,21 @@ AccessControl& AccessControl::Get()
 void AccessControl::Install(const boost::shared_ptr<AccessControl>& rxAccess)
 {
     agAccess.Install(rxAccess);
+}
+
+bool AccessControl::UserHasAccessRight(const AccessRight& rxRight)
+{
+    return Get().UserHasAccessRight(rxRight.GetName());
+}
+
+bool AccessControl::IsDataAccessGroupReadable(const std::string& rxOwnerGroup)
+{
+    return Get().CanRead(rxOwnerGroup);
+}
+
+std::string AccessControl::GetUsername()
+{
+    return Get().GetCurrentUser();
 }
 
 FixedAccessControl::FixedAccessControl(std::string axUser, std::vector<std::string> axReadable,

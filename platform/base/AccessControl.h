@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class AccessRight;
+
 class AccessControl
 {
 public:
@@ -29,6 +31,11 @@ public:
     static AccessControl& Get();
     // An empty pointer restores the inactive default.
     static void Install(const boost::shared_ptr<AccessControl>& rxAccess);
+
+    // The tests the program makes, on the installed access control.
+    static bool UserHasAccessRight(const AccessRight& rxRight);
+    static bool IsDataAccessGroupReadable(const std::string& rxOwnerGroup);
+    static std::string GetUsername();
 };
 
 // A fixed user with fixed groups and rights, for tests and for tools.

@@ -6,4 +6,12 @@
 enum DBUpdateStepNumber : unsigned long
 {
     eStepObjectInfo = 1,
+    eStepFilterData = 2,
+    eStepJobSettings = 3,
+    eStepOpenWindow = 4,
+    eStepAccessUsers = 5,
+    eStepMeasurement = 6,
+    eStepTolerance = 7,
+    eStepSampleWithTolerance = 8,
+    eStepSerie = 9,
 };

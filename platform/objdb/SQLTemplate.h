@@ -162,17 +162,30 @@ private:
 int IDInOwnTable(const objectId& rxObject);
 [[noreturn]] void ReportIDTwice(long axLine);
 
-// For a bulk load: appends the object's id in its class's table to the id
-// list and enters the object under it; an object without id is skipped.
+// For a bulk load: appends axID to the id list and enters the object under
+// it; an object without id (0) is skipped, one met twice reported.
+template <typename X, typename Map> void AddIDToMap(int axID, X* pxObject, std::string& rxIDs, Map& rxMapIDtoObject)
+{
+    if (axID == 0)
+        return;
+    if (rxMapIDtoObject.find(axID) != rxMapIDtoObject.end())
+        ReportIDTwice(__LINE__);
+    SQLHelperCommands::ConcatIDs(axID, rxIDs);
+    rxMapIDtoObject[axID] = pxObject;
+}
+
+// The object under its id in the table of its own class.
 template <typename X, typename Map> void AddObjectToIDMap(X* pxObject, std::string& rxIDs, Map& rxMapIDtoObject)
 {
-    const int alID = IDInOwnTable(*pxObject);
-    if (alID == 0)
-        return;
-    if (rxMapIDtoObject.find(alID) != rxMapIDtoObject.end())
-        ReportIDTwice(__LINE__);
-    SQLHelperCommands::ConcatIDs(alID, rxIDs);
-    rxMapIDtoObject[alID] = pxObject;
+    AddIDToMap(IDInOwnTable(*pxObject), pxObject, rxIDs, rxMapIDtoObject);
+}
+
+// The object under its id in rxTable, which for an object of a derived class
+// is not the table of its own class (a series list-loaded as samples with tolerance).
+template <typename X, typename Map>
+void AddObjectToIDMapIn(const std::string& rxTable, X* pxObject, std::string& rxIDs, Map& rxMapIDtoObject)
+{
+    AddIDToMap(pxObject->GetDbId(rxTable), pxObject, rxIDs, rxMapIDtoObject);
 }
 
 template <typename XSQL, typename X> void SQLTemplate<XSQL, X>::LoadObjects(const std::vector<objectId*>& rxObjects)

@@ -1,0 +1,25 @@
+#pragma once
+// The basic settings: the one program-wide job settings that every new job
+// starts from. Kept in memory and in the user configuration, never in the
+// database.
+
+#include "domain/Einstellung.h"
+
+class GrundEinstellung : public objectId
+{
+public:
+    // The default display list, check factor and filter of the program.
+    GrundEinstellung();
+    ~GrundEinstellung() override;
+
+    bool GetStructure(int axIndex, MemberVarSTRUCT& rxStructure) const override;
+    short GetNrOfMemberVars() const override;
+    ClassIDTYPE GetClassID() const override;
+    void CopyThisTo(PtObject& rxTarget) const override;
+
+    Einstellung& GetEinstellung() { return amEinstellung; }
+    const Einstellung& GetEinstellung() const { return amEinstellung; }
+
+private:
+    Einstellung amEinstellung;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A CxF3 colour-exchange document (ISO 17972-1) in memory: its colour
+// specifications, kept under identifiers of the document, and its colour
+// objects in the order added.
+
+#include "platform/cxf/CxF3ColorSpecification.h"
+#include "platform/cxf/CxF3Object.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CxF3
+{
+public:
+    static boost::shared_ptr<CxF3> CreateCxF();
+    virtual ~CxF3();
+
+    // Keeps the specification and answers its new identifier. Every call
+    // makes an entry of its own; axFlag is accepted for the callers' sake.
+    virtual std::string AddColorSpecification(const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification,
+                                              bool axFlag);
+    // Empty when the document has no specification of that identifier.
+    virtual boost::shared_ptr<CxF3ColorSpecification> GetColorSpecification(const std::string& rxId) const;
+
+    virtual void AddObject(const boost::shared_ptr<CxF3Object>& rxObject);
+    // A copy of the list, in the order added.
+    virtual std::vector<boost::shared_ptr<CxF3Object>> GetObjects() const;
+
+protected:
+    CxF3();
+
+private:
+    std::map<std::string, boost::shared_ptr<CxF3ColorSpecification>> amSpecifications;
+    std::vector<boost::shared_ptr<CxF3Object>> amObjects;
+};

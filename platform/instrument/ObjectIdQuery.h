@@ -1,0 +1,54 @@
+#pragma once
+// The query over classes whose table links an ObjectInfo row: objects whose
+// name and description match patterns ("*" matches any text), created in a
+// date range, of one owner group, or the one object of an id. The query
+// always keeps to what the logged-in user may read.
+
+#include "platform/instrument/Query.h"
+#include "platform/objdb/PtDate.h"
+
+class ObjectIdQuery : public Query
+{
+public:
+    ObjectIdQuery();
+    ~ObjectIdQuery() override;
+
+    // Each replaces the condition of its kind.
+    void SetNameCondition(const std::string& rxName);
+    void SetDescriptionCondition(const std::string& rxDescription);
+    // 0: no id condition. With an id, the name, description and date
+    // conditions do not apply.
+    void SetIDCondition(int axID);
+    void SetOwnerGroupCondition(const std::string& rxOwnerGroup);
+    // The owner whose readable objects are found: the logged-in user.
+    void SetReadOwnerCondition(const std::string& rxOwner);
+    // Created on a day from axFrom to axTo, both included.
+    void SetDateCondition(const PtDate& rxFrom, const PtDate& rxTo);
+    void SetSortOrderByName(bool axByName = true);
+
+    int GetIDCondition() const { return amIDCondition; }
+    const std::vector<std::string>& GetNameConditions() const { return amNameConditions; }
+    const std::vector<std::string>& GetDescriptionConditions() const { return amDescriptionConditions; }
+
+    std::string GetIDQuery() override;
+
+protected:
+    // Fill "S-Date-S", "S-ReadOwners-S", "A-AdditionalFromConditions-A" and
+    // "A-AdditionalWhereConditions-A" of an id statement.
+    void ApplyDateCondition(std::string& rxStatement);
+    void ApplyUserCondition(std::string& rxStatement);
+    void ApplySpecificConditions(std::string& rxStatement);
+    bool SortsByName() const override { return amSortByName; }
+
+private:
+    std::vector<std::string> amNameConditions;
+    std::vector<std::string> amDescriptionConditions;
+    int amIDCondition = 0;
+    std::string amOwnerGroup;
+    bool amHasOwnerGroup = false;
+    std::string amReadOwner;
+    bool amHasDates = false;
+    PtDate amFrom;
+    PtDate amTo;
+    bool amSortByName = false;
+};

@@ -1,0 +1,191 @@
+#include "platform/instrument/TPtMesswertSQL.h"
+
+#include "platform/base/Assertion.h"
+#include "platform/base/EnumConverter.h"
+#include "platform/colour/SpectralBands.h"
+#include "platform/instrument/MeasuringConditionText.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/RecordSet.h"
+#include "platform/objdb/SQLHelperCommands.h"
+#include "platform/objdb/SQLHelperQuery.h"
+
+#include <stdexcept>
+#include <unordered_map>
+
+namespace
+{
+const char* const cgFile = "TPtMesswertSQL";
+const char* const cgTable = "Measurement";
+
+// In the order of MeasuringConditionText's texts.
+const std::vector<std::string> cgConditionColumns = {"Filter",     "WhiteBase", "SurfaceType",
+                                                     "Illuminant", "Observer",  "DStd"};
+const std::vector<std::string> cgSpectrumColumns = {"SpectrumFilter", "SpectrumWhiteBase", "SpectrumSurfaceType"};
+const std::vector<std::string> cgLabColumns = {"LabFilter",     "LabWhiteBase", "LabSurfaceType",
+                                               "LabIlluminant", "LabObserver",  "LabDStd"};
+const char* const cgSpectrum = "Spectrum";
+const char* const cgLabValues = "LabValues";
+const char* const cgValueFilter = "ValueFilter";
+const char* const cgInstrumentType = "InstrumentType";
+const char* const cgSerialNumber = "SerialNumber";
+const char* const cgInstrumentVersion = "InstrumentVersion";
+const char* const cgAuditrixStatus = "AuditrixStatus";
+
+void WriteTexts(RecordSet& rxRecordSet, const std::vector<std::string>& rxColumns,
+                const std::vector<std::string>& rxTexts)
+{
+    for (std::size_t i = 0; i < rxColumns.size(); ++i)
+        rxRecordSet.SetValue(rxColumns[i], i < rxTexts.size() ? rxTexts[i] : std::string());
+}
+
+std::vector<std::string> ReadTexts(const RecordSet& rxRecordSet, const std::string& rxPrefix,
+                                   const std::vector<std::string>& rxColumns)
+{
+    std::vector<std::string> alTexts;
+    for (const std::string& rlColumn : rxColumns)
+        alTexts.push_back(rxRecordSet.GetValue(rxPrefix + rlColumn));
+    return alTexts;
+}
+} // namespace
+
+const std::vector<std::string>& TPtMesswertSQL::GetMeasurementColumns()
+{
+    static const std::vector<std::string> cgColumns = [] {
+        std::vector<std::string> alColumns = cgConditionColumns;
+        alColumns.insert(alColumns.end(), cgSpectrumColumns.begin(), cgSpectrumColumns.end());
+        alColumns.push_back(cgSpectrum);
+        alColumns.insert(alColumns.end(), cgLabColumns.begin(), cgLabColumns.end());
+        for (const char* plColumn :
+             {cgLabValues, cgValueFilter, cgInstrumentType, cgSerialNumber, cgInstrumentVersion, cgAuditrixStatus})
+            alColumns.push_back(plColumn);
+        return alColumns;
+    }();
+    return cgColumns;
+}
+
+TPtMesswertSQL::TPtMesswertSQL(objectId* pxObject) : BaseObjectIdSQL(pxObject)
+{
+    AddField("ID");
+    AddField("ObjectInfoID");
+    for (const std::string& rlColumn : GetMeasurementColumns())
+        AddField(rlColumn);
+}
+
+void TPtMesswertSQL::WriteOwnFields(RecordSet& rxRecordSet)
+{
+    using namespace MeasuringConditionText;
+    const TPtMesswert& rlValue = *pmObject;
+    WriteTexts(rxRecordSet, cgConditionColumns, FromCondition(rlValue.GetMeasuringCondition()));
+    const bool alSpectrum = rlValue.IsSpectrum();
+    WriteTexts(rxRecordSet, cgSpectrumColumns,
+               alSpectrum ? FromPhysical(rlValue.GetSpectrum().GetPhysicalConditions()) : std::vector<std::string>());
+    rxRecordSet.SetValue(cgSpectrum, alSpectrum ? JoinValues(SpectrumValues(rlValue.GetSpectrum())) : std::string());
+    const LABVector& rlLab = rlValue.GetMeasuredLab();
+    WriteTexts(rxRecordSet, cgLabColumns,
+               rlValue.IsLab() ? FromCondition(rlLab.GetMeasuringCondition()) : std::vector<std::string>());
+    rxRecordSet.SetValue(cgLabValues, rlValue.IsLab() ? JoinValues({rlLab[0], rlLab[1], rlLab[2]}) : std::string());
+    rxRecordSet.SetValue(cgValueFilter, EnumConverter<ValueFilterType>(rlValue.GetPhysicalFilter()).ToString());
+    const InstrumentInfo& rlInstrument = rlValue.GetInstrumentInfo();
+    rxRecordSet.SetValue(cgInstrumentType, rlInstrument.GetInstrumentType());
+    rxRecordSet.SetValue(cgSerialNumber, rlInstrument.GetSerialNumber());
+    rxRecordSet.SetValue(cgInstrumentVersion, rlInstrument.GetVersion());
+    rxRecordSet.SetValue<int>(cgAuditrixStatus, rlValue.GetAuditrixStatus());
+}
+
+void TPtMesswertSQL::ReadOwnFields(RecordSet& rxRecordSet)
+{
+    using namespace MeasuringConditionText;
+    const std::string& rlPrefix = amFieldNameExtension;
+    const int alStatus = rxRecordSet.Get<int>(rlPrefix + cgAuditrixStatus);
+    if (alStatus < AuditrixStatus0 || alStatus > AuditrixStatus4)
+        throw std::invalid_argument("Bad certification status " + std::to_string(alStatus));
+    TPtMesswert alRead;
+    alRead.SetMeasuringCondition(ToCondition(ReadTexts(rxRecordSet, rlPrefix, cgConditionColumns)));
+    const std::string alSpectrum = rxRecordSet.GetValue(rlPrefix + cgSpectrum);
+    if (!alSpectrum.empty())
+        alRead.SetSpectrum(ReflectanceSpectrum(SplitValues(alSpectrum, SpectralBands::Count),
+                                               ToPhysical(ReadTexts(rxRecordSet, rlPrefix, cgSpectrumColumns))));
+    const std::string alLabValues = rxRecordSet.GetValue(rlPrefix + cgLabValues);
+    if (!alLabValues.empty())
+    {
+        const std::vector<double> alLab = SplitValues(alLabValues, 3);
+        alRead.SetLab(LABVector(float(alLab[0]), float(alLab[1]), float(alLab[2]),
+                                ToCondition(ReadTexts(rxRecordSet, rlPrefix, cgLabColumns))));
+    }
+    alRead.SetPhysicalFilter(FilterFromText(rxRecordSet.GetValue(rlPrefix + cgValueFilter)));
+    alRead.SetInstrumentInfo(InstrumentInfo(rxRecordSet.GetValue(rlPrefix + cgInstrumentType),
+                                            rxRecordSet.GetValue(rlPrefix + cgSerialNumber),
+                                            rxRecordSet.GetValue(rlPrefix + cgInstrumentVersion)));
+    alRead.SetAuditrixStatus(AuditrixStatus(alStatus));
+    // The object information was read into the object already.
+    pmObject->ClearValues();
+    pmObject->SetMeasuringCondition(alRead.GetMeasuringCondition());
+    if (alRead.IsSpectrum())
+        pmObject->SetSpectrum(alRead.GetSpectrum());
+    if (alRead.IsLab())
+        pmObject->SetLab(alRead.GetMeasuredLab());
+    pmObject->SetPhysicalFilter(alRead.GetPhysicalFilter());
+    pmObject->SetInstrumentInfo(alRead.GetInstrumentInfo());
+    pmObject->SetAuditrixStatus(alRead.GetAuditrixStatus());
+}
+
+void TPtMesswertSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
+{
+    TransactionGuardSQL alGuard;
+    const std::vector<std::string> alIDs = SQLHelperCommands::GetIDs(cgTable, rxColumn, rxIDs, {"ID", "ObjectInfoID"});
+    DeleteWhereIn(cgTable, "ID", alIDs[0]);
+    CreateSQLFor(ClassIDs::ObjectInfo)->DeleteByIDs("ID", alIDs[1]);
+}
+
+void TPtMesswertSQL::BulkLoad(const std::vector<TPtMesswert*>& rxObjects)
+{
+    std::string alIDs;
+    std::unordered_map<int, TPtMesswert*> alMapIDtoMesswert;
+    for (TPtMesswert* plObject : rxObjects)
+        AddObjectToIDMapIn(amTableName, plObject, alIDs, alMapIDtoMesswert);
+    if (alIDs.empty())
+        return;
+    TransactionGuardSQL alGuard;
+    RecordSet alRecordSet =
+        DBServer::ExecuteSQL(GetSelectStatement() + " WHERE " + amTableName + ".ID IN(" + alIDs + ")", amTableName);
+    for (bool alValid = alRecordSet.MoveFirst(); alValid; alValid = alRecordSet.MoveNext())
+    {
+        auto alFound = alMapIDtoMesswert.find(alRecordSet.Get<int>(amFieldNameExtension + "ID"));
+        TW_DATA_ASSERT(alFound != alMapIDtoMesswert.end(), cgFile);
+        TPtMesswertSQL(alFound->second).RefreshFromRecord(alRecordSet);
+    }
+}
+
+std::vector<boost::shared_ptr<objectId>> TPtMesswertSQL::GetExistingObjects(const std::string& rxIDs)
+{
+    TW_DATA_ASSERT(amState == eIdle, cgFile);
+    std::vector<boost::shared_ptr<objectId>> alResult;
+    if (rxIDs.empty())
+        return alResult;
+    TW_DATA_ASSERT(SQLHelperQuery::IsIDList(rxIDs), cgFile);
+    amState = eLoadIDs;
+    RecordSet alRecordSet("SELECT ID FROM " + amTableName + " WHERE ID IN(" + rxIDs + ")", "");
+    std::vector<TPtMesswert*> alObjects;
+    for (bool alValid = alRecordSet.MoveFirst(); alValid; alValid = alRecordSet.MoveNext())
+    {
+        boost::shared_ptr<TPtMesswert> plObject(new TPtMesswert());
+        plObject->SetDbId(amTableName, alRecordSet.Get<int>(0));
+        alResult.push_back(plObject);
+        alObjects.push_back(plObject.get());
+    }
+    BulkLoad(alObjects);
+    amState = eIdle;
+    return alResult;
+}
+
+unsigned long CreateMeasurementTable()
+{
+    std::string alColumns;
+    for (const std::string& rlColumn : TPtMesswertSQL::GetMeasurementColumns())
+        alColumns += ", " + rlColumn + (rlColumn == cgAuditrixStatus ? " INTEGER" : " TEXT");
+    DBServer::ExecuteSQLNoResult("CREATE TABLE Measurement (ID INTEGER PRIMARY KEY, ObjectInfoID INTEGER"
+                                     + alColumns + ");"
+                                     "CREATE INDEX MeasurementObjectInfo ON Measurement (ObjectInfoID);",
+                                 true);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The mapper of measured values (class 51) on the table Measurement. Name,
+// description, date and owner lie in the value's ObjectInfo row; deleting a
+// measured value deletes that row too.
+
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/objdb/BaseObjectIdSQL.h"
+
+class TPtMesswertSQL : public BaseObjectIdSQL<TPtMesswertSQL, TPtMesswert>
+{
+public:
+    static constexpr ClassIDTYPE ClassID = ClassIDs::Messwert;
+
+    explicit TPtMesswertSQL(objectId* pxObject);
+    void ReadOwnFields(RecordSet& rxRecordSet) override;
+    void WriteOwnFields(RecordSet& rxRecordSet) override;
+    // The measured values' rows and then their ObjectInfo rows.
+    void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // One query for the whole list; a value without row stays as it was.
+    void BulkLoad(const std::vector<TPtMesswert*>& rxObjects) override;
+    // The stored values of the ids, loaded, in the order of the rows.
+    std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs) override;
+
+    // The columns after ID and ObjectInfoID, in table order.
+    static const std::vector<std::string>& GetMeasurementColumns();
+};
+
+// The schema of Measurement, an update step.
+unsigned long CreateMeasurementTable();

@@ -1,0 +1,146 @@
+#include "platform/instrument/Toleranz.h"
+
+#include "platform/base/EnumConverter.h"
+#include "platform/base/NumberText.h"
+#include "platform/util/ASCIIFile.h"
+
+#include <array>
+
+namespace
+{
+const char* const cgKeyRecord = "Tol";
+
+const std::array<const char*, 11> cgModeNames = {"CIE_dE",  "CIE_dLab", "FMC",     "CMC",      "QV_dLab", "QV_dE",
+                                                 "94_dE",   "dD",       "CIE_dLCH", "QV_dLCH", "2000_dE"};
+
+std::string Two(float axValue)
+{
+    return NumberText::Fixed(axValue, 2);
+}
+
+// "dL -0.50/+1.00  da ..." for the modes with a lower and an upper limit
+// per component; the lower limits are kept as magnitudes.
+std::string ComponentLimits(const CXFTolerance& rxTolerance, const std::array<const char*, 3>& rxNames)
+{
+    std::string alText;
+    for (unsigned short i = 0; i < 3; ++i)
+        alText += std::string("  ") + rxNames[i] + " -" + Two(rxTolerance[i + 3]) + "/+" + Two(rxTolerance[i]);
+    return alText;
+}
+} // namespace
+
+Toleranz::Toleranz() = default;
+
+Toleranz::Toleranz(const Toleranz& rxOther) = default;
+
+Toleranz::Toleranz(const CXFTolerance& rxTolerance) : CXFTolerance(rxTolerance)
+{
+}
+
+Toleranz& Toleranz::operator=(const Toleranz& rxOther)
+{
+    objectId::operator=(rxOther);
+    CXFTolerance::operator=(rxOther);
+    return *this;
+}
+
+Toleranz::~Toleranz() = default;
+
+void Toleranz::CopyThisTo(PtObject& rxTarget) const
+{
+    objectId::CopyThisTo(rxTarget);
+    if (Toleranz* plTarget = dynamic_cast<Toleranz*>(&rxTarget))
+        plTarget->CXFTolerance::operator=(*this);
+}
+
+bool Toleranz::write(ASCIIFile& rxFile)
+{
+    std::vector<String> alValues;
+    try
+    {
+        alValues.push_back(String(EnumConverter<ToleranceType>(ToleranceType(GetToleranceModus())).ToString()));
+    }
+    catch (const EnumConverterException&)
+    {
+        return false;
+    }
+    for (unsigned short i = 0; i < NrOfValues; ++i)
+        alValues.push_back(String(NumberText::FromFloat((*this)[i])));
+    rxFile.WriteList(String(cgKeyRecord), alValues);
+    return rxFile.IsReady();
+}
+
+bool Toleranz::read(ASCIIFile& rxFile)
+{
+    std::vector<String> alValues;
+    if (!rxFile.ReadList(String(cgKeyRecord), alValues) || alValues.size() != 1 + NrOfValues)
+        return false;
+    CXFTolerance alRead;
+    try
+    {
+        alRead.SetToleranceModus(EnumConverter<ToleranceType>(alValues[0].ToStdString()).ToEnum());
+    }
+    catch (const EnumConverterException&)
+    {
+        return false;
+    }
+    for (unsigned short i = 0; i < NrOfValues; ++i)
+    {
+        const std::optional<double> alValue = NumberText::ToFloat(alValues[i + 1].ToStdString());
+        if (!alValue)
+            return false;
+        alRead[i] = float(*alValue);
+    }
+    CXFTolerance::operator=(alRead);
+    return true;
+}
+
+String Toleranz::GetModeName(CXFToleranceModusType axModus)
+{
+    const bool alKnown = axModus >= 0 && std::size_t(axModus) < cgModeNames.size();
+    return String(cgModeNames[alKnown ? std::size_t(axModus) : 0]);
+}
+
+String Toleranz::GetToleranzString() const
+{
+    std::string alText = GetModeName(GetToleranceModus()).ToStdString();
+    for (unsigned short i = 0; i < NrOfValues; ++i)
+        alText += ";" + NumberText::FromFloat((*this)[i]);
+    return String(alText);
+}
+
+String Toleranz::GetToleranzStringForView() const
+{
+    const CXFTolerance& rlTolerance = *this;
+    std::string alText = GetModeName(GetToleranceModus()).ToStdString();
+    switch (GetToleranceModus())
+    {
+    case CIE_dLab:
+        alText += ComponentLimits(rlTolerance, {"dL", "da", "db"});
+        break;
+    case LABQV:
+        alText += ComponentLimits(rlTolerance, {"dLqv", "daqv", "dbqv"});
+        break;
+    case CIE_dLCH_Elliptical:
+        alText += ComponentLimits(rlTolerance, {"dL", "dC", "dH"});
+        break;
+    case LCHqv_Elliptical:
+        alText += ComponentLimits(rlTolerance, {"dLqv", "dCqv", "dHqv"});
+        break;
+    case CMC:
+        alText += " " + Two(rlTolerance[1]) + ":" + Two(rlTolerance[2]) + "  dE " + Two(rlTolerance[0]);
+        break;
+    case DE94:
+    case DE2000:
+        alText += " " + Two(rlTolerance[1]) + ", " + Two(rlTolerance[2]) + ", " + Two(rlTolerance[3]) + "  dE "
+                  + Two(rlTolerance[0]);
+        break;
+    case D:
+        alText += "  dD " + Two(rlTolerance[4]);
+        break;
+    default:
+        alText += "  dE " + Two(rlTolerance[0]);
+        break;
+    }
+    return String(alText);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The users in the program's database, in three tables of their own (users,
+// their rights, their data-access groups) that a database update step makes.
+
+#include "platform/users/UserStore.h"
+
+class DBUserStore : public UserStore
+{
+public:
+    // Registers the update step of the tables; before DBServer::Open. Calling it again does nothing.
+    static void RegisterUpdateStep();
+
+    std::vector<UserRecord> LoadUsers() override;
+    bool FindUser(const std::string& rxName, UserRecord& rxUser) override;
+    void StoreUser(const UserRecord& rxUser) override;
+    bool DeleteUser(const std::string& rxName) override;
+};

@@ -1,0 +1,36 @@
+#include "platform/users/UserAccessControl.h"
+
+#include "platform/users/UserAdministration.h"
+
+UserAccessControl::UserAccessControl(const boost::shared_ptr<UserAdministration>& rxAdministration)
+    : pmAdministration(rxAdministration)
+{
+}
+
+bool UserAccessControl::IsActive() const
+{
+    return pmAdministration->IsActive();
+}
+
+std::string UserAccessControl::GetCurrentUser() const
+{
+    auto alUser = pmAdministration->GetCurrentUser();
+    return alUser ? alUser->amName : std::string();
+}
+
+std::vector<std::string> UserAccessControl::GetReadableDataAccessGroups() const
+{
+    auto alUser = pmAdministration->GetCurrentUser();
+    return alUser ? alUser->amReadableGroups : std::vector<std::string>();
+}
+
+std::vector<std::string> UserAccessControl::GetWriteableDataAccessGroups() const
+{
+    auto alUser = pmAdministration->GetCurrentUser();
+    return alUser ? alUser->amWriteableGroups : std::vector<std::string>();
+}
+
+bool UserAccessControl::UserHasAccessRight(const std::string& rxRight) const
+{
+    return pmAdministration->HasAccessRight(rxRight);
+}

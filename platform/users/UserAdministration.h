@@ -1,0 +1,92 @@
+#pragma once
+// The user administration: who may log in, with which rights and data-access
+// groups. Access control is active once an administrator with a password
+// exists; until then there is no login and every right is granted. While it is
+// active only a logged-in administrator changes users. Passwords are kept as
+// hashes only and never logged.
+
+#include "platform/users/UserStore.h"
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class UserAdministrationException : public std::runtime_error
+{
+public:
+    explicit UserAdministrationException(const std::string& rxMessage) : std::runtime_error(rxMessage) {}
+};
+
+// What the login dialog asks for; the password is wiped when the credentials go.
+struct Credentials
+{
+    Credentials() = default;
+    Credentials(const Credentials&) = delete;
+    Credentials& operator=(const Credentials&) = delete;
+    ~Credentials();
+
+    std::string amUser;
+    std::string amPassword;
+};
+
+// What the login dialog shows: the application, the attempt (from 1) and why
+// the previous attempt failed (empty on the first).
+struct LoginPrompt
+{
+    std::string amApplication;
+    int amAttempt = 1;
+    std::string amMessage;
+};
+
+// Fills the credentials and answers true, or answers false when the user cancels.
+using CredentialsProvider = boost::function<bool(const LoginPrompt&, Credentials&)>;
+
+class UserAdministration
+{
+public:
+    static constexpr int cgMaxLoginAttempts = 3;
+    static const char* const cgLoginRefused;
+
+    explicit UserAdministration(const boost::shared_ptr<UserStore>& rxStore);
+
+    // Whether an administrator with a password exists (as last read from the store).
+    bool IsActive() const { return amActive; }
+
+    // Logs a user in for the application. Without active access control no one
+    // is asked and the answer is true. A wrong or unknown user name and password
+    // count alike; after cgMaxLoginAttempts failures, or when the provider
+    // cancels, the answer is false and nobody is logged in.
+    bool Login(const std::string& rxApplication, const CredentialsProvider& rxProvider);
+    void Logout();
+
+    // The logged-in user; empty when nobody is.
+    std::optional<UserRecord> GetCurrentUser() const { return amCurrent; }
+    bool HasAccessRight(const std::string& rxRight) const;
+
+    // Administration. Each throws UserAdministrationException when the caller
+    // may not change users, the user (name) is unknown or invalid, or the change
+    // would leave active access control without an administrator who has a password.
+    void CreateUser(const std::string& rxName, const std::string& rxPassword, bool axAdministrator);
+    void SetPassword(const std::string& rxName, const std::string& rxPassword);
+    void SetAdministrator(const std::string& rxName, bool axAdministrator);
+    void SetAccessRights(const std::string& rxName, const std::set<std::string>& rxRights);
+    void SetDataAccessGroups(const std::string& rxName, const std::vector<std::string>& rxReadable,
+                             const std::vector<std::string>& rxWriteable);
+    void DeleteUser(const std::string& rxName);
+    std::vector<std::string> GetUserNames() const;
+
+private:
+    void Refresh();
+    void RequireAdministrator() const;
+    UserRecord FindExisting(const std::string& rxName) const;
+    // Stores the changed user unless that leaves no administrator with a password.
+    void StoreChanged(const UserRecord& rxUser);
+
+    boost::shared_ptr<UserStore> pmStore;
+    bool amActive = false;
+    std::optional<UserRecord> amCurrent;
+};

@@ -1,0 +1,131 @@
+#include "app/TintWardenUIProvider.h"
+
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/ScriptedBoxRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Windows are only compared here, never used: any distinct addresses do.
+int agMainWindow, agDialog;
+Window* const pgMainWindow = reinterpret_cast<Window*>(&agMainWindow);
+Window* const pgDialog = reinterpret_cast<Window*>(&agDialog);
+
+class RecordingWaitDisplay : public WaitDisplay
+{
+public:
+    void ShowWait(bool axWaiting) override { amShown.push_back(axWaiting); }
+    std::vector<bool> amShown;
+};
+
+class UIProviderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        amBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        amDisplay.reset(new RecordingWaitDisplay);
+        WaitHandler::InstallDisplay(amDisplay);
+    }
+    void TearDown() override
+    {
+        BoxRunner::Install({});
+        WaitHandler::InstallDisplay({});
+    }
+
+    boost::shared_ptr<ScriptedBoxRunner> amBoxes;
+    boost::shared_ptr<RecordingWaitDisplay> amDisplay;
+    TintWardenUIProvider amProvider{nullptr};
+};
+} // namespace
+
+TEST_F(UIProviderTest, MessagesBecomeBoxesOfTheirKindWithTheText)
+{
+    RegisterTopWindow alMain(pgMainWindow);
+    for (int i = 0; i < 3; ++i)
+        amBoxes->Expect(RET_OK);
+    amProvider.PostInfo("Grün ist gut");
+    amProvider.PostWarning("Achtung");
+    amProvider.PostError("No database connection");
+    ASSERT_EQ(amBoxes->Shown().size(), 3u);
+    EXPECT_EQ(amBoxes->Shown()[0].amKind, BoxKind::Info);
+    EXPECT_EQ(amBoxes->Shown()[1].amKind, BoxKind::Warning);
+    EXPECT_EQ(amBoxes->Shown()[1].amStyle, 0);
+    EXPECT_EQ(amBoxes->Shown()[2].amKind, BoxKind::Error);
+    EXPECT_EQ(amBoxes->Shown()[2].amStyle, 0);
+    EXPECT_EQ(amBoxes->ShownTexts(), (std::vector<std::string>{"Grün ist gut", "Achtung", "No database connection"}));
+    for (const auto& rlBox : amBoxes->Shown())
+        EXPECT_EQ(rlBox.pmParent, pgMainWindow);
+    EXPECT_TRUE(amProvider.HasUserInterface());
+}
+
+TEST_F(UIProviderTest, MessageOpensOverTheDialogThatIsActive)
+{
+    RegisterTopWindow alMain(pgMainWindow);
+    amBoxes->Expect(RET_OK);
+    amBoxes->Expect(RET_OK);
+    {
+        RegisterTopWindow alDialog(pgDialog);
+        amProvider.PostError("while the dialog runs");
+    }
+    amProvider.PostError("after it closed");
+    ASSERT_EQ(amBoxes->Shown().size(), 2u);
+    EXPECT_EQ(amBoxes->Shown()[0].pmParent, pgDialog);
+    EXPECT_EQ(amBoxes->Shown()[1].pmParent, pgMainWindow);
+}
+
+TEST_F(UIProviderTest, TopWindowsMayCloseOutOfOrder)
+{
+    auto plMain = std::make_unique<RegisterTopWindow>(pgMainWindow);
+    RegisterTopWindow alDialog(pgDialog);
+    plMain.reset();
+    EXPECT_EQ(RegisterTopWindow::GetActiveTopWindow(), pgDialog);
+}
+
+TEST_F(UIProviderTest, WaitCursorLastsUntilTheLastCopyIsReleased)
+{
+    auto plWait = amProvider.GetWaitHandler(true);
+    ASSERT_TRUE(plWait);
+    auto plCopy = plWait;
+    EXPECT_TRUE(WaitHandler::IsWaiting());
+    plWait.reset();
+    EXPECT_TRUE(WaitHandler::IsWaiting());
+    plCopy.reset();
+    EXPECT_FALSE(WaitHandler::IsWaiting());
+    EXPECT_EQ(amDisplay->amShown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UIProviderTest, SuspendingHandlerLiftsTheWaitWhileItLives)
+{
+    auto plWait = amProvider.GetWaitHandler(true);
+    {
+        WaitHandler alSuspend(false);
+        EXPECT_FALSE(WaitHandler::IsWaiting());
+        WaitHandler alInner(true);
+        EXPECT_TRUE(WaitHandler::IsWaiting());
+    }
+    EXPECT_TRUE(WaitHandler::IsWaiting());
+    // A suspending handler that outlives the wait it suspended leaves no wait behind.
+    auto plSuspend = amProvider.GetWaitHandler(false);
+    plWait.reset();
+    EXPECT_FALSE(WaitHandler::IsWaiting());
+    plSuspend.reset();
+    EXPECT_FALSE(WaitHandler::IsWaiting());
+    EXPECT_EQ(amDisplay->amShown, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+TEST_F(UIProviderTest, NoUIProviderShowsNothing)
+{
+    NoUIProvider alProvider;
+    alProvider.PostInfo("a");
+    alProvider.PostWarning("b");
+    alProvider.PostError("c");
+    EXPECT_TRUE(amBoxes->Shown().empty());
+    EXPECT_FALSE(alProvider.HasUserInterface());
+    EXPECT_FALSE(alProvider.GetWaitHandler(true));
+    EXPECT_FALSE(WaitHandler::IsWaiting());
+}

@@ -1,0 +1,345 @@
+#include "domain/Serie.h"
+
+#include "SerieTestData.h"
+#include "SettingsDatabase.h"
+
+#include "domain/Editors.h"
+#include "platform/objdb/ObjectFactory.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objdb/SQL.h"
+#include "platform/objdb/SQLFactory.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+using namespace SerieTestData;
+
+namespace
+{
+using SerieStoreTest = SettingsDatabaseTest;
+
+boost::shared_ptr<Serie> StoredSerie(int axSamples)
+{
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(axSamples);
+    EXPECT_EQ(alSerie->Store(), PT_OK);
+    return alSerie;
+}
+
+int ID(const Serie& rxSerie)
+{
+    return rxSerie.GetDbId("Serie");
+}
+
+int SampleID(const Sample& rxSample)
+{
+    return rxSample.GetDbId("Measurement");
+}
+
+boost::shared_ptr<Serie> Reloaded(const Serie& rxSerie)
+{
+    boost::shared_ptr<Serie> alSerie = boost::make_shared<Serie>();
+    alSerie->SetDbId("Serie", ID(rxSerie));
+    EXPECT_EQ(alSerie->Refresh(), PT_OK);
+    return alSerie;
+}
+
+boost::shared_ptr<SQL> SerieMapper()
+{
+    return SQLFactory::Instance().CreateSQL(ClassIDs::Serie, nullptr);
+}
+
+std::string Text(int axID)
+{
+    return std::to_string(axID);
+}
+
+// Rows of the series and its parts, to compare before and after.
+struct RowCounts
+{
+    int amSeries, amLinks, amMeasurements, amStandards;
+    bool operator==(const RowCounts&) const = default;
+};
+
+RowCounts Counts(const CommittedView& rxView)
+{
+    return {rxView.Count("Serie"), rxView.Count("SerieToSample"), rxView.Count("Measurement"),
+            rxView.Count("SampleWithTolerance")};
+}
+
+struct AcceptingEditors : Editors
+{
+    explicit AcceptingEditors(bool axAccept) : amAccept(axAccept) {}
+    bool EditSerie(Window*, const String&, Serie&) override
+    {
+        ++amCalls;
+        return amAccept;
+    }
+    bool amAccept;
+    int amCalls = 0;
+};
+} // namespace
+
+TEST_F(SerieStoreTest, StoresStandardThenSeriesThenSamplesInListOrder)
+{
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(3);
+    alSerie->GetToleranz().SetToleranceModus(8);
+    alSerie->GetToleranz().SetV(1.0f, 0.5f, 0.25f, 2.0f, 1.0f, 0.5f);
+    alSerie->SetMinFilterPos(1);
+    alSerie->SetMaxFilterPos(2);
+    alSerie->SetScale(8, 0.2f);
+    alSerie->SetDensityFilter(3);
+    alSerie->SetXPosition(65535);
+    alSerie->SetYPosition(12);
+    alSerie->SetCurSamplePos(2);
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+
+    const CommittedView alView = Committed();
+    EXPECT_EQ(Counts(alView), (RowCounts{1, 3, 4, 1}));
+    EXPECT_EQ(alView.Scalar("SELECT CurSamplePos FROM Serie"), "0");
+    const std::vector<boost::shared_ptr<Sample>>& rlSamples = alSerie->GetSamples();
+    EXPECT_LT(alSerie->GetDbId("Measurement"), SampleID(*rlSamples[0])) << "the standard is written first";
+    EXPECT_LT(SampleID(*rlSamples[0]), SampleID(*rlSamples[1]));
+    EXPECT_LT(SampleID(*rlSamples[1]), SampleID(*rlSamples[2]));
+    EXPECT_EQ(alView.Count("SerieToSample", "SerieID = " + Text(ID(*alSerie))), 3);
+
+    boost::shared_ptr<Serie> alLoaded = Reloaded(*alSerie);
+    EXPECT_EQ(SampleNames(*alLoaded), Names(0, 3));
+    EXPECT_EQ(alLoaded->GetToleranz(), alSerie->GetToleranz());
+    EXPECT_EQ(alLoaded->GetMinFilterPos(), 1);
+    EXPECT_EQ(alLoaded->GetMaxFilterPos(), 2);
+    for (int i = 0; i < Serie::TotAnzId; ++i)
+        EXPECT_EQ(alLoaded->GetScale(i), alSerie->GetScale(i)) << i;
+    EXPECT_EQ(alLoaded->GetDensityFilter(), 3);
+    EXPECT_EQ(alLoaded->GetXPosition(), 65535);
+    EXPECT_EQ(alLoaded->GetYPosition(), 12);
+    EXPECT_EQ(alLoaded->GetCurSamplePos(), -1) << "the current sample is not stored";
+    EXPECT_TRUE(alLoaded->GetIsStored());
+}
+
+TEST_F(SerieStoreTest, StoringAgainLinksNoSampleTwice)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(3);
+    alSerie->SetMaxFilterPos(2);
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 3, 4, 1}));
+    EXPECT_EQ(Committed().Scalar("SELECT MaxFilterPos FROM Serie"), "2");
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
+
+// The link rows come back reversed here, as a database may return them.
+TEST_F(SerieStoreTest, ThousandSamplesReloadInMeasuringOrder)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(1000);
+    Committed().Execute("CREATE TABLE Reversed AS SELECT * FROM SerieToSample ORDER BY SampleID DESC;"
+                        "DELETE FROM SerieToSample;"
+                        "INSERT INTO SerieToSample SELECT * FROM Reversed;"
+                        "DROP TABLE Reversed;");
+    EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), Names(0, 1000));
+
+    Serie alBulk;
+    alBulk.SetDbId("Serie", ID(*alSerie));
+    SerieMapper()->LoadObjects(std::vector<objectId*>{&alBulk});
+    EXPECT_EQ(SampleNames(alBulk), Names(0, 1000));
+}
+
+TEST_F(SerieStoreTest, SamplesAddedAndDeletedKeepTheirOrder)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(4);
+    ASSERT_EQ(alSerie->DeleteSample(1), 0);
+    ASSERT_EQ(alSerie->AddSample(SpectralSample(0.4, "4")), 0);
+    ASSERT_EQ(alSerie->DeleteSample(0), 0);
+    ASSERT_EQ(alSerie->AddSample(SpectralSample(0.4, "5")), 0);
+    const std::vector<std::string> clExpected = {"2", "3", "4", "5"};
+    EXPECT_EQ(SampleNames(*alSerie), clExpected);
+    EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), clExpected);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 4, 5, 1}));
+}
+
+TEST_F(SerieStoreTest, SampleAddedToAStoredSeriesIsStoredAtOnce)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(1);
+    boost::shared_ptr<Sample> alSample = SpectralSample(0.3, "new");
+    ASSERT_EQ(alSerie->AddSample(alSample), 0);
+    EXPECT_NE(SampleID(*alSample), 0);
+    EXPECT_EQ(Committed().Count("SerieToSample", "SampleID = " + Text(SampleID(*alSample))), 1);
+
+    boost::shared_ptr<Serie> alUnstored = SerieWithSamples(0);
+    alUnstored->AddSample(SpectralSample(0.3));
+    EXPECT_EQ(SampleID(*alUnstored->GetSamples()[0]), 0);
+    EXPECT_EQ(Committed().Count("SerieToSample"), 2);
+}
+
+TEST_F(SerieStoreTest, FailedAddLeavesSeriesAndDatabaseAsTheyWere)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(2);
+    const RowCounts alBefore = Counts(Committed());
+    Committed().Execute("CREATE TRIGGER NoLink BEFORE INSERT ON SerieToSample BEGIN SELECT RAISE(ABORT, 'no'); END;");
+
+    boost::shared_ptr<Sample> alSample = SpectralSample(0.3, "refused");
+    EXPECT_ANY_THROW(alSerie->AddSample(alSample));
+    EXPECT_EQ(SampleNames(*alSerie), Names(0, 2));
+    EXPECT_EQ(SampleID(*alSample), 0);
+    EXPECT_FALSE(alSample->GetIsStored());
+    EXPECT_EQ(Counts(Committed()), alBefore);
+
+    Committed().Execute("DROP TRIGGER NoLink;");
+    ASSERT_EQ(alSerie->AddSample(alSample), 0);
+    EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), (std::vector<std::string>{"0", "1", "refused"}));
+}
+
+TEST_F(SerieStoreTest, FailedStoreLeavesSeriesAndDatabaseAsTheyWere)
+{
+    Committed().Execute("CREATE TRIGGER ThirdLink BEFORE INSERT ON SerieToSample"
+                        " WHEN (SELECT COUNT(*) FROM SerieToSample) >= 2 BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(3);
+    EXPECT_NE(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{0, 0, 0, 0}));
+    EXPECT_EQ(ID(*alSerie), 0);
+    EXPECT_EQ(alSerie->GetDbId("SampleWithTolerance"), 0);
+    EXPECT_FALSE(alSerie->GetIsStored());
+    for (const auto& rlSample : alSerie->GetSamples())
+        EXPECT_EQ(SampleID(*rlSample), 0);
+    EXPECT_EQ(SampleNames(*alSerie), Names(0, 3));
+
+    Committed().Execute("DROP TRIGGER ThirdLink;");
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 3, 4, 1}));
+}
+
+TEST_F(SerieStoreTest, DeletedSampleTakesEveryLinkToIt)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(3);
+    const int alDeleted = SampleID(*alSerie->GetSamples()[1]);
+    Committed().Execute("INSERT INTO SerieToSample (SerieID, SampleID) VALUES (999, " + Text(alDeleted) + ");");
+    ASSERT_EQ(alSerie->DeleteSample(1), 0);
+    EXPECT_EQ(SampleNames(*alSerie), (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(Committed().Count("SerieToSample", "SampleID = " + Text(alDeleted)), 0);
+    EXPECT_EQ(Committed().Count("Measurement", "ID = " + Text(alDeleted)), 0);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 2, 3, 1}));
+    EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), (std::vector<std::string>{"0", "2"}));
+}
+
+TEST_F(SerieStoreTest, FailedDeleteKeepsTheSample)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(3);
+    const RowCounts alBefore = Counts(Committed());
+    Committed().Execute("CREATE TRIGGER KeepLinks BEFORE DELETE ON SerieToSample BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    EXPECT_ANY_THROW(alSerie->DeleteSample(1));
+    EXPECT_EQ(SampleNames(*alSerie), Names(0, 3));
+    EXPECT_EQ(Counts(Committed()), alBefore);
+    EXPECT_ANY_THROW(alSerie->DeleteAllSamples());
+    EXPECT_EQ(SampleNames(*alSerie), Names(0, 3));
+    EXPECT_EQ(Counts(Committed()), alBefore);
+}
+
+TEST_F(SerieStoreTest, DeletingAllSamplesKeepsTheSeries)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(3);
+    ASSERT_EQ(alSerie->DeleteAllSamples(), 0);
+    EXPECT_EQ(alSerie->GetNrOfSamples(), 0);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 0, 1, 1}));
+    EXPECT_EQ(Reloaded(*alSerie)->GetNrOfSamples(), 0);
+}
+
+TEST_F(SerieStoreTest, DeletingSeriesTakesTheirStandardsSamplesAndLinks)
+{
+    boost::shared_ptr<Serie> alFirst = StoredSerie(2);
+    boost::shared_ptr<Serie> alSecond = StoredSerie(3);
+    boost::shared_ptr<Serie> alKept = StoredSerie(1);
+    SerieMapper()->DeleteByIDs("ID", Text(ID(*alFirst)) + "," + Text(ID(*alSecond)));
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 1, 2, 1}));
+    EXPECT_EQ(SampleNames(*Reloaded(*alKept)), Names(0, 1));
+
+    ASSERT_EQ(alKept->Delete(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{0, 0, 0, 0}));
+    EXPECT_EQ(Committed().Count("Tolerance"), 0);
+    EXPECT_EQ(Committed().Count("ObjectInfo"), 0) << "no name record is left behind";
+}
+
+TEST_F(SerieStoreTest, BulkLoadGivesEachSeriesItsOwnSamples)
+{
+    boost::shared_ptr<Serie> alTwo = StoredSerie(2);
+    boost::shared_ptr<Serie> alThree = StoredSerie(3);
+    alThree->GetToleranz().SetToleranceModus(10);
+    alThree->SetMaxFilterPos(2);
+    ASSERT_EQ(alThree->Store(), PT_OK);
+
+    Serie alLoadedTwo, alLoadedThree, alNew;
+    alLoadedTwo.SetDbId("Serie", ID(*alTwo));
+    alLoadedThree.SetDbId("Serie", ID(*alThree));
+    alNew.AddSample(SpectralSample(0.2, "memory"));
+    SerieMapper()->LoadObjects(std::vector<objectId*>{&alLoadedThree, &alNew, &alLoadedTwo});
+    EXPECT_EQ(SampleNames(alLoadedTwo), Names(0, 2));
+    EXPECT_EQ(SampleNames(alLoadedThree), Names(0, 3));
+    EXPECT_EQ(alLoadedThree.GetToleranz().GetToleranceModus(), 10);
+    EXPECT_EQ(alLoadedThree.GetMaxFilterPos(), 2);
+    EXPECT_EQ(SampleNames(alNew), (std::vector<std::string>{"memory"})) << "a series without id is left alone";
+
+    SerieMapper()->LoadObjects(std::vector<objectId*>{&alNew});
+    EXPECT_EQ(SampleNames(alNew), (std::vector<std::string>{"memory"}));
+}
+
+TEST_F(SerieStoreTest, ScalesAreFortySevenNumbers)
+{
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(0);
+    for (int i = 0; i < Serie::TotAnzId; ++i)
+        alSerie->SetScale(i, 5.0f);
+    alSerie->SetScale(8, 0.2f);
+    alSerie->SetScale(46, 1.2345678f);
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+    const std::string alText = Committed().Scalar("SELECT Scales FROM Serie");
+    EXPECT_EQ(std::count(alText.begin(), alText.end(), ','), 46);
+    EXPECT_EQ(alText.substr(0, 10), "5,5,5,5,5,");
+    EXPECT_NE(alText.find(",0.2,"), std::string::npos);
+    EXPECT_EQ(alText.substr(alText.size() - 9), ",1.234568");
+    EXPECT_EQ(Reloaded(*alSerie)->GetScale(8), 0.2f);
+
+    Committed().Execute("UPDATE Serie SET Scales = '1,2,3';");
+    Serie alBroken;
+    alBroken.SetDbId("Serie", ID(*alSerie));
+    EXPECT_NE(alBroken.Refresh(), PT_OK);
+    ASSERT_FALSE(pmReports->Reports().empty());
+    EXPECT_NE(pmReports->Reports().back().find("alScales.GetTokenCount(',') == TotAnzId"), std::string::npos);
+}
+
+TEST_F(SerieStoreTest, SampleLinkedTwiceIsReported)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(1);
+    Committed().Execute("INSERT INTO SerieToSample SELECT * FROM SerieToSample;");
+    EXPECT_NE(alSerie->Store(), PT_OK);
+    ASSERT_FALSE(pmReports->Reports().empty());
+    EXPECT_NE(pmReports->Reports().back().find("alCounter.Get<int>(\"NrOfStoredSamples\") == 1"), std::string::npos);
+}
+
+TEST_F(SerieStoreTest, EditorStoresOnlyAnAcceptedSeries)
+{
+    boost::shared_ptr<AcceptingEditors> alCancel = boost::make_shared<AcceptingEditors>(false);
+    Editors::Install(alCancel);
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(1);
+    bool alResult = true;
+    alSerie->Edit(nullptr, alResult);
+    EXPECT_FALSE(alResult);
+    EXPECT_EQ(alCancel->amCalls, 1);
+    EXPECT_EQ(Committed().Count("Serie"), 0);
+
+    Editors::Install(boost::make_shared<AcceptingEditors>(true));
+    alSerie->EditNew(nullptr, alResult, true);
+    EXPECT_TRUE(alResult);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, 1, 2, 1}));
+    Editors::Install({});
+}
+
+TEST_F(SerieStoreTest, SeriesIsMadeByClassAndByAddress)
+{
+    boost::shared_ptr<objectId> alMade = ObjectFactory::Create(ClassIDs::Serie);
+    ASSERT_TRUE(boost::dynamic_pointer_cast<Serie>(alMade));
+
+    boost::shared_ptr<Serie> alStored = StoredSerie(2);
+    EXPECT_EQ(alStored->GetURL(), "Serie:" + Text(ID(*alStored)));
+    boost::shared_ptr<Serie> alLoaded =
+        boost::dynamic_pointer_cast<Serie>(DB::Instance().Load(alStored->GetURL(), ClassIDs::Serie));
+    ASSERT_TRUE(alLoaded);
+    EXPECT_EQ(SampleNames(*alLoaded), Names(0, 2));
+    EXPECT_TRUE(alLoaded->IsInDatabase());
+}

@@ -1,0 +1,141 @@
+#include "MeasurementFixture.h"
+
+#include "platform/cxf/CXFSample.h"
+#include "platform/cxf/CxF3.h"
+#include "platform/instrument/CXFTPtMesswert.h"
+
+#include <stdexcept>
+
+namespace
+{
+std::vector<double> Ramp(double axSlope)
+{
+    std::vector<double> alValues;
+    for (int i = 0; i < 36; ++i)
+        alValues.push_back(0.1 + axSlope * i);
+    return alValues;
+}
+
+std::string AddSpecification(CxF3& rxDocument, const std::string& rxFilter, const std::string& rxIlluminant,
+                             CXFAuditrixStatus axStatus)
+{
+    boost::shared_ptr<CxF3ColorSpecification> plSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
+    plSpecification->SetFilter(rxFilter);
+    plSpecification->SetIlluminant(rxIlluminant);
+    plSpecification->SetObserver("TwoDeg");
+    plSpecification->SetGeometry(CxF3GeometryCode10, axStatus);
+    plSpecification->SetInstrument("Kivex 45");
+    plSpecification->SetSerialNumber("77");
+    return rxDocument.AddColorSpecification(plSpecification, true);
+}
+
+// An object with a spectrum under no filter, a spectrum under the
+// polarisation filter and L*a*b* values under the UV-cut filter.
+struct ObjectFixture
+{
+    ObjectFixture()
+    {
+        const std::string alNone = AddSpecification(*pmDocument, "NoFilter", "D65", CXFAuditrixStatus2);
+        const std::string alPol = AddSpecification(*pmDocument, "PolFilter", "A", CXFAuditrixStatus0);
+        const std::string alUV = AddSpecification(*pmDocument, "UVCutFilter", "D50", CXFAuditrixStatus1);
+        pmObject->SetName("Blue 3");
+        pmObject->SetInfo("from the press");
+        pmObject->AddColorCIELab({30.0, 5.0, -40.0}, alUV, "Blue 3");
+        pmObject->AddReflectanceSpectrum(Ramp(0.01), alNone, "Blue 3");
+        pmObject->AddReflectanceSpectrum(Ramp(0.02), alPol, "Blue 3");
+        pmObject->AddReflectanceSpectrum(Ramp(0.03), "not in the document", "Blue 3");
+        pmDocument->AddObject(pmObject);
+    }
+    boost::shared_ptr<CxF3> pmDocument = CxF3::CreateCxF();
+    boost::shared_ptr<CxF3Object> pmObject = CxF3Object::CreateCxFObject();
+};
+} // namespace
+
+TEST(CXFTPtMesswert, TheFilterChoosesAmongTheObjectsColourValues)
+{
+    ObjectFixture alFixture;
+    struct Case
+    {
+        ValueFilterType amFilter;
+        int amDataType;
+        double amFirstValue;
+        const char* amIlluminant;
+        AuditrixStatus amStatus;
+    };
+    const Case alCases[] = {
+        {NoFilter, TPtMesswert::eSpectral, 0.11, "D65", AuditrixStatus1},
+        {PolFilter, TPtMesswert::eSpectral, 0.12, "A", AuditrixStatus3},
+        // A spectrum is taken before L*a*b* values even when added later.
+        {ValueFilterTypeDummy, TPtMesswert::eSpectral, 0.11, "D65", AuditrixStatus1},
+        {UVCutFilter, TPtMesswert::eLab, 30.0, "D50", AuditrixStatus2},
+        {D65Filter, TPtMesswert::eNoData, 0.0, "", AuditrixStatus0},
+    };
+    for (const Case& rlCase : alCases)
+    {
+        SCOPED_TRACE(int(rlCase.amFilter));
+        const TPtMesswert alValue =
+            CXFTPtMesswert(alFixture.pmObject, alFixture.pmDocument, rlCase.amFilter).GetMeasurement();
+        EXPECT_EQ(String("Blue 3"), alValue.GetBezeichnung());
+        EXPECT_EQ(String("from the press"), alValue.GetZusatzInfo());
+        ASSERT_EQ(rlCase.amDataType, alValue.GetDataType());
+        EXPECT_EQ(rlCase.amStatus, alValue.GetAuditrixStatus());
+        if (rlCase.amDataType == TPtMesswert::eNoData)
+            continue;
+        EXPECT_EQ(rlCase.amIlluminant, alValue.GetMeasuringCondition().GetIllum().GetName().ToStdString());
+        EXPECT_EQ(TwoDeg, alValue.GetMeasuringCondition().GetObserver().GetObserverType());
+        EXPECT_EQ("77", alValue.GetInstrumentInfo().GetSerialNumber());
+        if (rlCase.amDataType == TPtMesswert::eSpectral)
+        {
+            EXPECT_NEAR(rlCase.amFirstValue, alValue.GetSpectrum()[1], 1e-12);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(float(rlCase.amFirstValue), alValue.GetMeasuredLab()[0]);
+        }
+        if (rlCase.amFilter != ValueFilterTypeDummy)
+        {
+            EXPECT_EQ(rlCase.amFilter, alValue.GetPhysicalFilter());
+        }
+    }
+}
+
+TEST(CXFTPtMesswert, ASampleOfTheOlderDocumentGivesItsValuesAndStatusBack)
+{
+    struct Case
+    {
+        CXFAuditrixStatus amStored;
+        AuditrixStatus amRead;
+    };
+    for (const Case& rlCase : {Case{CXFAuditrixStatus2, AuditrixStatus1}, Case{CXFAuditrixStatus1, AuditrixStatus2},
+                               Case{CXFAuditrixStatus0, AuditrixStatus0}})
+    {
+        boost::shared_ptr<CXFSample> plSample(new CXFSample());
+        plSample->SetName("Green");
+        plSample->SetSpectrum(Ramp(0.01), "D65Filter", "F11", "10\u00B0", rlCase.amStored);
+        const TPtMesswert alValue = CXFTPtMesswert(plSample).GetMeasurement();
+        EXPECT_EQ(rlCase.amRead, alValue.GetAuditrixStatus());
+        EXPECT_EQ(D65Filter, alValue.GetSpectrum().GetPhysicalConditions().GetActualFilter().GetFilterType());
+        EXPECT_EQ(TenDeg, alValue.GetMeasuringCondition().GetObserver().GetObserverType());
+        EXPECT_EQ(String("F11"), alValue.GetMeasuringCondition().GetIllum().GetName());
+    }
+}
+
+TEST(CXFTPtMesswert, UnknownTextsOfASampleAreRefused)
+{
+    struct Case
+    {
+        const char* amFilter;
+        const char* amIlluminant;
+        const char* amObserver;
+    };
+    for (const Case& rlCase : {Case{"Polarised", "D65", "TwoDeg"}, Case{"NoFilter", "D66", "TwoDeg"},
+                               Case{"NoFilter", "D65", "7 degrees"}})
+    {
+        boost::shared_ptr<CXFSample> plSample(new CXFSample());
+        plSample->SetLab({50.0, 0.0, 0.0}, rlCase.amFilter, rlCase.amIlluminant, rlCase.amObserver,
+                         CXFAuditrixStatus0);
+        EXPECT_ANY_THROW(CXFTPtMesswert alValue(plSample))
+            << rlCase.amFilter << " " << rlCase.amIlluminant << " " << rlCase.amObserver;
+    }
+    EXPECT_THROW(CXFTPtMesswert alValue{boost::shared_ptr<CXFSample>()}, std::invalid_argument);
+}

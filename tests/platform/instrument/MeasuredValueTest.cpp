@@ -1,0 +1,120 @@
+#include "MeasurementFixture.h"
+
+#include "platform/util/ASCIIFile.h"
+
+#include <sstream>
+
+namespace
+{
+// Writes the values as records of one file and reads them back in order.
+std::vector<TPtMesswert> RoundTrip(std::vector<TPtMesswert> axValues)
+{
+    std::stringstream alStream;
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+        for (TPtMesswert& rlValue : axValues)
+            EXPECT_TRUE(rlValue.write(*plFile));
+        EXPECT_TRUE(plFile->Close());
+    }
+    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alStream, ASCIIFile::READ);
+    std::vector<TPtMesswert> alRead;
+    for (TPtMesswert alValue; alValue.read(*plFile); alValue = TPtMesswert())
+        alRead.push_back(alValue);
+    return alRead;
+}
+} // namespace
+
+TEST(TPtMesswertRecord, EveryKindOfValueReadsBackInOrder)
+{
+    TPtMesswert alBoth = SpectralValue("Both");
+    alBoth.SetLab(LABVector(10.0f, 20.0f, 30.0f, TestCondition("A", TenDeg, D65Filter)));
+    TPtMesswert alEmpty;
+    alEmpty.SetBezeichnung(String("Nothing measured"));
+    alEmpty.SetAuditrixStatus(AuditrixStatus4);
+    const std::vector<TPtMesswert> alValues = {SpectralValue("Red 12"), LabValue("Lab only"), alBoth, alEmpty};
+
+    const std::vector<TPtMesswert> alRead = RoundTrip(alValues);
+
+    ASSERT_EQ(alValues.size(), alRead.size());
+    for (std::size_t i = 0; i < alValues.size(); ++i)
+    {
+        SCOPED_TRACE(alValues[i].GetBezeichnung().ToStdString());
+        ExpectSameMeasurement(alValues[i], alRead[i]);
+    }
+}
+
+TEST(TPtMesswertRecord, AnUnknownIlluminantFailsTheReadAndLeavesTheMeasurement)
+{
+    std::stringstream alStream;
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+        TPtMesswert alValue = SpectralValue("Red");
+        alValue.write(*plFile);
+    }
+    std::string alText = alStream.str();
+    const std::size_t alAt = alText.find("\tD50\t");
+    ASSERT_NE(std::string::npos, alAt);
+    alText.replace(alAt, 5, "\tX99\t");
+    std::stringstream alChanged(alText);
+    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alChanged, ASCIIFile::READ);
+
+    TPtMesswert alTarget = LabValue("Kept");
+    EXPECT_FALSE(alTarget.read(*plFile));
+    // The information before the measurement is read as far as it goes.
+    alTarget.SetBezeichnung(String("Kept"));
+    alTarget.SetZusatzInfo(String());
+    ExpectSameMeasurement(LabValue("Kept"), alTarget);
+}
+
+TEST(TPtMesswert, CopiesCarryTheMeasurementButNoDatabaseIdentity)
+{
+    TPtMesswert alSource = SpectralValue("Source");
+    alSource.SetDbId("Measurement", 7);
+    alSource.SetIsStored(true);
+
+    TPtMesswert alCopy(alSource);
+    TPtMesswert alAssigned;
+    alAssigned.SetDbId("Measurement", 9);
+    alAssigned = alSource;
+    TPtMesswert alTarget;
+    alSource.CopyThisTo(alTarget);
+
+    for (const TPtMesswert* plValue : {&alCopy, &alAssigned, &alTarget})
+        ExpectSameMeasurement(alSource, *plValue);
+    EXPECT_EQ(0, alCopy.GetDbId("Measurement"));
+    EXPECT_FALSE(alCopy.GetIsStored());
+    EXPECT_EQ(9, alAssigned.GetDbId("Measurement")) << "assignment keeps the target's own row";
+    EXPECT_EQ(0, alTarget.GetDbId("Measurement"));
+}
+
+TEST(TPtMesswert, TheSpectrumDecidesTheColourOverMeasuredLab)
+{
+    // The perfect reflecting diffuser is the white of every condition:
+    // L* = 100, a* = b* = 0 (CIE 15, the definition of CIELAB).
+    TPtMesswert alWhite(ReflectanceSpectrum(1.0));
+    alWhite.SetLab(LABVector(40.0f, 10.0f, 10.0f, TestCondition("D65", TenDeg, NoFilter)));
+    for (const char* plIlluminant : {"A", "D50", "D65", "F11"})
+        for (ObserverType alObserver : {TwoDeg, TenDeg})
+        {
+            LABVector alLab;
+            alWhite.GetLab(alLab, TestCondition(plIlluminant, alObserver, NoFilter));
+            EXPECT_NEAR(100.0, alLab[0], 1e-3) << plIlluminant;
+            EXPECT_NEAR(0.0, alLab[1], 1e-3) << plIlluminant;
+            EXPECT_NEAR(0.0, alLab[2], 1e-3) << plIlluminant;
+        }
+    EXPECT_EQ(TPtMesswert::eSpectral, alWhite.GetDataType());
+}
+
+TEST(TPtMesswert, MeasuredLabComesBackAsMeasuredUnderAnyCondition)
+{
+    const TPtMesswert alValue = LabValue("Lab");
+    LABVector alLab;
+    alValue.GetLab(alLab, TestCondition("A", TwoDeg, NoFilter));
+    EXPECT_FLOAT_EQ(52.25f, alLab[0]);
+    EXPECT_FLOAT_EQ(-12.5f, alLab[1]);
+    EXPECT_EQ(alValue.GetMeasuredLab().GetMeasuringCondition(), alLab.GetMeasuringCondition());
+    EXPECT_EQ(UVCutFilter, alValue.GetPhysicalFilter());
+    EXPECT_TRUE(alValue.IsValid());
+    EXPECT_FALSE(TPtMesswert().IsValid());
+    EXPECT_EQ(TPtMesswert::eNoData, TPtMesswert().GetDataType());
+}

@@ -1,0 +1,122 @@
+#include "MeasurementFixture.h"
+
+#include "platform/instrument/TPtMesswertSQL.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objdb/SQLFactory.h"
+
+namespace
+{
+boost::shared_ptr<SQL> MapperOf(objectId& rxObject)
+{
+    return SQLFactory::Instance().CreateSQL(TPtMesswert::ClassID, &rxObject);
+}
+
+TPtMesswert Reloaded(int axID)
+{
+    TPtMesswert alValue;
+    alValue.SetDbId("Measurement", axID);
+    MapperOf(alValue)->Load();
+    return alValue;
+}
+} // namespace
+
+using MeasurementMapper = MeasurementDatabaseTest;
+
+TEST_F(MeasurementMapper, StoredValuesReadBackThroughANewConnection)
+{
+    std::vector<TPtMesswert> alValues = {SpectralValue("Red 12"), LabValue("Lab"), TPtMesswert()};
+    alValues[0].SetLab(LABVector(1.0f, 2.0f, 3.0f, TestCondition("C", TwoDeg, ND0Filter)));
+    for (TPtMesswert& rlValue : alValues)
+        MapperOf(rlValue)->Store();
+    Reopen();
+    for (TPtMesswert& rlValue : alValues)
+    {
+        SCOPED_TRACE(rlValue.GetBezeichnung().ToStdString());
+        const TPtMesswert alRead = Reloaded(rlValue.GetDbId("Measurement"));
+        ExpectSameMeasurement(rlValue, alRead);
+        EXPECT_EQ(rlValue.GetDbId("ObjectInfo"), alRead.GetDbId("ObjectInfo"));
+        EXPECT_TRUE(alRead.GetIsStored());
+    }
+    EXPECT_EQ(3, Count("Measurement"));
+    EXPECT_EQ(3, Count("ObjectInfo"));
+}
+
+TEST_F(MeasurementMapper, StoringAgainRewritesTheSameRows)
+{
+    TPtMesswert alValue = SpectralValue("First");
+    MapperOf(alValue)->Store();
+    const int alID = alValue.GetDbId("Measurement");
+    alValue.SetBezeichnung(String("Second"));
+    alValue.ClearValues();
+    alValue.SetLab(LABVector(5.0f, 6.0f, 7.0f, TestCondition("D65", TenDeg, NoFilter)));
+    MapperOf(alValue)->Store();
+
+    EXPECT_EQ(alID, alValue.GetDbId("Measurement"));
+    EXPECT_EQ(1, Count("Measurement"));
+    EXPECT_EQ(1, Count("ObjectInfo"));
+    Reopen();
+    ExpectSameMeasurement(alValue, Reloaded(alID));
+}
+
+TEST_F(MeasurementMapper, DeletingRemovesTheValuesAndTheirObjectInfoRows)
+{
+    std::vector<TPtMesswert> alValues = {SpectralValue("a"), SpectralValue("b"), LabValue("c")};
+    for (TPtMesswert& rlValue : alValues)
+        MapperOf(rlValue)->Store();
+    TPtMesswertSQL(nullptr).DeleteByIDs("ID", std::to_string(alValues[0].GetDbId("Measurement")) + ","
+                                                  + std::to_string(alValues[2].GetDbId("Measurement")));
+    EXPECT_EQ(1, Count("Measurement"));
+    EXPECT_EQ(1, Count("ObjectInfo"));
+    EXPECT_EQ(1, Count("ObjectInfo", "Name = 'b'"));
+
+    EXPECT_EQ(PT_OK, alValues[1].Delete());
+    EXPECT_EQ(0, Count("Measurement"));
+    EXPECT_EQ(0, Count("ObjectInfo"));
+}
+
+TEST_F(MeasurementMapper, AListLoadReadsAllRowsAndLeavesValuesWithoutRow)
+{
+    std::vector<TPtMesswert> alStored = {SpectralValue("a"), LabValue("b"), SpectralValue("c")};
+    for (TPtMesswert& rlValue : alStored)
+        MapperOf(rlValue)->Store();
+    Reopen();
+    std::vector<TPtMesswert> alRead(4);
+    for (std::size_t i = 0; i < 3; ++i)
+        alRead[i].SetDbId("Measurement", alStored[2 - i].GetDbId("Measurement"));
+    alRead[3].SetDbId("Measurement", 999);
+    alRead[3].SetBezeichnung(String("untouched"));
+    std::vector<objectId*> alList;
+    for (TPtMesswert& rlValue : alRead)
+        alList.push_back(&rlValue);
+    TPtMesswertSQL(nullptr).LoadObjects(alList);
+
+    for (std::size_t i = 0; i < 3; ++i)
+        ExpectSameMeasurement(alStored[2 - i], alRead[i]);
+    EXPECT_EQ(String("untouched"), alRead[3].GetBezeichnung());
+    EXPECT_FALSE(alRead[3].GetIsStored());
+}
+
+TEST_F(MeasurementMapper, AnAddressMakesALoadedValue)
+{
+    TPtMesswert alValue = LabValue("By address");
+    MapperOf(alValue)->Store();
+    boost::shared_ptr<objectId> plLoaded = DB::Instance().Load(alValue.GetURL(), TPtMesswert::ClassID);
+    boost::shared_ptr<TPtMesswert> plValue = boost::dynamic_pointer_cast<TPtMesswert>(plLoaded);
+    ASSERT_TRUE(plValue);
+    ExpectSameMeasurement(alValue, *plValue);
+    EXPECT_FALSE(DB::Instance().Load("Measurement:4711", TPtMesswert::ClassID));
+}
+
+TEST_F(MeasurementMapper, ARowThatCannotBeReadFailsTheLoadInsteadOfGivingAHalfValue)
+{
+    TPtMesswert alValue = SpectralValue("Broken");
+    MapperOf(alValue)->Store();
+    CommittedView(amFolder.File("test.db")).Execute("UPDATE Measurement SET Illuminant = 'X99'");
+    TPtMesswert alTarget;
+    alTarget.SetDbId("Measurement", alValue.GetDbId("Measurement"));
+    EXPECT_NE(PT_OK, alTarget.Refresh());
+    EXPECT_TRUE(HasReport("\"Exception\" == 0"));
+
+    CommittedView(amFolder.File("test.db")).Execute("DELETE FROM Measurement");
+    EXPECT_EQ(PT_NOT_FOUND, alTarget.Refresh());
+}

@@ -1,0 +1,77 @@
+#include "platform/util/HelpPages.h"
+#include "platform/util/HelpTopicFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string cgHelpFolder = std::string(TW_SOURCE_DIR) + "/resources/help";
+
+// The pages of the measuring-device setup dialog, beside the program-wide set.
+const char* const cgDevicePages[] = {
+    "General_settings.html", "HueRelay_General.html", "Performing_a_white_calibration_of_the_spectrophotometer.html",
+    "Setting_up_a_new_database.html", "Setting_up_a_shared_database_in_a_network.html",
+    "Setting_up_and_managing_databases.html", "Entering_reference_colors_using_the_keyboard.html"};
+} // namespace
+
+TEST(HelpTopics, EveryPageNameHasItsEnglishPage)
+{
+    std::set<std::string> alNames(HelpTopicFiles::GetAll().begin(), HelpTopicFiles::GetAll().end());
+    EXPECT_EQ(alNames.size(), 36u);
+    alNames.insert(std::begin(cgDevicePages), std::end(cgDevicePages));
+    for (const auto& rlName : alNames)
+    {
+        std::string alFile = FindHelpPageFile(cgHelpFolder, 1, rlName);
+        ASSERT_FALSE(alFile.empty()) << rlName;
+        std::ifstream alPage(alFile);
+        std::string alText((std::istreambuf_iterator<char>(alPage)), std::istreambuf_iterator<char>());
+        EXPECT_NE(alText.find("<h1>"), std::string::npos) << rlName;
+    }
+    // No page of ours is left without a name that opens it.
+    size_t alFiles = 0;
+    for (const auto& rlEntry : fs::directory_iterator(cgHelpFolder + "/1"))
+    {
+        ++alFiles;
+        EXPECT_EQ(alNames.count(rlEntry.path().filename().string()), 1u) << rlEntry.path();
+    }
+    EXPECT_EQ(alFiles, alNames.size());
+}
+
+TEST(HelpTopics, OnlyColorLibrariesKeepsItsBlank)
+{
+    for (const auto& rlName : HelpTopicFiles::GetAll())
+    {
+        EXPECT_EQ(rlName.substr(rlName.size() - 5), ".html");
+        EXPECT_EQ(rlName.find(' ') != std::string::npos, rlName == "Color libraries.html") << rlName;
+    }
+    EXPECT_EQ(HelpTopicFiles::Color_libraries, "Color libraries.html");
+    EXPECT_EQ(HelpTopicFiles::Opening_a_job, "Opening_a_job.html");
+}
+
+TEST(HelpTopics, PageOfTheLanguageElseEnglishElseNone)
+{
+    fs::path alFolder = fs::temp_directory_path() / ("tw-help-" + std::to_string(::getpid()));
+    fs::create_directories(alFolder / "1");
+    fs::create_directories(alFolder / "49");
+    std::ofstream(alFolder / "1" / "Measure.html") << "en";
+    std::ofstream(alFolder / "1" / "Setup.html") << "en";
+    std::ofstream(alFolder / "49" / "Measure.html") << "de";
+    fs::create_directories(alFolder / "49" / "Folder.html");
+
+    const std::string alRoot = alFolder.string();
+    EXPECT_EQ(FindHelpPageFile(alRoot, 49, "Measure.html"), (alFolder / "49" / "Measure.html").string());
+    EXPECT_EQ(FindHelpPageFile(alRoot, 49, "Setup.html"), (alFolder / "1" / "Setup.html").string());
+    EXPECT_EQ(FindHelpPageFile(alRoot, 33, "Measure.html"), (alFolder / "1" / "Measure.html").string());
+    EXPECT_EQ(FindHelpPageFile(alRoot, 49, "Missing.html"), "");
+    EXPECT_EQ(FindHelpPageFile(alRoot, 49, "Folder.html"), "");
+    for (const char* plName : {"", ".", "..", "../1/Measure.html", "1/Measure.html", "..\\1\\Measure.html"})
+        EXPECT_EQ(FindHelpPageFile(alRoot, 49, plName), "") << plName;
+    fs::remove_all(alFolder);
+}
