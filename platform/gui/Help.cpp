@@ -2,6 +2,7 @@
 
 #include "platform/base/LogFile.h"
 #include "platform/gui/GuiQt.h"
+#include "platform/util/HelpPages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,13 @@ String Help::GetHelpFile() const { return pmImpl->amPath; }
 bool Help::Start(uint32_t axHelpId, const String& rxPage)
 {
     QString alPage = rxPage.IsEmpty() || axHelpId == CONTENTS ? QString(cgContentsPage) : guiqt::ToQ(rxPage);
-    QString alFile = PageFile(pmImpl->amFolder, alPage);
+    // A country's folder (".../help/49") falls back to the English pages.
+    QFileInfo alFolder(pmImpl->amFolder);
+    bool alIsCountry = false;
+    unsigned short alCountry = alFolder.fileName().toUShort(&alIsCountry);
+    QString alFile = alIsCountry ? QString::fromStdString(FindHelpPageFile(alFolder.absolutePath().toStdString(),
+                                                                            alCountry, alPage.toStdString()))
+                                 : PageFile(pmImpl->amFolder, alPage);
     if (alFile.isEmpty())
     {
         LogFile::Instance().Write("No help page " + alPage.toStdString(), "Help");

@@ -18,7 +18,8 @@ public:
     Help(const Help&) = delete;
     Help& operator=(const Help&) = delete;
 
-    // A page folder, or a file in it.
+    // A page folder, or a file in it; a country's folder (<help>/<code>)
+    // takes missing pages from the English one (<help>/1).
     void SetHelpFile(const String& rxPath);
     String GetHelpFile() const;
     // Shows the page (the contents page "index.html" for CONTENTS or an

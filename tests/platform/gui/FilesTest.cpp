@@ -118,6 +118,23 @@ TEST_F(Folder, HelpShowsPagesOfItsFolderOnly)
     EXPECT_FALSE(alHelp.IsShown());
 }
 
+TEST_F(Folder, HelpOfACountryTakesMissingPagesInEnglish)
+{
+    guiqt::EnsureQtApplication();
+    std::filesystem::create_directories(amRoot / "49");
+    std::filesystem::create_directories(amRoot / "1");
+    Write("49/Measure.html", "<p>Messen</p>");
+    Write("1/Measure.html", "<p>Measure</p>");
+    Write("1/Setup.html", "<p>Set-up</p>");
+    Help alHelp;
+    alHelp.SetHelpFile(String((amRoot / "49").string()));
+    EXPECT_TRUE(alHelp.Start(0, String("Measure.html")));
+    EXPECT_NE(alHelp.GetShownText().ToStdString().find("Messen"), std::string::npos);
+    EXPECT_TRUE(alHelp.Start(0, String("Setup.html")));
+    EXPECT_NE(alHelp.GetShownText().ToStdString().find("Set-up"), std::string::npos);
+    EXPECT_FALSE(alHelp.Start(0, String("../1/Setup.html")));
+}
+
 TEST(ClipboardTest, EachCopyReplacesWhatTheClipboardHeld)
 {
     guiqt::EnsureQtApplication();
