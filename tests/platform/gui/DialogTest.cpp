@@ -169,7 +169,7 @@ TEST_F(Dialogs, TheProgramsLayoutsCarryTheirControls)
     const Layout cgLayouts[] = {{293, Size(500, 240), 6}, {292, Size(320, 170), 2}, {259, Size(570, 343), 25},
                                 {282, Size(435, 230), 3}, {278, Size(435, 230), 4}, {270, Size(515, 315), 19},
                                 {501, Size(501, 301), 1}, {810, Size(320, 215), 1}, {811, Size(480, 250), 2},
-                                {257, Size(570, 450), 0}};
+                                {257, Size(570, 450), 0}, {500, Size(500, 300), 1}};
     for (const auto& rlLayout : cgLayouts)
     {
         auto alResource = Resource::Load(ResId(rlLayout.amId));
