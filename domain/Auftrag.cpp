@@ -124,16 +124,23 @@ void Auftrag::AssignFrom(const Auftrag& rxOther)
     amSerieModeDisplay = rxOther.amSerieModeDisplay;
     amJobModeDisplay = rxOther.amJobModeDisplay;
     amEditingMode = rxOther.amEditingMode;
-    // The series assignment appends samples; the paper white takes the
-    // source's in place of its own.
-    amPaperWhite.GetSamples().clear();
-    amPaperWhite = rxOther.amPaperWhite;
+    ReplacePaperWhite(rxOther.amPaperWhite);
     aEinstellung = rxOther.aEinstellung;
     aSerieSet.clear();
     for (const boost::shared_ptr<Serie>& rlSerie : rxOther.aSerieSet)
         aSerieSet.push_back(boost::shared_ptr<Serie>(new Serie(*rlSerie, true)));
     CopyWindows(rxOther.amJobModeWindows, amJobModeWindows);
     CopyWindows(rxOther.amSerieModeWindows, amSerieModeWindows);
+}
+
+void Auftrag::ReplacePaperWhite(const Serie& rxSerie)
+{
+    if (&rxSerie == &amPaperWhite)
+        return;
+    // The series assignment appends samples: the paper white takes the
+    // source's in place of its own, stored ones included.
+    amPaperWhite.DeleteAllSamples();
+    amPaperWhite = rxSerie;
 }
 
 void Auftrag::CopyThisTo(PtObject& rxTarget) const
@@ -422,11 +429,7 @@ void Auftrag::RemoveOpenWindow(const boost::shared_ptr<OpenWindow>& rxWindow)
 
 void Auftrag::SetPaperWhite(const Serie& rxSerie)
 {
-    if (&rxSerie != &amPaperWhite)
-    {
-        amPaperWhite.GetSamples().clear();
-        amPaperWhite = rxSerie;
-    }
+    ReplacePaperWhite(rxSerie);
     if (rxSerie.IsSpectrum())
         CMetry::Instance().EnterWhite(rxSerie.GetSpectrum());
     else

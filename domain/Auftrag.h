@@ -107,6 +107,7 @@ private:
     bool IsValidPos(int axPos) const { return unsigned(axPos) < aSerieSet.size(); }
     int& CurrentPos() { return amEditingMode != AuftragModus ? amSerieModeSeriePos : amJobModeSeriePos; }
     void AssignFrom(const Auftrag& rxOther);
+    void ReplacePaperWhite(const Serie& rxSerie);
     void FilterSerie(Serie& rxSerie, const FilterData& rxFilter) const;
     // Each narrows the window bounds to the matching samples, or leaves them.
     void FilterByDate(const Serie& rxSerie, const PtDate& rxDay, int& rxMin, int& rxMax) const;

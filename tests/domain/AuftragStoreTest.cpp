@@ -245,3 +245,15 @@ TEST_F(AuftragStoreTest, AnUnknownEditingModeFailsTheLoad)
     EXPECT_ANY_THROW(SQLFactory::Instance().CreateSQL(ClassIDs::Auftrag, nullptr)
                          ->LoadObjects(std::vector<objectId*>{&alLoaded}));
 }
+
+TEST_F(AuftragStoreTest, ANewPaperWhiteReplacesTheStoredSamples)
+{
+    boost::shared_ptr<Auftrag> alJob = FullJob();
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    const int alMeasurements = Committed().Count("Measurement");
+    alJob->SetPaperWhite(*SerieWithSamples(2));
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    EXPECT_EQ(Reloaded(JobID(*alJob))->GetPaperWhite().GetNrOfSamples(), 2);
+    EXPECT_EQ(Committed().Count("Measurement"), alMeasurements + 1);
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
