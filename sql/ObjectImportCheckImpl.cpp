@@ -4,8 +4,6 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objdb/objectId.h"
 
-#include <exception>
-
 ObjectImportCheckImpl::ObjectImportCheckImpl()
 {
     TransactionGuardSQL alGuard;
@@ -19,7 +17,7 @@ ObjectImportCheckImpl::ObjectImportCheckImpl()
         }
         amLoaded = true;
     }
-    catch (const std::exception&)
+    catch (...)
     {
         amNames.clear();
         alGuard.Rollback();
