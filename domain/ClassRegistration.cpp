@@ -3,6 +3,7 @@
 #include "domain/SampleRegistration.h"
 #include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
+#include "sql/AuftragSQL.h"
 #include "sql/SerieSQL.h"
 
 void RegisterDatabaseClasses()
@@ -16,4 +17,5 @@ void RegisterDatabaseClasses()
     RegisterSettingsClasses();
     RegisterSampleClasses();
     RegisterSerieSQL();
+    RegisterAuftragSQL();
 }

@@ -14,4 +14,5 @@ enum DBUpdateStepNumber : unsigned long
     eStepTolerance = 7,
     eStepSampleWithTolerance = 8,
     eStepSerie = 9,
+    eStepJob = 10,
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The base of the name-clash checks run on objects that enter the database
+// from outside: it reads the names of every stored object once, when the
+// check is made, and answers whether a name is still free.
+#include <set>
+#include <string>
+
+class objectId;
+
+class ObjectImportCheckImpl
+{
+public:
+    // A failed read leaves the set empty and unloaded: every name then
+    // counts as taken.
+    ObjectImportCheckImpl();
+    virtual ~ObjectImportCheckImpl();
+    ObjectImportCheckImpl(const ObjectImportCheckImpl&) = delete;
+    ObjectImportCheckImpl& operator=(const ObjectImportCheckImpl&) = delete;
+
+    // True: store the object as it now stands.
+    virtual bool CheckObject(objectId& rxObject);
+    virtual void PostCheck(unsigned long axFirst, unsigned long axSecond) = 0;
+
+    bool IsNameFree(const objectId& rxObject) const;
+    void AddName(const std::string& rxName);
+    bool IsLoaded() const { return amLoaded; }
+
+private:
+    std::set<std::string> amNames;
+    bool amLoaded = false;
+};
