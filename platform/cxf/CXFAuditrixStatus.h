@@ -1,6 +1,6 @@
 #pragma once
 // The certification status that a colour-exchange file records with the
-// colour values of a sample or a colour specification.
+// colour values of a sample or a ColorSpecification.
 
 enum CXFAuditrixStatus : int
 {

@@ -14,7 +14,7 @@ CxF3::~CxF3() = default;
 std::string CxF3::AddColorSpecification(const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification, bool)
 {
     if (!rxSpecification)
-        throw std::invalid_argument("CxF3: no colour specification to add");
+        throw std::invalid_argument("CxF3: no ColorSpecification to add");
     const std::string alId = "CS" + std::to_string(amSpecifications.size() + 1);
     amSpecifications[alId] = rxSpecification;
     return alId;

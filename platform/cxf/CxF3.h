@@ -18,11 +18,11 @@ public:
     static boost::shared_ptr<CxF3> CreateCxF();
     virtual ~CxF3();
 
-    // Keeps the specification and answers its new identifier. Every call
+    // Keeps the ColorSpecification and answers its new identifier. Every call
     // makes an entry of its own; axFlag is accepted for the callers' sake.
     virtual std::string AddColorSpecification(const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification,
                                               bool axFlag);
-    // Empty when the document has no specification of that identifier.
+    // Empty when the document has no ColorSpecification of that identifier.
     virtual boost::shared_ptr<CxF3ColorSpecification> GetColorSpecification(const std::string& rxId) const;
 
     virtual void AddObject(const boost::shared_ptr<CxF3Object>& rxObject);

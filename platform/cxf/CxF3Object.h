@@ -1,7 +1,7 @@
 #pragma once
 // One colour object of a CxF3 document: name, type, information, its colour
 // values (reflectance spectra and L*a*b* values, each referring to a colour
-// specification of the document by its identifier) and its tolerances.
+// ColorSpecification of the document by its identifier) and its tolerances.
 
 #include "platform/cxf/CXFTolerance.h"
 

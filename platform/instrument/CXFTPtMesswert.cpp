@@ -22,7 +22,7 @@ AuditrixStatus FromSampleStatus(CXFAuditrixStatus axStatus)
     }
 }
 
-// The certification status back from a CxF3 colour specification.
+// The certification status back from a CxF3 ColorSpecification.
 AuditrixStatus FromSpecificationStatus(CXFAuditrixStatus axStatus)
 {
     switch (axStatus)
