@@ -25,11 +25,12 @@ void Farbmuster::ZeigeTPtMesswert(const TPtMesswert& rxValue)
     Invalidate();
 }
 
-void Farbmuster::SetToInvalid(bool axRepaint)
+void Farbmuster::SetToInvalid(bool axPaintNow)
 {
     amValid = false;
-    if (axRepaint)
-        Invalidate();
+    Invalidate();
+    if (axPaintNow)
+        Update();
 }
 
 void Farbmuster::SetAuditrixStatusVisible(bool axVisible)

@@ -16,8 +16,8 @@ public:
     ~Farbmuster() override;
 
     void ZeigeTPtMesswert(const TPtMesswert& rxValue);
-    // axRepaint false leaves the repaint to the next paint.
-    void SetToInvalid(bool axRepaint);
+    // The patch is painted again later, or at once with axPaintNow.
+    void SetToInvalid(bool axPaintNow);
     bool IsPatchValid() const { return amValid; }
     const Color& GetPatchColor() const { return amColor; }
 

@@ -84,16 +84,21 @@ TEST_F(ColourPatch, PaintsTheSRGBColourOfTheLabValue)
     }
 }
 
-TEST_F(ColourPatch, TheShownWindowIsFilledWithThePatchColour)
+TEST_F(ColourPatch, TheShownWindowIsFilledWithThePatchColourUntilItIsSetInvalid)
 {
+    auto alGrabbed = [this](const QPoint& rxPos) {
+        Process();
+        QImage alImage = guiqt::FrameOf(&amParent)->grab().toImage();
+        const QRgb alPixel = alImage.pixel(guiqt::OutputOf(&amParent)->mapTo(guiqt::FrameOf(&amParent), rxPos));
+        return Color::FromRgb8(qRed(alPixel), qGreen(alPixel), qBlue(alPixel));
+    };
     amPatch.ZeigeTPtMesswert(D65Lab(53.2408f, 80.0925f, 67.2032f));
     amParent.Show();
     amPatch.Show();
-    Process();
-    QImage alImage = guiqt::FrameOf(&amParent)->grab().toImage();
-    const QPoint alCentre = guiqt::OutputOf(&amParent)->mapTo(guiqt::FrameOf(&amParent), QPoint(80, 60));
-    const QRgb alPixel = alImage.pixel(alCentre);
-    ExpectNear8(Color::FromRgb8(qRed(alPixel), qGreen(alPixel), qBlue(alPixel)), 255, 0, 0);
+    ExpectNear8(alGrabbed(QPoint(80, 60)), 255, 0, 0);
+
+    amPatch.SetToInvalid(false);
+    EXPECT_NE(alGrabbed(QPoint(70, 60)).GetGreen8(), 0) << "the old colour stays on screen";
 }
 
 TEST_F(ColourPatch, AnInvalidPatchShowsNoColourAndACross)
