@@ -1,4 +1,4 @@
-#include "platform/instrument/ColorDrag.h"
+#include "platform/instrument/ui/ColorDrag.h"
 
 #include "platform/gui/DragServer.h"
 #include "platform/util/ASCIIFile.h"

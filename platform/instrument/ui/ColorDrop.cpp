@@ -1,7 +1,7 @@
-#include "platform/instrument/ColorDrop.h"
+#include "platform/instrument/ui/ColorDrop.h"
 
 #include "platform/gui/DragServer.h"
-#include "platform/instrument/ColorDrag.h"
+#include "platform/instrument/ui/ColorDrag.h"
 
 bool ColorDrop::Drop(const DropEvent&)
 {

@@ -1,4 +1,4 @@
-#include "platform/instrument/Farbmuster.h"
+#include "platform/instrument/ui/Farbmuster.h"
 
 #include "platform/colour/ColorConverter.h"
 

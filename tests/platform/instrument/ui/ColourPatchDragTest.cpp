@@ -1,5 +1,5 @@
-#include "../gui/GuiTest.h"
-#include "MeasurementFixture.h"
+#include "../../gui/GuiTest.h"
+#include "../MeasurementFixture.h"
 
 #include "platform/gui/DragQt.h"
 #include "platform/gui/DragServer.h"
@@ -7,9 +7,9 @@
 #include "platform/gui/VirtualDevice.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/gui/WorkWindow.h"
-#include "platform/instrument/ColorDrag.h"
-#include "platform/instrument/ColorDrop.h"
-#include "platform/instrument/Farbmuster.h"
+#include "platform/instrument/ui/ColorDrag.h"
+#include "platform/instrument/ui/ColorDrop.h"
+#include "platform/instrument/ui/Farbmuster.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -3,7 +3,7 @@
 // of the drop, when it was taken with the required physical filter or the
 // wrong-filter warning lets it in.
 
-#include "platform/instrument/FilterInfo.h"
+#include "platform/instrument/ui/FilterInfo.h"
 #include "platform/instrument/TPtMesswert.h"
 
 #include <boost/shared_ptr.hpp>
