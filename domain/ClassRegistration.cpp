@@ -4,6 +4,7 @@
 #include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
 #include "sql/AuftragSQL.h"
+#include "sql/KundeSQL.h"
 #include "sql/SerieSQL.h"
 
 void RegisterDatabaseClasses()
@@ -18,4 +19,5 @@ void RegisterDatabaseClasses()
     RegisterSampleClasses();
     RegisterSerieSQL();
     RegisterAuftragSQL();
+    RegisterKundeSQL();
 }

@@ -15,4 +15,5 @@ enum DBUpdateStepNumber : unsigned long
     eStepSampleWithTolerance = 8,
     eStepSerie = 9,
     eStepJob = 10,
+    eStepCustomer = 11,
 };
