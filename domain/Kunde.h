@@ -64,11 +64,13 @@ private:
 class Kunde : public BasisKunde
 {
 public:
+    static constexpr ClassIDTYPE ClassID = ClassIDs::Kunde;
+
     Kunde() : BasisKunde(true) {}
     Kunde(const Kunde& rxOther);
     ~Kunde() override;
 
-    ClassIDTYPE GetClassID() const override { return ClassIDs::Kunde; }
+    ClassIDTYPE GetClassID() const override { return ClassID; }
     void CopyThisTo(PtObject& rxTarget) const override;
     bool read(ASCIIFile& rxFile) override;
     bool write(ASCIIFile& rxFile) override;
