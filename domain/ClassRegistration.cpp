@@ -5,6 +5,7 @@
 #include "platform/objdb/ObjDBRegistration.h"
 #include "sql/AuftragSQL.h"
 #include "sql/KundeSQL.h"
+#include "sql/StandardSQL.h"
 #include "sql/SerieSQL.h"
 
 void RegisterDatabaseClasses()
@@ -20,4 +21,5 @@ void RegisterDatabaseClasses()
     RegisterSerieSQL();
     RegisterAuftragSQL();
     RegisterKundeSQL();
+    RegisterStandardSQL();
 }

@@ -55,16 +55,7 @@ KundeSQL::KundeSQL(objectId* pxObject) : BaseObjectIdSQL(pxObject)
 
 void KundeSQL::Load()
 {
-    TransactionGuardSQL alGuard;
-    try
-    {
-        LoadObjects(std::vector<objectId*>{pmObject});
-    }
-    catch (...)
-    {
-        alGuard.Rollback();
-        throw;
-    }
+    LoadAsList(*this, pmObject);
 }
 
 void KundeSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
@@ -77,6 +68,7 @@ void KundeSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs
         if (alIDs[0].empty())
             return;
         CreateSQLFor(ClassIDs::ObjectInfo)->DeleteByIDs(clID, alIDs[1]);
+        CreateSQLFor(ClassIDs::Standard)->DeleteByIDs(clCustomerID, alIDs[0]);
         CreateSQLFor(ClassIDs::Auftrag)->DeleteByIDs(clCustomerID, alIDs[0]);
         DeleteWhereIn(amTableName, clID, alIDs[0]);
     }
@@ -102,32 +94,8 @@ int KundeSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool 
 
 std::vector<boost::shared_ptr<objectId>> KundeSQL::GetExistingObjects(const std::string& rxIDs)
 {
-    std::vector<boost::shared_ptr<objectId>> alResult;
-    TW_DATA_ASSERT(amState == eIdle, cgFile);
-    amState = eLoadIDs;
-    try
-    {
-        std::vector<objectId*> alRaw;
-        if (!rxIDs.empty())
-        {
-            RecordSet alRows = DBServer::ExecuteSQL(CustomerStatement(clID, rxIDs), "");
-            for (bool alValid = alRows.MoveFirst(); alValid; alValid = alRows.MoveNext())
-            {
-                boost::shared_ptr<Kunde> alCustomer(new Kunde);
-                alCustomer->SetDbId(amTableName, alRows.Get<int>(0));
-                alResult.push_back(alCustomer);
-                alRaw.push_back(alCustomer.get());
-            }
-        }
-        LoadObjects(alRaw);
-    }
-    catch (...)
-    {
-        amState = eIdle;
-        throw;
-    }
-    amState = eIdle;
-    return alResult;
+    return LoadExistingObjects<Kunde>(*this, amState, CustomerStatement(clID, rxIDs), amTableName, !rxIDs.empty(),
+                                      cgFile);
 }
 
 void KundeSQL::BulkLoad(const std::vector<Kunde*>& rxObjects)

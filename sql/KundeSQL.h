@@ -1,7 +1,7 @@
 #pragma once
 // The mapper of a customer: its row in "Customer" (the customer flag, the
 // directory name and the address) joined with its ObjectInfo row. Deleting
-// customers deletes their object information and their jobs with them.
+// customers deletes their object information, standards and jobs with them.
 
 #include "platform/objdb/BaseObjectIdSQL.h"
 

@@ -16,4 +16,5 @@ enum DBUpdateStepNumber : unsigned long
     eStepSerie = 9,
     eStepJob = 10,
     eStepCustomer = 11,
+    eStepStandard = 12,
 };
