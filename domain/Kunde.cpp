@@ -2,6 +2,8 @@
 
 #include "domain/Editors.h"
 #include "domain/SampleMitToleranz.h"
+#include "domain/Standard.h"
+#include "domain/StandardQuery.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Bitmap.h"
 #include "platform/objdb/ObjectFactory.h"
@@ -54,6 +56,44 @@ void BasisKunde::CopyThisTo(PtObject& rxTarget) const
         plTarget->amIsCustomer = amIsCustomer;
         plTarget->amDirectoryName = amDirectoryName;
     }
+}
+
+void BasisKunde::LoadStandards()
+{
+    StandardQuery alQuery;
+    alQuery.SetCustomer(*this);
+    StandardList alStandards;
+    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
+        if (boost::shared_ptr<Standard> alStandard = boost::dynamic_pointer_cast<Standard>(rlObject))
+            alStandards.push_back(alStandard);
+    amStandards.swap(alStandards);
+}
+
+bool BasisKunde::StandardChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, const FlagSet& rxTypes,
+                                  bool axRefresh) const
+{
+    if (rxTypes & Standard::StandardType)
+    {
+        rxChildren.assign(amStandards.begin(), amStandards.end());
+        return true;
+    }
+    if (rxTypes & SampleMitToleranz::SampleWithToleranceType)
+    {
+        for (const boost::shared_ptr<Standard>& rlStandard : amStandards)
+        {
+            if (axRefresh)
+                rlStandard->Refresh();
+            rxChildren.push_back(boost::make_shared<SampleMitToleranz>(*rlStandard));
+        }
+        return true;
+    }
+    if (rxTypes & 6)
+    {
+        for (const boost::shared_ptr<Standard>& rlStandard : amStandards)
+            rxChildren.push_back(boost::make_shared<TPtMesswert>(*rlStandard));
+        return true;
+    }
+    return false;
 }
 
 bool BasisKunde::AddStandard(const boost::shared_ptr<Standard>& rxStandard)
@@ -134,13 +174,18 @@ bool Kunde::HasChildren(FlagSet& rxTypes)
     return AnyOf(rxTypes, {17, 18, 20, 6});
 }
 
-bool Kunde::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet&)
+bool Kunde::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    // The jobs and the standards come through their queries.
-    if (KarteiMode != 2)
+    // The jobs come through the job query, which is not part of this build.
+    if (KarteiMode != 1 && KarteiMode != 2)
         return false;
     Refresh();
     rxChildren.clear();
+    if (KarteiMode == 1)
+    {
+        LoadStandards();
+        return StandardChildren(rxChildren, rxTypes, true);
+    }
     boost::shared_ptr<Kunde> alSelf = boost::make_shared<Kunde>(*this);
     CopyThisTo(*alSelf);
     for (const char* plTable : {"Customer", "ObjectInfo"})
@@ -191,11 +236,10 @@ bool Gruppe::HasChildren(FlagSet& rxTypes)
     return AnyOf(rxTypes, {19, 20, 6});
 }
 
-bool Gruppe::GetChildren(std::vector<boost::shared_ptr<objectId>>&, FlagSet&)
+bool Gruppe::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    // The standards list of a group holds standards, whose copies come with
-    // the standard class.
-    return false;
+    // The list as it stands: no refresh, no load.
+    return StandardChildren(rxChildren, rxTypes, false);
 }
 
 void Gruppe::Edit(Window* pxParent, bool& rxResult, bool axReadOnly)

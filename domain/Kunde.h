@@ -41,6 +41,9 @@ public:
     const String& GetDirectoryName() const { return amDirectoryName; }
     void SetDirectoryName(const String& rxName) { amDirectoryName = rxName; }
 
+    // The customer's standards by the standard query, in its order.
+    void LoadStandards();
+
     bool AddStandard(const boost::shared_ptr<Standard>& rxStandard);
     bool AddJob(const boost::shared_ptr<AuftragId>& rxJob);
     bool ClearStandards();
@@ -49,6 +52,12 @@ public:
     const JobList& Jobs() const { return amJobs; }
 
 protected:
+    // The children of type 19 (the standards), 20 (samples with tolerance)
+    // or 6 (measured values) made from the standards list, by the first of
+    // them asked; false when none is.
+    bool StandardChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, const FlagSet& rxTypes,
+                          bool axRefresh) const;
+
     explicit BasisKunde(bool axIsCustomer) : amIsCustomer(axIsCustomer) {}
     BasisKunde(const BasisKunde& rxOther, bool axIsCustomer);
 

@@ -91,3 +91,19 @@ inline void LoadAsList(SQL& rxMapper, objectId* pxObject)
         throw;
     }
 }
+
+// A mapper's LoadAll through the query of its class: the list is replaced by
+// the readable objects, 0; on a failure -1000 and the list as it was.
+template <typename XQuery>
+int LoadAllByQuery(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
+{
+    try
+    {
+        rxObjects = XQuery().Execute(axFacadeOnly);
+        return 0;
+    }
+    catch (...)
+    {
+        return -1000;
+    }
+}

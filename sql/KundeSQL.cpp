@@ -81,15 +81,7 @@ void KundeSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs
 
 int KundeSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
 {
-    try
-    {
-        rxObjects = CustomerQuery().Execute(axFacadeOnly);
-        return 0;
-    }
-    catch (...)
-    {
-        return -1000;
-    }
+    return LoadAllByQuery<CustomerQuery>(rxObjects, axFacadeOnly);
 }
 
 std::vector<boost::shared_ptr<objectId>> KundeSQL::GetExistingObjects(const std::string& rxIDs)

@@ -2,6 +2,7 @@
 
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "domain/StandardQuery.h"
 #include "sql/BulkLoadRows.h"
 
 #include "platform/objdb/DBServer.h"
@@ -87,6 +88,11 @@ void StandardSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rx
         alGuard.Rollback();
         throw;
     }
+}
+
+int StandardSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
+{
+    return LoadAllByQuery<StandardQuery>(rxObjects, axFacadeOnly);
 }
 
 std::vector<boost::shared_ptr<objectId>> StandardSQL::GetExistingObjects(const std::string& rxIDs)

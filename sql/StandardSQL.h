@@ -20,6 +20,8 @@ public:
     // A standard without a row stays as it was.
     void Load() override;
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // The standards the user may read; on a failure -1000 and the list as it was.
+    int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;
     std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs) override;
     // Standards of one customer share one customer object.
     void BulkLoad(const std::vector<Standard*>& rxObjects) override;

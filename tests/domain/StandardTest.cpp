@@ -4,6 +4,12 @@
 #include "TextRecord.h"
 
 #include "SerieTestData.h"
+#include "domain/StandardQuery.h"
+#include "platform/base/AccessControl.h"
+#include "platform/util/FlagSet.h"
+
+#include <algorithm>
+#include <set>
 #include "domain/Kunde.h"
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
@@ -137,4 +143,88 @@ TEST_F(StandardLinkTest, DeletingACustomerDeletesItsStandardsWithTheirSamples)
     EXPECT_EQ(Committed().Count("SampleWithTolerance"), 1);
     EXPECT_EQ(Committed().Count("Measurement"), alSamples);
     EXPECT_EQ(Committed().Count("Customer"), 1);
+}
+
+namespace
+{
+using Names = std::vector<std::string>;
+
+Names NamesOf(const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    Names alNames;
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+    return alNames;
+}
+
+Names Found(const std::string& rxName, const Kunde* pxCustomer = nullptr)
+{
+    StandardQuery alQuery;
+    alQuery.SetNameCondition(rxName);
+    if (pxCustomer)
+        alQuery.SetCustomer(*pxCustomer);
+    return NamesOf(alQuery.Execute(false));
+}
+} // namespace
+
+TEST_F(StandardLinkTest, TheQueryFindsExactlyTheNamedStandardOfTheReadableGroups)
+{
+    boost::shared_ptr<Kunde> alFirst = StoredCustomer();
+    boost::shared_ptr<Kunde> alSecond = StoredCustomer();
+    StoredStandard(alFirst, "O'Brien \"100%\" O-Name-O");
+    StoredStandard(alFirst, "O'Brien");
+    StoredStandard(alSecond, "Red");
+    boost::shared_ptr<Standard> alLab =
+        boost::make_shared<Standard>(*SerieTestData::SpectralSample(0.5, "Lab red"), alSecond);
+    alLab->SetOwnerGroup("Lab");
+    ASSERT_EQ(alLab->Store(), PT_OK);
+
+    EXPECT_EQ(Found("O'Brien \"100%\" O-Name-O"), Names{"O'Brien \"100%\" O-Name-O"});
+    EXPECT_EQ(Found("O'Brien"), Names{"O'Brien"});
+    EXPECT_EQ(Found("%"), Names{});
+    EXPECT_EQ(Found("*").size(), 4u);
+    EXPECT_EQ(Found("*", alFirst.get()).size(), 2u);
+    EXPECT_EQ(Found("Red", alFirst.get()), Names{});
+    EXPECT_EQ(Found("*", &*boost::make_shared<Kunde>()).size(), 4u);
+
+    AccessControl::Install(boost::shared_ptr<AccessControl>(
+        new FixedAccessControl("ann", {"Other"}, {"Other"}, std::set<std::string>())));
+    std::vector<boost::shared_ptr<objectId>> alAll;
+    EXPECT_EQ(SQLFactory::Instance().CreateSQL(ClassIDs::Standard, static_cast<objectId*>(nullptr))
+                  ->LoadAll(alAll, true),
+              0);
+    const Names alReadable = NamesOf(alAll);
+    AccessControl::Install({});
+    EXPECT_EQ(alReadable.size(), 3u);
+    EXPECT_EQ(std::count(alReadable.begin(), alReadable.end(), "Lab red"), 0);
+}
+
+TEST_F(StandardLinkTest, ACustomerGivesItsStandardsAsTheAskedKindOfChildren)
+{
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer();
+    StoredStandard(alCustomer, "Red");
+    StoredStandard(alCustomer, "Blue");
+    StoredStandard(StoredCustomer(), "Other");
+    const int16_t alMode = KarteiMode;
+    KarteiMode = 1;
+    for (unsigned alType : {19u, 20u, 6u})
+    {
+        FlagSet alTypes(alType, 41);
+        std::vector<boost::shared_ptr<objectId>> alChildren;
+        EXPECT_TRUE(alCustomer->GetChildren(alChildren, alTypes)) << alType;
+        EXPECT_EQ(NamesOf(alChildren), (Names{"Red", "Blue"})) << alType;
+        for (const boost::shared_ptr<objectId>& rlChild : alChildren)
+            EXPECT_EQ(rlChild->GetType(), int(alType));
+    }
+    FlagSet alJobs(17, 41);
+    std::vector<boost::shared_ptr<objectId>> alNone;
+    EXPECT_FALSE(alCustomer->GetChildren(alNone, alJobs));
+    KarteiMode = alMode;
+
+    Gruppe alGroup{BasisKunde()};
+    FlagSet alStandards(19, 41);
+    std::vector<boost::shared_ptr<objectId>> alKept{alCustomer};
+    alGroup.AddStandard(boost::make_shared<Standard>());
+    EXPECT_TRUE(alGroup.GetChildren(alKept, alStandards));
+    EXPECT_EQ(alKept.size(), 1u);
 }
