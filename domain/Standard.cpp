@@ -3,6 +3,7 @@
 #include "domain/Editors.h"
 #include "domain/Kunde.h"
 #include "platform/cxf/CxfBridge.h"
+#include "sql/ObjectImportCheckStandard.h"
 #include "platform/util/ASCIIFile.h"
 #include "platform/util/Check.h"
 #include "platform/util/TextSegment.h"
@@ -78,6 +79,17 @@ void Standard::Edit(Window* pxParent, bool& rxResult, bool)
     rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[0], *this);
     if (rxResult)
         Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+}
+
+void Standard::Modify(Window* pxParent, bool& rxResult, bool axNew)
+{
+    const String alName = GetBezeichnung();
+    rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[axNew ? 1 : 2], *this);
+    if (!rxResult)
+        return;
+    if (GetBezeichnung().ToStdString() != alName.ToStdString())
+        ObjectImportCheckStandard().CheckObject(*this);
+    Check::POET(int(Store(PT_DEPTH_ALL)), cgFile, __LINE__);
 }
 
 boost::shared_ptr<objectId> CreateStandard()

@@ -41,6 +41,8 @@ public:
 
     // The standard editor; stores when accepted.
     virtual void Edit(Window* pxParent, bool& rxResult, bool axIgnored);
+    // As Edit; a changed name that is taken gets the next free " (n)".
+    virtual void Modify(Window* pxParent, bool& rxResult, bool axNew);
 
     ondemand<Kunde>& GetKundeLink() { return amKunde; }
     const ondemand<Kunde>& GetKundeLink() const { return amKunde; }

@@ -1,6 +1,7 @@
 #include "sql/ObjectImportCheckCustomer.h"
 
 #include "domain/CustomerQuery.h"
+#include "sql/ObjectImportRenaming.h"
 #include "platform/objdb/objectId.h"
 
 namespace
@@ -20,8 +21,6 @@ bool ObjectImportCheckCustomer::CheckObject(objectId& rxObject)
 
 bool ObjectImportCheckCustomer::MakeNameUnique(objectId& rxObject)
 {
-    const String alBase = rxObject.GetBezeichnung();
-    for (int alCounter = 2; CustomerExists(rxObject.GetBezeichnung()); ++alCounter)
-        rxObject.SetBezeichnung(alBase + String(" (") + String(std::to_string(alCounter)) + String(")"));
+    RenameUntilFree(rxObject, &CustomerExists);
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "SerieTestData.h"
 #include "domain/StandardQuery.h"
+#include "domain/Editors.h"
+#include "sql/ObjectImportCheckStandard.h"
 #include "platform/base/AccessControl.h"
 #include "platform/util/FlagSet.h"
 
@@ -227,4 +229,56 @@ TEST_F(StandardLinkTest, ACustomerGivesItsStandardsAsTheAskedKindOfChildren)
     alGroup.AddStandard(boost::make_shared<Standard>());
     EXPECT_TRUE(alGroup.GetChildren(alKept, alStandards));
     EXPECT_EQ(alKept.size(), 1u);
+}
+
+namespace
+{
+class RenamingEditors : public Editors
+{
+public:
+    explicit RenamingEditors(const char* pxName) : amName(pxName) {}
+    bool EditStandard(Window*, const String&, Standard& rxStandard) override
+    {
+        rxStandard.SetBezeichnung(String(amName));
+        return true;
+    }
+    std::string amName;
+};
+} // namespace
+
+TEST_F(StandardLinkTest, ARenamedStandardThatClashesGetsTheNextFreeName)
+{
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer();
+    StoredStandard(alCustomer, "Red");
+    StoredStandard(alCustomer, "Red (2)");
+    const boost::shared_ptr<Standard> alBlue = StoredStandard(alCustomer, "Blue");
+    bool alResult = false;
+    Editors::Install(boost::make_shared<RenamingEditors>("Red"));
+    alBlue->Modify(nullptr, alResult, false);
+    EXPECT_TRUE(alResult);
+    EXPECT_EQ(alBlue->GetBezeichnung().ToStdString(), "Red (3)");
+
+    // The same name again is no change and no clash.
+    Editors::Install(boost::make_shared<RenamingEditors>("Red (3)"));
+    alBlue->Modify(nullptr, alResult, false);
+    Editors::Install({});
+    EXPECT_EQ(alBlue->GetBezeichnung().ToStdString(), "Red (3)");
+    EXPECT_EQ(Found("Red (3)"), Names{"Red (3)"});
+}
+
+TEST_F(StandardLinkTest, ACheckRenamesWhatTheDatabaseHoldsAndRemembersTheNamesOfItsRun)
+{
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer();
+    StoredStandard(alCustomer, "Red");
+    ObjectImportCheckStandard alCheck;
+    Standard alFirst(*SerieTestData::SpectralSample(0.5, "Green"), alCustomer);
+    Standard alSecond(*SerieTestData::SpectralSample(0.5, "Green"), alCustomer);
+    Standard alThird(*SerieTestData::SpectralSample(0.5, "Red"), alCustomer);
+    EXPECT_TRUE(alCheck.CheckObject(alFirst));
+    EXPECT_TRUE(alCheck.CheckObject(alThird));
+    EXPECT_EQ(alFirst.GetBezeichnung().ToStdString(), "Green");
+    EXPECT_EQ(alThird.GetBezeichnung().ToStdString(), "Red (2)");
+    // Not stored yet, so only the set knows the first Green.
+    EXPECT_TRUE(alCheck.CheckObject(alSecond));
+    EXPECT_EQ(alSecond.GetBezeichnung().ToStdString(), "Green");
 }
