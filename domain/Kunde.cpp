@@ -176,7 +176,7 @@ bool Kunde::HasChildren(FlagSet& rxTypes)
 
 bool Kunde::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    // The jobs come through the job query, which is not part of this build.
+    // Jobs are not offered as children yet.
     if (KarteiMode != 1 && KarteiMode != 2)
         return false;
     Refresh();

@@ -25,8 +25,8 @@ const char* const clSampleWithToleranceID = "SampleWithToleranceID";
 const char* const clCustomerID = "CustomerID";
 
 const char* const cgIDStatement = "SELECT   ID FROM   Standard WHERE   ID IN(R-IDs-R)";
-const char* const cgListStatement = "SELECT   ID,   SampleWithToleranceID,   CustomerID FROM   Standard WHERE  "
-                                    " ID IN(R-IDs-R)";
+const char* const cgListStatement =
+    "SELECT   ID,   SampleWithToleranceID,   CustomerID FROM   Standard WHERE   ID IN(R-IDs-R)";
 } // namespace
 
 StandardSQL::StandardSQL(objectId* pxObject) : SQLTemplate(pxObject)
