@@ -4,6 +4,8 @@
 #include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
 #include "sql/AuftragSQL.h"
+#include "sql/KundeSQL.h"
+#include "sql/StandardSQL.h"
 #include "sql/SerieSQL.h"
 
 void RegisterDatabaseClasses()
@@ -18,4 +20,6 @@ void RegisterDatabaseClasses()
     RegisterSampleClasses();
     RegisterSerieSQL();
     RegisterAuftragSQL();
+    RegisterKundeSQL();
+    RegisterStandardSQL();
 }

@@ -42,3 +42,68 @@ inline std::string WithIDs(const char* pxStatement, const std::string& rxIDs)
     SQLHelperQuery::SQLReplace(alStatement, "R-IDs-R", rxIDs);
     return alStatement;
 }
+
+// The objects of class X whose ids the statement's rows carry at position 0,
+// each with that id in rxTable and all loaded by one list load of the
+// mapper. An empty id list runs no statement. The mapper's state is
+// eLoadIDs meanwhile.
+template <typename X>
+std::vector<boost::shared_ptr<objectId>> LoadExistingObjects(SQL& rxMapper, int& rxState, const std::string& rxStatement,
+                                                             const std::string& rxTable, bool axHasIDs,
+                                                             const char* pxFile)
+{
+    TW_DATA_ASSERT(rxState == SQLTemplateBase::eIdle, pxFile);
+    rxState = SQLTemplateBase::eLoadIDs;
+    struct BackToIdle
+    {
+        int& rmState;
+        ~BackToIdle() { rmState = SQLTemplateBase::eIdle; }
+    } alIdle{rxState};
+    std::vector<boost::shared_ptr<objectId>> alResult;
+    std::vector<objectId*> alRaw;
+    if (axHasIDs)
+    {
+        RecordSet alRows = DBServer::ExecuteSQL(rxStatement, "");
+        for (bool alValid = alRows.MoveFirst(); alValid; alValid = alRows.MoveNext())
+        {
+            boost::shared_ptr<X> alObject(new X);
+            alObject->SetDbId(rxTable, alRows.Get<int>(0));
+            alResult.push_back(alObject);
+            alRaw.push_back(alObject.get());
+        }
+    }
+    rxMapper.LoadObjects(alRaw);
+    return alResult;
+}
+
+// The load of one object by the mapper's list load, in a transaction of its
+// own that a failure rolls back.
+inline void LoadAsList(SQL& rxMapper, objectId* pxObject)
+{
+    TransactionGuardSQL alGuard;
+    try
+    {
+        rxMapper.LoadObjects(std::vector<objectId*>{pxObject});
+    }
+    catch (...)
+    {
+        alGuard.Rollback();
+        throw;
+    }
+}
+
+// A mapper's LoadAll through the query of its class: the list is replaced by
+// the readable objects, 0; on a failure -1000 and the list as it was.
+template <typename XQuery>
+int LoadAllByQuery(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
+{
+    try
+    {
+        rxObjects = XQuery().Execute(axFacadeOnly);
+        return 0;
+    }
+    catch (...)
+    {
+        return -1000;
+    }
+}

@@ -15,4 +15,6 @@ enum DBUpdateStepNumber : unsigned long
     eStepSampleWithTolerance = 8,
     eStepSerie = 9,
     eStepJob = 10,
+    eStepCustomer = 11,
+    eStepStandard = 12,
 };

@@ -1,0 +1,98 @@
+#include "domain/Standard.h"
+
+#include "domain/Editors.h"
+#include "domain/Kunde.h"
+#include "platform/cxf/CxfBridge.h"
+#include "sql/ObjectImportCheckStandard.h"
+#include "platform/util/ASCIIFile.h"
+#include "platform/util/Check.h"
+#include "platform/util/TextSegment.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+const char* const cgFile = "standard";
+const char* const cgKey = "Standard";
+} // namespace
+
+Standard::Standard(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    amKunde.Set(rxCustomer);
+}
+
+Standard::Standard(const TPtMesswert& rxMeasurement, const boost::shared_ptr<Kunde>& rxCustomer)
+    : SampleMitToleranz(rxMeasurement)
+{
+    amKunde.Set(rxCustomer);
+}
+
+Standard::Standard(const Standard& rxOther) : SampleMitToleranz(rxOther)
+{
+    ondemand<Kunde>& rlLink = const_cast<Standard&>(rxOther).amKunde;
+    boost::shared_ptr<Kunde> alCustomer;
+    const int alCode = rlLink.Load(alCustomer);
+    // A standard without customer has nothing to load.
+    if (alCustomer || !rlLink.GetFileName().IsEmpty())
+        Check::POET(alCode, cgFile, __LINE__);
+    amKunde.Set(alCustomer);
+}
+
+Standard::~Standard() = default;
+
+void Standard::CopyThisTo(PtObject& rxTarget) const
+{
+    SampleMitToleranz::CopyThisTo(rxTarget);
+    if (Standard* plTarget = dynamic_cast<Standard*>(&rxTarget))
+    {
+        plTarget->amKunde.Set({});
+        plTarget->amKunde.SetFileName(amKunde.GetFileName());
+    }
+}
+
+bool Standard::read(ASCIIFile& rxFile)
+{
+    const bool alFound = rxFile.GetVersion() == 1 ? rxFile.SeekKey(cgKey) : rxFile.FindKey(cgKey);
+    return alFound && SampleMitToleranz::read(rxFile);
+}
+
+bool Standard::write(ASCIIFile& rxFile)
+{
+    rxFile.WriteKey(cgKey);
+    return SampleMitToleranz::write(rxFile);
+}
+
+bool Standard::WriteCXF(const boost::shared_ptr<CxfBridge>& rxDocument)
+{
+    WriteToCXFSample(rxDocument->AddSample());
+    return true;
+}
+
+bool Standard::DoDelete()
+{
+    Delete(PT_DEPTH_ALL);
+    return true;
+}
+
+void Standard::Edit(Window* pxParent, bool& rxResult, bool)
+{
+    rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[0], *this);
+    if (rxResult)
+        Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+}
+
+void Standard::Modify(Window* pxParent, bool& rxResult, bool axNew)
+{
+    const String alName = GetBezeichnung();
+    rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[axNew ? 1 : 2], *this);
+    if (!rxResult)
+        return;
+    if (GetBezeichnung().ToStdString() != alName.ToStdString())
+        ObjectImportCheckStandard().CheckObject(*this);
+    Check::POET(int(Store(PT_DEPTH_ALL)), cgFile, __LINE__);
+}
+
+boost::shared_ptr<objectId> CreateStandard()
+{
+    return boost::make_shared<Standard>();
+}

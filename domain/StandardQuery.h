@@ -1,0 +1,18 @@
+#pragma once
+// The query for standards, found by the object information of their
+// reference measurement, optionally of one customer.
+
+#include "platform/instrument/ObjectIdQuery.h"
+
+class StandardQuery : public ObjectIdQuery
+{
+public:
+    ClassIDTYPE GetClassID() const override { return ClassIDs::Standard; }
+    std::string GetIDQuery() override;
+
+    // 0 (a customer without id) finds the standards of every customer.
+    int SetCustomer(const objectId& rxCustomer);
+
+private:
+    int amCustomerID = 0;
+};

@@ -1,0 +1,143 @@
+#include "sql/KundeSQL.h"
+
+#include "domain/CustomerQuery.h"
+#include "domain/Kunde.h"
+#include "sql/BulkLoadRows.h"
+
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBUpdateSteps.h"
+#include "platform/objdb/ObjectFactory.h"
+#include "platform/objdb/RecordSet.h"
+#include "platform/objdb/SQLFactory.h"
+#include "platform/objdb/SQLHelperCommands.h"
+#include "platform/util/StringHelpers.h"
+
+namespace
+{
+const char* const cgFile = "KundeSQL";
+const char* const cgTableName = "Customer";
+const char* const clID = "ID";
+const char* const clObjectInfoID = "ObjectInfoID";
+const char* const clIsCustomer = "IsCustomer";
+const char* const clAddress = "Address";
+const char* const clDirectoryName = "DirectoryName";
+const char* const clCustomerID = "CustomerID";
+
+const char* const cgStatement =
+    "SELECT   O-SelectFieldName-O FROM   T-TableName-T WHERE   O-IDFieldName-O IN(O-IDs-O)";
+const char* const cgSelectField = "O-SelectFieldName-O";
+const char* const cgTable = "T-TableName-T";
+const char* const cgIDField = "O-IDFieldName-O";
+const char* const cgIDs = "O-IDs-O";
+
+// The rows of "Customer" whose ID is in the list, with the given columns.
+std::string CustomerStatement(const std::string& rxColumns, const std::string& rxIDs)
+{
+    std::string alStatement = cgStatement;
+    StringHelpers::Replace(alStatement, cgTable, cgTableName);
+    StringHelpers::Replace(alStatement, cgSelectField, rxColumns);
+    StringHelpers::Replace(alStatement, cgIDField, clID);
+    StringHelpers::Replace(alStatement, cgIDs, rxIDs);
+    return alStatement;
+}
+
+const char* BoolText(bool axValue)
+{
+    return axValue ? "true" : "false";
+}
+} // namespace
+
+KundeSQL::KundeSQL(objectId* pxObject) : BaseObjectIdSQL(pxObject)
+{
+    for (const char* plField : {clID, clObjectInfoID, clIsCustomer, clDirectoryName, clAddress})
+        AddField(plField, true);
+}
+
+void KundeSQL::Load()
+{
+    LoadAsList(*this, pmObject);
+}
+
+void KundeSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
+{
+    TransactionGuardSQL alGuard;
+    try
+    {
+        const std::vector<std::string> alIDs =
+            SQLHelperCommands::GetIDs(amTableName, rxColumn, rxIDs, {clID, clObjectInfoID});
+        if (alIDs[0].empty())
+            return;
+        CreateSQLFor(ClassIDs::ObjectInfo)->DeleteByIDs(clID, alIDs[1]);
+        CreateSQLFor(ClassIDs::Standard)->DeleteByIDs(clCustomerID, alIDs[0]);
+        CreateSQLFor(ClassIDs::Auftrag)->DeleteByIDs(clCustomerID, alIDs[0]);
+        DeleteWhereIn(amTableName, clID, alIDs[0]);
+    }
+    catch (...)
+    {
+        alGuard.Rollback();
+        throw;
+    }
+}
+
+int KundeSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
+{
+    return LoadAllByQuery<CustomerQuery>(rxObjects, axFacadeOnly);
+}
+
+std::vector<boost::shared_ptr<objectId>> KundeSQL::GetExistingObjects(const std::string& rxIDs)
+{
+    return LoadExistingObjects<Kunde>(*this, amState, CustomerStatement(clID, rxIDs), amTableName, !rxIDs.empty(),
+                                      cgFile);
+}
+
+void KundeSQL::BulkLoad(const std::vector<Kunde*>& rxObjects)
+{
+    std::vector<objectId*> alInfos;
+    BulkLoadRows(
+        rxObjects, [](const std::string& rxIDs) { return CustomerStatement("*", rxIDs); },
+        [&](Kunde& rxCustomer, const RecordSet& rxRow) {
+            rxCustomer.SetDbId("ObjectInfo", rxRow.Get<int>(clObjectInfoID));
+            alInfos.push_back(&rxCustomer);
+            rxCustomer.amDirectoryName = String(rxRow.GetValue(clDirectoryName));
+            rxCustomer.amIsCustomer = rxRow.GetValue(clIsCustomer) == "true";
+            rxCustomer.amAddress = rxRow.GetValue(clAddress);
+            rxCustomer.SetIsStored(true);
+        },
+        "alIterator != alMapIDtoRezept.end()", cgFile);
+    // The information mapper's list load goes through each object's own
+    // mapper, which for a customer is this bulk load again.
+    for (objectId* plInfo : alInfos)
+        if (plInfo->GetDbId("ObjectInfo") != 0)
+            SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, plInfo)->Load();
+}
+
+void KundeSQL::WriteOwnFields(RecordSet& rxRecordSet)
+{
+    rxRecordSet.SetValue(clIsCustomer, BoolText(pmObject->amIsCustomer));
+    rxRecordSet.SetValue(clDirectoryName, pmObject->amDirectoryName.ToStdString());
+    rxRecordSet.SetValue(clAddress, pmObject->amAddress);
+}
+
+void KundeSQL::ReadOwnFields(RecordSet& rxRecordSet)
+{
+    const std::string& rlE = amFieldNameExtension;
+    pmObject->amIsCustomer = rxRecordSet.GetValue(rlE + clIsCustomer) == "true";
+    pmObject->amDirectoryName = String(rxRecordSet.GetValue(rlE + clDirectoryName));
+    pmObject->amAddress = rxRecordSet.GetValue(rlE + clAddress);
+}
+
+unsigned long CreateCustomerTable()
+{
+    DBServer::ExecuteSQLNoResult("CREATE TABLE Customer (ID INTEGER PRIMARY KEY, ObjectInfoID INTEGER,"
+                                 " IsCustomer TEXT, DirectoryName TEXT, Address TEXT);",
+                                 true);
+    return 0;
+}
+
+void RegisterKundeSQL()
+{
+    static SQLFactoryRegistrar agKunde(ClassIDs::Kunde, &CreateMapper<KundeSQL>, cgTableName);
+    ObjectFactory::Register(ClassIDs::Kunde, &CreateKunde);
+    if (!DBServer::IsUpdateStepRegistered(eStepCustomer))
+        DBServer::RegisterDatabaseUpdateStep(eStepCustomer, &CreateCustomerTable);
+}

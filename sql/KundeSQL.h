@@ -1,0 +1,35 @@
+#pragma once
+// The mapper of a customer: its row in "Customer" (the customer flag, the
+// directory name and the address) joined with its ObjectInfo row. Deleting
+// customers deletes their object information, standards and jobs with them.
+
+#include "platform/objdb/BaseObjectIdSQL.h"
+
+#include <string>
+#include <vector>
+
+class Kunde;
+
+class KundeSQL : public BaseObjectIdSQL<KundeSQL, Kunde>
+{
+public:
+    static constexpr ClassIDTYPE ClassID = ClassIDs::Kunde;
+
+    explicit KundeSQL(objectId* pxObject);
+
+    // A customer without a row keeps its content.
+    void Load() override;
+    void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // The customers the user may read; on a failure -1000 and the list as it was.
+    int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;
+    std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs) override;
+    void BulkLoad(const std::vector<Kunde*>& rxObjects) override;
+    void ReadOwnFields(RecordSet& rxRecordSet) override;
+    void WriteOwnFields(RecordSet& rxRecordSet) override;
+};
+
+// The table "Customer", an update step.
+unsigned long CreateCustomerTable();
+// Registers the mapper, the factory creator and the update step of
+// customers; once.
+void RegisterKundeSQL();
