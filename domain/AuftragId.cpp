@@ -1,0 +1,82 @@
+#include "domain/AuftragId.h"
+
+#include "domain/Auftrag.h"
+#include "domain/Kunde.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/Clock.h"
+#include "platform/objdb/LockGuard.h"
+
+AuftragId::AuftragId() = default;
+
+AuftragId::AuftragId(const boost::shared_ptr<Kunde>& rxKunde)
+{
+    amKunde.Set(rxKunde);
+    amAuftrag.Set(boost::shared_ptr<Auftrag>(new Auftrag));
+}
+
+AuftragId::AuftragId(const Einstellung& rxEinstellung, const MeasuringCondition& rxCondition,
+                     const boost::shared_ptr<Kunde>& rxKunde)
+{
+    amKunde.Set(rxKunde);
+    amAuftrag.Set(boost::shared_ptr<Auftrag>(new Auftrag(rxEinstellung, rxCondition)));
+}
+
+AuftragId::~AuftragId() = default;
+
+void AuftragId::CopyThisTo(PtObject& rxTarget) const
+{
+    objectId::CopyThisTo(rxTarget);
+    AuftragId* plTarget = dynamic_cast<AuftragId*>(&rxTarget);
+    if (!plTarget)
+        return;
+    boost::shared_ptr<Auftrag> plAuftrag;
+    if (const_cast<ondemand<Auftrag>&>(amAuftrag).Load(plAuftrag) == 0)
+    {
+        boost::shared_ptr<Auftrag> plCopy(new Auftrag);
+        plAuftrag->CopyThisTo(*plCopy);
+        plTarget->amAuftrag.Set(plCopy);
+    }
+    else
+        plTarget->amAuftrag.Set(boost::shared_ptr<Auftrag>());
+    plTarget->amKunde = ondemand<Kunde>();
+    plTarget->amKunde.SetFileName(amKunde.GetFileName());
+}
+
+boost::shared_ptr<Auftrag> AuftragId::GetAuftrag()
+{
+    return amAuftrag.GetObject();
+}
+
+boost::shared_ptr<Kunde> AuftragId::GetKunde()
+{
+    return amKunde.Get();
+}
+
+void AuftragId::SetKunde(const boost::shared_ptr<Kunde>& rxKunde)
+{
+    amKunde.Set(rxKunde);
+}
+
+bool AuftragId::LockWithRetry(LockGuard& rxGuard)
+{
+    bool alWaited = false;
+    while (rxGuard.Lock() != 0)
+    {
+        alWaited = true;
+        MessBox alBox(nullptr, WB_RETRY_CANCEL, String("Job in use"),
+                      GetBezeichnung() + " is in use at another workstation.");
+        if (alBox.Execute() == RET_CANCEL)
+            return false;
+    }
+    if (alWaited)
+    {
+        Clock::Get().Sleep(1000);
+        Refresh();
+    }
+    return true;
+}
+
+boost::shared_ptr<objectId> CreateAuftragId()
+{
+    return boost::shared_ptr<AuftragId>(new AuftragId);
+}

@@ -1,0 +1,194 @@
+#include "domain/AuftragId.h"
+
+#include "SerieTestData.h"
+#include "SettingsDatabase.h"
+
+#include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "domain/Serie.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/objdb/UseFacadeOnly.h"
+
+#include <boost/make_shared.hpp>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+using AuftragIdTest = SettingsDatabaseTest;
+
+boost::shared_ptr<Kunde> StoredCustomer(const char* pxName)
+{
+    boost::shared_ptr<Kunde> alCustomer = boost::make_shared<Kunde>();
+    alCustomer->SetBezeichnung(String(pxName));
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    return alCustomer;
+}
+
+boost::shared_ptr<AuftragId> NewJob(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName)
+{
+    boost::shared_ptr<AuftragId> alJob =
+        boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), rxCustomer);
+    alJob->SetBezeichnung(String(pxName));
+    alJob->GetAuftrag()->AddSerie(SerieTestData::SerieWithSamples(2));
+    alJob->GetAuftrag()->AddSerie(SerieTestData::SerieWithSamples(3));
+    return alJob;
+}
+
+boost::shared_ptr<AuftragId> Reopened(int axID)
+{
+    boost::shared_ptr<AuftragId> alJob = boost::make_shared<AuftragId>();
+    alJob->SetDbId("Job", axID);
+    EXPECT_EQ(alJob->Refresh(), PT_OK);
+    return alJob;
+}
+
+// A second workstation: a child process that locks the job, answers 'y' or
+// 'n', and unlocks when told to.
+class LockingChild
+{
+public:
+    LockingChild(const std::string& rxPath, int axJobID)
+    {
+        if (pipe(amToChild) != 0 || pipe(amFromChild) != 0)
+            throw std::runtime_error("pipe");
+        amPid = fork();
+        if (amPid == 0)
+        {
+            char alAnswer = 'n';
+            DBServer::Open(rxPath);
+            AuftragId alJob;
+            alJob.SetDbId("Job", axJobID);
+            LockGuard alGuard(alJob);
+            alAnswer = alGuard.Lock() == PT_OK ? 'y' : 'n';
+            if (write(amFromChild[1], &alAnswer, 1) != 1)
+                _exit(2);
+            char alCommand = 0;
+            if (read(amToChild[0], &alCommand, 1) == 1)
+                alGuard.UnLock();
+            alAnswer = 'u';
+            if (write(amFromChild[1], &alAnswer, 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        }
+        amLocked = Answer() == 'y';
+    }
+    ~LockingChild()
+    {
+        kill(amPid, SIGKILL);
+        waitpid(amPid, nullptr, 0);
+    }
+    bool Locked() const { return amLocked; }
+    bool UnLock()
+    {
+        const char alCommand = 'u';
+        return write(amToChild[1], &alCommand, 1) == 1 && Answer() == 'u';
+    }
+
+private:
+    char Answer()
+    {
+        char alAnswer = 0;
+        return read(amFromChild[0], &alAnswer, 1) == 1 ? alAnswer : 0;
+    }
+
+    int amToChild[2];
+    int amFromChild[2];
+    pid_t amPid = 0;
+    bool amLocked = false;
+};
+} // namespace
+
+TEST(AuftragIdLinkTest, AnEmptyIdentityHasNoBodyAndNoCustomer)
+{
+    AuftragId alJob;
+    EXPECT_FALSE(alJob.GetAuftrag());
+    EXPECT_FALSE(alJob.GetKunde());
+    boost::shared_ptr<Auftrag> alBody;
+    EXPECT_EQ(alJob.GetAuftragLink().Load(alBody), -1000);
+}
+
+TEST_F(AuftragIdTest, AStoredJobReopensEqualWithItsCustomer)
+{
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer("Paints 'R' 100%");
+    boost::shared_ptr<AuftragId> alJob = NewJob(alCustomer, "Job one");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    ASSERT_NE(alJob->GetDbId("Job"), 0);
+    EXPECT_EQ(alJob->GetDbId("Job"), alJob->GetAuftrag()->GetDbId("Job"));
+    EXPECT_EQ(Committed().Scalar("SELECT CustomerID FROM Job"), std::to_string(alCustomer->GetDbId("Customer")));
+
+    boost::shared_ptr<AuftragId> alLoaded = Reopened(alJob->GetDbId("Job"));
+    EXPECT_EQ(alLoaded->GetBezeichnung().ToStdString(), "Job one");
+    ASSERT_TRUE(alLoaded->GetKunde());
+    EXPECT_EQ(alLoaded->GetKunde()->GetBezeichnung().ToStdString(), "Paints 'R' 100%");
+    ASSERT_TRUE(alLoaded->GetAuftrag());
+    ASSERT_EQ(alLoaded->GetAuftrag()->GetNrOfSeries(), 2);
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
+
+TEST_F(AuftragIdTest, AJobWhoseCustomerWasNeverStoredIsRefused)
+{
+    boost::shared_ptr<AuftragId> alJob = NewJob(boost::make_shared<Kunde>(), "Orphan");
+    EXPECT_NE(alJob->Store(), PT_OK);
+    EXPECT_EQ(Committed().Count("Job"), 0);
+    EXPECT_EQ(Committed().Count("Serie"), 0);
+}
+
+TEST_F(AuftragIdTest, AFacadeOnlyLoadLoadsTheBodyOnDemandAndStoresNoEmptyBody)
+{
+    boost::shared_ptr<AuftragId> alJob = NewJob(StoredCustomer("C"), "Facade");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    boost::shared_ptr<AuftragId> alLoaded = boost::make_shared<AuftragId>();
+    alLoaded->SetDbId("Job", alJob->GetDbId("Job"));
+    {
+        UseFacadeOnly alFacade(true);
+        ASSERT_EQ(alLoaded->Refresh(), PT_OK);
+    }
+    ASSERT_EQ(alLoaded->Store(), PT_OK);
+    ASSERT_TRUE(alLoaded->GetAuftrag());
+    EXPECT_EQ(alLoaded->GetAuftrag()->GetNrOfSeries(), 2);
+    EXPECT_EQ(Reopened(alJob->GetDbId("Job"))->GetAuftrag()->GetNrOfSeries(), 2);
+}
+
+TEST_F(AuftragIdTest, ARefreshOfAJobDeletedElsewhereIsReported)
+{
+    boost::shared_ptr<AuftragId> alJob = NewJob(StoredCustomer("C"), "Gone");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    Committed().Execute("DELETE FROM Job");
+    EXPECT_NE(alJob->Refresh(), PT_OK);
+}
+
+TEST_F(AuftragIdTest, AJobLockedByAnotherProcessIsRefusedAndFreeAfterUnlock)
+{
+    boost::shared_ptr<AuftragId> alJob = NewJob(StoredCustomer("C"), "Locked");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    boost::shared_ptr<FakeClock> alClock = boost::make_shared<FakeClock>();
+    Clock::Install(alClock);
+    boost::shared_ptr<ScriptedBoxRunner> alBoxes =
+        ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    {
+        // The child opens its own connection, not a copy of ours.
+        DBServer::Close();
+        LockingChild alChild(amFolder.File("tw.db"), alJob->GetDbId("Job"));
+        DBServer::Open(amFolder.File("tw.db"));
+        ASSERT_TRUE(alChild.Locked());
+        LockGuard alGuard(*alJob);
+        alBoxes->Expect(RET_CANCEL);
+        EXPECT_FALSE(alJob->LockWithRetry(alGuard));
+        EXPECT_FALSE(alGuard.IsLocked());
+        ASSERT_TRUE(alChild.UnLock());
+        EXPECT_TRUE(alJob->LockWithRetry(alGuard));
+        EXPECT_TRUE(alGuard.IsLocked());
+    }
+    EXPECT_EQ(alClock->SleepCount(), 0u);
+    EXPECT_TRUE(alBoxes->AllAnswered());
+    Clock::Install({});
+}
