@@ -2,6 +2,7 @@
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "sql/BulkLoadRows.h"
 
@@ -147,6 +148,11 @@ void AuftragIDSQL::DeleteByIDs(const std::string& rxColumn, const std::string& r
         alGuard.Rollback();
         throw;
     }
+}
+
+int AuftragIDSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
+{
+    return LoadAllByQuery<JobQuery>(rxObjects, axFacadeOnly);
 }
 
 std::vector<boost::shared_ptr<objectId>> AuftragIDSQL::GetExistingObjects(const std::string& rxIDs)

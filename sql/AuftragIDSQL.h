@@ -24,6 +24,8 @@ public:
     // An identity whose row was deleted is reported.
     void Load() override;
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // The jobs the user may read; on a failure -1000 and the list as it was.
+    int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;
     std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs) override;
     // Identities of one customer share one customer object; under
     // facade-only the bodies are only named and load on first use.

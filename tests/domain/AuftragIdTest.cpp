@@ -5,18 +5,23 @@
 
 #include "domain/Auftrag.h"
 #include "domain/Einstellung.h"
+#include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
+#include "platform/base/AccessControl.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/LockGuard.h"
+#include "platform/objdb/SQL.h"
+#include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/UseFacadeOnly.h"
 
 #include <boost/make_shared.hpp>
 
 #include <csignal>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,4 +196,85 @@ TEST_F(AuftragIdTest, AJobLockedByAnotherProcessIsRefusedAndFreeAfterUnlock)
     EXPECT_EQ(alClock->SleepCount(), 0u);
     EXPECT_TRUE(alBoxes->AllAnswered());
     Clock::Install({});
+}
+
+namespace
+{
+class JobQueryTest : public AuftragIdTest
+{
+protected:
+    void SetUp() override
+    {
+        AuftragIdTest::SetUp();
+        pmFirst = StoredCustomer("First");
+        pmSecond = StoredCustomer("Second");
+        for (const char* plName : {"O'Brien \"100%\" S-Date-S", "O'Brien"})
+            ASSERT_EQ(NewJob(pmFirst, plName)->Store(), PT_OK);
+        boost::shared_ptr<AuftragId> alLab = NewJob(pmSecond, "Lab job");
+        // The job's information row is written from its body.
+        alLab->GetAuftrag()->SetOwnerGroup("Lab");
+        ASSERT_EQ(alLab->Store(), PT_OK);
+    }
+    void TearDown() override
+    {
+        AccessControl::Install({});
+        AuftragIdTest::TearDown();
+    }
+    static std::set<std::string> Found(JobQuery& rxQuery, bool axFacadeOnly = false)
+    {
+        std::set<std::string> alNames;
+        for (const boost::shared_ptr<objectId>& rlObject : rxQuery.Execute(axFacadeOnly))
+        {
+            EXPECT_TRUE(boost::dynamic_pointer_cast<AuftragId>(rlObject));
+            alNames.insert(rlObject->GetBezeichnung().ToStdString());
+        }
+        return alNames;
+    }
+    static std::set<std::string> Named(const std::string& rxName)
+    {
+        JobQuery alQuery;
+        alQuery.SetNameCondition(rxName);
+        return Found(alQuery);
+    }
+
+    boost::shared_ptr<Kunde> pmFirst;
+    boost::shared_ptr<Kunde> pmSecond;
+};
+} // namespace
+
+TEST_F(JobQueryTest, ANameWithQuotesPercentAndAPlaceholderFindsExactlyThatJob)
+{
+    using Names = std::set<std::string>;
+    EXPECT_EQ(Named("O'Brien \"100%\" S-Date-S"), Names{"O'Brien \"100%\" S-Date-S"});
+    EXPECT_EQ(Named("O'Brien"), Names{"O'Brien"});
+    EXPECT_EQ(Named("%"), Names{});
+    EXPECT_EQ(Named("*").size(), 3u);
+}
+
+TEST_F(JobQueryTest, ACustomerRestrictsTheJobsAndAnUnstoredCustomerDoesNot)
+{
+    JobQuery alQuery;
+    EXPECT_EQ(alQuery.SetCustomer(*pmSecond), pmSecond->GetDbId("Customer"));
+    EXPECT_EQ(Found(alQuery), std::set<std::string>{"Lab job"});
+    alQuery.SetCustomer(Kunde());
+    EXPECT_EQ(Found(alQuery).size(), 3u);
+}
+
+TEST_F(JobQueryTest, ARestrictedUserFindsNoJobOfAnotherGroup)
+{
+    AccessControl::Install(boost::shared_ptr<AccessControl>(
+        new FixedAccessControl("ann", {"Other"}, {"Other"}, std::set<std::string>())));
+    EXPECT_EQ(Named("Lab job"), std::set<std::string>{});
+    std::vector<boost::shared_ptr<objectId>> alAll;
+    ASSERT_EQ(SQLFactory::Instance().CreateSQL(ClassIDs::AuftragId, static_cast<objectId*>(nullptr))->LoadAll(alAll, true),
+              0);
+    ASSERT_EQ(alAll.size(), 2u);
+    for (const boost::shared_ptr<objectId>& rlJob : alAll)
+    {
+        EXPECT_NE(rlJob->GetBezeichnung().ToStdString(), "Lab job");
+        // Found facade-only, the job's series load on first use.
+        boost::shared_ptr<Auftrag> alBody = boost::dynamic_pointer_cast<AuftragId>(rlJob)->GetAuftrag();
+        ASSERT_TRUE(alBody);
+        EXPECT_EQ(alBody->GetNrOfSeries(), 2);
+    }
 }
