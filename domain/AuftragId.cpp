@@ -1,10 +1,16 @@
 #include "domain/AuftragId.h"
 
 #include "domain/Auftrag.h"
+#include "domain/AppServices.h"
+#include "domain/Einstellung.h"
+#include "domain/GrundEinstellung.h"
 #include "domain/Kunde.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/Clock.h"
+#include "platform/instrument/SpmSet.h"
 #include "platform/objdb/LockGuard.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
 
 AuftragId::AuftragId() = default;
 
@@ -19,6 +25,27 @@ AuftragId::AuftragId(const Einstellung& rxEinstellung, const MeasuringCondition&
 {
     amKunde.Set(rxKunde);
     amAuftrag.Set(boost::shared_ptr<Auftrag>(new Auftrag(rxEinstellung, rxCondition)));
+}
+
+AuftragId::AuftragId(const AuftragId& rxOther, bool axWithSamples) : objectId(rxOther)
+{
+    AuftragId& rlSource = const_cast<AuftragId&>(rxOther);
+    if (rxOther.GetClassID() != ClassIDs::ColorStandardTemplate)
+        amKunde.Set(rlSource.GetKunde());
+    boost::shared_ptr<Auftrag> plSource;
+    boost::shared_ptr<Auftrag> plBody;
+    if (rlSource.amAuftrag.Load(plSource) == 0)
+        plBody.reset(new Auftrag(*plSource, axWithSamples));
+    else
+    {
+        ErrorBox(nullptr, WB_OK, TextSegment("MyApp")[8] + rxOther.GetBezeichnung() + "\n" + TextSegment("MyApp")[9])
+            .Execute();
+        GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
+        const SpmSet alInstrument(UserConfig::Instance(), 0);
+        plBody.reset(plBasics ? new Auftrag(plBasics->GetEinstellung(), alInstrument.GetData())
+                              : new Auftrag(Einstellung(), alInstrument.GetData()));
+    }
+    amAuftrag.Set(plBody);
 }
 
 AuftragId::~AuftragId() = default;

@@ -22,6 +22,9 @@ public:
     explicit AuftragId(const boost::shared_ptr<Kunde>& rxKunde);
     AuftragId(const Einstellung& rxEinstellung, const MeasuringCondition& rxCondition,
               const boost::shared_ptr<Kunde>& rxKunde);
+    // A new, unstored job with the source's data; a body that cannot be
+    // loaded is reported and replaced by a new one of the basic settings.
+    AuftragId(const AuftragId& rxOther, bool axWithSamples);
     AuftragId(const AuftragId&) = delete;
     ~AuftragId() override;
 

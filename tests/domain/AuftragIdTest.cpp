@@ -278,3 +278,43 @@ TEST_F(JobQueryTest, ARestrictedUserFindsNoJobOfAnotherGroup)
         EXPECT_EQ(alBody->GetNrOfSeries(), 2);
     }
 }
+
+TEST_F(AuftragIdTest, ACopyIsANewJobWithTheSourcesCustomerAndSeries)
+{
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer("C");
+    boost::shared_ptr<AuftragId> alJob = NewJob(alCustomer, "Source");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    boost::shared_ptr<AuftragId> alSource = Reopened(alJob->GetDbId("Job"));
+
+    AuftragId alCopy(*alSource, true);
+    EXPECT_EQ(alCopy.GetBezeichnung().ToStdString(), "Source");
+    EXPECT_EQ(alCopy.GetDbId("Job"), 0);
+    ASSERT_TRUE(alCopy.GetKunde());
+    EXPECT_EQ(alCopy.GetKunde()->GetDbId("Customer"), alCustomer->GetDbId("Customer"));
+    ASSERT_TRUE(alCopy.GetAuftrag());
+    EXPECT_NE(alCopy.GetAuftrag(), alSource->GetAuftrag());
+    EXPECT_EQ(alCopy.GetAuftrag()->GetNrOfSeries(), 2);
+    EXPECT_EQ(alCopy.GetAuftrag()->GetDbId("Job"), 0);
+
+    alCopy.SetBezeichnung(String("Copy"));
+    ASSERT_EQ(alCopy.Store(), PT_OK);
+    EXPECT_EQ(Committed().Count("Job"), 2);
+    EXPECT_EQ(Reopened(alJob->GetDbId("Job"))->GetBezeichnung().ToStdString(), "Source");
+}
+
+TEST_F(AuftragIdTest, ACopyOfAJobWithoutBodyIsReportedAndGetsANewBody)
+{
+    boost::shared_ptr<ScriptedBoxRunner> alBoxes =
+        ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    alBoxes->Expect(RET_OK);
+    AuftragId alSource(StoredCustomer("C"));
+    alSource.GetAuftragLink().Set({});
+    alSource.SetBezeichnung(String("Broken"));
+
+    AuftragId alCopy(alSource, false);
+    EXPECT_TRUE(alBoxes->AllAnswered());
+    ASSERT_EQ(alBoxes->Shown().size(), 1u);
+    EXPECT_NE(alBoxes->ShownTexts()[0].find("Broken"), std::string::npos);
+    ASSERT_TRUE(alCopy.GetAuftrag());
+    EXPECT_EQ(alCopy.GetAuftrag()->GetNrOfSeries(), 0);
+}
