@@ -1,6 +1,8 @@
 #include "domain/Kunde.h"
 
+#include "domain/AuftragId.h"
 #include "domain/Editors.h"
+#include "domain/JobQuery.h"
 #include "domain/SampleMitToleranz.h"
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
@@ -67,6 +69,41 @@ void BasisKunde::LoadStandards()
         if (boost::shared_ptr<Standard> alStandard = boost::dynamic_pointer_cast<Standard>(rlObject))
             alStandards.push_back(alStandard);
     amStandards.swap(alStandards);
+}
+
+void BasisKunde::LoadJobs()
+{
+    JobQuery alQuery;
+    alQuery.SetCustomer(*this);
+    JobList alJobs;
+    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
+        if (boost::shared_ptr<AuftragId> alJob = boost::dynamic_pointer_cast<AuftragId>(rlObject))
+            alJobs.push_back(alJob);
+    amJobs.swap(alJobs);
+}
+
+void BasisKunde::GetStandards(StandardList& rxStandards)
+{
+    LoadStandards();
+    rxStandards = amStandards;
+}
+
+void BasisKunde::GetJobs(JobList& rxJobs)
+{
+    LoadJobs();
+    rxJobs = amJobs;
+}
+
+int BasisKunde::GetNrOfStandards()
+{
+    LoadStandards();
+    return int(amStandards.size());
+}
+
+int BasisKunde::GetNrOfJobs()
+{
+    LoadJobs();
+    return int(amJobs.size());
 }
 
 bool BasisKunde::StandardChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, const FlagSet& rxTypes,
@@ -176,11 +213,18 @@ bool Kunde::HasChildren(FlagSet& rxTypes)
 
 bool Kunde::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    // Jobs are not offered as children yet.
-    if (KarteiMode != 1 && KarteiMode != 2)
+    if (KarteiMode < 0 || KarteiMode > 2)
         return false;
     Refresh();
     rxChildren.clear();
+    if (KarteiMode == 0)
+    {
+        LoadJobs();
+        if (!AnyOf(rxTypes, {17, 18, 20, 6}))
+            return false;
+        rxChildren.insert(rxChildren.end(), Jobs().begin(), Jobs().end());
+        return true;
+    }
     if (KarteiMode == 1)
     {
         LoadStandards();

@@ -17,6 +17,7 @@
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/UseFacadeOnly.h"
+#include "platform/util/FlagSet.h"
 
 #include <boost/make_shared.hpp>
 
@@ -317,4 +318,24 @@ TEST_F(AuftragIdTest, ACopyOfAJobWithoutBodyIsReportedAndGetsANewBody)
     EXPECT_NE(alBoxes->ShownTexts()[0].find("Broken"), std::string::npos);
     ASSERT_TRUE(alCopy.GetAuftrag());
     EXPECT_EQ(alCopy.GetAuftrag()->GetNrOfSeries(), 0);
+}
+
+TEST_F(JobQueryTest, ACustomerListsItsOwnJobsAndOffersThemAsChildren)
+{
+    EXPECT_EQ(pmFirst->GetNrOfJobs(), 2);
+    Kunde::JobList alJobs;
+    pmSecond->GetJobs(alJobs);
+    ASSERT_EQ(alJobs.size(), 1u);
+    EXPECT_EQ(alJobs[0]->GetBezeichnung().ToStdString(), "Lab job");
+    EXPECT_EQ(alJobs[0]->GetKunde()->GetDbId("Customer"), pmSecond->GetDbId("Customer"));
+
+    const int16_t alMode = KarteiMode;
+    KarteiMode = 0;
+    std::vector<boost::shared_ptr<objectId>> alChildren;
+    FlagSet alSeries(18, 41);
+    EXPECT_TRUE(pmFirst->GetChildren(alChildren, alSeries));
+    EXPECT_EQ(alChildren.size(), 2u);
+    FlagSet alStandards(19, 41);
+    EXPECT_FALSE(pmFirst->GetChildren(alChildren, alStandards));
+    KarteiMode = alMode;
 }
