@@ -32,6 +32,19 @@ bool AnyOf(const FlagSet& rxTypes, std::initializer_list<unsigned> axFlags)
             return true;
     return false;
 }
+
+// The objects of a customer that the query of their class finds, in its
+// order.
+template <typename X, typename XQuery> std::vector<boost::shared_ptr<X>> FoundFor(const objectId& rxCustomer)
+{
+    XQuery alQuery;
+    alQuery.SetCustomer(rxCustomer);
+    std::vector<boost::shared_ptr<X>> alFound;
+    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
+        if (boost::shared_ptr<X> alObject = boost::dynamic_pointer_cast<X>(rlObject))
+            alFound.push_back(alObject);
+    return alFound;
+}
 } // namespace
 
 BasisKunde::BasisKunde(const BasisKunde& rxOther) : BasisKunde(rxOther, rxOther.amIsCustomer) {}
@@ -62,24 +75,12 @@ void BasisKunde::CopyThisTo(PtObject& rxTarget) const
 
 void BasisKunde::LoadStandards()
 {
-    StandardQuery alQuery;
-    alQuery.SetCustomer(*this);
-    StandardList alStandards;
-    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
-        if (boost::shared_ptr<Standard> alStandard = boost::dynamic_pointer_cast<Standard>(rlObject))
-            alStandards.push_back(alStandard);
-    amStandards.swap(alStandards);
+    FoundFor<Standard, StandardQuery>(*this).swap(amStandards);
 }
 
 void BasisKunde::LoadJobs()
 {
-    JobQuery alQuery;
-    alQuery.SetCustomer(*this);
-    JobList alJobs;
-    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
-        if (boost::shared_ptr<AuftragId> alJob = boost::dynamic_pointer_cast<AuftragId>(rlObject))
-            alJobs.push_back(alJob);
-    amJobs.swap(alJobs);
+    FoundFor<AuftragId, JobQuery>(*this).swap(amJobs);
 }
 
 void BasisKunde::GetStandards(StandardList& rxStandards)
