@@ -4,6 +4,7 @@
 #include "SettingsDatabase.h"
 
 #include "domain/Auftrag.h"
+#include "domain/Editors.h"
 #include "domain/Einstellung.h"
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
@@ -18,6 +19,8 @@
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/UseFacadeOnly.h"
 #include "platform/util/FlagSet.h"
+#include "sql/ObjectImportCheck.h"
+#include "sql/ObjectImportRenaming.h"
 
 #include <boost/make_shared.hpp>
 
@@ -338,4 +341,44 @@ TEST_F(JobQueryTest, ACustomerListsItsOwnJobsAndOffersThemAsChildren)
     FlagSet alStandards(19, 41);
     EXPECT_FALSE(pmFirst->GetChildren(alChildren, alStandards));
     KarteiMode = alMode;
+}
+
+TEST_F(JobQueryTest, ARenamedJobThatClashesGetsTheNextFreeName)
+{
+    ASSERT_EQ(NewJob(pmFirst, "Red")->Store(), PT_OK);
+    ASSERT_EQ(NewJob(pmFirst, "Red (2)")->Store(), PT_OK);
+    struct Renamer : Editors
+    {
+        bool EditObjectName(Window*, const String&, objectId& rxObject) override
+        {
+            rxObject.SetBezeichnung(String("Red"));
+            return true;
+        }
+    };
+    Editors::Install(boost::make_shared<Renamer>());
+    Auftrag alJob;
+    alJob.SetBezeichnung(String("Blue"));
+    bool alAccepted = false;
+    alJob.EditName(nullptr, alAccepted, true);
+    Editors::Install({});
+    EXPECT_TRUE(alAccepted);
+    EXPECT_EQ(alJob.GetBezeichnung().ToStdString(), "Red (3)");
+}
+
+TEST_F(JobQueryTest, TheFacadeChecksByClassAndRefusesOtherClasses)
+{
+    AuftragId alJob;
+    alJob.SetBezeichnung(String("O'Brien"));
+    EXPECT_TRUE(ObjectImportCheck(ClassIDs::AuftragId).CheckObject(alJob));
+    EXPECT_EQ(alJob.GetBezeichnung().ToStdString(), "O'Brien (2)");
+
+    // Within the import customer the name is free.
+    SetImportCustomer(pmSecond);
+    alJob.SetBezeichnung(String("O'Brien"));
+    EXPECT_TRUE(ObjectImportCheck(ClassIDs::AuftragId).CheckObject(alJob));
+    ResetImportCustomer();
+    EXPECT_EQ(alJob.GetBezeichnung().ToStdString(), "O'Brien");
+
+    EXPECT_FALSE(ObjectImportCheck(ClassIDs::Kunde).CheckObject(*pmFirst));
+    EXPECT_FALSE(ObjectImportCheck(ClassIDs::Serie).CheckObject(alJob));
 }
