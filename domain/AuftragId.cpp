@@ -5,12 +5,19 @@
 #include "domain/Einstellung.h"
 #include "domain/GrundEinstellung.h"
 #include "domain/Kunde.h"
+#include "platform/base/Bitmap.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/Clock.h"
 #include "platform/instrument/SpmSet.h"
 #include "platform/objdb/LockGuard.h"
+#include "platform/util/FlagSet.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
+
+namespace
+{
+const uint32_t clJobIcon = 1012;
+} // namespace
 
 AuftragId::AuftragId() = default;
 
@@ -67,6 +74,19 @@ void AuftragId::CopyThisTo(PtObject& rxTarget) const
         plTarget->amAuftrag.Set(boost::shared_ptr<Auftrag>());
     plTarget->amKunde = ondemand<Kunde>();
     plTarget->amKunde.SetFileName(amKunde.GetFileName());
+}
+
+bool AuftragId::GetIcon(Bitmap& rxIcon, int) const
+{
+    rxIcon = Bitmap(ResId(clJobIcon));
+    return true;
+}
+
+bool AuftragId::HasChildren(FlagSet& rxTypes)
+{
+    FlagSet alChildren(18, 41);
+    alChildren | 20 | 6;
+    return rxTypes & alChildren;
 }
 
 boost::shared_ptr<Auftrag> AuftragId::GetAuftrag()

@@ -34,6 +34,9 @@ public:
     void CopyThisTo(PtObject& rxTarget) const override;
     bool SupportsCXF() const override { return true; }
     int GetType() const override { return JobType; }
+    bool GetIcon(Bitmap& rxIcon, int axKind) const override;
+    // Series (18), samples with tolerance (20) and measured values (6).
+    bool HasChildren(FlagSet& rxTypes) override;
 
     // Empty when there is no body or it cannot be loaded.
     boost::shared_ptr<Auftrag> GetAuftrag();

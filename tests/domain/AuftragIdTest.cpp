@@ -10,6 +10,7 @@
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/Bitmap.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/colour/MeasuringCondition.h"
@@ -123,6 +124,25 @@ TEST(AuftragIdLinkTest, AnEmptyIdentityHasNoBodyAndNoCustomer)
     EXPECT_FALSE(alJob.GetKunde());
     boost::shared_ptr<Auftrag> alBody;
     EXPECT_EQ(alJob.GetAuftragLink().Load(alBody), -1000);
+}
+
+TEST(AuftragIdLinkTest, AJobOffersSeriesSamplesWithToleranceAndMeasuredValues)
+{
+    AuftragId alJob;
+    for (unsigned alType : {18u, 20u, 6u})
+    {
+        FlagSet alTypes(alType, 41);
+        EXPECT_TRUE(alJob.HasChildren(alTypes)) << alType;
+    }
+    for (unsigned alType : {17u, 19u, 21u})
+    {
+        FlagSet alTypes(alType, 41);
+        EXPECT_FALSE(alJob.HasChildren(alTypes)) << alType;
+    }
+    Bitmap alIcon;
+    EXPECT_TRUE(alJob.GetIcon(alIcon, 0));
+    EXPECT_EQ(alIcon.GetResId().GetId(), 1012u);
+    EXPECT_EQ(alJob.GetType(), 17);
 }
 
 TEST_F(AuftragIdTest, AStoredJobReopensEqualWithItsCustomer)
