@@ -402,3 +402,42 @@ TEST_F(JobQueryTest, TheFacadeChecksByClassAndRefusesOtherClasses)
     EXPECT_FALSE(ObjectImportCheck(ClassIDs::Kunde).CheckObject(*pmFirst));
     EXPECT_FALSE(ObjectImportCheck(ClassIDs::Serie).CheckObject(alJob));
 }
+
+TEST_F(AuftragIdTest, ExistingObjectsAreTheStoredJobsOfTheIdsLoadedWithTheirCustomer)
+{
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer("C");
+    boost::shared_ptr<AuftragId> alFirst = NewJob(alCustomer, "First");
+    boost::shared_ptr<AuftragId> alSecond = NewJob(alCustomer, "Second");
+    ASSERT_EQ(alFirst->Store(), PT_OK);
+    ASSERT_EQ(alSecond->Store(), PT_OK);
+    const std::string alIDs = std::to_string(alFirst->GetDbId("Job")) + ",999,"
+                              + std::to_string(alSecond->GetDbId("Job"));
+    const std::vector<boost::shared_ptr<objectId>> alFound =
+        SQLFactory::Instance().CreateSQL(ClassIDs::AuftragId, static_cast<objectId*>(nullptr))->GetExistingObjects(alIDs);
+    ASSERT_EQ(alFound.size(), 2u);
+    boost::shared_ptr<AuftragId> alLoaded[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        alLoaded[i] = boost::dynamic_pointer_cast<AuftragId>(alFound[i]);
+        ASSERT_TRUE(alLoaded[i]);
+        ASSERT_TRUE(alLoaded[i]->GetAuftrag());
+        EXPECT_EQ(alLoaded[i]->GetAuftrag()->GetNrOfSeries(), 2);
+    }
+    // One customer object for the jobs of one customer.
+    EXPECT_EQ(alLoaded[0]->GetKunde(), alLoaded[1]->GetKunde());
+    EXPECT_EQ(alLoaded[0]->GetKunde()->GetBezeichnung().ToStdString(), "C");
+}
+
+TEST_F(AuftragIdTest, DeletingAJobLeavesNoRowOfIt)
+{
+    StoredCustomer("C");
+    const int alSeries = Committed().Count("Serie");
+    const int alInfos = Committed().Count("ObjectInfo");
+    boost::shared_ptr<AuftragId> alJob = NewJob(StoredCustomer("D"), "Gone");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    ASSERT_EQ(alJob->Delete(), PT_OK);
+    EXPECT_EQ(Committed().Count("Job"), 0);
+    EXPECT_EQ(Committed().Count("JobToSerie"), 0);
+    EXPECT_EQ(Committed().Count("Serie"), alSeries);
+    EXPECT_EQ(Committed().Count("ObjectInfo"), alInfos + 1);
+}
