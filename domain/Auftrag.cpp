@@ -3,9 +3,11 @@
 #include "domain/Editors.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
+#include "platform/base/LogFile.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/util/TextSegment.h"
+#include "sql/ObjectImportCheckJob.h"
 
 #include <algorithm>
 
@@ -446,8 +448,23 @@ bool Auftrag::IsWriteable() const
 
 void Auftrag::EditName(Window* pxParent, bool& rxAccepted, bool axFlag)
 {
+    const String alName = GetBezeichnung();
     const String alTitle = TextSegment("Job")[3] + String(": ") + TextSegment("ObjectId")[axFlag ? 0 : 1];
     rxAccepted = Editors::Get().EditObjectName(pxParent, alTitle, *this);
+    // A name that another job bears already is made unique; without the
+    // database the edited name stays.
+    if (!rxAccepted || GetBezeichnung().Compare(alName) == COMPARE_EQUAL)
+        return;
+    try
+    {
+        ObjectImportCheckJob().CheckObject(*this);
+    }
+    catch (const std::exception& rlError)
+    {
+        LogFile::Instance().Write(std::string("Name check of job ") + GetBezeichnung().ToStdString()
+                                      + " failed: " + rlError.what(),
+                                  "Database");
+    }
 }
 
 void Auftrag::ApplyFilter()

@@ -34,6 +34,8 @@ public:
     Auftrag& operator=(const Auftrag& rxOther);
     ~Auftrag() override;
 
+    static constexpr ClassIDTYPE ClassID = ClassIDs::Auftrag;
+
     ClassIDTYPE GetClassID() const override { return ClassIDs::Auftrag; }
     bool IsReadOnly() const override { return false; }
     void CopyThisTo(PtObject& rxTarget) const override;

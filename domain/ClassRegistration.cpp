@@ -3,6 +3,7 @@
 #include "domain/SampleRegistration.h"
 #include "domain/SettingsRegistration.h"
 #include "platform/objdb/ObjDBRegistration.h"
+#include "sql/AuftragIDSQL.h"
 #include "sql/AuftragSQL.h"
 #include "sql/KundeSQL.h"
 #include "sql/StandardSQL.h"
@@ -22,4 +23,5 @@ void RegisterDatabaseClasses()
     RegisterAuftragSQL();
     RegisterKundeSQL();
     RegisterStandardSQL();
+    RegisterAuftragIDSQL();
 }

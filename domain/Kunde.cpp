@@ -1,6 +1,8 @@
 #include "domain/Kunde.h"
 
+#include "domain/AuftragId.h"
 #include "domain/Editors.h"
+#include "domain/JobQuery.h"
 #include "domain/SampleMitToleranz.h"
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
@@ -29,6 +31,19 @@ bool AnyOf(const FlagSet& rxTypes, std::initializer_list<unsigned> axFlags)
         if (rxTypes & alFlag)
             return true;
     return false;
+}
+
+// The objects of a customer that the query of their class finds, in its
+// order.
+template <typename X, typename XQuery> std::vector<boost::shared_ptr<X>> FoundFor(const objectId& rxCustomer)
+{
+    XQuery alQuery;
+    alQuery.SetCustomer(rxCustomer);
+    std::vector<boost::shared_ptr<X>> alFound;
+    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
+        if (boost::shared_ptr<X> alObject = boost::dynamic_pointer_cast<X>(rlObject))
+            alFound.push_back(alObject);
+    return alFound;
 }
 } // namespace
 
@@ -60,13 +75,36 @@ void BasisKunde::CopyThisTo(PtObject& rxTarget) const
 
 void BasisKunde::LoadStandards()
 {
-    StandardQuery alQuery;
-    alQuery.SetCustomer(*this);
-    StandardList alStandards;
-    for (const boost::shared_ptr<objectId>& rlObject : alQuery.Execute(true))
-        if (boost::shared_ptr<Standard> alStandard = boost::dynamic_pointer_cast<Standard>(rlObject))
-            alStandards.push_back(alStandard);
-    amStandards.swap(alStandards);
+    FoundFor<Standard, StandardQuery>(*this).swap(amStandards);
+}
+
+void BasisKunde::LoadJobs()
+{
+    FoundFor<AuftragId, JobQuery>(*this).swap(amJobs);
+}
+
+void BasisKunde::GetStandards(StandardList& rxStandards)
+{
+    LoadStandards();
+    rxStandards = amStandards;
+}
+
+void BasisKunde::GetJobs(JobList& rxJobs)
+{
+    LoadJobs();
+    rxJobs = amJobs;
+}
+
+int BasisKunde::GetNrOfStandards()
+{
+    LoadStandards();
+    return int(amStandards.size());
+}
+
+int BasisKunde::GetNrOfJobs()
+{
+    LoadJobs();
+    return int(amJobs.size());
 }
 
 bool BasisKunde::StandardChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, const FlagSet& rxTypes,
@@ -176,11 +214,18 @@ bool Kunde::HasChildren(FlagSet& rxTypes)
 
 bool Kunde::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    // Jobs are not offered as children yet.
-    if (KarteiMode != 1 && KarteiMode != 2)
+    if (KarteiMode < 0 || KarteiMode > 2)
         return false;
     Refresh();
     rxChildren.clear();
+    if (KarteiMode == 0)
+    {
+        LoadJobs();
+        if (!AnyOf(rxTypes, {17, 18, 20, 6}))
+            return false;
+        rxChildren.insert(rxChildren.end(), Jobs().begin(), Jobs().end());
+        return true;
+    }
     if (KarteiMode == 1)
     {
         LoadStandards();

@@ -43,6 +43,13 @@ public:
 
     // The customer's standards by the standard query, in its order.
     void LoadStandards();
+    // The customer's job identities by the job query, in its order.
+    void LoadJobs();
+    // Load, then give the list or its length.
+    void GetStandards(StandardList& rxStandards);
+    void GetJobs(JobList& rxJobs);
+    int GetNrOfStandards();
+    int GetNrOfJobs();
 
     bool AddStandard(const boost::shared_ptr<Standard>& rxStandard);
     bool AddJob(const boost::shared_ptr<AuftragId>& rxJob);

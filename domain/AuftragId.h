@@ -1,0 +1,59 @@
+#pragma once
+// The identity of a job: the object that lists, queries and locks show. Its
+// body and customer are links loaded on their first use.
+
+#include "platform/objdb/THOnDemand.h"
+#include "platform/objdb/objectId.h"
+
+class Auftrag;
+class Einstellung;
+class Kunde;
+class LockGuard;
+class MeasuringCondition;
+
+class AuftragId : public objectId
+{
+public:
+    static constexpr ClassIDTYPE ClassID = ClassIDs::AuftragId;
+    static constexpr int JobType = 17;
+
+    AuftragId();
+    // A new default body for the customer.
+    explicit AuftragId(const boost::shared_ptr<Kunde>& rxKunde);
+    AuftragId(const Einstellung& rxEinstellung, const MeasuringCondition& rxCondition,
+              const boost::shared_ptr<Kunde>& rxKunde);
+    // A new, unstored job with the source's data; a body that cannot be
+    // loaded is reported and replaced by a new one of the basic settings.
+    AuftragId(const AuftragId& rxOther, bool axWithSamples);
+    AuftragId(const AuftragId&) = delete;
+    ~AuftragId() override;
+
+    ClassIDTYPE GetClassID() const override { return ClassID; }
+    bool IsReadOnly() const override { return false; }
+    // The target gets a copy of the body and names the same customer.
+    void CopyThisTo(PtObject& rxTarget) const override;
+    bool SupportsCXF() const override { return true; }
+    int GetType() const override { return JobType; }
+    bool GetIcon(Bitmap& rxIcon, int axKind) const override;
+    // Series (18), samples with tolerance (20) and measured values (6).
+    bool HasChildren(FlagSet& rxTypes) override;
+
+    // Empty when there is no body or it cannot be loaded.
+    boost::shared_ptr<Auftrag> GetAuftrag();
+    boost::shared_ptr<Kunde> GetKunde();
+    void SetKunde(const boost::shared_ptr<Kunde>& rxKunde);
+
+    // Locks through the guard; while another workstation holds the job the
+    // user may retry or give up (false).
+    bool LockWithRetry(LockGuard& rxGuard);
+
+    ondemand<Auftrag>& GetAuftragLink() { return amAuftrag; }
+    ondemand<Kunde>& GetKundeLink() { return amKunde; }
+
+private:
+    ondemand<Auftrag> amAuftrag;
+    ondemand<Kunde> amKunde;
+};
+
+// The factory creator of class 108: an empty identity.
+boost::shared_ptr<objectId> CreateAuftragId();

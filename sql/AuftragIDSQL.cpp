@@ -1,0 +1,215 @@
+#include "sql/AuftragIDSQL.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/JobQuery.h"
+#include "domain/Kunde.h"
+#include "sql/BulkLoadRows.h"
+
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
+#include "platform/objdb/ObjectFactory.h"
+#include "platform/objdb/RecordSet.h"
+#include "platform/objdb/SQLFactory.h"
+#include "platform/objdb/SQLHelperCommands.h"
+#include "platform/objdb/TableInfos.h"
+
+#include <map>
+
+namespace
+{
+const char* const cgFile = "AuftragIDSQL";
+const char* const cgTableName = "Job";
+const char* const clID = "ID";
+const char* const clCustomerID = "CustomerID";
+
+const char* const cgIDStatement = "SELECT   ID FROM   Job WHERE   ID IN(R-IDs-R)";
+const char* const cgListStatement = "SELECT   ID,   CustomerID,   ObjectInfoID FROM   Job WHERE   ID IN(R-IDs-R)";
+
+void CopyDescription(const objectId& rxFrom, objectId& rxTo)
+{
+    rxTo.SetBezeichnung(rxFrom.GetBezeichnung());
+    rxTo.SetZusatzInfo(rxFrom.GetZusatzInfo());
+    rxTo.SetDate(rxFrom.GetDate());
+    rxTo.SetTime(rxFrom.GetTime());
+}
+} // namespace
+
+AuftragIDSQL::AuftragIDSQL(objectId* pxObject) : SQLTemplate(pxObject)
+{
+    AddField(clID, true);
+    AddField(clCustomerID, true);
+}
+
+void AuftragIDSQL::Store()
+{
+    boost::shared_ptr<Kunde> plKunde = pmObject->GetKunde();
+    if (!plKunde || plKunde->GetDbId("Customer") == 0)
+        throw DBServerException("The job's customer is not stored.");
+    TransactionGuardSQL alGuard;
+    try
+    {
+        StoreJobBody();
+        StoreCustomerLink();
+    }
+    catch (...)
+    {
+        alGuard.Rollback();
+        throw;
+    }
+}
+
+void AuftragIDSQL::StoreJobBody()
+{
+    boost::shared_ptr<Auftrag> plAuftrag;
+    pmObject->GetAuftragLink().Load(plAuftrag);
+    TW_DATA_ASSERT(plAuftrag.get() != 0, cgFile);
+    if (!plAuftrag)
+        throw DBServerException("The job's data could not be loaded.");
+    CopyDescription(*pmObject, *plAuftrag);
+    CreateSQL(plAuftrag)->Store();
+    if (pmObject->GetDbId(cgTableName) == 0)
+        pmObject->SetDbId(cgTableName, plAuftrag->GetDbId(cgTableName));
+    TW_DATA_ASSERT(pmObject->GetDbId("Job") != 0, cgFile);
+    TW_DATA_ASSERT(pmObject->GetDbId("Job") == plAuftrag->GetDbId("Job"), cgFile);
+}
+
+void AuftragIDSQL::StoreCustomerLink()
+{
+    boost::shared_ptr<Kunde> plKunde = pmObject->GetKunde();
+    TW_DATA_ASSERT(plKunde.get() != 0, cgFile);
+    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) != 0, cgFile);
+    if (!plKunde)
+        return;
+    RecordSet alRow("SELECT ID, CustomerID FROM Job WHERE ID = " + std::to_string(pmObject->GetDbId(amTableName)),
+                    cgTableName);
+    if (!alRow.MoveFirst())
+        throw DBServerException("Object is no longer in DB.");
+    alRow.SetValue<int>(clCustomerID, plKunde->GetDbId("Customer"));
+    alRow.Update();
+}
+
+void AuftragIDSQL::ReadFields(RecordSet& rxRecordSet)
+{
+    ReadJobBody(rxRecordSet);
+    ReadCustomer(rxRecordSet);
+}
+
+void AuftragIDSQL::ReadJobBody(RecordSet& rxRecordSet)
+{
+    const int alID = rxRecordSet.Get<int>(amFieldNameExtension + clID);
+    boost::shared_ptr<Auftrag> plAuftrag;
+    pmObject->GetAuftragLink().Load(plAuftrag);
+    if (!plAuftrag)
+    {
+        plAuftrag.reset(new Auftrag);
+        pmObject->GetAuftragLink().Set(plAuftrag);
+    }
+    if (plAuftrag->GetDbId("Job") == 0)
+        plAuftrag->SetDbId("Job", alID);
+    TW_DATA_ASSERT(plAuftrag->GetDbId("Job") == alID, cgFile);
+    CreateSQL(plAuftrag)->Load();
+    pmObject->GetAuftragLink().Set(plAuftrag);
+    CopyDescription(*plAuftrag, *pmObject);
+}
+
+void AuftragIDSQL::ReadCustomer(RecordSet& rxRecordSet)
+{
+    const int alID = rxRecordSet.Get<int>(amFieldNameExtension + clCustomerID);
+    boost::shared_ptr<Kunde> plKunde = pmObject->GetKunde();
+    if (!plKunde)
+    {
+        plKunde.reset(new Kunde);
+        pmObject->SetKunde(plKunde);
+    }
+    if (plKunde->GetDbId("Customer") == 0)
+        plKunde->SetDbId("Customer", alID);
+    TW_DATA_ASSERT(plKunde->GetDbId("Customer") == alID, cgFile);
+    CreateSQL(plKunde)->Load();
+    pmObject->SetKunde(plKunde);
+}
+
+void AuftragIDSQL::Load()
+{
+    LoadAsList(*this, pmObject);
+    if (pmObject->GetDbId(cgTableName) != 0 && !ExistsInDB())
+        throw DBServerException("Object is no longer in DB.");
+}
+
+void AuftragIDSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
+{
+    TransactionGuardSQL alGuard;
+    try
+    {
+        CreateSQLFor(ClassIDs::Auftrag)->DeleteByIDs(rxColumn, rxIDs);
+    }
+    catch (...)
+    {
+        alGuard.Rollback();
+        throw;
+    }
+}
+
+int AuftragIDSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
+{
+    return LoadAllByQuery<JobQuery>(rxObjects, axFacadeOnly);
+}
+
+std::vector<boost::shared_ptr<objectId>> AuftragIDSQL::GetExistingObjects(const std::string& rxIDs)
+{
+    return LoadExistingObjects<AuftragId>(*this, amState, WithIDs(cgIDStatement, rxIDs), cgTableName, !rxIDs.empty(),
+                                          cgFile);
+}
+
+void AuftragIDSQL::BulkLoad(const std::vector<AuftragId*>& rxObjects)
+{
+    const std::string alInfoTable = TableInfos::GetTableName(ClassIDs::ObjectInfo);
+    const bool alFacadeOnly = SQLHelperCommands::GetUseFacadeOnly();
+    std::vector<objectId*> alIdentities;
+    std::vector<objectId*> alBodies;
+    std::vector<objectId*> alCustomers;
+    std::map<int, boost::shared_ptr<Kunde>> alMapIDtoKunde;
+    BulkLoadRows(
+        rxObjects, [](const std::string& rxIDs) { return WithIDs(cgListStatement, rxIDs); },
+        [&](AuftragId& rxJob, const RecordSet& rxRow) {
+            rxJob.SetDbId(alInfoTable, rxRow.Get<int>(2));
+            alIdentities.push_back(&rxJob);
+            boost::shared_ptr<Auftrag> plAuftrag(new Auftrag);
+            plAuftrag->SetDbId(cgTableName, rxRow.Get<int>(0));
+            rxJob.GetAuftragLink().Set(plAuftrag);
+            if (alFacadeOnly)
+            {
+                // Only named: the body loads when it is first asked for.
+                const String alURL = rxJob.GetAuftragLink().GetFileName();
+                rxJob.GetAuftragLink() = ondemand<Auftrag>();
+                rxJob.GetAuftragLink().SetFileName(alURL);
+            }
+            else
+                alBodies.push_back(plAuftrag.get());
+            boost::shared_ptr<Kunde>& rlKunde = alMapIDtoKunde[rxRow.Get<int>(1)];
+            if (!rlKunde)
+            {
+                rlKunde.reset(new Kunde);
+                rlKunde->SetDbId("Customer", rxRow.Get<int>(1));
+                alCustomers.push_back(rlKunde.get());
+            }
+            rxJob.SetKunde(rlKunde);
+            rxJob.SetIsStored(true);
+        },
+        "alIterator != alMapIDtoAuftragId.end()", cgFile);
+    // The information mapper's list load goes through each object's own
+    // mapper, which for an identity is this bulk load again.
+    for (objectId* plInfo : alIdentities)
+        if (plInfo->GetDbId(alInfoTable) != 0)
+            SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, plInfo)->Load();
+    if (!alCustomers.empty())
+        CreateSQLFor(ClassIDs::Kunde)->LoadObjects(alCustomers);
+    if (!alBodies.empty())
+        CreateSQLFor(ClassIDs::Auftrag)->LoadObjects(alBodies);
+}
+
+void RegisterAuftragIDSQL()
+{
+    static SQLFactoryRegistrar agAuftragId(ClassIDs::AuftragId, &CreateMapper<AuftragIDSQL>, cgTableName);
+    ObjectFactory::Register(ClassIDs::AuftragId, &CreateAuftragId);
+}

@@ -1,0 +1,29 @@
+#include "sql/ObjectImportCheck.h"
+
+#include "sql/ObjectImportCheckCustomer.h"
+#include "sql/ObjectImportCheckJob.h"
+#include "sql/ObjectImportCheckStandard.h"
+
+ObjectImportCheck::ObjectImportCheck(ClassIDTYPE axClassID)
+{
+    switch (axClassID)
+    {
+    case ClassIDs::Kunde: pmImpl.reset(new ObjectImportCheckCustomer); break;
+    case ClassIDs::Standard: pmImpl.reset(new ObjectImportCheckStandard); break;
+    case ClassIDs::AuftragId: pmImpl.reset(new ObjectImportCheckJob); break;
+    default: break;
+    }
+}
+
+ObjectImportCheck::~ObjectImportCheck() = default;
+
+bool ObjectImportCheck::CheckObject(objectId& rxObject)
+{
+    return pmImpl ? pmImpl->CheckObject(rxObject) : false;
+}
+
+void ObjectImportCheck::PostCheck(unsigned long axFirst, unsigned long axSecond)
+{
+    if (pmImpl)
+        pmImpl->PostCheck(axFirst, axSecond);
+}
