@@ -39,6 +39,11 @@ public:
     ClassIDTYPE GetClassID() const override { return ClassIDs::Auftrag; }
     bool IsReadOnly() const override { return false; }
     void CopyThisTo(PtObject& rxTarget) const override;
+    // The body record, written after the identity's.
+    bool read(ASCIIFile& rxFile) override;
+    bool write(ASCIIFile& rxFile) override;
+    // Empties the body and deletes it with all it holds.
+    PtErrorCode DeleteAll();
 
     MeasuringCondition MakeMeasuringCondition() const;
     void GetMeasuringCondition(MeasuringCondition& rxCondition) const;

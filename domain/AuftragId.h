@@ -32,9 +32,17 @@ public:
     bool IsReadOnly() const override { return false; }
     // The target gets a copy of the body and names the same customer.
     void CopyThisTo(PtObject& rxTarget) const override;
+    // The job record: the identity, then the body; the customer link is not
+    // part of it. A body that cannot be loaded writes nothing.
+    bool read(ASCIIFile& rxFile) override;
+    bool write(ASCIIFile& rxFile) override;
     bool SupportsCXF() const override { return true; }
-    int GetType() const override { return JobType; }
+    void Print(MyPrinter& rxPrinter, long axOptions) override;
+    // Deletes the body and the identity; false when the deletion failed.
+    bool DoDelete() override;
     bool GetIcon(Bitmap& rxIcon, int axKind) const override;
+    int GetType() const override { return JobType; }
+    bool GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes) override;
     // Series (18), samples with tolerance (20) and measured values (6).
     bool HasChildren(FlagSet& rxTypes) override;
 

@@ -91,6 +91,9 @@ public:
     bool read(ASCIIFile& rxFile) override;
     bool write(ASCIIFile& rxFile) override;
     void Print(MyPrinter& rxPrinter, long axOptions) override;
+    // Deletes the customer with its jobs and standards; false when nothing
+    // was deleted.
+    bool DoDelete() override;
     bool GetIcon(Bitmap& rxIcon, int axKind) const override;
     int GetType() const override { return 21; }
     bool HasChildren(FlagSet& rxTypes) override;

@@ -16,6 +16,8 @@
 #include <vector>
 
 class FlagSet;
+class MeasuringCondition;
+class MyPrinter;
 class Window;
 
 class Serie : public SampleMitToleranz
@@ -47,6 +49,8 @@ public:
     bool GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes) override;
     bool HasChildren(FlagSet& rxTypes) override;
 
+    // Name, date and time, L*a*b* under the condition, and the tolerance.
+    virtual void PrintDetails(MyPrinter& rxPrinter, const MeasuringCondition& rxCondition);
     // Run the series editor; an accepted edit is stored.
     virtual void Edit(Window* pxParent, bool& rxResult);
     virtual void EditNew(Window* pxParent, bool& rxResult, bool axNew);

@@ -1,0 +1,1 @@
+// The colour-standard entries and their templates.
