@@ -121,7 +121,7 @@ TEST(ColorStandardClassTest, TheExtraFieldFollowsTheJobsMembersAsAnIntegerMember
 TEST(ColorStandardClassTest, ACopyIsANewEntryWithTheSeriesButNoSamples)
 {
     ColorStandard alEntry;
-    alEntry.SetBezeichnung(String("Pantone-ish red"));
+    alEntry.SetBezeichnung(String("Signal red"));
     alEntry.GetAuftragLink().Set(boost::make_shared<Auftrag>(Einstellung(), MeasuringCondition()));
     alEntry.GetAuftrag()->AddSerie(SerieTestData::SerieWithSamples(3));
     ColorStandard alCopy(alEntry);
