@@ -42,7 +42,8 @@ public:
     // The body record, written after the identity's.
     bool read(ASCIIFile& rxFile) override;
     bool write(ASCIIFile& rxFile) override;
-    // Empties the body and deletes it with all it holds.
+    // Deletes the body with all it holds, then empties it; a failed
+    // deletion leaves it as it was.
     PtErrorCode DeleteAll();
 
     MeasuringCondition MakeMeasuringCondition() const;

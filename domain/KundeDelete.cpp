@@ -1,7 +1,78 @@
 // Deleting a customer with its jobs and standards.
 #include "domain/Kunde.h"
 
+#include "domain/AppServices.h"
+#include "domain/AuftragId.h"
+#include "sql/KundeSQL.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/Boxes.h"
+#include "platform/util/Check.h"
+#include "platform/util/TextSegment.h"
+
+#include <exception>
+
+namespace
+{
+const char* const cgFile = "kunde";
+// Yes and No (8256); the extra bit passes through to the box.
+const long cgQuestionStyle = WB_YES_NO | 0x2000;
+const int cgRefusedText = 13;
+
+bool MayDeleteAll(const objectId& rxCustomer, const std::vector<CustomerDependant>& rxDependants)
+{
+    const AccessControl& rlAccess = AccessControl::Get();
+    if (!rlAccess.CanWrite(rxCustomer.GetOwnerGroup()))
+        return false;
+    for (const CustomerDependant& rlDependant : rxDependants)
+        if (!rlAccess.CanWrite(rlDependant.amOwnerGroup))
+            return false;
+    return true;
+}
+
+// Closes the open job when it is one of the dependants.
+void CloseOpenJobAmong(const std::vector<CustomerDependant>& rxDependants)
+{
+    boost::shared_ptr<AuftragId> plOpen = AppServices::Get().GetCurrentJobId();
+    if (!plOpen)
+        return;
+    const String alOpenURL(plOpen->GetURL());
+    for (const CustomerDependant& rlDependant : rxDependants)
+        if (String(rlDependant.amURL).EqualsIgnoreCase(alOpenURL))
+        {
+            AppServices::Get().CloseJob();
+            return;
+        }
+}
+} // namespace
+
 bool Kunde::DoDelete()
 {
-    return objectId::DoDelete();
+    // Every dependant counts, also those the user cannot read: the
+    // customer's mapper deletes them all with it.
+    std::vector<CustomerDependant> alDependants;
+    try
+    {
+        alDependants = KundeSQL::GetDependants(GetDbId("Customer"));
+    }
+    catch (const std::exception&)
+    {
+        Check::POET(int(PT_ERROR), cgFile, __LINE__);
+        return false;
+    }
+    const TextSegment alTexts("Kunde");
+    if (!MayDeleteAll(*this, alDependants))
+    {
+        ErrorBox(nullptr, WB_OK, alTexts[cgRefusedText]).Execute();
+        return false;
+    }
+    if (!alDependants.empty())
+    {
+        WarningBox alQuestion(nullptr, cgQuestionStyle, alTexts[3] + "\n\n" + alTexts[4]);
+        alQuestion.SetText(GetBezeichnung());
+        if (alQuestion.Execute() != RET_YES)
+            return false;
+        CloseOpenJobAmong(alDependants);
+    }
+    // One transaction: the mapper takes the jobs and standards with it.
+    return Check::POET(int(Delete(PT_DEPTH_ALL)), cgFile, __LINE__) == PT_OK;
 }

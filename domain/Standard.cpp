@@ -70,8 +70,7 @@ bool Standard::WriteCXF(const boost::shared_ptr<CxfBridge>& rxDocument)
 
 bool Standard::DoDelete()
 {
-    Delete(PT_DEPTH_ALL);
-    return true;
+    return Check::POET(int(Delete(PT_DEPTH_ALL)), cgFile, __LINE__) == PT_OK;
 }
 
 void Standard::Edit(Window* pxParent, bool& rxResult, bool)

@@ -36,6 +36,7 @@ public:
     bool SupportsCXF() const override { return true; }
     bool ReadCXF(const boost::shared_ptr<CxfBridge>&) override { return true; }
     bool WriteCXF(const boost::shared_ptr<CxfBridge>& rxDocument) override;
+    // False when the deletion failed.
     bool DoDelete() override;
     int GetType() const override { return StandardType; }
 

@@ -10,6 +10,7 @@
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
+#include "platform/objdb/TableInfos.h"
 #include "platform/util/StringHelpers.h"
 
 namespace
@@ -39,6 +40,28 @@ std::string CustomerStatement(const std::string& rxColumns, const std::string& r
     StringHelpers::Replace(alStatement, cgIDField, clID);
     StringHelpers::Replace(alStatement, cgIDs, rxIDs);
     return alStatement;
+}
+
+// A customer's jobs and standards with the owner group of their object
+// information; a dependant without information counts as open to all.
+const char* const cgJobDependants =
+    "SELECT Job.ID, ObjectInfo.OwnerGroup FROM Job"
+    " LEFT JOIN ObjectInfo ON (Job.ObjectInfoID = ObjectInfo.ID)"
+    " WHERE Job.CustomerID = ? ORDER BY Job.ID";
+const char* const cgStandardDependants =
+    "SELECT Standard.ID, ObjectInfo.OwnerGroup FROM Standard"
+    " LEFT JOIN SampleWithTolerance ON (Standard.SampleWithToleranceID = SampleWithTolerance.ID)"
+    " LEFT JOIN Measurement ON (SampleWithTolerance.SampleID = Measurement.ID)"
+    " LEFT JOIN ObjectInfo ON (Measurement.ObjectInfoID = ObjectInfo.ID)"
+    " WHERE Standard.CustomerID = ? ORDER BY Standard.ID";
+
+void AddDependants(const char* pxStatement, ClassIDTYPE axClassID, int axCustomerID,
+                   std::vector<CustomerDependant>& rxDependants)
+{
+    const std::string alTable = TableInfos::GetTableName(axClassID);
+    RecordSet alRows = DBServer::ExecuteSQL(pxStatement, "", {SQLValue(axCustomerID)});
+    for (bool alValid = alRows.MoveFirst(); alValid; alValid = alRows.MoveNext())
+        rxDependants.push_back({alTable + ":" + alRows.GetValue(0), alRows.GetValue(1)});
 }
 
 const char* BoolText(bool axValue)
@@ -77,6 +100,17 @@ void KundeSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs
         alGuard.Rollback();
         throw;
     }
+}
+
+std::vector<CustomerDependant> KundeSQL::GetDependants(int axCustomerID)
+{
+    std::vector<CustomerDependant> alDependants;
+    if (axCustomerID == 0)
+        return alDependants;
+    TransactionGuardSQL alGuard;
+    AddDependants(cgJobDependants, ClassIDs::AuftragId, axCustomerID, alDependants);
+    AddDependants(cgStandardDependants, ClassIDs::Standard, axCustomerID, alDependants);
+    return alDependants;
 }
 
 int KundeSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)

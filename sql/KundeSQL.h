@@ -10,6 +10,13 @@
 
 class Kunde;
 
+// A job or a standard of a customer: its address and its owner group.
+struct CustomerDependant
+{
+    std::string amURL;
+    std::string amOwnerGroup;
+};
+
 class KundeSQL : public BaseObjectIdSQL<KundeSQL, Kunde>
 {
 public:
@@ -26,6 +33,11 @@ public:
     void BulkLoad(const std::vector<Kunde*>& rxObjects) override;
     void ReadOwnFields(RecordSet& rxRecordSet) override;
     void WriteOwnFields(RecordSet& rxRecordSet) override;
+
+    // Every job and every standard of the customer, whether the user may
+    // read them or not: the deletion of the customer takes them all. Jobs
+    // first, each kind by id.
+    static std::vector<CustomerDependant> GetDependants(int axCustomerID);
 };
 
 // The table "Customer", an update step.

@@ -1,0 +1,102 @@
+#include "DeletionFixture.h"
+
+#include "SerieTestData.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/Boxes.h"
+#include "platform/colour/MeasuringCondition.h"
+
+#include <boost/make_shared.hpp>
+
+#include <sstream>
+
+void DeletionTest::TearDown()
+{
+    AppServices::Install({});
+    AccessControl::Install({});
+    BoxRunner::Install({});
+    SettingsDatabaseTest::TearDown();
+}
+
+boost::shared_ptr<Kunde> DeletionTest::StoredCustomer(const char* pxName)
+{
+    boost::shared_ptr<Kunde> alCustomer = boost::make_shared<Kunde>();
+    alCustomer->SetBezeichnung(String(pxName));
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    return alCustomer;
+}
+
+boost::shared_ptr<AuftragId> DeletionTest::StoredJob(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName,
+                                                     const std::string& rxOwnerGroup)
+{
+    boost::shared_ptr<AuftragId> alJob =
+        boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), rxCustomer);
+    alJob->SetBezeichnung(String(pxName));
+    alJob->SetOwnerGroup(rxOwnerGroup);
+    boost::shared_ptr<Auftrag> alBody = alJob->GetAuftrag();
+    alBody->SetOwnerGroup(rxOwnerGroup);
+    alBody->AddSerie(SerieTestData::SerieWithSamples(2));
+    alBody->AddSerie(SerieTestData::SerieWithSamples(3));
+    alBody->AddJobModeWindow(4, 1);
+    alBody->AddSerieModeWindow(5, 0);
+    EXPECT_EQ(alJob->Store(), PT_OK);
+    return alJob;
+}
+
+boost::shared_ptr<Standard> DeletionTest::StoredStandard(const boost::shared_ptr<Kunde>& rxCustomer,
+                                                         const char* pxName, const std::string& rxOwnerGroup)
+{
+    boost::shared_ptr<Standard> alStandard =
+        boost::make_shared<Standard>(*SerieTestData::SpectralSample(0.5, pxName), rxCustomer);
+    alStandard->SetOwnerGroup(rxOwnerGroup);
+    EXPECT_EQ(alStandard->Store(), PT_OK);
+    return alStandard;
+}
+
+boost::shared_ptr<AuftragId> DeletionTest::Reopened(int axJobID)
+{
+    boost::shared_ptr<AuftragId> alJob = boost::make_shared<AuftragId>();
+    alJob->SetDbId("Job", axJobID);
+    EXPECT_EQ(alJob->Refresh(), PT_OK);
+    return alJob;
+}
+
+DeletionTest::Tables DeletionTest::TableRows() const
+{
+    Tables alTables;
+    std::istringstream alNames(
+        Committed().Scalar("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'"
+                           " AND name NOT LIKE 'sqlite%'"));
+    std::string alName;
+    while (alNames >> alName)
+        alTables[alName] =
+            Committed().Scalar("SELECT group_concat(r) FROM (SELECT rowid AS r FROM " + alName + " ORDER BY 1)");
+    return alTables;
+}
+
+void DeletionTest::FailDeletesFrom(const std::string& rxTable) const
+{
+    Committed().Execute("CREATE TRIGGER FailDelete BEFORE DELETE ON " + rxTable
+                        + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+}
+
+void DeletionTest::DropFailure() const
+{
+    Committed().Execute("DROP TRIGGER FailDelete;");
+}
+
+void RecordingAppServices::CloseJob()
+{
+    Note("CloseJob");
+    pmOpenJob.reset();
+}
+
+void RecordingAppServices::Note(const std::string& rxCall)
+{
+    amCalls.push_back(amProbe ? rxCall + " " + amProbe() : rxCall);
+}
