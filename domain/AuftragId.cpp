@@ -8,6 +8,7 @@
 #include "platform/base/Bitmap.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/Clock.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "platform/instrument/SpmSet.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/util/FlagSet.h"
@@ -45,8 +46,7 @@ AuftragId::AuftragId(const AuftragId& rxOther, bool axWithSamples) : objectId(rx
         plBody.reset(new Auftrag(*plSource, axWithSamples));
     else
     {
-        ErrorBox(nullptr, WB_OK, TextSegment("MyApp")[8] + rxOther.GetBezeichnung() + "\n" + TextSegment("MyApp")[9])
-            .Execute();
+        ShowBodyNotLoaded(rxOther.GetBezeichnung());
         GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
         const SpmSet alInstrument(UserConfig::Instance(), 0);
         plBody.reset(plBasics ? new Auftrag(plBasics->GetEinstellung(), alInstrument.GetData())
@@ -56,6 +56,12 @@ AuftragId::AuftragId(const AuftragId& rxOther, bool axWithSamples) : objectId(rx
 }
 
 AuftragId::~AuftragId() = default;
+
+void AuftragId::ShowBodyNotLoaded(const String& rxName)
+{
+    const TextSegment alTexts("MyApp");
+    ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, alTexts[8] + rxName + "\n" + alTexts[9]).Execute();
+}
 
 void AuftragId::CopyThisTo(PtObject& rxTarget) const
 {

@@ -59,6 +59,9 @@ public:
     ondemand<Kunde>& GetKundeLink() { return amKunde; }
 
 private:
+    // The error box of a job whose body cannot be loaded.
+    static void ShowBodyNotLoaded(const String& rxName);
+
     ondemand<Auftrag> amAuftrag;
     ondemand<Kunde> amKunde;
 };

@@ -181,6 +181,29 @@ TEST(EinstellungRecord, AWrittenRecordReadsBackEqual)
     ExpectSameFilter(alRead.GetFilterData(), DateRangeFilter());
 }
 
+TEST(EinstellungRecord, SettingsAndFilterReadBackInVersionTwoAndThree)
+{
+    for (int alVersion : {2, 3})
+    {
+        SCOPED_TRACE(alVersion);
+        Einstellung alSettings = WithDisplays({39, 11, 3});
+        alSettings.SetCheckFactor(0.85f);
+        alSettings.SetFilterData(DateRangeFilter());
+        RecordFile alFile(RecordLines(alSettings, alVersion), alVersion);
+        Einstellung alRead;
+        ASSERT_TRUE(alRead.read(*alFile));
+        EXPECT_EQ(Displays(alRead), (std::vector<int>{3, 11, 39}));
+        EXPECT_EQ(alRead.GetCheckFactor(), 0.85f);
+        ExpectSameFilter(alRead.GetFilterData(), DateRangeFilter());
+
+        FilterData alFilter = DateRangeFilter();
+        RecordFile alFilterFile(RecordLines(alFilter, alVersion), alVersion);
+        FilterData alFilterRead;
+        ASSERT_TRUE(alFilterRead.read(*alFilterFile));
+        ExpectSameFilter(alFilterRead, DateRangeFilter());
+    }
+}
+
 TEST(EinstellungRecord, ReadingExchangesTenAndElevenAndValidatesLater)
 {
     RecordFile alFile({"AnzId\t10\t11\t12\t2", "Ckeck\t1", "Filter", "Pos\t0\t0\t0\t0\t0",

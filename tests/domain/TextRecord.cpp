@@ -4,26 +4,26 @@
 
 #include <gtest/gtest.h>
 
-std::vector<std::string> RecordLines(objectId& rxObject)
+std::vector<std::string> RecordLines(objectId& rxObject, int axVersion)
 {
     std::stringstream alStream;
     {
-        boost::shared_ptr<ASCIIFile> alFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+        boost::shared_ptr<ASCIIFile> alFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE, axVersion);
         EXPECT_TRUE(rxObject.write(*alFile));
         alFile->Close();
     }
     std::vector<std::string> alLines;
     std::string alLine;
     std::getline(alStream, alLine);
-    EXPECT_EQ(alLine, "TWRecords\t" + std::to_string(ASCIIFile::CURRENT_VERSION));
+    EXPECT_EQ(alLine, "TWRecords\t" + std::to_string(axVersion));
     while (std::getline(alStream, alLine))
         alLines.push_back(alLine);
     return alLines;
 }
 
-RecordFile::RecordFile(const std::vector<std::string>& rxLines)
+RecordFile::RecordFile(const std::vector<std::string>& rxLines, int axVersion)
 {
-    amStream << "TWRecords\t" << ASCIIFile::CURRENT_VERSION << "\n";
+    amStream << "TWRecords\t" << axVersion << "\n";
     for (const std::string& rlLine : rxLines)
         amStream << rlLine << "\n";
     pmFile = ASCIIFile::Get(amStream, ASCIIFile::READ);

@@ -12,14 +12,15 @@
 
 class objectId;
 
-// The lines of the object's record, without the file's header line.
-std::vector<std::string> RecordLines(objectId& rxObject);
+// The lines of the object's record in a file of that version, without the
+// file's header line.
+std::vector<std::string> RecordLines(objectId& rxObject, int axVersion = ASCIIFile::CURRENT_VERSION);
 
-// A file for reading that holds these record lines.
+// A file of that version for reading that holds these record lines.
 class RecordFile
 {
 public:
-    explicit RecordFile(const std::vector<std::string>& rxLines);
+    explicit RecordFile(const std::vector<std::string>& rxLines, int axVersion = ASCIIFile::CURRENT_VERSION);
     ASCIIFile& operator*() { return *pmFile; }
 
 private:
