@@ -42,7 +42,7 @@ void AddSeries(const Auftrag& rxAuftrag, Companion axCompanion, std::vector<boos
 
 bool AuftragId::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    Refresh();
+    RefreshIfStored();
     rxChildren.clear();
     Companion alCompanion;
     if (rxTypes & 18u)

@@ -129,6 +129,12 @@ bool AuftragId::LockWithRetry(LockGuard& rxGuard)
     return true;
 }
 
+void AuftragId::RefreshIfStored()
+{
+    if (!GetURL().empty())
+        Refresh();
+}
+
 boost::shared_ptr<objectId> CreateAuftragId()
 {
     return boost::shared_ptr<AuftragId>(new AuftragId);

@@ -61,6 +61,8 @@ public:
 private:
     // The error box of a job whose body cannot be loaded.
     static void ShowBodyNotLoaded(const String& rxName);
+    // An identity that was never stored has no row to refresh from.
+    void RefreshIfStored();
 
     ondemand<Auftrag> amAuftrag;
     ondemand<Kunde> amKunde;

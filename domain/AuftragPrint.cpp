@@ -40,7 +40,7 @@ void PrintCondition(MyPrinter& rxPrinter, const MeasuringCondition& rxCondition)
 
 void AuftragId::Print(MyPrinter& rxPrinter, long axOptions)
 {
-    Refresh();
+    RefreshIfStored();
     PrintTitle(rxPrinter, TextSegment(String("TWTypes"))[0]);
     objectId::Print(rxPrinter, axOptions);
     rxPrinter.WriteLn(1);

@@ -134,9 +134,7 @@ void CascadeFarWindows(const Auftrag::WindowList& rxWindows)
 
 bool AuftragId::write(ASCIIFile& rxFile)
 {
-    // An identity that was never stored has no row to refresh from.
-    if (!GetURL().empty())
-        Refresh();
+    RefreshIfStored();
     boost::shared_ptr<Auftrag> plAuftrag;
     if (amAuftrag.Load(plAuftrag) != 0)
     {
