@@ -210,12 +210,20 @@ uint32_t Elapsed()
 }
 } // namespace Diagnostics
 
-void WriteLog(const std::string& rxText)
+namespace
 {
-    std::string alLine = TimeText() + " - " + MaskSecrets(rxText);
+void WriteLine(const std::string& rxText)
+{
+    std::string alLine = TimeText() + " - " + rxText;
     if (alLine.size() < 2 || alLine.compare(alLine.size() - 2, 2, "\r\n") != 0)
         alLine += "\r\n";
     AppendToLog(alLine);
+}
+} // namespace
+
+void WriteLog(const std::string& rxText)
+{
+    WriteLine(MaskSecrets(rxText));
 }
 
 void ProfileMark(const char* pxLabel)
@@ -247,7 +255,7 @@ void LogExchange()
         alLine = Format(plFormat, agElapsed, agTimeout, MaskSecrets(agLastSent).c_str(),
                         MaskReply(agLastSent, agLastReceived).c_str());
     }
-    WriteLog(alLine);
+    WriteLine(alLine);
 }
 
 void AppendToLog(const std::string& rxText)

@@ -34,6 +34,7 @@ int Open(const std::string& rxPath)
         errno = alError;
         return -1;
     }
+    ::tcflush(alFd, TCIOFLUSH); // nothing stale from an earlier session
     return alFd;
 }
 

@@ -34,6 +34,10 @@ public:
     };
     struct FaultSpec
     {
+        FaultSpec(Fault axFault, unsigned axValue = 0, std::string axCommand = {})
+            : amFault(axFault), amValue(axValue), amCommand(std::move(axCommand))
+        {
+        }
         Fault amFault;
         unsigned amValue = 0;
         std::string amCommand; // empty: the next reply

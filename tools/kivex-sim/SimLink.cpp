@@ -145,9 +145,9 @@ void SimPty::Run()
         }
         if (alEnd != SimLink::End::CUT)
             return;
-        ++amCuts;
         if (!OpenPty())
             return;
+        ++amCuts;
     }
 }
 
