@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -48,8 +49,10 @@ bool ReadDeviceProperties(sd_bus_message* pxReply, BtDevice& rxDevice)
     return sd_bus_message_exit_container(pxReply) >= 0;
 }
 
+// The devices sorted by object path, so that the order repeats.
 bool ReadManagedObjects(sd_bus_message* pxReply, std::vector<BtDevice>& rxDevices)
 {
+    std::map<std::string, BtDevice> alByPath;
     if (sd_bus_message_enter_container(pxReply, 'a', "{oa{sa{sv}}}") < 0)
         return false;
     while (sd_bus_message_enter_container(pxReply, 'e', "oa{sa{sv}}") > 0)
@@ -69,7 +72,7 @@ bool ReadManagedObjects(sd_bus_message* pxReply, std::vector<BtDevice>& rxDevice
                 if (!ReadDeviceProperties(pxReply, alDevice))
                     return false;
                 if (alDevice.amPaired)
-                    rxDevices.push_back(alDevice);
+                    alByPath[plPath] = alDevice;
             }
             else if (sd_bus_message_skip(pxReply, "a{sv}") < 0)
                 return false;
@@ -79,6 +82,8 @@ bool ReadManagedObjects(sd_bus_message* pxReply, std::vector<BtDevice>& rxDevice
         if (sd_bus_message_exit_container(pxReply) < 0 || sd_bus_message_exit_container(pxReply) < 0)
             return false;
     }
+    for (const auto& [alPath, alDevice] : alByPath)
+        rxDevices.push_back(alDevice);
     return sd_bus_message_exit_container(pxReply) >= 0;
 }
 } // namespace

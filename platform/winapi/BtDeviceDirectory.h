@@ -20,7 +20,7 @@ class BtDeviceDirectory
 {
 public:
     virtual ~BtDeviceDirectory() = default;
-    // The paired devices, in the order BlueZ lists them; empty when BlueZ
+    // The paired devices, ordered by their object paths; empty when BlueZ
     // or the bus cannot be reached.
     virtual std::vector<BtDevice> PairedDevices();
 
