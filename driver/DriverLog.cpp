@@ -26,6 +26,18 @@ std::string agLastSent, agLastReceived;
 uint32_t agTimeout = 0, agElapsed = 0;
 uint64_t agLastMark = 0;
 
+template <typename T> void Put(T& rxField, const T& rxValue)
+{
+    std::lock_guard alLock(agStateMutex);
+    rxField = rxValue;
+}
+
+template <typename T> T Take(const T& rxField)
+{
+    std::lock_guard alLock(agStateMutex);
+    return rxField;
+}
+
 std::string Format(const char* pxFormat, auto... axArgs)
 {
     char alShort[512];
@@ -150,64 +162,29 @@ void SetDriverError(int axCode, const std::string& rxText)
 
 void SetDriverErrorCode(int axCode)
 {
-    std::lock_guard alLock(agStateMutex);
-    agErrorCode = axCode;
+    Put(agErrorCode, axCode);
 }
 
 int DriverErrorCode()
 {
-    std::lock_guard alLock(agStateMutex);
-    return agErrorCode;
+    return Take(agErrorCode);
 }
 
 std::string DriverErrorText()
 {
-    std::lock_guard alLock(agStateMutex);
-    return agErrorText;
+    return Take(agErrorText);
 }
 
 namespace Diagnostics
 {
-void SetLastSent(const std::string& rxText)
-{
-    std::lock_guard alLock(agStateMutex);
-    agLastSent = rxText;
-}
-std::string LastSent()
-{
-    std::lock_guard alLock(agStateMutex);
-    return agLastSent;
-}
-void SetLastReceived(const std::string& rxText)
-{
-    std::lock_guard alLock(agStateMutex);
-    agLastReceived = rxText;
-}
-std::string LastReceived()
-{
-    std::lock_guard alLock(agStateMutex);
-    return agLastReceived;
-}
-void SetTimeout(uint32_t axMs)
-{
-    std::lock_guard alLock(agStateMutex);
-    agTimeout = axMs;
-}
-uint32_t Timeout()
-{
-    std::lock_guard alLock(agStateMutex);
-    return agTimeout;
-}
-void SetElapsed(uint32_t axMs)
-{
-    std::lock_guard alLock(agStateMutex);
-    agElapsed = axMs;
-}
-uint32_t Elapsed()
-{
-    std::lock_guard alLock(agStateMutex);
-    return agElapsed;
-}
+void SetLastSent(const std::string& rxText) { Put(agLastSent, rxText); }
+std::string LastSent() { return Take(agLastSent); }
+void SetLastReceived(const std::string& rxText) { Put(agLastReceived, rxText); }
+std::string LastReceived() { return Take(agLastReceived); }
+void SetTimeout(uint32_t axMs) { Put(agTimeout, axMs); }
+uint32_t Timeout() { return Take(agTimeout); }
+void SetElapsed(uint32_t axMs) { Put(agElapsed, axMs); }
+uint32_t Elapsed() { return Take(agElapsed); }
 } // namespace Diagnostics
 
 namespace

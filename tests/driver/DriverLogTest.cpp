@@ -1,5 +1,5 @@
 #include "driver/DriverLog.h"
-#include "tests/driver/DriverTempDir.h"
+#include "tests/platform/util/TempDir.h"
 
 #include <gtest/gtest.h>
 

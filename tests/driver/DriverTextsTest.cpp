@@ -1,7 +1,7 @@
 #include "driver/DriverTexts.h"
 #include "platform/base/String.h"
 #include "platform/mfc/CWnd.h"
-#include "tests/driver/DriverTempDir.h"
+#include "tests/platform/util/TempDir.h"
 
 #include <gtest/gtest.h>
 

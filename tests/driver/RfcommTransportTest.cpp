@@ -2,7 +2,7 @@
 #include "platform/winapi/BtDeviceDirectory.h"
 #include "platform/winapi/BtSocket.h"
 #include "tests/driver/BluezStandIn.h"
-#include "tests/driver/DriverTempDir.h"
+#include "tests/platform/util/TempDir.h"
 #include "tests/driver/FdCount.h"
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimLink.h"

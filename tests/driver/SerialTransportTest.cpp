@@ -1,6 +1,6 @@
 #include "driver/CBluetooth.h"
 #include "driver/DriverSettings.h"
-#include "tests/driver/DriverTempDir.h"
+#include "tests/platform/util/TempDir.h"
 #include "tests/driver/FdCount.h"
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimLink.h"

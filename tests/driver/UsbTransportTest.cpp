@@ -1,7 +1,7 @@
 #include "driver/DriverLog.h"
 #include "driver/DriverSettings.h"
 #include "driver/USBW.h"
-#include "tests/driver/DriverTempDir.h"
+#include "tests/platform/util/TempDir.h"
 #include "tests/driver/SimUsbBackend.h"
 #include "tools/kivex-sim/SimFrame.h"
 
