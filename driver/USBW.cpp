@@ -19,6 +19,24 @@ std::mutex agDevice; // every use of the device handle in the process
 constexpr unsigned char ENDPOINT_OUT = 0x01;
 constexpr unsigned char ENDPOINT_IN = 0x82;
 constexpr unsigned SEND_TIMEOUT_MS = 3000;
+
+// Bytes for the log: frame bytes and other control bytes as \xNN.
+std::string Printable(const std::string& rxBytes)
+{
+    std::string alText;
+    for (unsigned char c : rxBytes)
+    {
+        if (c >= 0x20 && c < 0x7F)
+            alText += char(c);
+        else
+        {
+            char alHex[8];
+            std::snprintf(alHex, sizeof alHex, "\\x%02X", c);
+            alText += alHex;
+        }
+    }
+    return alText;
+}
 } // namespace
 
 USBW::USBW(std::unique_ptr<UsbBackend> pxBackend) : pmBackend(std::move(pxBackend))
@@ -91,7 +109,7 @@ int USBW::OpenPort(const char* pxPort)
     std::string alPending;
     if (Receive(alPending, 100) && !alPending.empty())
     {
-        Kivex::Diagnostics::SetLastReceived("Ignore pending data - " + alPending);
+        Kivex::Diagnostics::SetLastReceived("Ignore pending data - " + Printable(alPending));
         Kivex::LogExchange();
     }
     return 1;

@@ -44,6 +44,16 @@ int LibusbBackend::ClaimInterface(int axInterface)
 {
     if (!pmHandle)
         return LIBUSB_ERROR_NO_DEVICE;
+    // With the kernel driver detached on claim, usbfs reports a missing
+    // interface as some other error; ask the descriptor first.
+    libusb_config_descriptor* plConfig = nullptr;
+    if (libusb_get_active_config_descriptor(libusb_get_device(pmHandle), &plConfig) == 0)
+    {
+        bool alPresent = axInterface >= 0 && axInterface < plConfig->bNumInterfaces;
+        libusb_free_config_descriptor(plConfig);
+        if (!alPresent)
+            return LIBUSB_ERROR_NOT_FOUND;
+    }
     int alResult = libusb_claim_interface(pmHandle, axInterface);
     if (alResult == 0)
         amClaimed = axInterface;
