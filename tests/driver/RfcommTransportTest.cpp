@@ -177,3 +177,15 @@ TEST(BluezDirectoryTest, NoBusGivesNoDevices)
     EXPECT_EQ(alPort.GetErrorCode(), 20480);
     ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
+
+TEST(BluezSocketTest, FailedConnectLeavesNoSocket)
+{
+    // The BlueZ factory: without a radio the socket or its connect fails.
+    int alBefore = OpenFdCount();
+    CBluetooth alPort;
+    EXPECT_EQ(alPort.OpenPort("Kivex 01 (00:11:22:33:44:55)"), 0);
+    EXPECT_NE(alPort.GetErrorCode(), 0);
+    EXPECT_FALSE(alPort.GetErrorString().empty());
+    EXPECT_FALSE(alPort.IsConnected());
+    EXPECT_EQ(OpenFdCount(), alBefore);
+}
