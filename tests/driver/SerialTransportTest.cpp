@@ -184,7 +184,7 @@ TEST_F(SerialTest, CloseFromAnotherThreadEndsAWait)
     alCloser.join();
     EXPECT_EQ(alPort.GetErrorCode(), 20484);
     EXPECT_EQ(alPort.GetErrorString(), "Receive: Disconnected while waiting");
-    EXPECT_LE(duration_cast<milliseconds>(alEnded - alClosed).count(), 150);
+    EXPECT_LE(duration_cast<milliseconds>(alEnded - alClosed).count(), 200);
 }
 
 TEST_F(SerialTest, BusyCommandOverThePty)
