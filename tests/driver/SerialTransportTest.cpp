@@ -98,7 +98,7 @@ TEST_F(SerialTest, InjectedFaults)
     struct Case
     {
         const char* amName;
-        SimEngine::FaultSpec amFault;
+        SimEngine::FaultRule amFault;
         int amTimeoutMs;
         int amCode;
         const char* amText;

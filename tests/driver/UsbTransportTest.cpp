@@ -98,7 +98,7 @@ TEST_F(UsbTest, ExchangeFailures)
     struct Case
     {
         const char* amName;
-        SimEngine::FaultSpec amFault;
+        SimEngine::FaultRule amFault;
         int amCode;
         const char* amText;
     } clCases[] = {

@@ -73,7 +73,7 @@ void SimEngine::SetBusy(const std::string& rxWord, int axDelayMs, int axEstimate
     amBusy[Upper(rxWord)] = Busy{axDelayMs, axEstimateMs, axBusyReplies, 0, axWithEstimate};
 }
 
-void SimEngine::AddFault(const FaultSpec& rxFault)
+void SimEngine::AddFault(const FaultRule& rxFault)
 {
     std::lock_guard alLock(amMutex);
     amFaults.push_back(rxFault);
@@ -134,19 +134,19 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
     else
         alReply = ReplyFor(alWord, alArgs, rxPayload);
 
-    auto alFault = std::find_if(amFaults.begin(), amFaults.end(), [&](const FaultSpec& rxFault) {
+    auto alFault = std::find_if(amFaults.begin(), amFaults.end(), [&](const FaultRule& rxFault) {
         return rxFault.amCommand.empty() || Upper(rxFault.amCommand) == Upper(alWord);
     });
     if (alFault == amFaults.end())
         return {Output{SimFrame::Encode(alReply)}};
-    FaultSpec alSpec = *alFault;
+    FaultRule alRule = *alFault;
     amFaults.erase(alFault);
-    if (alSpec.amFault == Fault::DROP)
+    if (alRule.amFault == Fault::DROP)
         return {};
-    return {ApplyFault(alSpec, alReply)};
+    return {ApplyFault(alRule, alReply)};
 }
 
-SimEngine::Output SimEngine::ApplyFault(const FaultSpec& rxFault, const std::string& rxReply)
+SimEngine::Output SimEngine::ApplyFault(const FaultRule& rxFault, const std::string& rxReply)
 {
     Output alOut;
     uint32_t alLength = uint32_t(rxReply.size());
@@ -193,19 +193,19 @@ std::string SimEngine::Control(const std::string& rxLine)
         auto alFault = FaultNames().find(alKind);
         if (alFault == FaultNames().end())
             return "unknown fault " + alKind;
-        FaultSpec alSpec{alFault->second, 0, {}};
+        FaultRule alRule{alFault->second, 0, {}};
         std::string alNext;
         if (alWords >> alNext)
         {
             if (!alNext.empty() && std::isdigit((unsigned char)alNext[0]))
             {
-                alSpec.amValue = unsigned(std::stoul(alNext));
-                alWords >> alSpec.amCommand;
+                alRule.amValue = unsigned(std::stoul(alNext));
+                alWords >> alRule.amCommand;
             }
             else
-                alSpec.amCommand = alNext;
+                alRule.amCommand = alNext;
         }
-        AddFault(alSpec);
+        AddFault(alRule);
         return "ok";
     }
     if (alVerb == "busy")

@@ -32,9 +32,9 @@ public:
         SHORT,        // only the first amValue bytes of the frame
         LENGTH_FIELD, // the length field says amValue, nothing follows the head
     };
-    struct FaultSpec
+    struct FaultRule
     {
-        FaultSpec(Fault axFault, unsigned axValue = 0, std::string axCommand = {})
+        FaultRule(Fault axFault, unsigned axValue = 0, std::string axCommand = {})
             : amFault(axFault), amValue(axValue), amCommand(std::move(axCommand))
         {
         }
@@ -56,7 +56,7 @@ public:
     // normal reply.
     void SetBusy(const std::string& rxWord, int axDelayMs, int axEstimateMs, unsigned axBusyReplies,
                  bool axWithEstimate = true);
-    void AddFault(const FaultSpec& rxFault);
+    void AddFault(const FaultRule& rxFault);
 
     std::vector<Output> Handle(const std::string& rxPayload);
 
@@ -81,12 +81,12 @@ private:
 
     std::string ReplyFor(const std::string& rxWord, const std::string& rxArgs,
                          const std::string& rxPayload);
-    Output ApplyFault(const FaultSpec& rxFault, const std::string& rxReply);
+    Output ApplyFault(const FaultRule& rxFault, const std::string& rxReply);
 
     mutable std::mutex amMutex;
     std::map<std::string, Handler> amHandlers; // upper-case words
     std::map<std::string, Busy> amBusy;
-    std::vector<FaultSpec> amFaults;
+    std::vector<FaultRule> amFaults;
     std::vector<std::string> amLog;
     bool amEcho = false;
 };
