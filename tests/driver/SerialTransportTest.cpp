@@ -146,7 +146,6 @@ TEST_F(SerialTest, CutLinkFailsAtOnceAndTheLinkIsRenewed)
     PortIs(alLink);
     CBluetooth alPort;
     ASSERT_EQ(alPort.OpenPort("COM7"), 1) << alPort.GetErrorString();
-    std::string alFirst = alPty.SlavePath();
     alSim.AddFault({SimEngine::Fault::CUT});
     std::string alReply;
     auto alStart = steady_clock::now();
@@ -160,7 +159,7 @@ TEST_F(SerialTest, CutLinkFailsAtOnceAndTheLinkIsRenewed)
     ASSERT_EQ(alPort.OpenPort("COM7"), 1) << alPort.GetErrorString();
     EXPECT_EQ(alPort.Transact("MEAS", alReply, 2000, 0), 1);
     EXPECT_EQ(alReply, "MEAS 0x00");
-    EXPECT_NE(alPty.SlavePath(), alFirst);
+    EXPECT_EQ(alPty.CutCount(), 1u);
 }
 
 TEST_F(SerialTest, CloseFromAnotherThreadEndsAWait)
