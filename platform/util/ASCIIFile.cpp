@@ -2,7 +2,7 @@
 
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
-#include "platform/util/AtomicFile.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
 

@@ -1,8 +1,8 @@
 #include "platform/util/Config.h"
 
 #include "platform/base/LogFile.h"
-#include "platform/util/AtomicFile.h"
-#include "platform/util/IniSyntax.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/IniSyntax.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
-#include "platform/util/IniSyntax.h"
+#include "platform/base/IniSyntax.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
 

@@ -1,5 +1,5 @@
 #include "platform/util/AppConfig.h"
-#include "platform/util/AtomicFile.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/util/UserConfig.h"
 
 #include "TempDir.h"

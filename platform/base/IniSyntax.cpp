@@ -1,4 +1,4 @@
-#include "platform/util/IniSyntax.h"
+#include "platform/base/IniSyntax.h"
 
 namespace IniSyntax
 {

@@ -1,4 +1,4 @@
-#include "platform/util/AtomicFile.h"
+#include "platform/base/AtomicFile.h"
 
 #include "platform/base/LogFile.h"
 

@@ -1,0 +1,46 @@
+#pragma once
+// The abstract channel to the instrument. USBW and CBluetooth move frames;
+// the command exchange above calls only Transact and the error accessors.
+
+#include <mutex>
+#include <string>
+
+class CTransport
+{
+public:
+    virtual int IsConnected() = 0;
+    virtual int OpenPort(const char* pxPort) = 0;
+    virtual void ClosePort() = 0;
+    virtual int Send(const char* pxBytes, int axCount) = 0;
+    // axCount 0: the text up to its terminating zero.
+    virtual int SendPacket(const char* pxBytes, int axCount) = 0;
+    virtual int Receive(std::string& rxBuffer, int axTimeoutMs) = 0;
+    virtual int RecvPacket(std::string& rxBuffer, int axTimeoutMs) = 0;
+    // One exchange with the busy protocol; axCount 0: the text length.
+    virtual int Transact(const char* pxCommand, std::string& rxReply, int axTimeoutMs,
+                         int axCount) = 0;
+    virtual void SetPacketMode(int axFlag) = 0;
+    // pxText may be absent.
+    virtual void SetError(int axCode, const char* pxText) = 0;
+    int GetErrorCode() const;
+    std::string GetErrorString() const;
+
+    // Whether replies are framed; the busy protocol asks.
+    virtual bool InPacketMode() const = 0;
+
+protected:
+    CTransport() = default;
+    ~CTransport() = default;
+
+    void StoreError(int axCode, const std::string& rxText);
+    // Frames the payload and hands it to Send in one call.
+    int FrameAndSend(const char* pxBytes, int axCount);
+    // Receive, then the frame check with this transport's texts.
+    int ReceiveFrame(std::string& rxBuffer, int axTimeoutMs, const char* pxShortText,
+                     const char* pxInvalidText);
+
+private:
+    mutable std::mutex amErrorMutex;
+    int amErrorCode = 0;
+    std::string amErrorText;
+};

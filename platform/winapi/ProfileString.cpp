@@ -1,0 +1,85 @@
+#include "platform/winapi/ProfileString.h"
+
+#include "platform/base/IniSyntax.h"
+#include "platform/base/String.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace
+{
+std::string FileToUtf8(const std::string& rxBytes)
+{
+    auto Byte = [&](std::size_t i) { return static_cast<unsigned char>(rxBytes[i]); };
+    bool alLittle = rxBytes.size() >= 2 && Byte(0) == 0xFF && Byte(1) == 0xFE;
+    bool alBig = rxBytes.size() >= 2 && Byte(0) == 0xFE && Byte(1) == 0xFF;
+    if (alLittle || alBig)
+    {
+        std::u16string alUnits;
+        alUnits.reserve(rxBytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < rxBytes.size(); i += 2)
+            alUnits.push_back(alLittle ? char16_t(Byte(i) | Byte(i + 1) << 8)
+                                       : char16_t(Byte(i) << 8 | Byte(i + 1)));
+        return Utf16ToUtf8(alUnits);
+    }
+    if (rxBytes.size() >= 3 && Byte(0) == 0xEF && Byte(1) == 0xBB && Byte(2) == 0xBF)
+        return rxBytes.substr(3);
+    return rxBytes;
+}
+
+bool SameIgnoringCase(std::string_view axLeft, std::string_view axRight)
+{
+    if (axLeft.size() != axRight.size())
+        return false;
+    for (std::size_t i = 0; i < axLeft.size(); ++i)
+    {
+        char l = axLeft[i], r = axRight[i];
+        if (l >= 'a' && l <= 'z')
+            l = char(l - 'a' + 'A');
+        if (r >= 'a' && r <= 'z')
+            r = char(r - 'a' + 'A');
+        if (l != r)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string GetPrivateProfileStringW(const std::string& rxSection, const std::string& rxKey,
+                                     const std::string& rxDefault, const std::string& rxPath,
+                                     std::size_t axMaxUnits)
+{
+    std::ifstream alFile(rxPath, std::ios::binary);
+    if (!alFile)
+        return rxDefault;
+    std::string alBytes((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
+    std::istringstream alText(FileToUtf8(alBytes));
+    bool alInSection = false;
+    for (std::string alLine; std::getline(alText, alLine);)
+    {
+        IniLine alParsed = IniSyntax::Parse(alLine);
+        if (alParsed.amKind == IniLine::GROUP)
+            alInSection = SameIgnoringCase(alParsed.amName, rxSection);
+        else if (alInSection && alParsed.amKind == IniLine::ENTRY &&
+                 SameIgnoringCase(alParsed.amName, rxKey))
+        {
+            std::u16string alUnits = Utf8ToUtf16(std::string(IniSyntax::Trim(alParsed.amValue)));
+            if (alUnits.size() > axMaxUnits)
+                alUnits.resize(axMaxUnits);
+            return Utf16ToUtf8(alUnits);
+        }
+    }
+    return rxDefault;
+}
+
+std::string GetPrivateProfileString(const std::string& rxSection, const std::string& rxKey,
+                                    const std::string& rxDefault, const std::string& rxPath,
+                                    std::size_t axMaxBytes)
+{
+    std::string alValue = GetPrivateProfileStringW(rxSection, rxKey, rxDefault, rxPath,
+                                                   std::string::npos);
+    if (alValue.size() > axMaxBytes)
+        alValue.resize(axMaxBytes);
+    return alValue;
+}

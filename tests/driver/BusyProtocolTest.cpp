@@ -1,0 +1,241 @@
+#include "driver/BusyProtocol.h"
+#include "driver/CTransport.h"
+#include "driver/WireFrame.h"
+#include "platform/base/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <deque>
+
+namespace
+{
+class RecordingClock : public FakeClock
+{
+public:
+    void Sleep(unsigned axMs) override
+    {
+        amSleeps.push_back(axMs);
+        FakeClock::Sleep(axMs);
+    }
+    void Advance(unsigned axMs) { FakeClock::Sleep(axMs); }
+    std::vector<unsigned> amSleeps;
+};
+
+// Sends are recorded, replies come from a script; each receive takes
+// amReceiveMs on the clock.
+class ScriptedTransport : public CTransport
+{
+public:
+    ScriptedTransport(TransactForm axForm, RecordingClock& rxClock) : amForm(axForm), rmClock(rxClock) {}
+    int IsConnected() override { return 1; }
+    int OpenPort(const char*) override { return 1; }
+    void ClosePort() override {}
+    int Send(const char* pxBytes, int axCount) override
+    {
+        amSent.emplace_back(pxBytes, std::size_t(axCount));
+        return 1;
+    }
+    int SendPacket(const char* pxBytes, int axCount) override { return FrameAndSend(pxBytes, axCount); }
+    int Receive(std::string& rxBuffer, int axTimeoutMs) override
+    {
+        amWaits.push_back(axTimeoutMs);
+        rmClock.Advance(amReceiveMs);
+        if (amReplies.empty())
+        {
+            SetError(20485, "Receive: TIMEOUT");
+            return 0;
+        }
+        rxBuffer = amReplies.front();
+        if (!amRepeatLast || amReplies.size() > 1)
+            amReplies.pop_front();
+        return 1;
+    }
+    int RecvPacket(std::string& rxBuffer, int axTimeoutMs) override
+    {
+        return ReceiveFrame(rxBuffer, axTimeoutMs, "short", "invalid");
+    }
+    int Transact(const char* pxCommand, std::string& rxReply, int axTimeoutMs, int axCount) override
+    {
+        return RunTransact(*this, amForm, pxCommand, rxReply, axTimeoutMs, axCount);
+    }
+    void SetPacketMode(int axFlag) override { amPacket = axFlag; }
+    void SetError(int axCode, const char* pxText) override { StoreError(axCode, pxText ? pxText : ""); }
+    bool InPacketMode() const override { return amPacket; }
+
+    void Reply(const std::string& rxPayload)
+    {
+        unsigned char alFrame[WireFrame::BUFFER];
+        std::size_t alLength = WireFrame::Build(rxPayload.data(), rxPayload.size(), alFrame);
+        amReplies.emplace_back(reinterpret_cast<char*>(alFrame), alLength);
+    }
+    // The payloads sent, unwrapped.
+    std::vector<std::string> Payloads() const
+    {
+        std::vector<std::string> alPayloads;
+        for (std::string alFrame : amSent)
+        {
+            EXPECT_EQ(WireFrame::Unwrap(alFrame), WireFrame::OK);
+            alPayloads.push_back(alFrame);
+        }
+        return alPayloads;
+    }
+
+    TransactForm amForm;
+    RecordingClock& rmClock;
+    bool amPacket = true;
+    bool amRepeatLast = false;
+    unsigned amReceiveMs = 0;
+    std::deque<std::string> amReplies;
+    std::vector<std::string> amSent;
+    std::vector<int> amWaits;
+};
+
+class BusyProtocolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pmClock = boost::make_shared<RecordingClock>();
+        Clock::Install(pmClock);
+    }
+    void TearDown() override { Clock::Install({}); }
+    boost::shared_ptr<RecordingClock> pmClock;
+};
+} // namespace
+
+TEST(WireFrameTest, BuildAndUnwrap)
+{
+    unsigned char alFrame[WireFrame::BUFFER];
+    ASSERT_EQ(WireFrame::Build("abc", 3, alFrame), 9u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(alFrame), 9), std::string("\x7E\0\0\0\x03" "abc\x7F", 9));
+    EXPECT_EQ(WireFrame::Build("", WireFrame::MAX_PAYLOAD + 1, alFrame), 0u);
+    EXPECT_EQ(WireFrame::Build(std::string(9594, 'x').data(), 9594, alFrame), 9600u);
+
+    struct Case
+    {
+        std::string amBytes;
+        WireFrame::Check amExpected;
+    } clCases[] = {
+        {std::string("\x7E\0\0\0\x02" "ab\x7F", 8), WireFrame::OK},
+        {std::string("\x7E\0\0\0\0\x7F", 6), WireFrame::OK},
+        {std::string("\x7E\0\0\0", 4), WireFrame::SHORT},
+        {std::string("\x7E\0\0\0\x02", 5), WireFrame::SHORT},
+        {std::string("*\0\0\0\x02" "ab\x7F", 8), WireFrame::INVALID},
+        {std::string("\x7E\0\0\0\x02" "abc\x7F", 9), WireFrame::INVALID},
+        {std::string("\x7E\0\0\0\x02" "ab\x00", 8), WireFrame::INVALID},
+        {std::string("\x7E\xFF\xFF\xFF\xFF" "ab\x7F", 8), WireFrame::INVALID},
+    };
+    for (auto& rlCase : clCases)
+        EXPECT_EQ(WireFrame::Unwrap(rlCase.amBytes), rlCase.amExpected);
+}
+
+TEST_F(BusyProtocolTest, BusyRepliesTable)
+{
+    struct Case
+    {
+        const char* amName;
+        TransactForm amForm;
+        std::vector<unsigned> amSleeps;
+        std::vector<int> amWaits; // the first is the command's own
+    } clCases[] = {
+        // Each receive takes 1400 ms: done? waits are the estimate less the
+        // time passed, within 100..2000 over USB, at most 2000 (and 2000 once
+        // the estimate is out) over Bluetooth and serial ports.
+        {"USB", TransactForm::USB, {500, 100, 100, 100}, {4000, 2000, 2000, 500, 100}},
+        {"serial", TransactForm::SERIAL, {500, 100, 100, 100}, {4000, 2000, 2000, 500, 2000}},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        pmClock->amSleeps.clear();
+        ScriptedTransport alTransport(rlCase.amForm, *pmClock);
+        alTransport.amReceiveMs = 1400;
+        alTransport.Reply("MEAS 0x05 500 4000");
+        for (int i = 0; i < 3; ++i)
+            alTransport.Reply("MEAS 0x05");
+        alTransport.Reply("MEAS 0x00 done");
+        std::string alReply;
+        ASSERT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 1);
+        EXPECT_EQ(alReply, "MEAS 0x00 done");
+        EXPECT_EQ(pmClock->amSleeps, rlCase.amSleeps);
+        EXPECT_EQ(alTransport.amWaits, rlCase.amWaits);
+        std::vector<std::string> alExpected = {"MEAS", "MEAS done?", "MEAS done?", "MEAS done?",
+                                               "MEAS done?"};
+        EXPECT_EQ(alTransport.Payloads(), alExpected);
+    }
+}
+
+TEST_F(BusyProtocolTest, FinalAnswers)
+{
+    struct Case
+    {
+        const char* amReply;
+    } clCases[] = {
+        {"MEAS 0x05 500"}, // busy without an estimate is final
+        {"MEAS 0x00 1 2"},
+        {"MEAS"},
+        {"MEAS 0x83"},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amReply);
+        pmClock->amSleeps.clear();
+        ScriptedTransport alTransport(TransactForm::SERIAL, *pmClock);
+        alTransport.Reply(rlCase.amReply);
+        std::string alReply;
+        ASSERT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 1);
+        EXPECT_EQ(alReply, rlCase.amReply);
+        EXPECT_TRUE(pmClock->amSleeps.empty());
+        EXPECT_EQ(alTransport.amSent.size(), 1u);
+    }
+}
+
+TEST_F(BusyProtocolTest, EndlessBusyEndsAfterTheEstimateAndGrace)
+{
+    for (TransactForm alForm : {TransactForm::USB, TransactForm::SERIAL})
+    {
+        ScriptedTransport alTransport(alForm, *pmClock);
+        alTransport.Reply("MEAS 0x05 100 1000");
+        alTransport.Reply("MEAS 0x05");
+        alTransport.amRepeatLast = true;
+        uint64_t alStart = pmClock->NowMs();
+        std::string alReply;
+        EXPECT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 0);
+        EXPECT_EQ(alTransport.GetErrorCode(), 20485);
+        EXPECT_EQ(alTransport.GetErrorString(), "Receive: TIMEOUT");
+        EXPECT_GE(pmClock->NowMs() - alStart, 1000u + BUSY_GRACE_MS);
+        EXPECT_LT(pmClock->NowMs() - alStart, 1000u + BUSY_GRACE_MS + 500);
+    }
+}
+
+TEST_F(BusyProtocolTest, FailuresOfTheExchange)
+{
+    {
+        ScriptedTransport alTransport(TransactForm::USB, *pmClock);
+        alTransport.amReplies.push_back("");
+        alTransport.amPacket = false;
+        std::string alReply;
+        EXPECT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 0);
+        EXPECT_EQ(alTransport.GetErrorCode(), 20486) << "an empty USB reply";
+    }
+    {
+        ScriptedTransport alTransport(TransactForm::SERIAL, *pmClock);
+        std::string alLong(9595, 'x');
+        std::string alReply;
+        EXPECT_EQ(alTransport.Transact(alLong.c_str(), alReply, 4000, 0), 0);
+        EXPECT_EQ(alTransport.GetErrorCode(), 20486);
+        EXPECT_EQ(alTransport.GetErrorString(), "SendPacket: Packet too long");
+        EXPECT_TRUE(alTransport.amSent.empty());
+    }
+    {
+        // Binary data after "|" counts by the byte count, zero bytes included.
+        ScriptedTransport alTransport(TransactForm::SERIAL, *pmClock);
+        alTransport.Reply("File 0x00");
+        std::string alCommand("File Put x|\0\x01\x02", 14);
+        std::string alReply;
+        EXPECT_EQ(alTransport.Transact(alCommand.data(), alReply, 4000, int(alCommand.size())), 1);
+        EXPECT_EQ(alTransport.Payloads().at(0), alCommand);
+    }
+}

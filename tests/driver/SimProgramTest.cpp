@@ -1,0 +1,151 @@
+#include "driver/CBluetooth.h"
+#include "driver/DriverSettings.h"
+#include "tests/platform/util/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+using namespace std::chrono;
+
+bool WaitForPath(const std::string& rxPath)
+{
+    struct stat alStat{};
+    for (int i = 0; i < 300; ++i)
+    {
+        if (::stat(rxPath.c_str(), &alStat) == 0)
+            return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return false;
+}
+
+std::string Control(const std::string& rxPath, const std::string& rxLine)
+{
+    int alFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un alAddress{};
+    alAddress.sun_family = AF_UNIX;
+    rxPath.copy(alAddress.sun_path, sizeof alAddress.sun_path - 1);
+    std::string alAnswer;
+    if (::connect(alFd, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress) == 0)
+    {
+        std::string alLine = rxLine + "\n";
+        [[maybe_unused]] auto alIgnored = ::write(alFd, alLine.data(), alLine.size());
+        char alBuffer[4096];
+        ssize_t alRead;
+        while ((alRead = ::read(alFd, alBuffer, sizeof alBuffer)) > 0)
+            alAnswer.append(alBuffer, std::size_t(alRead));
+    }
+    ::close(alFd);
+    return alAnswer;
+}
+
+// kivex-sim as its own process; stopped at the end of the test.
+struct SimProcess
+{
+    SimProcess(const std::vector<std::string>& rxArgs, const std::string& rxLog)
+    {
+        std::vector<char*> alArgs;
+        alArgs.push_back(const_cast<char*>(KIVEX_SIM));
+        for (const auto& rlArg : rxArgs)
+            alArgs.push_back(const_cast<char*>(rlArg.c_str()));
+        alArgs.push_back(nullptr);
+        posix_spawn_file_actions_t alActions;
+        posix_spawn_file_actions_init(&alActions);
+        posix_spawn_file_actions_addopen(&alActions, 2, rxLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::posix_spawn(&amPid, KIVEX_SIM, &alActions, nullptr, alArgs.data(), environ) != 0)
+            amPid = -1;
+        posix_spawn_file_actions_destroy(&alActions);
+    }
+    ~SimProcess()
+    {
+        if (amPid > 0)
+        {
+            ::kill(amPid, SIGTERM);
+            ::waitpid(amPid, nullptr, 0);
+        }
+    }
+    pid_t amPid = -1;
+};
+} // namespace
+
+TEST(SimProgramTest, PtyLinkControlAndCommandLog)
+{
+    TempDir alDir;
+    std::string alLink = alDir / "tty", alControl = alDir / "ctl", alLog = alDir / "sim.log";
+    SimProcess alSim({"--pty", "--link", alLink, "--control", alControl}, alLog);
+    ASSERT_GT(alSim.amPid, 0);
+    ASSERT_TRUE(WaitForPath(alLink) && WaitForPath(alControl));
+    TempDir::WriteFile(alDir / "Kivex.ini", "[Ports]\nCOM2=" + alLink + "\n");
+    Kivex::SetDriverSettingsPath(alDir / "Kivex.ini");
+
+    CBluetooth alPort;
+    ASSERT_EQ(alPort.OpenPort("COM2"), 1) << alPort.GetErrorString();
+    std::string alReply;
+    ASSERT_EQ(alPort.Transact("version", alReply, 2000, 0), 1) << alPort.GetErrorString();
+    EXPECT_EQ(alReply, "version 0x00");
+
+    EXPECT_EQ(Control(alControl, "fault badstart"), "ok\n");
+    EXPECT_EQ(alPort.Transact("version", alReply, 2000, 0), 0);
+    EXPECT_EQ(alPort.GetErrorCode(), 20487);
+
+    // A cut link is renewed behind the same path.
+    EXPECT_EQ(Control(alControl, "fault cut"), "ok\n");
+    EXPECT_EQ(alPort.Transact("MEAS", alReply, 2000, 0), 0);
+    EXPECT_EQ(alPort.GetErrorCode(), 20485);
+    alPort.ClosePort();
+    std::this_thread::sleep_for(milliseconds(200));
+    ASSERT_EQ(alPort.OpenPort("COM2"), 1) << alPort.GetErrorString();
+    ASSERT_EQ(alPort.Transact("File Put x|\x01", alReply, 2000, 0), 1) << alPort.GetErrorString();
+    alPort.ClosePort();
+
+    EXPECT_EQ(Control(alControl, "log"), "version\nversion\nMEAS\nFile Put x|\\x01\nok\n");
+    EXPECT_NE(TempDir::ReadFile(alLog).find("kivex-sim: MEAS"), std::string::npos);
+    Kivex::SetDriverSettingsPath("");
+}
+
+TEST(SimProgramTest, SocketLink)
+{
+    TempDir alDir;
+    std::string alSocket = alDir / "rfcomm";
+    SimProcess alSim({"--socket", alSocket}, alDir / "sim.log");
+    ASSERT_TRUE(WaitForPath(alSocket));
+    int alFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un alAddress{};
+    alAddress.sun_family = AF_UNIX;
+    alSocket.copy(alAddress.sun_path, sizeof alAddress.sun_path - 1);
+    ASSERT_EQ(::connect(alFd, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress), 0);
+    std::string alFrame("junk\x7E\0\0\0\x04" "ping\x7F", 14);
+    ASSERT_EQ(::write(alFd, alFrame.data(), alFrame.size()), ssize_t(alFrame.size()));
+    char alBuffer[64];
+    ssize_t alRead = ::read(alFd, alBuffer, sizeof alBuffer);
+    EXPECT_EQ(std::string(alBuffer, std::size_t(std::max<ssize_t>(alRead, 0))),
+              std::string("\x7E\0\0\0\x09" "ping 0x00\x7F", 15));
+    ::close(alFd);
+}
+
+TEST(SimProgramTest, BadArgumentsAreRefused)
+{
+    for (std::vector<std::string> alArgs : {std::vector<std::string>{}, {"--pty"}, {"--socket"}, {"--bogus"}})
+    {
+        TempDir alDir;
+        SimProcess alSim(alArgs, alDir / "sim.log");
+        int alStatus = 0;
+        ASSERT_EQ(::waitpid(alSim.amPid, &alStatus, 0), alSim.amPid);
+        alSim.amPid = -1;
+        EXPECT_EQ(WEXITSTATUS(alStatus), 2);
+    }
+}

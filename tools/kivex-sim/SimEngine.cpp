@@ -1,0 +1,244 @@
+#include "tools/kivex-sim/SimEngine.h"
+
+#include "tools/kivex-sim/SimFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace
+{
+std::string Upper(std::string axText)
+{
+    for (char& c : axText)
+        c = char(std::toupper((unsigned char)c));
+    return axText;
+}
+
+std::string Printable(const std::string& rxPayload)
+{
+    std::string alText;
+    auto alBar = rxPayload.find('|');
+    for (std::size_t i = 0; i < rxPayload.size(); ++i)
+    {
+        unsigned char c = (unsigned char)rxPayload[i];
+        if (c >= 0x20 && c < 0x7F && (alBar == std::string::npos || i <= alBar))
+            alText += char(c);
+        else
+        {
+            char alHex[8];
+            std::snprintf(alHex, sizeof alHex, "\\x%02X", c);
+            alText += alHex;
+        }
+    }
+    return alText;
+}
+
+const std::map<std::string, SimEngine::Fault>& FaultNames()
+{
+    static const std::map<std::string, SimEngine::Fault> agNames = {
+        {"drop", SimEngine::Fault::DROP},
+        {"cut", SimEngine::Fault::CUT},
+        {"slow", SimEngine::Fault::SLOW},
+        {"badstart", SimEngine::Fault::BAD_START},
+        {"extrabytes", SimEngine::Fault::EXTRA_BYTES},
+        {"badend", SimEngine::Fault::BAD_END},
+        {"short", SimEngine::Fault::SHORT},
+        {"lengthfield", SimEngine::Fault::LENGTH_FIELD},
+    };
+    return agNames;
+}
+} // namespace
+
+SimEngine::SimEngine() = default;
+
+void SimEngine::SetHandler(const std::string& rxWord, Handler axHandler)
+{
+    std::lock_guard alLock(amMutex);
+    amHandlers[Upper(rxWord)] = std::move(axHandler);
+}
+
+void SimEngine::SetReply(const std::string& rxWord, const std::string& rxReplyText)
+{
+    SetHandler(rxWord, [rxReplyText](const std::string&, const std::string&, const std::string&) {
+        return rxReplyText;
+    });
+}
+
+void SimEngine::SetBusy(const std::string& rxWord, int axDelayMs, int axEstimateMs,
+                        unsigned axBusyReplies, bool axWithEstimate)
+{
+    std::lock_guard alLock(amMutex);
+    amBusy[Upper(rxWord)] = Busy{axDelayMs, axEstimateMs, axBusyReplies, 0, axWithEstimate};
+}
+
+void SimEngine::AddFault(const FaultRule& rxFault)
+{
+    std::lock_guard alLock(amMutex);
+    amFaults.push_back(rxFault);
+}
+
+std::vector<std::string> SimEngine::CommandLog() const
+{
+    std::lock_guard alLock(amMutex);
+    return amLog;
+}
+
+void SimEngine::ClearLog()
+{
+    std::lock_guard alLock(amMutex);
+    amLog.clear();
+}
+
+std::string SimEngine::ReplyFor(const std::string& rxWord, const std::string& rxArgs,
+                                const std::string& rxPayload)
+{
+    auto alHandler = amHandlers.find(Upper(rxWord));
+    if (alHandler != amHandlers.end())
+        return alHandler->second(rxWord, rxArgs, rxPayload);
+    return rxWord + " 0x00";
+}
+
+std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
+{
+    std::lock_guard alLock(amMutex);
+    amLog.push_back(Printable(rxPayload));
+    if (amEcho)
+        std::cerr << "kivex-sim: " << amLog.back() << std::endl;
+
+    std::string alText = rxPayload.substr(0, rxPayload.find('|'));
+    std::string alWord = alText.substr(0, alText.find(' '));
+    std::string alArgs = alText.size() > alWord.size() ? alText.substr(alWord.size() + 1) : "";
+
+    std::string alReply;
+    auto alBusy = amBusy.find(Upper(alWord));
+    if (alBusy != amBusy.end() && Upper(alArgs) == "DONE?")
+    {
+        if (alBusy->second.amLeft > 0)
+        {
+            --alBusy->second.amLeft;
+            alReply = Upper(alWord) + " 0x05";
+        }
+        else
+            alReply = ReplyFor(alWord, alArgs, rxPayload);
+    }
+    else if (alBusy != amBusy.end())
+    {
+        Busy& rlBusy = alBusy->second;
+        rlBusy.amLeft = rlBusy.amReplies;
+        alReply = Upper(alWord) + " 0x05 " + std::to_string(rlBusy.amDelay);
+        if (rlBusy.amWithEstimate)
+            alReply += " " + std::to_string(rlBusy.amEstimate);
+    }
+    else
+        alReply = ReplyFor(alWord, alArgs, rxPayload);
+
+    auto alFault = std::find_if(amFaults.begin(), amFaults.end(), [&](const FaultRule& rxFault) {
+        return rxFault.amCommand.empty() || Upper(rxFault.amCommand) == Upper(alWord);
+    });
+    if (alFault == amFaults.end())
+        return {Output{SimFrame::Encode(alReply)}};
+    FaultRule alRule = *alFault;
+    amFaults.erase(alFault);
+    if (alRule.amFault == Fault::DROP)
+        return {};
+    return {ApplyFault(alRule, alReply)};
+}
+
+SimEngine::Output SimEngine::ApplyFault(const FaultRule& rxFault, const std::string& rxReply)
+{
+    Output alOut;
+    uint32_t alLength = uint32_t(rxReply.size());
+    switch (rxFault.amFault)
+    {
+    case Fault::CUT:
+        alOut.amCut = true;
+        break;
+    case Fault::SLOW:
+        alOut.amBytes = SimFrame::Encode(rxReply);
+        alOut.amDelayMs = rxFault.amValue;
+        break;
+    case Fault::BAD_START:
+        alOut.amBytes = SimFrame::Encode(rxReply);
+        alOut.amBytes[0] = 'X';
+        break;
+    case Fault::EXTRA_BYTES:
+        alOut.amBytes = SimFrame::EncodeWith(rxReply + std::string(rxFault.amValue, '!'), alLength, 0x7F);
+        break;
+    case Fault::BAD_END:
+        alOut.amBytes = SimFrame::EncodeWith(rxReply, alLength, 0x00);
+        break;
+    case Fault::SHORT:
+        alOut.amBytes = SimFrame::Encode(rxReply).substr(0, rxFault.amValue);
+        break;
+    case Fault::LENGTH_FIELD:
+        alOut.amBytes = SimFrame::EncodeWith(rxReply, rxFault.amValue, 0x7F).substr(0, 5);
+        break;
+    case Fault::DROP:
+        break;
+    }
+    return alOut;
+}
+
+std::string SimEngine::Control(const std::string& rxLine)
+{
+    std::istringstream alWords(rxLine);
+    std::string alVerb;
+    alWords >> alVerb;
+    if (alVerb == "fault")
+    {
+        std::string alKind;
+        alWords >> alKind;
+        auto alFault = FaultNames().find(alKind);
+        if (alFault == FaultNames().end())
+            return "unknown fault " + alKind;
+        FaultRule alRule{alFault->second, 0, {}};
+        std::string alNext;
+        if (alWords >> alNext)
+        {
+            if (!alNext.empty() && std::isdigit((unsigned char)alNext[0]))
+            {
+                alRule.amValue = unsigned(std::stoul(alNext));
+                alWords >> alRule.amCommand;
+            }
+            else
+                alRule.amCommand = alNext;
+        }
+        AddFault(alRule);
+        return "ok";
+    }
+    if (alVerb == "busy")
+    {
+        std::string alWord;
+        int alDelay = 0, alEstimate = 0;
+        unsigned alCount = 0;
+        if (!(alWords >> alWord >> alDelay >> alEstimate >> alCount))
+            return "usage: busy <word> <delay> <estimate> <count>";
+        SetBusy(alWord, alDelay, alEstimate, alCount);
+        return "ok";
+    }
+    if (alVerb == "reply")
+    {
+        std::string alWord, alText;
+        alWords >> alWord;
+        std::getline(alWords >> std::ws, alText);
+        if (alWord.empty())
+            return "usage: reply <word> <text>";
+        SetReply(alWord, alText);
+        return "ok";
+    }
+    if (alVerb == "clearlog")
+    {
+        ClearLog();
+        return "ok";
+    }
+    if (alVerb == "log")
+    {
+        std::string alText;
+        for (const auto& rlLine : CommandLog())
+            alText += rlLine + "\n";
+        return alText + "ok";
+    }
+    return "unknown control " + alVerb;
+}
