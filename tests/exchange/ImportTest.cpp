@@ -7,6 +7,7 @@
 #include "domain/Standard.h"
 #include "exchange/DatabaseStorage.h"
 #include "platform/storage/FileImporter.h"
+#include "platform/storage/ImportExportFormat.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
 #include "platform/storage/StorageFactory.h"
 
@@ -242,4 +243,46 @@ TEST_F(ExchangeTest, FactoryMakesAllElevenStoragesAndTheThreeChecks)
     for (ClassIDTYPE alClass : {101, 106, 108})
         EXPECT_TRUE(ObjectImportCheckFactory::Create(alClass)) << alClass;
     EXPECT_FALSE(ObjectImportCheckFactory::Create(109));
+}
+
+TEST_F(ExchangeTest, OwnExchangeFormatWritesWholeFilesAndReadsThemBack)
+{
+    auto alAcme = StoredCustomer("ACME");
+    StandardXMLImportExportFormat alFormat("Standards V%VERSION%", 5, "twsx");
+    EXPECT_EQ(alFormat.GetDisplayText(), "Standards V5");
+    const std::string alPath = WriteFile("out.twsx", "older file");
+    std::vector<boost::shared_ptr<objectId>> alObjects;
+    for (const char* pxName : {"Std 1", "Std 2"})
+    {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        alStandard->SetBezeichnung(String(pxName));
+        alObjects.push_back(alStandard);
+    }
+    std::vector<boost::shared_ptr<objectId>> alMixed = alObjects;
+    alMixed.push_back(alAcme);
+    EXPECT_ANY_THROW(alFormat.Export(alPath, alMixed, ExportSettings()));
+    std::ifstream alOld(alPath);
+    std::string alOldText;
+    std::getline(alOld, alOldText);
+    EXPECT_EQ(alOldText, "older file") << "a failed export leaves the file";
+
+    alFormat.Export(alPath, alObjects, ExportSettings());
+    std::vector<boost::shared_ptr<objectId>> alRead;
+    std::vector<std::string> alMessages;
+    alFormat.Import(alPath, alRead, ClassIDs::Standard, alMessages);
+    EXPECT_TRUE(alMessages.empty());
+    EXPECT_EQ(Names(alRead), (std::vector<std::string>{"Std 1", "Std 2"}));
+    alFormat.Import(alPath, alRead, ClassIDs::AuftragId, alMessages);
+    EXPECT_EQ(alRead.size(), 2u) << "a standards file read as jobs adds nothing";
+    ASSERT_EQ(alMessages.size(), 1u);
+}
+
+TEST_F(ExchangeTest, DxxTempNrIsWrittenAsZeroAndNotRead)
+{
+    StoredCustomer("ACME");
+    const std::string alPath =
+        WriteFile("dxx.twjx", Replaced(JobFixture(), "<DxxTempNr>0</DxxTempNr>", "<DxxTempNr>not read</DxxTempNr>"));
+    FileImporter alImporter(ClassIDs::AuftragId);
+    ASSERT_TRUE(alImporter.Import(alPath));
+    EXPECT_NE(Exported(alImporter.GetObjects()).find("<DxxTempNr>0</DxxTempNr>"), std::string::npos);
 }
