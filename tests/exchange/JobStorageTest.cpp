@@ -4,8 +4,11 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
+#include "platform/colour/IllumClass.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
+#include "platform/util/CurrentWaitVisualizer.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
 #include "platform/util/XML.h"
 
 #include <boost/make_shared.hpp>
@@ -185,4 +188,55 @@ TEST_F(ExchangeTest, UnknownIlluminantOrDensityStandardIsTypeFive)
             EXPECT_EQ(rxError.GetErrorType(), StorageException::ILLUMINANT) << rxError.what();
         }
     }
+}
+
+namespace
+{
+class Moonlight : public pellucor::cmetry::IIlluminant
+{
+public:
+    const std::string& GetName() const override { return amName; }
+    const std::string& GetDisplayString() const override { return amName; }
+    const pellucor::cmetry::SpectralWeights& GetWeights(ObserverType axObserver) const override
+    {
+        return MeasuringCondition().GetIllum().GetWeights(axObserver);
+    }
+
+private:
+    std::string amName = "Moonlight";
+};
+} // namespace
+
+TEST_F(ExchangeTest, AnIlluminantThatCannotBeWrittenStopsTheWriteWithTypeFive)
+{
+    auto alJob = FullJob(StoredCustomer("ACME"));
+    MeasuringCondition alCondition;
+    alCondition.SetIllum(IllumClass(boost::shared_ptr<pellucor::cmetry::IIlluminant>(new Moonlight)));
+    alJob->GetAuftrag()->SetMeasuringCondition(alCondition);
+    try
+    {
+        Exported({alJob});
+        FAIL() << "written";
+    }
+    catch (const StorageException& rxError)
+    {
+        EXPECT_EQ(rxError.GetErrorType(), StorageException::ILLUMINANT);
+        EXPECT_STREQ(rxError.what(), "Unsupported illuminant (Moonlight)");
+        EXPECT_TRUE(rxError.GetDetail().empty());
+    }
+}
+
+TEST_F(ExchangeTest, CustomerLookupsShowNoProgressOfTheirOwn)
+{
+    StoredCustomer("ACME");
+    auto alDisplays = boost::make_shared<RecordingVisualizerDisplays>();
+    VisualizerDisplays::Install(alDisplays);
+    {
+        CurrentWaitVisualizer alProgress("Import", " ", true);
+        alDisplays->amEvents.clear();
+        ReadAll(Fixture(), ClassIDs::AuftragId);
+    }
+    VisualizerDisplays::Install({});
+    EXPECT_EQ(alDisplays->amEvents, (std::vector<std::string>{"hide", "show", "hide"}))
+        << "suspended around the one customer query, then released";
 }
