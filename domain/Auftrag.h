@@ -111,6 +111,7 @@ public:
 
 private:
     friend class AuftragSQL;
+    friend class AuftragStorage;
 
     bool IsValidPos(int axPos) const { return unsigned(axPos) < aSerieSet.size(); }
     int& CurrentPos() { return amEditingMode != AuftragModus ? amSerieModeSeriePos : amJobModeSeriePos; }

@@ -45,6 +45,7 @@ public:
 
 private:
     friend class EinstellungSQL;
+    friend class EinstellungStorage;
 
     // Validation is a cache over the list: it only tidies what the list means.
     mutable std::vector<short> amOpenDisplays;

@@ -70,6 +70,7 @@ protected:
 
 private:
     friend class KundeSQL;
+    friend class KundeStorage;
 
     bool amIsCustomer = false;
     String amDirectoryName;
@@ -109,6 +110,7 @@ public:
 
 private:
     friend class KundeSQL;
+    friend class KundeStorage;
 
     void RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult, bool axReadOnly);
 

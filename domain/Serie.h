@@ -114,6 +114,7 @@ public:
 
 private:
     friend class SerieSQL;
+    friend class SerieStorage;
 
     void FillScales(float axZoom);
     void RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult);

@@ -4,6 +4,8 @@
 #include "sql/ObjectImportCheckJob.h"
 #include "sql/ObjectImportCheckStandard.h"
 
+#include "platform/storage/ObjectImportCheckFactory.h"
+
 ObjectImportCheck::ObjectImportCheck(ClassIDTYPE axClassID)
 {
     switch (axClassID)
@@ -26,4 +28,12 @@ void ObjectImportCheck::PostCheck(unsigned long axFirst, unsigned long axSecond)
 {
     if (pmImpl)
         pmImpl->PostCheck(axFirst, axSecond);
+}
+
+void RegisterImportChecks()
+{
+    for (ClassIDTYPE alClass : {ClassIDs::Kunde, ClassIDs::Standard, ClassIDs::AuftragId})
+        ObjectImportCheckFactory::Register(alClass, [](ClassIDTYPE axClassID) {
+            return boost::shared_ptr<ObjectImportCheckInterface>(new ObjectImportCheck(axClassID));
+        });
 }

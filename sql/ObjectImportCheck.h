@@ -4,22 +4,12 @@
 // objects are never to be stored as they stand.
 
 #include "platform/objdb/ClassIDTYPE.h"
+#include "platform/storage/ObjectImportCheckInterface.h"
 
 #include <boost/shared_ptr.hpp>
 
 class ObjectImportCheckImpl;
 class objectId;
-
-class ObjectImportCheckInterface
-{
-public:
-    // True: store the object as it now stands; the check may rename it.
-    virtual bool CheckObject(objectId& rxObject) = 0;
-    virtual void PostCheck(unsigned long axFirst, unsigned long axSecond) = 0;
-
-protected:
-    ~ObjectImportCheckInterface() = default;
-};
 
 class ObjectImportCheck : public ObjectImportCheckInterface
 {
@@ -33,3 +23,7 @@ public:
 private:
     boost::shared_ptr<ObjectImportCheckImpl> pmImpl;
 };
+
+// Registers the three checks with ObjectImportCheckFactory; may be called
+// again.
+void RegisterImportChecks();

@@ -1,0 +1,81 @@
+#include "exchange/CustomerStorages.h"
+
+#include "domain/CustomerQuery.h"
+#include "platform/storage/ObjectStorages.h"
+#include "platform/util/CurrentWaitVisualizer.h"
+
+#include <boost/pointer_cast.hpp>
+
+boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName)
+{
+    CustomerQuery alQuery;
+    alQuery.SetNameCondition(rxName);
+    CurrentWaitVisualizer::Disable();
+    std::vector<boost::shared_ptr<objectId>> alFound;
+    try
+    {
+        alFound = alQuery.Execute(true);
+    }
+    catch (...)
+    {
+        CurrentWaitVisualizer::Enable();
+        throw;
+    }
+    CurrentWaitVisualizer::Enable();
+    for (const boost::shared_ptr<objectId>& rlObject : alFound)
+        if (boost::shared_ptr<Kunde> alCustomer = boost::dynamic_pointer_cast<Kunde>(rlObject))
+            if (alCustomer->GetBezeichnung().ToStdString() == rxName)
+                return alCustomer;
+    return {};
+}
+
+void KundeStorage::WriteChildren()
+{
+    CreateStorage(ObjectInfoStorage::ClassID, pmObject)->Store();
+    SetBool("IsCustomer", pmObject->IsCustomer());
+    SetString("DirectoryName", pmObject->GetDirectoryName());
+    SetString("Address", pmObject->GetAddress());
+}
+
+void KundeStorage::ReadChildren()
+{
+    LoadRequired(CreateStorage(ObjectInfoStorage::ClassID, pmObject));
+    GetBool("IsCustomer", pmObject->amIsCustomer);
+    String alDirectory = pmObject->GetDirectoryName();
+    if (GetString("DirectoryName", alDirectory))
+        pmObject->SetDirectoryName(alDirectory);
+    std::string alAddress;
+    if (IsNodeAvailable("Address"))
+        GetString("Address", alAddress), pmObject->SetAddress(alAddress);
+    else if (IsNodeAvailable("Comment"))
+        GetString("Comment", alAddress), pmObject->SetAddress(alAddress);
+}
+
+void StandardStorage::WriteChildren()
+{
+    boost::shared_ptr<Kunde> alCustomer = pmObject->GetKundeLink().Get();
+    if (!alCustomer)
+        throw StorageException(StorageException::BAD_VALUE,
+                               GetDocument().GetCurrentPath() + "Customer: the standard has no customer");
+    SetString("Customer", alCustomer->GetBezeichnung());
+    CreateStorage(SampleMitToleranz::ClassID, pmObject)->Store();
+}
+
+void StandardStorage::ReadChildren()
+{
+    if (IsNodeAvailable("Customer"))
+    {
+        std::string alName;
+        GetString("Customer", alName);
+        auto plCached = amCustomerCache.find(alName);
+        if (plCached != amCustomerCache.end())
+            pmObject->GetKundeLink().Set(plCached->second);
+        else if (boost::shared_ptr<Kunde> alCustomer = FindCustomerByName(alName))
+        {
+            pmObject->GetKundeLink().Set(alCustomer);
+            amCustomerCache[alName] = alCustomer;
+        }
+    }
+    RequireElement("SampleMitToleranz");
+    LoadRequired(CreateStorage(SampleMitToleranz::ClassID, pmObject));
+}

@@ -1,0 +1,78 @@
+#include "exchange/DatabaseStorage.h"
+
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "platform/objdb/TransactionGuardSQL.h"
+#include "platform/storage/ObjectImportCheckFactory.h"
+#include "platform/storage/StorageObserver.h"
+
+#include <boost/pointer_cast.hpp>
+
+#include <exception>
+
+namespace
+{
+// The customer a job or standard links to, when it is not stored yet.
+boost::shared_ptr<Kunde> UnstoredCustomer(objectId& rxObject)
+{
+    boost::shared_ptr<Kunde> alCustomer;
+    if (auto* plJob = dynamic_cast<AuftragId*>(&rxObject))
+        alCustomer = plJob->GetKundeLink().Get();
+    else if (auto* plStandard = dynamic_cast<Standard*>(&rxObject))
+        alCustomer = plStandard->GetKundeLink().Get();
+    return alCustomer && !alCustomer->GetIsStored() ? alCustomer : boost::shared_ptr<Kunde>();
+}
+
+std::string NameOf(const objectId& rxObject)
+{
+    return "\"" + rxObject.GetBezeichnung().ToStdString() + "\"";
+}
+} // namespace
+
+bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>>& rxObjects,
+                                   const boost::shared_ptr<StorageObserver>& rxObserver, std::vector<String>& rxMessages)
+{
+    std::string alFailure;
+    try
+    {
+        TransactionGuardSQL alTransaction;
+        for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        {
+            if (!rlObject)
+                continue;
+            boost::shared_ptr<ObjectImportCheckInterface> alCheck =
+                ObjectImportCheckFactory::Create(rlObject->GetClassID());
+            if (!alCheck)
+                alFailure = NameOf(*rlObject) + ": objects of class " + std::to_string(rlObject->GetClassID()) +
+                            " cannot be imported";
+            else if (!alCheck->CheckObject(*rlObject))
+                alFailure = NameOf(*rlObject) + ": the import check refused it";
+            else if (boost::shared_ptr<Kunde> alCustomer = UnstoredCustomer(*rlObject);
+                     alCustomer && alCustomer->Store() != PT_OK)
+                alFailure = NameOf(*rlObject) + ": its customer " + NameOf(*alCustomer) + " cannot be stored";
+            else if (rlObject->Store() != PT_OK)
+                alFailure = NameOf(*rlObject) + ": it cannot be stored";
+            if (!alFailure.empty())
+            {
+                if (rxObserver)
+                    rxObserver->ObjectFailed(*rlObject);
+                alTransaction.Rollback();
+                break;
+            }
+            if (rxObserver)
+                rxObserver->ObjectStored(*rlObject);
+        }
+        if (alFailure.empty() && !alTransaction.Commit())
+            alFailure = "the import could not be committed";
+    }
+    catch (const std::exception& rxError)
+    {
+        alFailure = rxError.what();
+    }
+    if (alFailure.empty())
+        return true;
+    rxMessages.push_back(String(alFailure));
+    rxMessages.push_back(String("Nothing of the import was stored."));
+    return false;
+}

@@ -1,0 +1,96 @@
+#include "platform/storage/ImportExportHelpers.h"
+
+#include "platform/base/EnumConverter.h"
+#include "platform/colour/DStdClass.h"
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IllumClass.h"
+#include "platform/colour/IlluminantRepository.h"
+#include "platform/instrument/MeasuringConditionText.h"
+#include "platform/storage/StorageException.h"
+#include "platform/storage/StorageValues.h"
+#include "platform/util/XML.h"
+
+#include <sstream>
+
+namespace
+{
+const char* const cgFloatArray = "FloatArray";
+using pellucor::cmetry::DensityStandardRepository;
+using pellucor::cmetry::IlluminantRepository;
+} // namespace
+
+void ImportExportHelpers::StoreIlluminant(XML& rxDocument, const StorageSwitches&, const std::string& rxName,
+                                          const IllumClass& rxIlluminant)
+{
+    const auto plIlluminant = rxIlluminant.GetIlluminant();
+    if (!plIlluminant || !IlluminantRepository::Exists(plIlluminant->GetName()))
+        throw EnumConverterException("Unknown Enum");
+    rxDocument.SetValue(rxName, plIlluminant->GetName());
+}
+
+IllumClass ImportExportHelpers::IlluminantByName(const std::string& rxText, const std::string& rxWhere)
+{
+    if (!IlluminantRepository::Exists(rxText))
+        throw StorageException(StorageException::ILLUMINANT, rxWhere + ": unknown illuminant \"" + rxText + "\"");
+    return MeasuringConditionText::IllumFromName(rxText);
+}
+
+IllumClass ImportExportHelpers::LoadIlluminant(XML& rxDocument, const std::string& rxName)
+{
+    const std::string alWhere = rxDocument.GetCurrentPath() + rxName;
+    return IlluminantByName(StorageValues::Required(rxDocument, rxName), alWhere);
+}
+
+void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, const std::string& rxName,
+                                       const DStdClass& rxDensity)
+{
+    const auto plStandard = rxDensity.GetDensityStandard();
+    if (!plStandard || !DensityStandardRepository::Exists(plStandard->GetName()))
+        throw StorageException(StorageException::ILLUMINANT,
+                               rxDocument.GetCurrentPath() + rxName + ": density standard without a known name");
+    rxDocument.SetValue(rxName, plStandard->GetName());
+}
+
+DStdClass ImportExportHelpers::LoadDensity(XML& rxDocument, const std::string& rxName)
+{
+    const std::string alWhere = rxDocument.GetCurrentPath() + rxName;
+    const std::string alText = StorageValues::Required(rxDocument, rxName);
+    if (!DensityStandardRepository::Exists(alText))
+        throw StorageException(StorageException::ILLUMINANT, alWhere + ": unknown density standard \"" + alText + "\"");
+    return MeasuringConditionText::DStdFromName(alText);
+}
+
+void ImportExportHelpers::StoreFloatArray(XML& rxDocument, const float* pxValues, int axCount, int axDecimals)
+{
+    std::string alText;
+    for (int i = 0; i < axCount; ++i)
+    {
+        if (i > 0)
+            alText += ' ';
+        alText += StorageValues::FromDouble(pxValues[i], axDecimals);
+    }
+    rxDocument.SetValue(cgFloatArray, alText);
+}
+
+bool ImportExportHelpers::LoadFloatArray(XML& rxDocument, float* pxValues, int axCount)
+{
+    const std::string alWhere = rxDocument.GetCurrentPath() + cgFloatArray;
+    std::string alText;
+    if (!rxDocument.GetValue(cgFloatArray, alText))
+        return false;
+    std::vector<float> alValues;
+    std::size_t alStart = 0;
+    while (alStart <= alText.size() && !alText.empty())
+    {
+        std::size_t alEnd = alText.find(' ', alStart);
+        if (alEnd == std::string::npos)
+            alEnd = alText.size();
+        alValues.push_back(static_cast<float>(StorageValues::ToDouble(alText.substr(alStart, alEnd - alStart), alWhere)));
+        alStart = alEnd + 1;
+    }
+    if (static_cast<int>(alValues.size()) != axCount)
+        throw StorageException(StorageException::BAD_VALUE,
+                               alWhere + ": " + std::to_string(axCount) + " numbers expected");
+    std::copy(alValues.begin(), alValues.end(), pxValues);
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "platform/storage/Storage.h"
+
+#include "platform/objdb/objectId.h"
+#include "platform/storage/StorageException.h"
+#include "platform/storage/StorageFactory.h"
+#include "platform/storage/StorageValues.h"
+#include "platform/util/XML.h"
+
+Storage::Storage(XML& rxDocument, const std::string& rxElementName, const StorageSwitches& rxSwitches)
+    : amDocument(rxDocument), amElementName(rxElementName), amSwitches(rxSwitches)
+{
+}
+
+Storage::~Storage() = default;
+
+void Storage::Store()
+{
+    StoreObject();
+}
+
+bool Storage::Load()
+{
+    if (!amDocument.IsNodeAvailable(amElementName))
+        return false;
+    return LoadObject();
+}
+
+bool Storage::IsNodeAvailable(const std::string& rxName) const
+{
+    return amDocument.IsNodeAvailable(rxName);
+}
+
+void Storage::RequireElement(const std::string& rxName) const
+{
+    if (amMode == STRICT_MODE && !amDocument.IsNodeAvailable(rxName))
+        throw StorageException(StorageException::MISSING_ELEMENT, amDocument.GetCurrentPath() + rxName);
+}
+
+void Storage::LoadRequired(const boost::shared_ptr<Storage>& rxStorage)
+{
+    RequireElement(rxStorage->GetElementName());
+    rxStorage->Load();
+}
+
+std::string Storage::Where(const std::string& rxName) const
+{
+    return amDocument.GetCurrentPath() + rxName;
+}
+
+bool Storage::Raw(const std::string& rxName, std::string& rxText)
+{
+    if (amDocument.GetValue(rxName, rxText))
+        return true;
+    if (amMode == STRICT_MODE)
+        throw StorageException(StorageException::MISSING_ELEMENT, Where(rxName));
+    return false;
+}
+
+void Storage::SetBool(const std::string& rxName, bool axValue)
+{
+    amDocument.SetValue(rxName, axValue ? "true" : "false");
+}
+
+bool Storage::GetBool(const std::string& rxName, bool& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToBool(alText, Where(rxName));
+    return true;
+}
+
+void Storage::SetLong(const std::string& rxName, long axValue)
+{
+    amDocument.SetValue(rxName, std::to_string(axValue));
+}
+
+bool Storage::GetLong(const std::string& rxName, long& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToLong(alText, Where(rxName));
+    return true;
+}
+
+void Storage::SetUnsignedLong(const std::string& rxName, unsigned long axValue)
+{
+    amDocument.SetValue(rxName, std::to_string(axValue));
+}
+
+bool Storage::GetUnsignedLong(const std::string& rxName, unsigned long& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToUnsignedLong(alText, Where(rxName));
+    return true;
+}
+
+void Storage::SetDouble(const std::string& rxName, double axValue, int axDecimals)
+{
+    amDocument.SetValue(rxName, StorageValues::FromDouble(axValue, axDecimals));
+}
+
+bool Storage::GetDouble(const std::string& rxName, double& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToDouble(alText, Where(rxName));
+    return true;
+}
+
+void Storage::SetString(const std::string& rxName, const std::string& rxValue)
+{
+    amDocument.SetValue(rxName, rxValue);
+}
+
+bool Storage::GetString(const std::string& rxName, std::string& rxValue)
+{
+    return Raw(rxName, rxValue);
+}
+
+bool Storage::GetString(const std::string& rxName, String& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = String(alText);
+    return true;
+}
+
+void Storage::SetDate(const std::string& rxName, const PtDate& rxValue)
+{
+    amDocument.SetValue(rxName, StorageValues::FromDate(rxValue));
+}
+
+bool Storage::GetDate(const std::string& rxName, PtDate& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToDate(alText, Where(rxName));
+    return true;
+}
+
+void Storage::SetTime(const std::string& rxName, const PtTime& rxValue)
+{
+    amDocument.SetValue(rxName, StorageValues::FromTime(rxValue));
+}
+
+bool Storage::GetTime(const std::string& rxName, PtTime& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToTime(alText, Where(rxName));
+    return true;
+}
+
+boost::shared_ptr<Storage> Storage::Inherit(const boost::shared_ptr<Storage>& rxStorage) const
+{
+    if (rxStorage)
+        rxStorage->SetMode(amMode);
+    return rxStorage;
+}
+
+boost::shared_ptr<Storage> Storage::CreateStorage(ClassIDTYPE axClassID, objectId* pxObject)
+{
+    boost::shared_ptr<Storage> alStorage = StorageFactory::Instance().Create(axClassID, amDocument, pxObject, amSwitches);
+    if (!alStorage)
+        throw StorageException(StorageException::NO_STORAGE,
+                               "No storage for class " + std::to_string(axClassID) + " at " + amDocument.GetCurrentPath());
+    return Inherit(alStorage);
+}
+
+boost::shared_ptr<Storage> Storage::CreateStorage(objectId& rxObject)
+{
+    return CreateStorage(rxObject.GetClassID(), &rxObject);
+}
+
+boost::shared_ptr<Storage> Storage::CreateStorage(objectId* pxObject)
+{
+    if (!pxObject)
+        throw StorageException(StorageException::NO_STORAGE, "No object to store at " + amDocument.GetCurrentPath());
+    return CreateStorage(*pxObject);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The texts of stored values: 32-bit longs, unsigned longs without a sign,
+// doubles with a fixed number of decimals in the C locale, "true"/"false",
+// dates YYYYMMDD and times HHMMSS. The readers are strict and throw
+// StorageException (bad value, naming the path) for anything else.
+
+#include "platform/objdb/PtDate.h"
+
+#include <string>
+
+class XML;
+
+namespace StorageValues
+{
+std::string FromDouble(double axValue, int axDecimals);
+std::string FromDate(const PtDate& rxDate);
+std::string FromTime(const PtTime& rxTime);
+
+// rxWhere names the value in messages (its path).
+long ToLong(const std::string& rxText, const std::string& rxWhere);
+unsigned long ToUnsignedLong(const std::string& rxText, const std::string& rxWhere);
+double ToDouble(const std::string& rxText, const std::string& rxWhere);
+bool ToBool(const std::string& rxText, const std::string& rxWhere);
+PtDate ToDate(const std::string& rxText, const std::string& rxWhere);
+PtTime ToTime(const std::string& rxText, const std::string& rxWhere);
+
+// The text of the next child of that name; StorageException (missing
+// element, with its path) when none follows.
+std::string Required(XML& rxDocument, const std::string& rxName);
+} // namespace StorageValues

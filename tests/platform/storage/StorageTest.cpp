@@ -1,0 +1,195 @@
+#include "platform/base/AccessControl.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/storage/ObjectStorages.h"
+#include "platform/storage/StorageException.h"
+#include "platform/storage/StorageFactory.h"
+#include "platform/storage/StorageValues.h"
+#include "platform/util/XML.h"
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+// A storage holding a list of plain objects, to show the list protocol.
+class HolderStorage : public StorageTemplate<HolderStorage, objectId>
+{
+public:
+    HolderStorage(XML& rxDocument, objectId* pxObject, const StorageSwitches& rxSwitches)
+        : StorageTemplate(rxDocument, "Holder", pxObject, rxSwitches)
+    {
+    }
+    std::vector<boost::shared_ptr<objectId>> amList;
+
+protected:
+    void WriteChildren() override { StoreObjectList(amList, "List"); }
+    void ReadChildren() override { LoadObjectList(amList, "List"); }
+};
+
+std::unique_ptr<XML> Reader(const std::string& rxBody)
+{
+    auto plDocument = std::make_unique<XML>("Test", "", "", "6", XML_TYPE_STREAM);
+    std::istringstream alIn("<Document name=\"Test\">" + rxBody + "</Document>");
+    EXPECT_TRUE(plDocument->Load(alIn));
+    return plDocument;
+}
+
+std::string Object(const std::string& rxName, const std::string& rxOwner = "", const std::string& rxGroup = "")
+{
+    return "<Object><Designation>" + rxName + "</Designation><Info/><Owner>" + rxOwner + "</Owner><OwnerGroup>" +
+           rxGroup + "</OwnerGroup><Date>20240229</Date><Time>235959</Time></Object>";
+}
+} // namespace
+
+TEST(StorageValues, ReadsStrictly)
+{
+    using namespace StorageValues;
+    EXPECT_EQ(ToLong("-2147483648", "x"), -2147483648L);
+    EXPECT_EQ(ToLong("2147483647", "x"), 2147483647L);
+    EXPECT_EQ(ToUnsignedLong("4294967295", "x"), 4294967295UL);
+    EXPECT_DOUBLE_EQ(ToDouble("-1.25000", "x"), -1.25);
+    EXPECT_EQ(ToDate("20240229", "x"), PtDate(2024, 2, 29));
+    EXPECT_EQ(ToTime("235959", "x"), PtTime(23, 59, 59));
+    EXPECT_TRUE(ToBool("true", "x"));
+    const std::vector<std::pair<std::function<void()>, const char*>> alBad = {
+        {[] { ToLong("99999999999", "p/V"); }, "99999999999"},
+        {[] { ToLong("2147483648", "p/V"); }, "2147483648"},
+        {[] { ToLong("+1", "p/V"); }, "+1"},
+        {[] { ToLong(" 1", "p/V"); }, " 1"},
+        {[] { ToLong("", "p/V"); }, "empty"},
+        {[] { ToUnsignedLong("-1", "p/V"); }, "-1 unsigned"},
+        {[] { ToUnsignedLong("4294967296", "p/V"); }, "4294967296"},
+        {[] { ToDouble("1e999", "p/V"); }, "1e999"},
+        {[] { ToDouble("nan", "p/V"); }, "nan"},
+        {[] { ToDouble("1,5", "p/V"); }, "1,5"},
+        {[] { ToDouble("1.5x", "p/V"); }, "1.5x"},
+        {[] { ToBool("1", "p/V"); }, "1"},
+        {[] { ToDate("20230229", "p/V"); }, "20230229"},
+        {[] { ToDate("20241301", "p/V"); }, "20241301"},
+        {[] { ToDate("2024011", "p/V"); }, "2024011"},
+        {[] { ToTime("240000", "p/V"); }, "240000"},
+        {[] { ToTime("126000", "p/V"); }, "126000"},
+    };
+    for (const auto& [rlRead, pxCase] : alBad)
+    {
+        try
+        {
+            rlRead();
+            ADD_FAILURE() << pxCase << " accepted";
+        }
+        catch (const StorageException& rxError)
+        {
+            EXPECT_EQ(rxError.GetErrorType(), StorageException::BAD_VALUE) << pxCase;
+            EXPECT_EQ(std::string(rxError.what()).rfind("p/V: ", 0), 0u) << rxError.what();
+        }
+    }
+}
+
+TEST(StorageValues, WritesFixedDecimalsInTheCLocale)
+{
+    EXPECT_EQ(StorageValues::FromDouble(1.0 / 3.0, 5), "0.33333");
+    EXPECT_EQ(StorageValues::FromDouble(-0.000001, 5), "0.00000");
+    EXPECT_EQ(StorageValues::FromDouble(-12.5, 5), "-12.50000");
+    EXPECT_EQ(StorageValues::FromDate(PtDate(1975, 6, 1)), "19750601");
+    EXPECT_EQ(StorageValues::FromTime(PtTime(7, 5, 0)), "070500");
+}
+
+TEST(StorageTemplate, ReleaseObjectHandsOutOnlyWhatItCreated)
+{
+    auto plReader = Reader(Object("A") + Object("B"));
+    objectId alOutside;
+    auto alFilling = StorageFactory::Instance().Create(ObjectInfoStorage::ClassID, *plReader, &alOutside, {});
+    ASSERT_TRUE(alFilling->Load());
+    EXPECT_EQ(alOutside.GetBezeichnung().ToStdString(), "A") << "filled in place";
+    EXPECT_FALSE(alFilling->ReleaseObject());
+
+    auto alCreating = StorageFactory::Instance().Create(ObjectInfoStorage::ClassID, *plReader, nullptr, {});
+    ASSERT_TRUE(alCreating->Load());
+    auto alCreated = alCreating->ReleaseObject();
+    ASSERT_TRUE(alCreated);
+    EXPECT_EQ(alCreated->GetBezeichnung().ToStdString(), "B");
+    EXPECT_EQ(alCreated->GetDate(), PtDate(2024, 2, 29));
+    EXPECT_FALSE(alCreating->ReleaseObject()) << "handed out once";
+    EXPECT_FALSE(alCreating->Load()) << "no further element";
+}
+
+TEST(StorageTemplate, ListsAppendAndEndAtAForeignChild)
+{
+    auto plReader = Reader("<Holder><List>" + Object("1") + Object("2") + "<Other/>" + Object("3") +
+                           "</List></Holder><Holder><List/></Holder>");
+    HolderStorage alFirst(*plReader, nullptr, {});
+    alFirst.amList.push_back(boost::make_shared<objectId>());
+    ASSERT_TRUE(alFirst.Load());
+    ASSERT_EQ(alFirst.amList.size(), 3u) << "appended after the one there";
+    EXPECT_EQ(alFirst.amList[2]->GetBezeichnung().ToStdString(), "2");
+    HolderStorage alSecond(*plReader, nullptr, {});
+    ASSERT_TRUE(alSecond.Load());
+    EXPECT_TRUE(alSecond.amList.empty());
+
+    auto plMissing = Reader("<Holder><Listing/></Holder>");
+    HolderStorage alThird(*plMissing, nullptr, {});
+    try
+    {
+        alThird.Load();
+        FAIL() << "no exception";
+    }
+    catch (const StorageException& rxError)
+    {
+        EXPECT_EQ(rxError.GetErrorType(), StorageException::MISSING_ELEMENT);
+        EXPECT_STREQ(rxError.what(), "Document/Holder/List");
+    }
+}
+
+TEST(ObjectInfoStorage, KeepsARecordedGroupOnlyWhereTheUserMayWriteIt)
+{
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("bob", std::vector<std::string>{"Lab", "QC"},
+                                                                  std::vector<std::string>{"Lab"},
+                                                                  std::set<std::string>{}));
+    struct Case
+    {
+        bool amSwitch;
+        const char* pmGroup;
+        const char* pmOwner;
+        const char* pmGroupRead;
+    };
+    for (const Case& rlCase : {Case{true, "Lab", "alice", "Lab"}, Case{true, "QC", "alice", "Lab"},
+                               Case{true, "", "alice", ""}, Case{false, "QC", "bob", "Lab"}})
+    {
+        auto plReader = Reader(Object("X", "alice", rlCase.pmGroup));
+        objectId alObject; // bob's, in "Lab"
+        auto alStorage = StorageFactory::Instance().Create(ObjectInfoStorage::ClassID, *plReader, &alObject,
+                                                           {{"ImportOwnerOwnerGroup", rlCase.amSwitch}});
+        ASSERT_TRUE(alStorage->Load());
+        EXPECT_EQ(alObject.GetOwner(), rlCase.pmOwner) << rlCase.pmGroup;
+        EXPECT_EQ(alObject.GetOwnerGroup(), rlCase.pmGroupRead) << rlCase.pmGroup << " " << rlCase.amSwitch;
+    }
+    AccessControl::Install({});
+}
+
+TEST(MeasurementStorage, RoundTripsSpectrumLabAndInstrument)
+{
+    TPtMesswert alValue(ReflectanceSpectrum(0.42));
+    alValue.SetLab(LABVector(52.5f, -3.25f, 12.0f, MeasuringCondition()));
+    alValue.SetInstrumentInfo(InstrumentInfo("Kivex 9", "SN 7", "1.2"));
+    alValue.SetAuditrixStatus(AuditrixStatus3);
+    XML alWriter("Test", "", "", "6", XML_TYPE_STREAM);
+    StorageFactory::Instance().CreateForObject(alWriter, &alValue, {})->Store();
+    std::ostringstream alOut;
+    alWriter.Store(alOut);
+
+    XML alReader("Test", "", "", "6", XML_TYPE_STREAM);
+    std::istringstream alIn(alOut.str());
+    ASSERT_TRUE(alReader.Load(alIn));
+    TPtMesswert alRead;
+    ASSERT_TRUE(StorageFactory::Instance().CreateForObject(alReader, &alRead, {})->Load());
+    ASSERT_TRUE(alRead.IsSpectrum());
+    EXPECT_NEAR(alRead.GetSpectrum()[10], 0.42, 1e-6);
+    ASSERT_TRUE(alRead.IsLab());
+    EXPECT_FLOAT_EQ(alRead.GetMeasuredLab()[1], -3.25f);
+    EXPECT_EQ(alRead.GetInstrumentInfo(), alValue.GetInstrumentInfo());
+    EXPECT_EQ(alRead.GetAuditrixStatus(), AuditrixStatus3);
+    EXPECT_EQ(alRead.GetMeasuringCondition(), alValue.GetMeasuringCondition());
+}
