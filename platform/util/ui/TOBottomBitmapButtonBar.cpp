@@ -1,5 +1,6 @@
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
 
+#include "platform/gui/Dialog.h"
 #include "platform/util/TextSegment.h"
 
 namespace
@@ -44,6 +45,20 @@ PushButton* TOBottomBitmapButtonBar::AddButton(uint32_t axKind, uint32_t, const 
     alButton->SetText(ButtonText(axKind));
     if (rxLink.IsSet())
         alButton->SetClickHdl(rxLink);
+    else if (axKind == BOTTOMBUTTON_OK || axKind == BOTTOMBUTTON_CANCEL)
+    {
+        // The buttons stand on the bar, not on the dialog they end.
+        const short alResult = axKind == BOTTOMBUTTON_OK ? 1 : 0;
+        alButton->SetClickHdl(Link([this, alResult](void*) -> long {
+            for (Window* plWindow = GetParent(); plWindow; plWindow = plWindow->GetParent())
+                if (auto* plDialog = dynamic_cast<ModalDialog*>(plWindow))
+                {
+                    plDialog->EndDialog(alResult);
+                    break;
+                }
+            return 0;
+        }));
+    }
     alButton->SetSizePixel(Size(cgButtonWidth, cgButtonHeight));
     alButton->Show();
     PushButton* plButton = alButton.get();
