@@ -11,7 +11,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/BitmapPushButton.h"
 
-#include <QPixmap>
+#include "tests/platform/util/ui/UiTest.h"
 
 #include <filesystem>
 #include <ostream>
@@ -66,18 +66,6 @@ std::vector<ControlPlace> ControlsOf(const Window& rxWindow)
     return alControls;
 }
 
-std::string Grab(const Window& rxWindow, const std::string& rxName)
-{
-    QWidget* plFrame = guiqt::FrameOf(&rxWindow);
-    if (!plFrame)
-        return std::string();
-    plFrame->show();
-    QCoreApplication::processEvents();
-    QPixmap alPicture = plFrame->grab();
-    const std::filesystem::path alFolder = std::filesystem::current_path() / "grabs";
-    std::filesystem::create_directories(alFolder);
-    const std::string alPath = (alFolder / (rxName + ".png")).string();
-    return alPicture.save(QString::fromStdString(alPath)) ? alPath : std::string();
-}
+std::string Grab(const Window& rxWindow, const std::string& rxName) { return GrabPicture(rxWindow, rxName); }
 
 LayoutTest::LayoutTest() { Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0); }
