@@ -1,7 +1,6 @@
 #include "platform/wizard/Wizard.h"
 
 #include "platform/base/Boxes.h"
-#include "platform/gui/Font.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/WaitVisualizer.h"
 
@@ -33,9 +32,6 @@ Wizard::Wizard(WizardModel& rxModel, uint16_t)
     }
     SetOutputSizePixel(Size(std::max(cgSmallest.Width(), alPage.Width() + 2 * cgMargin),
                             std::max(cgSmallest.Height(), alPage.Height() + cgHeader + cgButtonBar)));
-    Font alBold = amName.GetFont();
-    alBold.ChangeWeight(WEIGHT_BOLD);
-    amName.ChangeFont(alBold);
     amBack.SetText(WizardText(0));
     amNext.SetText(WizardText(1));
     amFinish.SetText(WizardText(2));

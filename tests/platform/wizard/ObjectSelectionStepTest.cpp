@@ -5,12 +5,16 @@
 #include "platform/gui/ControlQt.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/objdb/objectId.h"
+#include "platform/util/TextSegment.h"
+#include "platform/wizard/Wizard.h"
 #include "tests/platform/gui/GuiTest.h"
 
 #include <QListWidget>
 #include <QTest>
 
 #include <boost/make_shared.hpp>
+
+#include <filesystem>
 
 namespace
 {
@@ -31,12 +35,33 @@ private:
     Window& rmPage;
 };
 
+// A pane that shows the object's name and one line.
+class NamePane : public DBObjectInfoDialog
+{
+public:
+    using DBObjectInfoDialog::DBObjectInfoDialog;
+
+protected:
+    void ShowCustomInfo(const boost::shared_ptr<objectId>& rxObject) override
+    {
+        SetName(rxObject->GetBezeichnung().ToStdString());
+        SetObjectContent("Jobs:", {"one"});
+    }
+};
+
 template <bool Multi>
 class Step : public ObjectSelectionStep<objectId>
 {
 public:
     using ObjectSelectionStep::ObjectSelectionStep;
     bool IsMultiSelect() const override { return Multi; }
+    boost::shared_ptr<DBObjectInfoDialog> GetInfoDialog() override
+    {
+        ++amPaneRequests;
+        return pmPane;
+    }
+    boost::shared_ptr<DBObjectInfoDialog> pmPane;
+    int amPaneRequests = 0;
 };
 
 boost::shared_ptr<objectId> Named(const char* pxName)
@@ -175,4 +200,50 @@ TEST_F(SelectionStepTest, AnEmptyRepositoryCannotContinueAndAcceptingEmptiesTheC
     EXPECT_FALSE(alStep.CanContinue(alMessage, false));
     alStep.AcceptData();
     EXPECT_TRUE(alEmpty.GetSelectedObjects().empty());
+}
+
+TEST_F(SelectionStepTest, TheInfoPaneFollowsTheUsersSelection)
+{
+    Step<false> alStep(amRepository, "");
+    alStep.pmPane = boost::make_shared<NamePane>(&amPage);
+    ShowStep(alStep);
+    auto* plList = static_cast<QListWidget*>(guiqt::OutputOf(alStep.GetListBox()));
+    QTest::mouseClick(plList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      plList->visualItemRect(plList->item(2)).center());
+    EXPECT_EQ(alStep.pmPane->GetName(), "gamma");
+    EXPECT_EQ(alStep.pmPane->GetContentLines(), std::vector<std::string>{"one"});
+    EXPECT_TRUE(alStep.pmPane->IsVisible());
+    EXPECT_EQ(amWizard.amChanges, 1);
+    QTest::mouseClick(plList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      plList->visualItemRect(plList->item(0)).center());
+    EXPECT_EQ(alStep.pmPane->GetName(), "alpha");
+    // Fetched once per showing.
+    EXPECT_EQ(alStep.amPaneRequests, 1);
+    alStep.pmPane->ShowObject({});
+    EXPECT_EQ(alStep.pmPane->GetName(), "");
+    EXPECT_TRUE(alStep.pmPane->GetContentLines().empty());
+}
+
+TEST_F(SelectionStepTest, ASingleWizardRunsTheStepAndHandsOverTheChoice)
+{
+    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    auto alStep = boost::make_shared<Step<false>>(amRepository, "Choose the tab to show.");
+    SingleWizard alWizard("Find tab", alStep);
+    Later([&] {
+        ListBox* plList = alStep->GetListBox();
+        ASSERT_TRUE(plList);
+        EXPECT_FALSE(alWizard.GetWizard().GetFinishButton().IsEnabled());
+        auto* plQtList = static_cast<QListWidget*>(guiqt::OutputOf(plList));
+        QTest::mouseClick(plQtList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          plQtList->visualItemRect(plQtList->item(1)).center());
+        EXPECT_TRUE(alWizard.GetWizard().GetFinishButton().IsEnabled());
+        QWidget* plFrame = guiqt::FrameOf(&alWizard.GetWizard());
+        std::filesystem::create_directories("grabs");
+        EXPECT_TRUE(plFrame->grab().save("grabs/SingleWizard.png"));
+        // On the only step a double click finishes.
+        DoubleClickEntry(*plList, 1);
+    });
+    ASSERT_TRUE(alWizard.Run());
+    ASSERT_EQ(amRepository.GetSelectedObjects().size(), 1u);
+    EXPECT_EQ(amRepository.GetSelectedObjects()[0], amRepository.amObjects[1]);
 }
