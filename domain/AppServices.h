@@ -30,6 +30,10 @@ public:
     virtual GrundEinstellung* GetGrundEinstellung() { return nullptr; }
     // The open job's check factor; 1.0 with no job open.
     virtual double CurrentCheckFactor() { return 1.0; }
+    // Whether the program was started with "-S": the main window stays in the background.
+    virtual bool IsSilentStart() { return false; }
+    // How much taller a dialog is made for the frame's menu bar, in pixels.
+    virtual long GetMenuBarOffset() { return 0; }
 
     static AppServices& Get();
     // An empty pointer restores the default.

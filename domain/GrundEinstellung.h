@@ -17,6 +17,14 @@ public:
     ClassIDTYPE GetClassID() const override;
     void CopyThisTo(PtObject& rxTarget) const override;
 
+    // Replaces the settings by those of the user configuration; missing keys
+    // give the defaults of the configuration.
+    void LoadFromConfig();
+    // Writes the display list, the check factor and the filter to the user
+    // configuration. Of the group "Display" only the numbered keys are
+    // replaced; its other keys ("Zoom") stay.
+    void SaveToConfig() const;
+
     Einstellung& GetEinstellung() { return amEinstellung; }
     const Einstellung& GetEinstellung() const { return amEinstellung; }
 

@@ -66,6 +66,15 @@ Size BitmapTable::GetSizePixel(const Bitmap& rxBitmap)
     return guiqt::FromQ(guiqt::ImageOf(rxBitmap).size());
 }
 
+BitmapPixels BitmapTable::GetPixels(const Bitmap& rxBitmap)
+{
+    if (rxBitmap.GetPixels())
+        return *rxBitmap.GetPixels();
+    guiqt::EnsureQtApplication();
+    QImage alImage = guiqt::ImageOf(rxBitmap);
+    return alImage.isNull() ? BitmapPixels() : QtConvert::FromQImage(alImage);
+}
+
 namespace guiqt
 {
 QImage ImageOf(const Bitmap& rxBitmap, bool axKeyTransparent)

@@ -16,4 +16,6 @@ public:
     static std::string GetPath(const Bitmap& rxBitmap);
     static bool Exists(const Bitmap& rxBitmap);
     static Size GetSizePixel(const Bitmap& rxBitmap);
+    // The bitmap's pixels; empty pixels for a bitmap that is not there.
+    static BitmapPixels GetPixels(const Bitmap& rxBitmap);
 };

@@ -1,12 +1,14 @@
 #include "platform/gui/Button.h"
 
 #include "platform/base/Boxes.h"
+#include "platform/gui/BitmapQt.h"
 #include "platform/gui/ControlQt.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Events.h"
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -82,6 +84,16 @@ PushButton::PushButton(Window* pxParent, WinBits axStyle, bool axDefault)
 {
 }
 PushButton::~PushButton() = default;
+
+void PushButton::SetImage(const Bitmap& rxBitmap)
+{
+    amImage = rxBitmap;
+    QPixmap alPixmap = guiqt::PixmapOf(rxBitmap, true);
+    auto* plButton = guiqt::WidgetOf<QPushButton>(this);
+    plButton->setIcon(alPixmap.isNull() ? QIcon() : QIcon(alPixmap));
+    if (!alPixmap.isNull())
+        plButton->setIconSize(alPixmap.size());
+}
 
 OKButton::OKButton(Window* pxParent, WinBits axStyle) : PushButton(pxParent, axStyle, true) {}
 OKButton::OKButton(Window* pxParent, const ResId& rxId) : PushButton(pxParent, rxId, "OKButton") {}

@@ -3,6 +3,7 @@
 // and radio buttons (the radio buttons of one parent form one group). Click
 // runs when the user clicks, and calls the click handler with the button.
 
+#include "platform/base/Bitmap.h"
 #include "platform/gui/Control.h"
 
 class Button : public Control
@@ -30,9 +31,16 @@ public:
     PushButton(Window* pxParent, const ResId& rxId);
     ~PushButton() override;
 
+    // An image beside the text; an empty bitmap removes it.
+    void SetImage(const Bitmap& rxBitmap);
+    const Bitmap& GetImage() const { return amImage; }
+
 protected:
     PushButton(Window* pxParent, const ResId& rxId, const char* pxKind);
     PushButton(Window* pxParent, WinBits axStyle, bool axDefault);
+
+private:
+    Bitmap amImage;
 };
 
 // Without a click handler: ends the parent modal dialog with 1 (RET_OK).

@@ -118,6 +118,19 @@ boost::shared_ptr<const DialogResource> Resource::Load(const ResId& rxId)
 
 ResMgr* Resource::GetResManager() { return &agResMgr; }
 
+void Resource::RequireControls(const Window& rxWindow, const char* pxLayout, const ResId& rxId,
+                               std::initializer_list<ResourceControl> axControls)
+{
+    const std::string alWhere = std::string(pxLayout) + ": resource " + std::to_string(rxId.GetId());
+    WindowImpl* plImpl = rxWindow.GetWindowImpl();
+    const DialogResource* plResource = plImpl ? plImpl->amResource.get() : nullptr;
+    if (!plResource)
+        throw ResourceException(alWhere + " is missing");
+    for (const ResourceControl& rlControl : axControls)
+        if (!plResource->Find(rlControl.pmKind, rlControl.amId))
+            throw ResourceException(alWhere + " lacks " + rlControl.pmKind + " " + std::to_string(rlControl.amId));
+}
+
 namespace guiqt
 {
 const ControlResource* FindControlResource(Window* pxParent, const std::string& rxKind, const ResId& rxId)

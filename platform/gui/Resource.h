@@ -14,6 +14,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
     void PopContext(Window* pxWindow);
 };
 
+// A control that a layout builds from its window's resource.
+struct ResourceControl
+{
+    const char* pmKind;
+    uint32_t amId;
+};
+
 class Resource
 {
 public:
@@ -67,6 +75,12 @@ public:
     // The compiled-in resource; empty (and logged) when there is none.
     static boost::shared_ptr<const DialogResource> Load(const ResId& rxId);
     static ResMgr* GetResManager();
+
+    // Throws ResourceException naming the layout and the resource when the
+    // window was built without its resource or the resource lacks one of the
+    // controls.
+    static void RequireControls(const Window& rxWindow, const char* pxLayout, const ResId& rxId,
+                                std::initializer_list<ResourceControl> axControls);
 };
 
 namespace guiqt

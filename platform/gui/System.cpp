@@ -6,6 +6,12 @@
 #include <QMenuBar>
 #include <QScreen>
 
+namespace
+{
+Size agTestScreenSize;
+boost::function<void(uint16_t)> agBeepHandler;
+} // namespace
+
 uint16_t System::GetMenuBarHeightPixel()
 {
     guiqt::EnsureQtApplication();
@@ -16,6 +22,8 @@ uint16_t System::GetMenuBarHeightPixel()
 
 Size System::GetScreenSizePixel()
 {
+    if (agTestScreenSize.Width() > 0 && agTestScreenSize.Height() > 0)
+        return agTestScreenSize;
     guiqt::EnsureQtApplication();
     QScreen* plScreen = QGuiApplication::primaryScreen();
     return plScreen ? guiqt::FromQ(plScreen->size()) : Size(1024, 768);
@@ -23,8 +31,17 @@ Size System::GetScreenSizePixel()
 
 uint16_t System::GetSystemType() { return SYSTEMTYPE_DESKTOP; }
 
-void Sound::Beep(uint16_t)
+void System::SetScreenSizeForTest(const Size& rxSize) { agTestScreenSize = rxSize; }
+
+void Sound::Beep(uint16_t axKind)
 {
+    if (agBeepHandler)
+    {
+        agBeepHandler(axKind);
+        return;
+    }
     guiqt::EnsureQtApplication();
     QApplication::beep();
 }
+
+void Sound::SetBeepHandlerForTest(boost::function<void(uint16_t)> axHandler) { agBeepHandler = std::move(axHandler); }

@@ -3,6 +3,8 @@
 
 #include "platform/base/Geometry.h"
 
+#include <boost/function.hpp>
+
 #include <cstdint>
 
 // A windowed desktop system: the main window's default is 90 % of the screen.
@@ -14,10 +16,17 @@ public:
     static uint16_t GetMenuBarHeightPixel();
     static Size GetScreenSizePixel();
     static uint16_t GetSystemType();
+
+    // For tests: the screen size that GetScreenSizePixel answers; an empty
+    // size answers the real screen's again.
+    static void SetScreenSizeForTest(const Size& rxSize);
 };
 
 class Sound
 {
 public:
     static void Beep(uint16_t axKind = 0);
+
+    // For tests: Beep calls this instead of sounding; an empty function sounds again.
+    static void SetBeepHandlerForTest(boost::function<void(uint16_t)> axHandler);
 };

@@ -395,6 +395,18 @@ void Window::SetText(const String& rxText)
         plCombo->setEditText(ToQ(rxText));
 }
 
+void Window::SetQuickHelpText(const String& rxText)
+{
+    if (QWidget* plFrame = pmImpl->pmFrame)
+        plFrame->setToolTip(ToQ(rxText));
+}
+
+String Window::GetQuickHelpText() const
+{
+    QWidget* plFrame = pmImpl->pmFrame;
+    return plFrame ? FromQ(plFrame->toolTip()) : String();
+}
+
 String Window::GetText() const
 {
     QWidget* plOutput = pmImpl->pmOutput;

@@ -98,6 +98,9 @@ public:
 
     void SetText(const String& rxText);
     String GetText() const;
+    // The balloon shown while the mouse rests on the window.
+    void SetQuickHelpText(const String& rxText);
+    String GetQuickHelpText() const;
     WinBits GetStyle() const;
     Window* GetParent() const;
     uint16_t GetChildCount() const;

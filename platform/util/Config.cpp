@@ -280,6 +280,17 @@ bool Config::EmptyGroup(const String& rxGroup)
     return pmImpl->Save();
 }
 
+bool Config::RemoveKeys(const String& rxGroup, const std::function<bool(const String& rxKey)>& axRemove)
+{
+    std::lock_guard alLock(pmImpl->amMutex);
+    IniGroup* plGroup = pmImpl->FindGroup(rxGroup.ToStdString());
+    if (!plGroup)
+        return true;
+    std::erase_if(plGroup->amLines,
+                  [&](const IniEntry& rxLine) { return rxLine.amIsKey && axRemove(String(rxLine.amKey)); });
+    return pmImpl->Save();
+}
+
 bool Config::DeleteGroup(const String& rxGroup)
 {
     std::lock_guard alLock(pmImpl->amMutex);

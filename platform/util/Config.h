@@ -6,6 +6,7 @@
 
 #include "platform/base/String.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
     bool WriteKey(const String& rxKey, const String& rxValue);
     // Removes every key of the group and keeps the group.
     bool EmptyGroup(const String& rxGroup);
+    // Removes the keys of the group for which axRemove answers true.
+    bool RemoveKeys(const String& rxGroup, const std::function<bool(const String& rxKey)>& axRemove);
     // Removes the group with its keys.
     bool DeleteGroup(const String& rxGroup);
 

@@ -1,4 +1,4 @@
-#include "app/UserSettingAccessors.h"
+#include "platform/util/UserSettingAccessors.h"
 
 #include "platform/util/UserConfig.h"
 

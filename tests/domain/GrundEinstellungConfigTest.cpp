@@ -1,0 +1,183 @@
+// The basic settings read from and written to the user configuration.
+
+#include "domain/GrundEinstellung.h"
+
+#include "platform/util/UserConfig.h"
+#include "tests/platform/util/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::vector<int> cgDefaultDisplays = {0, 1, 3, 4, 5, 7, 8, 11, 16, 17, 18, 25, 26, 27, 31, 39};
+
+class GrundEinstellungConfig : public ::testing::Test
+{
+protected:
+    // Opens the user settings on an INI file with this text.
+    void UseSettings(const std::string& rxIni)
+    {
+        TempDir::WriteFile(File(), rxIni);
+        UserConfig::CreateUserConfig(File(), "test");
+    }
+    std::string File() const { return amDir / "user.ini"; }
+
+    // The lines of one group, in file order.
+    std::vector<std::string> GroupLines(const std::string& rxGroup) const
+    {
+        std::istringstream alIn(TempDir::ReadFile(File()));
+        std::vector<std::string> alLines;
+        bool alInside = false;
+        for (std::string alLine; std::getline(alIn, alLine);)
+        {
+            if (!alLine.empty() && alLine.back() == '\r')
+                alLine.pop_back();
+            if (!alLine.empty() && alLine.front() == '[')
+                alInside = alLine == "[" + rxGroup + "]";
+            else if (alInside && !alLine.empty())
+                alLines.push_back(alLine);
+        }
+        return alLines;
+    }
+
+    static std::vector<int> Displays(const Einstellung& rxSettings)
+    {
+        std::vector<int> alIDs;
+        for (int i = 0; rxSettings.GetOpenDisplay(i) != -1; ++i)
+            alIDs.push_back(rxSettings.GetOpenDisplay(i));
+        return alIDs;
+    }
+
+    TempDir amDir;
+};
+} // namespace
+
+TEST_F(GrundEinstellungConfig, EmptySettingsGiveTheDefaults)
+{
+    UseSettings("");
+    GrundEinstellung alBasic;
+    alBasic.LoadFromConfig();
+    const Einstellung& rlSettings = alBasic.GetEinstellung();
+    EXPECT_EQ(Displays(rlSettings), cgDefaultDisplays);
+    // A missing check factor reads as 1.0, not the constructor's 1.5.
+    EXPECT_FLOAT_EQ(rlSettings.GetCheckFactor(), 1.0f);
+    const FilterData& rlFilter = rlSettings.GetFilterData();
+    EXPECT_EQ(rlFilter.FilterMode, F_All);
+    EXPECT_EQ(rlFilter.FilterDate, PtDate());
+    EXPECT_EQ(rlFilter.FromDate.GetDate(), 19700306u);
+    EXPECT_EQ(rlFilter.ToDate.GetDate(), 20350306u);
+    EXPECT_EQ(rlFilter.FromTime.GetTime(), 133000u);
+    EXPECT_EQ(rlFilter.ToTime.GetTime(), 120000u);
+    EXPECT_EQ(rlFilter.LastN, 100u);
+    EXPECT_EQ(rlFilter.FromNr, 1u);
+    EXPECT_EQ(rlFilter.ToNr, 1000u);
+    EXPECT_EQ(rlFilter.PlusMinus, 5u);
+}
+
+TEST_F(GrundEinstellungConfig, DisplayListEndsAtTheFirstGapOrMinusOne)
+{
+    struct Case
+    {
+        const char* pmIni;
+        std::vector<int> amExpected;
+    };
+    const Case cgCases[] = {
+        {"[Display]\n1=16\n2=11\n4=39\n", {16, 11}},
+        {"[Display]\n1=-1\n2=11\n", cgDefaultDisplays},
+        {"[Display]\n1=7\n2=-1\n3=5\n", {7}},
+        // An id the program does not know is kept as it stands.
+        {"[Display]\n1=99\n", {99}},
+    };
+    for (const Case& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmIni);
+        UseSettings(rlCase.pmIni);
+        GrundEinstellung alBasic;
+        alBasic.LoadFromConfig();
+        EXPECT_EQ(Displays(alBasic.GetEinstellung()), rlCase.amExpected);
+    }
+}
+
+TEST_F(GrundEinstellungConfig, ReadsTheStoredFilterAndTurnsJunkAsTheConversionsDo)
+{
+    UseSettings("[Settings]\nCheckFaktor=2.25\n[Filter]\nModus=5\nDate=20240229\nFromDate=20251340\n"
+                "ToDate=abc\nFromTime=235959\nToTime=246000\nLastN=7x\nFromNr=-3\nToNr=\nPlusMinus=12\n");
+    GrundEinstellung alBasic;
+    alBasic.LoadFromConfig();
+    EXPECT_FLOAT_EQ(alBasic.GetEinstellung().GetCheckFactor(), 2.25f);
+    const FilterData& rlFilter = alBasic.GetEinstellung().GetFilterData();
+    EXPECT_EQ(rlFilter.FilterMode, F_Date);
+    EXPECT_EQ(rlFilter.FilterDate.GetDate(), 20240229u);
+    // An impossible date or time keeps the default.
+    EXPECT_EQ(rlFilter.FromDate.GetDate(), 19700306u);
+    EXPECT_EQ(rlFilter.ToDate.GetDate(), 20350306u);
+    EXPECT_EQ(rlFilter.FromTime.GetTime(), 235959u);
+    EXPECT_EQ(rlFilter.ToTime.GetTime(), 120000u);
+    EXPECT_EQ(rlFilter.LastN, 7u);
+    EXPECT_EQ(rlFilter.FromNr, uint32_t(-3));
+    EXPECT_EQ(rlFilter.ToNr, 0u);
+    EXPECT_EQ(rlFilter.PlusMinus, 12u);
+}
+
+TEST_F(GrundEinstellungConfig, SavingReplacesOnlyTheNumberedDisplayKeys)
+{
+    UseSettings("[Display]\n1=1\n2=2\nZoom=7.5\n3=3\n4=4\n5=5\n[Settings]\nSmallScreen=1\n");
+    GrundEinstellung alBasic;
+    Einstellung& rlSettings = alBasic.GetEinstellung();
+    rlSettings.ClearOpenDisplays();
+    for (short alID : {16, 11, 39})
+        rlSettings.AddOpenDisplay(alID);
+    rlSettings.SetCheckFactor(1.456f);
+    alBasic.SaveToConfig();
+
+    EXPECT_EQ(GroupLines("Display"), (std::vector<std::string>{"Zoom=7.5", "1=16", "2=11", "3=39"}));
+    EXPECT_EQ(GroupLines("Settings"), (std::vector<std::string>{"SmallScreen=1", "CheckFaktor=1.46"}));
+    const std::vector<std::string> alFilter = GroupLines("Filter");
+    ASSERT_EQ(alFilter.size(), 10u);
+    EXPECT_EQ(alFilter[0], "Modus=0");
+    EXPECT_EQ(alFilter[2], "FromDate=" + std::to_string(rlSettings.GetFilterData().FromDate.GetDate()));
+    EXPECT_EQ(alFilter[9], "PlusMinus=5");
+}
+
+TEST_F(GrundEinstellungConfig, WhatIsSavedReadsBack)
+{
+    UseSettings("");
+    GrundEinstellung alSaved;
+    Einstellung& rlSettings = alSaved.GetEinstellung();
+    rlSettings.ClearOpenDisplays();
+    rlSettings.AddOpenDisplay(26);
+    rlSettings.SetCheckFactor(2.675f);
+    FilterData alFilter;
+    alFilter.FilterMode = F_FromDateTimeToDateTime;
+    alFilter.FromDate = PtDate(2001, 2, 3);
+    alFilter.FromTime = PtTime(4, 5, 6);
+    alFilter.LastN = 42;
+    rlSettings.SetFilterData(alFilter);
+    alSaved.SaveToConfig();
+
+    GrundEinstellung alLoaded;
+    alLoaded.LoadFromConfig();
+    const Einstellung& rlLoaded = alLoaded.GetEinstellung();
+    EXPECT_EQ(Displays(rlLoaded), std::vector<int>{26});
+    EXPECT_FLOAT_EQ(rlLoaded.GetCheckFactor(), 2.68f);
+    EXPECT_EQ(rlLoaded.GetFilterData().FilterMode, F_FromDateTimeToDateTime);
+    EXPECT_EQ(rlLoaded.GetFilterData().FromDate, PtDate(2001, 2, 3));
+    EXPECT_EQ(rlLoaded.GetFilterData().FromTime, PtTime(4, 5, 6));
+    EXPECT_EQ(rlLoaded.GetFilterData().LastN, 42u);
+}
+
+TEST_F(GrundEinstellungConfig, AnEmptyListSavedStartsWithTheDefaultsAgain)
+{
+    UseSettings("[Display]\n1=5\n");
+    GrundEinstellung alSaved;
+    alSaved.GetEinstellung().ClearOpenDisplays();
+    alSaved.SaveToConfig();
+    EXPECT_TRUE(GroupLines("Display").empty());
+    GrundEinstellung alLoaded;
+    alLoaded.LoadFromConfig();
+    EXPECT_EQ(Displays(alLoaded.GetEinstellung()), cgDefaultDisplays);
+}
