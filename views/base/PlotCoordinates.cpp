@@ -1,0 +1,10 @@
+#include "views/base/PlotCoordinates.h"
+
+#include "platform/gui/GString.h"
+
+String ValueText(double axValue, int axDecimals)
+{
+    if (!IsPlottable(axValue))
+        return String("-");
+    return GString(axValue, axDecimals);
+}
