@@ -280,7 +280,9 @@ TEST(ToleranceAreas, DensityLimitsOnlyForTheAutomaticOrMatchingFilter)
         const bool alShown = alFilter == 5 || alFilter == alAuto;
         ASSERT_EQ(alDevice.GetCalls(DRAW_LINE).size(), alShown ? 2u : 0u) << alFilter;
         if (alShown)
+        {
             EXPECT_EQ(alDevice.GetCalls(DRAW_LINE)[1].amLogical, (std::vector<Point>{Point(10, 75), Point(210, 75)}));
+        }
     }
 }
 
@@ -368,7 +370,9 @@ TEST(PlotDrawing, ADiagramToLookAt)
     for (long x = 0; x < 520; ++x)
         for (long y = 0; y < 460; ++y)
             if (!alPlane.IsInside(Point(x, y)))
+            {
                 ASSERT_NE(alDevice.GetPixel(Point(x, y)), cgTolerance) << x << ", " << y;
+            }
     // The bevel is on the picture.
     EXPECT_EQ(alDevice.GetPixel(Point(61, 41)), Color(0x4D4D, 0x4D4D, 0x4D4D));
 }

@@ -1,5 +1,9 @@
 #include "views/base/ZoomSteps.h"
 
+#include "platform/gui/BitmapQt.h"
+#include "platform/gui/BitmapTable.h"
+#include "platform/gui/GuiQt.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,4 +38,20 @@ TEST(ZoomSteps, PreviousAndNextWalkTheWholeLadder)
     ZoomSteps alTen(10.0);
     EXPECT_EQ(ZoomSteps(alTen).Next(), 20.0f);
     EXPECT_EQ(alTen.Previous(), 9.0f);
+}
+
+TEST(ZoomSteps, TheButtonsBitmapsAreOursAndShowPlusAndMinus)
+{
+    guiqt::EnsureQtApplication();
+    for (uint32_t alId : {1041u, 1042u, 1141u, 1142u, 1241u, 1242u, 1341u, 1342u})
+        EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(alId))), Size(26, 25)) << alId;
+    // The plus has a vertical bar through the middle, the minus not.
+    for (uint32_t alState : {0u, 100u, 200u})
+    {
+        const QImage alMinus = guiqt::ImageOf(Bitmap(ResId(1041 + alState)));
+        const QImage alPlus = guiqt::ImageOf(Bitmap(ResId(1042 + alState)));
+        EXPECT_EQ(alMinus.pixel(12, 12), alPlus.pixel(12, 12)) << alState;
+        EXPECT_EQ(alMinus.pixel(12, 7), alMinus.pixel(5, 5)) << alState;
+        EXPECT_NE(alPlus.pixel(12, 7), alPlus.pixel(5, 5)) << alState;
+    }
 }

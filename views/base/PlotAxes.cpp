@@ -5,6 +5,30 @@
 #include "views/base/DisplayValueType.h"
 #include "views/base/PlotCoordinates.h"
 
+namespace
+{
+// Pixels between two ticks: a value unit, but at least 10.
+double TickStep(long axPixels, double axRange)
+{
+    const double d = axPixels / axRange;
+    return d >= 10.0 ? d : 10.0;
+}
+
+// Ticks from the origin at k = axFirst, axFirst + 1, ... times the step, in
+// the direction's sign (going back, one pixel nearer the origin), while inside.
+template <class Inside, class Tick>
+void WalkTicks(long axOrigin, double axStep, long axFirst, int axSign, Inside axInside, Tick axTick)
+{
+    for (long k = axFirst;; ++k)
+    {
+        const long alPos = ToCoordinate(double(axOrigin) + axSign * ToCoordinate(k * axStep) + (axSign < 0 ? 1 : 0));
+        if (!axInside(alPos))
+            break;
+        axTick(alPos);
+    }
+}
+} // namespace
+
 PlotAxes::PlotAxes(OutputDevice* pxDevice, const Rectangle& rxPlotRect, int axLayout, short axXDivisions,
                    short axYDivisions, const String& rxXLabel, const String& rxYLabel, float axXMax, float axXMin,
                    float axYMax, float axYMin, unsigned char axNumberFlag, const Point& rxValueOffset)
@@ -18,17 +42,14 @@ PlotAxes::PlotAxes(OutputDevice* pxDevice, const Rectangle& rxPlotRect, int axLa
 void PlotAxes::Draw()
 {
     const int16_t W = int16_t(ToCoordinate(double(amPlotRect.GetWidth())));
-    const int16_t H = int16_t(ToCoordinate(double(amPlotRect.GetHeight())));
     const long L = amPlotRect.Left(), T = amPlotRect.Top(), R = amPlotRect.Right(), B = amPlotRect.Bottom();
 
     long x = L;
     if (amLayout == GL_PLANE && amXMax != amXMin)
-        x = ToCoordinate(L + double(-amXMin) * W / double(amXMax - amXMin));
+        x = ValueOriginX(amPlotRect, amXMax, amXMin);
     else if (amLayout == GL_BAR)
         x = L + W / 2;
-    long y = B;
-    if (amYMax != amYMin)
-        y = ToCoordinate(T + H * double(amYMax) / double(amYMax - amYMin));
+    const long y = amYMax != amYMin ? ValueOriginY(amPlotRect, amYMax, amYMin) : B;
     amOrigin = Point(x, y);
 
     Pen alOldPen = pmDevice->ChangePen(Pen(Color(COL_BLACK)));
@@ -53,46 +74,18 @@ void PlotAxes::DrawTicks()
     const double alYRange = double(amYMax) - amYMin;
     if (alYRange > 0)
     {
-        double d = amPlotRect.GetHeight() / alYRange;
-        if (!(d >= 10.0))
-            d = 10.0;
-        for (long k = 0;; ++k)
-        {
-            long y = ToCoordinate(oy + ToCoordinate(k * d));
-            if (!(y < B - 2))
-                break;
-            YTick(y);
-        }
-        for (long k = 1;; ++k)
-        {
-            long y = ToCoordinate(oy - ToCoordinate(k * d) + 1);
-            if (!(y > T + 2))
-                break;
-            YTick(y);
-        }
+        const double d = TickStep(amPlotRect.GetHeight(), alYRange);
+        WalkTicks(oy, d, 0, 1, [B](long y) { return y < B - 2; }, YTick);
+        WalkTicks(oy, d, 1, -1, [T](long y) { return y > T + 2; }, YTick);
         YTick(T);
         YTick(B);
     }
     const double alXRange = double(amXMax) - amXMin;
     if (amLayout == GL_PLANE && alXRange > 0)
     {
-        double d = amPlotRect.GetWidth() / alXRange;
-        if (!(d >= 10.0))
-            d = 10.0;
-        for (long k = 1;; ++k)
-        {
-            long x = ToCoordinate(ox + ToCoordinate(k * d));
-            if (!(x < R - 2))
-                break;
-            XTick(x);
-        }
-        for (long k = 1;; ++k)
-        {
-            long x = ToCoordinate(ox - ToCoordinate(k * d) + 1);
-            if (!(x > L + 2))
-                break;
-            XTick(x);
-        }
+        const double d = TickStep(amPlotRect.GetWidth(), alXRange);
+        WalkTicks(ox, d, 1, 1, [R](long x) { return x < R - 2; }, XTick);
+        WalkTicks(ox, d, 1, -1, [L](long x) { return x > L + 2; }, XTick);
     }
     if (alOldClip.IsNull())
         pmDevice->ChangeClipRegion();

@@ -22,7 +22,7 @@ PlotFrame::PlotFrame(OutputDevice* pxDevice, boost::shared_ptr<Serie> axSerie, c
     long alOriginX = alLeft + 10;
     if (axLayout == GL_PLANE && axXMax != axXMin)
     {
-        alOriginX = ToCoordinate(alLeft + double(-axXMin) * W / double(axXMax - axXMin));
+        alOriginX = ValueOriginX(rxPlotRect, axXMax, axXMin);
         amXScale = float(W / double(axXMax - axXMin));
     }
     else if (axLayout == GL_BAR)
@@ -31,7 +31,7 @@ PlotFrame::PlotFrame(OutputDevice* pxDevice, boost::shared_ptr<Serie> axSerie, c
     long alOriginY = alTop + H / 2;
     if (axYMax != axYMin)
     {
-        alOriginY = ToCoordinate(alTop + H * double(axYMax) / double(axYMax - axYMin));
+        alOriginY = ValueOriginY(rxPlotRect, axYMax, axYMin);
         amYScale = float(-H / double(axYMax - axYMin));
     }
     amOrigin = Point(alOriginX, alOriginY);
