@@ -3,14 +3,17 @@
 #include "views/base/PlotFrame.h"
 #include "views/base/ToleranceLabels.h"
 
+#include "domain/DisplayKinds.h"
 #include "platform/colour/DeltaE.h"
 #include "platform/colour/LABVector.h"
 #include "platform/instrument/Toleranz.h"
+#include "platform/util/TextSegment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace
 {
@@ -164,4 +167,25 @@ TEST(PlotCoordinates, ConversionsTruncateAndSaturate)
     EXPECT_EQ(ValueText(1.005, 2), String("1.01"));
     EXPECT_EQ(ValueText(std::nan(""), 2), String("-"));
     EXPECT_EQ(ValueText(-cgInf, 2), String("-"));
+}
+
+TEST(DisplayTexts, TheLanguageFileNamesEveryKindAndTheDisplayWords)
+{
+    ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+    const TextSegment alShortNames(String("Anzeigen Kurzname"));
+    std::set<std::string> alNames;
+    for (const DisplayKind& rlKind : GetDisplayKinds())
+    {
+        const String alName = alShortNames[rlKind.amID];
+        EXPECT_FALSE(alName.IsEmpty()) << rlKind.amID;
+        alNames.insert(alName.ToStdString());
+    }
+    EXPECT_EQ(alNames.size(), GetDisplayKinds().size()) << "each kind its own name";
+    const TextSegment alDisplay(String("AllgDisplayStr"));
+    for (int i = 0; i <= 7; ++i)
+        EXPECT_FALSE(alDisplay[i].IsEmpty()) << i;
+    const TextSegment alFamilies(String("FarbTexte"));
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12})
+        EXPECT_FALSE(alFamilies[i].IsEmpty()) << i;
+    Text::FreeResources();
 }
