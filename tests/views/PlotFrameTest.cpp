@@ -376,3 +376,22 @@ TEST(PlotDrawing, ADiagramToLookAt)
     // The bevel is on the picture.
     EXPECT_EQ(alDevice.GetPixel(Point(61, 41)), Color(0x4D4D, 0x4D4D, 0x4D4D));
 }
+
+TEST(PlotDrawing, ATrendAndABarToLookAt)
+{
+    VirtualDevice alDevice;
+    ASSERT_TRUE(alDevice.SetOutputSizePixel(Size(520, 260)));
+    DrawShadedPanel(&alDevice, Rectangle(0, 0, 519, 259), Color(0xD4D4, 0xD4D4, 0xD4D4), false, false);
+    const Rectangle alTrend(60, 20, 379, 239);
+    DrawShadedPanel(&alDevice, alTrend, Color(0xB8B8, 0xB8B8, 0xB8B8), true, true);
+    DrawAxes(&alDevice, alTrend, GL_TREND, 9, 4, String(), String("dE"), 10, 0, 2, -2, 1);
+    boost::shared_ptr<Serie> alSerie = LabSerie(60, 25, -15, 10, {1.5f, 1, 1, 1});
+    Frame(&alDevice, alSerie, alTrend, 10, 0, 2, -2, GL_TREND, 9).DrawToleranceAreas(VT_DE, 1.0f);
+    Frame(&alDevice, alSerie, alTrend, 10, 0, 2, -2, GL_TREND, 9).DrawToleranceAreas(VT_DE, 0.8f);
+    const Rectangle alBar(430, 20, 490, 239);
+    DrawShadedPanel(&alDevice, alBar, Color(0xB8B8, 0xB8B8, 0xB8B8), true, true);
+    DrawAxes(&alDevice, alBar, GL_BAR, 0, 4, String(), String("dL*"), 1, 0, 3, -3, 1);
+    Frame(&alDevice, alSerie, alBar, 1, 0, 3, -3, GL_BAR).DrawToleranceAreas(VT_DL, 1.0f);
+    SaveForViewing(alDevice, "trend.png");
+    EXPECT_EQ(alDevice.GetPixel(Point(431, 21)), Color(0x4D4D, 0x4D4D, 0x4D4D));
+}
