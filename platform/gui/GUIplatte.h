@@ -5,11 +5,17 @@
 #include "platform/gui/FixedBitmap.h"
 #include "platform/gui/Window.h"
 
+#include <cstdint>
+
 class GUIplatte : public Window
 {
 public:
     explicit GUIplatte(Window* pxParent);
     ~GUIplatte() override;
+
+    // From the plate's edge to the panes placed on it, across and down.
+    int16_t GetInset() const { return amInset; }
+    int16_t GetVerticalInset() const { return amVerticalInset; }
 
     // The plate over the whole output area.
     void Paint(const Rectangle& rxRect) override;
@@ -20,6 +26,8 @@ public:
 
 private:
     Window* pmParent;
+    int16_t amInset = 10;
+    int16_t amVerticalInset = 6;
     FixedBitmap amTopLeft;
     FixedBitmap amTopRight;
     FixedBitmap amBottomLeft;

@@ -46,6 +46,24 @@ def colour_wheel(width, height, background):
     return pixel
 
 
+def zoom_button(plus, face, light, dark, symbol, offset):
+    # A 26 x 25 button face with a bevel and a plus or minus sign; pressed
+    # buttons swap the bevel and move the sign by one pixel.
+    w, h = 26, 25
+    def pixel(x, y):
+        cx, cy = 12 + offset, 12 + offset
+        horizontal = abs(y - cy) <= 1 and abs(x - cx) <= 6
+        vertical = plus and abs(x - cx) <= 1 and abs(y - cy) <= 6
+        if horizontal or vertical:
+            return symbol + (255,)
+        if x == 0 or y == 0:
+            return light + (255,)
+        if x == w - 1 or y == h - 1:
+            return dark + (255,)
+        return face + (255,)
+    return pixel
+
+
 os.makedirs(OUT, exist_ok=True)
 write_png("plate-corner-tl.png", 9, 9, corner(8, 8))
 write_png("plate-corner-tr.png", 9, 9, corner(0, 8))
@@ -53,3 +71,12 @@ write_png("plate-corner-bl.png", 9, 9, corner(8, 0))
 write_png("plate-corner-br.png", 9, 9, corner(0, 0))
 write_png("tintward-icon.png", 32, 32, colour_wheel(32, 32, (0, 0, 0, 0)))
 write_png("logo.png", 500, 300, colour_wheel(500, 300, (0x20, 0x30, 0x48, 255)))
+
+# Zoom buttons: minus 1041, plus 1042; normal 10xx, activated 11xx,
+# disabled 12xx, pressed 13xx.
+FACE, LIGHT, DARK = (0xD4, 0xD4, 0xD4), (0xFF, 0xFF, 0xFF), (0x6C, 0x6C, 0x6C)
+for plus, sign in ((False, "minus"), (True, "plus")):
+    write_png("zoom-%s.png" % sign, 26, 25, zoom_button(plus, FACE, LIGHT, DARK, (0x20, 0x20, 0x20), 0))
+    write_png("zoom-%s-active.png" % sign, 26, 25, zoom_button(plus, (0xE8, 0xE8, 0xF4), LIGHT, DARK, (0x10, 0x30, 0x90), 0))
+    write_png("zoom-%s-disabled.png" % sign, 26, 25, zoom_button(plus, FACE, LIGHT, DARK, (0x9B, 0x9B, 0x9B), 0))
+    write_png("zoom-%s-pressed.png" % sign, 26, 25, zoom_button(plus, (0xB9, 0xB9, 0xB9), DARK, LIGHT, (0x10, 0x10, 0x10), 1))

@@ -34,6 +34,8 @@ TEST_F(GuiTest, PlateBevelLiesOnTheOuterSixPixels)
         EXPECT_EQ(alDevice.GetPixel(Point(rlPixel.amX, rlPixel.amY)), Grey(rlPixel.amGrey))
             << "at " << rlPixel.amX << "," << rlPixel.amY;
     EXPECT_EQ(alDevice.GetFillInBrush(), Brush()) << "the former fill brush is back";
+    EXPECT_EQ(alPlate.GetInset(), 10);
+    EXPECT_EQ(alPlate.GetVerticalInset(), 6);
 }
 
 TEST_F(GuiTest, PlateCornerPiecesCoverTheFourCorners)
