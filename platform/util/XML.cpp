@@ -1,0 +1,532 @@
+#include "platform/util/XML.h"
+
+#include "platform/util/AtomicFile.h"
+#include "platform/util/XMLException.h"
+#include "platform/util/XMLSafeLoader.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const char* const ROOT = "Document";
+constexpr std::size_t FLUSH_SIZE = 1 << 16;
+
+// Appends one code point as UTF-8.
+void AppendCode(std::string& rxOut, unsigned long axCode)
+{
+    if (axCode < 0x80)
+        rxOut += static_cast<char>(axCode);
+    else if (axCode < 0x800)
+    {
+        rxOut += static_cast<char>(0xC0 | (axCode >> 6));
+        rxOut += static_cast<char>(0x80 | (axCode & 0x3F));
+    }
+    else if (axCode < 0x10000)
+    {
+        rxOut += static_cast<char>(0xE0 | (axCode >> 12));
+        rxOut += static_cast<char>(0x80 | ((axCode >> 6) & 0x3F));
+        rxOut += static_cast<char>(0x80 | (axCode & 0x3F));
+    }
+    else
+    {
+        rxOut += static_cast<char>(0xF0 | (axCode >> 18));
+        rxOut += static_cast<char>(0x80 | ((axCode >> 12) & 0x3F));
+        rxOut += static_cast<char>(0x80 | ((axCode >> 6) & 0x3F));
+        rxOut += static_cast<char>(0x80 | (axCode & 0x3F));
+    }
+}
+
+// The code point at i, moving past it; a byte that does not start a
+// well-formed sequence gives U+FFFD.
+unsigned long NextCode(const std::string& rxText, std::size_t& i)
+{
+    unsigned long alCode;
+    return XMLSafeLoader::NextUtf8(rxText, i, alCode) ? alCode : 0xFFFD;
+}
+
+// Text as XML carries it; what XML cannot carry becomes U+FFFD.
+void AppendEscaped(std::string& rxOut, const std::string& rxText, bool axAttribute)
+{
+    for (std::size_t i = 0; i < rxText.size();)
+    {
+        const unsigned long alCode = NextCode(rxText, i);
+        switch (alCode)
+        {
+        case '&': rxOut += "&amp;"; continue;
+        case '<': rxOut += "&lt;"; continue;
+        case '>': rxOut += "&gt;"; continue;
+        case '\r': rxOut += "&#13;"; continue;
+        case '"':
+            rxOut += axAttribute ? "&quot;" : "\"";
+            continue;
+        case '\t':
+        case '\n':
+            if (axAttribute)
+                rxOut += alCode == '\t' ? "&#9;" : "&#10;";
+            else
+                rxOut += static_cast<char>(alCode);
+            continue;
+        default: break;
+        }
+        if (alCode < 0x20 || alCode == 0xFFFE || alCode == 0xFFFF)
+            AppendCode(rxOut, 0xFFFD);
+        else
+            AppendCode(rxOut, alCode);
+    }
+}
+
+std::string TextOf(const pugi::xml_node& rxNode)
+{
+    std::string alText;
+    for (pugi::xml_node alChild = rxNode.first_child(); alChild; alChild = alChild.next_sibling())
+        if (alChild.type() == pugi::node_pcdata || alChild.type() == pugi::node_cdata)
+            alText += alChild.value();
+    return alText;
+}
+
+pugi::xml_node NextElement(pugi::xml_node axNode)
+{
+    while (axNode && axNode.type() != pugi::node_element)
+        axNode = axNode.next_sibling();
+    return axNode;
+}
+} // namespace
+
+class XML::Impl
+{
+public:
+    struct WriteLevel
+    {
+        std::string amName;
+        bool amOpenTag = true;     // "<name" written, neither ">" nor "/>" yet
+        bool amElementChild = false; // a child started on its own line
+    };
+    struct ReadLevel
+    {
+        pugi::xml_node amElement;
+        pugi::xml_node amNext; // the first child not passed yet
+    };
+
+    std::string amDocumentName, amApplicationName, amApplicationVersion, amDocumentVersion;
+    XMLType amType;
+
+    // Writing.
+    bool amWriting = false;
+    bool amIndent = true;
+    std::string amOut;
+    std::vector<WriteLevel> amWriteLevels;
+    std::string amTargetPath, amTempPath;
+    std::FILE* pmFile = nullptr;
+
+    // Reading.
+    pugi::xml_document amDocument;
+    bool amReading = false;
+    std::vector<ReadLevel> amReadLevels;
+    unsigned long long amReadPos = 0;
+    std::string amLoadedApplication, amLoadedApplicationVersion, amLoadedDocumentVersion;
+
+    [[noreturn]] void Misuse(const std::string& rxWhat) const
+    {
+        throw XMLException(XMLException::XML_MISUSE, "XML document \"" + amDocumentName + "\": " + rxWhat);
+    }
+
+    void BeginWriting()
+    {
+        amWriting = true;
+        amOut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+        amOut += ROOT;
+        auto Attribute = [this](const char* pxName, const std::string& rxValue) {
+            amOut += ' ';
+            amOut += pxName;
+            amOut += "=\"";
+            AppendEscaped(amOut, rxValue, true);
+            amOut += '"';
+        };
+        Attribute("name", amDocumentName);
+        Attribute("application", amApplicationName);
+        Attribute("applicationVersion", amApplicationVersion);
+        Attribute("version", amDocumentVersion);
+        amWriteLevels.push_back({ROOT});
+    }
+
+    void EnsureWriting()
+    {
+        if (amReading)
+            Misuse("written while it is read");
+        if (amType == XML_TYPE_READ)
+            Misuse("a reading document cannot be written");
+        if (!amWriting)
+        {
+            if (amType == XML_TYPE_WRITE)
+                Misuse("written before Store named its file");
+            BeginWriting();
+        }
+        if (amWriteLevels.empty())
+            Misuse("written after it was finished");
+    }
+
+    // Closes the parent's open tag and starts a new child line.
+    void StartChild()
+    {
+        WriteLevel& rlParent = amWriteLevels.back();
+        if (rlParent.amOpenTag)
+        {
+            amOut += '>';
+            rlParent.amOpenTag = false;
+        }
+        if (amIndent)
+        {
+            amOut += '\n';
+            amOut.append(2 * amWriteLevels.size(), ' ');
+            rlParent.amElementChild = true;
+        }
+    }
+
+    void CloseLevel()
+    {
+        WriteLevel alLevel = amWriteLevels.back();
+        amWriteLevels.pop_back();
+        if (alLevel.amOpenTag)
+            amOut += "/>";
+        else
+        {
+            if (alLevel.amElementChild && amIndent)
+            {
+                amOut += '\n';
+                amOut.append(2 * amWriteLevels.size(), ' ');
+            }
+            amOut += "</" + alLevel.amName + ">";
+        }
+        FlushIfLarge();
+    }
+
+    void FlushIfLarge(bool axAlways = false)
+    {
+        if (!pmFile || (!axAlways && amOut.size() < FLUSH_SIZE))
+            return;
+        if (std::fwrite(amOut.data(), 1, amOut.size(), pmFile) != amOut.size())
+            Fail("the file cannot be written");
+        amOut.clear();
+    }
+
+    // Closes the root; the whole text is in amOut (type 0) or the file.
+    void CloseDocument()
+    {
+        if (!amWriting)
+            BeginWriting();
+        else if (amWriteLevels.empty())
+            return; // already closed: a stream document may be stored again
+        if (amWriteLevels.size() != 1)
+            Misuse("stored with elements still open");
+        CloseLevel();
+        amOut += '\n';
+    }
+
+    [[noreturn]] void Fail(const std::string& rxWhat)
+    {
+        const std::string alPath = amTargetPath;
+        DropTemp();
+        throw XMLException(XMLException::XML_CANNOT_WRITE, alPath + ": " + rxWhat);
+    }
+
+    void DropTemp()
+    {
+        if (pmFile)
+        {
+            std::fclose(pmFile);
+            pmFile = nullptr;
+        }
+        if (!amTempPath.empty())
+        {
+            ::unlink(amTempPath.c_str());
+            amTempPath.clear();
+        }
+    }
+
+    bool TakeLoaded(const std::string& rxBytes, const std::string& rxSource)
+    {
+        if (amType == XML_TYPE_WRITE)
+            Misuse("a writing document cannot be loaded");
+        if (amWriting)
+            Misuse("loaded while it is written");
+        amReading = false;
+        amReadLevels.clear();
+        amReadPos = 0;
+        XMLSafeLoader::LoadBuffer(amDocument, rxBytes, rxSource);
+        const pugi::xml_node alRoot = amDocument.document_element();
+        if (std::string(alRoot.name()) != ROOT || amDocumentName != alRoot.attribute("name").value())
+        {
+            amDocument.reset();
+            return false;
+        }
+        amLoadedApplication = alRoot.attribute("application").value();
+        amLoadedApplicationVersion = alRoot.attribute("applicationVersion").value();
+        amLoadedDocumentVersion = alRoot.attribute("version").value();
+        amReading = true;
+        amReadLevels.push_back({alRoot, alRoot.first_child()});
+        return true;
+    }
+
+    void EnsureReading() const
+    {
+        if (!amReading)
+            Misuse("read before it was loaded");
+    }
+
+    // The next unread child of that name; empty when none follows.
+    pugi::xml_node Find(const std::string& rxName) const
+    {
+        for (pugi::xml_node alNode = NextElement(amReadLevels.back().amNext); alNode;
+             alNode = NextElement(alNode.next_sibling()))
+            if (rxName == alNode.name())
+                return alNode;
+        return {};
+    }
+
+    void Consume(const pugi::xml_node& rxNode)
+    {
+        amReadLevels.back().amNext = rxNode.next_sibling();
+        const auto alOffset = static_cast<unsigned long long>(rxNode.offset_debug());
+        if (alOffset > amReadPos)
+            amReadPos = alOffset;
+    }
+};
+
+XML::XML(const std::string& rxDocumentName, const std::string& rxApplicationName,
+         const std::string& rxApplicationVersion, const std::string& rxDocumentVersion, XMLType axType)
+    : pmImpl(std::make_unique<Impl>())
+{
+    pmImpl->amDocumentName = rxDocumentName;
+    pmImpl->amApplicationName = rxApplicationName;
+    pmImpl->amApplicationVersion = rxApplicationVersion;
+    pmImpl->amDocumentVersion = rxDocumentVersion;
+    pmImpl->amType = axType;
+}
+
+XML::~XML()
+{
+    pmImpl->DropTemp();
+}
+
+XMLType XML::GetType() const
+{
+    return pmImpl->amType;
+}
+
+const std::string& XML::GetDocumentName() const
+{
+    return pmImpl->amDocumentName;
+}
+
+bool XML::Load(const std::string& rxPath)
+{
+    return pmImpl->TakeLoaded(XMLSafeLoader::ReadFile(rxPath), rxPath);
+}
+
+bool XML::Load(std::istream& rxIn, const std::string& rxSource)
+{
+    std::string alBytes;
+    char alBlock[1 << 16];
+    while (rxIn.read(alBlock, sizeof alBlock) || rxIn.gcount() > 0)
+    {
+        alBytes.append(alBlock, static_cast<std::size_t>(rxIn.gcount()));
+        if (alBytes.size() > XMLSafeLoader::MAX_SIZE)
+            throw XMLException(XMLException::XML_REFUSED, rxSource + ": larger than 1 GiB");
+    }
+    if (rxIn.bad())
+        throw XMLException(XMLException::XML_CANNOT_READ, rxSource + ": the stream cannot be read");
+    return pmImpl->TakeLoaded(alBytes, rxSource);
+}
+
+const std::string& XML::GetLoadedApplicationName() const
+{
+    return pmImpl->amLoadedApplication;
+}
+
+const std::string& XML::GetLoadedApplicationVersion() const
+{
+    return pmImpl->amLoadedApplicationVersion;
+}
+
+const std::string& XML::GetLoadedDocumentVersion() const
+{
+    return pmImpl->amLoadedDocumentVersion;
+}
+
+bool XML::IsReading() const
+{
+    return pmImpl->amReading;
+}
+
+void XML::Store(const std::string& rxPath)
+{
+    Impl& rlImpl = *pmImpl;
+    if (rlImpl.amType == XML_TYPE_READ || rlImpl.amReading)
+        rlImpl.Misuse("a reading document cannot be stored");
+    if (rlImpl.amType == XML_TYPE_STREAM)
+    {
+        rlImpl.amTargetPath = rxPath;
+        rlImpl.CloseDocument();
+        if (!AtomicFile::Write(rxPath, rlImpl.amOut))
+            throw XMLException(XMLException::XML_CANNOT_WRITE, rxPath + ": the file cannot be written");
+        return;
+    }
+    if (rlImpl.amWriting)
+        rlImpl.Misuse("stored twice");
+    rlImpl.amTargetPath = rxPath;
+    std::string alTemplate = rxPath + ".tmp-XXXXXX";
+    const int alFd = ::mkstemp(alTemplate.data());
+    if (alFd < 0)
+        throw XMLException(XMLException::XML_CANNOT_WRITE, rxPath + ": the file cannot be created");
+    rlImpl.amTempPath = alTemplate;
+    rlImpl.pmFile = ::fdopen(alFd, "wb");
+    if (!rlImpl.pmFile)
+    {
+        ::close(alFd);
+        rlImpl.Fail("the file cannot be created");
+    }
+    rlImpl.BeginWriting();
+}
+
+void XML::Store(std::ostream& rxOut)
+{
+    Impl& rlImpl = *pmImpl;
+    if (rlImpl.amType != XML_TYPE_STREAM || rlImpl.amReading)
+        rlImpl.Misuse("only a stream document is stored to a stream");
+    rlImpl.CloseDocument();
+    rxOut << rlImpl.amOut;
+    if (!rxOut)
+        throw XMLException(XMLException::XML_CANNOT_WRITE, "stream: the document cannot be written");
+}
+
+void XML::Finish()
+{
+    Impl& rlImpl = *pmImpl;
+    if (rlImpl.amType != XML_TYPE_WRITE || !rlImpl.pmFile)
+        rlImpl.Misuse("only a stored writing document can be finished");
+    rlImpl.CloseDocument();
+    rlImpl.FlushIfLarge(true);
+    if (std::fflush(rlImpl.pmFile) != 0 || ::fsync(::fileno(rlImpl.pmFile)) != 0)
+        rlImpl.Fail("the file cannot be written");
+    std::FILE* plFile = rlImpl.pmFile;
+    rlImpl.pmFile = nullptr;
+    if (std::fclose(plFile) != 0)
+        rlImpl.Fail("the file cannot be written");
+    if (std::rename(rlImpl.amTempPath.c_str(), rlImpl.amTargetPath.c_str()) != 0)
+        rlImpl.Fail("the file cannot be replaced");
+    rlImpl.amTempPath.clear();
+}
+
+void XML::Discard()
+{
+    pmImpl->DropTemp();
+    pmImpl->amWriteLevels.clear();
+}
+
+bool XML::EnterNode(const std::string& rxName)
+{
+    Impl& rlImpl = *pmImpl;
+    if (rlImpl.amReading)
+    {
+        const pugi::xml_node alNode = rlImpl.Find(rxName);
+        if (!alNode)
+            return false;
+        rlImpl.Consume(alNode);
+        rlImpl.amReadLevels.push_back({alNode, alNode.first_child()});
+        return true;
+    }
+    rlImpl.EnsureWriting();
+    rlImpl.StartChild();
+    rlImpl.amOut += '<' + rxName;
+    rlImpl.amWriteLevels.push_back({rxName});
+    return true;
+}
+
+void XML::LeaveNode()
+{
+    Impl& rlImpl = *pmImpl;
+    if (rlImpl.amReading)
+    {
+        if (rlImpl.amReadLevels.size() <= 1)
+            rlImpl.Misuse("left the root element");
+        rlImpl.amReadLevels.pop_back();
+        return;
+    }
+    if (rlImpl.amWriteLevels.size() <= 1)
+        rlImpl.Misuse("left the root element");
+    rlImpl.CloseLevel();
+}
+
+bool XML::IsNodeAvailable(const std::string& rxName) const
+{
+    const Impl& rlImpl = *pmImpl;
+    if (!rlImpl.amReading)
+        return rlImpl.amType != XML_TYPE_READ;
+    const pugi::xml_node alNode = NextElement(rlImpl.amReadLevels.back().amNext);
+    return alNode && rxName == alNode.name();
+}
+
+void XML::SetValue(const std::string& rxName, const std::string& rxText)
+{
+    Impl& rlImpl = *pmImpl;
+    rlImpl.EnsureWriting();
+    rlImpl.StartChild();
+    rlImpl.amOut += '<' + rxName;
+    if (rxText.empty())
+        rlImpl.amOut += "/>";
+    else
+    {
+        rlImpl.amOut += '>';
+        AppendEscaped(rlImpl.amOut, rxText, false);
+        rlImpl.amOut += "</" + rxName + ">";
+    }
+}
+
+bool XML::GetValue(const std::string& rxName, std::string& rxText)
+{
+    Impl& rlImpl = *pmImpl;
+    rlImpl.EnsureReading();
+    const pugi::xml_node alNode = rlImpl.Find(rxName);
+    if (!alNode)
+        return false;
+    rlImpl.Consume(alNode);
+    rxText = TextOf(alNode);
+    return true;
+}
+
+std::string XML::GetCurrentPath() const
+{
+    std::string alPath;
+    if (pmImpl->amReading)
+        for (const auto& rlLevel : pmImpl->amReadLevels)
+            alPath += std::string(rlLevel.amElement.name()) + "/";
+    else if (pmImpl->amWriting)
+        for (const auto& rlLevel : pmImpl->amWriteLevels)
+            alPath += rlLevel.amName + "/";
+    else
+        alPath = std::string(ROOT) + "/";
+    return alPath;
+}
+
+unsigned long long XML::GetReadPos() const
+{
+    return pmImpl->amReadPos;
+}
+
+void XML::DisableIntend()
+{
+    pmImpl->amIndent = false;
+}
+
+void XML::EnableIntend()
+{
+    pmImpl->amIndent = true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The one loader of XML that comes from outside: UTF-8 only (a BOM is
+// skipped), no DOCTYPE, no entity but the five predefined ones and character
+// references, at most 64 levels of elements and 1 GiB. A refusal throws
+// XMLException naming the source, the byte offset and the cause.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pugi
+{
+class xml_document;
+}
+
+namespace XMLSafeLoader
+{
+constexpr std::size_t MAX_SIZE = std::size_t(1) << 30;
+constexpr int MAX_DEPTH = 64;
+
+// rxSource names the input in messages (a path, "stream").
+void LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource);
+void LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath);
+// Reads a whole file of at most MAX_SIZE bytes; throws XMLException.
+std::string ReadFile(const std::string& rxPath);
+// Decodes the UTF-8 sequence at i into rxCode and moves i past it. False
+// for a byte that does not start a well-formed sequence (overlong, surrogate,
+// beyond U+10FFFF, cut short); i then moves past that byte alone.
+bool NextUtf8(std::string_view axText, std::size_t& i, unsigned long& rxCode);
+} // namespace XMLSafeLoader

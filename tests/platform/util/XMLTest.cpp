@@ -1,0 +1,329 @@
+#include "platform/util/XML.h"
+#include "platform/util/XMLException.h"
+#include "platform/util/XMLSafeLoader.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+namespace
+{
+std::unique_ptr<XML> Reader(const std::string& rxText, const std::string& rxName = "Jobs")
+{
+    auto plDocument = std::make_unique<XML>(rxName, "TintWarden", "1.0", "6", XML_TYPE_STREAM);
+    std::istringstream alIn(rxText);
+    EXPECT_TRUE(plDocument->Load(alIn));
+    return plDocument;
+}
+
+std::string Written(const std::function<void(XML&)>& rxWrite)
+{
+    XML alDocument("Jobs", "TintWarden", "1.0", "6", XML_TYPE_STREAM);
+    rxWrite(alDocument);
+    std::ostringstream alOut;
+    alDocument.Store(alOut);
+    return alOut.str();
+}
+
+const char* const HEADER = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<Document name=\"Jobs\" application=\"TintWarden\" applicationVersion=\"1.0\" version=\"6\">";
+} // namespace
+
+TEST(XMLWriting, IndentsChildrenAndWritesEmptyElementsShort)
+{
+    const std::string alText = Written([](XML& rxDoc) {
+        rxDoc.EnterNode("Job");
+        rxDoc.SetValue("Customer", "ACME");
+        rxDoc.EnterNode("Series");
+        rxDoc.LeaveNode();
+        rxDoc.EnterNode("OpenDisplays");
+        for (int i = 0; i < 3; ++i)
+        {
+            rxDoc.SetValue("DisplayID", std::to_string(3 + i));
+            rxDoc.DisableIntend();
+        }
+        rxDoc.EnableIntend();
+        rxDoc.LeaveNode();
+        rxDoc.SetValue("Empty", "");
+        rxDoc.LeaveNode();
+    });
+    EXPECT_EQ(alText, std::string(HEADER) +
+                          "\n  <Job>"
+                          "\n    <Customer>ACME</Customer>"
+                          "\n    <Series/>"
+                          "\n    <OpenDisplays>"
+                          "\n      <DisplayID>3</DisplayID><DisplayID>4</DisplayID><DisplayID>5</DisplayID>"
+                          "\n    </OpenDisplays>"
+                          "\n    <Empty/>"
+                          "\n  </Job>"
+                          "\n</Document>\n");
+}
+
+TEST(XMLWriting, TextsRoundTripExactly)
+{
+    const std::vector<std::string> alTexts = {
+        "Red \"quoted\" 'single'", "50% ; done", "tab\there", "two\nlines", "cr\r\nlf", "  padded  ", " ",
+        "\t", "<&>", "Grün ✓ 😀", "", "]]>", "&amp;"};
+    const std::string alText = Written([&](XML& rxDoc) {
+        for (const std::string& rlText : alTexts)
+            rxDoc.SetValue("Name", rlText);
+    });
+    auto plReader = Reader(alText);
+    for (const std::string& rlText : alTexts)
+    {
+        std::string alRead = "unset";
+        ASSERT_TRUE(plReader->GetValue("Name", alRead));
+        EXPECT_EQ(alRead, rlText);
+    }
+}
+
+TEST(XMLWriting, CharactersXMLCannotCarryBecomeReplacementCharacters)
+{
+    const std::string alText = Written([](XML& rxDoc) {
+        rxDoc.SetValue("Control", std::string("a\x01z\x1F", 4));
+        rxDoc.SetValue("Latin1", "caf\xE9");
+        rxDoc.SetValue("Surrogate", "\xED\xA0\x80");
+        rxDoc.SetValue("NonCharacter", "\xEF\xBF\xBF");
+    });
+    auto plReader = Reader(alText);
+    std::string alRead;
+    for (auto [pxName, pxExpected] : {std::pair{"Control", "a\uFFFDz\uFFFD"}, {"Latin1", "caf\uFFFD"},
+                                      {"Surrogate", "\uFFFD\uFFFD\uFFFD"}, {"NonCharacter", "\uFFFD"}})
+    {
+        ASSERT_TRUE(plReader->GetValue(pxName, alRead)) << pxName;
+        EXPECT_EQ(alRead, pxExpected) << pxName;
+    }
+}
+
+TEST(XMLReading, CursorTakesChildrenInOrderOnceEach)
+{
+    auto plReader = Reader(std::string(HEADER) +
+                           "<A>1</A><Skipped>x</Skipped><B>2</B><Twice>date</Twice><Other/><Twice>time</Twice>"
+                           "<List><Item>i1</Item><Item>i2</Item><Foreign/><Item>i3</Item></List></Document>");
+    std::string alValue;
+    EXPECT_TRUE(plReader->IsNodeAvailable("A"));
+    EXPECT_TRUE(plReader->IsNodeAvailable("A")) << "looking consumes nothing";
+    EXPECT_FALSE(plReader->IsNodeAvailable("B")) << "only the next unread child counts";
+    ASSERT_TRUE(plReader->GetValue("A", alValue));
+    EXPECT_EQ(alValue, "1");
+    EXPECT_FALSE(plReader->GetValue("A", alValue)) << "read once";
+    ASSERT_TRUE(plReader->GetValue("B", alValue)) << "an unread child of another name is passed over";
+    EXPECT_EQ(alValue, "2");
+    EXPECT_FALSE(plReader->GetValue("Missing", alValue));
+    ASSERT_TRUE(plReader->GetValue("Twice", alValue)) << "a missing child moves nothing";
+    EXPECT_EQ(alValue, "date");
+    ASSERT_TRUE(plReader->GetValue("Twice", alValue));
+    EXPECT_EQ(alValue, "time");
+
+    ASSERT_TRUE(plReader->EnterNode("List"));
+    EXPECT_EQ(plReader->GetCurrentPath(), "Document/List/");
+    std::vector<std::string> alItems;
+    while (plReader->IsNodeAvailable("Item") && plReader->GetValue("Item", alValue))
+        alItems.push_back(alValue);
+    EXPECT_EQ(alItems, (std::vector<std::string>{"i1", "i2"})) << "a list ends at the first foreign child";
+    plReader->LeaveNode();
+    EXPECT_EQ(plReader->GetCurrentPath(), "Document/");
+    EXPECT_FALSE(plReader->EnterNode("List"));
+}
+
+TEST(XMLReading, LoadAnswersFalseForAnotherDocumentAndGivesTheHeader)
+{
+    const std::string alText = Written([](XML& rxDoc) { rxDoc.SetValue("A", "1"); });
+    XML alOther("Standards", "TintWarden", "1.0", "6", XML_TYPE_STREAM);
+    std::istringstream alIn(alText);
+    EXPECT_FALSE(alOther.Load(alIn));
+    EXPECT_FALSE(alOther.IsReading());
+
+    XML alForeignRoot("Jobs", "TintWarden", "1.0", "6", XML_TYPE_STREAM);
+    std::istringstream alForeign("<Jobs name=\"Jobs\"/>");
+    EXPECT_FALSE(alForeignRoot.Load(alForeign));
+
+    auto plReader = Reader(alText);
+    EXPECT_EQ(plReader->GetLoadedApplicationName(), "TintWarden");
+    EXPECT_EQ(plReader->GetLoadedDocumentVersion(), "6");
+}
+
+TEST(XMLReading, ReadPositionGrowsInDocumentOrder)
+{
+    TempDir alDir;
+    TempDir::WriteFile(alDir / "a.xml", std::string("\xEF\xBB\xBF") + HEADER +
+                                            "\n  <A>1</A>\n  <B><C>2</C></B>\n  <D>3</D>\n</Document>\n");
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alReader.Load(alDir / "a.xml")) << "a byte-order mark is passed over";
+    std::string alValue;
+    std::vector<unsigned long long> alPositions{alReader.GetReadPos()};
+    alReader.GetValue("A", alValue);
+    alPositions.push_back(alReader.GetReadPos());
+    alReader.EnterNode("B");
+    alReader.GetValue("C", alValue);
+    alPositions.push_back(alReader.GetReadPos());
+    alReader.LeaveNode();
+    alReader.GetValue("D", alValue);
+    alPositions.push_back(alReader.GetReadPos());
+    for (std::size_t i = 1; i < alPositions.size(); ++i)
+        EXPECT_LT(alPositions[i - 1], alPositions[i]);
+    EXPECT_THROW(alReader.SetValue("E", "x"), XMLException);
+}
+
+TEST(XMLWriteFile, FileAppearsOnlyAtFinishAndAFailedWriteKeepsTheOldFile)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "backup.twbx";
+    TempDir::WriteFile(alPath, "old");
+    {
+        XML alWriter("Backup", "TintWarden", "1.0", "1.0", XML_TYPE_WRITE);
+        EXPECT_THROW(alWriter.EnterNode("Early"), XMLException) << "Store names the file first";
+        alWriter.Store(alPath);
+        alWriter.EnterNode("Customers");
+        for (int i = 0; i < 5000; ++i)
+            alWriter.SetValue("Customer", "Name " + std::to_string(i));
+        EXPECT_EQ(TempDir::ReadFile(alPath), "old");
+        // Released without Finish: an aborted write.
+    }
+    EXPECT_EQ(TempDir::ReadFile(alPath), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(alDir.Path()), {}), 1) << "no temporary file left";
+
+    {
+        XML alWriter("Backup", "TintWarden", "1.0", "1.0", XML_TYPE_WRITE);
+        alWriter.Store(alPath);
+        alWriter.EnterNode("Customers");
+        alWriter.SetValue("Customer", "ACME");
+        EXPECT_THROW(alWriter.Finish(), XMLException) << "an element still open";
+    }
+    EXPECT_EQ(TempDir::ReadFile(alPath), "old");
+
+    XML alWriter("Backup", "TintWarden", "1.0", "1.0", XML_TYPE_WRITE);
+    alWriter.Store(alPath);
+    alWriter.EnterNode("Customers");
+    alWriter.SetValue("Customer", "ACME");
+    alWriter.LeaveNode();
+    alWriter.Finish();
+    XML alReader("Backup", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alReader.Load(alPath));
+    std::string alValue;
+    ASSERT_TRUE(alReader.EnterNode("Customers"));
+    ASSERT_TRUE(alReader.GetValue("Customer", alValue));
+    EXPECT_EQ(alValue, "ACME");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(alDir.Path()), {}), 1);
+}
+
+TEST(XMLWriteFile, UnwritableFolderThrowsCannotWrite)
+{
+    XML alWriter("Backup", "", "", "", XML_TYPE_WRITE);
+    try
+    {
+        alWriter.Store("/nonexistent-folder/backup.twbx");
+        FAIL() << "no exception";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_EQ(rxError.getException(), XMLException::XML_CANNOT_WRITE);
+    }
+}
+
+struct HostileCase
+{
+    const char* pmName;
+    std::string amText;
+    int amCause;
+    std::string amWords; // a part of the message
+};
+
+class XMLSafeLoading : public testing::TestWithParam<HostileCase>
+{
+};
+
+TEST_P(XMLSafeLoading, RefusesWithSourceOffsetAndCause)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "input.twjx";
+    TempDir::WriteFile(alPath, GetParam().amText);
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    try
+    {
+        alReader.Load(alPath);
+        FAIL() << "accepted";
+    }
+    catch (const XMLException& rxError)
+    {
+        const std::string alMessage = rxError.what();
+        EXPECT_EQ(rxError.getException(), GetParam().amCause) << alMessage;
+        EXPECT_NE(alMessage.find(alPath), std::string::npos) << alMessage;
+        EXPECT_NE(alMessage.find(GetParam().amWords), std::string::npos) << alMessage;
+        EXPECT_EQ(alMessage.find("root:"), std::string::npos) << "no file content in the message";
+    }
+    EXPECT_FALSE(alReader.IsReading());
+}
+
+std::string Nested(int axDepth)
+{
+    std::string alText = std::string(HEADER);
+    for (int i = 1; i < axDepth; ++i)
+        alText += "<E>";
+    for (int i = 1; i < axDepth; ++i)
+        alText += "</E>";
+    return alText + "</Document>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, XMLSafeLoading,
+    testing::Values(
+        HostileCase{"ExternalEntity",
+                    "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                    "<Document name=\"Jobs\"><A>&x;</A></Document>",
+                    XMLException::XML_REFUSED, "document type"},
+        HostileCase{"BillionLaughs",
+                    "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                    "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><Document name=\"Jobs\">&c;</Document>",
+                    XMLException::XML_REFUSED, "at byte 0"},
+        HostileCase{"UndeclaredEntity", std::string(HEADER) + "<A>&x;</A></Document>", XMLException::XML_REFUSED,
+                    "entity"},
+        HostileCase{"Latin1Declared",
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Document name=\"Jobs\"/>",
+                    XMLException::XML_REFUSED, "ISO-8859-1"},
+        HostileCase{"Latin1Bytes", std::string(HEADER) + "<A>caf\xE9</A></Document>", XMLException::XML_REFUSED,
+                    "UTF-8 at byte " + std::to_string(std::strlen(HEADER) + 6)},
+        HostileCase{"Overlong", std::string(HEADER) + "<A>\xC0\xAF</A></Document>", XMLException::XML_REFUSED,
+                    "UTF-8"},
+        HostileCase{"Utf16", std::string("\xFF\xFE<\0D\0", 6), XMLException::XML_REFUSED, "UTF-16"},
+        HostileCase{"TooDeep", Nested(65), XMLException::XML_REFUSED, "64 levels"},
+        HostileCase{"Truncated", std::string(HEADER) + "<Job><Customer>AC", XMLException::XML_MALFORMED,
+                    "not well-formed"},
+        HostileCase{"NotXML", "Customer;ACME\n", XMLException::XML_MALFORMED, "not well-formed"},
+        HostileCase{"Empty", "", XMLException::XML_MALFORMED, "not well-formed"}),
+    [](const testing::TestParamInfo<HostileCase>& rxInfo) { return std::string(rxInfo.param.pmName); });
+
+TEST(XMLSafeLoading, AcceptsSixtyFourLevels)
+{
+    TempDir alDir;
+    TempDir::WriteFile(alDir / "deep.xml", Nested(64));
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    EXPECT_TRUE(alReader.Load(alDir / "deep.xml"));
+}
+
+TEST(XMLSafeLoading, RefusesDirectoriesMissingAndHugeFilesBeforeReading)
+{
+    TempDir alDir;
+    const std::string alHuge = alDir / "huge.twjx";
+    std::filesystem::resize_file((TempDir::WriteFile(alHuge, ""), alHuge), XMLSafeLoader::MAX_SIZE + 1);
+    for (auto [rlPath, alCause] : {std::pair{alDir.Path().string(), int(XMLException::XML_CANNOT_READ)},
+                                   {alDir / "missing.twjx", int(XMLException::XML_CANNOT_READ)},
+                                   {alHuge, int(XMLException::XML_REFUSED)}})
+    {
+        XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+        try
+        {
+            alReader.Load(rlPath);
+            ADD_FAILURE() << rlPath;
+        }
+        catch (const XMLException& rxError)
+        {
+            EXPECT_EQ(rxError.getException(), alCause) << rxError.what();
+            EXPECT_NE(std::string(rxError.what()).find(rlPath), std::string::npos);
+        }
+    }
+}
