@@ -21,6 +21,15 @@ public:
     // The folder is the one of the user settings as they are now (the
     // collection may be made before them).
     std::string GetFilePath() const;
+    // Replaces the list by the presets of the file. A file that is missing
+    // gives none; reading stops quietly where the file breaks off or turns
+    // odd, keeping the presets read completely before.
+    void Load();
+    // Writes every preset, replacing the file (temporary file, rename); a
+    // file that existed but did not load is first kept as "<file>.bak".
+    // Throws XMLException when the file cannot be written.
+    void Store();
+
     PresetList& GetPresets() { return amPresets; }
     const PresetList& GetPresets() const { return amPresets; }
 
@@ -34,4 +43,6 @@ public:
 private:
     std::string amFileName;
     PresetList amPresets;
+    // The file exists but did not load completely.
+    bool amLoadFailed = false;
 };

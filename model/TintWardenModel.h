@@ -99,6 +99,11 @@ public:
     // Presets.
     PresetCollection& GetPresets() { return amPresets; }
     const PresetCollection& GetPresets() const { return amPresets; }
+    // Copies the application's default presets file to the user's presets
+    // file when the user has none, then loads the presets.
+    void LoadPresets(const std::string& rxDefaultPresetsFile);
+    // Saves the open windows as a preset under a name the user chooses.
+    void SaveArrangementAsPreset();
     void SetActivePreset(const boost::shared_ptr<Preset>& rxPreset);
     void ApplyPreset(const boost::shared_ptr<Preset>& rxPreset);
     boost::shared_ptr<Preset> GetActivePreset() const;

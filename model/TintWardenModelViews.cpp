@@ -194,7 +194,7 @@ void TintWardenModel::SetOpenViews(const std::vector<int>& rxDisplays, const std
         return;
     if (amPresetActive && pmActivePreset)
         SetPresetOpenViews(rxDisplays, rxSeriePositions);
-    else if (axMode == AuftragModus)
+    else if (plJob->GetEditingMode() == AuftragModus)
     {
         plJob->ClearJobModeWindows();
         const int alDisplay = plJob->GetCurrentDisplay();

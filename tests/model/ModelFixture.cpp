@@ -19,6 +19,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+ModelTest::ModelTest() = default;
+ModelTest::~ModelTest() = default;
+
 void ModelTest::SetUp()
 {
     setenv("XDG_CONFIG_HOME", amFolder.File("config").c_str(), 1);

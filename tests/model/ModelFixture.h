@@ -33,6 +33,10 @@ public:
 
 class ModelTest : public ::testing::Test
 {
+public:
+    ModelTest();
+    ~ModelTest() override;
+
 protected:
     void SetUp() override;
     void TearDown() override;
