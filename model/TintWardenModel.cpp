@@ -120,7 +120,8 @@ bool TintWardenModel::LockJob(const boost::shared_ptr<AuftragId>& rxJob)
         if (alBox.Execute() == RET_CANCEL)
             return false;
     }
-    if (rxJob->GetIsStored() && rxJob->Refresh() != PT_OK)
+    // An identity that was never stored has no row to read.
+    if (!rxJob->GetURL().empty() && rxJob->Refresh() != PT_OK)
     {
         // Gone from the database meanwhile: nothing to work on.
         DropJobLock();

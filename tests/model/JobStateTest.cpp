@@ -157,7 +157,8 @@ TEST_P(JobStateTest, EndsInTheExpectedState)
     case Open::Stored:
         ASSERT_TRUE(plOpen);
         EXPECT_FALSE(pmModel->IsQuickCompareJob());
-        EXPECT_EQ(pmModel->GetCurrentJob(), plQuick);
+        // Read again from the database once locked.
+        EXPECT_EQ(pmModel->GetCurrentJob()->GetBezeichnung(), String("Quick"));
         EXPECT_NE(plOpen->GetDbId("Job"), alA);
         EXPECT_NE(plOpen->GetDbId("Job"), alB);
         EXPECT_EQ(OurLocks(plOpen->GetDbId("Job")), 1);
@@ -231,23 +232,18 @@ TEST_F(ModelTest, AnObjectThatIsNoJobIsReportedAndOpensNothing)
     EXPECT_GT(alView.amCount, 0);
 }
 
-TEST_F(ModelTest, AJobWhoseBodyIsGoneIsClosedAgainAndNotStored)
+TEST_F(ModelTest, AJobDeletedElsewhereIsNotOpenedAndNotWrittenBack)
 {
-    const boost::shared_ptr<AuftragId> plJob = StoredJob("A", 1);
-    const int alA = plJob->GetDbId("Job");
-    // A card index's identity that names a body which no longer exists.
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
     boost::shared_ptr<AuftragId> plIdentity = Reloaded(alA);
-    plIdentity->GetAuftragLink() = ondemand<Auftrag>();
-    plIdentity->GetAuftragLink().SetFileName(String("Job:999999"));
-    // The lock's refresh would find the body again: the identity is not
-    // marked stored, so it is opened as it is.
-    plIdentity->SetIsStored(false);
+    Committed().Execute("DELETE FROM Job WHERE ID = " + std::to_string(alA));
     pmBoxes->Expect(RET_OK);
     pmModel->OpenJob(plIdentity);
     EXPECT_FALSE(pmModel->HasJob());
     EXPECT_EQ(pmBoxes->ShownTexts().at(0),
               "The data of this job cannot be loaded: A\nThe job stays closed. Please check the database.");
-    EXPECT_EQ(Committed().Scalar("SELECT COUNT(*) FROM Job"), "1");
+    pmModel->CloseJob();
+    EXPECT_EQ(Committed().Scalar("SELECT COUNT(*) FROM Job"), "0");
     EXPECT_EQ(OurLocks(alA), 0);
 }
 
