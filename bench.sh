@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into out/bench (never part of ./test.sh) and runs
-# them; extra arguments go to the benchmark program.
+# every program of bench/ in turn; extra arguments go to each program.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup-common.sh
@@ -9,5 +9,9 @@ tw_install_missing
 if [ ! -f out/bench/build.ninja ]; then
   cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BENCH=ON
 fi
-cmake --build out/bench -j 4 --target bench_colour
-exec out/bench/bench/bench_colour "$@"
+cmake --build out/bench -j 3 --target bench_all
+while read -r program; do
+  [ -n "$program" ] || continue
+  echo "== $program"
+  out/bench/bench/"$program" "$@"
+done < out/bench/bench/programs.txt

@@ -14,6 +14,13 @@ public:
     void SetMeasuringConditions(const MeasuringCondition& rxCondition) { amCondition = rxCondition; }
     const IllumClass& GetIllum() const { return amCondition.GetIllum(); }
     const ObserverClass& GetObserver() const { return amCondition.GetObserver(); }
+    // Illuminant and observer of the current condition; the physical
+    // conditions and the density standard stay.
+    void SetCMetry(const IllumClass& rxIllum, const ObserverClass& rxObserver)
+    {
+        amCondition.SetIllum(rxIllum);
+        amCondition.SetObserver(rxObserver);
+    }
 
     // The paper white; a spectrum without values clears it.
     void EnterWhite(const ReflectanceSpectrum& rxPaper) { amPaper = rxPaper; }

@@ -16,6 +16,8 @@ public:
     int Lock();
     void UnLock();
     bool IsLocked() const { return amLocked; }
+    // The object the guard was made for.
+    objectId& GetObject() const { return rmObject; }
 
 private:
     objectId& rmObject;

@@ -1,5 +1,7 @@
 #include "platform/util/StringHelpers.h"
 
+#include <algorithm>
+
 namespace
 {
 template <class Text>
@@ -24,5 +26,11 @@ void Replace(String& rxText, const String& rxOld, const String& rxNew)
     std::u16string alText = rxText.Units();
     ReplaceAll(alText, rxOld.Units(), rxNew.Units());
     rxText = String(alText);
+}
+String ReplaceCharacter(const String& rxText, char16_t axOld, char16_t axNew)
+{
+    std::u16string alUnits = rxText.Units();
+    std::replace(alUnits.begin(), alUnits.end(), axOld, axNew);
+    return String(alUnits);
 }
 } // namespace StringHelpers

@@ -11,4 +11,6 @@ namespace StringHelpers
 // is not searched again. An empty rxOld changes nothing.
 void Replace(std::string& rxText, const std::string& rxOld, const std::string& rxNew);
 void Replace(String& rxText, const String& rxOld, const String& rxNew);
+// A copy of the text with every axOld replaced by axNew.
+String ReplaceCharacter(const String& rxText, char16_t axOld, char16_t axNew);
 } // namespace StringHelpers

@@ -1,6 +1,7 @@
 #include "domain/AuftragId.h"
 
 #include "SerieTestData.h"
+#include "LockingChild.h"
 #include "SettingsDatabase.h"
 
 #include "domain/Auftrag.h"
@@ -60,61 +61,6 @@ boost::shared_ptr<AuftragId> Reopened(int axID)
     return alJob;
 }
 
-// A second workstation: a child process that locks the job, answers 'y' or
-// 'n', and unlocks when told to.
-class LockingChild
-{
-public:
-    LockingChild(const std::string& rxPath, int axJobID)
-    {
-        if (pipe(amToChild) != 0 || pipe(amFromChild) != 0)
-            throw std::runtime_error("pipe");
-        amPid = fork();
-        if (amPid == 0)
-        {
-            char alAnswer = 'n';
-            DBServer::Open(rxPath);
-            AuftragId alJob;
-            alJob.SetDbId("Job", axJobID);
-            LockGuard alGuard(alJob);
-            alAnswer = alGuard.Lock() == PT_OK ? 'y' : 'n';
-            if (write(amFromChild[1], &alAnswer, 1) != 1)
-                _exit(2);
-            char alCommand = 0;
-            if (read(amToChild[0], &alCommand, 1) == 1)
-                alGuard.UnLock();
-            alAnswer = 'u';
-            if (write(amFromChild[1], &alAnswer, 1) != 1)
-                _exit(2);
-            for (;;)
-                pause();
-        }
-        amLocked = Answer() == 'y';
-    }
-    ~LockingChild()
-    {
-        kill(amPid, SIGKILL);
-        waitpid(amPid, nullptr, 0);
-    }
-    bool Locked() const { return amLocked; }
-    bool UnLock()
-    {
-        const char alCommand = 'u';
-        return write(amToChild[1], &alCommand, 1) == 1 && Answer() == 'u';
-    }
-
-private:
-    char Answer()
-    {
-        char alAnswer = 0;
-        return read(amFromChild[0], &alAnswer, 1) == 1 ? alAnswer : 0;
-    }
-
-    int amToChild[2];
-    int amFromChild[2];
-    pid_t amPid = 0;
-    bool amLocked = false;
-};
 } // namespace
 
 TEST(AuftragIdLinkTest, AnEmptyIdentityHasNoBodyAndNoCustomer)

@@ -1,4 +1,5 @@
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/colour/CMetry.h"
 
 #include "ColourTestData.h"
 
@@ -114,4 +115,18 @@ TEST_F(MeasuringConditionTest, ClassesConvertToTheirEnumerations)
     EXPECT_EQ(static_cast<StoredWBaseType>(WBaseClass(Pap)), Pap);
     EXPECT_EQ(ActualFilterClass(ValueFilterTypeDummy).GetText(), String("ValueFilterTypeDummy"));
     EXPECT_EQ(ActualFilterClass(ValueFilterType(40)).GetText(), String());
+}
+
+TEST_F(MeasuringConditionTest, SetCMetryChangesIlluminantAndObserverOnly)
+{
+    MeasuringCondition alCondition;
+    PhysicalConditions alPhysical;
+    alPhysical.SetActualFilterClass(ActualFilterClass(PolFilter));
+    alCondition.SetPhysicalConditions(alPhysical);
+    CMetry::Instance().SetMeasuringConditions(alCondition);
+    CMetry::Instance().SetCMetry(IllumClass(IlluminantRepository::Get("A")), ObserverClass(TwoDeg));
+    const MeasuringCondition& rlNow = CMetry::Instance().GetMeasuringConditions();
+    EXPECT_EQ(rlNow.GetIllum(), IllumClass(IlluminantRepository::Get("A")));
+    EXPECT_EQ(rlNow.GetObserver().GetObserverType(), TwoDeg);
+    EXPECT_EQ(rlNow.GetPhysicalConditions(), alPhysical);
 }

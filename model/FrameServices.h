@@ -1,0 +1,42 @@
+#pragma once
+// What the model and the windows above it ask of the main frame beyond
+// AppServices. The program installs its frame; the default does nothing and
+// its dialogs are cancelled.
+
+#include "platform/base/String.h"
+
+#include <boost/shared_ptr.hpp>
+
+class OpenWindow;
+
+class FrameServices
+{
+public:
+    virtual ~FrameServices() = default;
+
+    // The display windows made anew from the model's view settings.
+    virtual void RebuildDisplayWindows() {}
+    // Drops every display window of the window list that shows this record.
+    virtual void ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>&) {}
+    // A numbered message to the partner program; false when not sent.
+    virtual bool SendPartnerMessage(int) { return false; }
+
+    virtual void SetStatusText(int, const String&) {}
+    virtual void ClearStatusTexts() {}
+    virtual void RefreshNavigation() {}
+
+    // The save dialog of a preset: the name (kept between runs of the
+    // dialog) and whether it becomes the default; false when cancelled.
+    virtual bool AskPresetName(String&, bool&) { return false; }
+    virtual void PrintActiveWindow() {}
+    virtual void PrintAllWindows() {}
+
+    // The measurement filter and the series and display activation
+    // dialogs; false when cancelled.
+    virtual bool RunFilterDialog() { return false; }
+    virtual bool RunDisplayActivationDialog() { return false; }
+
+    static FrameServices& Get();
+    // An empty pointer restores the default.
+    static void Install(const boost::shared_ptr<FrameServices>& rxServices);
+};

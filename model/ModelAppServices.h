@@ -1,0 +1,28 @@
+#pragma once
+// The data core's AppServices over an application model: the open job, its
+// identity and check factor come from the model, closing a job closes it
+// there, and the current customer is kept here. The refreshes of the main
+// window stay no-ops until the frame derives from this.
+
+#include "domain/AppServices.h"
+
+class TintWardenModel;
+
+class ModelAppServices : public AppServices
+{
+public:
+    explicit ModelAppServices(TintWardenModel& rxModel) : rmModel(rxModel) {}
+
+    boost::shared_ptr<Auftrag> GetCurrentJob() override;
+    boost::shared_ptr<AuftragId> GetCurrentJobId() override;
+    boost::shared_ptr<Kunde> GetCurrentCustomer() override { return pmCustomer; }
+    void SetCurrentCustomer(boost::shared_ptr<Kunde> rxCustomer) override { pmCustomer = rxCustomer; }
+    void CloseJob() override;
+    double CurrentCheckFactor() override;
+
+protected:
+    TintWardenModel& rmModel;
+
+private:
+    boost::shared_ptr<Kunde> pmCustomer;
+};

@@ -1,0 +1,313 @@
+#include "model/TintWardenModel.h"
+
+#include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "model/ControlPanelModel.h"
+#include "platform/base/Assertion.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/LogFile.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/WaitHandler.h"
+#include "platform/colour/CMetry.h"
+#include "platform/instrument/SpmSet.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+const char* const cgFile = "TintWardenModel.cpp";
+const std::string cgHint("GeneralUpdate");
+
+void ShowError(const String& rxText)
+{
+    ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, rxText).Execute();
+}
+} // namespace
+
+TintWardenModel::TintWardenModel() : amPresets("TintWardenPresets.xml") {}
+
+TintWardenModel::~TintWardenModel()
+{
+    DropJobLock();
+}
+
+void TintWardenModel::Announce()
+{
+    ModelChanged(cgHint);
+}
+
+void TintWardenModel::DropJobLock()
+{
+    pmJobLock.reset();
+    pmLockedJob.reset();
+}
+
+bool TintWardenModel::IsLockedByUs(const boost::shared_ptr<AuftragId>& rxJob) const
+{
+    return rxJob && pmJobLock && pmLockedJob == rxJob && pmJobLock->IsLocked();
+}
+
+void TintWardenModel::OpenJob(const boost::shared_ptr<objectId>& rxJob)
+{
+    AutoLog alLog("TintWardenModel::OpenJob", "View");
+    WaitHandler alWait(true);
+    if (!rxJob)
+        return;
+    const boost::shared_ptr<AuftragId> pZuBearbAuftragId = boost::dynamic_pointer_cast<AuftragId>(rxJob);
+    TW_ASSERT(pZuBearbAuftragId, cgFile);
+    CloseEverything();
+    if (!pZuBearbAuftragId)
+    {
+        ShowError(TextSegment(String("MyApp"))[8] + rxJob->GetBezeichnung());
+        Announce();
+        return;
+    }
+    if (!LockJob(pZuBearbAuftragId))
+        return;
+    SetCurrentJob(pZuBearbAuftragId);
+    AppServices::Get().SetCurrentCustomer(pZuBearbAuftragId->GetKunde());
+    boost::shared_ptr<Auftrag> plBody;
+    if (pZuBearbAuftragId->GetAuftragLink().Load(plBody) != 0)
+    {
+        const TextSegment alTexts(String("MyApp"));
+        ShowError(alTexts[8] + pZuBearbAuftragId->GetBezeichnung() + String("\n") + alTexts[9]);
+        // A body that did not load is never stored back.
+        CloseStoredJob(false);
+        Announce();
+        AppServices::Get().SetCurrentCustomer({});
+    }
+    if (HasJob())
+        ApplyJobMeasuringConditions();
+    Announce();
+}
+
+void TintWardenModel::CloseEverything()
+{
+    if (pmQuickCompareJob)
+        pmQuickCompareJob.reset();
+    CloseStoredJob(true);
+    Announce();
+}
+
+bool TintWardenModel::LockJob(const boost::shared_ptr<AuftragId>& rxJob)
+{
+    WaitHandler alWait(true);
+    if (!rxJob)
+        return false;
+    // The guard belongs to one job: another job gets a guard of its own.
+    if (!pmJobLock || pmLockedJob != rxJob)
+    {
+        DropJobLock();
+        pmJobLock = boost::make_shared<LockGuard>(*rxJob);
+        pmLockedJob = rxJob;
+    }
+    if (pmJobLock->IsLocked())
+        return true;
+    if (rxJob->IsReadOnly())
+    {
+        ShowError(rxJob->GetBezeichnung() + TextSegment(String("SelectObject"))[37]);
+        return false;
+    }
+    while (pmJobLock->Lock() != 0)
+    {
+        WarningBox alBox(RegisterTopWindow::GetActiveTopWindow(), WB_RETRY_CANCEL,
+                         rxJob->GetBezeichnung() + TextSegment(String("SelectObject"))[22]);
+        if (alBox.Execute() == RET_CANCEL)
+            return false;
+    }
+    // An identity that was never stored has no row to read.
+    if (!rxJob->GetURL().empty() && rxJob->Refresh() != PT_OK)
+    {
+        // Gone from the database meanwhile: nothing to work on.
+        DropJobLock();
+        const TextSegment alTexts(String("MyApp"));
+        ShowError(alTexts[8] + rxJob->GetBezeichnung() + String("\n") + alTexts[9]);
+        return false;
+    }
+    Announce();
+    return true;
+}
+
+bool TintWardenModel::LockCurrentJob()
+{
+    if (pmQuickCompareJob)
+        return true;
+    return LockJob(GetCurrentJobId());
+}
+
+void TintWardenModel::SetCurrentJob(const boost::shared_ptr<AuftragId>& rxJob)
+{
+    if (pmLockedJob && pmLockedJob != rxJob)
+        DropJobLock();
+    pmAuftragId = rxJob;
+    ApplyJobMeasuringConditions();
+    SetActivePreset(amPresets.GetDefaultPreset());
+    Announce();
+}
+
+void TintWardenModel::CloseJob()
+{
+    AutoLog alLog("JobHandler::CloseJob", "View");
+    if (pmQuickCompareJob)
+    {
+        pmQuickCompareJob.reset();
+        ApplyJobMeasuringConditions();
+    }
+    else
+        CloseStoredJob(true);
+    Announce();
+}
+
+void TintWardenModel::CloseStoredJob(bool axStore)
+{
+    if (axStore && pmAuftragId && StoreCurrentJobId() == StoreResult::Failed)
+        ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    DropJobLock();
+    pmAuftragId.reset();
+    Announce();
+    CMetry::Instance().SetMeasuringConditions(SpmSet(UserConfig::Instance(), 0).GetData());
+}
+
+TintWardenModel::StoreResult TintWardenModel::StoreCurrentJobId()
+{
+    const boost::shared_ptr<AuftragId> plJob = GetCurrentJobId();
+    if (!plJob || !plJob->GetIsStored())
+        return StoreResult::NotStored;
+    // Only a job we hold may be written: another workstation may be
+    // changing it.
+    if (!IsLockedByUs(plJob))
+        return StoreResult::NotStored;
+    if (plJob->Store(PT_DEPTH_ALL) != PT_OK)
+        return StoreResult::Failed;
+    return StoreResult::Stored;
+}
+
+void TintWardenModel::ReportStoreFailure(const String& rxName) const
+{
+    LogFile::Instance().Write("The job " + rxName.ToStdString() + " could not be stored.", "View");
+    ShowError(TextSegment(String("TintWardenModel"))[0] + rxName);
+}
+
+void TintWardenModel::SetQuickCompareJob(const boost::shared_ptr<Auftrag>& rxJob)
+{
+    pmQuickCompareJob = rxJob;
+    ApplyJobMeasuringConditions();
+    Announce();
+}
+
+bool TintWardenModel::StoreQuickCompareJob(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    if (!pmQuickCompareJob)
+        return false;
+    const boost::shared_ptr<Auftrag> plJob = pmQuickCompareJob;
+    // While closing the job underneath, the QuickCompare job is not open.
+    pmQuickCompareJob.reset();
+    CloseStoredJob(true);
+    const boost::shared_ptr<AuftragId> plIdentity = boost::make_shared<AuftragId>(rxCustomer);
+    static_cast<objectId&>(*plIdentity) = *plJob;
+    plIdentity->SetKunde(rxCustomer);
+    plIdentity->GetAuftragLink().Set(plJob);
+    if (plIdentity->Store(PT_DEPTH_ALL) != PT_OK)
+    {
+        // The measurements stay in memory, the job stays a QuickCompare job.
+        pmQuickCompareJob = plJob;
+        ApplyJobMeasuringConditions();
+        Announce();
+        ReportStoreFailure(plJob->GetBezeichnung());
+        return false;
+    }
+    pmAuftragId = plIdentity;
+    LockJob(plIdentity);
+    ApplyJobMeasuringConditions();
+    return true;
+}
+
+void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob)
+{
+    if (pmQuickCompareJob || !pmAuftragId || !rxJob)
+    {
+        Announce();
+        return;
+    }
+    pmAuftragId->GetAuftragLink().Set(rxJob);
+    static_cast<objectId&>(*pmAuftragId) = *rxJob;
+    const bool alUnlocked = pmAuftragId->GetIsStored() && !IsLockedByUs(pmAuftragId);
+    if (alUnlocked || StoreCurrentJobId() == StoreResult::Failed)
+        ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    Announce();
+}
+
+boost::shared_ptr<Auftrag> TintWardenModel::GetCurrentJob() const
+{
+    if (pmQuickCompareJob)
+        return pmQuickCompareJob;
+    if (pmAuftragId)
+        return pmAuftragId->GetAuftragLink().GetObject();
+    return {};
+}
+
+boost::shared_ptr<AuftragId> TintWardenModel::GetCurrentJobId() const
+{
+    if (pmQuickCompareJob)
+        return {};
+    return pmAuftragId;
+}
+
+Einstellung& TintWardenModel::GetJobSettings()
+{
+    return GetCurrentJob()->GetEinstellung();
+}
+
+void TintWardenModel::SetJobSettings(const Einstellung& rxSettings)
+{
+    GetCurrentJob()->GetEinstellung() = rxSettings;
+    Announce();
+}
+
+void TintWardenModel::ApplyJobMeasuringConditions()
+{
+    const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
+    if (!plJob)
+        return;
+    MeasuringCondition alCondition;
+    plJob->GetMeasuringCondition(alCondition);
+    ApplyIlluminantAndObserver(alCondition);
+    CMetry::Instance().SetMeasuringConditions(alCondition);
+    if (plJob->GetPaperWhite().IsValid())
+        CMetry::Instance().EnterWhite(plJob->GetPaperWhite().GetSpectrum());
+}
+
+void TintWardenModel::CaptureDefaultMeasuringCondition()
+{
+    if (!pmDefaultMeasuringCondition)
+        pmDefaultMeasuringCondition = boost::make_shared<MeasuringCondition>(CMetry::Instance().GetMeasuringConditions());
+}
+
+void TintWardenModel::ApplyIlluminantAndObserver(const MeasuringCondition& rxCondition)
+{
+    CaptureDefaultMeasuringCondition();
+    CMetry::Instance().SetCMetry(rxCondition.GetIllum(), rxCondition.GetObserver());
+}
+
+MeasuringCondition TintWardenModel::GetDefaultMeasuringCondition()
+{
+    CaptureDefaultMeasuringCondition();
+    return *pmDefaultMeasuringCondition;
+}
+
+void TintWardenModel::SetDefaultMeasuringCondition(const MeasuringCondition& rxCondition)
+{
+    pmDefaultMeasuringCondition = boost::make_shared<MeasuringCondition>(rxCondition);
+}
+
+boost::shared_ptr<ControlPanelModel> TintWardenModel::GetControlPanelModel()
+{
+    if (!pmControlPanelModel)
+        pmControlPanelModel = boost::make_shared<ControlPanelModel>();
+    return pmControlPanelModel;
+}

@@ -1,0 +1,136 @@
+// The application model: measured values into series, samples removed.
+
+#include "model/TintWardenModel.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "model/ControlPanelModel.h"
+#include "model/MeasurementFilter.h"
+#include "platform/base/Assertion.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/WaitHandler.h"
+#include "platform/colour/DeltaE.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/util/TextSegment.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+const char* const cgFile = "TintWardenModelMeasure.cpp";
+
+// A spectral value is judged under the series' illuminant, so only the
+// physical filter must agree; any other value must agree in everything.
+bool ConditionsFit(const Sample& rxSample, const Serie& rxSerie)
+{
+    const MeasuringCondition& rlSample = rxSample.GetMeasuringCondition();
+    const MeasuringCondition& rlSerie = rxSerie.GetMeasuringCondition();
+    if (rxSample.IsSpectrum())
+        return rlSample.GetPhysicalConditions().GetActualFilter() == rlSerie.GetPhysicalConditions().GetActualFilter();
+    return rlSample == rlSerie;
+}
+} // namespace
+
+bool IsNearerByDeltaE(const boost::shared_ptr<Serie>& rxA, const boost::shared_ptr<Serie>& rxB,
+                      const LABVector& rxMeasured)
+{
+    return DeltaE::GetDeltaE(rxMeasured, rxA->GetLab()) < DeltaE::GetDeltaE(rxMeasured, rxB->GetLab());
+}
+
+void TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
+{
+    WaitHandler alWait(true);
+    if (!HasJob())
+        return;
+    if (!pmQuickCompareJob && !LockJob(GetCurrentJobId()))
+        return;
+    TPtMesswert alValue(rxValue);
+    alValue.SetBezeichnung(rxValue.GetBezeichnung());
+    if (GetCurrentJob()->GetSeries().empty())
+        CreateSeries(alValue);
+    else
+        AddSampleToSeries(alValue);
+}
+
+void TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
+{
+    GetCurrentJob()->AddSerie(boost::make_shared<Serie>(rxValue));
+    if (StoreCurrentJobId() == StoreResult::Failed)
+        ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    Announce();
+}
+
+boost::shared_ptr<Serie> TintWardenModel::NearestSerie(const LABVector& rxValue) const
+{
+    const Auftrag::SerieList& rlSeries = GetCurrentJob()->GetSeries();
+    boost::shared_ptr<Serie> plNearest;
+    for (const boost::shared_ptr<Serie>& plSerie : rlSeries)
+        if (plSerie && (!plNearest || IsNearerByDeltaE(plSerie, plNearest, rxValue)))
+            plNearest = plSerie;
+    return plNearest;
+}
+
+void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
+{
+    const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
+    boost::shared_ptr<Serie> plTarget = plJob->GetCurrentSerie();
+    const SPMLib* plLib = SPMLib::Instance();
+    if (plLib && plLib->GetAutoZuordnung() == 1)
+        plTarget = NearestSerie(rxValue.GetLab());
+    if (!plTarget)
+        return;
+    const boost::shared_ptr<Sample> plSample = boost::make_shared<Sample>(rxValue);
+    if (ConditionsFit(*plSample, *plTarget))
+    {
+        plTarget->AddSample(plSample);
+        plTarget->SetCurSamplePosToLast();
+        plJob->SelectSerie(plTarget);
+    }
+    else
+        ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, TextSegment(String("ControlPannel"))[24]).Execute();
+    WidenFilterForNewest();
+    GetControlPanelModel()->SetAuditrixStatus(rxValue.GetAuditrixStatus());
+    Announce();
+}
+
+void TintWardenModel::WidenFilterForNewest()
+{
+    const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
+    boost::shared_ptr<Serie> plCurrent;
+    uint32_t alNewest = 0;
+    if (plJob->GetCurrentSerieChecked(plCurrent) == 0 && plCurrent)
+        alNewest = uint32_t(plCurrent->GetNrOfSamples() - 1);
+    FilterData alFilter(plJob->GetEinstellung().GetFilterData());
+    if (MeasurementFilter::ShowsNewest(alFilter, alNewest, PtDate(), PtTime()))
+        return;
+    alFilter.FilterMode = F_All;
+    plJob->GetEinstellung().SetFilterData(alFilter);
+}
+
+void TintWardenModel::RemoveSamples(const std::vector<boost::shared_ptr<Sample>>& rxSamples)
+{
+    if (!HasJob())
+        return;
+    for (const boost::shared_ptr<Sample>& plSample : rxSamples)
+        RemoveSample(plSample);
+    Announce();
+}
+
+void TintWardenModel::RemoveSample(const boost::shared_ptr<Sample>& rxSample)
+{
+    for (const boost::shared_ptr<Serie>& plSerie : GetCurrentJob()->GetSeries())
+    {
+        const Serie::SampleList& rlSamples = plSerie->GetSamples();
+        for (size_t i = 0; i < rlSamples.size(); ++i)
+            if (rlSamples[i] == rxSample)
+            {
+                plSerie->DeleteSample(int(i));
+                return;
+            }
+    }
+    ShowErrorDialog("Attempt to remove unknown sample", cgFile, __LINE__);
+}

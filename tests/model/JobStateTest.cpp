@@ -1,0 +1,318 @@
+// Opening, closing and storing jobs from every starting state: which job is
+// open, who holds the locks, whether A's last change reached the database,
+// the announcements and the boxes.
+
+#include "ModelFixture.h"
+
+#include "tests/domain/LockingChild.h"
+
+#include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "model/ModelAppServices.h"
+#include "platform/colour/CMetry.h"
+#include "platform/instrument/SpmSet.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+enum class Start { None, A, QuickCompareOverA, QuickCompareAlone };
+enum class Action { OpenFree, OpenHeldCancel, OpenHeldRetry, OpenReadOnly, Close, StoreQuickCompare };
+// What is open afterwards: nothing, A, B, the QuickCompare job, the
+// QuickCompare job stored as a new job.
+enum class Open { Nothing, A, B, QuickCompare, Stored };
+
+struct StateCase
+{
+    Start amStart;
+    Action amAction;
+    Open amOpen;
+    bool amAStored; // A's change is in the database
+    int amBoxes;
+};
+
+std::ostream& operator<<(std::ostream& rxOut, const StateCase& rxCase)
+{
+    return rxOut << "start " << int(rxCase.amStart) << " action " << int(rxCase.amAction);
+}
+
+// A job the user may only look at.
+class ReadOnlyJob : public AuftragId
+{
+public:
+    bool IsReadOnly() const override { return true; }
+};
+
+// Lets the other workstation go when the lock box appears, then retries.
+class FreeingBoxRunner : public BoxRunner
+{
+public:
+    explicit FreeingBoxRunner(LockingChild& rxHolder) : rmHolder(rxHolder) {}
+    short Run(const BoxRequest& rxRequest) override
+    {
+        amTexts.push_back(rxRequest.amText.ToStdString());
+        EXPECT_TRUE(rmHolder.UnLock());
+        return RET_RETRY;
+    }
+    LockingChild& rmHolder;
+    std::vector<std::string> amTexts;
+};
+
+const float cgChangedFactor = 1.75f;
+
+class JobStateTest : public ModelTest, public ::testing::WithParamInterface<StateCase>
+{
+protected:
+    float StoredCheckFactor(int axJobID)
+    {
+        return Reloaded(axJobID)->GetAuftrag()->GetEinstellung().GetCheckFactor();
+    }
+    boost::shared_ptr<Auftrag> QuickCompareJob()
+    {
+        boost::shared_ptr<Auftrag> alJob = boost::make_shared<Auftrag>();
+        alJob->SetBezeichnung(String("Quick"));
+        return alJob;
+    }
+};
+
+TEST_P(JobStateTest, EndsInTheExpectedState)
+{
+    const StateCase& rlCase = GetParam();
+    const int alA = StoredJob("A", 2)->GetDbId("Job");
+    const int alB = StoredJob("B", 1)->GetDbId("Job");
+    const bool alHeld = rlCase.amAction == Action::OpenHeldCancel || rlCase.amAction == Action::OpenHeldRetry;
+    if (alHeld)
+        HoldInOtherWorkstation(alB);
+
+    boost::shared_ptr<Auftrag> plQuick;
+    if (rlCase.amStart == Start::A || rlCase.amStart == Start::QuickCompareOverA)
+    {
+        pmModel->OpenJob(Reloaded(alA));
+        ASSERT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+        pmModel->GetCurrentJob()->GetEinstellung().SetCheckFactor(cgChangedFactor);
+    }
+    if (rlCase.amStart == Start::QuickCompareOverA || rlCase.amStart == Start::QuickCompareAlone)
+    {
+        plQuick = QuickCompareJob();
+        pmModel->SetQuickCompareJob(plQuick);
+        EXPECT_FALSE(pmModel->GetCurrentJobId());
+    }
+
+    CountingView alView(*pmModel);
+    boost::shared_ptr<FreeingBoxRunner> plFreeing;
+    switch (rlCase.amAction)
+    {
+    case Action::OpenFree:
+        pmModel->OpenJob(Reloaded(alB));
+        break;
+    case Action::OpenHeldCancel:
+        pmBoxes->Expect(RET_CANCEL);
+        pmModel->OpenJob(Reloaded(alB));
+        break;
+    case Action::OpenHeldRetry:
+        plFreeing = boost::make_shared<FreeingBoxRunner>(*pmHolder);
+        BoxRunner::Install(plFreeing);
+        pmModel->OpenJob(Reloaded(alB));
+        BoxRunner::Install(pmBoxes);
+        break;
+    case Action::OpenReadOnly:
+    {
+        boost::shared_ptr<ReadOnlyJob> plJob = boost::make_shared<ReadOnlyJob>();
+        plJob->SetDbId("Job", alB);
+        ASSERT_EQ(plJob->Refresh(), PT_OK);
+        pmBoxes->Expect(RET_OK);
+        pmModel->OpenJob(plJob);
+        break;
+    }
+    case Action::Close:
+        pmModel->CloseJob();
+        break;
+    case Action::StoreQuickCompare:
+        pmModel->StoreQuickCompareJob(pmCustomer);
+        break;
+    }
+
+    const boost::shared_ptr<AuftragId> plOpen = pmModel->GetCurrentJobId();
+    switch (rlCase.amOpen)
+    {
+    case Open::Nothing:
+        EXPECT_FALSE(pmModel->HasJob());
+        EXPECT_FALSE(plOpen);
+        break;
+    case Open::A:
+    case Open::B:
+        ASSERT_TRUE(plOpen);
+        EXPECT_FALSE(pmModel->IsQuickCompareJob());
+        EXPECT_EQ(plOpen->GetDbId("Job"), rlCase.amOpen == Open::A ? alA : alB);
+        EXPECT_EQ(OurLocks(plOpen->GetDbId("Job")), 1);
+        break;
+    case Open::QuickCompare:
+        EXPECT_TRUE(pmModel->IsQuickCompareJob());
+        EXPECT_EQ(pmModel->GetCurrentJob(), plQuick);
+        break;
+    case Open::Stored:
+        ASSERT_TRUE(plOpen);
+        EXPECT_FALSE(pmModel->IsQuickCompareJob());
+        // Read again from the database once locked.
+        EXPECT_EQ(pmModel->GetCurrentJob()->GetBezeichnung(), String("Quick"));
+        EXPECT_NE(plOpen->GetDbId("Job"), alA);
+        EXPECT_NE(plOpen->GetDbId("Job"), alB);
+        EXPECT_EQ(OurLocks(plOpen->GetDbId("Job")), 1);
+        EXPECT_EQ(Committed().Scalar("SELECT COUNT(*) FROM Job"), "3");
+        break;
+    }
+    if (rlCase.amOpen != Open::A && rlCase.amOpen != Open::QuickCompare)
+        EXPECT_EQ(OurLocks(alA), 0) << "A is free";
+    if (rlCase.amOpen != Open::B)
+        EXPECT_EQ(OurLocks(alB), 0);
+    if (rlCase.amStart == Start::A || rlCase.amStart == Start::QuickCompareOverA)
+        EXPECT_EQ(StoredCheckFactor(alA) == cgChangedFactor, rlCase.amAStored);
+    const int alBoxes = int(pmBoxes->Shown().size()) + (plFreeing ? int(plFreeing->amTexts.size()) : 0);
+    EXPECT_EQ(alBoxes, rlCase.amBoxes);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    const bool alChanged = !(rlCase.amAction == Action::StoreQuickCompare &&
+                             (rlCase.amStart == Start::None || rlCase.amStart == Start::A));
+    EXPECT_EQ(alView.amCount > 0, alChanged);
+}
+
+const StateCase cgCases[] = {
+    {Start::None, Action::OpenFree, Open::B, false, 0},
+    {Start::None, Action::OpenHeldCancel, Open::Nothing, false, 1},
+    {Start::None, Action::OpenHeldRetry, Open::B, false, 1},
+    {Start::None, Action::OpenReadOnly, Open::Nothing, false, 1},
+    {Start::None, Action::Close, Open::Nothing, false, 0},
+    {Start::None, Action::StoreQuickCompare, Open::Nothing, false, 0},
+    {Start::A, Action::OpenFree, Open::B, true, 0},
+    {Start::A, Action::OpenHeldCancel, Open::Nothing, true, 1},
+    {Start::A, Action::OpenHeldRetry, Open::B, true, 1},
+    {Start::A, Action::OpenReadOnly, Open::Nothing, true, 1},
+    {Start::A, Action::Close, Open::Nothing, true, 0},
+    {Start::A, Action::StoreQuickCompare, Open::A, false, 0},
+    // F1: opening from a QuickCompare job over A stores and frees A.
+    {Start::QuickCompareOverA, Action::OpenFree, Open::B, true, 0},
+    {Start::QuickCompareOverA, Action::OpenHeldCancel, Open::Nothing, true, 1},
+    {Start::QuickCompareOverA, Action::OpenHeldRetry, Open::B, true, 1},
+    {Start::QuickCompareOverA, Action::OpenReadOnly, Open::Nothing, true, 1},
+    {Start::QuickCompareOverA, Action::Close, Open::A, false, 0},
+    {Start::QuickCompareOverA, Action::StoreQuickCompare, Open::Stored, true, 0},
+    {Start::QuickCompareAlone, Action::OpenFree, Open::B, false, 0},
+    {Start::QuickCompareAlone, Action::OpenHeldCancel, Open::Nothing, false, 1},
+    {Start::QuickCompareAlone, Action::OpenHeldRetry, Open::B, false, 1},
+    {Start::QuickCompareAlone, Action::OpenReadOnly, Open::Nothing, false, 1},
+    {Start::QuickCompareAlone, Action::Close, Open::Nothing, false, 0},
+    {Start::QuickCompareAlone, Action::StoreQuickCompare, Open::Stored, false, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, JobStateTest, ::testing::ValuesIn(cgCases));
+
+TEST_F(ModelTest, TheLockBoxesNameTheJob)
+{
+    const int alB = StoredJob("B", 1)->GetDbId("Job");
+    HoldInOtherWorkstation(alB);
+    pmBoxes->Expect(RET_CANCEL);
+    pmModel->OpenJob(Reloaded(alB));
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(pmBoxes->Shown()[0].amKind, BoxKind::Warning);
+    EXPECT_EQ(pmBoxes->Shown()[0].amStyle, WB_RETRY_CANCEL);
+    EXPECT_EQ(pmBoxes->ShownTexts()[0], "B is in use at another workstation. Try again?");
+}
+
+TEST_F(ModelTest, AnObjectThatIsNoJobIsReportedAndOpensNothing)
+{
+    CountingView alView(*pmModel);
+    pmBoxes->Expect(RET_OK);
+    pmModel->OpenJob(pmCustomer);
+    EXPECT_FALSE(pmModel->HasJob());
+    ASSERT_EQ(pmReports->Reports().size(), 1u);
+    EXPECT_NE(pmReports->Reports()[0].find("pZuBearbAuftragId"), std::string::npos);
+    EXPECT_EQ(pmBoxes->ShownTexts().at(0), "The data of this job cannot be loaded: Customer");
+    EXPECT_GT(alView.amCount, 0);
+}
+
+TEST_F(ModelTest, AJobDeletedElsewhereIsNotOpenedAndNotWrittenBack)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    boost::shared_ptr<AuftragId> plIdentity = Reloaded(alA);
+    Committed().Execute("DELETE FROM Job WHERE ID = " + std::to_string(alA));
+    pmBoxes->Expect(RET_OK);
+    pmModel->OpenJob(plIdentity);
+    EXPECT_FALSE(pmModel->HasJob());
+    EXPECT_EQ(pmBoxes->ShownTexts().at(0),
+              "The data of this job cannot be loaded: A\nThe job stays closed. Please check the database.");
+    pmModel->CloseJob();
+    EXPECT_EQ(Committed().Scalar("SELECT COUNT(*) FROM Job"), "0");
+    EXPECT_EQ(OurLocks(alA), 0);
+}
+
+TEST_F(ModelTest, ClosingWithNoJobHandsTheInstrumentConditionBack)
+{
+    const MeasuringCondition alInstrument = LabMeasurement(1, 2, 3).GetMeasuringCondition();
+    SpmSet(alInstrument).WriteDataToConfig();
+    CountingView alView(*pmModel);
+    pmModel->CloseJob();
+    EXPECT_EQ(CMetry::Instance().GetMeasuringConditions(), alInstrument);
+    EXPECT_GT(alView.amCount, 0);
+}
+
+TEST_F(ModelTest, AQuickCompareJobNeedsNoLockAndHidesTheIdentityUnderIt)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    pmModel->OpenJob(Reloaded(alA));
+    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    EXPECT_TRUE(pmModel->LockCurrentJob());
+    EXPECT_FALSE(pmModel->GetCurrentJobId());
+    pmModel->CloseJob();
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+}
+
+TEST_F(ModelTest, AFailedStoreOfTheQuickCompareJobKeepsItsMeasurements)
+{
+    // A customer that was never stored: the store is refused.
+    boost::shared_ptr<Kunde> plUnstored = boost::make_shared<Kunde>();
+    boost::shared_ptr<Auftrag> plQuick = boost::make_shared<Auftrag>();
+    plQuick->SetBezeichnung(String("Quick"));
+    pmModel->SetQuickCompareJob(plQuick);
+    pmModel->AddMeasurement(LabMeasurement(50, 0, 0));
+    pmModel->AddMeasurement(LabMeasurement(51, 0, 0));
+    pmBoxes->Expect(RET_OK);
+    EXPECT_FALSE(pmModel->StoreQuickCompareJob(plUnstored));
+    EXPECT_TRUE(pmModel->IsQuickCompareJob());
+    EXPECT_EQ(pmModel->GetCurrentJob(), plQuick);
+    ASSERT_EQ(plQuick->GetNrOfSeries(), 1);
+    EXPECT_EQ(plQuick->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(pmBoxes->ShownTexts().at(0), "The job could not be stored: Quick");
+    EXPECT_EQ(Committed().Scalar("SELECT COUNT(*) FROM Job"), "0");
+}
+
+TEST_F(ModelTest, TheDefaultConditionIsTheOneBeforeTheFirstJob)
+{
+    const MeasuringCondition alBefore = LabMeasurement(1, 2, 3).GetMeasuringCondition();
+    CMetry::Instance().SetMeasuringConditions(MeasuringCondition());
+    EXPECT_EQ(pmModel->GetDefaultMeasuringCondition(), MeasuringCondition());
+    TintWardenModel alFresh;
+    CMetry::Instance().SetMeasuringConditions(alBefore);
+    alFresh.SetQuickCompareJob(boost::make_shared<Auftrag>());
+    CMetry::Instance().SetMeasuringConditions(MeasuringCondition());
+    EXPECT_EQ(alFresh.GetDefaultMeasuringCondition(), alBefore);
+}
+
+TEST_F(ModelTest, TheDataCoreSeesTheModelsJobThroughItsServices)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    boost::shared_ptr<ModelAppServices> plServices = boost::make_shared<ModelAppServices>(*pmModel);
+    AppServices::Install(plServices);
+    pmModel->OpenJob(Reloaded(alA));
+    EXPECT_EQ(AppServices::Get().GetCurrentJobId(), pmModel->GetCurrentJobId());
+    ASSERT_TRUE(AppServices::Get().GetCurrentCustomer());
+    EXPECT_EQ(AppServices::Get().GetCurrentCustomer()->GetBezeichnung(), String("Customer"));
+    pmModel->GetCurrentJob()->GetEinstellung().SetCheckFactor(2.0f);
+    EXPECT_DOUBLE_EQ(AppServices::Get().CurrentCheckFactor(), 2.0);
+    AppServices::Get().CloseJob();
+    EXPECT_FALSE(pmModel->HasJob());
+    AppServices::Install({});
+}
+} // namespace

@@ -1,0 +1,250 @@
+// View mode, active view, open-window records and the view settings, with
+// and without an active preset, and saving the arrangement as a preset.
+
+#include "ModelFixture.h"
+
+#include "domain/Auftrag.h"
+#include "domain/OpenWindow.h"
+#include "domain/Serie.h"
+#include "model/FrameServices.h"
+
+#include <boost/make_shared.hpp>
+
+#include <fstream>
+
+namespace
+{
+class ViewsTest : public ModelTest
+{
+protected:
+    // A QuickCompare job of n series in job mode, showing display 3.
+    boost::shared_ptr<Auftrag> OpenJobOf(int axSeries)
+    {
+        boost::shared_ptr<Auftrag> plJob = boost::make_shared<Auftrag>();
+        for (int i = 0; i < axSeries; ++i)
+            plJob->GetSeries().push_back(boost::make_shared<Serie>(LabMeasurement(50, float(i), 0)));
+        plJob->SetCurrentSeriePos(0);
+        plJob->SetCurrentDisplay(3);
+        pmModel->SetQuickCompareJob(plJob);
+        return plJob;
+    }
+    boost::shared_ptr<Preset> ThreeWindowPreset()
+    {
+        boost::shared_ptr<Preset> plPreset = boost::make_shared<Preset>();
+        plPreset->SetName(String("p"));
+        plPreset->AddJobViewSetting(JobViewSetting(4, 2));
+        for (uint32_t alKind : {3u, 4u, 5u})
+            plPreset->AddSerieViewSetting(SerieViewSetting(alKind, Point(10, 20), Size(30, 40)));
+        return plPreset;
+    }
+};
+
+// Answers the preset name dialog from a script.
+class NameDialogFrame : public FrameServices
+{
+public:
+    struct Answer
+    {
+        bool amOk;
+        const char* pmName;
+        bool amDefault;
+    };
+    std::vector<Answer> amAnswers;
+    size_t amAsked = 0;
+    bool AskPresetName(String& rxName, bool& rxDefault) override
+    {
+        if (amAsked >= amAnswers.size())
+        {
+            ADD_FAILURE() << "dialog not expected";
+            return false;
+        }
+        const Answer& rlAnswer = amAnswers[amAsked++];
+        rxName = String(rlAnswer.pmName);
+        rxDefault = rlAnswer.amDefault;
+        return rlAnswer.amOk;
+    }
+};
+
+TEST_F(ViewsTest, WithNoJobThereIsNoModeViewOrRecord)
+{
+    EXPECT_EQ(pmModel->GetViewMode(), 2);
+    EXPECT_EQ(pmModel->GetActiveDisplayKind(), TintWardenModel::NoView);
+    EXPECT_TRUE(pmModel->GetOpenWindowsOfCurrentMode().empty());
+    EXPECT_TRUE(pmModel->CollectOpenWindows().empty());
+    EXPECT_TRUE(pmModel->GetJobDisplayIds(0).empty());
+}
+
+TEST_F(ViewsTest, OnlyImplementedDisplaysAreOfferedOnceEach)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(2);
+    Einstellung& rlSettings = plJob->GetEinstellung();
+    rlSettings.ClearOpenDisplays();
+    for (int alKind : {3, 2, 3, 10, 11})
+        rlSettings.AddOpenDisplay(alKind);
+    EXPECT_EQ(pmModel->GetJobDisplayIds(0), (std::vector<int>{3, 11}));
+}
+
+TEST_F(ViewsTest, SeriesPositionsAndViewSettingsStopAtAHundred)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(150);
+    const std::vector<int> alIds = pmModel->GetJobDisplayIds(1);
+    ASSERT_EQ(alIds.size(), 100u);
+    EXPECT_EQ(alIds.front(), 0);
+    EXPECT_EQ(alIds.back(), 99);
+    for (int i = 0; i < 120; ++i)
+        plJob->AddJobModeWindow(3, i);
+    const std::vector<ViewSetting> alSettings = pmModel->CollectOpenWindows();
+    ASSERT_EQ(alSettings.size(), 100u);
+    EXPECT_EQ(alSettings[99].GetSerie(), plJob->GetSeries()[99]);
+    EXPECT_EQ(alSettings[0].GetDisplay(), 3);
+}
+
+TEST_F(ViewsTest, ARecordOfADeletedSeriesIsHiddenButKept)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(2);
+    plJob->AddJobModeWindow(3, 0);
+    plJob->AddJobModeWindow(3, 1);
+    plJob->GetSeries().pop_back();
+    EXPECT_EQ(pmModel->GetOpenWindows(0).size(), 1u);
+    EXPECT_EQ(pmModel->CollectOpenWindows().size(), 1u);
+    EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 2);
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
+
+TEST_F(ViewsTest, SeriesModeViewIsTheSeriesPositionAndABadOneStillAnnounces)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(3);
+    pmModel->SetViewMode(1);
+    pmModel->SetActiveView(2);
+    EXPECT_EQ(pmModel->GetActiveDisplayKind(), 2);
+    CountingView alView(*pmModel);
+    pmModel->SetActiveView(3);
+    EXPECT_EQ(pmModel->GetActiveDisplayKind(), 2);
+    EXPECT_EQ(alView.amCount, 1);
+}
+
+TEST_F(ViewsTest, SetOpenViewsRebuildsTheRecordsOfTheMode)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(3);
+    plJob->AddJobModeWindow(3, 0);
+    pmModel->SetOpenViews({}, {}, 0);
+    EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 0);
+    pmModel->SetOpenViews({}, {0, 2}, 1);
+    EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 2);
+    EXPECT_EQ(pmModel->GetViewMode(), 1);
+    pmModel->SetOpenViews({4, 5}, {}, 1);
+    ASSERT_EQ(plJob->GetNrOfSerieModeWindows(), 2);
+    const boost::shared_ptr<OpenWindow> plActive = plJob->GetOpenWindows(true)[0];
+    pmModel->SetActiveView(0);
+    plJob->SetCurrentDisplay(4);
+    EXPECT_EQ(pmModel->GetActiveOpenWindow(), plActive);
+    pmModel->CloseOpenWindow(plActive);
+    EXPECT_EQ(plJob->GetNrOfSerieModeWindows(), 1);
+}
+
+TEST_F(ViewsTest, APresetMakesOneRecordPerSeriesOnceAndFollowsTheDisplay)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(3);
+    pmModel->ApplyPreset(ThreeWindowPreset());
+    EXPECT_EQ(pmModel->GetArrangeMode(), 2);
+    TintWardenModel::WindowList alWindows = pmModel->GetOpenWindows(0);
+    ASSERT_EQ(alWindows.size(), 3u);
+    for (const boost::shared_ptr<OpenWindow>& plWindow : alWindows)
+        EXPECT_EQ(plWindow->GetDisplay(), 3);
+    pmModel->CloseOpenWindow(alWindows[1]);
+    EXPECT_EQ(pmModel->GetOpenWindows(0).size(), 2u);
+    pmModel->SetActiveView(5);
+    alWindows = pmModel->GetOpenWindows(0);
+    ASSERT_EQ(alWindows.size(), 2u);
+    for (const boost::shared_ptr<OpenWindow>& plWindow : alWindows)
+        EXPECT_EQ(plWindow->GetDisplay(), 5);
+    EXPECT_EQ(pmModel->GetActivePreset()->GetJobViewSettings()[0].GetDisplay(), 5u);
+    EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 0) << "the job's own records stay";
+}
+
+TEST_F(ViewsTest, APresetWithoutJobModeKeepsTheArrangementAndShowsDisplayZero)
+{
+    OpenJobOf(2);
+    pmModel->SetArrangeMode(3);
+    boost::shared_ptr<Preset> plPreset = ThreeWindowPreset();
+    plPreset->ClearViewSettings(0);
+    pmModel->ApplyPreset(plPreset);
+    EXPECT_EQ(pmModel->GetArrangeMode(), 3);
+    for (const boost::shared_ptr<OpenWindow>& plWindow : pmModel->GetOpenWindows(0))
+        EXPECT_EQ(plWindow->GetDisplay(), 0);
+}
+
+TEST_F(ViewsTest, SeriesModeRecordsOfAPresetFollowTheCurrentSeries)
+{
+    OpenJobOf(3);
+    pmModel->SetViewMode(1);
+    pmModel->ApplyPreset(ThreeWindowPreset());
+    pmModel->SetActiveView(2);
+    const TintWardenModel::WindowList alWindows = pmModel->GetOpenWindows(1);
+    ASSERT_EQ(alWindows.size(), 3u);
+    for (const boost::shared_ptr<OpenWindow>& plWindow : alWindows)
+        EXPECT_EQ(plWindow->GetSeriePos(), 2);
+    EXPECT_EQ(alWindows[0]->GetPosition(), Point(10, 20));
+    pmModel->SetOpenViews({4, 9}, {}, 1);
+    Preset::SerieSettings& rlSettings = pmModel->GetActivePreset()->GetSerieViewSettings();
+    ASSERT_EQ(rlSettings.size(), 2u);
+    EXPECT_EQ(rlSettings[0].GetDisplay(), 4u);
+    EXPECT_EQ(rlSettings[1].GetDisplay(), 9u);
+    EXPECT_EQ(rlSettings[1].GetSize(), Size(0, 0));
+}
+
+TEST_F(ViewsTest, SavingUnderATakenNameAsksAgainOrReplacesEveryNamesake)
+{
+    OpenJobOf(2);
+    boost::shared_ptr<NameDialogFrame> plFrame = boost::make_shared<NameDialogFrame>();
+    plFrame->amAnswers = {{true, "same", false}, {true, "same", true}};
+    FrameServices::Install(plFrame);
+    for (int i = 0; i < 2; ++i)
+    {
+        boost::shared_ptr<Preset> plOld = ThreeWindowPreset();
+        plOld->SetName(String("same"));
+        pmModel->GetPresets().GetPresets().push_back(plOld);
+    }
+    pmModel->GetPresets().GetPresets().push_back(ThreeWindowPreset());
+    pmModel->GetActivePreset();
+    pmBoxes->Expect(RET_NO);
+    pmBoxes->Expect(RET_YES);
+    CountingView alView(*pmModel);
+    pmModel->SaveArrangementAsPreset();
+    EXPECT_EQ(plFrame->amAsked, 2u);
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 2u);
+    EXPECT_EQ(pmBoxes->ShownTexts()[0], "The preset \"same\" exists already.\nReplace the preset \"same\"?");
+    const PresetCollection::PresetList& rlPresets = pmModel->GetPresets().GetPresets();
+    ASSERT_EQ(rlPresets.size(), 2u);
+    EXPECT_EQ(rlPresets[0]->GetName(), String("p"));
+    EXPECT_EQ(rlPresets[1]->GetName(), String("same"));
+    EXPECT_EQ(pmModel->GetPresets().GetDefaultPreset(), rlPresets[1]);
+    EXPECT_TRUE(pmModel->IsPresetActive());
+    EXPECT_EQ(pmModel->GetActivePreset()->GetName(), String("same"));
+    EXPECT_GT(alView.amCount, 0);
+    pmModel->GetPresets().Load();
+    EXPECT_EQ(pmModel->GetPresets().GetPresets().size(), 2u);
+    FrameServices::Install({});
+}
+
+TEST_F(ViewsTest, ACancelledSaveChangesNothing)
+{
+    OpenJobOf(1);
+    pmModel->SaveArrangementAsPreset();
+    EXPECT_TRUE(pmModel->GetPresets().GetPresets().empty());
+    EXPECT_FALSE(std::ifstream(pmModel->GetPresets().GetFilePath()).good());
+}
+
+TEST_F(ViewsTest, WithNoJobTheDefaultPresetIsTheActiveOne)
+{
+    boost::shared_ptr<Preset> plDefault = ThreeWindowPreset();
+    pmModel->GetPresets().GetPresets().push_back(plDefault);
+    pmModel->GetPresets().SetDefaultPreset(plDefault);
+    OpenJobOf(1);
+    boost::shared_ptr<Preset> plOther = ThreeWindowPreset();
+    plOther->SetName(String("other"));
+    pmModel->ApplyPreset(plOther);
+    pmModel->CloseJob();
+    EXPECT_EQ(pmModel->GetActivePreset(), plDefault);
+}
+} // namespace
