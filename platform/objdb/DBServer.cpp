@@ -6,6 +6,7 @@
 #include "platform/objdb/SQLiteConnection.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,7 @@ struct ServerState
     std::unique_ptr<SQLiteConnection> pmData;
     std::unique_ptr<RowLocks> pmLocks;
     std::string amPath;
+    std::string amDBId;
     uint64_t amCurrent = 0;
     bool amRollbackOnly = false;
     uint64_t amLastTransaction = 0;
@@ -74,6 +76,13 @@ void DBServer::Open(const std::string& rxPath)
         rlState.pmLocks = std::make_unique<RowLocks>(rxPath, cgBusyTimeoutMs);
         rlState.amPath = rxPath;
         RunUpdateSteps();
+        if (!rlState.pmData->Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'DatabaseId'")
+                 .amRows.empty())
+        {
+            const SQLResult alId = rlState.pmData->Query("SELECT Id FROM DatabaseId LIMIT 1");
+            if (!alId.amRows.empty())
+                rlState.amDBId = alId.amRows.front().at(0).value_or(std::string());
+        }
     }
     catch (...)
     {
@@ -92,6 +101,7 @@ void DBServer::Close()
     rlState.pmData.reset();
     rlState.amCurrent = 0;
     rlState.amPath.clear();
+    rlState.amDBId.clear();
 }
 
 bool DBServer::IsOpen()
@@ -138,6 +148,16 @@ bool DBServer::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
 std::string DBServer::GetWorkstationId()
 {
     return State().pmLocks ? State().pmLocks->GetWorkstationId() : std::string();
+}
+
+std::string DBServer::GetDBIdString()
+{
+    return State().amDBId;
+}
+
+std::string DBServer::GetShortDBIdString()
+{
+    return std::filesystem::path(State().amPath).stem().string();
 }
 
 void DBServer::RegisterDatabaseUpdateStep(unsigned long axNumber, const boost::function<unsigned long()>& rxStep)

@@ -41,6 +41,13 @@ public:
     static bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
     static std::string GetWorkstationId();
 
+    // The open database's random identification, made once when the
+    // database is created and kept in it (update step eStepDatabaseId,
+    // registered by RegisterObjDBClasses); empty without a database or step.
+    static std::string GetDBIdString();
+    // The database file's name without folder and extension.
+    static std::string GetShortDBIdString();
+
     // A numbered step of the schema; Open runs each step once per database,
     // in the order of the numbers, in a transaction of its own, and records
     // it with the step's result. A step fails by throwing.

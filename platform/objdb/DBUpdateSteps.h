@@ -17,4 +17,5 @@ enum DBUpdateStepNumber : unsigned long
     eStepJob = 10,
     eStepCustomer = 11,
     eStepStandard = 12,
+    eStepDatabaseId = 13,
 };

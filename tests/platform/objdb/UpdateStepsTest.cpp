@@ -1,6 +1,7 @@
 #include "TempDatabase.h"
 
 #include "platform/objdb/DBServerException.h"
+#include "platform/objdb/ObjDBRegistration.h"
 
 #include <stdexcept>
 
@@ -74,4 +75,26 @@ TEST_F(UpdateStepsTest, FailedStepIsRolledBackAndRunAgainNextTime)
 TEST_F(UpdateStepsTest, ANumberIsRegisteredOnlyOnce)
 {
     EXPECT_THROW(DBServer::RegisterDatabaseUpdateStep(900001, [] { return 0ul; }), DBServerException);
+}
+
+TEST_F(UpdateStepsTest, DatabaseKeepsItsOwnRandomIdentification)
+{
+    RegisterObjDBClasses();
+    EXPECT_EQ(DBServer::GetDBIdString(), "");
+    DBServer::Open(Path());
+    const std::string alFirst = DBServer::GetDBIdString();
+    EXPECT_EQ(alFirst.size(), 16u);
+    EXPECT_EQ(alFirst.find_first_not_of("0123456789abcdef"), std::string::npos) << alFirst;
+    EXPECT_EQ(DBServer::GetShortDBIdString(), "steps");
+
+    DBServer::Open(amFolder.File("other.db"));
+    EXPECT_NE(DBServer::GetDBIdString(), alFirst);
+    EXPECT_EQ(DBServer::GetShortDBIdString(), "other");
+
+    DBServer::Open(Path());
+    EXPECT_EQ(DBServer::GetDBIdString(), alFirst);
+    EXPECT_EQ(Committed().Count("DatabaseId"), 1);
+    DBServer::Close();
+    EXPECT_EQ(DBServer::GetDBIdString(), "");
+    EXPECT_EQ(DBServer::GetShortDBIdString(), "");
 }

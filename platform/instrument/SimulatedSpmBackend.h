@@ -1,0 +1,107 @@
+#pragma once
+// The simulated instrument, always connected: a measurement gives the
+// current sample's spectrum with a seeded noise of at most 0.002 per value,
+// under the asked condition's physical conditions. Tests set the sample,
+// the seed, the next failure, the certification status, the device type, a
+// scanning table with a spectrum per position, and trigger measurements at
+// the instrument.
+
+#include "platform/instrument/SpmBackend.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <utility>
+
+class SimulatedSpmBackend : public SpmBackend
+{
+public:
+    static constexpr double MaxNoise = 0.002;
+
+    SimulatedSpmBackend();
+
+    bool Connect() override { return true; }
+    bool IsConnected() const override { return true; }
+    InstrumentInfo GetInstrumentInfo() const override;
+    int GetDeviceType() const override;
+    bool IsReady() const override;
+    AuditrixStatus GetAuditrixStatus() const override;
+    bool WhiteCalibration(const ActualFilterClass& rxFilter, std::string& rxError) override;
+    bool Measure(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum, std::string& rxError) override;
+    void SetMeasurementHandler(const MeasurementHandler& rxHandler, const MeasuringCondition& rxCondition) override;
+
+    bool HasScanningTable() const override;
+    bool SetTableOnline() override;
+    bool SetTableDigitizingMode() override;
+    bool ClearTableStatus(int axStatus) override;
+    bool MoveTableTo(const Point& rxPosition) override;
+    bool MoveTableHome() override;
+    bool ReadTablePosition(Point& rxPosition) override;
+    bool MeasureAtTablePosition(const Point& rxPosition, const MeasuringCondition& rxCondition,
+                                ReflectanceSpectrum& rxSpectrum, std::string& rxError) override;
+    bool MeasureMeanAtTablePosition(const Point& rxPosition, const Size& rxArea, int axCount,
+                                    const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum,
+                                    std::string& rxError) override;
+
+    // What the tests set.
+    void SetSample(const ReflectanceSpectrum& rxSpectrum);
+    void SetSeed(unsigned axSeed);
+    // The next measurement (handheld, triggered or on the table) fails with
+    // the text, or throws std::runtime_error with it.
+    void FailNextMeasurement(const std::string& rxError);
+    void ThrowAtNextMeasurement(const std::string& rxError);
+    void SetAuditrixStatus(AuditrixStatus axStatus);
+    void SetDeviceType(int axType);
+    void SetReady(bool axReady);
+    // A measurement at the instrument, under the handler's condition, reported
+    // on the calling thread; false when no handler is set or it failed.
+    bool TriggerMeasurement();
+
+    // The scanning table: present from the first call of these on. A position
+    // without a spectrum of its own measures the current sample.
+    void SetTableSpectrum(const Point& rxPosition, const ReflectanceSpectrum& rxSpectrum);
+    void SetFailingTablePosition(const Point& rxPosition);
+    // Where the table stands; std::nullopt: the position cannot be read.
+    void SetTablePosition(const std::optional<Point>& rxPosition);
+    void SetHomePosition(const Point& rxHome);
+
+    // What the tests read back.
+    Point GetTablePosition() const;
+    int GetHomeMoves() const;
+    int GetCalibrations() const;
+    ActualFilterClass GetLastCalibrationFilter() const;
+    int GetLastMeanCount() const;
+    Size GetLastMeanArea() const;
+
+private:
+    using Position = std::pair<long, long>;
+
+    // Under amMutex.
+    bool TakeFailure(std::string& rxError);
+    ReflectanceSpectrum Noisy(const ReflectanceSpectrum& rxSample, const MeasuringCondition& rxCondition);
+    bool MeasureTableLocked(const Point& rxPosition, int axCount, const MeasuringCondition& rxCondition,
+                            ReflectanceSpectrum& rxSpectrum, std::string& rxError);
+
+    mutable std::mutex amMutex;
+    ReflectanceSpectrum amSample;
+    std::mt19937 amNoise;
+    std::string amNextFailure;
+    bool amNextThrows = false;
+    AuditrixStatus amAuditrixStatus = AuditrixStatus0;
+    int amDeviceType = 0;
+    bool amReady = true;
+    MeasurementHandler amHandler;
+    MeasuringCondition amHandlerCondition;
+    int amCalibrations = 0;
+    ActualFilterClass amLastCalibrationFilter;
+
+    bool amHasTable = false;
+    std::map<Position, ReflectanceSpectrum> amTableSpectra;
+    std::optional<Position> amFailingPosition;
+    Point amHome;
+    std::optional<Point> amTablePosition = Point();
+    int amHomeMoves = 0;
+    int amLastMeanCount = 0;
+    Size amLastMeanArea;
+};

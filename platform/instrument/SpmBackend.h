@@ -1,0 +1,66 @@
+#pragma once
+// The seam behind the instrument library: the instrument that measures, or
+// the scanning table it sits on. One back end is installed for the whole
+// program; the simulated instrument is the default. Every operation may be
+// called from any thread.
+
+#include "platform/base/Geometry.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/colour/ReflectanceSpectrum.h"
+#include "platform/instrument/AuditrixStatus.h"
+#include "platform/instrument/InstrumentInfo.h"
+
+#include <boost/function.hpp>
+
+#include <memory>
+#include <string>
+
+class SpmBackend
+{
+public:
+    // A measurement triggered at the instrument, reported from any thread.
+    using MeasurementHandler = boost::function<void(const ReflectanceSpectrum&)>;
+
+    virtual ~SpmBackend();
+
+    virtual bool Connect() = 0;
+    virtual bool IsConnected() const = 0;
+    virtual InstrumentInfo GetInstrumentInfo() const = 0;
+    // The maker's device type number; 0 when unknown.
+    virtual int GetDeviceType() const = 0;
+    // Ready to measure (a white calibration may run).
+    virtual bool IsReady() const = 0;
+    virtual AuditrixStatus GetAuditrixStatus() const = 0;
+    // False with the reason in rxError.
+    virtual bool WhiteCalibration(const ActualFilterClass& rxFilter, std::string& rxError) = 0;
+    // One spectrum under the condition's physical conditions; false with the
+    // reason in rxError, rxSpectrum then unchanged.
+    virtual bool Measure(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum,
+                         std::string& rxError) = 0;
+
+    // Measurements triggered at the instrument go to the handler, taken
+    // under the condition; an empty handler stops them.
+    virtual void SetMeasurementHandler(const MeasurementHandler& rxHandler, const MeasuringCondition& rxCondition) = 0;
+
+    // The scanning table; the operations below answer false without one.
+    virtual bool HasScanningTable() const = 0;
+    virtual bool SetTableOnline() = 0;
+    virtual bool SetTableDigitizingMode() = 0;
+    virtual bool ClearTableStatus(int axStatus) = 0;
+    virtual bool MoveTableTo(const Point& rxPosition) = 0;
+    virtual bool MoveTableHome() = 0;
+    // The table's position; false when it cannot be read.
+    virtual bool ReadTablePosition(Point& rxPosition) = 0;
+    // One spectrum at the position, or the mean of axCount measurements over
+    // the area around it.
+    virtual bool MeasureAtTablePosition(const Point& rxPosition, const MeasuringCondition& rxCondition,
+                                        ReflectanceSpectrum& rxSpectrum, std::string& rxError) = 0;
+    virtual bool MeasureMeanAtTablePosition(const Point& rxPosition, const Size& rxArea, int axCount,
+                                            const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum,
+                                            std::string& rxError) = 0;
+};
+
+// The installed back end; the simulated instrument until another one is
+// installed. Installing nullptr brings a fresh simulated instrument back.
+std::shared_ptr<SpmBackend> GetSpmBackend();
+void InstallSpmBackend(std::shared_ptr<SpmBackend> pxBackend);

@@ -1,0 +1,38 @@
+#include "platform/util/CommunicationSettings.h"
+
+#include "platform/util/AppConfig.h"
+#include "platform/util/PostOffice.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+// The configured name with surrounding blanks removed.
+std::string ReadName(const char* pxKey)
+{
+    const std::string alValue = AppConfig::Instance()->ReadKey(String("Communication"), String(pxKey), String()).ToStdString();
+    const auto alFirst = alValue.find_first_not_of(" \t");
+    if (alFirst == std::string::npos)
+        return std::string();
+    return alValue.substr(alFirst, alValue.find_last_not_of(" \t") - alFirst + 1);
+}
+} // namespace
+
+const CommunicationSettings& CommunicationSettings::GetCommunicationSettings()
+{
+    static const CommunicationSettings agSettings;
+    return agSettings;
+}
+
+std::string CommunicationSettings::GetOrvanaName() const
+{
+    return ReadName("Orvana");
+}
+
+boost::shared_ptr<PostOfficeApplication> CommunicationSettings::FindRecipeForge() const
+{
+    const std::string alName = ReadName("RecipeForge");
+    if (alName.empty())
+        return {};
+    return boost::make_shared<PostOfficeApplication>(alName);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The partners this program talks to through the post office, as the
+// application settings name them: "Communication"/"Orvana" (the measurement
+// server) and "Communication"/"RecipeForge" (the formulation program). An
+// empty or missing name means that partner is not configured and is never
+// asked. The settings are read anew at every call.
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class PostOfficeApplication;
+
+class CommunicationSettings
+{
+public:
+    static const CommunicationSettings& GetCommunicationSettings();
+
+    // The measurement server's post-office name; empty when not configured.
+    std::string GetOrvanaName() const;
+    // The formulation program; empty when not configured.
+    boost::shared_ptr<PostOfficeApplication> FindRecipeForge() const;
+
+private:
+    CommunicationSettings() = default;
+};
