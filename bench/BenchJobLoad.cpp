@@ -16,6 +16,8 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/DBServer.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -168,26 +170,6 @@ BENCHMARK(BM_PlainLoad100x100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
 
 // Keeps the median real time of each benchmark.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& rxRuns) override
-    {
-        ConsoleReporter::ReportRuns(rxRuns);
-        for (const Run& rlRun : rxRuns)
-            if (rlRun.run_type == Run::RT_Aggregate && rlRun.aggregate_name == "median")
-                amMedians[rlRun.run_name.function_name] = rlRun.GetAdjustedRealTime();
-    }
-    double Median(const std::string& rxName) const
-    {
-        auto alFound = amMedians.find(rxName);
-        return alFound == amMedians.end() ? 0.0 : alFound->second;
-    }
-
-private:
-    std::map<std::string, double> amMedians;
-};
-
 void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, const char* pxA, const char* pxB, double axGoal)
 {
     const double alA = rxReporter.Median(pxA), alB = rxReporter.Median(pxB);
