@@ -75,14 +75,8 @@ BENCHMARK(BM_JobFile10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> alArguments(argv, argv + argc);
-    std::string alRepetitions = "--benchmark_repetitions=5";
-    std::string alAggregates = "--benchmark_report_aggregates_only=true";
-    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
-    int alCount = int(alArguments.size());
-    benchmark::Initialize(&alCount, alArguments.data());
     MedianReporter alReporter;
-    benchmark::RunSpecifiedBenchmarks(&alReporter);
+    RunFiveTimes(argc, argv, alReporter);
     const double alSmall = alReporter.Median("BM_JobFile1000") / 1000;
     const double alLarge = alReporter.Median("BM_JobFile10000") / 10000;
     if (alSmall > 0.0 && alLarge > 0.0)

@@ -183,14 +183,8 @@ int main(int argc, char** argv)
     RegisterDatabaseClasses();
     Small();
     Large();
-    std::vector<char*> alArguments(argv, argv + argc);
-    std::string alRepetitions = "--benchmark_repetitions=5";
-    std::string alAggregates = "--benchmark_report_aggregates_only=true";
-    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
-    int alCount = int(alArguments.size());
-    benchmark::Initialize(&alCount, alArguments.data());
     MedianReporter alReporter;
-    benchmark::RunSpecifiedBenchmarks(&alReporter);
+    RunFiveTimes(argc, argv, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "OpenJob 30x300 / plain load", "BM_OpenJob30x300", "BM_PlainLoad30x300", 2.5);
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class MedianReporter : public benchmark::ConsoleReporter
 {
@@ -26,3 +27,15 @@ public:
 private:
     std::map<std::string, double> amMedians;
 };
+
+// Runs the benchmarks five times each, reporting the aggregates only.
+inline void RunFiveTimes(int argc, char** argv, MedianReporter& rxReporter)
+{
+    std::vector<char*> alArguments(argv, argv + argc);
+    std::string alRepetitions = "--benchmark_repetitions=5";
+    std::string alAggregates = "--benchmark_report_aggregates_only=true";
+    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
+    int alCount = int(alArguments.size());
+    benchmark::Initialize(&alCount, alArguments.data());
+    benchmark::RunSpecifiedBenchmarks(&rxReporter);
+}

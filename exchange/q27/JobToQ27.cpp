@@ -233,7 +233,7 @@ bool FillPaperWhite(THJob& rxFile, AuftragId& rxJob)
     THSample alWhite = rxFile.GetPaperWhite();
     const Serie& rlWhite = plBody->GetPaperWhite();
     CopyIdentity(alWhite, rlWhite);
-    if (rlWhite.IsSpectrum())
+    if (rlWhite.IsValid())
     {
         THSpectrum alSpectrum(PhysicalFor(plBody->MakeMeasuringCondition()));
         alSpectrum.SetFromReflectance(rlWhite.GetSpectrum());
@@ -272,8 +272,7 @@ bool FillSeries(THJob& rxFile, AuftragId& rxJob)
             THSample alSample;
             CopyIdentity(alSample, *plSample);
             alSample.amId = 0;
-            if (plSample->IsSpectrum())
-                alSample.AddSpectrum(SpectrumOf(*plSample));
+            alSample.AddSpectrum(SpectrumOf(*plSample));
             alSeries.AddSample(alSample);
         }
         rxFile.AddSeries(alSeries);

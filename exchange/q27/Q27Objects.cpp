@@ -24,6 +24,21 @@ bool IsValidDate(const PtDate& rxDate)
     int alMax = alMonth == 2 && !alLeap ? 28 : glDays[alMonth - 1];
     return rxDate.GetDay() <= alMax;
 }
+template <typename List> bool AllPassTheirChecks(const List& rxList)
+{
+    for (size_t i = 0; i < rxList.Count(); ++i)
+        if (!rxList.Get(i)->CheckData())
+            return false;
+    return true;
+}
+
+template <typename List> long SizeOfAll(const List& rxList)
+{
+    long alSize = 0;
+    for (size_t i = 0; i < rxList.Count(); ++i)
+        alSize += rxList.Get(i)->GetSize();
+    return alSize;
+}
 } // namespace
 
 bool THObject::GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const
@@ -221,20 +236,12 @@ bool THSeries::GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const
 
 bool THSeries::CheckData() const
 {
-    if (!THObject::CheckData() || !amReference.CheckData())
-        return false;
-    for (size_t i = 0; i < amSamples.Count(); ++i)
-        if (!amSamples.Get(i)->CheckData())
-            return false;
-    return true;
+    return THObject::CheckData() && amReference.CheckData() && AllPassTheirChecks(amSamples);
 }
 
 long THSeries::GetSize() const
 {
-    long alSize = THObject::GetSize() + amReference.GetSize();
-    for (size_t i = 0; i < amSamples.Count(); ++i)
-        alSize += amSamples.Get(i)->GetSize();
-    return alSize;
+    return THObject::GetSize() + amReference.GetSize() + SizeOfAll(amSamples);
 }
 
 THSample* THSeries::GetSample(size_t axIndex)
@@ -269,20 +276,12 @@ bool THJob::GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const
 
 bool THJob::CheckData() const
 {
-    if (!THObject::CheckData() || !amSettings.CheckData() || !amPaperWhite.CheckData())
-        return false;
-    for (size_t i = 0; i < amSeries.Count(); ++i)
-        if (!amSeries.Get(i)->CheckData())
-            return false;
-    return true;
+    return THObject::CheckData() && amSettings.CheckData() && amPaperWhite.CheckData() && AllPassTheirChecks(amSeries);
 }
 
 long THJob::GetSize() const
 {
-    long alSize = THObject::GetSize() + amSettings.GetSize() + amPaperWhite.GetSize();
-    for (size_t i = 0; i < amSeries.Count(); ++i)
-        alSize += amSeries.Get(i)->GetSize();
-    return alSize;
+    return THObject::GetSize() + amSettings.GetSize() + amPaperWhite.GetSize() + SizeOfAll(amSeries);
 }
 
 THSeries* THJob::GetSeries(size_t axIndex)
