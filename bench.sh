@@ -9,5 +9,6 @@ tw_install_missing
 if [ ! -f out/bench/build.ninja ]; then
   cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BENCH=ON
 fi
-cmake --build out/bench -j 4 --target bench_colour
-exec out/bench/bench/bench_colour "$@"
+cmake --build out/bench -j 3 --target bench_colour bench_driver
+out/bench/bench/bench_colour "$@"
+exec out/bench/bench/bench_driver
