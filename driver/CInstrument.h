@@ -86,6 +86,7 @@ public:
     std::string GetOption(const std::string& rxName);
     int SetOption(const std::string& rxName, const std::string& rxValue);
     std::string GetMeasAttributes();
+    std::string GetAperture();
     int Configure();
     std::string GetStatusText();
     void SetPolling(bool axOn) { amPolling = axOn; }
@@ -121,6 +122,8 @@ public:
 private:
     CTransport& Current() { return *pmCurrent.load(); }
     bool CaptureScreen(ScreenImage& rxImage, int axTimeoutMs);
+    // "CalWhite"'s result; INT_MIN with 20492 set when not connected.
+    int SendCalWhite();
     void StatusThreadProc();
     void PollMeasurement();
     bool WaitStopping(unsigned axTurns);

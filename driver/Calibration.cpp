@@ -3,6 +3,7 @@
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 
+#include <climits>
 #include <cstdio>
 #include <strings.h>
 
@@ -10,6 +11,8 @@ namespace Kivex
 {
 namespace
 {
+constexpr int CAL_NOT_SENT = INT_MIN;
+
 bool NeedsCalibration(int axStatus)
 {
     return (axStatus >= 131 && axStatus <= 137) || axStatus == 142;
@@ -27,15 +30,22 @@ std::string CalibrationText(int axStatus)
 }
 } // namespace
 
-int CInstrument::Calibrate()
+int CInstrument::SendCalWhite()
 {
     if (!IsConnected())
     {
         SetDriverError(KIVEX_ERR_CAL_NOT_CONNECTED, "FAILED Calibration: NOT Connected");
-        return 0;
+        return CAL_NOT_SENT;
     }
     std::string alReply;
-    int alResult = DoCommand("CalWhite", alReply, 3000);
+    return DoCommand("CalWhite", alReply, 3000);
+}
+
+int CInstrument::Calibrate()
+{
+    int alResult = SendCalWhite();
+    if (alResult == CAL_NOT_SENT)
+        return 0;
     if (alResult != 0)
     {
         SetDriverError(alResult, CalibrationText(alResult));
@@ -57,13 +67,9 @@ int CInstrument::CalibrateStep(const std::string& rxStep)
         SetDriverError(KIVEX_ERR_CAL_INVALID_STEP, "FAILED Calibration: Invalid Step");
         return 0;
     }
-    if (!IsConnected())
-    {
-        SetDriverError(KIVEX_ERR_CAL_NOT_CONNECTED, "FAILED Calibration: NOT Connected");
+    int alResult = SendCalWhite();
+    if (alResult == CAL_NOT_SENT)
         return 0;
-    }
-    std::string alReply;
-    int alResult = DoCommand("CalWhite", alReply, 3000);
     if (alResult != 0)
     {
         SetDriverError(alResult, CalibrationText(alResult));

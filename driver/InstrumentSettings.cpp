@@ -190,6 +190,12 @@ std::string CInstrument::ConnectionChoices()
     return alChoices;
 }
 
+std::string CInstrument::GetAperture()
+{
+    std::lock_guard alLock(amTextMutex);
+    return amAperture;
+}
+
 std::string CInstrument::GetSettingOptions(const std::string& rxName)
 {
     switch (SettingIndex(rxName))
@@ -197,11 +203,7 @@ std::string CInstrument::GetSettingOptions(const std::string& rxName)
     case 0: return ConnectionChoices();
     case 1: return "Pressure;Software";
     case 2: return "OFF;ON";
-    case 3:
-    {
-        std::lock_guard alLock(amTextMutex);
-        return amAperture;
-    }
+    case 3: return GetAperture();
     default:
         SetDriverError(KIVEX_ERR_INVALID_SETTING, "FAILED GetSettingOptions: Invalid Setting");
         return {};
@@ -226,11 +228,7 @@ std::string CInstrument::GetOption(const std::string& rxName)
     }
     case 1: return alFields.amTrigger != 0 ? "Software" : "Pressure";
     case 2: return alFields.amCertification != 0 ? "ON" : "OFF";
-    case 3:
-    {
-        std::lock_guard alLock(amTextMutex);
-        return amAperture;
-    }
+    case 3: return GetAperture();
     default:
         SetDriverError(KIVEX_ERR_INVALID_SETTING, "FAILED GetOption: Invalid Setting");
         return {};

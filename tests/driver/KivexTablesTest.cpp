@@ -2,9 +2,9 @@
 #include "driver/KivexExports.h"
 #include "driver/MainApp.h"
 #include "platform/base/Clock.h"
+#include "tests/platform/mfc/FastClock.h"
 #include "tests/platform/util/TempDir.h"
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -151,29 +151,13 @@ TEST(KivexEscapeTest, NamesOutsidePrintableAscii)
     EXPECT_EQ(UnescapeToPlainText("a?\\u00E9b"), "a__b");
 }
 
-namespace
-{
-class FastClock : public Clock
-{
-public:
-    uint64_t NowMs() override
-    {
-        using namespace std::chrono;
-        return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-    void Sleep(unsigned axMilliseconds) override
-    {
-        std::this_thread::sleep_for(std::chrono::microseconds(axMilliseconds));
-    }
-};
-} // namespace
 
 TEST(KivexLockTest, ALockHeldElsewhereFailsTheLockedExports)
 {
     TempDir alDir;
     ::setenv("XDG_DATA_HOME", alDir.Path().c_str(), 1);
     InitInstance(alDir / "libkivex.so");
-    Clock::Install(boost::make_shared<FastClock>());
+    FastClockGuard alClock;
     std::mutex alMutex;
     std::condition_variable alChanged;
     bool alHeld = false, alRelease = false;
@@ -206,5 +190,4 @@ TEST(KivexLockTest, ALockHeldElsewhereFailsTheLockedExports)
     }
     alChanged.notify_all();
     alHolder.join();
-    Clock::Install({});
 }

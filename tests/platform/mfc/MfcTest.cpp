@@ -2,6 +2,7 @@
 #include "platform/mfc/CMutex.h"
 #include "platform/mfc/CWinThread.h"
 #include "platform/mfc/DriverUi.h"
+#include "tests/platform/mfc/FastClock.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -10,31 +11,11 @@
 #include <chrono>
 #include <thread>
 
-namespace
-{
 using namespace std::chrono;
-
-// Real time, a thousand times faster: thread-safe.
-class FastClock : public Clock
-{
-public:
-    uint64_t NowMs() override
-    {
-        return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-    void Sleep(unsigned axMilliseconds) override { std::this_thread::sleep_for(microseconds(axMilliseconds)); }
-};
-
-struct ClockGuard
-{
-    ClockGuard() { Clock::Install(boost::make_shared<FastClock>()); }
-    ~ClockGuard() { Clock::Install({}); }
-};
-} // namespace
 
 TEST(CMutexTest, TheOwnerLocksAgainAndOthersWaitOnTheClock)
 {
-    ClockGuard alClock;
+    FastClockGuard alClock;
     CMutex alMutex;
     ASSERT_TRUE(alMutex.Lock(0));
     ASSERT_TRUE(alMutex.Lock(0));
