@@ -163,3 +163,52 @@ TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
     std::sort(alExpected.begin(), alExpected.end());
     EXPECT_EQ(alNames, alExpected);
 }
+
+TEST_F(KivexFixture, PollsFetchOnlyFinishedMeasurementsWithData)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+
+    // The instrument is still averaging: nothing is fetched.
+    amInstrument.SetAverage(2);
+    amInstrument.Press();
+    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get Average") == 1; }, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(Count("Meas Get IllumFilter"), 0);
+    EXPECT_EQ(Call("IsDataReady"), 0);
+
+    // No data for a set: a failure with its status, no data ready.
+    amInstrument.SetAverage(0);
+    amEngine.SetHandler("MEAS", [](const std::string& rxWord, const std::string& rxArgs, const std::string&) {
+        static bool agReported = false;
+        if (rxArgs == "done?")
+            return std::string(std::exchange(agReported, true) ? "MEAS 0x07" : "MEAS 0x00");
+        if (rxArgs == "Get IllumFilter")
+            return rxWord + " 0x00 M0";
+        if (rxArgs == "Get Average")
+            return rxWord + " 0x00 0 0";
+        return rxWord + " 0xB1";
+    });
+    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get M0") == 1; }, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(Call("IsDataReady"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 177);
+
+    // A poll told that the instrument needs calibration clears the flag.
+    amEngine.SetReply("MEAS", "MEAS 0x83");
+    ASSERT_TRUE(WaitFor([&] { return Text("GetMeasAttributes").find("=Not Calibrated") != std::string::npos; }, 1000));
+}
+
+TEST_F(KivexFixture, AnAbsentBluetoothDeviceFailsConnectWithoutAStatusThread)
+{
+    WriteDriverIni("[Options]\nConnection=Kivex 0042\n");
+    ASSERT_TRUE(Load()) << ::dlerror();
+    EXPECT_EQ(Call("Connect"), 0);
+    // 20480 where the system has Bluetooth sockets, else the socket's own error.
+    int alCode = Call("GetLastErrorCode");
+    EXPECT_TRUE(alCode == 20480 || alCode == 10047) << alCode << " " << Text("GetLastErrorString");
+    EXPECT_EQ(Call("IsConnected"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(amEngine.CommandLog().empty());
+    EXPECT_EQ(Call("Disconnect"), 1);
+}
