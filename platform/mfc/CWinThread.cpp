@@ -9,6 +9,7 @@ CWinThread::~CWinThread()
 
 bool CWinThread::Start(std::function<void()> axBody)
 {
+    std::lock_guard alLock(amMutex);
     if (amThread.joinable())
         return false;
     try
@@ -22,15 +23,32 @@ bool CWinThread::Start(std::function<void()> axBody)
     return true;
 }
 
+bool CWinThread::IsRunning() const
+{
+    std::lock_guard alLock(amMutex);
+    return amThread.joinable();
+}
+
+bool CWinThread::IsCaller() const
+{
+    std::lock_guard alLock(amMutex);
+    return amThread.joinable() && amThread.get_id() == std::this_thread::get_id();
+}
+
 bool CWinThread::Join()
 {
-    if (!amThread.joinable())
-        return true;
-    if (amThread.get_id() == std::this_thread::get_id())
+    std::thread alThread;
     {
-        amThread.detach();
-        return false;
+        std::lock_guard alLock(amMutex);
+        if (!amThread.joinable())
+            return true;
+        if (amThread.get_id() == std::this_thread::get_id())
+        {
+            amThread.detach();
+            return false;
+        }
+        alThread = std::move(amThread);
     }
-    amThread.join();
+    alThread.join();
     return true;
 }

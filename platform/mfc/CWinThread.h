@@ -2,6 +2,7 @@
 // A worker thread that the owner starts and joins.
 
 #include <functional>
+#include <mutex>
 #include <thread>
 
 class CWinThread
@@ -14,13 +15,13 @@ public:
 
     // False when a thread runs already or none can be started.
     bool Start(std::function<void()> axBody);
-    bool IsRunning() const { return amThread.joinable(); }
-    bool IsCaller() const { return amThread.joinable() && amThread.get_id() == std::this_thread::get_id(); }
-    std::thread::id GetId() const { return amThread.get_id(); }
+    bool IsRunning() const;
+    bool IsCaller() const;
     // Waits for the body to end. Called from the thread itself it only lets
     // the thread go (detached) and answers false.
     bool Join();
 
 private:
+    mutable std::mutex amMutex; // the handle, also against the thread's own Join
     std::thread amThread;
 };

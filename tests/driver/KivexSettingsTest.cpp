@@ -178,9 +178,11 @@ TEST_F(KivexConnected, SpectralRepliesThatFail)
     };
     for (const Case& rlCase : agCases)
     {
-        amEngine.SetHandler("MEAS", [&](const std::string& rxWord, const std::string& rxArgs, const std::string&) {
+        std::string alM2 = *rlCase.pmM2Words ? std::string(" 0x00 ") + rlCase.pmM2Words : " 0xB1";
+        amEngine.SetHandler("MEAS", [alM2, alThirty](const std::string& rxWord, const std::string& rxArgs,
+                                                      const std::string&) {
             if (rxArgs == "Get M2")
-                return rxWord + (*rlCase.pmM2Words ? std::string(" 0x00 ") + rlCase.pmM2Words : " 0xB1");
+                return rxWord + alM2;
             if (rxArgs == "Get IllumFilter")
                 return rxWord + " 0x00 M0";
             if (rxArgs.rfind("Get M", 0) == 0)
