@@ -270,3 +270,26 @@ TEST_F(KivexConnected, GarbageSettingsGiveDefaultsAndStayUntouched)
     EXPECT_EQ(Call("Configure"), 0); // the headless dialog is not shown
     EXPECT_EQ(Call("GetLastErrorCode"), 20508);
 }
+
+TEST_F(KivexFixture, RepliesWithoutStatusAndTheDebugLog)
+{
+    std::filesystem::create_directories(amDir / "driver");
+    TempDir::WriteFile(amDir / "driver/Durovazu.ini", "[Options]\nDebug=1\n");
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    auto Send = Fn<const char*(const char*, int)>("SendCommand");
+
+    amEngine.SetReply("Param", "Param");
+    EXPECT_STREQ(Send("Param Get Model", 100), "");
+    EXPECT_EQ(Call("GetLastErrorCode"), -1);
+    EXPECT_EQ(Text("GetLastErrorString"), "FAILED: Status Error FFFFFFFF");
+    EXPECT_EQ(Call("IsConnected"), 1); // a status failure keeps the link
+
+    amEngine.SetReply("File", "File 0x00");
+    std::string alPut = "File Put name|" + std::string(8000, 'D');
+    EXPECT_STREQ(Send(alPut.c_str(), 5000), "File 0x00");
+    std::string alLog = TempDir::ReadFile(amDir / "xdg/Pellucor/durovazu.log");
+    EXPECT_NE(alLog.find("SEND:File Put name| - RECV:File 0x00"), std::string::npos) << alLog;
+    EXPECT_EQ(alLog.find("DDDD"), std::string::npos);
+}
