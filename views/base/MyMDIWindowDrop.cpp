@@ -9,8 +9,8 @@
 #include "model/TintWardenModel.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/DragServer.h"
-#include "platform/instrument/SPMLib.h"
 #include "platform/instrument/ui/ColorDrop.h"
+#include "views/base/AutoAssignmentOff.h"
 #include "views/base/DisplayServices.h"
 
 namespace
@@ -23,32 +23,6 @@ bool AnyItemOffers(uint32_t axFormat)
             return true;
     return false;
 }
-
-// Automatic series assignment stays off while a dropped colour is added,
-// and comes back also when adding throws.
-class AutoAssignmentOff
-{
-public:
-    AutoAssignmentOff() : pmLib(SPMLib::Instance())
-    {
-        if (pmLib)
-        {
-            amSaved = pmLib->GetAutoZuordnung();
-            pmLib->SetAutoZuordnung(0);
-        }
-    }
-    ~AutoAssignmentOff()
-    {
-        if (pmLib)
-            pmLib->SetAutoZuordnung(amSaved);
-    }
-    AutoAssignmentOff(const AutoAssignmentOff&) = delete;
-    AutoAssignmentOff& operator=(const AutoAssignmentOff&) = delete;
-
-private:
-    SPMLib* pmLib;
-    unsigned char amSaved = 0;
-};
 } // namespace
 
 bool MyMDIWindow::QueryDrop(DropEvent&)

@@ -3,9 +3,19 @@
 #include "domain/Serie.h"
 #include "views/base/TextPane.h"
 
+#include <algorithm>
+
 namespace
 {
 const Size cgPlateSize(330, 200);
+
+// The advice takes eleven lines of text and the frames' padding; a font
+// taller than the one the plate was drawn for makes the plate taller.
+Size PlateSizeFor(long axTextHeight)
+{
+    const long alContent = 11 * axTextHeight + 21 + 10;
+    return Size(cgPlateSize.Width(), std::max(cgPlateSize.Height(), alContent + 30));
+}
 } // namespace
 
 CorrectionWindow::CorrectionWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
@@ -14,7 +24,7 @@ CorrectionWindow::CorrectionWindow(WorkWindow* pxParent, MDIApplication* pxAppli
       amPlate(this)
 {
     SetTitleText();
-    PlacePaneOnPlate(amPlate, amPane, cgPlateSize);
+    PlacePaneOnPlate(amPlate, amPane, PlateSizeFor(amPane.GetTextHeight()));
 }
 
 CorrectionWindow::~CorrectionWindow() = default;
