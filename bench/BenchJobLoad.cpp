@@ -175,12 +175,7 @@ int main(int argc, char** argv)
     RegisterDatabaseClasses();
     Small();
     Large();
-    std::vector<char*> alArguments(argv, argv + argc);
-    std::string alRepetitions = "--benchmark_repetitions=5";
-    std::string alAggregates = "--benchmark_report_aggregates_only=true";
-    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
-    int alCount = int(alArguments.size());
-    benchmark::Initialize(&alCount, alArguments.data());
+    InitializeWithRepetitions(argc, argv);
     MedianReporter alReporter;
     benchmark::RunSpecifiedBenchmarks(&alReporter);
     std::printf("\n");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 // Keeps the median real time of each benchmark.
 class MedianReporter : public benchmark::ConsoleReporter
@@ -36,4 +37,15 @@ inline void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, con
     const double alA = rxReporter.Median(pxA), alB = rxReporter.Median(pxB);
     if (alA > 0.0 && alB > 0.0)
         std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
+}
+
+// Five repetitions, reporting their aggregates only, unless told otherwise.
+inline void InitializeWithRepetitions(int argc, char** argv)
+{
+    std::vector<char*> alArguments(argv, argv + argc);
+    static std::string slRepetitions = "--benchmark_repetitions=5";
+    static std::string slAggregates = "--benchmark_report_aggregates_only=true";
+    alArguments.insert(alArguments.begin() + 1, {slRepetitions.data(), slAggregates.data()});
+    int alCount = int(alArguments.size());
+    benchmark::Initialize(&alCount, alArguments.data());
 }

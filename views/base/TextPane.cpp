@@ -1,6 +1,7 @@
 #include "views/base/TextPane.h"
 
 #include "platform/gui/AppFonts.h"
+#include "platform/gui/Brush.h"
 #include "platform/gui/GUIplatte.h"
 #include "platform/gui/MapMode.h"
 #include "platform/gui/OutputDevice.h"
@@ -8,7 +9,23 @@
 namespace
 {
 const Point cgPlatePos(5, 5);
+const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 } // namespace
+
+TextPane::TextPane(Window* pxParent) : Window(pxParent, 0) { ChangeBackgroundBrush(Brush(cgPaneGrey)); }
+
+TextPane::~TextPane() = default;
+
+void TextPane::Paint(const Rectangle&) { Draw(*this, Point(0, 0)); }
+
+void TextPane::Resize() { Invalidate(); }
+
+void TextPane::PrintTo(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize)
+{
+    PrintScaled(rxPrinter, rxTopLeft, rxSize,
+                [this](OutputDevice& rxDevice, const Point& rxOrigin) { Draw(rxDevice, rxOrigin); });
+    Invalidate();
+}
 
 void PlacePaneOnPlate(GUIplatte& rxPlate, Window& rxPane, const Size& rxPlateSize)
 {

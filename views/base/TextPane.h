@@ -4,12 +4,32 @@
 // across the page rectangle in a font 1.4 times the normal printer font.
 
 #include "platform/base/Geometry.h"
+#include "platform/gui/Window.h"
 
 #include <functional>
 
 class GUIplatte;
 class OutputDevice;
-class Window;
+
+// A child pane on the light grey that draws itself on the screen or, for
+// printing, on the printer.
+class TextPane : public Window
+{
+public:
+    explicit TextPane(Window* pxParent);
+    ~TextPane() override;
+
+    void Paint(const Rectangle& rxRect) override;
+    // Any size change repaints.
+    void Resize() override;
+    // 800 logical units across the width, a larger printer font; the pane
+    // repaints on the screen afterwards.
+    void PrintTo(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize);
+
+protected:
+    virtual void Draw(OutputDevice& rxDevice, const Point& rxOrigin) = 0;
+    bool IsScreen(const OutputDevice& rxDevice) const { return &rxDevice == static_cast<const OutputDevice*>(this); }
+};
 
 void PlacePaneOnPlate(GUIplatte& rxPlate, Window& rxPane, const Size& rxPlateSize);
 

@@ -1,8 +1,5 @@
 #include "views/lab/CorrectionWindow.h"
 
-#include "domain/Serie.h"
-#include "views/base/TextPane.h"
-
 #include <algorithm>
 
 namespace
@@ -20,44 +17,9 @@ Size PlateSizeFor(long axTextHeight)
 
 CorrectionWindow::CorrectionWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
                                    const String& rxTitle, const boost::shared_ptr<OpenWindow>& rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord, DisplayStyle), amPane(this),
-      amPlate(this)
+    : TextPaneWindow(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord, 10), amPane(this)
 {
-    SetTitleText();
-    PlacePaneOnPlate(amPlate, amPane, PlateSizeFor(amPane.GetTextHeight()));
+    ShowPane(amPane, PlateSizeFor(amPane.GetTextHeight()));
 }
 
 CorrectionWindow::~CorrectionWindow() = default;
-
-void CorrectionWindow::Resize()
-{
-    Invalidate();
-    MyMDIWindow::Resize();
-}
-
-void CorrectionWindow::CurrentSampleChanged(int) { UpdateView(); }
-
-void CorrectionWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize)
-{
-    amPane.PrintTo(rxDevice, rxTopLeft, rxSize);
-}
-
-Size CorrectionWindow::GetMinSize() const
-{
-    const Size alPlate = amPlate.GetSizePixel();
-    return Size(alPlate.Width() + 10, alPlate.Height() + 10);
-}
-
-void CorrectionWindow::UpdateView()
-{
-    SetTitleText();
-    amPane.Invalidate();
-}
-
-void CorrectionWindow::UpdateTitle(const boost::shared_ptr<Serie>&) { UpdateView(); }
-
-void CorrectionWindow::SetTitleText()
-{
-    const boost::shared_ptr<Serie> plSerie = GetSerie();
-    SetText(plSerie ? plSerie->GetBezeichnung() + GetKindTitle() : GetKindTitle());
-}

@@ -3,22 +3,22 @@
 // its standard in chroma, lightness and hue, and what to change, in two
 // framed lines naming two colour families.
 
-#include "platform/gui/GUIplatte.h"
-#include "views/base/MyMDIWindow.h"
+#include "views/base/TextPane.h"
+#include "views/base/TextPaneWindow.h"
 
 class CorrectionWindow;
 
-class KorrSubWin : public Window
+// Printed without the grey frames, its columns 5 units further left.
+class KorrSubWin : public TextPane
 {
 public:
     explicit KorrSubWin(CorrectionWindow* pxOwner);
     ~KorrSubWin() override;
 
-    void Paint(const Rectangle& rxRect) override;
-    void Resize() override;
-    // 800 logical units across the width, a larger printer font, no frames.
-    void PrintTo(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize);
     void DrawOn(OutputDevice& rxDevice, const Point& rxOrigin);
+
+protected:
+    void Draw(OutputDevice& rxDevice, const Point& rxOrigin) override { DrawOn(rxDevice, rxOrigin); }
 
 private:
     CorrectionWindow* pmOwner;
@@ -27,26 +27,15 @@ private:
     String amMarginalWord;
 };
 
-class CorrectionWindow : public MyMDIWindow
+class CorrectionWindow : public TextPaneWindow
 {
 public:
     CorrectionWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
                      const String& rxTitle, const boost::shared_ptr<OpenWindow>& rxRecord);
     ~CorrectionWindow() override;
 
-    void Resize() override;
-    void CurrentSampleChanged(int axSamplePos) override;
-    void Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize) override;
-    Size GetMinSize() const override;
-    void UpdateView() override;
-    void UpdateTitle(const boost::shared_ptr<Serie>& rxSerie) override;
-
     KorrSubWin& GetPane() { return amPane; }
 
 private:
-    void SetTitleText();
-
-    // Declared before the plate so that the plate goes first.
     KorrSubWin amPane;
-    GUIplatte amPlate;
 };

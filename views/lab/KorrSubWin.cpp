@@ -7,7 +7,6 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/colour/LABVector.h"
-#include "platform/gui/Brush.h"
 #include "platform/util/TextSegment.h"
 #include "views/base/CorrectionAdvice.h"
 #include "views/base/ShadedPanel.h"
@@ -23,7 +22,6 @@ namespace
 constexpr unsigned cgAtX = 3;
 constexpr unsigned cgAtTab = 6;
 constexpr unsigned cgAtLeftMargin = 2;
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 const Color cgFrameGrey(0xB9B9, 0xB9B9, 0xB9B9);
 
 long WidestOf(const OutputDevice& rxDevice, const TextSegment& rxTexts, std::initializer_list<int> axIndices)
@@ -46,34 +44,22 @@ void WriteLine(Wout& rxWriter, const TextSegment& rxTexts, const TextSegment& rx
 }
 } // namespace
 
-KorrSubWin::KorrSubWin(CorrectionWindow* pxOwner) : Window(pxOwner, 0), pmOwner(pxOwner)
+KorrSubWin::KorrSubWin(CorrectionWindow* pxOwner) : TextPane(pxOwner), pmOwner(pxOwner)
 {
     const TextSegment alVerdicts(String("AllgDisplayStr"));
     amPassWord = alVerdicts[1];
     amFailWord = alVerdicts[2];
     amMarginalWord = alVerdicts[3];
-    ChangeBackgroundBrush(Brush(cgPaneGrey));
 }
 
 KorrSubWin::~KorrSubWin() = default;
-
-void KorrSubWin::Paint(const Rectangle&) { DrawOn(*this, Point(0, 0)); }
-
-void KorrSubWin::Resize() { Invalidate(); }
-
-void KorrSubWin::PrintTo(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize)
-{
-    PrintScaled(rxPrinter, rxTopLeft, rxSize,
-                [this](OutputDevice& rxDevice, const Point& rxOrigin) { DrawOn(rxDevice, rxOrigin); });
-    Invalidate();
-}
 
 void KorrSubWin::DrawOn(OutputDevice& rxDevice, const Point& rxOrigin)
 {
     const boost::shared_ptr<Serie> plSerie = pmOwner->GetSerie();
     if (!plSerie || !plSerie->HasFilteredSamples())
         return;
-    const bool alOnScreen = &rxDevice == static_cast<OutputDevice*>(this);
+    const bool alOnScreen = IsScreen(rxDevice);
     const TextSegment alTexts(String("KorrWinText"));
     const TextSegment alFamilies(String("FarbTexte"));
     const long ox = rxOrigin.X();

@@ -5,7 +5,6 @@
 
 #include "domain/AppServices.h"
 #include "domain/Serie.h"
-#include "platform/gui/Brush.h"
 #include "platform/gui/GString.h"
 #include "platform/util/TextSegment.h"
 #include "views/base/SerieStatistics.h"
@@ -25,7 +24,6 @@ constexpr unsigned cgRightAtTab = 8;
 constexpr unsigned cgAtTab = 6;
 constexpr unsigned cgDecimalAtTab = 9;
 constexpr unsigned cgAtLeftMargin = 2;
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 const Color cgBandGrey(0xB9B9, 0xB9B9, 0xB9B9);
 
 struct Layout
@@ -104,22 +102,15 @@ void WriteValues(OutputDevice& rxDevice, Serie& rxSerie, Wout& rxWriter, std::ar
 }
 } // namespace
 
-StatisticalSubWindow::StatisticalSubWindow(StatisticalWindow* pxOwner) : Window(pxOwner, 0), pmOwner(pxOwner)
-{
-    ChangeBackgroundBrush(Brush(cgPaneGrey));
-}
+StatisticalSubWindow::StatisticalSubWindow(StatisticalWindow* pxOwner) : TextPane(pxOwner), pmOwner(pxOwner) {}
 
 StatisticalSubWindow::~StatisticalSubWindow() = default;
-
-void StatisticalSubWindow::Paint(const Rectangle&) { DrawStatistics(*this, Point(0, 0)); }
-
-void StatisticalSubWindow::Resize() { Invalidate(); }
 
 void StatisticalSubWindow::DrawStatistics(OutputDevice& rxDevice, const Point& rxOrigin)
 {
     const TextSegment alTexts(String("StatWin"));
     Layout alLayout;
-    alLayout.amOnScreen = &rxDevice == static_cast<OutputDevice*>(this);
+    alLayout.amOnScreen = IsScreen(rxDevice);
     alLayout.amPitchFactor = alLayout.amOnScreen ? 1.6 : 1.0;
     const double alBandFactor = alLayout.amOnScreen ? 1.3 : 1.0;
     const long alHeight = rxDevice.GetTextHeight();
@@ -197,11 +188,4 @@ void StatisticalSubWindow::DrawStatistics(OutputDevice& rxDevice, const Point& r
     }
     if (plSerie)
         WriteValues(rxDevice, *plSerie, alWriter, alTabs, alLayout);
-}
-
-void StatisticalSubWindow::PrintTo(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize)
-{
-    PrintScaled(rxPrinter, rxTopLeft, rxSize,
-                [this](OutputDevice& rxDevice, const Point& rxOrigin) { DrawStatistics(rxDevice, rxOrigin); });
-    Resize();
 }
