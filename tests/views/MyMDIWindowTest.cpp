@@ -290,9 +290,14 @@ TEST_F(MyMDIWindowTest, ADroppedSpectralColourIsAddedWithoutAutomaticAssignment)
         ColorDrag alDrag;
         alDrag.SetMeasurementValue(alValue);
         ASSERT_TRUE(alDrag.Drag());
-        const int alSamples = SerieAt(0)->GetNrOfSamples() + SerieAt(1)->GetNrOfSamples();
+        // The grey is nearer the first series; without automatic assignment
+        // it goes to the current one, the second.
+        pmJob->SetCurrentSeriePos(1);
+        const int alFirst = SerieAt(0)->GetNrOfSamples();
+        const int alSecond = SerieAt(1)->GetNrOfSamples();
         EXPECT_TRUE(alWindow.Drop(DropEvent()));
-        EXPECT_EQ(SerieAt(0)->GetNrOfSamples() + SerieAt(1)->GetNrOfSamples(), alSamples + 1);
+        EXPECT_EQ(SerieAt(0)->GetNrOfSamples(), alFirst);
+        EXPECT_EQ(SerieAt(1)->GetNrOfSamples(), alSecond + 1);
         EXPECT_EQ(SPMLib::Instance()->GetAutoZuordnung(), alBefore);
     }
     SPMLib::DestroySPMLib();

@@ -5,8 +5,8 @@
 
 #include "domain/AppServices.h"
 #include "domain/Serie.h"
-#include "platform/gui/GString.h"
 #include "platform/util/TextSegment.h"
+#include "views/base/PlotCoordinates.h"
 #include "views/base/SerieStatistics.h"
 #include "views/base/ShadedPanel.h"
 #include "views/base/TextPane.h"
@@ -37,7 +37,8 @@ struct Layout
     std::array<Rectangle, 4> amBoxes;
 };
 
-String Number(float axValue) { return GString(axValue, 2); }
+// Two decimals; "-" for a value that is not finite.
+String Number(float axValue) { return ValueText(axValue, 2); }
 
 void SetTabs(Wout& rxWriter, std::array<int, 4>& rxWidths, std::initializer_list<long> axWidths)
 {
