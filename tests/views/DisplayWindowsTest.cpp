@@ -7,6 +7,7 @@
 #include "domain/OpenWindow.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "platform/gui/AppFonts.h"
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/DrawCall.h"
 #include "platform/gui/RecordingDevice.h"
@@ -166,6 +167,28 @@ TEST_F(DisplayWindowsTest, TheCorrectionAdviceWritesTheTextsOfTheDeviation)
             for (const std::string& rlText : alTexts)
                 EXPECT_NE(rlText.rfind(alMore, 0), 0u) << rlText;
     }
+}
+
+TEST_F(DisplayWindowsTest, PrintedAdviceHasNoFramesAndItsColumnsAtTheEdge)
+{
+    OneSample(LABVector(50, 20, 0), LABVector(50.5f, 20, 0.01f));
+    CorrectionWindow alWindow(pmMain.get(), nullptr, 0, String("Correction"), NewRecord(0, 0));
+    RecordingDevice alPrinter(Size(1600, 1200));
+    alWindow.Print(alPrinter, Point(0, 0), Size(800, 600));
+    EXPECT_TRUE(alPrinter.GetCalls(DRAW_RECT).empty());
+    const std::string alLighter = Text("KorrWinText", 8);
+    const std::vector<DrawCall> alTexts = alPrinter.GetCalls(DRAW_TEXT);
+    const auto alFound = std::find_if(alTexts.begin(), alTexts.end(),
+                                      [&](const DrawCall& rxCall) { return rxCall.amText.ToStdString() == alLighter; });
+    ASSERT_NE(alFound, alTexts.end());
+    // Tab 2 lies at the left margin (0 when printing) + 8 + the chroma column.
+    Font alFont = AppFonts::GetNormalPrinterFont();
+    alFont.ChangeSize(Size(long(alFont.GetSize().Width() * 1.4), long(alFont.GetSize().Height() * 1.4)));
+    alPrinter.ChangeFont(alFont);
+    long alChroma = 0;
+    for (int i = 4; i <= 7; ++i)
+        alChroma = std::max(alChroma, alPrinter.GetTextWidth(TextSegment(String("KorrWinText"))[i]));
+    EXPECT_EQ(alFound->amLogical.at(0).X(), 8 + 5 + alChroma);
 }
 
 TEST_F(DisplayWindowsTest, TheCorrectionWindowsTitleAndSize)
