@@ -30,7 +30,8 @@ public:
 
     // The job card index: the chosen job identities; false when cancelled.
     virtual bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>&) { return false; }
-    // The job edit dialog with its help id, shown read-only when asked.
+    // The job edit dialog with its help id, shown read-only when asked; the
+    // job changes only when the user accepts.
     virtual bool EditJob(Window*, const String& /*title*/, int /*helpId*/, bool /*readOnly*/, Auftrag&) { return false; }
     // The range of samples of a series to delete, numbered from 1, and
     // whether each deletion is confirmed; false when cancelled.

@@ -19,7 +19,6 @@
 #include "platform/users/AccessRights.h"
 #include "platform/util/TextSegment.h"
 
-#include <boost/make_shared.hpp>
 
 JobHandler& JobHandler::Instance()
 {
@@ -162,13 +161,12 @@ void JobHandler::EditJob(int axMode)
     const String alTitle = alTexts[alRepeat ? 4 : 5];
     const int alHelpId = alRepeat ? 36 : 37;
     const bool alReadOnly = !rmModel.LockCurrentJob();
-    // The dialog edits a copy: a cancelled dialog changes nothing.
-    const boost::shared_ptr<Auftrag> plEdited = boost::make_shared<Auftrag>(*rmModel.GetCurrentJob());
-    if (Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), alTitle, alHelpId, alReadOnly, *plEdited) &&
+    const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
+    if (Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), alTitle, alHelpId, alReadOnly, *plJob) &&
         !alReadOnly)
     {
         WaitHandler alWait(true);
-        rmModel.UpdateCurrentJob(plEdited);
+        rmModel.UpdateCurrentJob(plJob);
     }
     UpdateViews();
 }
