@@ -16,6 +16,8 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/DBServer.h"
 
+#include "bench/BenchReport.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -167,33 +169,6 @@ BENCHMARK(BM_OpenJob30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
 
-// Keeps the median real time of each benchmark.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& rxRuns) override
-    {
-        ConsoleReporter::ReportRuns(rxRuns);
-        for (const Run& rlRun : rxRuns)
-            if (rlRun.run_type == Run::RT_Aggregate && rlRun.aggregate_name == "median")
-                amMedians[rlRun.run_name.function_name] = rlRun.GetAdjustedRealTime();
-    }
-    double Median(const std::string& rxName) const
-    {
-        auto alFound = amMedians.find(rxName);
-        return alFound == amMedians.end() ? 0.0 : alFound->second;
-    }
-
-private:
-    std::map<std::string, double> amMedians;
-};
-
-void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, const char* pxA, const char* pxB, double axGoal)
-{
-    const double alA = rxReporter.Median(pxA), alB = rxReporter.Median(pxB);
-    if (alA > 0.0 && alB > 0.0)
-        std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
-}
 } // namespace
 
 int main(int argc, char** argv)

@@ -17,6 +17,8 @@
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/instrument/MeasureAtSPM.h"
 #include "platform/users/AccessRights.h"
+#include "platform/util/CommunicationSettings.h"
+#include "platform/util/PostOffice.h"
 #include "platform/util/TextSegment.h"
 
 
@@ -179,4 +181,38 @@ void JobHandler::UpdateViews()
     rlApp.RefreshTabBar();
     FrameServices::Get().UpdateDisplayWindows();
     rlApp.UpdateMainWindowTitle();
+}
+
+void JobHandler::RefreshAll()
+{
+    FrameServices::Get().RefreshNavigation();
+    UpdateViews();
+}
+
+void JobHandler::ShowSeriesDisplayActivation()
+{
+    WaitHandler alWait(true);
+    if (!rmModel.HasJob())
+        return;
+    WaitHandler alNormal(false);
+    FrameServices::Get().RunDisplayActivationDialog();
+}
+
+void JobHandler::EditMeasurementFilter()
+{
+    if (!rmModel.HasJob())
+        return;
+    FrameServices::Get().RunFilterDialog();
+    UpdateViews();
+}
+
+void JobHandler::ShowOrvana()
+{
+    if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+        FrameServices::Get().SendPartnerMessage(49);
+}
+
+bool JobHandler::IsFormulationAvailable() const
+{
+    return bool(CommunicationSettings::GetCommunicationSettings().FindRecipeForge());
 }

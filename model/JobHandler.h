@@ -52,6 +52,13 @@ public:
     // Mode 3 repeats a job, every other mode edits it.
     void EditJob(int axMode);
     void UpdateViews();
+    // Also the navigation bar.
+    void RefreshAll();
+    void ShowSeriesDisplayActivation();
+    void EditMeasurementFilter();
+    // Asks the measurement server to come forward, when one is configured.
+    void ShowOrvana();
+    bool IsFormulationAvailable() const;
     // Until QuickCompare jobs can be made: leaves QuickCompare mode.
     bool StartQuickCompareSetupWizard();
     // Storing a QuickCompare job comes with its wizard; nothing yet.

@@ -19,6 +19,7 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/users/AccessRights.h"
+#include "platform/util/CommunicationSettings.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 
@@ -91,7 +92,7 @@ void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
         if (plLib->GetDeviceType() == cgBeepingDevice)
             Sound::Beep(0);
     }
-    else
+    else if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
     {
         FrameServices::Get().SendPartnerMessage(48);
     }

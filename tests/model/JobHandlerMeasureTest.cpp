@@ -15,10 +15,12 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/users/AccessRights.h"
+#include "platform/util/AppConfig.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/scope_exit.hpp>
 
 #include <stdexcept>
 
@@ -90,10 +92,18 @@ TEST_F(JobHandlerTest, AFailedOrThrowingMeasurementAddsNothingAndTellsThePartner
     const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {1});
     pmBackend->FailNextMeasurement("no contact");
     pmHandler->MeasureSample();
+    EXPECT_TRUE(pmFrame->amMessages.empty()) << "no measurement server configured";
+
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("Orvana"));
+    BOOST_SCOPE_EXIT_ALL(&) { AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String()); };
+    pmBackend->FailNextMeasurement("no contact");
+    pmHandler->MeasureSample();
     pmBackend->ThrowAtNextMeasurement("driver");
     pmHandler->MeasureSample();
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
     EXPECT_EQ(pmFrame->amMessages, (std::vector<int>{48, 48}));
+    pmHandler->ShowOrvana();
+    EXPECT_EQ(pmFrame->amMessages.back(), 49);
     EXPECT_FALSE(pmHandler->IsMeasuring());
 }
 
