@@ -4,6 +4,7 @@
 
 #include "bench/BenchReport.h"
 
+#include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/ClassRegistration.h"
 #include "domain/Einstellung.h"
