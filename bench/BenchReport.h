@@ -36,3 +36,16 @@ inline void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, con
     if (alA > 0.0 && alB > 0.0)
         std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
 }
+
+// Runs the benchmarks of the program the given number of times each, the
+// command line's own arguments after these, reporting the aggregates only.
+inline void RunBenchmarks(int argc, char** argv, int axRepetitions, MedianReporter& rxReporter)
+{
+    std::vector<char*> alArguments(argv, argv + argc);
+    std::string alRepetitions = "--benchmark_repetitions=" + std::to_string(axRepetitions);
+    std::string alAggregates = "--benchmark_report_aggregates_only=true";
+    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
+    int alCount = int(alArguments.size());
+    benchmark::Initialize(&alCount, alArguments.data());
+    benchmark::RunSpecifiedBenchmarks(&rxReporter);
+}
