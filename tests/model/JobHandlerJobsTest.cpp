@@ -5,7 +5,9 @@
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/Kunde.h"
 #include "model/MenuCommandActive.h"
+#include "model/ObjectVectors.h"
 #include "model/RecentJobList.h"
 #include "platform/base/AccessControl.h"
 #include "platform/gui/Menu.h"
@@ -263,5 +265,25 @@ TEST_F(JobsTest, AJobHeldElsewhereIsEditedReadOnly)
     EXPECT_TRUE(plEditors->amReadOnly);
     EXPECT_TRUE(pmBoxes->AllAnswered()) << "the lock prompt was given up";
     EXPECT_EQ(Reloaded(alB)->GetBezeichnung(), String("B"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(JobsTest, ObjectVectorsKeepLengthAndOrder)
+{
+    const int alA = Job("A");
+    const std::vector<boost::shared_ptr<objectId>> alMixed = {Reloaded(alA), pmCustomer, nullptr};
+    const std::vector<boost::shared_ptr<AuftragId>> alJobs = CastObjectVector<AuftragId>(alMixed);
+    ASSERT_EQ(alJobs.size(), 3u);
+    EXPECT_EQ(alJobs[0], alMixed[0]);
+    EXPECT_FALSE(alJobs[1]) << "a customer is no job";
+    EXPECT_FALSE(alJobs[2]);
+
+    std::vector<boost::shared_ptr<AuftragId>> alAll;
+    EXPECT_EQ(GetAllCurrentObjectsOf(DB::Instance(), alAll, AuftragId::ClassID, true), 0);
+    ASSERT_EQ(alAll.size(), 1u);
+    ASSERT_TRUE(alAll[0]);
+    EXPECT_EQ(alAll[0]->GetDbId("Job"), alA);
 }
 } // namespace
