@@ -166,3 +166,19 @@ TEST_F(JobHandlerTest, ASampleWhoseLinkCannotBeRemovedIsReportedAndTheOthersGo)
     EXPECT_EQ(Committed().Count("SerieToSample"), 1);
 }
 } // namespace
+
+#include "tests/platform/util/ui/UiTest.h"
+
+namespace
+{
+TEST_F(JobHandlerTest, TheDeleteLastSampleDialogShowsItsTextsAndButtons)
+{
+    DelLastSample alDialog(nullptr);
+    const TextSegment alTexts(String("ControlPannel"));
+    EXPECT_EQ(alDialog.GetText(), alTexts[51]);
+    EXPECT_EQ(alDialog.GetConfirmBox().GetText(), alTexts[52]);
+    ASSERT_TRUE(alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK));
+    ASSERT_TRUE(alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL));
+    EXPECT_FALSE(GrabPicture(alDialog, "DelLastSample").empty());
+}
+} // namespace

@@ -249,3 +249,36 @@ TEST_F(JobHandlerTest, ColourDataOfAnotherFilterIsRefused)
     EXPECT_EQ(pmBoxes->Shown().size(), 1u) << "no service, no box";
 }
 } // namespace
+
+namespace
+{
+// An instrument that, while measuring, lets a second measure command in.
+class ReenteringBackend : public SimulatedSpmBackend
+{
+public:
+    bool Measure(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum, std::string& rxError) override
+    {
+        ++amMeasurements;
+        if (amReenter)
+            amReenter();
+        return SimulatedSpmBackend::Measure(rxCondition, rxSpectrum, rxError);
+    }
+    std::function<void()> amReenter;
+    int amMeasurements = 0;
+};
+
+TEST_F(JobHandlerTest, AMeasureCommandDuringAMeasurementIsIgnored)
+{
+    auto plBackend = std::make_shared<ReenteringBackend>();
+    InstallSpmBackend(plBackend);
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    plBackend->amReenter = [&] {
+        EXPECT_TRUE(pmHandler->IsMeasuring());
+        pmHandler->MeasureSample();
+    };
+    pmHandler->MeasureSample();
+    EXPECT_EQ(plBackend->amMeasurements, 1);
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1) << "the running measurement completed";
+    EXPECT_FALSE(pmHandler->IsMeasuring());
+}
+} // namespace
