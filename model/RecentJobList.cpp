@@ -38,7 +38,9 @@ void RecentJobList::Load()
             NumberText::ToInt(plConfig->ReadKey(cgGroup, Key(alDatabase, n), String("0")).ToStdString());
         if (!alValue || *alValue <= 0 || *alValue > 0x7FFFFFFF)
             break;
-        amIds.push_back(int(*alValue));
+        // An id repeated by hand is listed once.
+        if (std::find(amIds.begin(), amIds.end(), int(*alValue)) == amIds.end())
+            amIds.push_back(int(*alValue));
     }
 }
 

@@ -19,7 +19,7 @@ public:
     RecentJobList();
 
     // Reads the connected database's entries, up to the first missing key
-    // or value that is no positive number.
+    // or value that is no positive number; a repeated id is taken once.
     void Load();
     // Puts the job at the front; it appears only once.
     void Add(const boost::shared_ptr<AuftragId>& rxJob);

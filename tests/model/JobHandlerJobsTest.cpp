@@ -89,6 +89,7 @@ TEST_F(JobsTest, LoadingStopsAtAValueThatIsNoNumberOrAMissingKey)
         {{"4", "0", "6"}, {4}},
         {{"4", "-2", "6"}, {4}},
         {{"4", "5", "6"}, {4, 5, 6}},
+        {{"4", "4", "6"}, {4, 6}},
     };
     for (const auto& rlCase : cgCases)
     {
