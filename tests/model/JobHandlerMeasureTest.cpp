@@ -211,6 +211,17 @@ TEST_F(TableTest, AMeanCountAboveOneWritesTheAreaKeys)
     EXPECT_EQ(UserConfig::Instance()->ReadKey(String("DIZ"), String("MeanSizeX"), String("-")), String("0"));
     EXPECT_EQ(UserConfig::Instance()->ReadKey(String("DIZ"), String("MeanSizeY"), String("-")), String("0"));
     EXPECT_EQ(pmBackend->GetLastMeanCount(), 2);
+    EXPECT_EQ(pmBackend->GetCalibrations(), 0) << "calibration on request";
+}
+
+TEST_F(TableTest, AnAutomaticCalibrationRunsFirstUnderTheJobsFilter)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
+    SPMLib::Instance()->SetCalibration(1);
+    pmBoxes->Expect(RET_OK);
+    pmHandler->MeasureSample();
+    EXPECT_EQ(pmBackend->GetCalibrations(), 1);
+    EXPECT_EQ(pmBackend->GetLastCalibrationFilter(), JobConditionOf(*plJob).GetPhysicalConditions().GetActualFilter());
 }
 
 TEST_F(TableTest, SeriesWithoutPositionAreMeasuredWhereTheTableStands)
