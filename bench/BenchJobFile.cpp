@@ -2,7 +2,7 @@
 // 1,000 and of 10,000 spectral samples; the per-sample time at 10,000 is
 // compared with that at 1,000 after the runs.
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchReport.h"
 #include "exchange/q27/Q27Objects.h"
 #include "exchange/q27/THMemoryStream.h"
 
@@ -76,7 +76,7 @@ BENCHMARK(BM_JobFile10000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     MedianReporter alReporter;
-    RunFiveTimes(argc, argv, alReporter);
+    RunBenchmarks(argc, argv, 5, alReporter);
     const double alSmall = alReporter.Median("BM_JobFile1000") / 1000;
     const double alLarge = alReporter.Median("BM_JobFile10000") / 10000;
     if (alSmall > 0.0 && alLarge > 0.0)

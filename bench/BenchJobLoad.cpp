@@ -16,7 +16,8 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/DBServer.h"
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchJobDatabase.h"
+#include "bench/BenchReport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,49 +33,6 @@
 
 namespace
 {
-struct Database
-{
-    std::string amPath;
-    int amJobID = 0;
-};
-
-TPtMesswert Value(float axL)
-{
-    TPtMesswert alValue;
-    alValue.SetLab(LABVector(axL, 1.0f, 2.0f, alValue.GetMeasuringCondition()));
-    return alValue;
-}
-
-// A database file of its own holding one job of the given size.
-Database MakeDatabase(const char* pxName, int axSeries, int axSamples)
-{
-    Database alDatabase;
-    const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
-    std::filesystem::create_directories(alFolder);
-    alDatabase.amPath = (alFolder / (std::string(pxName) + ".db")).string();
-    for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
-        std::filesystem::remove(alDatabase.amPath + pxSuffix);
-    DBServer::Open(alDatabase.amPath);
-    boost::shared_ptr<Kunde> plCustomer = boost::make_shared<Kunde>();
-    plCustomer->SetBezeichnung(String("Customer"));
-    plCustomer->Store();
-    boost::shared_ptr<AuftragId> plJob =
-        boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
-    plJob->SetBezeichnung(String(pxName));
-    for (int s = 0; s < axSeries; ++s)
-    {
-        boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Value(50.0f));
-        for (int i = 0; i < axSamples; ++i)
-            plSerie->GetSamples().push_back(boost::make_shared<Sample>(Value(40.0f + float(i % 20))));
-        plJob->GetAuftrag()->AddSerie(plSerie);
-    }
-    if (plJob->Store() != PT_OK)
-        std::fprintf(stderr, "The job could not be stored.\n");
-    alDatabase.amJobID = plJob->GetDbId("Job");
-    DBServer::Close();
-    return alDatabase;
-}
-
 const Database& Small()
 {
     static const Database agDatabase = MakeDatabase("job30x300", 30, 300);
@@ -169,13 +127,6 @@ BENCHMARK(BM_OpenJob30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
 
-// Keeps the median real time of each benchmark.
-void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, const char* pxA, const char* pxB, double axGoal)
-{
-    const double alA = rxReporter.Median(pxA), alB = rxReporter.Median(pxB);
-    if (alA > 0.0 && alB > 0.0)
-        std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -184,7 +135,7 @@ int main(int argc, char** argv)
     Small();
     Large();
     MedianReporter alReporter;
-    RunFiveTimes(argc, argv, alReporter);
+    RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "OpenJob 30x300 / plain load", "BM_OpenJob30x300", "BM_PlainLoad30x300", 2.5);
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);

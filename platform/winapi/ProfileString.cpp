@@ -1,8 +1,11 @@
 #include "platform/winapi/ProfileString.h"
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/IniSyntax.h"
 #include "platform/base/String.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -44,7 +47,82 @@ bool SameIgnoringCase(std::string_view axLeft, std::string_view axRight)
     }
     return true;
 }
+
+// The file's text in UTF-8; false when it exists but cannot be read.
+bool ReadFileText(const std::string& rxPath, std::string& rxText, bool& rxExists)
+{
+    rxText.clear();
+    std::ifstream alFile(rxPath, std::ios::binary);
+    rxExists = bool(alFile);
+    if (!alFile)
+        return errno == ENOENT;
+    std::string alBytes((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
+    if (alFile.bad())
+        return false;
+    rxText = FileToUtf8(alBytes);
+    return true;
+}
 } // namespace
+
+int GetPrivateProfileInt(const std::string& rxSection, const std::string& rxKey, int axDefault,
+                         const std::string& rxPath)
+{
+    std::string alValue = GetPrivateProfileString(rxSection, rxKey, "", rxPath, 255);
+    const char* plStart = alValue.c_str();
+    char* plEnd = nullptr;
+    long alNumber = std::strtol(plStart, &plEnd, 10);
+    if (plEnd == plStart)
+        return axDefault;
+    return int(alNumber);
+}
+
+bool WritePrivateProfileString(const std::string& rxSection, const std::string& rxKey,
+                               const std::string& rxValue, const std::string& rxPath)
+{
+    if (rxValue.find_first_of("\r\n") != std::string::npos ||
+        rxKey.find_first_of("=\r\n[]") != std::string::npos)
+        return false;
+    std::string alText;
+    bool alExists = false;
+    if (!ReadFileText(rxPath, alText, alExists))
+        return false;
+    std::istringstream alLines(alText);
+    std::string alOut;
+    bool alInSection = false, alSectionSeen = false, alDone = false;
+    for (std::string alLine; std::getline(alLines, alLine);)
+    {
+        if (!alLine.empty() && alLine.back() == '\r')
+            alLine.pop_back();
+        IniLine alParsed = IniSyntax::Parse(alLine);
+        if (alParsed.amKind == IniLine::INVALID)
+            return false;
+        if (alParsed.amKind == IniLine::GROUP)
+        {
+            if (alInSection && !alDone)
+            {
+                alOut += rxKey + "=" + rxValue + "\n";
+                alDone = true;
+            }
+            alInSection = SameIgnoringCase(alParsed.amName, rxSection);
+            alSectionSeen = alSectionSeen || alInSection;
+        }
+        else if (alInSection && !alDone && alParsed.amKind == IniLine::ENTRY &&
+                 SameIgnoringCase(alParsed.amName, rxKey))
+        {
+            alOut += alParsed.amName + "=" + rxValue + "\n";
+            alDone = true;
+            continue;
+        }
+        alOut += alLine + "\n";
+    }
+    if (!alDone)
+    {
+        if (!alSectionSeen)
+            alOut += "[" + rxSection + "]\n";
+        alOut += rxKey + "=" + rxValue + "\n";
+    }
+    return AtomicFile::Write(rxPath, alOut);
+}
 
 std::string GetPrivateProfileStringW(const std::string& rxSection, const std::string& rxKey,
                                      const std::string& rxDefault, const std::string& rxPath,

@@ -16,3 +16,15 @@ std::string GetPrivateProfileStringW(const std::string& rxSection, const std::st
 std::string GetPrivateProfileString(const std::string& rxSection, const std::string& rxKey,
                                     const std::string& rxDefault, const std::string& rxPath,
                                     std::size_t axMaxBytes = 255);
+
+// The integer at the start of the value (C locale), rxDefault when the key is
+// missing or holds no number.
+int GetPrivateProfileInt(const std::string& rxSection, const std::string& rxKey, int axDefault,
+                         const std::string& rxPath);
+
+// Sets the key in the section, adding either where missing; the value is
+// written as it stands. The file is replaced as a whole. A file that exists
+// but cannot be read, or holds lines that are no INI syntax, is left as it
+// is and the answer is false.
+bool WritePrivateProfileString(const std::string& rxSection, const std::string& rxKey,
+                               const std::string& rxValue, const std::string& rxPath);

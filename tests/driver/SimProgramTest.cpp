@@ -96,7 +96,7 @@ TEST(SimProgramTest, PtyLinkControlAndCommandLog)
     ASSERT_EQ(alPort.OpenPort("COM2"), 1) << alPort.GetErrorString();
     std::string alReply;
     ASSERT_EQ(alPort.Transact("version", alReply, 2000, 0), 1) << alPort.GetErrorString();
-    EXPECT_EQ(alReply, "version 0x00");
+    EXPECT_EQ(alReply.rfind("VERSION 0x00 ", 0), 0u) << alReply;
 
     EXPECT_EQ(Control(alControl, "fault badstart"), "ok\n");
     EXPECT_EQ(alPort.Transact("version", alReply, 2000, 0), 0);

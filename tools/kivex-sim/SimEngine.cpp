@@ -70,7 +70,13 @@ void SimEngine::SetBusy(const std::string& rxWord, int axDelayMs, int axEstimate
                         unsigned axBusyReplies, bool axWithEstimate)
 {
     std::lock_guard alLock(amMutex);
-    amBusy[Upper(rxWord)] = Busy{axDelayMs, axEstimateMs, axBusyReplies, 0, axWithEstimate};
+    amBusy[Upper(rxWord)] = Busy{axDelayMs, axEstimateMs, axBusyReplies, 0, axWithEstimate, false, {}};
+}
+
+void SimEngine::AddControl(const std::string& rxVerb, ControlHandler axHandler)
+{
+    std::lock_guard alLock(amMutex);
+    amControls[rxVerb] = std::move(axHandler);
 }
 
 void SimEngine::AddFault(const FaultRule& rxFault)
@@ -120,12 +126,20 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
             --alBusy->second.amLeft;
             alReply = Upper(alWord) + " 0x05";
         }
+        else if (alBusy->second.amPending)
+        {
+            alBusy->second.amPending = false;
+            alReply = alBusy->second.amFinal;
+        }
         else
             alReply = ReplyFor(alWord, alArgs, rxPayload);
     }
-    else if (alBusy != amBusy.end())
+    else if (alBusy != amBusy.end() && alArgs.empty())
     {
+        // The command runs now; its answer comes at the end of the busy replies.
         Busy& rlBusy = alBusy->second;
+        rlBusy.amFinal = ReplyFor(alWord, alArgs, rxPayload);
+        rlBusy.amPending = true;
         rlBusy.amLeft = rlBusy.amReplies;
         alReply = Upper(alWord) + " 0x05 " + std::to_string(rlBusy.amDelay);
         if (rlBusy.amWithEstimate)
@@ -227,6 +241,13 @@ std::string SimEngine::Control(const std::string& rxLine)
             return "usage: reply <word> <text>";
         SetReply(alWord, alText);
         return "ok";
+    }
+    auto alExtra = amControls.find(alVerb);
+    if (alExtra != amControls.end())
+    {
+        std::string alRest;
+        std::getline(alWords >> std::ws, alRest);
+        return alExtra->second(alRest);
     }
     if (alVerb == "clearlog")
     {

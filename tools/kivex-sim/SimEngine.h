@@ -51,12 +51,15 @@ public:
     // A reply text to a command word (compared ignoring case).
     void SetHandler(const std::string& rxWord, Handler axHandler);
     void SetReply(const std::string& rxWord, const std::string& rxReplyText);
-    // The command answers "<WORD> 0x05 <delay> <estimate>" (or without the
-    // estimate), then "<WORD> 0x05" to that many "done?" queries, then its
-    // normal reply.
+    // The bare command word answers "<WORD> 0x05 <delay> <estimate>" (or
+    // without the estimate), then "<WORD> 0x05" to that many "done?" queries,
+    // then the command's own reply.
     void SetBusy(const std::string& rxWord, int axDelayMs, int axEstimateMs, unsigned axBusyReplies,
                  bool axWithEstimate = true);
     void AddFault(const FaultRule& rxFault);
+    // A further control verb; the handler gets the rest of the line.
+    using ControlHandler = std::function<std::string(const std::string& rxRest)>;
+    void AddControl(const std::string& rxVerb, ControlHandler axHandler);
 
     std::vector<Output> Handle(const std::string& rxPayload);
 
@@ -77,6 +80,8 @@ private:
         int amDelay = 0, amEstimate = 0;
         unsigned amReplies = 0, amLeft = 0;
         bool amWithEstimate = true;
+        bool amPending = false; // a final answer waits
+        std::string amFinal;
     };
 
     std::string ReplyFor(const std::string& rxWord, const std::string& rxArgs,
@@ -86,6 +91,7 @@ private:
     mutable std::mutex amMutex;
     std::map<std::string, Handler> amHandlers; // upper-case words
     std::map<std::string, Busy> amBusy;
+    std::map<std::string, ControlHandler> amControls;
     std::vector<FaultRule> amFaults;
     std::vector<std::string> amLog;
     bool amEcho = false;

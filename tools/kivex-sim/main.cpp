@@ -6,6 +6,7 @@
 // Every command received is written to stderr.
 
 #include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimInstrument.h"
 #include "tools/kivex-sim/SimLink.h"
 
 #include <csignal>
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     SimEngine alEngine;
+    SimInstrument alInstrument(alEngine);
     alEngine.SetEcho(true);
     std::unique_ptr<SimPty> plPty;
     std::unique_ptr<SimSocket> plSocket;

@@ -1,0 +1,121 @@
+// The driver's own cost of one measurement: libkivex.so (a copy loaded by
+// dlopen) measures and reads 3 x 31 values from kivex-sim on a
+// pseudo-terminal; a bare loop sends the same frames on the same link. The
+// difference is what the session adds to the link's time.
+
+#include "driver/CBluetooth.h"
+#include "driver/DriverSettings.h"
+#include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimInstrument.h"
+#include "tools/kivex-sim/SimLink.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int ROUNDS = 5;
+constexpr int MEASURES = 40;
+
+double MsSince(Clock::time_point axStart)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - axStart).count();
+}
+
+double Median(std::vector<double> axValues)
+{
+    std::sort(axValues.begin(), axValues.end());
+    return axValues[axValues.size() / 2];
+}
+} // namespace
+
+int main()
+{
+    char alTemplate[] = "/tmp/kivex-bench-XXXXXX";
+    std::filesystem::path alDir = ::mkdtemp(alTemplate);
+    std::filesystem::create_directories(alDir / "xdg/Pellucor");
+    ::setenv("XDG_DATA_HOME", (alDir / "xdg").c_str(), 1);
+    std::string alIni = (alDir / "xdg/Pellucor/Kivex.ini").string();
+    std::ofstream(alIni) << "[Options]\nConnection=COM7\n[Ports]\nCOM7=" << (alDir / "tty").string() << "\n";
+    Kivex::SetDriverSettingsPath(alIni);
+
+    SimEngine alEngine;
+    SimInstrument alInstrument(alEngine);
+    SimPty alPty(alEngine, (alDir / "tty").string());
+    if (!alPty.Start())
+        return 1;
+    std::filesystem::copy_file(KIVEX_LIBRARY, alDir / "libkivex.so");
+    void* plLibrary = ::dlopen((alDir / "libkivex.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!plLibrary)
+    {
+        std::fprintf(stderr, "%s\n", ::dlerror());
+        return 1;
+    }
+    auto Connect = reinterpret_cast<int (*)()>(::dlsym(plLibrary, "Connect"));
+    auto Disconnect = reinterpret_cast<int (*)()>(::dlsym(plLibrary, "Disconnect"));
+    auto Measure = reinterpret_cast<int (*)()>(::dlsym(plLibrary, "Measure"));
+    auto SetConfiguration = reinterpret_cast<int (*)(const char*)>(::dlsym(plLibrary, "SetConfiguration"));
+    auto GetSpectralData = reinterpret_cast<float (*)(int, int)>(::dlsym(plLibrary, "GetSpectralData"));
+    SetConfiguration("STOP_POLL");
+
+    // The frames of one Measure, as the driver sends them.
+    if (!Connect())
+        return 1;
+    alEngine.ClearLog();
+    Measure();
+    std::vector<std::string> alFrames = alEngine.CommandLog();
+    Disconnect();
+
+    std::vector<double> alDriver, alRaw;
+    float alSum = 0;
+    for (int r = 0; r < ROUNDS; ++r)
+    {
+        if (!Connect())
+            return 1;
+        auto alStart = Clock::now();
+        for (int m = 0; m < MEASURES; ++m)
+        {
+            if (!Measure())
+                return 1;
+            for (int s = 0; s < 3; ++s)
+                for (int i = 0; i < 31; ++i)
+                    alSum += GetSpectralData(s, i);
+        }
+        alDriver.push_back(MsSince(alStart) / MEASURES);
+        Disconnect();
+
+        CBluetooth alPort;
+        if (!alPort.OpenPort("COM7"))
+            return 1;
+        std::string alReply;
+        alStart = Clock::now();
+        for (int m = 0; m < MEASURES; ++m)
+            for (const std::string& rlFrame : alFrames)
+                if (!alPort.Transact(rlFrame.c_str(), alReply, 3000, 0))
+                    return 1;
+        alRaw.push_back(MsSince(alStart) / MEASURES);
+        alPort.ClosePort();
+    }
+    for (int r = 0; r < ROUNDS; ++r)
+        std::printf("round %d: driver %.3f ms, raw %.3f ms\n", r + 1, alDriver[std::size_t(r)], alRaw[std::size_t(r)]);
+    double alDriverMs = Median(alDriver), alRawMs = Median(alRaw);
+    double alOverhead = alDriverMs - alRawMs;
+    std::printf("frames per measurement: %zu\n", alFrames.size());
+    std::printf("driver: %.3f ms per Measure + 93 values; raw link: %.3f ms; overhead %.3f ms (%.1f %% of the link)\n",
+                alDriverMs, alRawMs, alOverhead, 100.0 * alOverhead / alRawMs);
+    bool alWithin = alOverhead <= 0.25 * alRawMs && alOverhead < 5.0;
+    std::printf("%s (limit: 25 %% of the link and under 5 ms)%s\n", alWithin ? "within" : "OVER",
+                alSum > 0 ? "" : " ");
+    ::dlclose(plLibrary);
+    alPty.Stop();
+    std::filesystem::remove_all(alDir);
+    return alWithin ? 0 : 2;
+}

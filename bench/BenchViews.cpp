@@ -1,0 +1,91 @@
+// The statistics window's paint over spectral samples under CIEDE2000 on an
+// 800 x 600 virtual device, for 1,000 and 10,000 samples; the time of the
+// larger and its ratio to the smaller are printed after the runs.
+
+#include "bench/BenchReport.h"
+
+#include "domain/Auftrag.h"
+#include "domain/OpenWindow.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "model/ApplicationModel.h"
+#include "model/ModelAppServices.h"
+#include "model/TintWardenModel.h"
+#include "platform/colour/ReflectanceSpectrum.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/VirtualDevice.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "views/stats/StatisticalWindow.h"
+
+#include <boost/make_shared.hpp>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+TPtMesswert Spectral(double axBase, double axSlope)
+{
+    std::vector<double> alValues(36);
+    for (size_t i = 0; i < alValues.size(); ++i)
+        alValues[i] = axBase + axSlope * double(i);
+    return TPtMesswert(ReflectanceSpectrum(alValues));
+}
+
+// A job of one series with that many spectral samples near the standard,
+// all in the filter window, judged by CIEDE2000.
+boost::shared_ptr<Auftrag> JobOf(int axSamples)
+{
+    const boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Spectral(0.2, 0.01));
+    Toleranz alTolerance;
+    alTolerance.SetToleranceModus(CXFToleranceModusType(10));
+    alTolerance.SetV(1.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    plSerie->SetToleranz(alTolerance);
+    std::mt19937 alRandom(4711);
+    std::uniform_real_distribution<double> alNear(-0.01, 0.01);
+    for (int i = 0; i < axSamples; ++i)
+        plSerie->AddSample(boost::make_shared<Sample>(Spectral(0.2 + alNear(alRandom), 0.01 + alNear(alRandom) / 40.0)));
+    plSerie->SetMinFilterPos(0);
+    plSerie->SetMaxFilterPos(axSamples - 1);
+    plSerie->SetCurSamplePos(0);
+    const boost::shared_ptr<Auftrag> plJob = boost::make_shared<Auftrag>();
+    plJob->AddSerie(plSerie);
+    return plJob;
+}
+
+void PaintStatistics(benchmark::State& rxState)
+{
+    const boost::shared_ptr<TintWardenModel> plModel = boost::make_shared<TintWardenModel>();
+    ApplicationModel::Install(plModel);
+    AppServices::Install(boost::make_shared<ModelAppServices>(*plModel));
+    plModel->SetQuickCompareJob(JobOf(int(rxState.range(0))));
+    WorkWindow alMain(nullptr);
+    alMain.SetOutputSizePixel(Size(900, 700));
+    StatisticalWindow alWindow(&alMain, nullptr, 1, String("Statistics"), boost::make_shared<OpenWindow>(1, 0));
+    VirtualDevice alDevice;
+    alDevice.SetOutputSizePixel(Size(800, 600));
+    for (auto _ : rxState)
+        alWindow.GetPane().DrawStatistics(alDevice, Point(0, 0));
+    AppServices::Install({});
+    ApplicationModel::Install({});
+}
+} // namespace
+
+BENCHMARK(PaintStatistics)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    guiqt::EnsureQtApplication();
+    MedianReporter alReporter;
+    RunBenchmarks(argc, argv, 5, alReporter);
+    std::printf("\n");
+    std::printf("%-40s %8.2f ms (goal <= 30 ms)\n", "Statistics of 10,000 samples",
+                alReporter.Median("PaintStatistics/10000"));
+    PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintStatistics/10000", "PaintStatistics/1000", 12.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The one instrument session of the driver: the session lock, both
+// transports, what the driver knows about the instrument, the last
+// measurement and the status thread that fetches measurements taken on the
+// instrument itself.
+
+#include "driver/CBluetooth.h"
+#include "driver/USBW.h"
+#include "platform/mfc/CMutex.h"
+#include "platform/mfc/CWinThread.h"
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Kivex
+{
+class ScreenImage;
+
+constexpr const char* MODEL_NAME = "Kivex";
+constexpr int MAX_SETS = 4;
+constexpr int SET_STRIDE = 45;
+constexpr int WAVELENGTH_COUNT = 31;
+constexpr int MAX_REFERENCES = 32000;
+constexpr int MAX_JOBS = 100;
+constexpr unsigned SESSION_LOCK_MS = 10000;
+constexpr const char* DEFAULT_CONFIG = "C0.M0.T0.B2.N0";
+
+// The five configuration items.
+struct ConfigFields
+{
+    int amCondition = 0;     // M 0-3
+    int amConnection = 0;    // C 0-1
+    int amTrigger = 0;       // T 0-3
+    int amBeeper = 0;        // B 0-2
+    int amCertification = 0; // N 0-1
+};
+std::string FormatConfig(const ConfigFields& rxFields);
+// Items "<letter><number>" split at "."; letters other than B, C, M, N, T
+// are ignored; the fields not named keep their values.
+void ParseConfig(const std::string& rxText, ConfigFields& rxFields);
+// The stored text, then the given one over it, each field forced into its
+// range (0 outside), formatted.
+std::string NormalizeConfig(const std::string& rxText, const std::string& rxStored);
+
+// The second word read as hexadecimal ("0x00" is 0); -1 when there is none.
+int ParseStatus(const std::string& rxReply);
+// The reply after its first two words; empty when it has fewer.
+std::string GetReplyData(const std::string& rxReply);
+// The instrument's 5-5-5 pixel with red and blue swapped, bit 15 cleared.
+uint16_t SwapRedBlue(uint16_t axPixel);
+
+class CInstrument : public CMutex
+{
+public:
+    CInstrument();
+    ~CInstrument();
+
+    void InitModel(const std::string& rxModuleName);
+    bool ModelCheckPassed() const { return amModelCode == 'N'; }
+
+    // Session.
+    int Connect();
+    int Disconnect();
+    int IsConnected();
+    int IsDataReady();
+    int OpenTransport();
+    int UpdateInstrumentStatus();
+    int ReadVersion();
+    std::string GetSerialNum();
+    bool StatusThreadRunning();
+    bool IsStatusThread() const;
+
+    // Commands.
+    int DoCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs = 3000,
+                  int axCount = 0);
+    std::string SendRawCommand(const std::string& rxText, int axTimeoutMs);
+
+    // Settings.
+    std::string GetConfiguration();
+    int SetConfiguration(const char* pxText);
+    std::string GetSettingOptions(const std::string& rxName);
+    std::string GetOption(const std::string& rxName);
+    int SetOption(const std::string& rxName, const std::string& rxValue);
+    std::string GetMeasAttributes();
+    std::string GetAperture();
+    int Configure();
+    std::string GetStatusText();
+    void SetPolling(bool axOn) { amPolling = axOn; }
+
+    // Calibration.
+    int Calibrate();
+    int CalibrateStep(const std::string& rxStep);
+    int WhiteCal();
+    int BlackCal();
+    int GetCalStatus();
+
+    // Measuring.
+    int Measure();
+    int GetMeasData();
+    float GetSpectralValue(int axSet, int axIndex);
+    int GetSetCount() const { return amSetCount; }
+    std::string GetSetName(int axSet);
+    void SetSpectralSets();
+    bool InM1Mode() const { return amM1Mode; }
+
+    // The text-command worker's thread (none by default): a lock that fails
+    // while it runs reports 20510.
+    bool WorkerRunning() const { return amWorkerRunning; }
+
+    // The lock of an export: 10 s, the error set on failure.
+    bool LockSession();
+
+    // Process-wide maps.
+    static const std::map<std::string, int>& ConditionMap();
+    static const std::map<std::string, int>& IllumObsMap();
+    static const std::map<std::string, int>& ColorSpaceMap();
+
+private:
+    CTransport& Current() { return *pmCurrent.load(); }
+    bool CaptureScreen(ScreenImage& rxImage, int axTimeoutMs);
+    // "CalWhite"'s result; INT_MIN with 20492 set when not connected.
+    int SendCalWhite();
+    void StatusThreadProc();
+    void PollMeasurement();
+    bool WaitStopping(unsigned axTurns);
+    void ClearMeasurement();
+    void ReadStoredConfig();
+    bool WriteConfig(const std::string& rxConfig);
+    std::string ConnectionChoices();
+
+    std::mutex amTextMutex; // model, serial, aperture, set names
+    std::string amModelText;
+    std::string amSerial;
+    std::string amAperture = "UNKNOWN";
+    std::string amAttributes;
+    std::array<std::string, MAX_SETS> amSetNames{"M0", "M2", "M3", "M1"};
+    std::array<float, MAX_SETS * SET_STRIDE> amBuffer{};
+
+    std::atomic<bool> amPolling{true};
+    std::atomic<bool> amDataReady{false};
+    std::atomic<bool> amCalibrated{false};
+    std::atomic<char> amCertification{0};
+    std::atomic<bool> amMenuSyncPending{false};
+    std::atomic<bool> amM1Mode{false};
+    std::atomic<int> amSetCount{3};
+    std::atomic<float> amFirmwareVersion{0};
+    std::atomic<int> amFirmwareBuild{0};
+    std::atomic<char> amModelCode{0};
+    ConfigFields amConfig;
+
+    USBW amUsb;
+    CBluetooth amBluetooth;
+    std::atomic<CTransport*> pmCurrent;
+
+    std::atomic<bool> amStop{false};
+    std::mutex amThreadMutex;
+    CWinThread amStatusThread;
+    std::atomic<std::thread::id> amStatusThreadId{};
+    std::atomic<bool> amThreadAlive{false};
+    std::atomic<bool> amWorkerRunning{false};
+};
+
+CInstrument& TheInstrument();
+} // namespace Kivex

@@ -1,0 +1,108 @@
+#include "driver/CInstrument.h"
+
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
+
+#include <climits>
+#include <cstdio>
+#include <strings.h>
+
+namespace Kivex
+{
+namespace
+{
+constexpr int CAL_NOT_SENT = INT_MIN;
+
+bool NeedsCalibration(int axStatus)
+{
+    return (axStatus >= 131 && axStatus <= 137) || axStatus == 142;
+}
+
+std::string CalibrationText(int axStatus)
+{
+    if (axStatus == 140 || axStatus == 141)
+        return "FAILED Calibration: Incorrect or dirty White Calibration Standard.";
+    if (axStatus == -1)
+        return "FAILED Calibration: Communications Error.";
+    char alText[64];
+    std::snprintf(alText, sizeof alText, "FAILED Calibration: Code %02X", unsigned(axStatus));
+    return alText;
+}
+} // namespace
+
+int CInstrument::SendCalWhite()
+{
+    if (!IsConnected())
+    {
+        SetDriverError(KIVEX_ERR_CAL_NOT_CONNECTED, "FAILED Calibration: NOT Connected");
+        return CAL_NOT_SENT;
+    }
+    std::string alReply;
+    return DoCommand("CalWhite", alReply, 3000);
+}
+
+int CInstrument::Calibrate()
+{
+    int alResult = SendCalWhite();
+    if (alResult == CAL_NOT_SENT)
+        return 0;
+    if (alResult != 0)
+    {
+        SetDriverError(alResult, CalibrationText(alResult));
+        if (IsConnected())
+        {
+            UpdateInstrumentStatus();
+            SetDriverError(alResult, CalibrationText(alResult));
+        }
+        return 0;
+    }
+    UpdateInstrumentStatus();
+    return 1;
+}
+
+int CInstrument::CalibrateStep(const std::string& rxStep)
+{
+    if (strcasecmp(rxStep.c_str(), "Auto") != 0)
+    {
+        SetDriverError(KIVEX_ERR_CAL_INVALID_STEP, "FAILED Calibration: Invalid Step");
+        return 0;
+    }
+    int alResult = SendCalWhite();
+    if (alResult == CAL_NOT_SENT)
+        return 0;
+    if (alResult != 0)
+    {
+        SetDriverError(alResult, CalibrationText(alResult));
+        if (alResult != -1 && IsConnected())
+            UpdateInstrumentStatus();
+        return 0;
+    }
+    UpdateInstrumentStatus();
+    return 1;
+}
+
+int CInstrument::WhiteCal()
+{
+    std::string alReply;
+    return DoCommand("CalWhite", alReply) == 0 ? 1 : 0;
+}
+
+int CInstrument::BlackCal()
+{
+    std::string alReply;
+    return DoCommand("CalBlack", alReply) == 0 ? 1 : 0;
+}
+
+int CInstrument::GetCalStatus()
+{
+    if (!IsConnected())
+        return -1;
+    std::string alReply;
+    int alStatus = DoCommand("CalStatus Get", alReply, 3000);
+    if (alStatus == 0)
+        return GetReplyData(alReply).find("OK") != std::string::npos ? 0 : 1;
+    if (NeedsCalibration(alStatus))
+        return 1;
+    return -1;
+}
+} // namespace Kivex

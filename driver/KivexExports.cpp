@@ -1,0 +1,284 @@
+#include "driver/KivexExports.h"
+
+#include "driver/CInstrument.h"
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
+#include "driver/DriverTexts.h"
+#include "driver/MainApp.h"
+
+#include <mutex>
+#include <string>
+
+using Kivex::CInstrument;
+using Kivex::TheInstrument;
+
+namespace
+{
+// One result buffer of a text export.
+struct TextResult
+{
+    const char* Keep(std::string axText)
+    {
+        std::lock_guard alLock(amMutex);
+        amText = std::move(axText);
+        return amText.c_str();
+    }
+    std::mutex amMutex;
+    std::string amText;
+};
+
+void InternalError()
+{
+    Kivex::SetDriverError(KIVEX_ERR_UNKNOWN, "FAILED: UNKNOWN Error");
+}
+
+// No exception leaves an export.
+template <typename R, typename F> R Guarded(R axFailure, F&& rxBody)
+{
+    try
+    {
+        Kivex::StartOnce();
+        return rxBody();
+    }
+    catch (...)
+    {
+        try
+        {
+            InternalError();
+        }
+        catch (...)
+        {
+        }
+        return axFailure;
+    }
+}
+
+struct Unlock
+{
+    ~Unlock() { TheInstrument().Unlock(); }
+};
+
+// The session lock first; its failure gives axFailure untouched.
+template <typename R, typename F> R Locked(R axFailure, F&& rxBody)
+{
+    return Guarded(axFailure, [&]() -> R {
+        if (!TheInstrument().LockSession())
+            return axFailure;
+        Unlock alUnlock;
+        return rxBody(TheInstrument());
+    });
+}
+
+template <typename F> const char* LockedText(TextResult& rxResult, F&& rxBody)
+{
+    return Locked<const char*>("", [&](CInstrument& rxSession) { return rxResult.Keep(rxBody(rxSession)); });
+}
+
+template <typename F> const char* PlainText(TextResult& rxResult, F&& rxBody)
+{
+    return Guarded<const char*>("", [&] { return rxResult.Keep(rxBody(TheInstrument())); });
+}
+
+std::string Text(const char* pxText)
+{
+    return pxText ? pxText : "";
+}
+} // namespace
+
+int Connect()
+{
+    return Locked(0, [](CInstrument& rxSession) { return rxSession.Connect(); });
+}
+
+int Disconnect()
+{
+    return Guarded(1, [] { return TheInstrument().Disconnect(); });
+}
+
+int IsConnected()
+{
+    return Guarded(0, [] { return TheInstrument().IsConnected(); });
+}
+
+int IsDataReady()
+{
+    return Guarded(0, [] { return TheInstrument().IsDataReady(); });
+}
+
+int SetNormalMode()
+{
+    return Locked(0, [](CInstrument&) { return 1; });
+}
+
+int SetOfflineMode()
+{
+    return Locked(0, [](CInstrument&) { return 0; });
+}
+
+const char* SendCommand(const char* pxCommand, int axTimeoutMs)
+{
+    static TextResult agResult;
+    return LockedText(agResult, [&](CInstrument& rxSession) {
+        return rxSession.SendRawCommand(Text(pxCommand), axTimeoutMs);
+    });
+}
+
+int GetLastErrorCode()
+{
+    return Guarded(0, [] { return Kivex::DriverErrorCode(); });
+}
+
+const char* GetLastErrorString()
+{
+    static TextResult agResult;
+    return PlainText(agResult, [](CInstrument&) { return Kivex::DriverErrorText(); });
+}
+
+int Configure()
+{
+    return Locked(0, [](CInstrument& rxSession) { return rxSession.Configure(); });
+}
+
+const char* GetConfiguration()
+{
+    static TextResult agResult;
+    return LockedText(agResult, [](CInstrument& rxSession) { return rxSession.GetConfiguration(); });
+}
+
+int SetConfiguration(const char* pxText)
+{
+    return Locked(0, [&](CInstrument& rxSession) { return rxSession.SetConfiguration(pxText); });
+}
+
+const char* GetAvailableSettings()
+{
+    return "Connection_Method;Reading_Mode;Auditrix;Measurement_Area";
+}
+
+const char* GetSettingOptions(const char* pxName)
+{
+    static TextResult agResult;
+    return PlainText(agResult, [&](CInstrument& rxSession) {
+        std::string alOptions = rxSession.GetSettingOptions(Text(pxName));
+        if (alOptions.size() > 255)
+            alOptions.resize(alOptions.rfind(';', 255) == std::string::npos ? 255 : alOptions.rfind(';', 255));
+        return alOptions;
+    });
+}
+
+const char* GetOption(const char* pxName)
+{
+    static TextResult agResult;
+    return PlainText(agResult, [&](CInstrument& rxSession) { return rxSession.GetOption(Text(pxName)); });
+}
+
+int SetOption(const char* pxName, const char* pxValue)
+{
+    return Locked(0, [&](CInstrument& rxSession) {
+        return rxSession.SetOption(Text(pxName), Text(pxValue));
+    });
+}
+
+const char* GetMeasAttributes()
+{
+    static TextResult agResult;
+    return LockedText(agResult, [](CInstrument& rxSession) { return rxSession.GetMeasAttributes(); });
+}
+
+const char* GetSerialNum()
+{
+    static TextResult agResult;
+    return LockedText(agResult, [](CInstrument& rxSession) { return rxSession.GetSerialNum(); });
+}
+
+int SetLanguage(uint16_t axLanguageId)
+{
+    return Guarded(1, [&] { return Kivex::SetLanguage(axLanguageId); });
+}
+
+int Calibrate()
+{
+    return Locked(0, [](CInstrument& rxSession) { return rxSession.Calibrate(); });
+}
+
+int WhiteCal()
+{
+    return Locked(0, [](CInstrument& rxSession) { return rxSession.WhiteCal(); });
+}
+
+int BlackCal()
+{
+    return Locked(0, [](CInstrument& rxSession) { return rxSession.BlackCal(); });
+}
+
+int GetCalStatus()
+{
+    return Locked(-1, [](CInstrument& rxSession) { return rxSession.GetCalStatus(); });
+}
+
+const char* GetCalSteps() { return "Auto"; }
+const char* GetCalMode() { return "Software"; }
+const char* GetCalibrationStandard() { return "QNRA"; }
+int GetCalProgress() { return 0; }
+int AbortCalibration() { return 0; }
+
+int CalibrateStep(const char* pxStep)
+{
+    return Locked(0, [&](CInstrument& rxSession) { return rxSession.CalibrateStep(Text(pxStep)); });
+}
+
+int Measure()
+{
+    return Locked(0, [](CInstrument& rxSession) { return rxSession.Measure() == 0 ? 1 : 0; });
+}
+
+float GetSpectralData(int axSet, int axIndex)
+{
+    return Guarded(0.0f, [&] {
+        CInstrument& rlSession = TheInstrument();
+        bool alLocked = rlSession.LockSession();
+        float alValue = rlSession.GetSpectralValue(axSet, axIndex);
+        if (alLocked)
+            rlSession.Unlock();
+        return alValue;
+    });
+}
+
+int GetSpectralSetCount()
+{
+    return Guarded(0, [] { return TheInstrument().GetSetCount(); });
+}
+
+const char* GetSpectralSetName(int axSet)
+{
+    static TextResult agResult;
+    return PlainText(agResult, [&](CInstrument& rxSession) { return rxSession.GetSetName(axSet); });
+}
+
+int GetAngles()
+{
+    return GetSpectralSetCount();
+}
+
+const char* GetAngleValue(int axSet)
+{
+    static TextResult agResult;
+    return PlainText(agResult, [&](CInstrument& rxSession) { return rxSession.GetSetName(axSet); });
+}
+
+int GetWavelengths()
+{
+    return Kivex::WAVELENGTH_COUNT;
+}
+
+int GetWavelengthCount()
+{
+    return Kivex::WAVELENGTH_COUNT;
+}
+
+int GetWavelengthValue(int axIndex)
+{
+    if (axIndex < 0 || axIndex >= Kivex::WAVELENGTH_COUNT)
+        return 0;
+    return 400 + 10 * axIndex;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The exported functions of libkivex.so: plain C, numbers and texts. Text
+// results belong to the driver and stay valid until the next call of the
+// same function.
+
+#include <cstdint>
+
+#define KIVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Session and commands.
+KIVEX_EXPORT int Connect();
+KIVEX_EXPORT int Disconnect();
+KIVEX_EXPORT int IsConnected();
+KIVEX_EXPORT int IsDataReady();
+KIVEX_EXPORT int SetNormalMode();
+KIVEX_EXPORT int SetOfflineMode();
+KIVEX_EXPORT const char* SendCommand(const char* pxCommand, int axTimeoutMs);
+KIVEX_EXPORT int GetLastErrorCode();
+KIVEX_EXPORT const char* GetLastErrorString();
+
+// Settings and options.
+KIVEX_EXPORT int Configure();
+KIVEX_EXPORT const char* GetConfiguration();
+KIVEX_EXPORT int SetConfiguration(const char* pxText);
+KIVEX_EXPORT const char* GetAvailableSettings();
+KIVEX_EXPORT const char* GetSettingOptions(const char* pxName);
+KIVEX_EXPORT const char* GetOption(const char* pxName);
+KIVEX_EXPORT int SetOption(const char* pxName, const char* pxValue);
+KIVEX_EXPORT const char* GetMeasAttributes();
+KIVEX_EXPORT const char* GetSerialNum();
+KIVEX_EXPORT int SetLanguage(uint16_t axLanguageId);
+
+// Calibration.
+KIVEX_EXPORT int Calibrate();
+KIVEX_EXPORT int WhiteCal();
+KIVEX_EXPORT int BlackCal();
+KIVEX_EXPORT int GetCalStatus();
+KIVEX_EXPORT const char* GetCalSteps();
+KIVEX_EXPORT const char* GetCalMode();
+KIVEX_EXPORT int CalibrateStep(const char* pxStep);
+KIVEX_EXPORT int GetCalProgress();
+KIVEX_EXPORT int AbortCalibration();
+KIVEX_EXPORT const char* GetCalibrationStandard();
+
+// Measuring and spectral data.
+KIVEX_EXPORT int Measure();
+KIVEX_EXPORT float GetSpectralData(int axSet, int axIndex);
+KIVEX_EXPORT int GetSpectralSetCount();
+KIVEX_EXPORT const char* GetSpectralSetName(int axSet);
+KIVEX_EXPORT int GetAngles();
+KIVEX_EXPORT const char* GetAngleValue(int axSet);
+KIVEX_EXPORT int GetWavelengths();
+KIVEX_EXPORT int GetWavelengthCount();
+KIVEX_EXPORT int GetWavelengthValue(int axIndex);

@@ -1,0 +1,223 @@
+#include "driver/MainApp.h"
+
+#include "driver/CInstrument.h"
+#include "driver/DriverLog.h"
+#include "driver/DriverSettings.h"
+#include "driver/DriverTexts.h"
+#include "platform/base/IniSyntax.h"
+#include "platform/base/String.h"
+#include "platform/winapi/ModuleFolders.h"
+#include "platform/winapi/ProfileString.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <strings.h>
+
+namespace Kivex
+{
+namespace
+{
+std::mutex agMutex;
+DriverPaths agPaths;
+std::atomic<bool> agStarted{false};
+
+std::string FolderOf(const std::string& rxPath)
+{
+    std::size_t alSlash = rxPath.rfind('/');
+    if (alSlash == std::string::npos)
+        return ".";
+    return alSlash == 0 ? "/" : rxPath.substr(0, alSlash);
+}
+
+const char16_t agCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsValidUtf8(const std::string& rxText)
+{
+    std::size_t i = 0;
+    while (i < rxText.size())
+    {
+        unsigned char c = (unsigned char)rxText[i];
+        int alMore = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (alMore < 0 || (alMore == 1 && c < 0xC2) || i + std::size_t(alMore) >= rxText.size() + (alMore == 0))
+            return false;
+        for (int k = 1; k <= alMore; ++k)
+            if (((unsigned char)rxText[i + std::size_t(k)] >> 6) != 2)
+                return false;
+        i += std::size_t(alMore) + 1;
+    }
+    return true;
+}
+} // namespace
+
+std::string ModuleBaseName(const std::string& rxModulePath)
+{
+    std::string alName = rxModulePath.substr(rxModulePath.rfind('/') + 1);
+    std::size_t alSo = alName.find(".so");
+    if (alSo != std::string::npos && (alSo + 3 == alName.size() || alName[alSo + 3] == '.'))
+        alName.resize(alSo);
+    else if (std::size_t alDot = alName.rfind('.'); alDot != std::string::npos && alDot > 0)
+        alName.resize(alDot);
+    if (alName.size() > 3 && alName.compare(0, 3, "lib") == 0)
+        alName.erase(0, 3);
+    return alName;
+}
+
+std::string DataFolderFor(const std::string& rxDriverFolder, const std::string& rxSettingsFile,
+                          const std::string& rxCommonFolder)
+{
+    std::string alAvailable = GetPrivateProfileString("Drivers", "Available", "", rxSettingsFile, 255);
+    if (!alAvailable.empty())
+    {
+        std::string alPath(IniSyntax::Trim(GetPrivateProfileString("Data", "Path", "", rxSettingsFile, 259)));
+        if (alPath.empty())
+            return rxCommonFolder + "/Pellucor/";
+        if (alPath.back() != '/')
+            alPath += '/';
+        if (alPath[0] == '/')
+            return alPath;
+        return rxCommonFolder + "/" + alPath;
+    }
+    std::string alShared = EnvironmentValue("CommonProgramFiles");
+    if (!alShared.empty() && strcasecmp((alShared + "/Pellucor").c_str(), rxDriverFolder.c_str()) == 0)
+    {
+        std::string alUser = EnvironmentValue("USERNAME");
+        if (alUser.empty())
+            alUser = EnvironmentValue("USER");
+        return rxDriverFolder + "/" + alUser + (alUser.empty() ? "" : "/");
+    }
+    return rxCommonFolder + "/Pellucor/";
+}
+
+uint16_t LanguageFromEnvironment()
+{
+    std::string alLocale;
+    for (const char* plName : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        alLocale = EnvironmentValue(plName);
+        if (!alLocale.empty())
+            break;
+    }
+    std::string alLanguage = alLocale.substr(0, alLocale.find_first_of("_.@"));
+    std::string alRegion;
+    if (std::size_t alBar = alLocale.find('_'); alBar != std::string::npos)
+        alRegion = alLocale.substr(alBar + 1, 2);
+    static const struct
+    {
+        const char* pmCode;
+        uint16_t amId;
+    } agLanguages[] = {{"en", 0x0409}, {"de", 0x0407}, {"fr", 0x040C}, {"es", 0x0C0A},
+                       {"it", 0x0410}, {"ja", 0x0411}, {"ko", 0x0412}, {"nl", 0x0413},
+                       {"pt", 0x0416}, {"ru", 0x0419}, {"sv", 0x041D}, {"pl", 0x0415},
+                       {"tr", 0x041F}, {"cs", 0x0405}, {"da", 0x0406}, {"fi", 0x040B}};
+    if (alLanguage == "zh")
+        return alRegion == "TW" || alRegion == "HK" ? 0x0404 : 0x0804;
+    for (const auto& rlLanguage : agLanguages)
+        if (alLanguage == rlLanguage.pmCode)
+            return rlLanguage.amId;
+    return 0x0409;
+}
+
+void InitInstance(const std::string& rxModulePath)
+{
+    DriverPaths alPaths;
+    alPaths.amDriverFolder = FolderOf(rxModulePath);
+    alPaths.amSettingsFile = alPaths.amDriverFolder + "/Durovazu.ini";
+    alPaths.amDataFolder = DataFolderFor(alPaths.amDriverFolder, alPaths.amSettingsFile, CommonDataFolder());
+    CreatePrivateFolder(alPaths.amDataFolder);
+    TheInstrument().InitModel(ModuleBaseName(rxModulePath));
+    SetTextFilePath(alPaths.amDriverFolder + "/" + MODEL_NAME + ".qtx");
+    alPaths.amLogPath = alPaths.amDataFolder + "durovazu.log";
+    alPaths.amDriverIniPath = alPaths.amDataFolder + MODEL_NAME + ".ini";
+    SetDriverSettingsPath(alPaths.amDriverIniPath);
+    SetLanguage(LanguageFromEnvironment());
+
+    DriverLogConfig alLog;
+    alLog.amPath = alPaths.amLogPath;
+    alLog.amProfile = GetPrivateProfileInt("Options", "Profile", 0, alPaths.amSettingsFile) != 0;
+    alLog.amDebug = GetPrivateProfileInt("Options", "Debug", 0, alPaths.amSettingsFile) != 0;
+    alLog.amCap = DefaultLogCap(alLog.amDebug);
+    ConfigureDriverLog(alLog);
+
+    std::lock_guard alLock(agMutex);
+    agPaths = alPaths;
+    agStarted = true;
+}
+
+void StartOnce()
+{
+    static std::once_flag agOnce;
+    std::call_once(agOnce, [] {
+        if (!agStarted)
+            InitInstance(ModuleFilePath(reinterpret_cast<const void*>(&StartOnce)));
+    });
+}
+
+void ExitInstance()
+{
+    TheInstrument().Disconnect();
+}
+
+DriverPaths GetDriverPaths()
+{
+    std::lock_guard alLock(agMutex);
+    return agPaths;
+}
+
+std::string EscapeWideText(const std::u16string& rxText)
+{
+    std::string alOut;
+    for (char16_t c : rxText)
+    {
+        if (c < 33 || c > 126)
+        {
+            char alEscape[8];
+            std::snprintf(alEscape, sizeof alEscape, "\\u%04X", unsigned(c));
+            alOut += alEscape;
+        }
+        else
+            alOut += char(c);
+    }
+    return alOut;
+}
+
+std::string EscapeText(const std::string& rxText)
+{
+    if (IsValidUtf8(rxText))
+        return EscapeWideText(Utf8ToUtf16(rxText));
+    std::u16string alWide;
+    for (unsigned char c : rxText)
+        alWide += c >= 0x80 && c < 0xA0 ? agCp1252High[c - 0x80] : char16_t(c);
+    return EscapeWideText(alWide);
+}
+
+std::u16string UnescapeText(const std::string& rxText)
+{
+    std::u16string alOut;
+    for (std::size_t i = 0; i < rxText.size();)
+    {
+        if (rxText[i] == '\\' && i + 1 < rxText.size() && rxText[i + 1] == 'u')
+        {
+            unsigned alCode = 0;
+            std::string alDigits = rxText.substr(i + 2, 4);
+            std::sscanf(alDigits.c_str(), "%4X", &alCode);
+            alOut += char16_t(alCode);
+            i += 6;
+        }
+        else
+            alOut += char16_t((unsigned char)rxText[i++]);
+    }
+    return alOut;
+}
+
+std::string UnescapeToPlainText(const std::string& rxText)
+{
+    std::string alOut;
+    for (char16_t c : UnescapeText(rxText))
+        alOut += c < 32 || c > 127 || c == u'?' ? '_' : char(c);
+    return alOut;
+}
+} // namespace Kivex

@@ -1,0 +1,49 @@
+#pragma once
+// The driver's start-up and exit: the folders and files it uses, fixed once
+// when the library is loaded, and the text escapes of names.
+
+#include <cstdint>
+#include <string>
+
+namespace Kivex
+{
+struct DriverPaths
+{
+    std::string amDriverFolder;   // no trailing "/"
+    std::string amSettingsFile;   // "Durovazu.ini" beside the driver, only read
+    std::string amDataFolder;     // ends with "/"
+    std::string amLogPath;        // data folder + "durovazu.log"
+    std::string amDriverIniPath;  // data folder + model name + ".ini"
+};
+
+// The data folder from the settings file, the common folder and the
+// environment (USERNAME, else USER; CommonProgramFiles).
+std::string DataFolderFor(const std::string& rxDriverFolder, const std::string& rxSettingsFile,
+                          const std::string& rxCommonFolder);
+// "libkivex.so.1" and "kivex.so" give "kivex".
+std::string ModuleBaseName(const std::string& rxModulePath);
+// A Windows language identifier from LC_ALL, LC_MESSAGES or LANG (0x0409
+// when none names a known language).
+uint16_t LanguageFromEnvironment();
+
+// Settles everything for the driver file at the path: paths, log, model,
+// language. Runs once at load.
+void InitInstance(const std::string& rxModulePath);
+// InitInstance for the file that holds the driver, unless it ran already;
+// every export calls it first.
+void StartOnce();
+// Disconnects and joins the status thread.
+void ExitInstance();
+DriverPaths GetDriverPaths();
+
+// Characters below 33 or above 126 as "\u" and four upper-case hex digits.
+std::string EscapeWideText(const std::u16string& rxText);
+// The bytes read as UTF-8 when they are valid UTF-8, else as Windows-1252,
+// then escaped as EscapeWideText does.
+std::string EscapeText(const std::string& rxText);
+// Each "\u" with up to four hex digits is one character and always consumes
+// six bytes; every other byte is the character of its value.
+std::u16string UnescapeText(const std::string& rxText);
+// UnescapeText, then every character below 32 or above 127 and every "?" as "_".
+std::string UnescapeToPlainText(const std::string& rxText);
+} // namespace Kivex

@@ -1,0 +1,98 @@
+#pragma once
+// libkivex.so as a host sees it: a copy loaded by dlopen from a folder of
+// its own, with its own settings and XDG_DATA_HOME, talking to an in-process
+// kivex-sim on a pseudo-terminal named COM7.
+
+#include "tests/platform/util/TempDir.h"
+#include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimInstrument.h"
+#include "tools/kivex-sim/SimLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <dlfcn.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class KivexFixture : public ::testing::Test
+{
+protected:
+    KivexFixture() : amInstrument(amEngine), amPty(amEngine, amDir / "tty") {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(amPty.Start());
+        std::filesystem::create_directories(amDir / "xdg/Pellucor");
+        ::setenv("XDG_DATA_HOME", (amDir / "xdg").c_str(), 1);
+        WriteDriverIni("[Options]\nConnection=COM7\n[Ports]\nCOM7=" + (amDir / "tty") + "\n");
+    }
+    void TearDown() override
+    {
+        if (pmLibrary)
+            ::dlclose(pmLibrary);
+        amPty.Stop();
+    }
+
+    std::string DriverIniPath() const { return amDir / "xdg/Pellucor/Kivex.ini"; }
+    void WriteDriverIni(const std::string& rxText) { TempDir::WriteFile(DriverIniPath(), rxText); }
+    std::string DriverIni() const { return TempDir::ReadFile(DriverIniPath()); }
+
+    // Copies the driver under the name and loads it.
+    bool Load(const std::string& rxName = "libkivex.so")
+    {
+        std::filesystem::create_directories(amDir / "driver");
+        std::string alPath = amDir / ("driver/" + rxName);
+        std::filesystem::copy_file(KIVEX_LIBRARY, alPath);
+        pmLibrary = ::dlopen(alPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return pmLibrary != nullptr;
+    }
+
+    template <typename Signature> std::function<Signature> Fn(const char* pxName)
+    {
+        void* plSymbol = pmLibrary ? ::dlsym(pmLibrary, pxName) : nullptr;
+        EXPECT_NE(plSymbol, nullptr) << pxName;
+        return reinterpret_cast<Signature*>(plSymbol);
+    }
+    int Call(const char* pxName) { return Fn<int()>(pxName)(); }
+    std::string Text(const char* pxName) { return Fn<const char*()>(pxName)(); }
+
+    // The command log without the status thread's polls.
+    std::vector<std::string> Commands()
+    {
+        std::vector<std::string> alCommands;
+        for (const std::string& rlLine : amEngine.CommandLog())
+            if (rlLine != "meas done?")
+                alCommands.push_back(rlLine);
+        return alCommands;
+    }
+    int Count(const std::string& rxCommand)
+    {
+        int alCount = 0;
+        for (const std::string& rlLine : amEngine.CommandLog())
+            alCount += rlLine == rxCommand;
+        return alCount;
+    }
+
+    static bool WaitFor(const std::function<bool()>& rxCondition, int axMs)
+    {
+        auto alEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(axMs);
+        while (std::chrono::steady_clock::now() < alEnd)
+        {
+            if (rxCondition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return rxCondition();
+    }
+
+    TempDir amDir;
+    SimEngine amEngine;
+    SimInstrument amInstrument;
+    SimPty amPty;
+    void* pmLibrary = nullptr;
+};

@@ -1,0 +1,214 @@
+#include "tests/driver/KivexFixture.h"
+
+#include <cstdio>
+
+
+TEST_F(KivexFixture, ConnectIdentifyCalibrateMeasureAndReadSpectra)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Text("GetSerialNum"), "KV0042137");
+    EXPECT_EQ(Text("GetMeasAttributes"),
+              "Mfg=Pellucor:Model=Kivex:Serial Number=KV0042137:Mode=Reflectance:Angles=M0 / M2 / M3:"
+              "Calibration Status=Calibrated:Aperture=4mm:Measurement Trigger=Pressure:Auditrix=OFF");
+    EXPECT_EQ(Call("GetCalStatus"), 0);
+    ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Call("IsDataReady"), 1);
+    EXPECT_EQ(Call("IsDataReady"), 0);
+
+    ASSERT_EQ(Call("GetSpectralSetCount"), 3);
+    auto SetName = Fn<const char*(int)>("GetSpectralSetName");
+    EXPECT_STREQ(SetName(0), "M0");
+    EXPECT_STREQ(SetName(2), "M3");
+    EXPECT_EQ(Call("GetWavelengthCount"), 31);
+    EXPECT_EQ(Fn<int(int)>("GetWavelengthValue")(30), 700);
+    auto Value = Fn<float(int, int)>("GetSpectralData");
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 31; ++i)
+            ASSERT_FLOAT_EQ(Value(s, i), SimInstrument::Value(s, i)) << s << " " << i;
+
+    std::vector<std::string> alExpected = {"version", "version", "meas done?",         "SerialNum Get Inst",
+                                           "Instrument Get Aperture", "CalStatus Get", "Auditrix Get State",
+                                           "SerialNum Get Inst", "CalStatus Get",   "MEAS",
+                                           "Meas Get IllumFilter", "Meas Get M0",   "Meas Get M2",
+                                           "Meas Get M3",   "CalStatus Get",      "Auditrix Get State"};
+    EXPECT_EQ(amEngine.CommandLog(), alExpected);
+    EXPECT_EQ(Call("Disconnect"), 1);
+    EXPECT_EQ(Call("Disconnect"), 1);
+}
+
+TEST_F(KivexFixture, M1ModeReadsOneSetAndMeasuresThroughBusyReplies)
+{
+    amInstrument.SetIllumination("M1");
+    amEngine.SetBusy("MEAS", 20, 60, 2);
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    amEngine.ClearLog();
+    ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(amEngine.CommandLog(),
+              (std::vector<std::string>{"MEAS", "MEAS done?", "MEAS done?", "MEAS done?", "Meas Get IllumFilter",
+                                        "Meas Get M1", "CalStatus Get", "Auditrix Get State"}));
+    EXPECT_EQ(Call("GetSpectralSetCount"), 1);
+    EXPECT_STREQ(Fn<const char*(int)>("GetSpectralSetName")(0), "M1");
+    // A set beyond the count reads the last one.
+    EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(5, 3), SimInstrument::Value(3, 3));
+    EXPECT_NE(Text("GetMeasAttributes").find(":Angles=M1:"), std::string::npos);
+}
+
+TEST_F(KivexFixture, ADriverUnderAnotherNameKeepsTheAttributeTextEmpty)
+{
+    ASSERT_TRUE(Load("libother.so")) << ::dlerror();
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Text("GetMeasAttributes"), "");
+    EXPECT_EQ(Text("GetSerialNum"), "KV0042137");
+}
+
+TEST_F(KivexFixture, APressIsFetchedAtTheNextPollAfterTheHostsLock)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 3; }, 2000));
+
+    // A host call holds the session lock while the instrument is pressed.
+    amEngine.AddFault({SimEngine::Fault::SLOW, 700, "Param"});
+    std::thread alHost([&] { Fn<const char*(const char*, int)>("SendCommand")("Param Get Model", 3000); });
+    ASSERT_TRUE(WaitFor([&] { return Count("Param Get Model") == 1; }, 1000));
+    amInstrument.Press();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Call("IsDataReady"), 0);
+    int alPollsWhileLocked = Count("meas done?");
+    alHost.join();
+    EXPECT_TRUE(WaitFor([&] { return Count("Meas Get M3") == 1; }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return Call("IsDataReady") == 1; }, 500));
+    EXPECT_LE(alPollsWhileLocked, Count("meas done?"));
+    EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(1, 10), SimInstrument::Value(1, 10));
+    EXPECT_EQ(Call("IsDataReady"), 0);
+}
+
+TEST_F(KivexFixture, StopPollStopsThePollsButNotTheThread)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    auto Set = Fn<int(const char*)>("SetConfiguration");
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 2; }, 2000));
+    ASSERT_EQ(Set("STOP_POLL"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    int alPolls = Count("meas done?");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Count("meas done?"), alPolls);
+    EXPECT_EQ(Call("IsConnected"), 1);
+    ASSERT_EQ(Set("START_POLL"), 1);
+    EXPECT_TRUE(WaitFor([&] { return Count("meas done?") > alPolls; }, 1000));
+}
+
+TEST_F(KivexFixture, ACutDuringMeasureDisconnectsUntilTheNextConnect)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    amEngine.AddFault({SimEngine::Fault::CUT, 0, "MEAS"});
+    EXPECT_EQ(Call("Measure"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20485) << Text("GetLastErrorString");
+    EXPECT_EQ(Text("GetLastErrorString"), "FAILED Measure: Status 5005");
+    EXPECT_EQ(Call("IsConnected"), 0);
+    EXPECT_EQ(Call("IsDataReady"), 0);
+    // No status thread reopens the port behind the host's back.
+    amEngine.ClearLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_TRUE(amEngine.CommandLog().empty());
+    EXPECT_EQ(Call("IsConnected"), 0);
+
+    ASSERT_TRUE(WaitFor([&] { return amPty.CutCount() == 1; }, 1000));
+    EXPECT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Call("Disconnect"), 1);
+    EXPECT_EQ(Call("Disconnect"), 1);
+}
+
+TEST_F(KivexFixture, UnloadingDisconnectsAndJoinsTheStatusThread)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 2; }, 2000));
+    ASSERT_EQ(::dlclose(pmLibrary), 0);
+    pmLibrary = nullptr;
+    int alPolls = Count("meas done?");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Count("meas done?"), alPolls);
+}
+
+TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
+{
+    FILE* plPipe = ::popen(("nm -D --defined-only " + std::string(KIVEX_LIBRARY)).c_str(), "r");
+    ASSERT_NE(plPipe, nullptr);
+    std::vector<std::string> alNames;
+    char alLine[512];
+    while (std::fgets(alLine, sizeof alLine, plPipe))
+    {
+        std::string alText(alLine);
+        alText.erase(alText.find_last_not_of("\n") + 1);
+        alNames.push_back(alText.substr(alText.rfind(' ') + 1));
+    }
+    ::pclose(plPipe);
+    std::sort(alNames.begin(), alNames.end());
+    std::vector<std::string> alExpected = {
+        "AbortCalibration", "BlackCal", "Calibrate", "CalibrateStep", "Configure", "Connect", "Disconnect",
+        "GetAngleValue", "GetAngles", "GetAvailableSettings", "GetCalMode", "GetCalProgress", "GetCalStatus",
+        "GetCalSteps", "GetCalibrationStandard", "GetConfiguration", "GetLastErrorCode", "GetLastErrorString",
+        "GetMeasAttributes", "GetOption", "GetSerialNum", "GetSettingOptions", "GetSpectralData",
+        "GetSpectralSetCount", "GetSpectralSetName", "GetWavelengthCount", "GetWavelengthValue",
+        "GetWavelengths", "IsConnected", "IsDataReady", "Measure", "SendCommand", "SetConfiguration",
+        "SetLanguage", "SetNormalMode", "SetOfflineMode", "SetOption", "WhiteCal"};
+    std::sort(alExpected.begin(), alExpected.end());
+    EXPECT_EQ(alNames, alExpected);
+}
+
+TEST_F(KivexFixture, PollsFetchOnlyFinishedMeasurementsWithData)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+
+    // The instrument is still averaging: nothing is fetched.
+    amInstrument.SetAverage(2);
+    amInstrument.Press();
+    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get Average") == 1; }, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(Count("Meas Get IllumFilter"), 0);
+    EXPECT_EQ(Call("IsDataReady"), 0);
+
+    // No data for a set: a failure with its status, no data ready.
+    amInstrument.SetAverage(0);
+    amEngine.SetHandler("MEAS", [](const std::string& rxWord, const std::string& rxArgs, const std::string&) {
+        static bool agReported = false;
+        if (rxArgs == "done?")
+            return std::string(std::exchange(agReported, true) ? "MEAS 0x07" : "MEAS 0x00");
+        if (rxArgs == "Get IllumFilter")
+            return rxWord + " 0x00 M0";
+        if (rxArgs == "Get Average")
+            return rxWord + " 0x00 0 0";
+        return rxWord + " 0xB1";
+    });
+    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get M0") == 1; }, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(Call("IsDataReady"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 177);
+
+    // A poll told that the instrument needs calibration clears the flag.
+    amEngine.SetReply("MEAS", "MEAS 0x83");
+    ASSERT_TRUE(WaitFor([&] { return Text("GetMeasAttributes").find("=Not Calibrated") != std::string::npos; }, 1000));
+}
+
+TEST_F(KivexFixture, AnAbsentBluetoothDeviceFailsConnectWithoutAStatusThread)
+{
+    WriteDriverIni("[Options]\nConnection=Kivex 0042\n");
+    ASSERT_TRUE(Load()) << ::dlerror();
+    EXPECT_EQ(Call("Connect"), 0);
+    // 20480 where the system has Bluetooth sockets, else the socket's own error.
+    int alCode = Call("GetLastErrorCode");
+    EXPECT_TRUE(alCode == 20480 || alCode == 10047) << alCode << " " << Text("GetLastErrorString");
+    EXPECT_EQ(Call("IsConnected"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(amEngine.CommandLog().empty());
+    EXPECT_EQ(Call("Disconnect"), 1);
+}
