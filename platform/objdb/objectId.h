@@ -41,19 +41,36 @@ enum PtDepthMode
     PT_DEPTH_ALL = 2,
 };
 
-// One member as a class describes it: a kind, its byte position in the
-// object and a third value whose meaning depends on the kind.
+// One member as a class describes it. The database classes give its byte
+// position (amOffset) and a kind-dependent value (amValue). The job-file
+// classes give the count (byte width of an enumeration or element count of
+// an array), the location (the member itself; for an embedded object its
+// THBaseObject, for an object list its THObjectList), the class id of an
+// embedded object or of a list's elements, and the kind of an array's or
+// list's elements.
 struct MemberVarSTRUCT
 {
-    int amKind = 0;
+    int32_t amKind = 0;
+    uint16_t amCount = 0;
+    void* amLocation = nullptr;
+    int32_t amClassID = 0;
+    int32_t amElementKind = 0;
     long amOffset = 0;
     long amValue = 0;
 };
 
+// The root of every described class: the builder walks an object through
+// these five operations.
 class THBaseObject
 {
 public:
     virtual ~THBaseObject() = default;
+    // False when axIndex is out of range.
+    virtual bool GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const;
+    virtual short GetNrOfMemberVars() const;
+    virtual ClassIDTYPE GetClassID() const;
+    virtual bool CheckData() const;
+    virtual long GetSize() const;
 };
 
 class PtObject : public THBaseObject
@@ -107,12 +124,12 @@ public:
     objectId& operator=(const objectId& rxOther);
     ~objectId() override;
 
-    virtual bool GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const;
-    virtual short GetNrOfMemberVars() const;
+    bool GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const override;
+    short GetNrOfMemberVars() const override;
     // A plain objectId is the object information of class 50.
-    virtual ClassIDTYPE GetClassID() const;
-    virtual bool CheckData() const;
-    virtual long GetSize() const;
+    ClassIDTYPE GetClassID() const override;
+    bool CheckData() const override;
+    long GetSize() const override;
     virtual bool IsReadOnly() const;
     // Copies the information (never ids or the stored mark) into an objectId.
     virtual void CopyThisTo(PtObject& rxTarget) const;
