@@ -72,12 +72,33 @@ bool RecordSet::IsRecordValid() const
     return amCurrent < amRows.size();
 }
 
+// Column names are plain ASCII: case folds by one bit on letters. Names of
+// one record set often share a long prefix (the table's), so the length and
+// the last characters make the hash.
+std::size_t RecordSet::NameHash::operator()(const std::string& rxName) const
+{
+    constexpr std::size_t cgTail = 12;
+    std::size_t alHash = 14695981039346656037ull ^ rxName.size();
+    const std::size_t alStart = rxName.size() > cgTail ? rxName.size() - cgTail : 0;
+    for (std::size_t i = alStart; i < rxName.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(rxName[i]);
+        alHash = (alHash ^ std::size_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c)) * 1099511628211ull;
+    }
+    return alHash;
+}
+
+bool RecordSet::NameEqual::operator()(const std::string& rxLeft, const std::string& rxRight) const
+{
+    return rxLeft.size() == rxRight.size() && SameName(rxLeft, rxRight);
+}
+
 int RecordSet::FindColumn(const std::string& rxColumn) const
 {
-    for (std::size_t i = 0; i < amColumns.size(); ++i)
-        if (SameName(amColumns[i], rxColumn))
-            return int(i);
-    return -1;
+    for (; amIndexedColumns < amColumns.size(); ++amIndexedColumns)
+        amColumnIndex.emplace(amColumns[amIndexedColumns], int(amIndexedColumns));
+    auto alFound = amColumnIndex.find(rxColumn);
+    return alFound == amColumnIndex.end() ? -1 : alFound->second;
 }
 
 int RecordSet::RequireColumn(const std::string& rxColumn) const
