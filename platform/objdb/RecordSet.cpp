@@ -90,15 +90,30 @@ std::size_t RecordSet::NameHash::operator()(const std::string& rxName) const
 
 bool RecordSet::NameEqual::operator()(const std::string& rxLeft, const std::string& rxRight) const
 {
-    return rxLeft.size() == rxRight.size() && SameName(rxLeft, rxRight);
+    if (rxLeft.size() != rxRight.size())
+        return false;
+    for (std::size_t i = 0; i < rxLeft.size(); ++i)
+    {
+        const unsigned char l = static_cast<unsigned char>(rxLeft[i]), r = static_cast<unsigned char>(rxRight[i]);
+        if (l != r && ((l | 0x20) != (r | 0x20) || (l | 0x20) < 'a' || (l | 0x20) > 'z'))
+            return false;
+    }
+    return true;
 }
 
 int RecordSet::FindColumn(const std::string& rxColumn) const
 {
+    // Mappers mostly read the columns in their order: the one after the
+    // last found is tried first.
+    const std::size_t alNext = std::size_t(amLastFound + 1);
+    if (alNext < amIndexedColumns && amFirstOfName[alNext] && amColumnIndex.key_eq()(amColumns[alNext], rxColumn))
+        return amLastFound = int(alNext);
     for (; amIndexedColumns < amColumns.size(); ++amIndexedColumns)
-        amColumnIndex.emplace(amColumns[amIndexedColumns], int(amIndexedColumns));
+        amFirstOfName.push_back(amColumnIndex.emplace(amColumns[amIndexedColumns], int(amIndexedColumns)).second);
     auto alFound = amColumnIndex.find(rxColumn);
-    return alFound == amColumnIndex.end() ? -1 : alFound->second;
+    if (alFound == amColumnIndex.end())
+        return -1;
+    return amLastFound = alFound->second;
 }
 
 int RecordSet::RequireColumn(const std::string& rxColumn) const

@@ -103,6 +103,9 @@ private:
     };
     mutable std::unordered_map<std::string, int, NameHash, NameEqual> amColumnIndex;
     mutable std::size_t amIndexedColumns = 0;
+    // Whether a column is the first of its name, which FindColumn gives.
+    mutable std::vector<bool> amFirstOfName;
+    mutable int amLastFound = -1;
     std::vector<Row> amRows;
     std::size_t amCurrent = 0;
     std::vector<std::pair<std::string, int>> amKeys;
