@@ -1,6 +1,7 @@
 // Loading stored jobs: one plain load of a job against a raw SELECT of its
-// measured values, and the model's OpenJob against one plain load of the
-// same job; the ratios are printed after the runs.
+// measured values, the plain load of ten times the samples against the
+// small one, and the model's OpenJob against one plain load of the same
+// job; the ratios are printed after the runs.
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -79,6 +80,12 @@ const Database& Small()
     return agDatabase;
 }
 
+const Database& Short()
+{
+    static const Database agDatabase = MakeDatabase("job100x10", 100, 10);
+    return agDatabase;
+}
+
 const Database& Large()
 {
     static const Database agDatabase = MakeDatabase("job100x100", 100, 100);
@@ -112,6 +119,11 @@ void BM_PlainLoad30x300(benchmark::State& rxState)
 void BM_PlainLoad100x100(benchmark::State& rxState)
 {
     PlainLoad(rxState, Large());
+}
+
+void BM_PlainLoad100x10(benchmark::State& rxState)
+{
+    PlainLoad(rxState, Short());
 }
 
 void BM_OpenJob30x300(benchmark::State& rxState)
@@ -165,6 +177,7 @@ void BM_RawSelect100x100(benchmark::State& rxState)
 BENCHMARK(BM_PlainLoad30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenJob30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoad100x10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
 
 // Keeps the median real time of each benchmark.
@@ -194,12 +207,21 @@ void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, const char
     if (alA > 0.0 && alB > 0.0)
         std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
 }
+// Linear in samples: the time of the ten-fold samples is at most ten-fold.
+void PrintLinearity(const MedianReporter& rxReporter)
+{
+    const double alLarge = rxReporter.Median("BM_PlainLoad100x100"), alShort = rxReporter.Median("BM_PlainLoad100x10");
+    if (alLarge > 0.0 && alShort > 0.0)
+        std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (linear: <= 10x)\n", "Plain load 100x100 / 100x10", alLarge,
+                    alShort, alLarge / alShort);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     RegisterDatabaseClasses();
     Small();
+    Short();
     Large();
     std::vector<char*> alArguments(argv, argv + argc);
     std::string alRepetitions = "--benchmark_repetitions=5";
@@ -212,6 +234,7 @@ int main(int argc, char** argv)
     std::printf("\n");
     PrintRatio(alReporter, "OpenJob 30x300 / plain load", "BM_OpenJob30x300", "BM_PlainLoad30x300", 2.5);
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);
+    PrintLinearity(alReporter);
     benchmark::Shutdown();
     return 0;
 }
