@@ -31,10 +31,11 @@ void ObjectInfoSQL::ReadFields(RecordSet& rxRecordSet)
         pmObject->SetDbId(amTableName, rxRecordSet.Get<int>(rlPrefix + cgID));
     pmObject->SetBezeichnung(String(rxRecordSet.GetValue(rlPrefix + cgName)));
     pmObject->SetZusatzInfo(String(rxRecordSet.GetValue(rlPrefix + cgDescription)));
-    if (!rxRecordSet.GetValue(rlPrefix + cgCreationDateTime).empty())
+    const std::string alCreated = rxRecordSet.GetValue(rlPrefix + cgCreationDateTime);
+    if (!alCreated.empty())
     {
-        pmObject->SetDate(rxRecordSet.Get<PtDate>(rlPrefix + cgCreationDateTime));
-        pmObject->SetTime(rxRecordSet.Get<PtTime>(rlPrefix + cgCreationDateTime));
+        pmObject->SetDate(RecordSet::FromText<PtDate>(alCreated));
+        pmObject->SetTime(RecordSet::FromText<PtTime>(alCreated));
     }
     pmObject->SetOwnerGroup(rxRecordSet.GetValue(rlPrefix + cgOwnerGroup));
     pmObject->SetOwner(rxRecordSet.GetValue(rlPrefix + cgOwner));

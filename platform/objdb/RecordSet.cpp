@@ -29,6 +29,7 @@ RecordSet::RecordSet(const std::string& rxStatement, const std::string& rxTable,
     SQLResult alResult = DBServer::Connection().Query(rxStatement, rxParameters);
     amColumns = std::move(alResult.amColumns);
     int alIDColumn = amTable.empty() ? -1 : FindColumn("ID");
+    amRows.reserve(alResult.amRows.size());
     for (SQLRow& rlValues : alResult.amRows)
     {
         Row alRow;

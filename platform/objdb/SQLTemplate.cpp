@@ -55,8 +55,15 @@ SQLTemplateBase::SQLTemplateBase(ClassIDTYPE axClassID)
 
 void SQLTemplateBase::AddField(const std::string& axField, bool axFacadeOnly)
 {
-    TW_DATA_ASSERT(find(amFields.begin(), amFields.end(), PairStringBool(axField, axFacadeOnly)) == amFields.end(),
+    TW_DATA_ASSERT(std::none_of(amFields.begin(), amFields.end(),
+                                [&](const PairStringBool& rxField) {
+                                    return rxField.amFacadeOnly == axFacadeOnly && rxField.amField == axField;
+                                }),
                    cgFile);
+    // Mappers are made for every object they read: room for a table's
+    // columns at once.
+    if (amFields.empty())
+        amFields.reserve(32);
     amFields.emplace_back(axField, axFacadeOnly);
 }
 
