@@ -1,6 +1,7 @@
 // Loading stored jobs: one plain load of a job against a raw SELECT of its
-// measured values, and the model's OpenJob against one plain load of the
-// same job; the ratios are printed after the runs.
+// measured values, the plain load of ten times the samples against the
+// small one, and the model's OpenJob against one plain load of the same
+// job; the ratios are printed after the runs.
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -39,6 +40,12 @@ const Database& Small()
     return agDatabase;
 }
 
+const Database& Short()
+{
+    static const Database agDatabase = MakeDatabase("job100x10", 100, 10);
+    return agDatabase;
+}
+
 const Database& Large()
 {
     static const Database agDatabase = MakeDatabase("job100x100", 100, 100);
@@ -72,6 +79,11 @@ void BM_PlainLoad30x300(benchmark::State& rxState)
 void BM_PlainLoad100x100(benchmark::State& rxState)
 {
     PlainLoad(rxState, Large());
+}
+
+void BM_PlainLoad100x10(benchmark::State& rxState)
+{
+    PlainLoad(rxState, Short());
 }
 
 void BM_OpenJob30x300(benchmark::State& rxState)
@@ -125,6 +137,7 @@ void BM_RawSelect100x100(benchmark::State& rxState)
 BENCHMARK(BM_PlainLoad30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenJob30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoad100x10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -133,12 +146,14 @@ int main(int argc, char** argv)
 {
     RegisterDatabaseClasses();
     Small();
+    Short();
     Large();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "OpenJob 30x300 / plain load", "BM_OpenJob30x300", "BM_PlainLoad30x300", 2.5);
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);
+    PrintRatio(alReporter, "Plain load 100x100 / 100x10", "BM_PlainLoad100x100", "BM_PlainLoad100x10", 10.0);
     benchmark::Shutdown();
     return 0;
 }

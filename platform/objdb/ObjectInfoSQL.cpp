@@ -1,7 +1,11 @@
 #include "platform/objdb/ObjectInfoSQL.h"
 
+#include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/RecordSet.h"
+
+#include <unordered_map>
 
 namespace
 {
@@ -11,6 +15,7 @@ const char* const cgDescription = "Description";
 const char* const cgCreationDateTime = "CreationDateTime";
 const char* const cgOwnerGroup = "OwnerGroup";
 const char* const cgOwner = "Owner";
+const char* const cgNotFound = "Object not found in DB.";
 } // namespace
 
 ObjectInfoSQL::ObjectInfoSQL(objectId* pxObject) : SQLTemplate(pxObject)
@@ -26,13 +31,53 @@ void ObjectInfoSQL::ReadFields(RecordSet& rxRecordSet)
         pmObject->SetDbId(amTableName, rxRecordSet.Get<int>(rlPrefix + cgID));
     pmObject->SetBezeichnung(String(rxRecordSet.GetValue(rlPrefix + cgName)));
     pmObject->SetZusatzInfo(String(rxRecordSet.GetValue(rlPrefix + cgDescription)));
-    if (!rxRecordSet.GetValue(rlPrefix + cgCreationDateTime).empty())
+    const std::string alCreated = rxRecordSet.GetValue(rlPrefix + cgCreationDateTime);
+    if (!alCreated.empty())
     {
-        pmObject->SetDate(rxRecordSet.Get<PtDate>(rlPrefix + cgCreationDateTime));
-        pmObject->SetTime(rxRecordSet.Get<PtTime>(rlPrefix + cgCreationDateTime));
+        pmObject->SetDate(RecordSet::FromText<PtDate>(alCreated));
+        pmObject->SetTime(RecordSet::FromText<PtTime>(alCreated));
     }
     pmObject->SetOwnerGroup(rxRecordSet.GetValue(rlPrefix + cgOwnerGroup));
     pmObject->SetOwner(rxRecordSet.GetValue(rlPrefix + cgOwner));
+}
+
+void ObjectInfoSQL::BulkLoad(const std::vector<objectId*>& rxObjects)
+{
+    std::string alIDs;
+    std::unordered_map<int, std::vector<objectId*>> alMapIDtoObjects;
+    for (objectId* plObject : rxObjects)
+    {
+        const int alID = plObject->GetDbId(amTableName);
+        if (alID == 0)
+            continue;
+        std::vector<objectId*>& rlObjects = alMapIDtoObjects[alID];
+        if (rlObjects.empty())
+            SQLHelperCommands::ConcatIDs(alID, alIDs);
+        rlObjects.push_back(plObject);
+    }
+    if (alIDs.empty())
+        return;
+    const std::string alPrefix = amFieldNameExtension;
+    RecordSet alRows =
+        DBServer::ExecuteSQL(GetSelectStatement() + " WHERE " + amTableName + ".ID IN(" + alIDs + ")", "");
+    std::size_t alFound = 0;
+    for (bool alValid = alRows.MoveFirst(); alValid; alValid = alRows.MoveNext())
+    {
+        auto alIterator = alMapIDtoObjects.find(alRows.Get<int>(alPrefix + cgID));
+        if (alIterator == alMapIDtoObjects.end())
+            continue;
+        ++alFound;
+        for (objectId* plObject : alIterator->second)
+        {
+            ObjectInfoSQL alMapper(plObject);
+            alMapper.SetFieldNameExtension(alPrefix);
+            alMapper.RefreshFromRecord(alRows);
+            if (!AccessControl::Get().CanRead(plObject->GetOwnerGroup()))
+                throw DBServerException(cgNotFound);
+        }
+    }
+    if (alFound != alMapIDtoObjects.size())
+        throw DBServerException(cgNotFound);
 }
 
 void ObjectInfoSQL::WriteFields(RecordSet& rxRecordSet)

@@ -14,6 +14,9 @@ public:
     explicit ObjectInfoSQL(objectId* pxObject);
     void ReadFields(RecordSet& rxRecordSet) override;
     void WriteFields(RecordSet& rxRecordSet) override;
+    // One statement for the information rows of all objects, each found by
+    // its ObjectInfo id; a row missing or not readable throws as Load does.
+    void BulkLoad(const std::vector<objectId*>& rxObjects) override;
 };
 
 // The schema of ObjectInfo, an update step.

@@ -29,6 +29,7 @@ RecordSet::RecordSet(const std::string& rxStatement, const std::string& rxTable,
     SQLResult alResult = DBServer::Connection().Query(rxStatement, rxParameters);
     amColumns = std::move(alResult.amColumns);
     int alIDColumn = amTable.empty() ? -1 : FindColumn("ID");
+    amRows.reserve(alResult.amRows.size());
     for (SQLRow& rlValues : alResult.amRows)
     {
         Row alRow;
@@ -72,12 +73,48 @@ bool RecordSet::IsRecordValid() const
     return amCurrent < amRows.size();
 }
 
+// Column names are plain ASCII: case folds by one bit on letters. Names of
+// one record set often share a long prefix (the table's), so the length and
+// the last characters make the hash.
+std::size_t RecordSet::NameHash::operator()(const std::string& rxName) const
+{
+    constexpr std::size_t cgTail = 12;
+    std::size_t alHash = 14695981039346656037ull ^ rxName.size();
+    const std::size_t alStart = rxName.size() > cgTail ? rxName.size() - cgTail : 0;
+    for (std::size_t i = alStart; i < rxName.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(rxName[i]);
+        alHash = (alHash ^ std::size_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c)) * 1099511628211ull;
+    }
+    return alHash;
+}
+
+bool RecordSet::NameEqual::operator()(const std::string& rxLeft, const std::string& rxRight) const
+{
+    if (rxLeft.size() != rxRight.size())
+        return false;
+    for (std::size_t i = 0; i < rxLeft.size(); ++i)
+    {
+        const unsigned char l = static_cast<unsigned char>(rxLeft[i]), r = static_cast<unsigned char>(rxRight[i]);
+        if (l != r && ((l | 0x20) != (r | 0x20) || (l | 0x20) < 'a' || (l | 0x20) > 'z'))
+            return false;
+    }
+    return true;
+}
+
 int RecordSet::FindColumn(const std::string& rxColumn) const
 {
-    for (std::size_t i = 0; i < amColumns.size(); ++i)
-        if (SameName(amColumns[i], rxColumn))
-            return int(i);
-    return -1;
+    // Mappers mostly read the columns in their order: the one after the
+    // last found is tried first.
+    const std::size_t alNext = std::size_t(amLastFound + 1);
+    if (alNext < amIndexedColumns && amFirstOfName[alNext] && amColumnIndex.key_eq()(amColumns[alNext], rxColumn))
+        return amLastFound = int(alNext);
+    for (; amIndexedColumns < amColumns.size(); ++amIndexedColumns)
+        amFirstOfName.push_back(amColumnIndex.emplace(amColumns[amIndexedColumns], int(amIndexedColumns)).second);
+    auto alFound = amColumnIndex.find(rxColumn);
+    if (alFound == amColumnIndex.end())
+        return -1;
+    return amLastFound = alFound->second;
 }
 
 int RecordSet::RequireColumn(const std::string& rxColumn) const

@@ -8,8 +8,10 @@
 
 #include "platform/objdb/SQLParameters.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,21 @@ private:
     std::string amTable;
     std::vector<std::string> amTableColumns;
     std::vector<std::string> amColumns;
+    // Column names without regard to case, each under its first position;
+    // FindColumn enters the columns added since it last ran.
+    struct NameHash
+    {
+        std::size_t operator()(const std::string& rxName) const;
+    };
+    struct NameEqual
+    {
+        bool operator()(const std::string& rxLeft, const std::string& rxRight) const;
+    };
+    mutable std::unordered_map<std::string, int, NameHash, NameEqual> amColumnIndex;
+    mutable std::size_t amIndexedColumns = 0;
+    // Whether a column is the first of its name, which FindColumn gives.
+    mutable std::vector<bool> amFirstOfName;
+    mutable int amLastFound = -1;
     std::vector<Row> amRows;
     std::size_t amCurrent = 0;
     std::vector<std::pair<std::string, int>> amKeys;

@@ -55,8 +55,15 @@ SQLTemplateBase::SQLTemplateBase(ClassIDTYPE axClassID)
 
 void SQLTemplateBase::AddField(const std::string& axField, bool axFacadeOnly)
 {
-    TW_DATA_ASSERT(find(amFields.begin(), amFields.end(), PairStringBool(axField, axFacadeOnly)) == amFields.end(),
+    TW_DATA_ASSERT(std::none_of(amFields.begin(), amFields.end(),
+                                [&](const PairStringBool& rxField) {
+                                    return rxField.amFacadeOnly == axFacadeOnly && rxField.amField == axField;
+                                }),
                    cgFile);
+    // Mappers are made for every object they read: room for a table's
+    // columns at once.
+    if (amFields.empty())
+        amFields.reserve(32);
     amFields.emplace_back(axField, axFacadeOnly);
 }
 
@@ -356,10 +363,10 @@ bool SQLTemplateBase::UnLockIDs(const std::set<int>& rxIDs)
 void SQLTemplateBase::ReadLinkedObject(ClassIDTYPE axClassID, const std::string& axTableName,
                                        const std::string& axColumnName, RecordSet& rxRecordSet)
 {
+    const int alLinkedID = rxRecordSet.Get<int>(amFieldNameExtension + axColumnName);
     if (pmObject->GetDbId(axTableName) == 0)
-        pmObject->SetDbId(axTableName, rxRecordSet.Get<int>(amFieldNameExtension + axColumnName));
-    TW_DATA_ASSERT(pmObject->GetDbId(axTableName) == rxRecordSet.Get<int>(amFieldNameExtension + axColumnName),
-                   cgFile);
+        pmObject->SetDbId(axTableName, alLinkedID);
+    TW_DATA_ASSERT(pmObject->GetDbId(axTableName) == alLinkedID, cgFile);
     boost::shared_ptr<SQL> alLinked = CreateSQLFor(axClassID);
     const std::string alExtension = alLinked->GetFieldNameExtension();
     alLinked->SetFieldNameExtension(amFieldNameExtension + alExtension);
@@ -368,10 +375,12 @@ void SQLTemplateBase::ReadLinkedObject(ClassIDTYPE axClassID, const std::string&
 
 void SQLTemplateBase::ReadOwnID(RecordSet& rxRecordSet)
 {
-    TW_DATA_ASSERT(rxRecordSet.IsAvailable(amFieldNameExtension + "ID"), cgFile);
+    const std::string alColumn = amFieldNameExtension + "ID";
+    TW_DATA_ASSERT(rxRecordSet.IsAvailable(alColumn), cgFile);
+    const int alID = rxRecordSet.Get<int>(alColumn);
     if (pmObject->GetDbId(amTableName) == 0)
-        pmObject->SetDbId(amTableName, rxRecordSet.Get<int>(amFieldNameExtension + "ID"));
-    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) == rxRecordSet.Get<int>(amFieldNameExtension + "ID"), cgFile);
+        pmObject->SetDbId(amTableName, alID);
+    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) == alID, cgFile);
 }
 
 void SQLTemplateBase::WriteLinkedObject(ClassIDTYPE axClassID, const std::string& axTableName,

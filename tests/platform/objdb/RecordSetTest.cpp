@@ -115,6 +115,26 @@ TEST_F(RecordSetTest, RowsAreWalkedInOrderAndReadByNameOrPosition)
     EXPECT_FALSE(alRecord.IsAvailable("Amount"));
 }
 
+// Names are found without regard to case; a name that stands twice gives
+// its first column, whatever was read before it.
+TEST_F(RecordSetTest, ColumnNamesAreCaseBlindAndTheFirstOfTwinsWins)
+{
+    InsertThing("a");
+    RecordSet alRecord =
+        DBServer::ExecuteSQL("SELECT ID, Name, Note, 'second' AS NAME, Amount, 'at' AS \"x@\" FROM Thing", "Thing");
+    ASSERT_TRUE(alRecord.MoveFirst());
+    EXPECT_EQ(alRecord.GetValue("NOTE"), "");
+    EXPECT_EQ(alRecord.GetValue("name"), "a");
+    EXPECT_EQ(alRecord.GetValue("Note"), "");
+    EXPECT_EQ(alRecord.GetValue("Name"), "a");
+    EXPECT_EQ(alRecord.GetValue("X@"), "at");
+    EXPECT_FALSE(alRecord.IsAvailable("x`"));
+    EXPECT_FALSE(alRecord.IsAvailable("Nam"));
+    // A column that SetValue adds is found as well.
+    alRecord.SetValue("Kind", "x");
+    EXPECT_EQ(alRecord.GetValue("KIND"), "x");
+}
+
 TEST_F(RecordSetTest, MisuseIsRefusedWithDBServerException)
 {
     InsertThing("a");
