@@ -5,6 +5,7 @@
 // instrument itself.
 
 #include "driver/CBluetooth.h"
+#include "driver/SampleRecord.h"
 #include "driver/USBW.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/mfc/CWinThread.h"
@@ -107,6 +108,18 @@ public:
     void SetSpectralSets();
     bool InM1Mode() const { return amM1Mode; }
 
+    // Stored samples.
+    int ClearSamples();
+    int GetSampleCount();
+    int SetCurrentSample(int axNumber);
+    float GetSampleValue(int axSet, int axIndex);
+    int GetSampleTagCount();
+    std::string GetSampleTag(int axTag);
+    std::string GetSampleReference();
+    std::string GetSampleGroup();
+    std::string GetSampleAttributes();
+    std::array<int, 6> GetSampleDateTime();
+
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
@@ -128,6 +141,11 @@ private:
     void PollMeasurement();
     bool WaitStopping(unsigned axTurns);
     void ClearMeasurement();
+    // The 31 values of a set reply's words from the third on; 20498 when they run out.
+    static bool ReadSetValues(const std::string& rxReply, const std::string& rxSet, float* pxValues);
+    int ReadSample(int axNumber);
+    // Status 177 of a spectral read: the calibration state refreshed, 0 with 177 set.
+    int NoDataFailure();
     void ReadStoredConfig();
     bool WriteConfig(const std::string& rxConfig);
     std::string ConnectionChoices();
@@ -139,6 +157,8 @@ private:
     std::string amAttributes;
     std::array<std::string, MAX_SETS> amSetNames{"M0", "M2", "M3", "M1"};
     std::array<float, MAX_SETS * SET_STRIDE> amBuffer{};
+    std::mutex amSampleMutex;
+    SampleRecord amSample;
 
     std::atomic<bool> amPolling{true};
     std::atomic<bool> amDataReady{false};

@@ -52,3 +52,15 @@ KIVEX_EXPORT const char* GetAngleValue(int axSet);
 KIVEX_EXPORT int GetWavelengths();
 KIVEX_EXPORT int GetWavelengthCount();
 KIVEX_EXPORT int GetWavelengthValue(int axIndex);
+
+// Samples stored on the instrument.
+KIVEX_EXPORT int ClearSamples();
+KIVEX_EXPORT int GetSampleCount();
+KIVEX_EXPORT int SetCurrentSample(int axNumber);
+KIVEX_EXPORT float GetSampleData(int axSet, int axIndex);
+KIVEX_EXPORT int GetSampleTagCount();
+KIVEX_EXPORT const char* GetSampleTag(int axTag);
+KIVEX_EXPORT const char* GetSampleReference();
+KIVEX_EXPORT int* GetSampleDateTime();
+KIVEX_EXPORT const char* GetSampleGroup();
+KIVEX_EXPORT const char* GetSampleAttributes();

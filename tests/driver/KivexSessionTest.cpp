@@ -159,7 +159,9 @@ TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
         "GetMeasAttributes", "GetOption", "GetSerialNum", "GetSettingOptions", "GetSpectralData",
         "GetSpectralSetCount", "GetSpectralSetName", "GetWavelengthCount", "GetWavelengthValue",
         "GetWavelengths", "IsConnected", "IsDataReady", "Measure", "SendCommand", "SetConfiguration",
-        "SetLanguage", "SetNormalMode", "SetOfflineMode", "SetOption", "WhiteCal"};
+        "SetLanguage", "SetNormalMode", "SetOfflineMode", "SetOption", "WhiteCal", "ClearSamples",
+        "GetSampleCount", "SetCurrentSample", "GetSampleData", "GetSampleTagCount", "GetSampleTag",
+        "GetSampleReference", "GetSampleDateTime", "GetSampleGroup", "GetSampleAttributes"};
     std::sort(alExpected.begin(), alExpected.end());
     EXPECT_EQ(alNames, alExpected);
 }

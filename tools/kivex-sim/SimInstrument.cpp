@@ -23,7 +23,7 @@ int SetIndex(const std::string& rxName)
 }
 } // namespace
 
-SimInstrument::SimInstrument(SimEngine& rxEngine)
+SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
 {
     for (const char* plWord : {"version", "SerialNum", "Instrument", "CalStatus", "CalWhite", "CalBlack",
                                "Auditrix", "Param", "Menu"})
