@@ -5,11 +5,13 @@
 // instrument itself.
 
 #include "driver/CBluetooth.h"
+#include "driver/CJob.h"
 #include "driver/SampleRecord.h"
 #include "driver/USBW.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/mfc/CWinThread.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
@@ -120,6 +122,19 @@ public:
     std::string GetSampleAttributes();
     std::array<int, 6> GetSampleDateTime();
 
+    // Standards, jobs and libraries.
+    int ClearReferences();
+    int ClearJobs();
+    int AddJob(const std::string& rxPath);
+    int TransmitJobs();
+    int FreePendingFiles();
+    int TransmitLibrary();
+    int GetLibrary(const std::string& rxName, const std::string& rxPath);
+    int PendingFileCount();
+    double GetProgress() const { return amProgress; }
+    // The text-command worker's abort request (none by default).
+    void RequestAbort(bool axOn) { amAbortRequested = axOn; }
+
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
@@ -146,6 +161,12 @@ private:
     int ReadSample(int axNumber);
     // Status 177 of a spectral read: the calibration state refreshed, 0 with 177 set.
     int NoDataFailure();
+    int CollectStandards();
+    int SendFiles();
+    int DownloadJob(const CJob& rxJob);
+    int SendStandardTolerances(const DurovazuReference& rxStd);
+    bool UserAborted();
+    void SetProgress(double axValue) { amProgress = std::min(axValue, 99.99); }
     void ReadStoredConfig();
     bool WriteConfig(const std::string& rxConfig);
     std::string ConnectionChoices();
@@ -158,6 +179,13 @@ private:
     std::array<std::string, MAX_SETS> amSetNames{"M0", "M2", "M3", "M1"};
     std::array<float, MAX_SETS * SET_STRIDE> amBuffer{};
     std::mutex amSampleMutex;
+    std::mutex amPendingMutex;
+    std::vector<std::unique_ptr<CJob>> amPending;
+    std::vector<DurovazuReference*> amStandards;
+    std::array<int, 26> amBoundaries{};
+    DurovazuReference* pmCurrentStandard = nullptr;
+    std::atomic<double> amProgress{0};
+    std::atomic<bool> amAbortRequested{false};
     SampleRecord amSample;
 
     std::atomic<bool> amPolling{true};

@@ -161,7 +161,11 @@ TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
         "GetWavelengths", "IsConnected", "IsDataReady", "Measure", "SendCommand", "SetConfiguration",
         "SetLanguage", "SetNormalMode", "SetOfflineMode", "SetOption", "WhiteCal", "ClearSamples",
         "GetSampleCount", "SetCurrentSample", "GetSampleData", "GetSampleTagCount", "GetSampleTag",
-        "GetSampleReference", "GetSampleDateTime", "GetSampleGroup", "GetSampleAttributes"};
+        "GetSampleReference", "GetSampleDateTime", "GetSampleGroup", "GetSampleAttributes",
+        "GetMaxReferences", "ClearReferences", "GetStoredReferences", "SetCurrentReference", "GetRefName",
+        "GetRefID", "GetRefValue", "GetRefToleranceCount", "SetCurrentTolerance", "GetTolType", "GetTolAngle",
+        "GetTolPrimaryIllumObs", "GetTolSecondaryIllumObs", "GetTolValue", "GetMaxJobs", "ClearJobs", "AddJob",
+        "TransmitJobs"};
     std::sort(alExpected.begin(), alExpected.end());
     EXPECT_EQ(alNames, alExpected);
 }

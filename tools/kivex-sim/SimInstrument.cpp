@@ -26,7 +26,7 @@ int SetIndex(const std::string& rxName)
 SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
 {
     for (const char* plWord : {"version", "SerialNum", "Instrument", "CalStatus", "CalWhite", "CalBlack",
-                               "Auditrix", "Param", "Menu"})
+                               "Auditrix", "Param"})
         rxEngine.SetHandler(plWord, [this](const std::string& rxWord, const std::string& rxArgs,
                                            const std::string&) { return Reply(rxWord, rxArgs); });
     rxEngine.SetHandler("MEAS", [this](const std::string& rxWord, const std::string& rxArgs,

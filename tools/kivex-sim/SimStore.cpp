@@ -1,5 +1,6 @@
 #include "tools/kivex-sim/SimStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -29,6 +30,19 @@ SimStore::SimStore(SimEngine& rxEngine)
         AddSample(alSample);
         return std::string("ok");
     });
+    for (const char* plWord : {"Library", "Standard", "JobTemplate", "Patch", "File", "Menu"})
+        rxEngine.SetHandler(plWord, [this](const std::string& rxWord, const std::string& rxArgs,
+                                           const std::string&) { return StoreReply(rxWord, rxArgs); });
+    const auto Setter = [&](const char* pxVerb, std::string SimStore::*pxField) {
+        rxEngine.AddControl(pxVerb, [this, pxField](const std::string& rxRest) {
+            std::lock_guard alLock(amMutex);
+            this->*pxField = rxRest;
+            return std::string("ok");
+        });
+    };
+    Setter("summarize", &SimStore::amSummary);
+    Setter("patchcount", &SimStore::amPatchCount);
+    Setter("menu", &SimStore::amMenu);
     rxEngine.AddControl("samplecount", [this](const std::string& rxRest) {
         std::lock_guard alLock(amMutex);
         amCountReply = rxRest;
@@ -99,4 +113,60 @@ std::string SimStore::SampleReply(const std::string& rxWord, const std::string& 
         return rxWord + " 0x01";
     }
     return rxWord + " 0x01";
+}
+
+std::string SimStore::StoreReply(const std::string& rxWord, const std::string& rxArgs)
+{
+    std::lock_guard alLock(amMutex);
+    const std::string alWord = Upper(rxWord), alArgs = Upper(rxArgs);
+    const std::string alOk = rxWord + " 0x00";
+    if (alWord == "MENU")
+    {
+        if (alArgs == "GET")
+            return alOk + " " + amMenu;
+        if (alArgs == "GO SYNC")
+            amMenu = "SYNC_SCREEN";
+        else if (alArgs == "CLOSE")
+            amMenu = "MAIN";
+        return alOk;
+    }
+    if (alWord == "FILE" && alArgs == "SUMMARIZE")
+        return alOk + " " + amSummary;
+    if (alWord == "PATCH")
+    {
+        if (alArgs == "GET COUNT")
+            return alOk + " " + (amPatchCount.empty() ? std::to_string(amPatches) : amPatchCount);
+        if (alArgs.compare(0, 6, "STORE ") == 0)
+            ++amPatches;
+        return alOk;
+    }
+    if (alWord == "STANDARD")
+    {
+        if (alArgs == "GET COUNT")
+            return alOk + " " + std::to_string(amStandards);
+        if (alArgs.compare(0, 6, "STORE ") == 0)
+            ++amStandards;
+        else if (alArgs == "CLEAR ALL")
+            amStandards = 0;
+        return alOk;
+    }
+    if (alWord == "JOBTEMPLATE")
+    {
+        const std::string alName = rxArgs.size() > 6 ? rxArgs.substr(6) : std::string();
+        if (alArgs.compare(0, 6, "CLEAR ") == 0)
+        {
+            const auto plFound = std::find(amTemplates.begin(), amTemplates.end(), alName);
+            if (plFound == amTemplates.end())
+                return rxWord + " 0xA9"; // 169: no such template
+            amTemplates.erase(plFound);
+        }
+        else if (alArgs.compare(0, 9, "SET NAME ") == 0)
+            amTemplateName = rxArgs.substr(9);
+        else if (alArgs == "STORE")
+            amTemplates.push_back(amTemplateName);
+        return alOk;
+    }
+    if (alWord == "LIBRARY" && alArgs.compare(0, 5, "CLEAR") == 0)
+        amStandards = 0;
+    return alOk;
 }
