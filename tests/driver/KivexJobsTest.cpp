@@ -157,3 +157,75 @@ TEST_F(KivexJobs, RepliesWithoutANumber)
     amEngine.Control("summarize standards: lots");
     EXPECT_EQ(Call("ClearJobs"), 1);
 }
+
+// In-process session with the scripted double in place of the progress dialog.
+#include "driver/CInstrument.h"
+#include "driver/DriverLog.h"
+#include "driver/KivexExports.h"
+#include "driver/MainApp.h"
+#include "platform/mfc/DriverUi.h"
+
+#include <boost/make_shared.hpp>
+
+class KivexJobsInProcess : public KivexJobs
+{
+protected:
+    void SetUp() override
+    {
+        KivexJobs::SetUp();
+        Kivex::StartOnce();
+        pmUi = boost::make_shared<ScriptedDriverUi>();
+        DriverUi::Install(pmUi);
+        ASSERT_EQ(::SetConfiguration("STOP_POLL"), 1);
+        ASSERT_EQ(::Connect(), 1) << ::GetLastErrorString();
+        Kivex::DriverLogConfig alLog = Kivex::GetDriverLogConfig();
+        amLogBefore = alLog;
+        alLog.amPath = amDir / "debug.log";
+        alLog.amDebug = true;
+        alLog.amCap = 1 << 24;
+        Kivex::ConfigureDriverLog(alLog);
+    }
+    void TearDown() override
+    {
+        ::Disconnect();
+        Kivex::ConfigureDriverLog(amLogBefore);
+        DriverUi::Install({});
+        KivexJobs::TearDown();
+    }
+    std::string Log() { return TempDir::ReadFile(amDir / "debug.log"); }
+
+    boost::shared_ptr<ScriptedDriverUi> pmUi;
+    Kivex::DriverLogConfig amLogBefore;
+};
+
+// The driver's folders are fixed once per process: one test runs the session in-process.
+TEST_F(KivexJobsInProcess, CancelAtTheSecondOf200StandardsAndClearJobsTimeouts)
+{
+    std::string alLib = amDir / "big.qjf";
+    TempDir::WriteFile(alLib, Library(200));
+    ASSERT_EQ(::AddJob(alLib.c_str()), 1) << ::GetLastErrorString();
+    // Updates: the dialog, the library's title, standard 1; Cancel shows from the fourth.
+    pmUi->amCancelAfter = 2;
+    amEngine.ClearLog();
+    EXPECT_EQ(::TransmitJobs(), 0);
+    EXPECT_EQ(::GetLastErrorCode(), 20508);
+    EXPECT_STREQ(::GetLastErrorString(), "User aborted the operation");
+    EXPECT_EQ(Count("Standard Store 1"), 1);
+    EXPECT_EQ(Count("Standard Store 2"), 0);
+    EXPECT_EQ(Count("Standard Set Finalize"), 1);
+    EXPECT_EQ(Count("Library Clear Lib"), 1);
+    EXPECT_NE(Log().find("/6000 ms - SEND:Library Clear Lib"), std::string::npos) << Log();
+    EXPECT_EQ(Kivex::TheInstrument().PendingFileCount(), 0);
+
+    // ClearJobs waits 10 ms per standard on the instrument, at least 3000 ms.
+    alLib = amDir / "lib.qjf";
+    TempDir::WriteFile(alLib, Library(2));
+    ASSERT_EQ(::AddJob(alLib.c_str()), 1);
+    amEngine.Control("summarize jobs: 2 standards: 500");
+    EXPECT_EQ(::ClearJobs(), 1);
+    EXPECT_EQ(Kivex::TheInstrument().PendingFileCount(), 0);
+    EXPECT_NE(Log().find("/5000 ms - SEND:Library Clear ALL"), std::string::npos) << Log();
+    amEngine.Control("summarize standards: 100");
+    EXPECT_EQ(::ClearJobs(), 1);
+    EXPECT_NE(Log().find("/3000 ms - SEND:Library Clear ALL"), std::string::npos) << Log();
+}
