@@ -4,6 +4,8 @@
 #include "platform/base/String.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,9 +38,17 @@ int Integer(const std::string& rxText)
     return int(std::strtol(rxText.c_str(), nullptr, 10));
 }
 
-float Real(const std::string& rxText)
+// From the start of the text, blanks skipped; 0 when it starts with no number.
+float Real(std::string_view axText)
 {
-    return std::strtof(rxText.c_str(), nullptr);
+    while (!axText.empty() && (axText.front() == ' ' || axText.front() == '\t'))
+        axText.remove_prefix(1);
+    if (!axText.empty() && axText.front() == '+')
+        axText.remove_prefix(1);
+    float xValue = 0.0f;
+    if (std::from_chars(axText.data(), axText.data() + axText.size(), xValue).ec != std::errc())
+        return 0.0f;
+    return xValue;
 }
 
 int Flag(const std::string& rxValue)
@@ -199,13 +209,27 @@ bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
         return ReadTolerance(rlStd, rxValue);
     else if (Begins(rxKey, "refl"))
     {
-        const std::vector<std::string> axParts = Parts(rxValue);
-        if (axParts.empty() || rlStd.amSets.size() >= std::size_t(STD_MAX_SETS))
+        if (rlStd.amSets.size() >= std::size_t(STD_MAX_SETS))
             return true;
+        // The name, then the numbers; runs of commas count as one.
         ReflectanceSet alSet;
-        alSet.amName = CutText(axParts[0], 19);
-        for (std::size_t i = 1; i < axParts.size() && i <= alSet.amValues.size(); ++i)
-            alSet.amValues[i - 1] = Real(axParts[i]);
+        std::string_view alRest(rxValue);
+        int nPart = -1;
+        while (!alRest.empty() && nPart < int(alSet.amValues.size()))
+        {
+            const std::size_t nComma = std::min(alRest.find(','), alRest.size());
+            if (nComma > 0)
+            {
+                if (nPart < 0)
+                    alSet.amName = CutText(std::string(alRest.substr(0, nComma)), 19);
+                else
+                    alSet.amValues[std::size_t(nPart)] = Real(alRest.substr(0, nComma));
+                ++nPart;
+            }
+            alRest.remove_prefix(std::min(nComma + 1, alRest.size()));
+        }
+        if (nPart < 0)
+            return true;
         rlStd.amSets.push_back(alSet);
     }
     else if (Begins(rxKey, "colorspace"))
