@@ -23,19 +23,12 @@ std::vector<std::string> CommandList(const std::string& rxName)
 class KivexJobs : public KivexFixture
 {
 protected:
-    void Connect()
-    {
-        ASSERT_TRUE(Load()) << ::dlerror();
-        ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
-        ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
-        amEngine.ClearLog();
-    }
     int Add(const std::string& rxPath) { return Fn<int(const char*)>("AddJob")(rxPath.c_str()); }
 };
 
 TEST_F(KivexJobs, ALibraryOfThreeStandards)
 {
-    Connect();
+    LoadAndConnect();
     ASSERT_EQ(Add(Fixture("three-standards.qjf")), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
     EXPECT_EQ(Commands(), CommandList("three-standards.commands"));
@@ -43,7 +36,7 @@ TEST_F(KivexJobs, ALibraryOfThreeStandards)
 
 TEST_F(KivexJobs, AJobTemplateWithTwoPatches)
 {
-    Connect();
+    LoadAndConnect();
     ASSERT_EQ(Add(Fixture("template-two-patches.qjf")), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
     EXPECT_EQ(Commands(), CommandList("template-two-patches.commands"));
@@ -69,10 +62,11 @@ std::string Library(int axCount, const std::string& rxExtra = "")
 
 TEST_F(KivexJobs, TolerancesAndALibraryFirst)
 {
-    Connect();
+    LoadAndConnect();
     const std::string alLib = amDir / "tol.qjf";
     TempDir::WriteFile(alLib, Library(1, "std0tol0=DE00,D65/10,M0,1,2,3,0.8\nstd0tol1=DBOGUS,D65/10,M0,1\n"
-                                         "std0tol2=DECMC,D65/10,M2,2,1,1.5\n"));
+                                         "std0tol2=DECMC,D65/10,M2,2,1,1.5\nrefl1=M2,1,2,\nrefl2=X9,1,2,\n"
+                                         "colorspace0=density,StatusT,M0,1,2,3,4\n"));
     ASSERT_EQ(Add(alLib), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Add(Fixture("template-two-patches.qjf")), 1);
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
@@ -87,6 +81,12 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
     EXPECT_TRUE(Has("Standard Set Tolerance High 2 1.500000 0 0"));
     EXPECT_TRUE(Has("Standard Set Tolerance coef 2 2.000000 1.000000 0 0 0"));
     EXPECT_FALSE(Has("Standard Set Tolerance Type 3 DECMC"));
+    // Sets M0 and M2 go, the set outside the condition map does not.
+    EXPECT_EQ(std::count_if(alCommands.begin(), alCommands.end(),
+                            [](const std::string& c) { return c.rfind("Standard Set Refl ", 0) == 0; }),
+              2);
+    EXPECT_TRUE(Has("Standard Set ColorSpace DensityStatus 1 StatusT"));
+    EXPECT_TRUE(Has("Standard Set ColorSpace Data 1 1.000 2.000 3.000 4.000"));
     // The first file is a library: the job template goes as a (empty) library too.
     EXPECT_TRUE(Has("Library Set Size 0"));
     EXPECT_FALSE(Has("Patch Set New"));
@@ -95,7 +95,7 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
 TEST_F(KivexJobs, TheSynchronisationScreenIsLeftAsItIs)
 {
     amEngine.Control("menu SYNC_SCREEN");
-    Connect();
+    LoadAndConnect();
     ASSERT_EQ(Add(Fixture("three-standards.qjf")), 1);
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
     EXPECT_EQ(Count("Menu Go Sync"), 0);
@@ -105,7 +105,7 @@ TEST_F(KivexJobs, TheSynchronisationScreenIsLeftAsItIs)
 
 TEST_F(KivexJobs, AddJobRefusals)
 {
-    Connect();
+    LoadAndConnect();
     auto Code = [&] { return Call("GetLastErrorCode"); };
     EXPECT_EQ(Add((amDir / "missing.qjf")), 0);
     EXPECT_EQ(Code(), 20992);
@@ -146,7 +146,7 @@ TEST_F(KivexJobs, AddJobRefusals)
 
 TEST_F(KivexJobs, RepliesWithoutANumber)
 {
-    Connect();
+    LoadAndConnect();
     amEngine.Control("patchcount many");
     ASSERT_EQ(Add(Fixture("template-two-patches.qjf")), 1);
     EXPECT_EQ(Call("TransmitJobs"), 0);

@@ -5,13 +5,6 @@
 class KivexSamples : public KivexFixture
 {
 protected:
-    void Connect()
-    {
-        ASSERT_TRUE(Load()) << ::dlerror();
-        ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
-        ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
-        amEngine.ClearLog();
-    }
     int Select(int axNumber) { return Fn<int(int)>("SetCurrentSample")(axNumber); }
     float Value(int axSet, int axIndex) { return Fn<float(int, int)>("GetSampleData")(axSet, axIndex); }
 };
@@ -20,7 +13,7 @@ TEST_F(KivexSamples, ReadsThreeSetsAndAnM1Sample)
 {
     amEngine.Control("addsample M0 4");
     amEngine.Control("addsample M1 6");
-    Connect();
+    LoadAndConnect();
     EXPECT_EQ(Call("GetSampleCount"), 2);
     ASSERT_EQ(Select(1), 1) << Text("GetLastErrorString");
     EXPECT_EQ(Commands(), (std::vector<std::string>{"Sample Get Count", "Sample Get IllumFilter 1",
@@ -58,7 +51,7 @@ TEST_F(KivexSamples, FailedReadsAndSelections)
 {
     amEngine.Control("addsample M0 -");
     amEngine.Control("addsample M0 4 nodata");
-    Connect();
+    LoadAndConnect();
     // A failed aperture query still reads the sample.
     ASSERT_EQ(Select(1), 1) << Text("GetLastErrorString");
     EXPECT_NE(Text("GetSampleAttributes").find(":Aperture=Unknown"), std::string::npos);
@@ -84,7 +77,7 @@ TEST_F(KivexSamples, ShortSpectraAndCountsWithoutANumber)
 {
     amEngine.Control("addsample M0 4");
     amEngine.Control("reply Sample Sample 0x00 0.5 0.6");
-    Connect();
+    LoadAndConnect();
     EXPECT_EQ(Select(1), 0);
     EXPECT_EQ(Call("GetLastErrorCode"), 20498);
     EXPECT_EQ(Text("GetLastErrorString"), "FAILED GetMeasData: Insufficient spectral data - Angle=M0, Last WL=2");
