@@ -114,6 +114,39 @@ int main()
     bool alWithin = alOverhead <= 0.25 * alRawMs && alOverhead < 5.0;
     std::printf("%s (limit: 25 %% of the link and under 5 ms)%s\n", alWithin ? "within" : "OVER",
                 alSum > 0 ? "" : " ");
+
+    // AddJob of a 32,000-standard library against reading the same file's lines alone (one run).
+    const std::string alLibrary = (alDir / "big.qjf").string();
+    {
+        std::ofstream alFile(alLibrary);
+        alFile << "[Header]\ncomment=Big\n\n[Standards]\n";
+        for (int i = 0; i < 32000; ++i)
+        {
+            alFile << "std_id" << i << "=G" << i << "\nstd" << i << "=Standard\\u0020" << i << "\ncalstd" << i
+                   << "=QNRA\nstd" << i << "tol0=DE00,D65/10,M0,1,1,1,0.8\nrefl0=M0";
+            for (int w = 0; w < 31; ++w)
+                alFile << "," << 20 + w;
+            alFile << ",\n";
+        }
+        alFile << "\n";
+    }
+    auto AddJob = reinterpret_cast<int (*)(const char*)>(::dlsym(plLibrary, "AddJob"));
+    auto alStart = Clock::now();
+    std::size_t alLines = 0;
+    {
+        std::ifstream alFile(alLibrary);
+        for (std::string alLine; std::getline(alFile, alLine);)
+            alLines += alLine.size() > 0;
+    }
+    const double alReadMs = MsSince(alStart);
+    alStart = Clock::now();
+    const int alAdded = AddJob(alLibrary.c_str());
+    const double alAddMs = MsSince(alStart);
+    const bool alAddWithin = alAdded == 1 && alAddMs <= 2.0 * alReadMs;
+    std::printf("AddJob of 32,000 standards: %.1f ms; reading its %zu lines: %.1f ms; %.2fx (%s, limit 2x)\n",
+                alAddMs, alLines, alReadMs, alAddMs / alReadMs, alAddWithin ? "within" : "OVER");
+    alWithin = alWithin && alAddWithin;
+
     ::dlclose(plLibrary);
     alPty.Stop();
     std::filesystem::remove_all(alDir);

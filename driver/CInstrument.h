@@ -5,10 +5,13 @@
 // instrument itself.
 
 #include "driver/CBluetooth.h"
+#include "driver/CJob.h"
+#include "driver/SampleRecord.h"
 #include "driver/USBW.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/mfc/CWinThread.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
@@ -107,6 +110,31 @@ public:
     void SetSpectralSets();
     bool InM1Mode() const { return amM1Mode; }
 
+    // Stored samples.
+    int ClearSamples();
+    int GetSampleCount();
+    int SetCurrentSample(int axNumber);
+    float GetSampleValue(int axSet, int axIndex);
+    int GetSampleTagCount();
+    std::string GetSampleTag(int axTag);
+    std::string GetSampleReference();
+    std::string GetSampleGroup();
+    std::string GetSampleAttributes();
+    std::array<int, 6> GetSampleDateTime();
+
+    // Standards, jobs and libraries.
+    int ClearReferences();
+    int ClearJobs();
+    int AddJob(const std::string& rxPath);
+    int TransmitJobs();
+    int FreePendingFiles();
+    int TransmitLibrary();
+    int GetLibrary(const std::string& rxName, const std::string& rxPath);
+    int PendingFileCount();
+    double GetProgress() const { return amProgress; }
+    // The text-command worker's abort request (none by default).
+    void RequestAbort(bool axOn) { amAbortRequested = axOn; }
+
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
@@ -128,6 +156,17 @@ private:
     void PollMeasurement();
     bool WaitStopping(unsigned axTurns);
     void ClearMeasurement();
+    // The 31 values of a set reply's words from the third on; 20498 when they run out.
+    static bool ReadSetValues(const std::string& rxReply, const std::string& rxSet, float* pxValues);
+    int ReadSample(int axNumber);
+    // Status 177 of a spectral read: the calibration state refreshed, 0 with 177 set.
+    int NoDataFailure();
+    int CollectStandards();
+    int SendFiles();
+    int DownloadJob(const CJob& rxJob);
+    int SendStandardTolerances(const DurovazuReference& rxStd);
+    bool UserAborted();
+    void SetProgress(double axValue) { amProgress = std::min(axValue, 99.99); }
     void ReadStoredConfig();
     bool WriteConfig(const std::string& rxConfig);
     std::string ConnectionChoices();
@@ -139,6 +178,15 @@ private:
     std::string amAttributes;
     std::array<std::string, MAX_SETS> amSetNames{"M0", "M2", "M3", "M1"};
     std::array<float, MAX_SETS * SET_STRIDE> amBuffer{};
+    std::mutex amSampleMutex;
+    std::mutex amPendingMutex;
+    std::vector<std::unique_ptr<CJob>> amPending;
+    std::vector<DurovazuReference*> amStandards;
+    std::array<int, 26> amBoundaries{};
+    DurovazuReference* pmCurrentStandard = nullptr;
+    std::atomic<double> amProgress{0};
+    std::atomic<bool> amAbortRequested{false};
+    SampleRecord amSample;
 
     std::atomic<bool> amPolling{true};
     std::atomic<bool> amDataReady{false};

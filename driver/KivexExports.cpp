@@ -4,6 +4,7 @@
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 #include "driver/DriverTexts.h"
+#include "driver/ExportGuards.h"
 #include "driver/MainApp.h"
 
 #include <mutex>
@@ -12,78 +13,7 @@
 using Kivex::CInstrument;
 using Kivex::TheInstrument;
 
-namespace
-{
-// One result buffer of a text export.
-struct TextResult
-{
-    const char* Keep(std::string axText)
-    {
-        std::lock_guard alLock(amMutex);
-        amText = std::move(axText);
-        return amText.c_str();
-    }
-    std::mutex amMutex;
-    std::string amText;
-};
-
-void InternalError()
-{
-    Kivex::SetDriverError(KIVEX_ERR_UNKNOWN, "FAILED: UNKNOWN Error");
-}
-
-// No exception leaves an export.
-template <typename R, typename F> R Guarded(R axFailure, F&& rxBody)
-{
-    try
-    {
-        Kivex::StartOnce();
-        return rxBody();
-    }
-    catch (...)
-    {
-        try
-        {
-            InternalError();
-        }
-        catch (...)
-        {
-        }
-        return axFailure;
-    }
-}
-
-struct Unlock
-{
-    ~Unlock() { TheInstrument().Unlock(); }
-};
-
-// The session lock first; its failure gives axFailure untouched.
-template <typename R, typename F> R Locked(R axFailure, F&& rxBody)
-{
-    return Guarded(axFailure, [&]() -> R {
-        if (!TheInstrument().LockSession())
-            return axFailure;
-        Unlock alUnlock;
-        return rxBody(TheInstrument());
-    });
-}
-
-template <typename F> const char* LockedText(TextResult& rxResult, F&& rxBody)
-{
-    return Locked<const char*>("", [&](CInstrument& rxSession) { return rxResult.Keep(rxBody(rxSession)); });
-}
-
-template <typename F> const char* PlainText(TextResult& rxResult, F&& rxBody)
-{
-    return Guarded<const char*>("", [&] { return rxResult.Keep(rxBody(TheInstrument())); });
-}
-
-std::string Text(const char* pxText)
-{
-    return pxText ? pxText : "";
-}
-} // namespace
+using namespace KivexGuards;
 
 int Connect()
 {

@@ -52,3 +52,35 @@ KIVEX_EXPORT const char* GetAngleValue(int axSet);
 KIVEX_EXPORT int GetWavelengths();
 KIVEX_EXPORT int GetWavelengthCount();
 KIVEX_EXPORT int GetWavelengthValue(int axIndex);
+
+// Samples stored on the instrument.
+KIVEX_EXPORT int ClearSamples();
+KIVEX_EXPORT int GetSampleCount();
+KIVEX_EXPORT int SetCurrentSample(int axNumber);
+KIVEX_EXPORT float GetSampleData(int axSet, int axIndex);
+KIVEX_EXPORT int GetSampleTagCount();
+KIVEX_EXPORT const char* GetSampleTag(int axTag);
+KIVEX_EXPORT const char* GetSampleReference();
+KIVEX_EXPORT int* GetSampleDateTime();
+KIVEX_EXPORT const char* GetSampleGroup();
+KIVEX_EXPORT const char* GetSampleAttributes();
+
+// Standards, jobs and libraries.
+KIVEX_EXPORT int GetMaxReferences();
+KIVEX_EXPORT int ClearReferences();
+KIVEX_EXPORT int GetStoredReferences();
+KIVEX_EXPORT int SetCurrentReference(int axIndex);
+KIVEX_EXPORT const char* GetRefName();
+KIVEX_EXPORT int GetRefID();
+KIVEX_EXPORT float GetRefValue(int axSet, int axIndex);
+KIVEX_EXPORT int GetRefToleranceCount();
+KIVEX_EXPORT int SetCurrentTolerance(int axIndex);
+KIVEX_EXPORT const char* GetTolType();
+KIVEX_EXPORT const char* GetTolAngle();
+KIVEX_EXPORT const char* GetTolPrimaryIllumObs();
+KIVEX_EXPORT const char* GetTolSecondaryIllumObs();
+KIVEX_EXPORT float GetTolValue(int axIndex);
+KIVEX_EXPORT int GetMaxJobs();
+KIVEX_EXPORT int ClearJobs();
+KIVEX_EXPORT int AddJob(const char* pxPath);
+KIVEX_EXPORT int TransmitJobs();

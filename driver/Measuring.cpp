@@ -34,6 +34,42 @@ std::string CInstrument::GetSetName(int axSet)
     return amSetNames[std::size_t(axSet)];
 }
 
+bool CInstrument::ReadSetValues(const std::string& rxReply, const std::string& rxSet, float* pxValues)
+{
+    std::istringstream alWords(rxReply.substr(0, 1000));
+    std::string alWord;
+    alWords >> alWord >> alWord;
+    for (int i = 0; i < WAVELENGTH_COUNT; ++i)
+    {
+        float alValue = 0;
+        bool alNumber = false;
+        if (alWords >> alWord)
+        {
+            auto [plEnd, alError] = std::from_chars(alWord.data(), alWord.data() + alWord.size(), alValue);
+            alNumber = alError == std::errc() && plEnd == alWord.data() + alWord.size();
+        }
+        if (!alNumber)
+        {
+            char alText[160];
+            std::snprintf(alText, sizeof alText, "FAILED GetMeasData: Insufficient spectral data - Angle=%s, Last WL=%d",
+                          rxSet.c_str(), i);
+            SetDriverError(KIVEX_ERR_SPECTRAL_DATA, alText);
+            return false;
+        }
+        pxValues[i] = alValue;
+    }
+    return true;
+}
+
+int CInstrument::NoDataFailure()
+{
+    // No data: a failure with the status as code, not an empty success.
+    if (IsConnected())
+        UpdateInstrumentStatus();
+    SetDriverError(177, "FAILED: Status Error B1");
+    return 0;
+}
+
 void CInstrument::ClearMeasurement()
 {
     for (int s = 0; s < MAX_SETS; ++s)
@@ -54,38 +90,13 @@ int CInstrument::GetMeasData()
         int alStatus = DoCommand("Meas Get " + alName, alReply);
         if (alStatus == 177)
         {
-            // No data: a failure with the status as code, not an empty success.
             ClearMeasurement();
-            if (IsConnected())
-                UpdateInstrumentStatus();
-            SetDriverError(177, "FAILED: Status Error B1");
-            return 0;
+            return NoDataFailure();
         }
         if (alStatus != 0)
             return 0;
-        std::istringstream alWords(alReply.substr(0, 1000));
-        std::string alWord;
-        alWords >> alWord >> alWord;
-        for (int i = 0; i < WAVELENGTH_COUNT; ++i)
-        {
-            float alValue = 0;
-            bool alNumber = false;
-            if (alWords >> alWord)
-            {
-                auto [plEnd, alError] = std::from_chars(alWord.data(), alWord.data() + alWord.size(), alValue);
-                alNumber = alError == std::errc() && plEnd == alWord.data() + alWord.size();
-            }
-            if (!alNumber)
-            {
-                char alText[160];
-                std::snprintf(alText, sizeof alText,
-                              "FAILED GetMeasData: Insufficient spectral data - Angle=%s, Last WL=%d",
-                              alName.c_str(), i);
-                SetDriverError(KIVEX_ERR_SPECTRAL_DATA, alText);
-                return 0;
-            }
-            amBuffer[std::size_t(s * SET_STRIDE + i)] = alValue;
-        }
+        if (!ReadSetValues(alReply, alName, &amBuffer[std::size_t(s * SET_STRIDE)]))
+            return 0;
     }
     UpdateInstrumentStatus();
     SetDriverErrorCode(0);

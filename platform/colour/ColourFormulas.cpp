@@ -286,6 +286,11 @@ double DIN99(const LabValue& rxSample, const LabValue& rxStandard)
 // the white. Index 1 is the standard, 2 the sample.
 double FMCII(const XyzValue& rxSample, const XyzValue& rxStandard)
 {
+    return FMCIIParts(rxSample, rxStandard).dE;
+}
+
+FmcParts FMCIIParts(const XyzValue& rxSample, const XyzValue& rxStandard)
+{
     const double X1 = rxStandard.X, Y1 = rxStandard.Y, Z1 = rxStandard.Z;
     const double X2 = rxSample.X, Y2 = rxSample.Y, Z2 = rxSample.Z;
 
@@ -318,6 +323,6 @@ double FMCII(const XyzValue& rxSample, const XyzValue& rxStandard)
     }
     const double delta_L = K2 * 0.279 * delta_L1 / a;
     const double delta_C = std::sqrt(delta_Crg * delta_Crg + delta_Cyb * delta_Cyb);
-    return std::sqrt(delta_C * delta_C + delta_L * delta_L);
+    return {std::sqrt(delta_C * delta_C + delta_L * delta_L), delta_L, delta_C, delta_Crg, delta_Cyb};
 }
 } // namespace ColourFormulas

@@ -48,4 +48,16 @@ double CIE94(const LabValue& rxSample, const LabValue& rxStandard, double axKL, 
 double CIEDE2000(const LabValue& rxSample, const LabValue& rxStandard, double axKL, double axKC, double axKH);
 double DIN99(const LabValue& rxSample, const LabValue& rxStandard);
 double FMCII(const XyzValue& rxSample, const XyzValue& rxStandard);
+
+// FMC-II with its parts: lightness, chroma and the red-green and
+// yellow-blue chroma components.
+struct FmcParts
+{
+    double dE = 0.0;
+    double dL = 0.0;
+    double dC = 0.0;
+    double dCrg = 0.0;
+    double dCyb = 0.0;
+};
+FmcParts FMCIIParts(const XyzValue& rxSample, const XyzValue& rxStandard);
 } // namespace ColourFormulas

@@ -52,6 +52,15 @@ protected:
         return pmLibrary != nullptr;
     }
 
+    // Loads the driver, stops the polls, connects and clears the command log.
+    void LoadAndConnect()
+    {
+        ASSERT_TRUE(Load()) << ::dlerror();
+        ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+        ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+        amEngine.ClearLog();
+    }
+
     template <typename Signature> std::function<Signature> Fn(const char* pxName)
     {
         void* plSymbol = pmLibrary ? ::dlsym(pmLibrary, pxName) : nullptr;

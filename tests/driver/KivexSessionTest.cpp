@@ -159,7 +159,13 @@ TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
         "GetMeasAttributes", "GetOption", "GetSerialNum", "GetSettingOptions", "GetSpectralData",
         "GetSpectralSetCount", "GetSpectralSetName", "GetWavelengthCount", "GetWavelengthValue",
         "GetWavelengths", "IsConnected", "IsDataReady", "Measure", "SendCommand", "SetConfiguration",
-        "SetLanguage", "SetNormalMode", "SetOfflineMode", "SetOption", "WhiteCal"};
+        "SetLanguage", "SetNormalMode", "SetOfflineMode", "SetOption", "WhiteCal", "ClearSamples",
+        "GetSampleCount", "SetCurrentSample", "GetSampleData", "GetSampleTagCount", "GetSampleTag",
+        "GetSampleReference", "GetSampleDateTime", "GetSampleGroup", "GetSampleAttributes",
+        "GetMaxReferences", "ClearReferences", "GetStoredReferences", "SetCurrentReference", "GetRefName",
+        "GetRefID", "GetRefValue", "GetRefToleranceCount", "SetCurrentTolerance", "GetTolType", "GetTolAngle",
+        "GetTolPrimaryIllumObs", "GetTolSecondaryIllumObs", "GetTolValue", "GetMaxJobs", "ClearJobs", "AddJob",
+        "TransmitJobs"};
     std::sort(alExpected.begin(), alExpected.end());
     EXPECT_EQ(alNames, alExpected);
 }

@@ -23,10 +23,10 @@ int SetIndex(const std::string& rxName)
 }
 } // namespace
 
-SimInstrument::SimInstrument(SimEngine& rxEngine)
+SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
 {
     for (const char* plWord : {"version", "SerialNum", "Instrument", "CalStatus", "CalWhite", "CalBlack",
-                               "Auditrix", "Param", "Menu"})
+                               "Auditrix", "Param"})
         rxEngine.SetHandler(plWord, [this](const std::string& rxWord, const std::string& rxArgs,
                                            const std::string&) { return Reply(rxWord, rxArgs); });
     rxEngine.SetHandler("MEAS", [this](const std::string& rxWord, const std::string& rxArgs,

@@ -5,6 +5,7 @@
 // screen sent in chunks.
 
 #include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimStore.h"
 
 #include <cstdint>
 #include <mutex>
@@ -42,6 +43,8 @@ public:
     void SetScreen(int axWidth, int axHeight, int axChunkBytes = 7680);
     void SetScreenChunkWithoutBar(int axChunk) { Locked([&] { amChunkWithoutBar = axChunk; }); }
 
+    SimStore& Store() { return amStore; }
+
     int VolumeLevel();
     bool AuditrixEnabled();
     bool HasMeasurement();
@@ -56,6 +59,7 @@ private:
     std::string MeasReply(const std::string& rxWord, const std::string& rxArgs);
     std::string ScreenReply(const std::string& rxWord, const std::string& rxArgs);
 
+    SimStore amStore;
     std::mutex amMutex;
     std::string amVersion = "VERSION 0x00 Pellucor Kivex FW 2.14.387";
     std::string amSerial = "KV0042137";

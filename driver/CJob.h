@@ -1,0 +1,275 @@
+#pragma once
+// One job or library file (".qjf") in memory while it waits to be sent to
+// the instrument: a title, its path and base name, the job-template flag and
+// up to 500 section items, of which the [Standards] item holds the file's
+// colour standards. Fixed fields keep their capacities: longer values are cut,
+// surplus entries skipped.
+
+#include <array>
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kivex
+{
+constexpr int JOB_MAX_ITEMS = 500;
+constexpr int JOB_MAX_STANDARDS = 32000;
+constexpr int JOB_TAG_NAMES = 200;
+constexpr int STD_MAX_SETS = 20;
+constexpr int STD_MAX_TOLERANCES = 10;
+constexpr int STD_MAX_COLOUR_SPACES = 8;
+
+enum JobSection
+{
+    SECTION_NONE = 0,
+    SECTION_HEADER = 1,
+    SECTION_VIEW = 2,
+    SECTION_FLOW = 3,
+    SECTION_STANDARDS = 4,
+    SECTION_MEASUREMENT = 5,
+    SECTION_TAG = 6,
+    SECTION_PROMPT = 7,
+    SECTION_LOOP_BEGIN = 8,
+    SECTION_LOOP_END = 9,
+    SECTION_TAG_ALL = 10,
+    SECTION_JOB_PROMPT = 11,
+    SECTION_JOB_TEMPLATE = 12,
+};
+
+struct ToleranceEntry
+{
+    std::string amType, amFilter, amIllumObs, amSpare;
+    std::array<float, 6> amLimits{};
+};
+
+struct ColorSpaceEntry
+{
+    std::string amType, amFilter, amIllumObs;
+    std::array<float, 4> amValues{};
+};
+
+struct ReflectanceSet
+{
+    std::string amName;
+    std::array<float, 31> amValues{};
+};
+
+// One colour standard of a library.
+struct DurovazuReference
+{
+    int amLeading = 0;
+    std::string amIdentifier; // 43 characters
+    std::u16string amName;    // 60 characters
+    std::vector<ReflectanceSet> amSets; // at most 20
+    std::vector<ToleranceEntry> amTolerances; // at most 10
+    std::vector<ColorSpaceEntry> amColourSpaces; // at most 8
+    std::string amNote;        // escaped, 199 characters
+    std::string amNoteType;    // 9 characters
+    std::string amCalStandard; // 29 characters
+    int amToleranceIndex = -1;
+};
+
+class CJob;
+
+// The lines of a file as the sections read them. Mended behaviour: a line
+// over the limit marks the file as rejected; a section name that ends a
+// section is given back for the next section.
+class JobLineSource
+{
+public:
+    explicit JobLineSource(std::istream& rxStream) : amStream(rxStream) {}
+    // False at the end of the file or on a line longer than axMax.
+    bool Next(std::string& rxLine, std::size_t axMax);
+    void PutBack(std::string axLine);
+    bool TooLong() const { return amTooLong; }
+
+private:
+    std::istream& amStream;
+    std::string amPending;
+    bool amHasPending = false;
+    bool amTooLong = false;
+};
+
+class CJobItem
+{
+public:
+    CJobItem(int axType, CJob& rxJob) : amType(axType), pmJob(&rxJob) {}
+    virtual ~CJobItem() = default;
+    // 1 when the section was read, 0 to reject the file.
+    virtual int ReadSection(JobLineSource& rxLines);
+
+    int GetType() const { return amType; }
+    const std::u16string& GetComment() const { return amComment; }
+
+protected:
+    // Applies one key line; false rejects the file.
+    virtual bool ApplyKey(const std::string& rxKey, const std::string& rxValue) = 0;
+    // "comment" (whole key, ignoring case unless axCaseCounts).
+    bool ReadComment(const std::string& rxKey, const std::string& rxValue, bool axCaseCounts);
+
+    int amType;
+    std::u16string amComment; // 199 characters
+    CJob* pmJob;
+};
+
+class CItemHeader : public CJobItem
+{
+public:
+    explicit CItemHeader(CJob& rxJob) : CJobItem(SECTION_HEADER, rxJob) {}
+    int amVersion = 100;
+    std::string amJobId; // 43
+    int amBackButton = 0;
+    int amDualLamp = 0;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemStds : public CJobItem
+{
+public:
+    explicit CItemStds(CJob& rxJob) : CJobItem(SECTION_STANDARDS, rxJob) {}
+    int FindStandard(const std::string& rxIdentifier) const;
+    const std::vector<std::unique_ptr<DurovazuReference>>& Standards() const { return amStandards; }
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+
+private:
+    bool ReadTolerance(DurovazuReference& rxStd, const std::string& rxValue);
+    std::vector<std::unique_ptr<DurovazuReference>> amStandards;
+};
+
+class CItemTags : public CJobItem
+{
+public:
+    explicit CItemTags(CJob& rxJob) : CJobItem(SECTION_TAG, rxJob) {}
+    int FindTag(const std::string& rxText) const;
+    int CountTags() const;
+    std::array<std::string, JOB_TAG_NAMES> amNames; // 42 each
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemMeas : public CJobItem
+{
+public:
+    explicit CItemMeas(CJob& rxJob) : CJobItem(SECTION_MEASUREMENT, rxJob) {}
+    std::array<std::string, 3> amPrompts;
+    std::array<int, 6> amTagSlots{};
+    int amStandard = 0;
+    int amAverage = 0;
+    int amSkippable = 0, amAutosave = 0, amReadKey = 0, amAllStds = 1;
+    int amColourSpace = 1, amIllumObs = 7, amImageLayout = 0;
+    std::string amImageFile, amImagePath;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemPrompt : public CJobItem
+{
+public:
+    explicit CItemPrompt(CJob& rxJob) : CJobItem(SECTION_PROMPT, rxJob) {}
+    std::array<std::string, 3> amPrompts;
+    int amBeep = 0, amImageLayout = 0;
+    std::string amImageFile, amImagePath;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemLoopBegin : public CJobItem
+{
+public:
+    explicit CItemLoopBegin(CJob& rxJob) : CJobItem(SECTION_LOOP_BEGIN, rxJob) {}
+    int amEndIndex = 0, amForever = 1, amTimes = 2;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemLoopEnd : public CJobItem
+{
+public:
+    explicit CItemLoopEnd(CJob& rxJob) : CJobItem(SECTION_LOOP_END, rxJob) {}
+    int amBeginIndex = 0;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemTagAll : public CJobItem
+{
+public:
+    explicit CItemTagAll(CJob& rxJob) : CJobItem(SECTION_TAG_ALL, rxJob) {}
+    std::array<std::string, 6> amNames;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CItemJobPrompt : public CJobItem
+{
+public:
+    explicit CItemJobPrompt(CJob& rxJob) : CJobItem(SECTION_JOB_PROMPT, rxJob) {}
+    int ReadSection(JobLineSource& rxLines) override;
+    std::string amPrompt, amStandardName;
+    int amStandardId = 0, amReadKey = 0;
+
+protected:
+    bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
+};
+
+class CJob
+{
+public:
+    CJob();
+    CJob(const CJob&) = delete;
+    CJob& operator=(const CJob&) = delete;
+
+    // The first 259 characters of the path; the base name the file name up
+    // to its last "." (empty without one), at most 255 characters.
+    void SetPath(const std::string& rxUtf8Path);
+    // 1 when read, 0 when the file is missing, not a file, or rejected.
+    int Read();
+    int Read(std::istream& rxStream);
+    CJobItem* CreateItem(int axType);
+    void SetTitle(const std::u16string& rxTitle);
+
+    CItemHeader& GetHeader() { return *pmHeader; }
+    CItemStds& GetStandards() { return *pmStandards; }
+    CItemTags& GetTags() { return *pmTags; }
+    const CItemStds& GetStandards() const { return *pmStandards; }
+    int GetItemCount() const { return int(amItems.size()); }
+    int GetItemType(int axIndex) const;
+    CJobItem* GetItem(int axIndex) const;
+    int GetStandardCount() const;
+    bool IsJobTemplate() const { return amJobTemplate != 0; }
+    const std::u16string& GetTitle() const { return amTitle; }
+    const std::u16string& GetPath() const { return amPath; }
+    const std::string& GetPathUtf8() const { return amPathUtf8; }
+    const std::u16string& GetBaseName() const { return amBaseName; }
+    // Why the last Read gave 0 (empty otherwise).
+    const std::string& ReadError() const { return amReadError; }
+
+    static int SectionType(const std::string& rxLine);
+
+private:
+    std::u16string amTitle, amPath, amBaseName;
+    std::string amPathUtf8;
+    int amJobTemplate = 0;
+    std::vector<std::unique_ptr<CJobItem>> amItems;
+    CItemHeader* pmHeader;
+    CItemStds* pmStandards;
+    CItemTags* pmTags;
+    std::string amReadError;
+};
+
+// Text helpers of the reader.
+std::string CutText(const std::string& rxText, std::size_t axMax);
+std::u16string CutText(const std::u16string& rxText, std::size_t axMax);
+} // namespace Kivex

@@ -1,0 +1,184 @@
+#include "driver/CInstrument.h"
+
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
+#include "driver/MainApp.h"
+#include "platform/base/String.h"
+#include "platform/mfc/DriverUi.h"
+
+#include <cstdio>
+#include <strings.h>
+
+namespace Kivex
+{
+namespace
+{
+std::string Format(const char* pxFormat, double a, double b, double c)
+{
+    char alText[160];
+    std::snprintf(alText, sizeof alText, pxFormat, a, b, c);
+    return alText;
+}
+
+bool Known(const std::map<std::string, int>& rxMap, const std::string& rxKey)
+{
+    for (const auto& [rlKey, rlValue] : rxMap)
+        if (strcasecmp(rlKey.c_str(), rxKey.c_str()) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+int CInstrument::GetLibrary(const std::string&, const std::string&)
+{
+    return 0;
+}
+
+int CInstrument::TransmitLibrary()
+{
+    std::string alReply;
+    const auto Send = [&](const std::string& rxCommand, int axTimeoutMs = 3000) {
+        return DoCommand(rxCommand, alReply, axTimeoutMs) == 0;
+    };
+    const int nTotal = int(amStandards.size());
+    const bool bDialog = !amWorkerRunning;
+    if (bDialog)
+    {
+        const std::string alBlank = " ";
+        const int nZero = 0;
+        if (!DriverUi::Get().UpdateProgress({&alBlank, &alBlank, &nZero, &nTotal}))
+        {
+            // Cancelled before anything was sent.
+            SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+            return 0;
+        }
+    }
+    for (std::size_t d = 0; d < amPending.size() && d + 1 < amBoundaries.size(); ++d)
+    {
+        const std::string alTitle = Utf16ToUtf8(amPending[d]->GetTitle());
+        if (bDialog && !DriverUi::Get().UpdateProgress({&alTitle}))
+        {
+            SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+            return 0;
+        }
+        const int nFirst = amBoundaries[d], nCount = amBoundaries[d + 1] - nFirst;
+        const std::string alName = EscapeWideText(amPending[d]->GetTitle());
+        if (!(Send("Library Set New") && Send("Library Set Name " + alName)
+              && Send("Library Set Size " + std::to_string(nCount)) && Send("Library Store")
+              && Send("Library Select " + alName)))
+            return 0;
+        for (int t = 0; t < nCount; ++t)
+        {
+            if (UserAborted())
+            {
+                SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+                DoCommand("Standard Set Finalize", alReply, 20000);
+                DoCommand("Library Clear " + alName, alReply, std::max(3000, 30 * nCount));
+                SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+                return 0;
+            }
+            DurovazuReference& rlStd = *amStandards[std::size_t(nFirst + t)];
+            pmCurrentStandard = &rlStd;
+            if (nTotal > 0)
+                SetProgress(double(nFirst + t) / nTotal * 100.0);
+            if (bDialog)
+            {
+                const std::string alStdName = Utf16ToUtf8(rlStd.amName);
+                const int nPosition = nFirst + t;
+                DriverUi::Get().UpdateProgress({nullptr, &alStdName, &nPosition});
+            }
+            if (!Send("Standard Set New") || !Send("Standard Set Name " + EscapeWideText(rlStd.amName))
+                || (!rlStd.amIdentifier.empty() && !Send("Standard Set GUID " + rlStd.amIdentifier)))
+                return 0;
+            for (const ReflectanceSet& rlSet : rlStd.amSets)
+            {
+                if (rlSet.amName.empty())
+                    break;
+                if (!ConditionMap().count(rlSet.amName))
+                    continue;
+                std::string alCommand = "Standard Set Refl " + rlSet.amName;
+                char alValue[32];
+                for (float x : rlSet.amValues)
+                {
+                    std::snprintf(alValue, sizeof alValue, " %1.4f", double(x));
+                    alCommand += alValue;
+                }
+                if (!Send(alCommand))
+                    return 0;
+            }
+            int j = 0;
+            for (const ColorSpaceEntry& rlSpace : rlStd.amColourSpaces)
+            {
+                const std::string n = std::to_string(++j);
+                char alData[160];
+                std::snprintf(alData, sizeof alData, " %1.3f %1.3f %1.3f %1.3f", double(rlSpace.amValues[0]),
+                              double(rlSpace.amValues[1]), double(rlSpace.amValues[2]), double(rlSpace.amValues[3]));
+                const bool bDensity = strcasecmp(rlSpace.amType.c_str(), "Density") == 0;
+                if (!(Send("Standard Set ColorSpace Type " + n + " " + rlSpace.amType)
+                      && Send("Standard Set ColorSpace IllumFilter " + n + " " + rlSpace.amFilter)
+                      && Send(std::string("Standard Set ColorSpace ") + (bDensity ? "DensityStatus " : "IllumObs ") + n
+                              + " " + rlSpace.amIllumObs)
+                      && Send("Standard Set ColorSpace Data " + n + alData)
+                      && Send("Standard Set ColorSpace Enable " + n)))
+                    return 0;
+            }
+            if (!SendStandardTolerances(rlStd))
+                return 0;
+            if (!rlStd.amNote.empty()
+                && !(Send("Standard Set NoteType " + rlStd.amNoteType) && Send("Standard Set Note " + rlStd.amNote)))
+                return 0;
+            if (rlStd.amCalStandard.empty())
+                rlStd.amCalStandard = "QNRA";
+            if (!Send("Standard Set CalStd " + rlStd.amCalStandard) || !Send("Standard Store " + std::to_string(t + 1)))
+                return 0;
+        }
+        if (!Send("Standard Set Finalize", 20000))
+            return 0;
+    }
+    return 1;
+}
+
+int CInstrument::SendStandardTolerances(const DurovazuReference& rxStd)
+{
+    std::string alReply;
+    const auto Send = [&](const std::string& rxCommand) { return DoCommand(rxCommand, alReply) == 0; };
+    int k = 1;
+    for (const ToleranceEntry& rlTol : rxStd.amTolerances)
+    {
+        if (!Known(ColorSpaceMap(), rlTol.amType) || !Known(ConditionMap(), rlTol.amFilter)
+            || !Known(IllumObsMap(), rlTol.amIllumObs))
+            continue;
+        const auto& v = rlTol.amLimits;
+        const std::string& t = rlTol.amType;
+        std::string alHigh, alLow, alCoef;
+        if (t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY")
+        {
+            alHigh = Format("%f %f %f", v[0], v[1], v[2]);
+            alLow = Format("%f %f %f", v[3], v[4], v[5]);
+        }
+        else if (t == "DECMC")
+        {
+            alHigh = Format("%f 0 0", v[2], 0, 0);
+            alCoef = Format("%f %f 0 0 0", v[0], v[1], 0);
+        }
+        else if (t == "DE94" || t == "DE00")
+        {
+            alHigh = Format("%f 0 0", v[3], 0, 0);
+            alCoef = Format("%f %f %f 0 0", v[0], v[1], v[2]);
+        }
+        else
+            alHigh = Format("%f 0 0", v[0], 0, 0);
+        const std::string n = std::to_string(k);
+        if (!Send("Standard Set Tolerance Type " + n + " " + t)
+            || (!rlTol.amFilter.empty() && !Send("Standard Set Tolerance illumfilter " + n + " " + rlTol.amFilter))
+            || (!rlTol.amIllumObs.empty() && !Send("Standard Set Tolerance IllumObs " + n + " " + rlTol.amIllumObs))
+            || !Send("Standard Set Tolerance High " + n + " " + alHigh)
+            || (!alLow.empty() && !Send("Standard Set Tolerance Low " + n + " " + alLow))
+            || (!alCoef.empty() && !Send("Standard Set Tolerance coef " + n + " " + alCoef))
+            || !Send("Standard Set Tolerance Enable " + n))
+            return 0;
+        ++k;
+    }
+    return 1;
+}
+} // namespace Kivex

@@ -1,0 +1,263 @@
+// Job and library files read into a CJob.
+#include "driver/CJob.h"
+
+#include "tests/platform/util/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace Kivex;
+
+namespace
+{
+std::string Fixture(const std::string& rxName)
+{
+    return std::string(TW_TEST_DATA) + "/driver/" + rxName;
+}
+
+std::string Repeat(const std::string& rxText, int axCount)
+{
+    std::string x;
+    for (int i = 0; i < axCount; ++i)
+        x += rxText;
+    return x;
+}
+
+} // namespace
+
+TEST(JobFile, ReadsALibraryFixture)
+{
+    CJob alJob;
+    alJob.SetPath(Fixture("three-standards.qjf"));
+    ASSERT_EQ(alJob.Read(), 1) << alJob.ReadError();
+    EXPECT_FALSE(alJob.IsJobTemplate());
+    EXPECT_EQ(alJob.GetTitle(), u"Three standards");
+    EXPECT_EQ(alJob.GetBaseName(), u"three-standards");
+    ASSERT_EQ(alJob.GetStandardCount(), 3);
+    const DurovazuReference& rlStd = *alJob.GetStandards().Standards()[0];
+    EXPECT_EQ(rlStd.amIdentifier, "S-1");
+    EXPECT_EQ(rlStd.amName, u"Red One");
+    EXPECT_EQ(rlStd.amCalStandard, "QNRA");
+    ASSERT_EQ(rlStd.amTolerances.size(), 2u);
+    EXPECT_EQ(rlStd.amTolerances[0].amType, "DLAB");
+    EXPECT_EQ(rlStd.amTolerances[0].amLimits, (std::array<float, 6>{1, 2, 3, -1, -2, -3}));
+    EXPECT_EQ(rlStd.amTolerances[1].amType, "DSI");
+    EXPECT_EQ(rlStd.amTolerances[1].amIllumObs, "D65/10");
+    EXPECT_EQ(rlStd.amTolerances[1].amFilter, "M2");
+    EXPECT_EQ(rlStd.amTolerances[1].amLimits[0], 0.5f);
+    EXPECT_EQ(rlStd.amTolerances[1].amLimits[1], -0.5f);
+    ASSERT_EQ(rlStd.amSets.size(), 1u);
+    EXPECT_EQ(rlStd.amSets[0].amName, "M0");
+    EXPECT_EQ(rlStd.amSets[0].amValues[30], 31.0f);
+    ASSERT_EQ(rlStd.amColourSpaces.size(), 1u);
+    EXPECT_EQ(rlStd.amColourSpaces[0].amIllumObs, "D50/2");
+    EXPECT_EQ(rlStd.amColourSpaces[0].amFilter, "M1");
+    EXPECT_EQ(rlStd.amColourSpaces[0].amValues[3], 0.0f);
+    EXPECT_EQ(rlStd.amNoteType, "NOTE");
+    EXPECT_EQ(rlStd.amNote, "hello\\u0020world");
+
+    CItemTags& rlTags = alJob.GetTags();
+    EXPECT_EQ(rlTags.amNames[0], ":JBI:LIB7");
+    EXPECT_EQ(rlTags.amNames[1], "Batch");
+    EXPECT_EQ(rlTags.FindTag("shift"), 2);
+    EXPECT_EQ(alJob.GetStandards().FindStandard("s-1"), -1);
+    ASSERT_EQ(alJob.GetItemCount(), 4);
+    ASSERT_EQ(alJob.GetItemType(3), SECTION_MEASUREMENT);
+    const auto& rlMeas = *static_cast<CItemMeas*>(alJob.GetItem(3));
+    EXPECT_EQ(rlMeas.GetComment(), u"Step one");
+    EXPECT_EQ(rlMeas.amTagSlots, (std::array<int, 6>{3, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(rlMeas.amStandard, 2);
+    EXPECT_EQ(rlMeas.amAllStds, 0); // TRUE is not "true"
+}
+
+// Reading a text; the check sees the job after Read.
+struct JobCase
+{
+    const char* pmName;
+    std::function<std::string()> amText;
+    int amResult;
+    std::function<void(CJob&)> amCheck;
+    bool amMended = false; // differs from the reading it replaces
+};
+
+class JobFileCases : public ::testing::TestWithParam<JobCase>
+{
+};
+
+TEST_P(JobFileCases, Read)
+{
+    const JobCase& rxCase = GetParam();
+    std::istringstream alStream(rxCase.amText());
+    CJob alJob;
+    EXPECT_EQ(alJob.Read(alStream), rxCase.amResult) << alJob.ReadError();
+    if (rxCase.amCheck)
+        rxCase.amCheck(alJob);
+}
+
+namespace
+{
+const std::string clStd = "[Standards]\nstd_id0=A\nrefl0=M0," + Repeat("50,", 31) + "\n\n";
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, JobFileCases,
+    ::testing::Values(
+        JobCase{"OnlyTheTemplateLine", [] { return std::string("[JobTemplate]\n"); }, 1,
+                [](CJob& j) {
+                    EXPECT_TRUE(j.IsJobTemplate());
+                    EXPECT_EQ(j.GetStandardCount(), 0);
+                }},
+        JobCase{"HeaderNameInCapitalsKeyCaseCounts",
+                [] { return std::string("[HEADER]\nComment=x\nversion=7\n\n"); }, 1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetHeader().amVersion, 7);
+                    EXPECT_TRUE(j.GetTitle().empty());
+                }},
+        JobCase{"SectionNameWithATrailingBlankIsNone",
+                [] { return std::string("[Header] \nversion=7\n\n"); }, 1,
+                [](CJob& j) { EXPECT_EQ(j.GetHeader().amVersion, 100); }},
+        JobCase{"BackButtonTrueOnlyInSmallLetters",
+                [] { return std::string("[Header]\nbackbutton=True\nduallamp=true\n\n"); }, 1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetHeader().amBackButton, 0);
+                    EXPECT_EQ(j.GetHeader().amDualLamp, 1);
+                }},
+        JobCase{"TitleOf63AndCommentOf80",
+                [] { return "[Header]\ncomment=" + Repeat("a", 80) + "\n\n"; }, 1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetTitle().size(), 63u);
+                    EXPECT_EQ(j.GetHeader().GetComment().size(), 80u);
+                }},
+        JobCase{"EscapedBlankInAComment", [] { return std::string("[Header]\ncomment=a\\u0020b\n"); }, 1,
+                [](CJob& j) { EXPECT_EQ(j.GetTitle(), u"a b"); }},
+        JobCase{"Tag0SetsTagName1", [] { return std::string("[Header]\njobid=J1\n\n[Tag]\ntag0=X\n\n"); }, 1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetTags().amNames[0], ":JBI:J1");
+                    EXPECT_EQ(j.GetTags().amNames[1], "X");
+                }},
+        JobCase{"TagNumberOutOfRangeIsSkipped", [] { return std::string("[Tag]\ntag500=X\ntag-1=Y\n\n"); }, 1,
+                [](CJob& j) { EXPECT_EQ(j.GetTags().CountTags(), 0); }, true},
+        JobCase{"TheEleventhToleranceIsPassedOver",
+                [] {
+                    std::string x = "[Standards]\nstd_id0=A\n";
+                    for (int i = 0; i < 11; ++i)
+                        x += "std0tol" + std::to_string(i) + "=DE00,D65/10,M0," + std::to_string(i) + "\n";
+                    return x;
+                },
+                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0]->amTolerances.size(), 10u); }},
+        JobCase{"TwentyOneSetsAndNineColourSpacesAreCut",
+                [] {
+                    std::string x = "[Standards]\nstd_id0=A\n";
+                    for (int i = 0; i < 21; ++i)
+                        x += "refl" + std::to_string(i) + "=M" + std::to_string(i) + "," + Repeat("1,", 30) + "\n";
+                    for (int i = 0; i < 9; ++i)
+                        x += "colorspace" + std::to_string(i) + "=LAB,D65/10,M0,1,2,3,4\n";
+                    return x;
+                },
+                1,
+                [](CJob& j) {
+                    const auto& s = *j.GetStandards().Standards()[0];
+                    EXPECT_EQ(s.amSets.size(), 20u);
+                    EXPECT_EQ(s.amSets[0].amValues[29], 1.0f);
+                    EXPECT_EQ(s.amSets[0].amValues[30], 0.0f); // 30 numbers: the last one 0
+                    EXPECT_EQ(s.amColourSpaces.size(), 8u);
+                },
+                true},
+        JobCase{"ANameBeforeTheFirstStandardRejects",
+                [] { return std::string("[Standards]\nstd0=Name\nstd_id0=A\n\n"); }, 0, nullptr},
+        JobCase{"TwoSectionsWithoutAnEmptyLineBothRead",
+                [] { return std::string("[Header]\nversion=5\n[Tag]\ntag0=X\n"); }, 1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetHeader().amVersion, 5);
+                    EXPECT_EQ(j.GetTags().amNames[1], "X");
+                },
+                true},
+        JobCase{"ALineOf1000CharactersBetweenSectionsRejects",
+                [] { return "[Header]\nversion=5\n\n" + Repeat("x", 1000) + "\n" + clStd; }, 0, nullptr, true},
+        JobCase{"AKeyLineOf1100CharactersRejects",
+                [] { return "[Tag]\ntag0=" + Repeat("y", 1100) + "\n\n" + clStd; }, 0, nullptr, true},
+        JobCase{"BinaryBytesArePassedOver",
+                [] { return std::string("\x01\x02\xff\xfe\n\x00\x7f\n", 8) + clStd; }, 1,
+                [](CJob& j) { EXPECT_EQ(j.GetStandardCount(), 1); }},
+        JobCase{"CrLfLineEnds", [] { return std::string("[Header]\r\nversion=9\r\n\r\n"); }, 1,
+                [](CJob& j) { EXPECT_EQ(j.GetHeader().amVersion, 9); }},
+        JobCase{"LongFieldsAreCut",
+                [] { return "[Standards]\nstd_id0=" + Repeat("i", 80) + "\nstd0=" + Repeat("n", 90) + "\n\n"; },
+                1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetStandards().Standards()[0]->amIdentifier.size(), 43u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0]->amName.size(), 60u);
+                }},
+        JobCase{"FullJobPassesOverFurtherSections",
+                [] { return Repeat("[Prompt]\nprompt1=p\n\n", 498); }, 1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetItemCount(), 500);
+                    EXPECT_EQ(j.GetItemType(499), SECTION_PROMPT);
+                }}),
+    [](const ::testing::TestParamInfo<JobCase>& rxInfo) { return std::string(rxInfo.param.pmName); });
+
+TEST(JobFile, MeasurementKeys)
+{
+    std::istringstream alStream("[Standards]\nstd_id0=A\nstd_id1=B\n\n[Tag]\ntag0=t1\ntag1=t2\ntag2=t3\ntag3=t4\n"
+                                "tag4=t5\ntag5=t6\ntag6=t7\n\n[Measurement]\nComment=New\\u0020Tag\n"
+                                "tags=t1,nope,t2,t3,t4,t5,t6,t7\nall stds=1\nskippable=TRUE\nstds=B,x\n"
+                                "image=C:\\img\\a.png\n\n");
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1);
+    ASSERT_EQ(alJob.GetItemType(3), SECTION_MEASUREMENT);
+    const auto& rlMeas = *static_cast<CItemMeas*>(alJob.GetItem(3));
+    // Comment with a capital C counts here; the written value becomes a new tag name,
+    // in the first free slot (without a job id the count of names would overwrite t7: mended).
+    EXPECT_EQ(rlMeas.GetComment(), u"New Tag");
+    EXPECT_EQ(alJob.GetTags().FindTag("New\\u0020Tag"), 8);
+    EXPECT_EQ(alJob.GetTags().amNames[7], "t7");
+    EXPECT_EQ(rlMeas.amTagSlots[0], 8);
+    // Seven names found: slots 1 to 5 only, the missing one leaves no gap.
+    EXPECT_EQ(rlMeas.amTagSlots, (std::array<int, 6>{8, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(rlMeas.amAllStds, 1);
+    EXPECT_EQ(rlMeas.amSkippable, 0);
+    EXPECT_EQ(rlMeas.amStandard, 2);
+    EXPECT_EQ(rlMeas.amImagePath, "C:\\img\\a.png");
+    EXPECT_EQ(rlMeas.amImageFile, "a.png");
+}
+
+TEST(JobFile, PathsAndMissingFiles)
+{
+    CJob alJob;
+    alJob.SetPath("/data/jobs/a.b.qjf");
+    EXPECT_EQ(alJob.GetBaseName(), u"a.b");
+    alJob.SetPath("C:\\jobs\\noext");
+    EXPECT_TRUE(alJob.GetBaseName().empty());
+    alJob.SetPath(std::string(300, 'p'));
+    EXPECT_EQ(alJob.GetPath().size(), 259u);
+
+    TempDir alDir;
+    alJob.SetPath(alDir.Path().string());
+    EXPECT_EQ(alJob.Read(), 0); // a folder
+    alJob.SetPath(alDir.Path().string() + "/missing.qjf");
+    EXPECT_EQ(alJob.Read(), 0);
+    TempDir::WriteFile(alDir.Path().string() + "/empty.qjf", "");
+    alJob.SetPath(alDir.Path().string() + "/empty.qjf");
+    EXPECT_EQ(alJob.Read(), 1);
+    EXPECT_EQ(alJob.GetStandardCount(), 0);
+}
+
+TEST(JobFile, At32000StandardsTheNextOneRejects)
+{
+    std::string alText = "[Standards]\n";
+    alText.reserve(32001 * 16);
+    for (int i = 0; i < 32000; ++i)
+        alText += "std_id=" + std::to_string(i) + "\n";
+    {
+        std::istringstream alStream(alText + "\n");
+        CJob alJob;
+        EXPECT_EQ(alJob.Read(alStream), 1);
+        EXPECT_EQ(alJob.GetStandardCount(), 32000);
+    }
+    std::istringstream alStream(alText + "std_id=last\n\n");
+    CJob alJob;
+    EXPECT_EQ(alJob.Read(alStream), 0);
+}
