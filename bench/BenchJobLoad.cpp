@@ -2,7 +2,6 @@
 // measured values, and the model's OpenJob against one plain load of the
 // same job; the ratios are printed after the runs.
 
-#include "bench/MedianReporter.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/ClassRegistration.h"
@@ -16,6 +15,9 @@
 #include "platform/base/LogFile.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/DBServer.h"
+
+#include "bench/BenchJobDatabase.h"
+#include "bench/BenchReport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -31,49 +33,6 @@
 
 namespace
 {
-struct Database
-{
-    std::string amPath;
-    int amJobID = 0;
-};
-
-TPtMesswert Value(float axL)
-{
-    TPtMesswert alValue;
-    alValue.SetLab(LABVector(axL, 1.0f, 2.0f, alValue.GetMeasuringCondition()));
-    return alValue;
-}
-
-// A database file of its own holding one job of the given size.
-Database MakeDatabase(const char* pxName, int axSeries, int axSamples)
-{
-    Database alDatabase;
-    const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
-    std::filesystem::create_directories(alFolder);
-    alDatabase.amPath = (alFolder / (std::string(pxName) + ".db")).string();
-    for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
-        std::filesystem::remove(alDatabase.amPath + pxSuffix);
-    DBServer::Open(alDatabase.amPath);
-    boost::shared_ptr<Kunde> plCustomer = boost::make_shared<Kunde>();
-    plCustomer->SetBezeichnung(String("Customer"));
-    plCustomer->Store();
-    boost::shared_ptr<AuftragId> plJob =
-        boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
-    plJob->SetBezeichnung(String(pxName));
-    for (int s = 0; s < axSeries; ++s)
-    {
-        boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Value(50.0f));
-        for (int i = 0; i < axSamples; ++i)
-            plSerie->GetSamples().push_back(boost::make_shared<Sample>(Value(40.0f + float(i % 20))));
-        plJob->GetAuftrag()->AddSerie(plSerie);
-    }
-    if (plJob->Store() != PT_OK)
-        std::fprintf(stderr, "The job could not be stored.\n");
-    alDatabase.amJobID = plJob->GetDbId("Job");
-    DBServer::Close();
-    return alDatabase;
-}
-
 const Database& Small()
 {
     static const Database agDatabase = MakeDatabase("job30x300", 30, 300);
@@ -175,9 +134,8 @@ int main(int argc, char** argv)
     RegisterDatabaseClasses();
     Small();
     Large();
-    InitializeWithRepetitions(argc, argv);
     MedianReporter alReporter;
-    benchmark::RunSpecifiedBenchmarks(&alReporter);
+    RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "OpenJob 30x300 / plain load", "BM_OpenJob30x300", "BM_PlainLoad30x300", 2.5);
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);

@@ -2,7 +2,7 @@
 // 800 x 600 virtual device, for 1,000 and 10,000 samples; the time of the
 // larger and its ratio to the smaller are printed after the runs.
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchReport.h"
 
 #include "domain/Auftrag.h"
 #include "domain/OpenWindow.h"
@@ -80,9 +80,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     guiqt::EnsureQtApplication();
-    InitializeWithRepetitions(argc, argv);
     MedianReporter alReporter;
-    benchmark::RunSpecifiedBenchmarks(&alReporter);
+    RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
     std::printf("%-40s %8.2f ms (goal <= 30 ms)\n", "Statistics of 10,000 samples",
                 alReporter.Median("PaintStatistics/10000"));

@@ -4,6 +4,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
+class Auftrag;
 class objectId;
 class Serie;
 class Kunde;
@@ -24,6 +27,18 @@ public:
     virtual bool EditStandard(Window*, const String& /*title*/, Standard&) { return false; }
     // The name editor of a database object.
     virtual bool EditObjectName(Window*, const String& /*title*/, objectId&) { return false; }
+
+    // The job card index: the chosen job identities; false when cancelled.
+    virtual bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>&) { return false; }
+    // The job edit dialog with its help id, shown read-only when asked; the
+    // job changes only when the user accepts.
+    virtual bool EditJob(Window*, const String& /*title*/, int /*helpId*/, bool /*readOnly*/, Auftrag&) { return false; }
+    // The range of samples of a series to delete, numbered from 1, and
+    // whether each deletion is confirmed; false when cancelled.
+    virtual bool AskDeleteRange(Window*, const String& /*serie*/, int& /*first*/, int& /*last*/, bool& /*confirm*/)
+    {
+        return false;
+    }
 
     // The customer's job and standard nodes of the object browser.
     virtual boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>&) { return {}; }

@@ -7,7 +7,10 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
 class OpenWindow;
+class TPtMesswert;
 
 class FrameServices
 {
@@ -35,6 +38,13 @@ public:
     // dialogs; false when cancelled.
     virtual bool RunFilterDialog() { return false; }
     virtual bool RunDisplayActivationDialog() { return false; }
+
+    // Every display window of the window list updates.
+    virtual void UpdateDisplayWindows() {}
+    // The colour-data service's values; false when it gave none or does not run.
+    virtual bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>&) { return false; }
+    // A job menu item that is no recent job, run by the current main menu.
+    virtual void DispatchJobMenuItem(int) {}
 
     static FrameServices& Get();
     // An empty pointer restores the default.

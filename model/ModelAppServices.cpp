@@ -3,6 +3,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
+#include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 
 boost::shared_ptr<Auftrag> ModelAppServices::GetCurrentJob()
@@ -17,7 +18,12 @@ boost::shared_ptr<AuftragId> ModelAppServices::GetCurrentJobId()
 
 void ModelAppServices::CloseJob()
 {
-    rmModel.CloseJob();
+    // Through the handler, so that the instrument listener goes with the job.
+    JobHandler& rlHandler = JobHandler::Instance();
+    if (&rlHandler.GetModel() == &rmModel)
+        rlHandler.PerformJobClose();
+    else
+        rmModel.CloseJob();
 }
 
 double ModelAppServices::CurrentCheckFactor()

@@ -5,6 +5,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "model/ControlPanelModel.h"
+#include "model/RecentJobList.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
@@ -167,6 +168,13 @@ void TintWardenModel::CloseStoredJob(bool axStore)
 {
     if (axStore && pmAuftragId && StoreCurrentJobId() == StoreResult::Failed)
         ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    // A job that did not load is not one to go back to.
+    if (axStore && pmAuftragId)
+    {
+        RecentJobList alRecent;
+        alRecent.Add(pmAuftragId);
+        alRecent.Store();
+    }
     DropJobLock();
     pmAuftragId.reset();
     Announce();

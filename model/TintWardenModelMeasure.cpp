@@ -115,9 +115,22 @@ void TintWardenModel::RemoveSamples(const std::vector<boost::shared_ptr<Sample>>
 {
     if (!HasJob())
         return;
+    // A sample whose rows cannot be removed stays; the others go.
+    String alFailures;
     for (const boost::shared_ptr<Sample>& plSample : rxSamples)
-        RemoveSample(plSample);
+        try
+        {
+            RemoveSample(plSample);
+        }
+        catch (const std::exception& rlFault)
+        {
+            alFailures += String("\n") + String(rlFault.what());
+        }
     Announce();
+    if (!alFailures.IsEmpty())
+        ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
+                 TextSegment(String("ControlPannel"))[54] + alFailures)
+            .Execute();
 }
 
 void TintWardenModel::RemoveSample(const boost::shared_ptr<Sample>& rxSample)

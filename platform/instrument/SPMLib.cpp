@@ -1,8 +1,12 @@
 #include "platform/instrument/SPMLib.h"
 
+#include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
+#include "platform/instrument/SpmBackend.h"
+#include "platform/instrument/TPtMesswert.h"
 #include "platform/util/UserConfig.h"
 
+#include <exception>
 #include <memory>
 
 namespace
@@ -90,4 +94,95 @@ void SPMLib::SetColorSystem(int axColorSystem)
         return;
     amColorSystem = axColorSystem;
     Write("ColorSystem", amColorSystem);
+}
+
+bool SPMLib::IsConnected() const
+{
+    return GetSpmBackend()->IsConnected();
+}
+
+bool SPMLib::IsReady() const
+{
+    return GetSpmBackend()->IsReady();
+}
+
+bool SPMLib::IsScanningTable() const
+{
+    return GetSpmBackend()->HasScanningTable();
+}
+
+int SPMLib::GetDeviceType() const
+{
+    return GetSpmBackend()->GetDeviceType();
+}
+
+AuditrixStatus SPMLib::GetAuditrixStatus() const
+{
+    return GetSpmBackend()->GetAuditrixStatus();
+}
+
+namespace
+{
+// A back end that throws counts as failed; the text is kept and logged.
+template <typename Call>
+bool Guarded(std::string& rxError, Call axCall)
+{
+    rxError.clear();
+    bool alDone = false;
+    try
+    {
+        alDone = axCall(rxError);
+    }
+    catch (const std::exception& rlFault)
+    {
+        rxError = rlFault.what();
+        alDone = false;
+    }
+    if (!alDone)
+        LogFile::Instance().Write("SPMLib: " + rxError, "Instrument");
+    return alDone;
+}
+} // namespace
+
+bool SPMLib::Measure(Window*, TPtMesswert& rxValue, const MeasuringCondition& rxCondition)
+{
+    const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
+    ReflectanceSpectrum alSpectrum;
+    if (!Guarded(amLastError, [&](std::string& rxError) { return plBackend->Measure(rxCondition, alSpectrum, rxError); }))
+        return false;
+    rxValue.SetSpectrum(alSpectrum);
+    rxValue.SetMeasuringCondition(rxCondition);
+    rxValue.SetInstrumentInfo(plBackend->GetInstrumentInfo());
+    rxValue.SetAuditrixStatus(plBackend->GetAuditrixStatus());
+    return true;
+}
+
+bool SPMLib::WhiteCalibration(const ActualFilterClass& rxFilter, bool, bool, bool, int, bool)
+{
+    const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
+    return Guarded(amLastError, [&](std::string& rxError) { return plBackend->WhiteCalibration(rxFilter, rxError); });
+}
+
+int SPMLib::MeasureAtPos(Window*, ReflectanceSpectrum& rxSpectrum, const Point& rxPosition,
+                         const MeasuringCondition& rxCondition)
+{
+    const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
+    return Guarded(amLastError,
+                   [&](std::string& rxError)
+                   { return plBackend->MeasureAtTablePosition(rxPosition, rxCondition, rxSpectrum, rxError); })
+               ? 1
+               : 0;
+}
+
+int SPMLib::MultiMeasurementAtPos(Window*, ReflectanceSpectrum& rxSpectrum, int axCount, const Point& rxPosition,
+                                  const Size& rxArea, const MeasuringCondition& rxCondition)
+{
+    const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
+    return Guarded(amLastError,
+                   [&](std::string& rxError) {
+                       return plBackend->MeasureMeanAtTablePosition(rxPosition, rxArea, axCount, rxCondition,
+                                                                    rxSpectrum, rxError);
+                   })
+               ? 1
+               : 0;
 }

@@ -1,11 +1,21 @@
 #pragma once
 // The instrument library: one object for the whole run, made by
-// CreateSPMLib (Instance is null before). Here: its settings, kept in the
-// user settings' group "SPMLib" and written back on every change.
+// CreateSPMLib (Instance is null before). Its settings are kept in the user
+// settings' group "SPMLib" and written back on every change; measuring goes
+// to the installed back end (GetSpmBackend). The same object serves as
+// ScanLib, the scanning table's interface.
 
+#include "platform/base/Geometry.h"
 #include "platform/instrument/AuditrixStatus.h"
 
+#include <string>
+
+class ActualFilterClass;
 class Config;
+class MeasuringCondition;
+class ReflectanceSpectrum;
+class TPtMesswert;
+class Window;
 
 class SPMLib
 {
@@ -39,8 +49,24 @@ public:
     int GetColorSystem() const { return amColorSystem; }
     void SetColorSystem(int axColorSystem);
 
-    // No back end is attached yet: no instrument is connected.
-    bool IsConnected() const { return false; }
+    // The installed back end's instrument.
+    bool IsConnected() const;
+    bool IsReady() const;
+    bool IsScanningTable() const;
+    int GetDeviceType() const;
+    AuditrixStatus GetAuditrixStatus() const;
+    // The value gets the spectrum, the condition, the instrument's
+    // information and certification status; false (value unchanged, the
+    // reason in GetLastError) when the instrument failed or threw.
+    bool Measure(Window* pxParent, TPtMesswert& rxValue, const MeasuringCondition& rxCondition);
+    bool WhiteCalibration(const ActualFilterClass& rxFilter, bool axAsk, bool axSilent, bool axForce, int axMode,
+                          bool axReserved);
+    // The scanning table: 1 on success, 0 on failure.
+    int MeasureAtPos(Window* pxParent, ReflectanceSpectrum& rxSpectrum, const Point& rxPosition,
+                     const MeasuringCondition& rxCondition);
+    int MultiMeasurementAtPos(Window* pxParent, ReflectanceSpectrum& rxSpectrum, int axCount,
+                              const Point& rxPosition, const Size& rxArea, const MeasuringCondition& rxCondition);
+    const std::string& GetLastError() const { return amLastError; }
 
 private:
     explicit SPMLib(Config* pxConfig);
@@ -52,4 +78,7 @@ private:
     int amCalibration = 0;
     bool amMessenAmSPM = false;
     int amColorSystem = CIELab;
+    std::string amLastError;
 };
+
+using ScanLib = SPMLib;

@@ -1,6 +1,6 @@
 #pragma once
-// The reporter of the benchmark programs: the console report, and the
-// median real time of each benchmark ("name" or "name/argument") kept for the ratios printed after.
+// The benchmarks' report: the median real time of each benchmark, and a
+// ratio of two medians printed against its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// Keeps the median real time of each benchmark.
+// Keeps the median real time of each benchmark ("name" or "name/argument").
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -39,13 +39,15 @@ inline void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, con
         std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
 }
 
-// Five repetitions, reporting their aggregates only, unless told otherwise.
-inline void InitializeWithRepetitions(int argc, char** argv)
+// Runs the benchmarks of the program the given number of times each, the
+// command line's own arguments after these, reporting the aggregates only.
+inline void RunBenchmarks(int argc, char** argv, int axRepetitions, MedianReporter& rxReporter)
 {
     std::vector<char*> alArguments(argv, argv + argc);
-    static std::string slRepetitions = "--benchmark_repetitions=5";
-    static std::string slAggregates = "--benchmark_report_aggregates_only=true";
-    alArguments.insert(alArguments.begin() + 1, {slRepetitions.data(), slAggregates.data()});
+    std::string alRepetitions = "--benchmark_repetitions=" + std::to_string(axRepetitions);
+    std::string alAggregates = "--benchmark_report_aggregates_only=true";
+    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
     int alCount = int(alArguments.size());
     benchmark::Initialize(&alCount, alArguments.data());
+    benchmark::RunSpecifiedBenchmarks(&rxReporter);
 }

@@ -1,0 +1,64 @@
+#pragma once
+// A database file of the benchmarks' own, holding one stored job of a given
+// number of series and samples (L*a*b* values).
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "platform/colour/LABVector.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/objdb/DBServer.h"
+
+#include <boost/make_shared.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+struct Database
+{
+    std::string amPath;
+    int amJobID = 0;
+};
+
+inline TPtMesswert Value(float axL)
+{
+    TPtMesswert alValue;
+    alValue.SetLab(LABVector(axL, 1.0f, 2.0f, alValue.GetMeasuringCondition()));
+    return alValue;
+}
+
+// A database file of its own holding one job of the given size.
+inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples)
+{
+    Database alDatabase;
+    const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
+    std::filesystem::create_directories(alFolder);
+    alDatabase.amPath = (alFolder / (std::string(pxName) + ".db")).string();
+    for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
+        std::filesystem::remove(alDatabase.amPath + pxSuffix);
+    DBServer::Open(alDatabase.amPath);
+    boost::shared_ptr<Kunde> plCustomer = boost::make_shared<Kunde>();
+    plCustomer->SetBezeichnung(String("Customer"));
+    plCustomer->Store();
+    boost::shared_ptr<AuftragId> plJob =
+        boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
+    plJob->SetBezeichnung(String(pxName));
+    for (int s = 0; s < axSeries; ++s)
+    {
+        boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Value(50.0f));
+        for (int i = 0; i < axSamples; ++i)
+            plSerie->GetSamples().push_back(boost::make_shared<Sample>(Value(40.0f + float(i % 20))));
+        plJob->GetAuftrag()->AddSerie(plSerie);
+    }
+    if (plJob->Store() != PT_OK)
+        std::fprintf(stderr, "The job could not be stored.\n");
+    alDatabase.amJobID = plJob->GetDbId("Job");
+    DBServer::Close();
+    return alDatabase;
+}
+

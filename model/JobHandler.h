@@ -1,0 +1,94 @@
+#pragma once
+// The one object through which the job commands reach the application model:
+// opening, closing and editing jobs, measuring, deleting samples and the
+// recent-jobs menu. The model holds the state; the handler adds the dialogs,
+// the log entries and the refreshes around each change.
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+
+class Auftrag;
+class AuftragId;
+class Menu;
+class MeasureAtSPM;
+class MeasuringCondition;
+class TPtMesswert;
+class TintWardenModel;
+class objectId;
+
+class JobHandler
+{
+public:
+    // Item ids of the recent jobs in the job menu: 20 plus the list position.
+    static constexpr int FirstRecentJobItem = 20;
+    static constexpr int OpenJobItem = 2;
+
+    // On the installed application model.
+    static JobHandler& Instance();
+    explicit JobHandler(TintWardenModel& rxModel);
+    ~JobHandler();
+    JobHandler(const JobHandler&) = delete;
+    JobHandler& operator=(const JobHandler&) = delete;
+
+    TintWardenModel& GetModel() { return rmModel; }
+    static boost::shared_ptr<Auftrag> GetCurrentJob();
+    static boost::shared_ptr<AuftragId> GetCurrentJobId();
+    void SetMeasuringCondition(const MeasuringCondition& rxCondition);
+    MeasuringCondition GetMeasuringCondition();
+    void SetViewMode(int axMode);
+    void SetActiveView(unsigned short axView);
+    unsigned short GetActiveDisplayKind() const;
+
+    // Jobs.
+    void OpenJob(const boost::shared_ptr<objectId>& rxJob);
+    void SelectAndOpenJob();
+    // False when the user kept a QuickCompare job open.
+    bool CloseJob();
+    bool CloseJobCommand();
+    // 0 close, 1 store, 2 cancel.
+    int AskStoreQuickCompareJob();
+    void PerformJobClose();
+    // Mode 3 repeats a job, every other mode edits it.
+    void EditJob(int axMode);
+    void UpdateViews();
+    // Also the navigation bar.
+    void RefreshAll();
+    void ShowSeriesDisplayActivation();
+    void EditMeasurementFilter();
+    // Asks the measurement server to come forward, when one is configured.
+    void ShowOrvana();
+    bool IsFormulationAvailable() const;
+    // Until QuickCompare jobs can be made: leaves QuickCompare mode.
+    bool StartQuickCompareSetupWizard();
+    // Storing a QuickCompare job comes with its wizard; nothing yet.
+    void StartQuickCompareStoreWizard() {}
+
+    // The recent-jobs menu.
+    void BuildJobMenu(Menu* pxMenu);
+    void AuftragMenuHdl(Menu* pxMenu);
+
+    // Measuring.
+    void MeasureSample();
+    void StartInstrumentMeasuring();
+    void EnableInstrumentMeasuring(bool axOn);
+    void OnInstrumentMeasurement(const TPtMesswert& rxValue);
+    void AddMeasurement(const TPtMesswert& rxValue);
+    void MeasureFromHueRelay();
+    bool IsMeasuring() const { return amMeasuring; }
+    // The listener while one exists (tests deliver its queue through it).
+    MeasureAtSPM* GetInstrumentListener() const { return pmListener.get(); }
+
+    // Deleting samples.
+    void DeleteLastSamples();
+    void DeleteSamplesFromTo();
+    void DeleteCurrentSample();
+
+private:
+    void MeasureHandheld(const MeasuringCondition& rxCondition);
+    void MeasureOnTable(const MeasuringCondition& rxCondition);
+
+    TintWardenModel& rmModel;
+    bool amMeasuring = false;
+    std::shared_ptr<MeasureAtSPM> pmListener;
+};

@@ -1,0 +1,235 @@
+// The job handler's measuring: on the PC (handheld or scanning table), at
+// the instrument, from the colour-data service and dropped values.
+
+#include "model/JobHandler.h"
+
+#include "domain/Auftrag.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "model/FrameServices.h"
+#include "model/TintWardenModel.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/NumberText.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/gui/System.h"
+#include "platform/instrument/MARWICKProtokoll.h"
+#include "platform/instrument/MeasureAtSPM.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/users/AccessRights.h"
+#include "platform/util/CommunicationSettings.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/scope_exit.hpp>
+
+namespace
+{
+// The instrument's device type that confirms a measurement with a beep.
+constexpr int cgBeepingDevice = 0x400000;
+
+const String cgMeanGroup("DIZ");
+
+int ReadMeanSize(const char* pxKey)
+{
+    Config* plConfig = UserConfig::Instance();
+    if (!plConfig)
+        return 0;
+    const std::optional<long long> alValue =
+        NumberText::ToInt(plConfig->ReadKey(cgMeanGroup, String(pxKey), String("0")).ToStdString());
+    return alValue && *alValue >= 0 && *alValue <= 100000 ? int(*alValue) : 0;
+}
+
+void WriteMeanSize(const char* pxKey, int axValue)
+{
+    if (Config* plConfig = UserConfig::Instance())
+        plConfig->WriteKey(cgMeanGroup, String(pxKey), String(axValue));
+}
+
+MeasuringCondition JobCondition(const Auftrag& rxJob)
+{
+    MeasuringCondition alCondition;
+    rxJob.GetMeasuringCondition(alCondition);
+    return alCondition;
+}
+} // namespace
+
+void JobHandler::MeasureSample()
+{
+    if (!rmModel.LockCurrentJob())
+        return;
+    if (amMeasuring)
+        return;
+    const bool alWasMeasuring = amMeasuring;
+    amMeasuring = true;
+    BOOST_SCOPE_EXIT_ALL(&) { amMeasuring = alWasMeasuring; };
+    if (!rmModel.HasJob() || !SPMLib::Instance())
+        return;
+    const MeasuringCondition alCondition = JobCondition(*rmModel.GetCurrentJob());
+    if (SPMLib::Instance()->IsScanningTable())
+        MeasureOnTable(alCondition);
+    else
+        MeasureHandheld(alCondition);
+}
+
+void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
+{
+    SPMLib* plLib = SPMLib::Instance();
+    TPtMesswert alMeasured;
+    if (plLib->Measure(RegisterTopWindow::GetActiveTopWindow(), alMeasured, rxCondition))
+    {
+        Sample alSample;
+        alSample.SetSpectrum(alMeasured.GetSpectrum(), false);
+        // The sample keeps the condition it was measured under.
+        alSample.SetMeasuringCondition(rxCondition);
+        alSample.SetInstrumentInfo(alMeasured.GetInstrumentInfo());
+        alSample.SetAuditrixStatus(plLib->GetAuditrixStatus());
+        alSample.SetBezeichnung(alSample.GetDateStr() + "  " + alSample.GetTimeStr(false));
+        rmModel.AddMeasurement(alSample);
+        if (plLib->GetDeviceType() == cgBeepingDevice)
+            Sound::Beep(0);
+    }
+    else if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+    {
+        FrameServices::Get().SendPartnerMessage(48);
+    }
+    UpdateViews();
+}
+
+void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
+{
+    ScanLib* plLib = SPMLib::Instance();
+    MARWICKProtokoll alTable;
+    alTable.SetDeviceOnline();
+    long alX = 0, alY = 0, alZ = 0;
+    if (!alTable.OutputActualPosition(MARWICKProtokoll::TableCoordinates, alX, alY, alZ))
+        alX = alY = 0;
+    const Point alFallback(alX, alY);
+
+    const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
+    const unsigned char alAssignment = plLib->GetAutoZuordnung();
+    const boost::shared_ptr<Serie> plCurrent = plJob->GetCurrentSerie();
+    // Assignment, series and home are restored on every way out.
+    BOOST_SCOPE_EXIT_ALL(&)
+    {
+        if (plCurrent)
+            plJob->SelectSerie(plCurrent);
+        alTable.MoveHome();
+        plLib->SetAutoZuordnung(alAssignment);
+    };
+    plLib->SetAutoZuordnung(0);
+    if (plLib->GetCalibration() == 1 && plLib->IsReady())
+        plLib->WhiteCalibration(rxCondition.GetPhysicalConditions().GetActualFilter(), false, false, true, 0, false);
+
+    Sample alSample;
+    alSample.SetMeasuringCondition(rxCondition);
+    boost::shared_ptr<Serie> plSerie;
+    for (int i = 0; plJob->GetSerie(plSerie, i) == 0 && plSerie; ++i)
+    {
+        Point alPosition(plSerie->GetXPosition(), plSerie->GetYPosition());
+        if (alPosition == Point() && alFallback != Point())
+            alPosition = alFallback;
+        if (alPosition == Point())
+            continue;
+        ReflectanceSpectrum alSpectrum;
+        const int alCount = plLib->GetSPMMeanCount();
+        int alAnswer = 0;
+        if (alCount > 1)
+        {
+            const Size alArea(ReadMeanSize("MeanSizeX"), ReadMeanSize("MeanSizeY"));
+            alAnswer = plLib->MultiMeasurementAtPos(RegisterTopWindow::GetActiveTopWindow(), alSpectrum, alCount,
+                                                    alPosition, alArea, rxCondition);
+            WriteMeanSize("MeanSizeX", int(alArea.Width()));
+            WriteMeanSize("MeanSizeY", int(alArea.Height()));
+        }
+        else
+        {
+            alAnswer = plLib->MeasureAtPos(RegisterTopWindow::GetActiveTopWindow(), alSpectrum, alPosition, rxCondition);
+        }
+        if (alAnswer != 1)
+        {
+            ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, TextSegment(String("ControlPannel"))[42]).Execute();
+            break;
+        }
+        alSample.SetSpectrum(alSpectrum, false);
+        alSample.SetBezeichnung(alSample.GetDateTimeStr());
+        plJob->SelectSerie(plSerie);
+        rmModel.AddMeasurement(alSample);
+    }
+    UpdateViews();
+}
+
+void JobHandler::StartInstrumentMeasuring()
+{
+    // The listener goes with the right and the job.
+    if (!AccessControl::UserHasAccessRight(AccessRights::TW_Samples_Measure()) || !rmModel.GetCurrentJob())
+    {
+        pmListener.reset();
+        return;
+    }
+    pmListener.reset();
+    pmListener = std::make_shared<MeasureAtSPM>(
+        boost::bind(&JobHandler::OnInstrumentMeasurement, this, boost::placeholders::_1));
+    pmListener->ForceReloadInstrumentInfo(true);
+    const MeasuringCondition alCondition = rmModel.GetCurrentJob()->MakeMeasuringCondition();
+    FrameServices::Get().SetStatusText(2, alCondition.GetText());
+    pmListener->SetMeasuringConditions(alCondition);
+}
+
+void JobHandler::EnableInstrumentMeasuring(bool axOn)
+{
+    if (!pmListener)
+        return;
+    if (axOn)
+        pmListener->ResumeMeasureAtSPM();
+    else
+        pmListener->SuspendMeasureAtSPM();
+}
+
+void JobHandler::OnInstrumentMeasurement(const TPtMesswert& rxValue)
+{
+    rmModel.AddMeasurement(rxValue);
+}
+
+void JobHandler::AddMeasurement(const TPtMesswert& rxValue)
+{
+    rmModel.AddMeasurement(rxValue);
+}
+
+void JobHandler::MeasureFromHueRelay()
+{
+    if (!rmModel.LockCurrentJob())
+        return;
+    std::vector<boost::shared_ptr<TPtMesswert>> alValues;
+    if (!FrameServices::Get().RequestColourData(alValues))
+        return;
+    const MeasuringCondition alCondition = JobCondition(*rmModel.GetCurrentJob());
+    const TextSegment alTexts(String("ControlPannel"));
+    for (const boost::shared_ptr<TPtMesswert>& plValue : alValues)
+    {
+        if (!plValue)
+            continue;
+        if (!plValue->IsSpectrum())
+        {
+            if (ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK_CANCEL, alTexts[26]).Execute() == RET_CANCEL)
+                break;
+            continue;
+        }
+        if (!(plValue->GetMeasuringCondition().GetPhysicalConditions() == alCondition.GetPhysicalConditions()))
+        {
+            // Measured under another filter or white base: it cannot be
+            // judged as the job's, so it is refused; Cancel stops the run.
+            if (WarningBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK_CANCEL, alTexts[24] + "\n\n" + alTexts[25])
+                    .Execute() != RET_OK)
+                break;
+            continue;
+        }
+        TPtMesswert alValue(*plValue);
+        alValue.SetMeasuringCondition(alCondition);
+        rmModel.AddMeasurement(alValue);
+    }
+    Sound::Beep(0);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The job handler over the model fixture, the simulated instrument, a
+// recording frame and editors that the tests script, and a Qt application
+// for the handler's own dialog.
+
+#include "ModelFixture.h"
+
+#include "tests/platform/gui/GuiTest.h"
+
+#include "domain/Editors.h"
+#include "model/FrameServices.h"
+#include "model/JobHandler.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+#include <vector>
+
+class SimulatedSpmBackend;
+
+class RecordingFrame : public FrameServices
+{
+public:
+    bool SendPartnerMessage(int axMessage) override
+    {
+        amMessages.push_back(axMessage);
+        return true;
+    }
+    void SetStatusText(int axItem, const String& rxText) override
+    {
+        if (axItem == 2)
+            amStatus = rxText;
+    }
+    void UpdateDisplayWindows() override { ++amUpdates; }
+    bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override
+    {
+        rxValues = amColourData;
+        return !amColourData.empty();
+    }
+    void DispatchJobMenuItem(int axItem) override { amDispatched.push_back(axItem); }
+
+    std::vector<int> amMessages;
+    String amStatus;
+    int amUpdates = 0;
+    std::vector<boost::shared_ptr<TPtMesswert>> amColourData;
+    std::vector<int> amDispatched;
+};
+
+class ScriptedEditors : public Editors
+{
+public:
+    bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>& rxJobs) override
+    {
+        rxJobs = amChosenJobs;
+        return amAccept;
+    }
+    bool AskDeleteRange(Window*, const String& rxSerie, int& rxFirst, int& rxLast, bool& rxConfirm) override
+    {
+        amRangeSerie = rxSerie;
+        amOfferedLast = rxLast;
+        rxFirst = amFirst;
+        rxLast = amLast;
+        rxConfirm = amConfirm;
+        return amAccept;
+    }
+
+    bool amAccept = true;
+    std::vector<boost::shared_ptr<objectId>> amChosenJobs;
+    int amFirst = 1, amLast = 1;
+    bool amConfirm = false;
+    String amRangeSerie;
+    int amOfferedLast = 0;
+};
+
+class JobHandlerTest : public ModelTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A stored job opened through the handler, its series' standards L*a*b*
+    // 50/10i/0 and each series with the given number of samples.
+    boost::shared_ptr<Auftrag> OpenJobWithSamples(const char* pxName, const std::vector<int>& rxSamples);
+    int StoredSamples() const;
+
+    std::unique_ptr<TestApplication> pmApp;
+    std::shared_ptr<SimulatedSpmBackend> pmBackend;
+    boost::shared_ptr<RecordingFrame> pmFrame;
+    boost::shared_ptr<ScriptedEditors> pmEditors;
+    std::unique_ptr<JobHandler> pmHandler;
+    int amBeeps = 0;
+};

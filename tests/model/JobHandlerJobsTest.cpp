@@ -1,0 +1,290 @@
+// Opening, closing and editing jobs through the job handler, and the
+// recent-jobs list with its menu.
+
+#include "JobHandlerFixture.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "model/MenuCommandActive.h"
+#include "model/ObjectVectors.h"
+#include "model/RecentJobList.h"
+#include "platform/base/AccessControl.h"
+#include "platform/gui/Menu.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/users/AccessRights.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+const String cgGroup("Recent Projects");
+
+String RecentKey(size_t axPos)
+{
+    return String(DBServer::GetDBIdString() + "-" + std::to_string(axPos));
+}
+
+int RecentValue(size_t axPos)
+{
+    return std::stoi(UserConfig::Instance()->ReadKey(cgGroup, RecentKey(axPos), String("0")).ToStdString());
+}
+
+class JobsTest : public JobHandlerTest
+{
+protected:
+    int Job(const char* pxName) { return StoredJob(pxName, 1)->GetDbId("Job"); }
+    void OpenAndClose(int axID)
+    {
+        pmHandler->OpenJob(Reloaded(axID));
+        ASSERT_TRUE(pmHandler->CloseJob());
+    }
+    void WriteList(const std::vector<int>& rxIds)
+    {
+        UserConfig::Instance()->DeleteGroup(cgGroup);
+        for (size_t p = 0; p < rxIds.size(); ++p)
+            UserConfig::Instance()->WriteKey(cgGroup, RecentKey(p), String(rxIds[p]));
+    }
+};
+
+TEST_F(JobsTest, ClosedJobsAreRecordedMostRecentFirstOncePerDatabase)
+{
+    ASSERT_FALSE(DBServer::GetDBIdString().empty());
+    UserConfig::Instance()->WriteKey(cgGroup, String("otherdb-0"), String("7"));
+    const int alA = Job("A"), alB = Job("B"), alC = Job("C");
+    for (int alID : {alA, alB, alC, alB})
+        OpenAndClose(alID);
+    EXPECT_EQ(RecentJobList().GetJobIds(), (std::vector<int>{alB, alC, alA}));
+    EXPECT_EQ(RecentValue(0), alB);
+    EXPECT_EQ(RecentValue(2), alA);
+    EXPECT_EQ(RecentValue(3), 0);
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(cgGroup, String("otherdb-0"), String("-")), String("7"))
+        << "another database's list stays";
+}
+
+TEST_F(JobsTest, TheListKeepsTheLastTen)
+{
+    std::vector<int> alIds;
+    for (int i = 0; i < 11; ++i)
+    {
+        alIds.push_back(Job(("J" + std::to_string(i)).c_str()));
+        OpenAndClose(alIds.back());
+    }
+    const std::vector<int> alList = RecentJobList().GetJobIds();
+    ASSERT_EQ(alList.size(), 10u);
+    EXPECT_EQ(alList.front(), alIds.back());
+    EXPECT_EQ(alList.back(), alIds[1]) << "the oldest went";
+}
+
+TEST_F(JobsTest, LoadingStopsAtAValueThatIsNoNumberOrAMissingKey)
+{
+    const struct
+    {
+        std::vector<const char*> amValues;
+        std::vector<int> amLoaded;
+    } cgCases[] = {
+        {{"4", "x", "6"}, {4}},
+        {{"4", "0", "6"}, {4}},
+        {{"4", "-2", "6"}, {4}},
+        {{"4", "5", "6"}, {4, 5, 6}},
+        {{"4", "4", "6"}, {4, 6}},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        UserConfig::Instance()->DeleteGroup(cgGroup);
+        for (size_t p = 0; p < rlCase.amValues.size(); ++p)
+            UserConfig::Instance()->WriteKey(cgGroup, RecentKey(p), String(rlCase.amValues[p]));
+        EXPECT_EQ(RecentJobList().GetJobIds(), rlCase.amLoaded) << rlCase.amValues[1];
+    }
+    WriteList({4, 5});
+    UserConfig::Instance()->WriteKey(cgGroup, RecentKey(3), String("9"));
+    EXPECT_EQ(RecentJobList().GetJobIds(), (std::vector<int>{4, 5})) << "position 2 is missing";
+}
+
+TEST_F(JobsTest, TheMenuLeavesOutADeletedJobAndKeepsTheItemIds)
+{
+    const int alA = Job("A"), alC = Job("C");
+    PopupMenu alMenu;
+    pmHandler->BuildJobMenu(&alMenu);
+    EXPECT_EQ(alMenu.GetItemCount(), 1u) << "only the open-job item";
+
+    WriteList({alA, 9999, alC});
+    pmHandler->BuildJobMenu(&alMenu);
+    ASSERT_EQ(alMenu.GetItemCount(), 4u);
+    EXPECT_EQ(alMenu.GetItemId(0), JobHandler::OpenJobItem);
+    EXPECT_EQ(alMenu.GetItemType(1), MENUITEM_SEPARATOR);
+    EXPECT_EQ(alMenu.GetItemText(20), String("~1 A"));
+    EXPECT_EQ(alMenu.GetItemText(22), String("~2 C"));
+    EXPECT_EQ(alMenu.GetItemPos(21), MENU_ITEM_NOTFOUND);
+
+    // Choosing the third opens C; the open job is closed and recorded first.
+    pmHandler->OpenJob(Reloaded(alA));
+    alMenu.SelectItem(22);
+    pmHandler->AuftragMenuHdl(&alMenu);
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alC);
+    EXPECT_EQ(RecentJobList().GetJobIds().front(), alA);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+}
+
+TEST_F(JobsTest, AChosenJobThatIsGoneKeepsTheOpenJob)
+{
+    const int alA = Job("A"), alC = Job("C");
+    PopupMenu alMenu;
+    pmHandler->BuildJobMenu(&alMenu);
+    WriteList({alC, 9999});
+    alMenu.InsertItem(21, String("gone"));
+    pmHandler->OpenJob(Reloaded(alA));
+    alMenu.SelectItem(21);
+    pmHandler->AuftragMenuHdl(&alMenu);
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+}
+
+TEST_F(JobsTest, OtherItemsGoToTheJobMenu)
+{
+    PopupMenu alMenu;
+    pmHandler->BuildJobMenu(&alMenu);
+    alMenu.SelectItem(JobHandler::OpenJobItem);
+    pmHandler->AuftragMenuHdl(&alMenu);
+    EXPECT_EQ(pmFrame->amDispatched, (std::vector<int>{JobHandler::OpenJobItem}));
+}
+
+TEST_F(JobsTest, AQuickCompareJobIsClosedOnlyAsTheUserAnswers)
+{
+    const struct
+    {
+        short amAnswer;
+        bool amClosed;
+    } cgCases[] = {{RET_NO, true}, {RET_CANCEL, false}, {RET_YES, false}};
+    for (const auto& rlCase : cgCases)
+    {
+        pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+        pmBoxes->Expect(rlCase.amAnswer);
+        // Yes runs the store wizard, which stores nothing yet: not closed.
+        EXPECT_EQ(pmHandler->CloseJob(), rlCase.amClosed) << rlCase.amAnswer;
+        EXPECT_EQ(pmModel->IsQuickCompareJob(), !rlCase.amClosed);
+        pmModel->CloseJob();
+    }
+    EXPECT_TRUE(RecentJobList().GetJobIds().empty()) << "a QuickCompare job is never recorded";
+
+    // A user who may not make jobs is not asked.
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("user", std::vector<std::string>{},
+                                                                  std::vector<std::string>{}, std::set<std::string>{}));
+    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    EXPECT_TRUE(pmHandler->CloseJobCommand());
+    EXPECT_FALSE(pmModel->HasJob());
+    EXPECT_EQ(pmBoxes->Shown().size(), 3u);
+}
+
+TEST_F(JobsTest, SelectingOpensTheFirstChosenJob)
+{
+    const int alA = Job("A"), alB = Job("B");
+    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    pmEditors->amAccept = false;
+    pmHandler->SelectAndOpenJob();
+    EXPECT_FALSE(pmModel->HasJob()) << "QuickCompare mode was left before the card index";
+
+    pmEditors->amAccept = true;
+    pmEditors->amChosenJobs = {Reloaded(alB), Reloaded(alA)};
+    pmHandler->SelectAndOpenJob();
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alB);
+    EXPECT_TRUE(pmHandler->GetInstrumentListener());
+}
+
+class EditingEditors : public ScriptedEditors
+{
+public:
+    bool EditJob(Window*, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob) override
+    {
+        amTitle = rxTitle;
+        amHelpId = axHelpId;
+        amReadOnly = axReadOnly;
+        if (amAccept && !axReadOnly)
+            rxJob.SetBezeichnung(String("Edited"));
+        return amAccept;
+    }
+    String amTitle;
+    int amHelpId = 0;
+    bool amReadOnly = false;
+};
+
+TEST_F(JobsTest, EditingTakesTheEditedJobOnlyWhenAccepted)
+{
+    auto plEditors = boost::make_shared<EditingEditors>();
+    Editors::Install(plEditors);
+    pmHandler->EditJob(5);
+    EXPECT_TRUE(plEditors->amTitle.IsEmpty()) << "no job, no dialog";
+
+    const int alA = Job("A");
+    pmHandler->OpenJob(Reloaded(alA));
+    plEditors->amAccept = false;
+    pmHandler->EditJob(3);
+    EXPECT_EQ(plEditors->amTitle, TextSegment(String("MyApp"))[4]);
+    EXPECT_EQ(plEditors->amHelpId, 36);
+    EXPECT_FALSE(plEditors->amReadOnly);
+    EXPECT_EQ(pmModel->GetCurrentJob()->GetBezeichnung(), String("A")) << "cancelled";
+
+    plEditors->amAccept = true;
+    pmHandler->EditJob(5);
+    EXPECT_EQ(plEditors->amTitle, TextSegment(String("MyApp"))[5]);
+    EXPECT_EQ(plEditors->amHelpId, 37);
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetBezeichnung(), String("Edited"));
+    EXPECT_EQ(Reloaded(alA)->GetBezeichnung(), String("Edited")) << "stored";
+}
+
+TEST_F(JobsTest, MenuCommandActiveIsClearedOnAThrow)
+{
+    EXPECT_THROW(
+        {
+            MenuCommandActive::Guard alGuard;
+            EXPECT_TRUE(MenuCommandActive::IsActive());
+            throw std::runtime_error("command");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+}
+} // namespace
+
+namespace
+{
+TEST_F(JobsTest, AJobHeldElsewhereIsEditedReadOnly)
+{
+    auto plEditors = boost::make_shared<EditingEditors>();
+    Editors::Install(plEditors);
+    const int alB = Job("B");
+    pmHandler->OpenJob(Reloaded(alB));
+    pmHandler->PerformJobClose();
+    HoldInOtherWorkstation(alB);
+    pmModel->SetCurrentJob(Reloaded(alB));
+    pmModel->GetCurrentJobId()->GetAuftrag();
+    pmBoxes->Expect(RET_CANCEL);
+    pmHandler->EditJob(5);
+    EXPECT_TRUE(plEditors->amReadOnly);
+    EXPECT_TRUE(pmBoxes->AllAnswered()) << "the lock prompt was given up";
+    EXPECT_EQ(Reloaded(alB)->GetBezeichnung(), String("B"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(JobsTest, ObjectVectorsKeepLengthAndOrder)
+{
+    const int alA = Job("A");
+    const std::vector<boost::shared_ptr<objectId>> alMixed = {Reloaded(alA), pmCustomer, nullptr};
+    const std::vector<boost::shared_ptr<AuftragId>> alJobs = CastObjectVector<AuftragId>(alMixed);
+    ASSERT_EQ(alJobs.size(), 3u);
+    EXPECT_EQ(alJobs[0], alMixed[0]);
+    EXPECT_FALSE(alJobs[1]) << "a customer is no job";
+    EXPECT_FALSE(alJobs[2]);
+
+    std::vector<boost::shared_ptr<AuftragId>> alAll;
+    EXPECT_EQ(GetAllCurrentObjectsOf(DB::Instance(), alAll, AuftragId::ClassID, true), 0);
+    ASSERT_EQ(alAll.size(), 1u);
+    ASSERT_TRUE(alAll[0]);
+    EXPECT_EQ(alAll[0]->GetDbId("Job"), alA);
+}
+} // namespace

@@ -1,0 +1,295 @@
+// Measuring through the job handler: on the PC with the simulated
+// instrument, at the instrument, on a scanning table and from the colour-data
+// service.
+
+#include "JobHandlerFixture.h"
+
+#include "tests/platform/instrument/MeasurementFixture.h"
+
+#include "domain/Auftrag.h"
+#include "domain/FilterData.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "platform/base/AccessControl.h"
+#include "platform/instrument/MeasureAtSPM.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
+#include "platform/users/AccessRights.h"
+#include "platform/util/AppConfig.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/make_shared.hpp>
+#include <boost/scope_exit.hpp>
+
+#include <stdexcept>
+
+namespace
+{
+MeasuringCondition JobConditionOf(const Auftrag& rxJob)
+{
+    MeasuringCondition alCondition;
+    rxJob.GetMeasuringCondition(alCondition);
+    return alCondition;
+}
+
+boost::shared_ptr<FixedAccessControl> User(bool axMayMeasure)
+{
+    std::set<std::string> alRights{AccessRights::TW_Jobs_New().GetName()};
+    if (axMayMeasure)
+        alRights.insert(AccessRights::TW_Samples_Measure().GetName());
+    return boost::make_shared<FixedAccessControl>("user", std::vector<std::string>{}, std::vector<std::string>{},
+                                                  alRights);
+}
+
+// A box runner that throws at the first box.
+class ThrowingBoxes : public BoxRunner
+{
+public:
+    short Run(const BoxRequest&) override { throw std::runtime_error("box"); }
+};
+
+TEST_F(JobHandlerTest, ThreeHandheldMeasurementsAreStoredInOrderUnderTheJobsFilter)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    FilterData& rlFilter = plJob->GetEinstellung().GetFilterData();
+    rlFilter.FilterMode = F_FromNrToNr;
+    rlFilter.FromNr = 0;
+    rlFilter.ToNr = 2;
+    pmBackend->SetSample(TestSpectrum(0.01));
+    pmBackend->SetSeed(3);
+    pmBackend->SetDeviceType(0x400000);
+    const int alBefore = StoredSamples();
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(plJob->GetEinstellung().GetFilterData().FilterMode, F_FromNrToNr) << i;
+        pmHandler->MeasureSample();
+    }
+    EXPECT_EQ(plJob->GetEinstellung().GetFilterData().FilterMode, F_All) << "widened at the third";
+
+    const boost::shared_ptr<Serie> plSerie = plJob->GetSeries()[0];
+    ASSERT_EQ(plSerie->GetNrOfSamples(), 3);
+    EXPECT_EQ(StoredSamples() - alBefore, 3);
+    const MeasuringCondition alJob = JobConditionOf(*plJob);
+    for (const boost::shared_ptr<Sample>& plSample : plSerie->GetSamples())
+    {
+        EXPECT_TRUE(plSample->IsSpectrum());
+        EXPECT_EQ(plSample->GetSpectrum().GetPhysicalConditions().GetActualFilter(),
+                  alJob.GetPhysicalConditions().GetActualFilter());
+        EXPECT_EQ(plSample->GetBezeichnung(), plSample->GetDateStr() + "  " + plSample->GetTimeStr(false));
+        EXPECT_EQ(plSample->GetBezeichnung().ToStdString().find("   "), std::string::npos);
+    }
+    // The seeded noise makes each measurement its own, in measuring order.
+    EXPECT_NE(plSerie->GetSamples()[0]->GetSpectrum()[5], plSerie->GetSamples()[1]->GetSpectrum()[5]);
+    EXPECT_EQ(amBeeps, 3);
+    EXPECT_FALSE(pmHandler->IsMeasuring());
+    EXPECT_GE(pmFrame->amUpdates, 3);
+}
+
+TEST_F(JobHandlerTest, AFailedOrThrowingMeasurementAddsNothingAndTellsThePartner)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {1});
+    pmBackend->FailNextMeasurement("no contact");
+    pmHandler->MeasureSample();
+    EXPECT_TRUE(pmFrame->amMessages.empty()) << "no measurement server configured";
+
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("Orvana"));
+    BOOST_SCOPE_EXIT_ALL(&) { AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String()); };
+    pmBackend->FailNextMeasurement("no contact");
+    pmHandler->MeasureSample();
+    pmBackend->ThrowAtNextMeasurement("driver");
+    pmHandler->MeasureSample();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(pmFrame->amMessages, (std::vector<int>{48, 48}));
+    pmHandler->ShowOrvana();
+    EXPECT_EQ(pmFrame->amMessages.back(), 49);
+    EXPECT_FALSE(pmHandler->IsMeasuring());
+}
+
+TEST_F(JobHandlerTest, WithoutAJobNothingIsMeasured)
+{
+    pmHandler->MeasureSample();
+    EXPECT_TRUE(pmFrame->amMessages.empty());
+    EXPECT_FALSE(pmHandler->GetInstrumentListener());
+}
+
+TEST_F(JobHandlerTest, AMeasurementAtTheInstrumentIsTakenOnlyWhileResumedAndWithTheRight)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    ASSERT_TRUE(pmHandler->GetInstrumentListener());
+    EXPECT_FALSE(pmFrame->amStatus.IsEmpty()) << "the condition is shown";
+    const auto Trigger = [&] {
+        pmBackend->TriggerMeasurement();
+        if (MeasureAtSPM* plListener = pmHandler->GetInstrumentListener())
+            plListener->DeliverPending();
+        return plJob->GetSeries()[0]->GetNrOfSamples();
+    };
+    EXPECT_EQ(Trigger(), 1);
+    pmHandler->EnableInstrumentMeasuring(false);
+    EXPECT_EQ(Trigger(), 1) << "suspended";
+    pmHandler->EnableInstrumentMeasuring(true);
+    EXPECT_EQ(Trigger(), 2);
+
+    // A user without the right, also after logging in again.
+    AccessControl::Install(User(false));
+    pmHandler->StartInstrumentMeasuring();
+    EXPECT_FALSE(pmHandler->GetInstrumentListener());
+    EXPECT_EQ(Trigger(), 2);
+    AccessControl::Install(User(true));
+    pmHandler->StartInstrumentMeasuring();
+    EXPECT_EQ(Trigger(), 3);
+
+    pmHandler->PerformJobClose();
+    EXPECT_FALSE(pmHandler->GetInstrumentListener());
+    EXPECT_FALSE(pmBackend->TriggerMeasurement()) << "nobody listens";
+}
+
+class TableTest : public JobHandlerTest
+{
+protected:
+    // Five series at (10, 10) ... (50, 50); the third position fails.
+    boost::shared_ptr<Auftrag> OpenTableJob()
+    {
+        const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Table", {0, 0, 0, 0, 0});
+        for (int i = 0; i < 5; ++i)
+        {
+            plJob->GetSeries()[i]->SetXPosition(uint16_t(10 * (i + 1)));
+            plJob->GetSeries()[i]->SetYPosition(uint16_t(10 * (i + 1)));
+            pmBackend->SetTableSpectrum(Point(10 * (i + 1), 10 * (i + 1)), TestSpectrum(0.01 * i));
+        }
+        pmBackend->SetFailingTablePosition(Point(30, 30));
+        pmBackend->SetHomePosition(Point(0, 0));
+        plJob->SetCurrentSeriePos(3);
+        SPMLib::Instance()->SetAutoZuordnung(1);
+        return plJob;
+    }
+    void ExpectRestored(const Auftrag& rxJob)
+    {
+        EXPECT_EQ(rxJob.GetCurrentSerie(), rxJob.GetSeries()[3]);
+        EXPECT_EQ(SPMLib::Instance()->GetAutoZuordnung(), 1);
+        EXPECT_EQ(pmBackend->GetHomeMoves(), 1);
+        EXPECT_FALSE(pmHandler->IsMeasuring());
+    }
+    std::vector<int> SampleCounts(const Auftrag& rxJob)
+    {
+        std::vector<int> alCounts;
+        for (const boost::shared_ptr<Serie>& plSerie : rxJob.GetSeries())
+            alCounts.push_back(plSerie->GetNrOfSamples());
+        return alCounts;
+    }
+};
+
+TEST_F(TableTest, AFailingPositionStopsTheRunAndEverythingIsRestored)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
+    pmBoxes->Expect(RET_OK);
+    pmHandler->MeasureSample();
+    EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 1, 0, 0, 0}));
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(pmBoxes->Shown()[0].amText, TextSegment(String("ControlPannel"))[42]);
+    EXPECT_EQ(plJob->GetSeries()[1]->GetSamples()[0]->GetBezeichnung(),
+              plJob->GetSeries()[1]->GetSamples()[0]->GetDateTimeStr());
+    ExpectRestored(*plJob);
+}
+
+TEST_F(TableTest, AThrowRestoresAssignmentSeriesAndHome)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
+    BoxRunner::Install(boost::make_shared<ThrowingBoxes>());
+    EXPECT_THROW(pmHandler->MeasureSample(), std::runtime_error);
+    EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 1, 0, 0, 0}));
+    ExpectRestored(*plJob);
+}
+
+TEST_F(TableTest, AMeanCountAboveOneWritesTheAreaKeys)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
+    SPMLib::Instance()->SetSPMMeanCount(2);
+    pmBoxes->Expect(RET_OK);
+    pmHandler->MeasureSample();
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(String("DIZ"), String("MeanSizeX"), String("-")), String("0"));
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(String("DIZ"), String("MeanSizeY"), String("-")), String("0"));
+    EXPECT_EQ(pmBackend->GetLastMeanCount(), 2);
+    EXPECT_EQ(pmBackend->GetCalibrations(), 0) << "calibration on request";
+}
+
+TEST_F(TableTest, AnAutomaticCalibrationRunsFirstUnderTheJobsFilter)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
+    SPMLib::Instance()->SetCalibration(1);
+    pmBoxes->Expect(RET_OK);
+    pmHandler->MeasureSample();
+    EXPECT_EQ(pmBackend->GetCalibrations(), 1);
+    EXPECT_EQ(pmBackend->GetLastCalibrationFilter(), JobConditionOf(*plJob).GetPhysicalConditions().GetActualFilter());
+}
+
+TEST_F(TableTest, SeriesWithoutPositionAreMeasuredWhereTheTableStands)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Table", {0, 0});
+    pmBackend->SetTablePosition(Point(70, 80));
+    pmHandler->MeasureSample();
+    EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 1}));
+
+    pmBackend->SetTablePosition(std::nullopt);
+    pmHandler->MeasureSample();
+    EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 1})) << "no position at all: nothing measured";
+    EXPECT_EQ(pmBackend->GetHomeMoves(), 2);
+}
+
+TEST_F(JobHandlerTest, ColourDataOfAnotherFilterIsRefused)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    const MeasuringCondition alJob = JobConditionOf(*plJob);
+    const MeasuringCondition alOther = TestCondition("D65", TenDeg, NoFilter, Pap);
+    for (const MeasuringCondition& rlCondition : {alJob, alOther})
+    {
+        auto plValue = boost::make_shared<TPtMesswert>(TestSpectrum(0.02, rlCondition.GetPhysicalConditions()));
+        plValue->SetMeasuringCondition(rlCondition);
+        pmFrame->amColourData.push_back(plValue);
+    }
+    pmBoxes->Expect(RET_OK);
+    pmHandler->MeasureFromHueRelay();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(amBeeps, 1);
+
+    pmFrame->amColourData.clear();
+    pmHandler->MeasureFromHueRelay();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u) << "no service, no box";
+}
+} // namespace
+
+namespace
+{
+// An instrument that, while measuring, lets a second measure command in.
+class ReenteringBackend : public SimulatedSpmBackend
+{
+public:
+    bool Measure(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum, std::string& rxError) override
+    {
+        ++amMeasurements;
+        if (amReenter)
+            amReenter();
+        return SimulatedSpmBackend::Measure(rxCondition, rxSpectrum, rxError);
+    }
+    std::function<void()> amReenter;
+    int amMeasurements = 0;
+};
+
+TEST_F(JobHandlerTest, AMeasureCommandDuringAMeasurementIsIgnored)
+{
+    auto plBackend = std::make_shared<ReenteringBackend>();
+    InstallSpmBackend(plBackend);
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    plBackend->amReenter = [&] {
+        EXPECT_TRUE(pmHandler->IsMeasuring());
+        pmHandler->MeasureSample();
+    };
+    pmHandler->MeasureSample();
+    EXPECT_EQ(plBackend->amMeasurements, 1);
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1) << "the running measurement completed";
+    EXPECT_FALSE(pmHandler->IsMeasuring());
+}
+} // namespace
