@@ -44,6 +44,7 @@ public:
         if (AppWindow* plWindow = rmApp.GetMainWindow())
             plWindow->ModelChanged("");
     }
+    void UpdateDisplayWindows() override { GetWindowList().UpdateAll(); }
     void SetStatusText(int axItem, const String& rxText) override
     {
         if (AppWindow* plWindow = rmApp.GetMainWindow())
@@ -147,19 +148,14 @@ void MyApp::Startup(std::vector<std::string> axArguments, const std::string& rxP
     pmModel->RegisterView(*pmWindowList, "WindowList");
 
     pmAppWindow = std::make_unique<AppWindow>(*pmModel, 4);
-    pmAppWindow->Show();
-    // The size is taken once the frame has laid itself out.
-    Reschedule();
     pmAppWindow->SetOutputSizePixel(Size(1012, 700));
+    pmAppWindow->Show();
     pmAppWindow->ToTop();
 }
 
 void MyApp::ReopenLastJob()
 {
-    if (UserConfig::Instance()->ReadKey(String("Last"), String("JobOpen"), String("false")) != String("true"))
-        return;
-    // Reopening the job of the recent-jobs list comes with the recent-jobs menu.
-    LogFile::Instance().Write("Reopen last job", "Startup");
+    JobHandler::Instance().ReopenLastJob();
 }
 
 bool MyApp::QueryExit()
