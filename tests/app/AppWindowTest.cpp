@@ -1,10 +1,13 @@
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "app/AppWindow.h"
+#include "domain/Auftrag.h"
+#include "domain/Serie.h"
 #include "model/ApplicationModel.h"
 #include "model/TintWardenModel.h"
 #include "platform/util/AppName.h"
 #include "platform/util/ApplicationVersion.h"
+#include "views/frame/MyMDIWindowList.h"
 
 #include <boost/make_shared.hpp>
 
@@ -70,4 +73,34 @@ TEST_F(AppWindowTest, TheStatusBarSplitsTheWidthIntoFiveItems)
     EXPECT_EQ(pmWindow->GetStatusText(2).ToStdString(), "job") << "a new layout keeps the texts";
     pmWindow->ClearStatusTexts();
     EXPECT_TRUE(pmWindow->GetStatusText(2).IsEmpty());
+}
+
+// The window set follows the model: a job brings the windows of its
+// records, closing it takes them away and clears the status line.
+TEST_F(AppWindowTest, TheDisplayWindowsFollowTheOpenJob)
+{
+    pmWindow->Show();
+    pmWindow->SetOutputSizePixel(Size(1012, 600));
+    Process();
+    pmWindow->Resize();
+    const auto plJob = boost::make_shared<Auftrag>();
+    plJob->AddSerie(boost::make_shared<Serie>());
+    plJob->AddSerie(boost::make_shared<Serie>());
+    plJob->ClearJobModeWindows();
+    plJob->SetCurrentDisplay(1);
+    plJob->AddJobModeWindow(1, 0);
+    plJob->AddJobModeWindow(1, 1);
+    pmModel->SetQuickCompareJob(plJob);
+    Process();
+    EXPECT_EQ(GetWindowList().GetWindows().size(), 2u);
+    EXPECT_EQ(pmWindow->GetMDIWindows().size(), 2u);
+    EXPECT_FALSE(GrabPicture(*pmWindow, "main-window-two-statistics").empty());
+
+    pmWindow->SetStatusText(2, String("measured"));
+    pmModel->SetQuickCompareJob({});
+    Process();
+    EXPECT_TRUE(GetWindowList().GetWindows().empty());
+    EXPECT_TRUE(pmWindow->GetMDIWindows().empty());
+    EXPECT_TRUE(pmWindow->GetStatusText(2).IsEmpty());
+    EXPECT_EQ(pmWindow->GetText().ToStdString().back(), ']');
 }
