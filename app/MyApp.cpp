@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "app/AppFolders.h"
+#include "app/ArgumentList.h"
 #include "app/AppWindow.h"
 #include "app/ExitSignals.h"
 #include "domain/ClassRegistration.h"
@@ -108,8 +109,9 @@ void MyApp::Startup(std::vector<std::string> axArguments, const std::string& rxP
     if (!alError.empty())
         throw std::runtime_error(alError);
     LogFile::Instance().SetFile((fs::path(alFolders.amData) / "tintward.log").string());
-    for (size_t alI = 0; alI < axArguments.size(); ++alI)
-        LogFile::Instance().Write("Command line argument [" + std::to_string(alI + 1) + "]: " + axArguments[alI], "Language");
+    const std::vector<std::string> alList = BuildArgumentList(rxProgram, axArguments);
+    for (size_t alI = 0; alI < alList.size(); ++alI)
+        LogFile::Instance().Write("Command line argument [" + std::to_string(alI) + "]: " + alList[alI], "Language");
 
     Step("Setup configuration");
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", cgVersion);

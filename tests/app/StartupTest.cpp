@@ -1,4 +1,5 @@
 #include "app/AppFolders.h"
+#include "app/ArgumentList.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,31 @@ pid_t StartProgram(const fs::path& rxDataDir)
     return alChild;
 }
 } // namespace
+
+TEST(ArgumentList, QuotedWordsAreJoinedAndAnUnclosedQuoteIsDropped)
+{
+    using Words = std::vector<std::string>;
+    const struct
+    {
+        Words amWords;
+        Words amArguments;
+    } cgCases[] = {
+        {{}, {}},
+        {{"-S"}, {"-S"}},
+        {{"-X", "\"two", "words\""}, {"-X", "two words"}},
+        {{"\"one\""}, {"one"}},
+        {{"\""}, {""}},
+        {{"", "-S"}, {"", "-S"}},
+        {{"-LNG", "70000", "\"open", "end"}, {"-LNG", "70000"}},
+        {{"\"a", "", "b\"", "c"}, {"a  b", "c"}},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        Words alExpected{"/usr/bin/tintward"};
+        alExpected.insert(alExpected.end(), rlCase.amArguments.begin(), rlCase.amArguments.end());
+        EXPECT_EQ(BuildArgumentList("/usr/bin/tintward", rlCase.amWords), alExpected) << rlCase.amWords.size();
+    }
+}
 
 TEST(AppFolders, DataDirIsTakenOutAndSplitIntoConfigAndData)
 {
