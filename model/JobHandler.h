@@ -64,6 +64,10 @@ public:
     // Storing a QuickCompare job comes with its wizard; nothing yet.
     void StartQuickCompareStoreWizard() {}
 
+    // At start-up: the first recent job, when the last run ended with a
+    // stored job open ("JobOpen" of "Last" is "true") and it may be read.
+    void ReopenLastJob();
+
     // The recent-jobs menu.
     void BuildJobMenu(Menu* pxMenu);
     void AuftragMenuHdl(Menu* pxMenu);

@@ -12,6 +12,7 @@
 #include "platform/base/WaitHandler.h"
 #include "platform/gui/Menu.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
 
 namespace
 {
@@ -30,6 +31,16 @@ boost::shared_ptr<objectId> FindJob(int axId)
     return alFound.front();
 }
 } // namespace
+
+void JobHandler::ReopenLastJob()
+{
+    const std::vector<int> alIds = RecentJobList().GetJobIds();
+    if (UserConfig::Instance()->ReadKey(String("Last"), String("JobOpen"), String("false")) != String("true") ||
+        alIds.empty())
+        return;
+    if (const boost::shared_ptr<objectId> plJob = FindJob(alIds.front()))
+        OpenJob(plJob);
+}
 
 void JobHandler::BuildJobMenu(Menu* pxMenu)
 {

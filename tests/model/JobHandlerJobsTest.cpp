@@ -103,6 +103,36 @@ TEST_F(JobsTest, LoadingStopsAtAValueThatIsNoNumberOrAMissingKey)
     EXPECT_EQ(RecentJobList().GetJobIds(), (std::vector<int>{4, 5})) << "position 2 is missing";
 }
 
+TEST_F(JobsTest, TheLastJobIsReopenedOnlyWhenTheLastRunEndedWithItOpen)
+{
+    const int alA = Job("A"), alB = Job("B");
+    const struct
+    {
+        const char* pmJobOpen;
+        std::vector<int> amList;
+        bool amOpens;
+    } cgCases[] = {
+        {"true", {alB, alA}, true},
+        {"True", {alB, alA}, false},
+        {"false", {alB, alA}, false},
+        {"true", {}, false},
+        {"true", {9999, alA}, false},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        WriteList(rlCase.amList);
+        UserConfig::Instance()->WriteKey(String("Last"), String("JobOpen"), String(rlCase.pmJobOpen));
+        pmHandler->ReopenLastJob();
+        const boost::shared_ptr<AuftragId> plOpen = pmModel->GetCurrentJobId();
+        EXPECT_EQ(bool(plOpen), rlCase.amOpens) << rlCase.pmJobOpen << " " << rlCase.amList.size();
+        if (plOpen)
+        {
+            EXPECT_EQ(plOpen->GetDbId("Job"), alB) << "the first of the list";
+            ASSERT_TRUE(pmHandler->CloseJob());
+        }
+    }
+}
+
 TEST_F(JobsTest, TheMenuLeavesOutADeletedJobAndKeepsTheItemIds)
 {
     const int alA = Job("A"), alC = Job("C");

@@ -29,12 +29,14 @@ public:
     void CurrentSampleChanged(int axPos) override { amSampleChanges.push_back(axPos); }
     void UpdateAll() override { ++amUpdateAll; }
     void UpdateSampleInfo() override { ++amSampleInfoUpdates; }
+    void RefreshInformationWindow() override { ++amInfoRefreshes; }
 
     WindowVector amWindows;
     std::vector<size_t> amActiveIndices;
     std::vector<int> amSampleChanges;
     int amUpdateAll = 0;
     int amSampleInfoUpdates = 0;
+    int amInfoRefreshes = 0;
 };
 
 // L*a*b* values under one condition, named.

@@ -29,6 +29,8 @@ public:
 
     // The control panel.
     virtual void UpdateSampleInfo() {}
+    // The measured-value information window shows the current sample.
+    virtual void RefreshInformationWindow() {}
 
     // Asked when a dropped colour was measured with another filter than the series'.
     virtual boost::shared_ptr<FilterInfo> MakeFilterWarning();

@@ -1,0 +1,72 @@
+#include "app/AppFolders.h"
+
+#include "platform/util/UserConfig.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string DefaultDataFolder()
+{
+    if (const char* plData = std::getenv("XDG_DATA_HOME"); plData && *plData)
+        return (fs::path(plData) / "TintWard").string();
+    const char* plHome = std::getenv("HOME");
+    return (fs::path(plHome ? plHome : ".") / ".local" / "share" / "TintWard").string();
+}
+
+bool MakeFolder(const std::string& rxPath, std::string& rxError)
+{
+    std::error_code alError;
+    fs::create_directories(rxPath, alError);
+    if (!fs::is_directory(rxPath))
+    {
+        rxError = "The folder " + rxPath + " cannot be created.";
+        return false;
+    }
+    fs::permissions(rxPath, fs::perms::owner_all, fs::perm_options::replace, alError);
+    const fs::path alProbe = fs::path(rxPath) / ".write-test";
+    if (FILE* plFile = std::fopen(alProbe.c_str(), "w"))
+    {
+        std::fclose(plFile);
+        fs::remove(alProbe, alError);
+        return true;
+    }
+    rxError = "The folder " + rxPath + " is not writable.";
+    return false;
+}
+} // namespace
+
+AppFolders ResolveAppFolders(std::vector<std::string>& rxArguments, const std::string& rxProgramPath,
+                             std::string& rxError)
+{
+    AppFolders alFolders;
+    alFolders.amSettings = UserConfig::GetDefaultDirectory();
+    alFolders.amData = DefaultDataFolder();
+    for (size_t alI = 0; alI < rxArguments.size(); ++alI)
+    {
+        if (rxArguments[alI] != "--data-dir")
+            continue;
+        if (alI + 1 >= rxArguments.size() || rxArguments[alI + 1].empty())
+        {
+            rxError = "--data-dir needs a folder.";
+            rxArguments.erase(rxArguments.begin() + long(alI));
+            return alFolders;
+        }
+        const fs::path alBase = fs::absolute(rxArguments[alI + 1]);
+        alFolders.amSettings = (alBase / "config").string();
+        alFolders.amData = (alBase / "data").string();
+        rxArguments.erase(rxArguments.begin() + long(alI), rxArguments.begin() + long(alI) + 2);
+        break;
+    }
+    std::error_code alError;
+    const fs::path alProgram = fs::weakly_canonical(fs::path(rxProgramPath), alError);
+    alFolders.amResources = (alProgram.parent_path().parent_path() / "share" / "tintward").string();
+    rxError.clear();
+    if (MakeFolder(alFolders.amSettings, rxError))
+        MakeFolder(alFolders.amData, rxError);
+    return alFolders;
+}

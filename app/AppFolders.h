@@ -1,0 +1,20 @@
+#pragma once
+// Where the program keeps its files: settings (and tintward.ini) in the
+// settings folder, the database and the log in the data folder, the shipped
+// resources beside the program. "--data-dir DIR" puts the first two in
+// DIR/config and DIR/data.
+
+#include <string>
+#include <vector>
+
+struct AppFolders
+{
+    std::string amSettings;
+    std::string amData;
+    std::string amResources;
+};
+
+// Takes "--data-dir DIR" out of the arguments; the error text is empty
+// when the folders could be made (mode 0700).
+AppFolders ResolveAppFolders(std::vector<std::string>& rxArguments, const std::string& rxProgramPath,
+                             std::string& rxError);

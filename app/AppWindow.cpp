@@ -1,0 +1,129 @@
+#include "app/AppWindow.h"
+
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "model/FrameServices.h"
+#include "model/JobHandler.h"
+#include "model/TintWardenModel.h"
+#include "platform/base/LogFile.h"
+#include "platform/gui/Application.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/util/AppName.h"
+#include "platform/util/UserConfig.h"
+#include "views/frame/DisplayWindowRebuild.h"
+
+#include "domain/AppServices.h"
+
+namespace
+{
+// The width of the last status-bar layout, shared by all main windows.
+long agLastLaidOutWidth = 0;
+
+// On screen from left to right, with their share of twelfths of the width.
+constexpr struct
+{
+    uint16_t amItem;
+    long amTwelfths;
+} cgStatusItems[] = {{4, 3}, {3, 2}, {5, 2}, {2, 3}, {1, 2}};
+} // namespace
+
+String GetApplicationTitle()
+{
+    const AppName& rlName = AppName::Instance();
+    return String(rlName.GetTitel() + " " + rlName.GetVersionString());
+}
+
+AppWindow::AppWindow(TintWardenModel& rxModel, WinBits axStyle)
+    : WorkWindow(nullptr, axStyle), AbstractView(rxModel), rmTWModel(rxModel), amStatusBar(this, 5)
+{
+    rxModel.RegisterView(*this, "AppWindow");
+    UpdateTitle();
+    EnableDrop(true);
+    amStatusBar.Show();
+}
+
+AppWindow::~AppWindow() = default;
+
+void AppWindow::ModelChanged(const std::string&)
+{
+    AutoLog alLog("AppWindow::ModelChanged", "View");
+    RebuildDisplayWindows(amLastViewMode);
+    UpdateTitle();
+    if (!rmTWModel.GetCurrentJob())
+        ClearStatusTexts();
+}
+
+void AppWindow::UpdateTitle()
+{
+    String alTitle = GetApplicationTitle() + String("  -  [") + String(DBServer::GetShortDBIdString()) + String("]");
+    if (const boost::shared_ptr<AuftragId> plJobId = rmTWModel.GetCurrentJobId())
+    {
+        boost::shared_ptr<Kunde> plCustomer = plJobId->GetKunde();
+        if (!plCustomer)
+            plCustomer = AppServices::Get().GetCurrentCustomer();
+        String alCustomer = plCustomer ? plCustomer->GetBezeichnung() : String();
+        if (!alCustomer.IsEmpty())
+            alCustomer += String("/");
+        alTitle += String(":/") + alCustomer + plJobId->GetBezeichnung();
+    }
+    SetText(alTitle);
+}
+
+void AppWindow::Resize()
+{
+    WorkWindow::Resize();
+    LayoutStatusBar();
+}
+
+void AppWindow::LayoutStatusBar()
+{
+    const Size alSize = GetOutputSizePixel();
+    const long alWidth = alSize.Width();
+    amStatusBar.SetPosSizePixel(Point(-2, alSize.Height() - 21), Size(alWidth + 2, 20));
+    if (alWidth == agLastLaidOutWidth && amStatusBar.GetItemCount() > 0)
+        return;
+    agLastLaidOutWidth = alWidth;
+    String alTexts[StatusItemCount + 1];
+    if (amStatusBar.GetItemCount() > 0)
+    {
+        for (uint16_t alItem = 1; alItem <= StatusItemCount; ++alItem)
+            alTexts[alItem] = amStatusBar.GetItemText(alItem);
+        amStatusBar.HideItems();
+        for (uint16_t alItem = 1; alItem <= StatusItemCount; ++alItem)
+            amStatusBar.RemoveItem(alItem);
+    }
+    const long alTwelfth = alWidth / 12;
+    for (const auto& rlItem : cgStatusItems)
+        amStatusBar.InsertItem(rlItem.amItem, rlItem.amTwelfths * alTwelfth - 5, 0, 5);
+    for (uint16_t alItem = 1; alItem <= StatusItemCount; ++alItem)
+        SetStatusText(alItem, alTexts[alItem]);
+    amStatusBar.SetAlign(0);
+    amStatusBar.ShowItems();
+}
+
+void AppWindow::SetStatusText(uint16_t axItem, const String& rxText)
+{
+    if (amStatusBar.GetItemCount() > 0)
+        amStatusBar.SetItemText(axItem, rxText);
+}
+
+void AppWindow::ClearStatusTexts()
+{
+    for (uint16_t alItem = 1; alItem <= StatusItemCount; ++alItem)
+        SetStatusText(alItem, String());
+}
+
+String AppWindow::GetStatusText(uint16_t axItem) const { return amStatusBar.GetItemText(axItem); }
+
+bool AppWindow::Close()
+{
+    JobHandler& rlJobs = JobHandler::Instance();
+    if (rmTWModel.IsQuickCompareJob() && !rlJobs.CloseJobCommand())
+        return false;
+    UserConfig::Instance()->WriteKey(String("Last"), String("JobOpen"),
+                                     String(rmTWModel.GetCurrentJobId() ? "true" : "false"));
+    rlJobs.CloseJob();
+    // The partner messages of a user's close wait for the post office's partner.
+    Application::Quit();
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The main window: the MDI frame of the display windows, with the open job
+// in its title and a status line of five texts. As a view of the
+// application model it rebuilds the display windows on every change.
+
+#include "platform/base/String.h"
+#include "platform/gui/StatusBar.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/util/AbstractModel.h"
+
+#include <cstdint>
+
+class TintWardenModel;
+
+class AppWindow : public WorkWindow, public AbstractView
+{
+public:
+    static constexpr uint16_t StatusItemCount = 5;
+
+    AppWindow(TintWardenModel& rxModel, WinBits axStyle);
+    ~AppWindow() override;
+
+    void ModelChanged(const std::string& rxHint) override;
+    void Resize() override;
+    bool Close() override;
+
+    void UpdateTitle();
+    // Lost while the bar has no items (before the first layout).
+    void SetStatusText(uint16_t axItem, const String& rxText);
+    void ClearStatusTexts();
+    String GetStatusText(uint16_t axItem) const;
+    const StatusBar& GetStatusBar() const { return amStatusBar; }
+
+    void SetClosingForExit(bool axOn) { amClosingForExit = axOn; }
+
+private:
+    void LayoutStatusBar();
+
+    TintWardenModel& rmTWModel;
+    StatusBar amStatusBar;
+    int amLastViewMode = 2;
+    bool amClosingForExit = false;
+};
+
+// The application's name and version, with which the title starts.
+String GetApplicationTitle();
