@@ -23,6 +23,14 @@ public:
 
     // The columns after ID and ObjectInfoID, in table order.
     static const std::vector<std::string>& GetMeasurementColumns();
+
+private:
+    // The positions of the own columns, in the order of GetMeasurementColumns.
+    std::vector<int> OwnColumnPositions(const RecordSet& rxRecordSet) const;
+    void ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions);
+
+    // Found once by a bulk load for all its rows; empty otherwise.
+    std::vector<int> amOwnPositions;
 };
 
 // The schema of Measurement, an update step.
