@@ -5,6 +5,7 @@
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/ObjectInfoSQL.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/SQLHelperQuery.h"
@@ -120,12 +121,43 @@ std::vector<int> TPtMesswertSQL::OwnColumnPositions(const RecordSet& rxRecordSet
     return alPositions;
 }
 
+TPtMesswertSQL::BulkColumns TPtMesswertSQL::FindBulkColumns(const RecordSet& rxRecordSet) const
+{
+    BulkColumns alColumns;
+    const std::string& rlPrefix = amFieldNameExtension;
+    alColumns.amLinkedID = rxRecordSet.ColumnPosition(rlPrefix + "ObjectInfoID");
+    alColumns.amInfoPrefix = rlPrefix + CreateSQLFor(ClassIDs::ObjectInfo)->GetFieldNameExtension();
+    alColumns.amInfo = ObjectInfoSQL::ColumnPositions(rxRecordSet, alColumns.amInfoPrefix);
+    alColumns.amOwnID = rxRecordSet.ColumnPosition(rlPrefix + "ID");
+    alColumns.amOwn = OwnColumnPositions(rxRecordSet);
+    return alColumns;
+}
+
+void TPtMesswertSQL::ReadFields(RecordSet& rxRecordSet)
+{
+    if (!amBulk)
+    {
+        BaseObjectIdSQL::ReadFields(rxRecordSet);
+        return;
+    }
+    // The base's steps, by the columns found once.
+    const std::string alInfoTable = "ObjectInfo";
+    const int alLinkedID = rxRecordSet.Get<int>(amBulk->amLinkedID);
+    if (pmObject->GetDbId(alInfoTable) == 0)
+        pmObject->SetDbId(alInfoTable, alLinkedID);
+    TW_DATA_ASSERT(pmObject->GetDbId(alInfoTable) == alLinkedID, cgFile);
+    ObjectInfoSQL::ReadAt(*pmObject, rxRecordSet, amBulk->amInfoPrefix, amBulk->amInfo);
+    pmObject->SetIsStored(true);
+    const int alID = rxRecordSet.Get<int>(amBulk->amOwnID);
+    if (pmObject->GetDbId(amTableName) == 0)
+        pmObject->SetDbId(amTableName, alID);
+    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) == alID, cgFile);
+    ReadOwnFieldsAt(rxRecordSet, amBulk->amOwn);
+}
+
 void TPtMesswertSQL::ReadOwnFields(RecordSet& rxRecordSet)
 {
-    if (amOwnPositions.empty())
-        ReadOwnFieldsAt(rxRecordSet, OwnColumnPositions(rxRecordSet));
-    else
-        ReadOwnFieldsAt(rxRecordSet, amOwnPositions);
+    ReadOwnFieldsAt(rxRecordSet, OwnColumnPositions(rxRecordSet));
 }
 
 void TPtMesswertSQL::ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions)
@@ -190,13 +222,14 @@ void TPtMesswertSQL::BulkLoad(const std::vector<TPtMesswert*>& rxObjects)
     // One mapper reads every row, its columns found once.
     const int alIDColumn = alRecordSet.ColumnPosition(amFieldNameExtension + "ID");
     TPtMesswertSQL alMapper(nullptr);
-    alMapper.amOwnPositions = alMapper.OwnColumnPositions(alRecordSet);
     do
     {
         auto alFound = alMapIDtoMesswert.find(alRecordSet.Get<int>(alIDColumn));
         TW_DATA_ASSERT(alFound != alMapIDtoMesswert.end(), cgFile);
         alMapper.pmObject = alFound->second;
         alMapper.BindObject(alFound->second);
+        if (!alMapper.amBulk)
+            alMapper.amBulk = alMapper.FindBulkColumns(alRecordSet);
         alMapper.RefreshFromRecord(alRecordSet);
     } while (alRecordSet.MoveNext());
 }

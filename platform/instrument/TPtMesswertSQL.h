@@ -6,12 +6,15 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/BaseObjectIdSQL.h"
 
+#include <optional>
+
 class TPtMesswertSQL : public BaseObjectIdSQL<TPtMesswertSQL, TPtMesswert>
 {
 public:
     static constexpr ClassIDTYPE ClassID = ClassIDs::Messwert;
 
     explicit TPtMesswertSQL(objectId* pxObject);
+    void ReadFields(RecordSet& rxRecordSet) override;
     void ReadOwnFields(RecordSet& rxRecordSet) override;
     void WriteOwnFields(RecordSet& rxRecordSet) override;
     // The measured values' rows and then their ObjectInfo rows.
@@ -29,8 +32,17 @@ private:
     std::vector<int> OwnColumnPositions(const RecordSet& rxRecordSet) const;
     void ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions);
 
-    // Found once by a bulk load for all its rows; empty otherwise.
-    std::vector<int> amOwnPositions;
+    // The columns of a bulk load's rows, found once for all of them.
+    struct BulkColumns
+    {
+        int amOwnID = -1;
+        int amLinkedID = -1;
+        std::string amInfoPrefix;
+        std::vector<int> amInfo;
+        std::vector<int> amOwn;
+    };
+    std::optional<BulkColumns> amBulk;
+    BulkColumns FindBulkColumns(const RecordSet& rxRecordSet) const;
 };
 
 // The schema of Measurement, an update step.
