@@ -160,6 +160,22 @@ void TPtMesswertSQL::ReadOwnFields(RecordSet& rxRecordSet)
     ReadOwnFieldsAt(rxRecordSet, OwnColumnPositions(rxRecordSet));
 }
 
+MeasuringCondition TPtMesswertSQL::ConditionAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
+                                               std::size_t axFirst)
+{
+    std::vector<std::string> alTexts = ReadTexts(rxRecordSet, rxPositions, axFirst, cgConditionColumns.size());
+    if (!amBulk)
+        return MeasuringConditionText::ToCondition(alTexts);
+    // The rows of a load share few conditions.
+    auto alFound = amBulk->amConditions.find(alTexts);
+    if (alFound == amBulk->amConditions.end())
+    {
+        MeasuringCondition alCondition = MeasuringConditionText::ToCondition(alTexts);
+        alFound = amBulk->amConditions.emplace(std::move(alTexts), std::move(alCondition)).first;
+    }
+    return alFound->second;
+}
+
 void TPtMesswertSQL::ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions)
 {
     using namespace MeasuringConditionText;
@@ -167,8 +183,7 @@ void TPtMesswertSQL::ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::ve
     if (alStatus < AuditrixStatus0 || alStatus > AuditrixStatus4)
         throw std::invalid_argument("Bad certification status " + std::to_string(alStatus));
     TPtMesswert alRead;
-    alRead.SetMeasuringCondition(
-        ToCondition(ReadTexts(rxRecordSet, rxPositions, eCondition, cgConditionColumns.size())));
+    alRead.SetMeasuringCondition(ConditionAt(rxRecordSet, rxPositions, eCondition));
     const std::string alSpectrum = rxRecordSet.GetValue(rxPositions[eSpectrum]);
     if (!alSpectrum.empty())
         alRead.SetSpectrum(ReflectanceSpectrum(
@@ -179,7 +194,7 @@ void TPtMesswertSQL::ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::ve
     {
         const std::vector<double> alLab = SplitValues(alLabValues, 3);
         alRead.SetLab(LABVector(float(alLab[0]), float(alLab[1]), float(alLab[2]),
-                                ToCondition(ReadTexts(rxRecordSet, rxPositions, eLabCondition, cgLabColumns.size()))));
+                                ConditionAt(rxRecordSet, rxPositions, eLabCondition)));
     }
     alRead.SetPhysicalFilter(FilterFromText(rxRecordSet.GetValue(rxPositions[eValueFilter])));
     alRead.SetInstrumentInfo(InstrumentInfo(rxRecordSet.GetValue(rxPositions[eInstrumentType]),

@@ -6,7 +6,10 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/BaseObjectIdSQL.h"
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 class TPtMesswertSQL : public BaseObjectIdSQL<TPtMesswertSQL, TPtMesswert>
 {
@@ -30,6 +33,9 @@ public:
 private:
     // The positions of the own columns, in the order of GetMeasurementColumns.
     std::vector<int> OwnColumnPositions(const RecordSet& rxRecordSet) const;
+    // The condition in the six columns from axFirst on in rxPositions.
+    MeasuringCondition ConditionAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
+                                   std::size_t axFirst);
     void ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions);
 
     // The columns of a bulk load's rows, found once for all of them.
@@ -40,6 +46,8 @@ private:
         std::string amInfoPrefix;
         std::vector<int> amInfo;
         std::vector<int> amOwn;
+        // The conditions met so far, by their texts.
+        std::map<std::vector<std::string>, MeasuringCondition> amConditions;
     };
     std::optional<BulkColumns> amBulk;
     BulkColumns FindBulkColumns(const RecordSet& rxRecordSet) const;
