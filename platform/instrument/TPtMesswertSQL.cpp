@@ -5,6 +5,7 @@
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/ObjectInfoSQL.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/SQLHelperQuery.h"
@@ -38,14 +39,31 @@ void WriteTexts(RecordSet& rxRecordSet, const std::vector<std::string>& rxColumn
         rxRecordSet.SetValue(rxColumns[i], i < rxTexts.size() ? rxTexts[i] : std::string());
 }
 
-std::vector<std::string> ReadTexts(const RecordSet& rxRecordSet, const std::string& rxPrefix,
-                                   const std::vector<std::string>& rxColumns)
+// The texts of rxCount columns from rxFirst on in rxPositions.
+std::vector<std::string> ReadTexts(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
+                                   std::size_t axFirst, std::size_t axCount)
 {
     std::vector<std::string> alTexts;
-    for (const std::string& rlColumn : rxColumns)
-        alTexts.push_back(rxRecordSet.GetValue(rxPrefix + rlColumn));
+    alTexts.reserve(axCount);
+    for (std::size_t i = axFirst; i < axFirst + axCount; ++i)
+        alTexts.push_back(rxRecordSet.GetValue(rxPositions[i]));
     return alTexts;
 }
+
+// Positions in GetMeasurementColumns.
+enum : std::size_t
+{
+    eCondition = 0,
+    eSpectrumCondition = 6,
+    eSpectrum = 9,
+    eLabCondition = 10,
+    eLabValues = 16,
+    eValueFilter = 17,
+    eInstrumentType = 18,
+    eSerialNumber = 19,
+    eInstrumentVersion = 20,
+    eAuditrixStatus = 21,
+};
 } // namespace
 
 const std::vector<std::string>& TPtMesswertSQL::GetMeasurementColumns()
@@ -92,30 +110,96 @@ void TPtMesswertSQL::WriteOwnFields(RecordSet& rxRecordSet)
     rxRecordSet.SetValue<int>(cgAuditrixStatus, rlValue.GetAuditrixStatus());
 }
 
+std::vector<int> TPtMesswertSQL::OwnColumnPositions(const RecordSet& rxRecordSet) const
+{
+    const std::vector<std::string>& rlColumns = GetMeasurementColumns();
+    std::vector<int> alPositions(rlColumns.size());
+    // The status is read first, as its check comes first.
+    alPositions[eAuditrixStatus] = rxRecordSet.ColumnPosition(amFieldNameExtension + rlColumns[eAuditrixStatus]);
+    for (std::size_t i = 0; i < eAuditrixStatus; ++i)
+        alPositions[i] = rxRecordSet.ColumnPosition(amFieldNameExtension + rlColumns[i]);
+    return alPositions;
+}
+
+TPtMesswertSQL::BulkColumns TPtMesswertSQL::FindBulkColumns(const RecordSet& rxRecordSet) const
+{
+    BulkColumns alColumns;
+    const std::string& rlPrefix = amFieldNameExtension;
+    alColumns.amLinkedID = rxRecordSet.ColumnPosition(rlPrefix + "ObjectInfoID");
+    alColumns.amInfoPrefix = rlPrefix + CreateSQLFor(ClassIDs::ObjectInfo)->GetFieldNameExtension();
+    alColumns.amInfo = ObjectInfoSQL::ColumnPositions(rxRecordSet, alColumns.amInfoPrefix);
+    alColumns.amOwnID = rxRecordSet.ColumnPosition(rlPrefix + "ID");
+    alColumns.amOwn = OwnColumnPositions(rxRecordSet);
+    return alColumns;
+}
+
+void TPtMesswertSQL::ReadFields(RecordSet& rxRecordSet)
+{
+    if (!amBulk)
+    {
+        BaseObjectIdSQL::ReadFields(rxRecordSet);
+        return;
+    }
+    // The base's steps, by the columns found once.
+    const std::string alInfoTable = "ObjectInfo";
+    const int alLinkedID = rxRecordSet.Get<int>(amBulk->amLinkedID);
+    if (pmObject->GetDbId(alInfoTable) == 0)
+        pmObject->SetDbId(alInfoTable, alLinkedID);
+    TW_DATA_ASSERT(pmObject->GetDbId(alInfoTable) == alLinkedID, cgFile);
+    ObjectInfoSQL::ReadAt(*pmObject, rxRecordSet, amBulk->amInfoPrefix, amBulk->amInfo);
+    pmObject->SetIsStored(true);
+    const int alID = rxRecordSet.Get<int>(amBulk->amOwnID);
+    if (pmObject->GetDbId(amTableName) == 0)
+        pmObject->SetDbId(amTableName, alID);
+    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) == alID, cgFile);
+    ReadOwnFieldsAt(rxRecordSet, amBulk->amOwn);
+}
+
 void TPtMesswertSQL::ReadOwnFields(RecordSet& rxRecordSet)
 {
+    ReadOwnFieldsAt(rxRecordSet, OwnColumnPositions(rxRecordSet));
+}
+
+MeasuringCondition TPtMesswertSQL::ConditionAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
+                                               std::size_t axFirst)
+{
+    std::vector<std::string> alTexts = ReadTexts(rxRecordSet, rxPositions, axFirst, cgConditionColumns.size());
+    if (!amBulk)
+        return MeasuringConditionText::ToCondition(alTexts);
+    // The rows of a load share few conditions.
+    auto alFound = amBulk->amConditions.find(alTexts);
+    if (alFound == amBulk->amConditions.end())
+    {
+        MeasuringCondition alCondition = MeasuringConditionText::ToCondition(alTexts);
+        alFound = amBulk->amConditions.emplace(std::move(alTexts), std::move(alCondition)).first;
+    }
+    return alFound->second;
+}
+
+void TPtMesswertSQL::ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions)
+{
     using namespace MeasuringConditionText;
-    const std::string& rlPrefix = amFieldNameExtension;
-    const int alStatus = rxRecordSet.Get<int>(rlPrefix + cgAuditrixStatus);
+    const int alStatus = RecordSet::FromText<int>(rxRecordSet.GetValue(rxPositions[eAuditrixStatus]));
     if (alStatus < AuditrixStatus0 || alStatus > AuditrixStatus4)
         throw std::invalid_argument("Bad certification status " + std::to_string(alStatus));
     TPtMesswert alRead;
-    alRead.SetMeasuringCondition(ToCondition(ReadTexts(rxRecordSet, rlPrefix, cgConditionColumns)));
-    const std::string alSpectrum = rxRecordSet.GetValue(rlPrefix + cgSpectrum);
+    alRead.SetMeasuringCondition(ConditionAt(rxRecordSet, rxPositions, eCondition));
+    const std::string alSpectrum = rxRecordSet.GetValue(rxPositions[eSpectrum]);
     if (!alSpectrum.empty())
-        alRead.SetSpectrum(ReflectanceSpectrum(SplitValues(alSpectrum, SpectralBands::Count),
-                                               ToPhysical(ReadTexts(rxRecordSet, rlPrefix, cgSpectrumColumns))));
-    const std::string alLabValues = rxRecordSet.GetValue(rlPrefix + cgLabValues);
+        alRead.SetSpectrum(ReflectanceSpectrum(
+            SplitValues(alSpectrum, SpectralBands::Count),
+            ToPhysical(ReadTexts(rxRecordSet, rxPositions, eSpectrumCondition, cgSpectrumColumns.size()))));
+    const std::string alLabValues = rxRecordSet.GetValue(rxPositions[eLabValues]);
     if (!alLabValues.empty())
     {
         const std::vector<double> alLab = SplitValues(alLabValues, 3);
         alRead.SetLab(LABVector(float(alLab[0]), float(alLab[1]), float(alLab[2]),
-                                ToCondition(ReadTexts(rxRecordSet, rlPrefix, cgLabColumns))));
+                                ConditionAt(rxRecordSet, rxPositions, eLabCondition)));
     }
-    alRead.SetPhysicalFilter(FilterFromText(rxRecordSet.GetValue(rlPrefix + cgValueFilter)));
-    alRead.SetInstrumentInfo(InstrumentInfo(rxRecordSet.GetValue(rlPrefix + cgInstrumentType),
-                                            rxRecordSet.GetValue(rlPrefix + cgSerialNumber),
-                                            rxRecordSet.GetValue(rlPrefix + cgInstrumentVersion)));
+    alRead.SetPhysicalFilter(FilterFromText(rxRecordSet.GetValue(rxPositions[eValueFilter])));
+    alRead.SetInstrumentInfo(InstrumentInfo(rxRecordSet.GetValue(rxPositions[eInstrumentType]),
+                                            rxRecordSet.GetValue(rxPositions[eSerialNumber]),
+                                            rxRecordSet.GetValue(rxPositions[eInstrumentVersion])));
     alRead.SetAuditrixStatus(AuditrixStatus(alStatus));
     // The object information was read into the object already.
     pmObject->ClearValues();
@@ -148,12 +232,21 @@ void TPtMesswertSQL::BulkLoad(const std::vector<TPtMesswert*>& rxObjects)
     TransactionGuardSQL alGuard;
     RecordSet alRecordSet =
         DBServer::ExecuteSQL(GetSelectStatement() + " WHERE " + amTableName + ".ID IN(" + alIDs + ")", amTableName);
-    for (bool alValid = alRecordSet.MoveFirst(); alValid; alValid = alRecordSet.MoveNext())
+    if (!alRecordSet.MoveFirst())
+        return;
+    // One mapper reads every row, its columns found once.
+    const int alIDColumn = alRecordSet.ColumnPosition(amFieldNameExtension + "ID");
+    TPtMesswertSQL alMapper(nullptr);
+    do
     {
-        auto alFound = alMapIDtoMesswert.find(alRecordSet.Get<int>(amFieldNameExtension + "ID"));
+        auto alFound = alMapIDtoMesswert.find(alRecordSet.Get<int>(alIDColumn));
         TW_DATA_ASSERT(alFound != alMapIDtoMesswert.end(), cgFile);
-        TPtMesswertSQL(alFound->second).RefreshFromRecord(alRecordSet);
-    }
+        alMapper.pmObject = alFound->second;
+        alMapper.BindObject(alFound->second);
+        if (!alMapper.amBulk)
+            alMapper.amBulk = alMapper.FindBulkColumns(alRecordSet);
+        alMapper.RefreshFromRecord(alRecordSet);
+    } while (alRecordSet.MoveNext());
 }
 
 std::vector<boost::shared_ptr<objectId>> TPtMesswertSQL::GetExistingObjects(const std::string& rxIDs)

@@ -26,19 +26,33 @@ ObjectInfoSQL::ObjectInfoSQL(objectId* pxObject) : SQLTemplate(pxObject)
 
 void ObjectInfoSQL::ReadFields(RecordSet& rxRecordSet)
 {
-    const std::string& rlPrefix = amFieldNameExtension;
-    if (pmObject->GetDbId(amTableName) == 0)
-        pmObject->SetDbId(amTableName, rxRecordSet.Get<int>(rlPrefix + cgID));
-    pmObject->SetBezeichnung(String(rxRecordSet.GetValue(rlPrefix + cgName)));
-    pmObject->SetZusatzInfo(String(rxRecordSet.GetValue(rlPrefix + cgDescription)));
-    const std::string alCreated = rxRecordSet.GetValue(rlPrefix + cgCreationDateTime);
+    ReadAt(*pmObject, rxRecordSet, amFieldNameExtension, ColumnPositions(rxRecordSet, amFieldNameExtension));
+}
+
+std::vector<int> ObjectInfoSQL::ColumnPositions(const RecordSet& rxRecordSet, const std::string& rxPrefix)
+{
+    std::vector<int> alPositions;
+    for (const char* plColumn : {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner})
+        alPositions.push_back(rxRecordSet.ColumnPosition(rxPrefix + plColumn));
+    return alPositions;
+}
+
+void ObjectInfoSQL::ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::string& rxPrefix,
+                           const std::vector<int>& rxPositions)
+{
+    const std::string alTable = "ObjectInfo";
+    if (rxObject.GetDbId(alTable) == 0)
+        rxObject.SetDbId(alTable, rxRecordSet.Get<int>(rxPrefix + cgID));
+    rxObject.SetBezeichnung(String(rxRecordSet.GetValue(rxPositions[0])));
+    rxObject.SetZusatzInfo(String(rxRecordSet.GetValue(rxPositions[1])));
+    const std::string alCreated = rxRecordSet.GetValue(rxPositions[2]);
     if (!alCreated.empty())
     {
-        pmObject->SetDate(RecordSet::FromText<PtDate>(alCreated));
-        pmObject->SetTime(RecordSet::FromText<PtTime>(alCreated));
+        rxObject.SetDate(RecordSet::FromText<PtDate>(alCreated));
+        rxObject.SetTime(RecordSet::FromText<PtTime>(alCreated));
     }
-    pmObject->SetOwnerGroup(rxRecordSet.GetValue(rlPrefix + cgOwnerGroup));
-    pmObject->SetOwner(rxRecordSet.GetValue(rlPrefix + cgOwner));
+    rxObject.SetOwnerGroup(rxRecordSet.GetValue(rxPositions[3]));
+    rxObject.SetOwner(rxRecordSet.GetValue(rxPositions[4]));
 }
 
 void ObjectInfoSQL::BulkLoad(const std::vector<objectId*>& rxObjects)

@@ -17,6 +17,12 @@ public:
     // One statement for the information rows of all objects, each found by
     // its ObjectInfo id; a row missing or not readable throws as Load does.
     void BulkLoad(const std::vector<objectId*>& rxObjects) override;
+
+    // ReadFields in two steps for a reader of many rows: the positions of
+    // the columns under rxPrefix, found once, and the reading by them.
+    static std::vector<int> ColumnPositions(const RecordSet& rxRecordSet, const std::string& rxPrefix);
+    static void ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::string& rxPrefix,
+                       const std::vector<int>& rxPositions);
 };
 
 // The schema of ObjectInfo, an update step.

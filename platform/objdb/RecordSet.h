@@ -38,6 +38,8 @@ public:
     bool IsNULL(const std::string& rxColumn) const;
     // Whether the record set has the column.
     bool IsAvailable(const std::string& rxColumn) const;
+    // The position of a column for GetValue(int); throws like GetValue.
+    int ColumnPosition(const std::string& rxColumn) const { return RequireColumn(rxColumn); }
     void SetValue(const std::string& rxColumn, const std::string& rxText);
     void SetValue(const std::string& rxColumn, const char* pxText) { SetValue(rxColumn, std::string(pxText)); }
 
