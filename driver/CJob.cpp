@@ -4,6 +4,8 @@
 #include "platform/base/String.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 #include <cstdlib>
@@ -25,12 +27,25 @@ const char* const agSectionNames[] = {"[Header]",      "[View]",       "[Flow]",
 
 bool Is(const std::string& rxKey, const char* pxName)
 {
+    // The first letters differ on most keys: no call for those.
+    const unsigned char c = (unsigned char)rxKey.c_str()[0];
+    if (std::tolower(c) != std::tolower((unsigned char)*pxName))
+        return false;
     return strcasecmp(rxKey.c_str(), pxName) == 0;
 }
 
-bool Begins(const std::string& rxKey, const char* pxPrefix)
+// The prefix is lower case ASCII.
+template <std::size_t N> bool Begins(const std::string& rxKey, const char (&pxPrefix)[N])
 {
-    return strncasecmp(rxKey.c_str(), pxPrefix, std::strlen(pxPrefix)) == 0;
+    if (rxKey.size() < N - 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+    {
+        const char c = rxKey[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) != pxPrefix[i])
+            return false;
+    }
+    return true;
 }
 
 int Integer(const std::string& rxText)
@@ -45,6 +60,17 @@ float Real(std::string_view axText)
         axText.remove_prefix(1);
     if (!axText.empty() && axText.front() == '+')
         axText.remove_prefix(1);
+    // Short whole numbers, the common case, are exact as float: no general parse.
+    const std::size_t nSign = !axText.empty() && axText.front() == '-' ? 1 : 0;
+    if (axText.size() > nSign && axText.size() <= nSign + 7)
+    {
+        int nWhole = 0;
+        std::size_t i = nSign;
+        for (; i < axText.size() && unsigned(axText[i] - '0') <= 9; ++i)
+            nWhole = nWhole * 10 + (axText[i] - '0');
+        if (i == axText.size())
+            return nSign ? -float(nWhole) : float(nWhole);
+    }
     float xValue = 0.0f;
     if (std::from_chars(axText.data(), axText.data() + axText.size(), xValue).ec != std::errc())
         return 0.0f;
@@ -125,7 +151,7 @@ void JobLineSource::PutBack(std::string axLine)
 
 int CJobItem::ReadSection(JobLineSource& rxLines)
 {
-    std::string alLine;
+    std::string alLine, alKey, alValue;
     while (rxLines.Next(alLine, KEY_LINE_MAX))
     {
         const std::size_t nEqual = alLine.find('=');
@@ -136,7 +162,10 @@ int CJobItem::ReadSection(JobLineSource& rxLines)
                 rxLines.PutBack(alLine);
             return 1;
         }
-        if (!ApplyKey(alLine.substr(0, nEqual), alLine.substr(nEqual + 1)))
+        // Assigned, not built: the buffers keep their room from line to line.
+        alKey.assign(alLine, 0, nEqual);
+        alValue.assign(alLine, nEqual + 1);
+        if (!ApplyKey(alKey, alValue))
             return 0;
     }
     return rxLines.TooLong() ? 0 : 1;
@@ -202,7 +231,11 @@ bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
         return false;
     DurovazuReference& rlStd = *amStandards.back();
     if (bName)
-        rlStd.amName = CutText(UnescapeText(rxValue), 60);
+    {
+        rlStd.amName = UnescapeText(rxValue);
+        if (rlStd.amName.size() > 60)
+            rlStd.amName.resize(60);
+    }
     else if (Begins(rxKey, "calstd"))
         rlStd.amCalStandard = CutText(rxValue, 29);
     else if (bTolerance)
@@ -217,7 +250,10 @@ bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
         int nPart = -1;
         while (!alRest.empty() && nPart < int(alSet.amValues.size()))
         {
-            const std::size_t nComma = std::min(alRest.find(','), alRest.size());
+            // Parts are short: a plain scan beats a search call per part.
+            std::size_t nComma = 0;
+            while (nComma < alRest.size() && alRest[nComma] != ',')
+                ++nComma;
             if (nComma > 0)
             {
                 if (nPart < 0)
@@ -266,14 +302,16 @@ bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
 bool CItemStds::ReadTolerance(DurovazuReference& rxStd, const std::string& rxValue)
 {
     // Three texts, then up to six numbers; reading stops at the first empty part.
-    std::vector<std::string> axParts;
+    std::array<std::string_view, 9> axParts;
+    std::size_t nParts = 0;
+    const std::string_view alValue(rxValue);
     std::size_t nStart = 0;
-    while (axParts.size() < 9 && nStart <= rxValue.size())
+    while (nParts < axParts.size() && nStart <= alValue.size())
     {
-        std::size_t nComma = std::min(rxValue.find(',', nStart), rxValue.size());
+        std::size_t nComma = std::min(alValue.find(',', nStart), alValue.size());
         if (nComma == nStart)
             break;
-        axParts.push_back(rxValue.substr(nStart, nComma - nStart));
+        axParts[nParts++] = alValue.substr(nStart, nComma - nStart);
         nStart = nComma + 1;
     }
     if (++rxStd.amToleranceIndex >= STD_MAX_TOLERANCES)
@@ -282,15 +320,14 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, const std::string& rxVal
         return true;
     }
     ToleranceEntry alEntry;
-    const auto Part = [&](std::size_t i) { return i < axParts.size() ? axParts[i] : std::string(); };
-    alEntry.amType = CutText(Part(0), 19);
+    alEntry.amType.assign(axParts[0].substr(0, 19));
     for (char& c : alEntry.amType)
         c = char(std::toupper((unsigned char)c));
-    std::string alIllumObs = Part(1);
-    alIllumObs.resize(std::min(alIllumObs.size(), alIllumObs.find_first_not_of("ACDF/0123456789")));
-    alEntry.amIllumObs = CutText(alIllumObs, 19);
-    alEntry.amFilter = CutText(Part(2), 19);
-    const std::size_t nNumbers = axParts.size() > 3 ? axParts.size() - 3 : 0;
+    const std::string_view alIllumObs = axParts[1];
+    const std::size_t nKnown = alIllumObs.find_first_not_of("ACDF/0123456789");
+    alEntry.amIllumObs.assign(alIllumObs.substr(0, std::min<std::size_t>(nKnown, 19)));
+    alEntry.amFilter.assign(axParts[2].substr(0, 19));
+    const std::size_t nNumbers = nParts > 3 ? nParts - 3 : 0;
     for (std::size_t i = 0; i < nNumbers; ++i)
         alEntry.amLimits[i] = Real(axParts[3 + i]);
     const std::string& t = alEntry.amType;
@@ -301,7 +338,7 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, const std::string& rxVal
         alEntry.amLimits[1] = -alEntry.amLimits[0];
     if (rxStd.amTolerances.size() <= std::size_t(rxStd.amToleranceIndex))
         rxStd.amTolerances.resize(std::size_t(rxStd.amToleranceIndex) + 1);
-    rxStd.amTolerances[std::size_t(rxStd.amToleranceIndex)] = alEntry;
+    rxStd.amTolerances[std::size_t(rxStd.amToleranceIndex)] = std::move(alEntry);
     return true;
 }
 

@@ -9,9 +9,13 @@
 #include "platform/winapi/ModuleFolders.h"
 #include "platform/winapi/ProfileString.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <strings.h>
 
 namespace Kivex
@@ -197,13 +201,18 @@ std::string EscapeText(const std::string& rxText)
 std::u16string UnescapeText(const std::string& rxText)
 {
     std::u16string alOut;
+    alOut.reserve(rxText.size());
     for (std::size_t i = 0; i < rxText.size();)
     {
         if (rxText[i] == '\\' && i + 1 < rxText.size() && rxText[i + 1] == 'u')
         {
             unsigned alCode = 0;
-            std::string alDigits = rxText.substr(i + 2, 4);
-            std::sscanf(alDigits.c_str(), "%4X", &alCode);
+            const std::string_view alDigits = std::string_view(rxText).substr(i + 2, 4);
+            const auto IsHex = [](char c) { return std::isxdigit((unsigned char)c) != 0; };
+            if (alDigits.size() == 4 && std::all_of(alDigits.begin(), alDigits.end(), IsHex))
+                std::from_chars(alDigits.data(), alDigits.data() + 4, alCode, 16);
+            else
+                std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);
             alOut += char16_t(alCode);
             i += 6;
         }
