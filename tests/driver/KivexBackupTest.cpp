@@ -92,7 +92,7 @@ TEST_F(KivexBackup, BackupAndRestoreOnTheSameInstrument)
     EXPECT_EQ(alAfter["samples"], alBefore.at("samples"));
     EXPECT_TRUE(alAfter["SAMPLES"].empty());
     EXPECT_EQ(FilePuts(), 3 + 1 + 1 + 2); // JOB1 in three chunks
-    EXPECT_EQ(amInstrument.Files().ResetCount(), 1);
+    EXPECT_TRUE(WaitFor([&] { return amInstrument.Files().ResetCount() == 1; }, 2000));
     EXPECT_EQ(amEngine.CommandLog().back(), "System Reset");
 
     // The instrument comes back after its reset; another serial reads other bytes.

@@ -37,6 +37,7 @@ TEST_F(KivexExecute, LinesRepliesAndCodes)
     LoadAndConnect();
     amEngine.SetReply("Standard", "Standard 0x00 200");
     amEngine.SetReply("Bogus", "Bogus 0x05");
+    amEngine.Control("addsample M0 4");
     struct Case
     {
         const char* pmLine;
@@ -89,7 +90,7 @@ TEST_F(KivexExecute, LinesRepliesAndCodes)
     // Firmware from hex: an upgrade goes with its bytes, then the instrument restarts.
     EXPECT_EQ(Execute("System Config Upgrade 0A0B"), "<00>") << Error();
     EXPECT_EQ(Files().UpgradeBytes(), 2u);
-    EXPECT_EQ(Files().ResetCount(), 1);
+    EXPECT_TRUE(WaitFor([&] { return Files().ResetCount() == 1; }, 2000));
     EXPECT_EQ(Execute(("System Config Library " + std::string(2 * 9600, 'A')).c_str()), "");
     EXPECT_EQ(Code(), 20503);
 }
@@ -330,7 +331,7 @@ TEST_F(KivexExecute, LegacyExports)
 
     auto Send = Fn<int(const char*, char*, int)>("Instrument_Send");
     EXPECT_EQ(Send("Meas Get FilterPosition", alBuffer, 3000), 1);
-    EXPECT_STREQ(alBuffer, "MEAS 0x00 0");
+    EXPECT_STREQ(alBuffer, "Meas 0x00 0");
     amEngine.SetReply("Bogus", "Bogus 0x05");
     EXPECT_EQ(Send("Bogus", alBuffer, 3000), 0);
     EXPECT_STREQ(alBuffer, "");

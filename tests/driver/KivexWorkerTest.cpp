@@ -81,6 +81,8 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
     // An abort ends the next run with 20508 and no progress.
     ASSERT_EQ(Exec("start backup " + alBackup + "2"), "<00>");
     EXPECT_EQ(Exec("Abort"), "<00>");
+    // Abort waits 2 s of the fast clock at most; the worker ends at its next file.
+    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }, 5000));
     EXPECT_EQ(Exec("GetProgress"), "");
     EXPECT_EQ(::GetLastErrorCode(), 20508);
     EXPECT_FALSE(std::filesystem::exists(alBackup + "2"));
