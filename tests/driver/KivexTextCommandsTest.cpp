@@ -303,6 +303,24 @@ TEST_F(KivexExecute, TheAllGroupLeavesOutPso)
     EXPECT_TRUE(Sent("Sample Clear All"));
 }
 
+TEST_F(KivexExecute, LegacyInitializeConnectsSetsTheSpotModeAndChecksTheSwitch)
+{
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Instrument_Initialize"), 1) << Error();
+    const std::vector<std::string> alSent = Commands();
+    ASSERT_GE(alSent.size(), 2u);
+    EXPECT_EQ(alSent[alSent.size() - 2], "Menu Go SpotOpen");
+    EXPECT_EQ(alSent.back(), "Meas Get FilterPosition");
+    EXPECT_EQ(Call("Instrument_IsReflectance"), 1);
+    EXPECT_EQ(Call("Instrument_IsDataAvailable"), 0);
+
+    // No instrument and the configuration dialog cancelled (headless).
+    Call("Disconnect");
+    WriteDriverIni("[Options]\nConnection=COM7\n[Ports]\nCOM7=" + (amDir / "nothing") + "\n");
+    EXPECT_EQ(Call("Instrument_Initialize"), 0);
+}
+
 TEST_F(KivexExecute, LegacyExports)
 {
     LoadAndConnect();

@@ -100,3 +100,27 @@ TEST_F(KivexWorker, LibraryClearWaitsByTheLibrarysStandards)
     EXPECT_EQ(Exec("Library Clear All"), "<00>");
     EXPECT_EQ(Count("Library Clear ALL"), 1);
 }
+
+TEST_F(KivexWorker, PasswordsStayOutOfTheLogAndTheBugGroupWaitsForTheReset)
+{
+    EXPECT_EQ(Exec("UserProfile Set Name Night"), "<00>");
+    EXPECT_EQ(Exec("UserProfile Set Password 8642"), "<00>");
+    EXPECT_EQ(Exec("UserProfile Store"), "<00>");
+    EXPECT_EQ(Exec("UserProfile Get Password"), "8642");
+    const std::string alLog = TempDir::ReadFile(amDir / "debug.log");
+    EXPECT_EQ(alLog.find("8642"), std::string::npos) << alLog;
+    EXPECT_NE(alLog.find("UserProfile Set Password"), std::string::npos) << alLog;
+
+    auto plUi = boost::make_shared<ScriptedDriverUi>();
+    DriverUi::Install(plUi);
+    FastClockGuard alClock;
+    const std::string alReport = Exec("test bug");
+    DriverUi::Install({});
+    EXPECT_EQ(amInstrument.Files().ResetCount(), 1);
+    EXPECT_EQ(amPty.CutCount(), 1u);
+    EXPECT_EQ(::IsConnected(), 1);
+    EXPECT_EQ(Count("Sample Get DensityStatus 1"), 1) << alReport;
+    EXPECT_EQ(Count("Sample Clear All"), 1);
+    ASSERT_EQ(plUi->amCalls.size(), 1u);
+    EXPECT_EQ(plUi->amCalls[0], "box Kivex: Run Job and Measure Paper - Then click 'OK'");
+}
