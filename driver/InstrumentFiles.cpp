@@ -1,6 +1,7 @@
 #include "driver/InstrumentFiles.h"
 
 #include "driver/CInstrument.h"
+#include "driver/CUnzipper.h"
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 #include "platform/winapi/TempFolder.h"
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kivex
@@ -28,23 +28,6 @@ void AppendNames(const std::string& rxData, std::vector<std::string>& rxNames)
         if (alStop > alStart)
             rxNames.push_back(alNames.substr(alStart, alStop - alStart));
         alStart = alStop + 1;
-    }
-}
-
-// Makes the folders of the local path that are missing, level by level.
-bool MakeLocalFolders(const std::string& rxPath)
-{
-    const std::size_t alLast = rxPath.rfind('/');
-    if (alLast == std::string::npos || alLast == 0)
-        return true;
-    const std::string alFolder = rxPath.substr(0, alLast);
-    for (std::size_t alAt = alFolder.find('/', 1);; alAt = alFolder.find('/', alAt + 1))
-    {
-        const std::string alLevel = alFolder.substr(0, alAt);
-        if (!IsFolder(alLevel) && ::mkdir(alLevel.c_str(), 0700) != 0)
-            return false;
-        if (alAt == std::string::npos)
-            return true;
     }
 }
 } // namespace
@@ -99,7 +82,7 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
         SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, "FAILED FileGet: Invalid Name");
         return 0;
     }
-    if (!MakeLocalFolders(rxLocalPath))
+    if (!EnsureFolders(rxLocalPath))
     {
         SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: CreateDirectory");
         return 0;

@@ -7,6 +7,7 @@
 #include "driver/KivexExports.h"
 #include "driver/MainApp.h"
 #include "platform/mfc/DriverUi.h"
+#include "tests/driver/InProcessSession.h"
 #include "tests/driver/KivexFixture.h"
 #include "tests/platform/mfc/FastClock.h"
 
@@ -18,27 +19,16 @@ protected:
     void SetUp() override
     {
         KivexFixture::SetUp();
-        Kivex::StartOnce();
-        // The driver's folders are fixed once per process: this test's settings.
-        Kivex::SetDriverSettingsPath(DriverIniPath());
-        ASSERT_EQ(::SetConfiguration("STOP_POLL"), 1);
-        ASSERT_EQ(::Connect(), 1) << ::GetLastErrorString();
-        alLogBefore = Kivex::GetDriverLogConfig();
-        Kivex::DriverLogConfig alLog = alLogBefore;
-        alLog.amPath = amDir / "debug.log";
-        alLog.amDebug = true;
-        alLog.amCap = 1 << 24;
-        Kivex::ConfigureDriverLog(alLog);
+        ASSERT_TRUE(amSession.Start(DriverIniPath(), amDir / "debug.log")) << ::GetLastErrorString();
     }
     void TearDown() override
     {
-        ::Disconnect();
-        Kivex::ConfigureDriverLog(alLogBefore);
+        amSession.Stop();
         KivexFixture::TearDown();
     }
     std::string Exec(const std::string& rxLine) { return ::Execute(rxLine.c_str()); }
 
-    Kivex::DriverLogConfig alLogBefore;
+    InProcessSession amSession;
 };
 
 TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
