@@ -114,3 +114,27 @@ TEST_F(KivexWorker, PasswordsStayOutOfTheLogAndTheBugGroupWaitsForTheReset)
     ASSERT_EQ(plUi->amCalls.size(), 1u);
     EXPECT_EQ(plUi->amCalls[0], "box Kivex: Run Job and Measure Paper - Then click 'OK'");
 }
+
+TEST_F(KivexWorker, CancelInTheProgressDialogAndAFailedStart)
+{
+    for (int i = 0; i < 5; ++i)
+        amInstrument.Files().AddFile("JOBS", "J" + std::to_string(i), "abc");
+    auto plUi = boost::make_shared<ScriptedDriverUi>();
+    plUi->amCancelAfter = 2;
+    DriverUi::Install(plUi);
+    const std::string alBackup = amDir / "cancelled.bak";
+    EXPECT_EQ(Exec("backup " + alBackup), "");
+    DriverUi::Install({});
+    EXPECT_EQ(::GetLastErrorCode(), 20508);
+    EXPECT_FALSE(std::filesystem::exists(alBackup));
+    ASSERT_FALSE(plUi->amCalls.empty());
+    EXPECT_NE(plUi->amCalls.front().find("Retrieving instrument data"), std::string::npos) << plUi->amCalls.front();
+    EXPECT_EQ(Count("File Get JOBS J3 !"), 0);
+    EXPECT_EQ(Count("Access Set Level User"), 1);
+
+    // The library download is not offered: the worker ends at once.
+    ASSERT_EQ(Exec("start getlibrary Lib " + (amDir / "lib.qjf")), "<00>");
+    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }, 5000));
+    EXPECT_EQ(Exec("GetProgress"), "");
+    EXPECT_EQ(::GetLastErrorCode(), 20504);
+}
