@@ -197,6 +197,7 @@ void ExecuteWorkerProc(int axOperation)
         alSecond = agWorkerSecond;
     }
     rlSession.SetProgressValue(0);
+    Kivex::PrivateErrorState alErrors;
     int alResult = 0;
     try
     {
@@ -214,6 +215,8 @@ void ExecuteWorkerProc(int axOperation)
         SetDriverError(KIVEX_ERR_UNKNOWN, "FAILED Execute: UNKNOWN Error");
         alResult = 0;
     }
+    if (!alResult)
+        alErrors.Publish();
     rlSession.SetProgressValue(alResult ? 100 : -1);
     rlSession.SetWorkerRunning(false);
     rlSession.Unlock();
