@@ -62,8 +62,23 @@ void CInstrument::InitModel(const std::string& rxModuleName)
 
 bool CInstrument::LockSession()
 {
-    if (Lock(SESSION_LOCK_MS))
-        return true;
+    if (IsLockedByCaller())
+        return Lock(SESSION_LOCK_MS);
+    // While the text-command worker is busy the session is its own, also in
+    // the moment between "start" freeing the lock and the worker taking it.
+    Clock& rlClock = Clock::Get();
+    const uint64_t alStart = rlClock.NowMs();
+    for (;;)
+    {
+        while (amWorkerRunning && rlClock.NowMs() - alStart < SESSION_LOCK_MS)
+            rlClock.Sleep(5);
+        const uint64_t alSpent = std::min<uint64_t>(rlClock.NowMs() - alStart, SESSION_LOCK_MS);
+        if (amWorkerRunning || !Lock(unsigned(SESSION_LOCK_MS - alSpent)))
+            break;
+        if (!amWorkerRunning)
+            return true;
+        Unlock();
+    }
     if (amWorkerRunning)
         SetDriverError(KIVEX_ERR_IN_PROGRESS, "FAILED Execute: Operation in Progress");
     else

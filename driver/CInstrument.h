@@ -142,6 +142,25 @@ public:
     // The lock of an export: 10 s, the error set on failure.
     bool LockSession();
 
+    // For the text commands, backup and restore: what the session read from
+    // the instrument, the worker's busy mark, progress (-1 none or failed)
+    // and abort flag, the screen, and a packet sent without awaiting a reply.
+    std::string GetModelText();
+    std::string GetSerialText();
+    float GetFirmwareVersion() const { return amFirmwareVersion; }
+    int GetFirmwareBuild() const { return amFirmwareBuild; }
+    int GetTrigger() const { return amConfig.amTrigger; }
+    int GetCertificationField() const { return amConfig.amCertification; }
+    void SetM1Mode(bool axOn) { amM1Mode = axOn; }
+    void ClearDataReady() { amDataReady = false; }
+    void SetMenuSyncPending() { amMenuSyncPending = true; }
+    void SetWorkerRunning(bool axOn) { amWorkerRunning = axOn; }
+    void SetProgressValue(double axValue) { amProgress = axValue; }
+    void ReportProgress(double axValue) { SetProgress(axValue); }
+    bool AbortRequested() const { return amAbortRequested; }
+    bool CaptureScreen(ScreenImage& rxImage, int axTimeoutMs);
+    int SendPacket(const std::string& rxBytes);
+
     // Process-wide maps.
     static const std::map<std::string, int>& ConditionMap();
     static const std::map<std::string, int>& IllumObsMap();
@@ -149,7 +168,6 @@ public:
 
 private:
     CTransport& Current() { return *pmCurrent.load(); }
-    bool CaptureScreen(ScreenImage& rxImage, int axTimeoutMs);
     // "CalWhite"'s result; INT_MIN with 20492 set when not connected.
     int SendCalWhite();
     void StatusThreadProc();
@@ -184,7 +202,7 @@ private:
     std::vector<DurovazuReference*> amStandards;
     std::array<int, 26> amBoundaries{};
     DurovazuReference* pmCurrentStandard = nullptr;
-    std::atomic<double> amProgress{0};
+    std::atomic<double> amProgress{-1};
     std::atomic<bool> amAbortRequested{false};
     SampleRecord amSample;
 

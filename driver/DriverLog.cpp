@@ -21,6 +21,7 @@ std::mutex agStateMutex; // error state, diagnostics values, configuration
 std::mutex agFileMutex;  // one append or trim at a time
 DriverLogConfig agConfig;
 int agErrorCode = 0;
+thread_local PrivateErrorState* pgPrivateErrors = nullptr;
 std::string agErrorText;
 std::string agLastSent, agLastReceived;
 uint32_t agTimeout = 0, agElapsed = 0;
@@ -155,6 +156,12 @@ void SetDriverError(int axCode, const std::string& rxText)
                             MaskReply(agLastSent, agLastReceived).c_str());
     }
     AppendToLog(alLine);
+    if (pgPrivateErrors)
+    {
+        pgPrivateErrors->amCode = axCode;
+        pgPrivateErrors->amText = rxText;
+        return;
+    }
     std::lock_guard alLock(agStateMutex);
     agErrorCode = axCode;
     agErrorText = rxText;
@@ -162,17 +169,37 @@ void SetDriverError(int axCode, const std::string& rxText)
 
 void SetDriverErrorCode(int axCode)
 {
-    Put(agErrorCode, axCode);
+    if (pgPrivateErrors)
+        pgPrivateErrors->amCode = axCode;
+    else
+        Put(agErrorCode, axCode);
 }
 
 int DriverErrorCode()
 {
-    return Take(agErrorCode);
+    return pgPrivateErrors ? pgPrivateErrors->amCode : Take(agErrorCode);
 }
 
 std::string DriverErrorText()
 {
-    return Take(agErrorText);
+    return pgPrivateErrors ? pgPrivateErrors->amText : Take(agErrorText);
+}
+
+PrivateErrorState::PrivateErrorState() : pmOuter(pgPrivateErrors)
+{
+    pgPrivateErrors = this;
+}
+
+PrivateErrorState::~PrivateErrorState()
+{
+    pgPrivateErrors = pmOuter;
+}
+
+void PrivateErrorState::Publish() const
+{
+    std::lock_guard alLock(agStateMutex);
+    agErrorCode = amCode;
+    agErrorText = amText;
 }
 
 namespace Diagnostics

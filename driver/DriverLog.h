@@ -27,6 +27,25 @@ void SetDriverErrorCode(int axCode);
 int DriverErrorCode();
 std::string DriverErrorText();
 
+// While one lives, the errors set on its thread stay its own and leave the
+// driver's error state alone (the text-command worker, so that it does not
+// overwrite what other callers read); Publish hands them over.
+class PrivateErrorState
+{
+public:
+    PrivateErrorState();
+    ~PrivateErrorState();
+    PrivateErrorState(const PrivateErrorState&) = delete;
+    PrivateErrorState& operator=(const PrivateErrorState&) = delete;
+    void Publish() const;
+
+    int amCode = 0;
+    std::string amText;
+
+private:
+    PrivateErrorState* pmOuter;
+};
+
 // Values of the current or last exchange.
 namespace Diagnostics
 {

@@ -84,3 +84,23 @@ KIVEX_EXPORT int GetMaxJobs();
 KIVEX_EXPORT int ClearJobs();
 KIVEX_EXPORT int AddJob(const char* pxPath);
 KIVEX_EXPORT int TransmitJobs();
+
+// Text commands.
+KIVEX_EXPORT const char* Execute(const char* pxLine);
+
+// The older interface: host buffers get at most 256 bytes.
+KIVEX_EXPORT int Instrument_Calibrate();
+KIVEX_EXPORT int Instrument_Configure();
+KIVEX_EXPORT const char* Instrument_GetConfigString(char* pxBuffer);
+KIVEX_EXPORT int Instrument_GetHiWavelength();
+KIVEX_EXPORT int Instrument_GetLoWavelength();
+KIVEX_EXPORT const char* Instrument_GetModel(char* pxBuffer);
+KIVEX_EXPORT int Instrument_GetReflectances(float* pxValues);
+KIVEX_EXPORT int Instrument_GetSerialNo(char* pxBuffer);
+KIVEX_EXPORT int Instrument_Initialize();
+KIVEX_EXPORT int Instrument_IsDataAvailable();
+KIVEX_EXPORT int Instrument_IsReflectance();
+KIVEX_EXPORT int Instrument_Measure();
+KIVEX_EXPORT int Instrument_Send(const char* pxCommand, char* pxBuffer, int axTimeoutMs);
+KIVEX_EXPORT void Instrument_SetConfiguration();
+KIVEX_EXPORT int Instrument_SetLanguage(int axLanguageId);

@@ -6,7 +6,7 @@ TW_PACKAGES=(
   libusb-1.0-0-dev zlib1g-dev libminizip-dev libbluetooth-dev libsodium-dev
   libgtest-dev libgmock-dev fonts-dejavu-core
   poppler-utils libxml2-utils sqlite3
-  libsystemd-dev umockdev libumockdev-dev dbus-daemon
+  libsystemd-dev umockdev libumockdev-dev dbus-daemon unzip
 )
 
 tw_install_missing() {

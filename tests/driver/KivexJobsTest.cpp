@@ -161,6 +161,7 @@ TEST_F(KivexJobs, RepliesWithoutANumber)
 // In-process session with the scripted double in place of the progress dialog.
 #include "driver/CInstrument.h"
 #include "driver/DriverLog.h"
+#include "tests/driver/InProcessSession.h"
 #include "driver/KivexExports.h"
 #include "driver/MainApp.h"
 #include "platform/mfc/DriverUi.h"
@@ -173,29 +174,20 @@ protected:
     void SetUp() override
     {
         KivexJobs::SetUp();
-        Kivex::StartOnce();
         pmUi = boost::make_shared<ScriptedDriverUi>();
         DriverUi::Install(pmUi);
-        ASSERT_EQ(::SetConfiguration("STOP_POLL"), 1);
-        ASSERT_EQ(::Connect(), 1) << ::GetLastErrorString();
-        Kivex::DriverLogConfig alLog = Kivex::GetDriverLogConfig();
-        amLogBefore = alLog;
-        alLog.amPath = amDir / "debug.log";
-        alLog.amDebug = true;
-        alLog.amCap = 1 << 24;
-        Kivex::ConfigureDriverLog(alLog);
+        ASSERT_TRUE(amSession.Start(DriverIniPath(), amDir / "debug.log")) << ::GetLastErrorString();
     }
     void TearDown() override
     {
-        ::Disconnect();
-        Kivex::ConfigureDriverLog(amLogBefore);
+        amSession.Stop();
         DriverUi::Install({});
         KivexJobs::TearDown();
     }
     std::string Log() { return TempDir::ReadFile(amDir / "debug.log"); }
 
     boost::shared_ptr<ScriptedDriverUi> pmUi;
-    Kivex::DriverLogConfig amLogBefore;
+    InProcessSession amSession;
 };
 
 // The driver's folders are fixed once per process: one test runs the session in-process.

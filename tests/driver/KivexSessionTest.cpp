@@ -165,7 +165,11 @@ TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
         "GetMaxReferences", "ClearReferences", "GetStoredReferences", "SetCurrentReference", "GetRefName",
         "GetRefID", "GetRefValue", "GetRefToleranceCount", "SetCurrentTolerance", "GetTolType", "GetTolAngle",
         "GetTolPrimaryIllumObs", "GetTolSecondaryIllumObs", "GetTolValue", "GetMaxJobs", "ClearJobs", "AddJob",
-        "TransmitJobs"};
+        "TransmitJobs", "Execute", "Instrument_Calibrate", "Instrument_Configure", "Instrument_GetConfigString",
+        "Instrument_GetHiWavelength", "Instrument_GetLoWavelength", "Instrument_GetModel",
+        "Instrument_GetReflectances", "Instrument_GetSerialNo", "Instrument_Initialize", "Instrument_IsDataAvailable",
+        "Instrument_IsReflectance", "Instrument_Measure", "Instrument_Send", "Instrument_SetConfiguration",
+        "Instrument_SetLanguage"};
     std::sort(alExpected.begin(), alExpected.end());
     EXPECT_EQ(alNames, alExpected);
 }

@@ -59,6 +59,13 @@ void SimEngine::SetHandler(const std::string& rxWord, Handler axHandler)
     amHandlers[Upper(rxWord)] = std::move(axHandler);
 }
 
+SimEngine::Handler SimEngine::GetHandler(const std::string& rxWord)
+{
+    std::lock_guard alLock(amMutex);
+    auto alFound = amHandlers.find(Upper(rxWord));
+    return alFound == amHandlers.end() ? Handler() : alFound->second;
+}
+
 void SimEngine::SetReply(const std::string& rxWord, const std::string& rxReplyText)
 {
     SetHandler(rxWord, [rxReplyText](const std::string&, const std::string&, const std::string&) {
@@ -151,6 +158,8 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
     auto alFault = std::find_if(amFaults.begin(), amFaults.end(), [&](const FaultRule& rxFault) {
         return rxFault.amCommand.empty() || Upper(rxFault.amCommand) == Upper(alWord);
     });
+    if (alReply == CUT_LINK)
+        return {Output{{}, 0, true}};
     if (alFault == amFaults.end())
         return {Output{SimFrame::Encode(alReply)}};
     FaultRule alRule = *alFault;

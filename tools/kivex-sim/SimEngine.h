@@ -50,6 +50,10 @@ public:
 
     // A reply text to a command word (compared ignoring case).
     void SetHandler(const std::string& rxWord, Handler axHandler);
+    // The handler installed for the word; empty when none.
+    Handler GetHandler(const std::string& rxWord);
+    // A handler's reply that closes the link instead of answering.
+    static constexpr const char* CUT_LINK = "\x01cut";
     void SetReply(const std::string& rxWord, const std::string& rxReplyText);
     // The bare command word answers "<WORD> 0x05 <delay> <estimate>" (or
     // without the estimate), then "<WORD> 0x05" to that many "done?" queries,

@@ -69,6 +69,7 @@ SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
         SetScreen(alWidth, alHeight);
         return std::string("ok");
     });
+    pmFiles = std::make_unique<SimFiles>(rxEngine);
 }
 
 float SimInstrument::Value(int axSet, int axIndex)

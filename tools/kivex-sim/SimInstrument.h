@@ -5,9 +5,11 @@
 // screen sent in chunks.
 
 #include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimFiles.h"
 #include "tools/kivex-sim/SimStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ public:
     void SetScreenChunkWithoutBar(int axChunk) { Locked([&] { amChunkWithoutBar = axChunk; }); }
 
     SimStore& Store() { return amStore; }
+    SimFiles& Files() { return *pmFiles; }
 
     int VolumeLevel();
     bool AuditrixEnabled();
@@ -60,6 +63,7 @@ private:
     std::string ScreenReply(const std::string& rxWord, const std::string& rxArgs);
 
     SimStore amStore;
+    std::unique_ptr<SimFiles> pmFiles; // installed over the handlers above
     std::mutex amMutex;
     std::string amVersion = "VERSION 0x00 Pellucor Kivex FW 2.14.387";
     std::string amSerial = "KV0042137";

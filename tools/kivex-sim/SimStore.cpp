@@ -91,6 +91,8 @@ std::string SimStore::SampleReply(const std::string& rxWord, const std::string& 
     const auto Sample = [&]() -> const StoredSample* {
         return alNumber >= 1 && alNumber <= int(amSamples.size()) ? &amSamples[std::size_t(alNumber - 1)] : nullptr;
     };
+    if (std::sscanf(alArgs.c_str(), "GET CALSTATUS %d", &alNumber) == 1)
+        return Sample() ? alOk + " OK" : rxWord + " 0x01";
     if (std::sscanf(alArgs.c_str(), "GET ILLUMFILTER %d", &alNumber) == 1)
         return Sample() ? alOk + " " + Sample()->amFilter : rxWord + " 0x01";
     if (std::sscanf(alArgs.c_str(), "GET APERTURE %d", &alNumber) == 1)

@@ -1,0 +1,176 @@
+#include "driver/CertificationProfile.h"
+
+#include "driver/CInstrument.h"
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
+#include "driver/DriverMessageBox.h"
+#include "driver/DriverTexts.h"
+#include "platform/mfc/DriverUi.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <strings.h>
+
+namespace Kivex
+{
+namespace
+{
+constexpr int PROFILE_COMMAND_MS = 3000;
+constexpr int FIRST_ENTRY = 4, LAST_ENTRY = 34;
+constexpr std::size_t TABLE_BYTES = 640;  // 35 entries of four floats
+constexpr std::size_t BANDWIDTH_BYTES = 140; // 35 floats
+constexpr std::size_t DATA_BYTES = 1280 + 160 + BANDWIDTH_BYTES;
+constexpr long long OLE_TO_UNIX_DAYS = 25569;
+
+// One profile file read and checked: every offset inside the bytes read.
+struct Profile
+{
+    std::string amBytes;
+    float amVersion = 0;
+    double amCreated = 0;
+    std::size_t amData = 0;
+
+    template <typename T> T At(std::size_t axOffset) const
+    {
+        T alValue{};
+        std::memcpy(&alValue, amBytes.data() + axOffset, sizeof alValue);
+        return alValue;
+    }
+    float Value(std::size_t axOffset) const { return At<float>(amData + axOffset); }
+};
+
+int ProfileFailure(const char* pxText)
+{
+    SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, pxText);
+    return KIVEX_ERR_INVALID_ARGUMENT;
+}
+
+int ReadProfile(const std::string& rxPath, Profile& rxProfile)
+{
+    std::ifstream alFile(rxPath, std::ios::binary);
+    if (!alFile || std::filesystem::is_directory(rxPath))
+        return ProfileFailure("FAILED StoreProfile: File path not found");
+    rxProfile.amBytes.assign(PROFILE_MAX_BYTES, '\0');
+    alFile.read(rxProfile.amBytes.data(), std::streamsize(PROFILE_MAX_BYTES));
+    rxProfile.amBytes.resize(std::size_t(alFile.gcount()));
+    const std::size_t alSize = rxProfile.amBytes.size();
+    if (alSize < PROFILE_MIN_BYTES)
+        return ProfileFailure("FAILED StoreProfile: Invaid Profile");
+    rxProfile.amVersion = rxProfile.At<float>(0);
+    const int32_t alFirst = rxProfile.At<int32_t>(16);
+    if (alFirst < 0 || std::size_t(alFirst) + 33 > alSize)
+        return ProfileFailure("FAILED StoreProfile: Invaid Profile");
+    rxProfile.amCreated = rxProfile.At<double>(20 + std::size_t(alFirst));
+    const int32_t alSecond = rxProfile.At<int32_t>(29 + std::size_t(alFirst));
+    if (alSecond < 0 || 33 + std::size_t(alFirst) + std::size_t(alSecond) + DATA_BYTES > alSize)
+        return ProfileFailure("FAILED StoreProfile: Invaid Profile");
+    rxProfile.amData = 33 + std::size_t(alFirst) + std::size_t(alSecond);
+    return 0;
+}
+
+std::string Values(const Profile& rxProfile, std::size_t axTable, std::size_t axStride, std::size_t axColumn)
+{
+    std::string alText;
+    char alValue[32];
+    for (int e = FIRST_ENTRY; e <= LAST_ENTRY; ++e)
+    {
+        std::snprintf(alValue, sizeof alValue, " %.5f",
+                      double(rxProfile.Value(axTable + std::size_t(e) * axStride + axColumn * 4)));
+        alText += alValue;
+    }
+    return alText;
+}
+
+// The commands of one pass for the conditions p and p + 1.
+std::vector<std::string> PassCommands(const Profile& rxProfile, int p)
+{
+    char alText[64];
+    std::snprintf(alText, sizeof alText, "Auditrix set version %1.2f", double(rxProfile.amVersion));
+    std::vector<std::string> alCommands = {alText, "Auditrix set WhenCreated " + OleDateText(rxProfile.amCreated)};
+    const char* clLabels[] = {"White", "Wavelength", "Linear", "Dark"};
+    for (std::size_t c = 0; c < 4; ++c)
+        for (int k = 0; k < 2; ++k)
+            alCommands.push_back("Auditrix set M" + std::to_string(p + k) + " " + clLabels[c] +
+                                 Values(rxProfile, k == 0 ? TABLE_BYTES : 0, 16, c));
+    for (int k = 0; k < 2; ++k)
+        alCommands.push_back("Auditrix set M" + std::to_string(p + k) + " Bandwidth" +
+                             Values(rxProfile, k == 0 ? 1440 : 1280, 4, 0));
+    return alCommands;
+}
+} // namespace
+
+std::string SecondPassPath(const std::string& rxPath)
+{
+    if (rxPath.size() >= 4 && strcasecmp(rxPath.c_str() + rxPath.size() - 4, ".pro") == 0)
+    {
+        const std::string alTwin = rxPath.substr(0, rxPath.size() - 4) + ".pr2";
+        std::error_code alError;
+        if (std::filesystem::is_regular_file(alTwin, alError))
+            return alTwin;
+    }
+    return rxPath;
+}
+
+std::string OleDateText(double axDays)
+{
+    const long long alSeconds = std::llround(axDays * 86400.0) - OLE_TO_UNIX_DAYS * 86400;
+    const std::time_t alTime = std::time_t(alSeconds);
+    std::tm alParts{};
+    if (!::gmtime_r(&alTime, &alParts))
+        return "00 00 00 00 00 00";
+    char alText[40];
+    std::snprintf(alText, sizeof alText, "%02d %02d %02d %02d %02d %02d", alParts.tm_mon + 1, alParts.tm_mday,
+                  (alParts.tm_year + 1900) % 100, alParts.tm_hour, alParts.tm_min, alParts.tm_sec);
+    return alText;
+}
+
+int StoreProfile(CInstrument& rxSession, const std::string& rxPath)
+{
+    if (!rxSession.LockSession())
+        return -1;
+    struct Release
+    {
+        CInstrument& rmSession;
+        ~Release() { rmSession.Unlock(); }
+    } alRelease{rxSession};
+
+    // Both passes are read and checked before anything is sent.
+    Profile alFirst, alSecond;
+    if (int alCode = ReadProfile(rxPath, alFirst))
+        return alCode;
+    if (int alCode = ReadProfile(SecondPassPath(rxPath), alSecond))
+        return alCode;
+    std::vector<std::string> alCommands = PassCommands(alFirst, 0);
+    for (std::string& rlCommand : PassCommands(alSecond, 2))
+        alCommands.push_back(std::move(rlCommand));
+    alCommands.push_back("Auditrix Store");
+    std::string alReply;
+    for (const std::string& rlCommand : alCommands)
+        if (rxSession.DoCommand(rlCommand, alReply, PROFILE_COMMAND_MS) != 0)
+            return DriverErrorCode() != 0 ? DriverErrorCode() : KIVEX_ERR_UNKNOWN;
+    if (!rxSession.SetConfiguration("N1"))
+        return DriverErrorCode() != 0 ? DriverErrorCode() : KIVEX_ERR_UNKNOWN;
+    return 0;
+}
+
+int SetAuditrixMode(CInstrument& rxSession, const std::string& rxCondition)
+{
+    std::string alReply;
+    if (const int alStatus = rxSession.DoCommand("Meas Get FilterPosition", alReply))
+        return alStatus;
+    const int alPosition = std::atoi(GetReplyData(alReply).c_str());
+    const bool alM0 = rxCondition.rfind("M0", 0) == 0, alM1 = rxCondition.rfind("M1", 0) == 0;
+    if ((alPosition == 0 && alM0) || (alPosition == 1 && alM1))
+        return 0;
+    if (alPosition == 0 && alM1)
+        DriverMessageBox(GetText(12), MB_OK | MB_ICONWARNING);
+    else if (alPosition == 1 && alM0)
+        DriverMessageBox(GetText(15), MB_OK | MB_ICONWARNING);
+    return rxSession.DoCommand(rxSession.GetTrigger() != 0 ? "Menu Go SpotClosed" : "Menu Go SpotOpen", alReply,
+                               PROFILE_COMMAND_MS);
+}
+} // namespace Kivex

@@ -1,0 +1,389 @@
+#include "driver/InstrumentBackup.h"
+
+#include "driver/CInstrument.h"
+#include "driver/CUnzipper.h"
+#include "driver/CZipper.h"
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
+#include "driver/DriverSettings.h"
+#include "driver/InstrumentFiles.h"
+#include "platform/mfc/DriverUi.h"
+#include "platform/winapi/TempFolder.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace Kivex
+{
+namespace
+{
+constexpr const char* DEFAULT_BACKUP_KEY = "Tw4kQv9X";
+
+std::atomic<int> agFilesDone{0};
+std::atomic<int> agFilesTotal{0};
+
+void XorSwap(unsigned char& rxA, unsigned char& rxB)
+{
+    rxA ^= rxB;
+    rxB ^= rxA;
+    rxA ^= rxB;
+}
+
+// The areas "File List" names; false with the error set.
+bool ListAreas(CInstrument& rxSession, std::vector<std::string>& rxAreas)
+{
+    std::string alReply;
+    if (rxSession.DoCommand("File List", alReply) != 0)
+        return false;
+    rxAreas.clear();
+    const std::string alData = GetReplyData(alReply);
+    for (std::size_t alStart = 0; alStart < alData.size();)
+    {
+        const std::size_t alEnd = std::min(alData.find_first_of(" \r\n", alStart), alData.size());
+        if (alEnd > alStart)
+            rxAreas.push_back(alData.substr(alStart, alEnd - alStart));
+        alStart = alEnd + 1;
+    }
+    return true;
+}
+
+// Factory access and the synchronisation screen for a backup or restore,
+// and the user level and the menu as they were at its end, keeping the
+// operation's error.
+class ServiceMode
+{
+public:
+    explicit ServiceMode(CInstrument& rxSession) : rmSession(rxSession) {}
+    bool Enter()
+    {
+        std::string alReply;
+        if (rmSession.DoCommand("Access Set Level Factory", alReply) != 0 ||
+            rmSession.DoCommand("Menu Get", alReply) != 0)
+            return false;
+        if (GetReplyData(alReply) != "SYNC_SCREEN")
+        {
+            if (rmSession.DoCommand("Menu Go Sync", alReply) != 0)
+                return false;
+            amMenuOpened = true;
+        }
+        return true;
+    }
+    void Leave(bool axReset)
+    {
+        const int alCode = DriverErrorCode();
+        const std::string alText = DriverErrorText();
+        std::string alReply;
+        if (rmSession.IsConnected())
+        {
+            rmSession.DoCommand("Access Set Level User", alReply);
+            if (amMenuOpened)
+                rmSession.DoCommand("Menu Close", alReply);
+            // The instrument restarts at once and sends no reply.
+            if (axReset)
+                rmSession.SendPacket("System Reset");
+        }
+        SetDriverError(alCode, alText);
+    }
+
+private:
+    CInstrument& rmSession;
+    bool amMenuOpened = false;
+};
+
+// The progress of one file, on the worker or in the dialog; false once
+// aborted or cancelled (20508 set).
+bool Advance(CInstrument& rxSession, double axPercent, int axPosition)
+{
+    bool alGoOn = true;
+    if (rxSession.WorkerRunning())
+    {
+        rxSession.ReportProgress(axPercent);
+        alGoOn = !rxSession.AbortRequested();
+    }
+    else
+        alGoOn = DriverUi::Get().UpdateProgress({nullptr, nullptr, &axPosition});
+    if (!alGoOn)
+        SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+    return alGoOn;
+}
+
+void ShowProgress(CInstrument& rxSession, const std::string& rxTitle)
+{
+    if (rxSession.WorkerRunning())
+        return;
+    const std::string alText = "Please Wait...";
+    const int alDone = agFilesDone, alTotal = agFilesTotal;
+    DriverUi::Get().UpdateProgress({&rxTitle, &alText, &alDone, &alTotal});
+}
+
+int BackupArea(CInstrument& rxSession, const std::string& rxArea, CZipper& rxZip, const TempFolder& rxTemp)
+{
+    std::vector<std::string> alNames;
+    if (!FileList(rxSession, rxArea, alNames))
+        return 0;
+    const std::string alTransfer = rxTemp.File("backup.tmp");
+    for (const std::string& rlName : alNames)
+    {
+        ::unlink(alTransfer.c_str());
+        if (!FileGet(rxSession, rxArea, rlName, alTransfer))
+            return 0;
+        if (!rxZip.AddFileToZip(alTransfer, rxArea + "\\" + rlName))
+        {
+            SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup: AddFileToZip");
+            return 0;
+        }
+        const int alDone = ++agFilesDone;
+        if (!Advance(rxSession, double(alDone) / std::max(1, int(agFilesTotal)) * 100.0, alDone))
+            return 0;
+    }
+    ::unlink(alTransfer.c_str());
+    return 1;
+}
+
+struct RestoreEntry
+{
+    bool amFolder = false;
+    std::string amArea, amName, amFile;
+};
+
+// Every entry checked and unpacked before anything goes to the instrument.
+bool UnpackRestore(CUnzipper& rxZip, const TempFolder& rxTemp, std::vector<RestoreEntry>& rxEntries)
+{
+    const int alTotal = rxZip.GetFileCount();
+    if (!rxZip.GotoFirstFile())
+    {
+        SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: GotoFirstFile");
+        return false;
+    }
+    for (int k = 1;; ++k)
+    {
+        ZipEntryInfo alInfo;
+        if (k > alTotal || !rxZip.GetFileInfo(alInfo))
+        {
+            SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Invalid backup file");
+            return false;
+        }
+        RestoreEntry alEntry;
+        alEntry.amFolder = alInfo.amIsFolder;
+        if (!alEntry.amFolder)
+        {
+            const std::size_t alSplit = alInfo.amName.find('\\');
+            alEntry.amArea = alInfo.amName.substr(0, alSplit);
+            alEntry.amName = alSplit == std::string::npos ? std::string() : alInfo.amName.substr(alSplit + 1);
+            if (!IsValidInstrumentName(alEntry.amArea) || !IsValidInstrumentName(alEntry.amName))
+            {
+                SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Invalid Backup");
+                return false;
+            }
+            alEntry.amFile = rxTemp.File("restore-" + std::to_string(k) + ".tmp");
+            if (!rxZip.UnzipFile(alEntry.amFile))
+            {
+                SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: UnzipFile");
+                return false;
+            }
+        }
+        rxEntries.push_back(std::move(alEntry));
+        if (!rxZip.GotoNextFile())
+        {
+            if (k != alTotal)
+            {
+                SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Wrong number of files in ZIP archive");
+                return false;
+            }
+            return true;
+        }
+    }
+}
+
+bool StartsWithPK(const std::string& rxPath)
+{
+    std::ifstream alFile(rxPath, std::ios::binary);
+    char alHead[2] = {};
+    return alFile.read(alHead, 2) && alHead[0] == 'P' && alHead[1] == 'K';
+}
+} // namespace
+
+int BackupFilesDone()
+{
+    return agFilesDone;
+}
+
+int BackupFilesTotal()
+{
+    return agFilesTotal;
+}
+
+std::string BackupKey(CInstrument& rxSession)
+{
+    char alVersion[32];
+    std::snprintf(alVersion, sizeof alVersion, "%.2f", double(rxSession.GetFirmwareVersion()));
+    return rxSession.GetSerialText() + rxSession.GetModelText() + alVersion +
+           ReadDriverSetting("Options", "BackupKey", DEFAULT_BACKUP_KEY);
+}
+
+void ScrambleBuffer(const std::string& rxKey, unsigned char* pxBytes, std::size_t axLength)
+{
+    unsigned char S[256], K[256];
+    for (int i = 0; i < 256; ++i)
+    {
+        S[i] = (unsigned char)i;
+        K[i] = rxKey.empty() ? 0 : (unsigned char)rxKey[std::size_t(i) % rxKey.size()];
+    }
+    unsigned j = 0;
+    for (unsigned i = 0; i < 256; ++i)
+    {
+        j = (j + S[i] + K[i]) % 256;
+        XorSwap(S[i], S[j]);
+    }
+    unsigned i = 0;
+    j = 0;
+    for (std::size_t n = 0; n < axLength; ++n)
+    {
+        i = (i + 1) % 256;
+        j = (j + S[i]) % 256;
+        XorSwap(S[i], S[j]);
+        pxBytes[n] ^= S[(S[i] + S[j]) % 256];
+    }
+}
+
+int ScrambleFile(CInstrument& rxSession, const std::string& rxInput, const std::string& rxOutput)
+{
+    std::ifstream alIn(rxInput, std::ios::binary);
+    if (!alIn || IsFolder(rxInput))
+    {
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: Unable to open input file");
+        return 0;
+    }
+    std::string alBytes{std::istreambuf_iterator<char>(alIn), std::istreambuf_iterator<char>()};
+    if (alIn.bad())
+    {
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "Backup/Restore: Unable to read input file");
+        return 0;
+    }
+    ScrambleBuffer(BackupKey(rxSession), reinterpret_cast<unsigned char*>(alBytes.data()), alBytes.size());
+    const std::string alPart = rxOutput + ".part";
+    const int alFd = CreateExclusiveFile(alPart, true);
+    if (alFd < 0)
+    {
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to create output file");
+        return 0;
+    }
+    std::size_t alDone = 0;
+    while (alDone < alBytes.size())
+    {
+        const ssize_t alWritten = ::write(alFd, alBytes.data() + alDone, alBytes.size() - alDone);
+        if (alWritten <= 0)
+            break;
+        alDone += std::size_t(alWritten);
+    }
+    if (::close(alFd) != 0 || alDone != alBytes.size() || std::rename(alPart.c_str(), rxOutput.c_str()) != 0)
+    {
+        ::unlink(alPart.c_str());
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to write output file");
+        return 0;
+    }
+    return 1;
+}
+
+int Backup(CInstrument& rxSession, const std::string& rxBackupPath)
+{
+    agFilesDone = 0;
+    agFilesTotal = 0;
+    TempFolder alTemp("kivex-backup");
+    if (!alTemp.IsValid())
+    {
+        SetDriverError(KIVEX_ERR_TEMP_FOLDER, "FAILED Backup: Get TEMP directory");
+        return 0;
+    }
+    const std::string alArchive = alTemp.File("backup.zip");
+    const int alFd = CreateExclusiveFile(alArchive);
+    CZipper alZip;
+    if (alFd < 0 || ::close(alFd) != 0 || !alZip.OpenZip(alArchive))
+    {
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup: OpenZip");
+        return 0;
+    }
+    ServiceMode alMode(rxSession);
+    bool alDone = false;
+    std::vector<std::string> alAreas, alNames;
+    if (alMode.Enter() && ListAreas(rxSession, alAreas))
+    {
+        bool alListed = true;
+        for (const std::string& rlArea : alAreas)
+            if (rlArea != "SAMPLES")
+            {
+                alListed = FileList(rxSession, rlArea, alNames);
+                if (!alListed)
+                    break;
+                agFilesTotal += int(alNames.size());
+            }
+        if (alListed)
+        {
+            ShowProgress(rxSession, "Retrieving instrument data");
+            alDone = ListAreas(rxSession, alAreas);
+            for (std::size_t a = 0; alDone && a < alAreas.size(); ++a)
+                if (alAreas[a] != "SAMPLES")
+                    alDone = BackupArea(rxSession, alAreas[a], alZip, alTemp) == 1;
+            alDone = alDone && alZip.CloseZip() && ScrambleFile(rxSession, alArchive, rxBackupPath);
+        }
+    }
+    alZip.CloseZip();
+    DriverUi::Get().StopProgress();
+    alMode.Leave(false);
+    return alDone ? 1 : 0;
+}
+
+int Restore(CInstrument& rxSession, const std::string& rxBackupPath)
+{
+    if (!rxSession.IsConnected())
+    {
+        SetDriverError(KIVEX_ERR_SEND_NOT_CONNECTED, "FAILED Restore: Not connected");
+        return 0;
+    }
+    TempFolder alTemp("kivex-restore");
+    if (!alTemp.IsValid())
+    {
+        SetDriverError(KIVEX_ERR_TEMP_FOLDER, "FAILED Restore: Get TEMP directory");
+        return 0;
+    }
+    const std::string alArchive = alTemp.File("backup.zip");
+    if (!ScrambleFile(rxSession, rxBackupPath, alArchive))
+        return 0;
+    CUnzipper alZip;
+    if (!StartsWithPK(alArchive) || !alZip.OpenZip(alArchive))
+    {
+        SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Invalid backup file");
+        return 0;
+    }
+    std::vector<RestoreEntry> alEntries;
+    if (!UnpackRestore(alZip, alTemp, alEntries))
+        return 0;
+    alZip.CloseZip();
+
+    ServiceMode alMode(rxSession);
+    bool alDone = false;
+    std::vector<std::string> alAreas;
+    if (alMode.Enter() && ListAreas(rxSession, alAreas))
+    {
+        agFilesDone = 0;
+        agFilesTotal = int(alEntries.size());
+        ShowProgress(rxSession, "Restoring instrument data");
+        alDone = true;
+        for (std::size_t k = 1; alDone && k <= alEntries.size(); ++k)
+        {
+            const RestoreEntry& rlEntry = alEntries[k - 1];
+            alDone = (rlEntry.amFolder || FilePut(rxSession, rlEntry.amArea, rlEntry.amName, rlEntry.amFile)) &&
+                     Advance(rxSession, double(k - 1) / double(alEntries.size()) * 100.0, int(k));
+            agFilesDone = int(k);
+        }
+    }
+    DriverUi::Get().StopProgress();
+    alMode.Leave(alDone);
+    return alDone ? 1 : 0;
+}
+} // namespace Kivex

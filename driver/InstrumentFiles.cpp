@@ -1,0 +1,158 @@
+#include "driver/InstrumentFiles.h"
+
+#include "driver/CInstrument.h"
+#include "driver/CUnzipper.h"
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
+#include "platform/winapi/TempFolder.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace Kivex
+{
+namespace
+{
+constexpr int FILE_PUT_TIMEOUT_MS = 5000;
+
+void AppendNames(const std::string& rxData, std::vector<std::string>& rxNames)
+{
+    const std::string alNames = rxData.substr(0, rxData.find('.'));
+    std::size_t alStart = 0;
+    while (alStart < alNames.size())
+    {
+        const std::size_t alEnd = alNames.find_first_of(" \r\n", alStart);
+        const std::size_t alStop = alEnd == std::string::npos ? alNames.size() : alEnd;
+        if (alStop > alStart)
+            rxNames.push_back(alNames.substr(alStart, alStop - alStart));
+        alStart = alStop + 1;
+    }
+}
+} // namespace
+
+bool IsValidInstrumentName(const std::string& rxName)
+{
+    if (rxName.empty() || rxName.size() > 255 || rxName.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : rxName)
+        if (c <= ' ' || c > '~' || c == '|' || c == '\\')
+            return false;
+    return true;
+}
+
+std::vector<std::string>& LastFileList()
+{
+    static std::vector<std::string> agList;
+    return agList;
+}
+
+bool FileList(CInstrument& rxSession, const std::string& rxArea, std::vector<std::string>& rxNames)
+{
+    rxNames.clear();
+    std::string alReply;
+    if (rxSession.DoCommand("File List " + rxArea, alReply) != 0)
+        return false;
+    AppendNames(GetReplyData(alReply), rxNames);
+    // The instrument ends a page that continues with "...".
+    for (int alPage = 1; alReply.find("...") != std::string::npos; ++alPage)
+    {
+        if (alPage > FILE_LIST_MAX_PAGES)
+        {
+            rxNames.clear();
+            SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileList: Too many pages");
+            return false;
+        }
+        if (rxSession.DoCommand("File List " + rxArea + " " + std::to_string(alPage), alReply) != 0)
+        {
+            rxNames.clear();
+            return false;
+        }
+        AppendNames(GetReplyData(alReply), rxNames);
+    }
+    return true;
+}
+
+int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string& rxName,
+            const std::string& rxLocalPath)
+{
+    if (!IsValidInstrumentName(rxArea) || !IsValidInstrumentName(rxName))
+    {
+        SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, "FAILED FileGet: Invalid Name");
+        return 0;
+    }
+    if (!EnsureFolders(rxLocalPath))
+    {
+        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: CreateDirectory");
+        return 0;
+    }
+    std::FILE* plFile = std::fopen(rxLocalPath.c_str(), "wb");
+    if (!plFile)
+    {
+        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: fopen");
+        return 0;
+    }
+    const std::string alCommand = "File Get " + rxArea + " " + rxName;
+    std::string alReply;
+    int alResult = rxSession.DoCommand(alCommand + " !", alReply) == 0 ? 1 : 0;
+    // The remaining count must fall with every chunk, so the loop ends.
+    for (long alRemaining = 1, alBefore = -1; alResult == 1 && alRemaining >= 1;)
+    {
+        if (rxSession.DoCommand(alCommand, alReply) != 0)
+        {
+            alResult = 0;
+            break;
+        }
+        const std::size_t alBar = alReply.find('|');
+        if (std::sscanf(alReply.c_str(), "%*s %*s %ld", &alRemaining) != 1 ||
+            (alBefore >= 0 && alRemaining >= alBefore) || alRemaining < 0)
+            SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: sscanf");
+        else if (alBar == std::string::npos)
+            SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: missing '|'");
+        else if (std::fwrite(alReply.data() + alBar + 1, 1, alReply.size() - alBar - 1, plFile) !=
+                 alReply.size() - alBar - 1)
+            SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: fwrite");
+        else
+        {
+            alBefore = alRemaining;
+            continue;
+        }
+        alResult = 0;
+    }
+    if (std::fclose(plFile) != 0 && alResult == 1)
+    {
+        SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: fwrite");
+        alResult = 0;
+    }
+    return alResult;
+}
+
+int FilePut(CInstrument& rxSession, const std::string& rxArea, const std::string& rxName,
+            const std::string& rxLocalPath)
+{
+    if (!IsValidInstrumentName(rxArea) || !IsValidInstrumentName(rxName))
+    {
+        SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, "FAILED FileSet: Invalid Name");
+        return 0;
+    }
+    std::ifstream alFile(rxLocalPath, std::ios::binary);
+    if (!alFile || IsFolder(rxLocalPath))
+    {
+        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: fopen");
+        return 0;
+    }
+    const std::string alBytes{std::istreambuf_iterator<char>(alFile), std::istreambuf_iterator<char>()};
+    const std::size_t alChunks = alBytes.size() / FILE_CHUNK_BYTES;
+    std::string alReply;
+    for (std::size_t k = 0; k <= alChunks; ++k)
+    {
+        std::string alCommand = "File Put " + rxArea + " " + rxName + " " + std::to_string(alChunks - k) +
+                                (k == 0 ? " ! |" : " |");
+        alCommand.append(alBytes, k * FILE_CHUNK_BYTES, FILE_CHUNK_BYTES);
+        if (rxSession.DoCommand(alCommand, alReply, FILE_PUT_TIMEOUT_MS, int(alCommand.size())) != 0)
+            return 0;
+    }
+    return 1;
+}
+} // namespace Kivex

@@ -1,0 +1,140 @@
+// The text-command worker in-process: a backup started with "start",
+// its progress, and what other callers get meanwhile.
+
+#include "driver/CInstrument.h"
+#include "driver/DriverLog.h"
+#include "driver/DriverSettings.h"
+#include "driver/KivexExports.h"
+#include "driver/MainApp.h"
+#include "platform/mfc/DriverUi.h"
+#include "tests/driver/InProcessSession.h"
+#include "tests/driver/KivexFixture.h"
+#include "tests/platform/mfc/FastClock.h"
+
+#include <boost/make_shared.hpp>
+
+class KivexWorker : public KivexFixture
+{
+protected:
+    void SetUp() override
+    {
+        KivexFixture::SetUp();
+        ASSERT_TRUE(amSession.Start(DriverIniPath(), amDir / "debug.log")) << ::GetLastErrorString();
+    }
+    void TearDown() override
+    {
+        amSession.Stop();
+        KivexFixture::TearDown();
+    }
+    std::string Exec(const std::string& rxLine) { return ::Execute(rxLine.c_str()); }
+
+    InProcessSession amSession;
+};
+
+TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
+{
+    for (int i = 0; i < 60; ++i)
+        amInstrument.Files().AddFile("JOBS", "J" + std::to_string(i), SimFiles::PatternBytes("J", 20000));
+    FastClockGuard alClock;
+    const std::string alBackup = amDir / "worker.bak";
+    ASSERT_EQ(Exec("start backup " + alBackup), "<00>") << ::GetLastErrorString();
+
+    // Meanwhile: a keyword waits 250 ms of the clock, an export its 10 s.
+    const uint64_t alStart = Clock::Get().NowMs();
+    EXPECT_EQ(Exec("measure"), "");
+    EXPECT_GE(Clock::Get().NowMs() - alStart, 250u);
+    EXPECT_EQ(::GetLastErrorCode(), 20510);
+    EXPECT_STREQ(::GetLastErrorString(), "FAILED Execute: Operation in Progress");
+    EXPECT_EQ(::Measure(), 0);
+    EXPECT_EQ(::GetLastErrorCode(), 20510);
+
+    std::vector<double> alSeen;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const std::string alProgress = Exec("GetProgress");
+        ASSERT_FALSE(alProgress.empty());
+        alSeen.push_back(std::stod(alProgress));
+        if (alSeen.back() >= 100.0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(alSeen.empty());
+    EXPECT_EQ(Exec("GetProgress"), "100.00");
+    EXPECT_TRUE(std::is_sorted(alSeen.begin(), alSeen.end()));
+    EXPECT_EQ(alSeen.back(), 100.0);
+    alSeen.pop_back();
+    ASSERT_FALSE(alSeen.empty());
+    EXPECT_GE(alSeen.front(), 0.0);
+    EXPECT_LE(alSeen.back(), 99.99);
+    EXPECT_TRUE(std::filesystem::exists(alBackup));
+
+    // An abort ends the next run with 20508 and no progress.
+    ASSERT_EQ(Exec("start backup " + alBackup + "2"), "<00>");
+    EXPECT_EQ(Exec("Abort"), "<00>");
+    // Abort waits 2 s of the fast clock at most; the worker ends at its next file.
+    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }, 5000));
+    EXPECT_EQ(Exec("GetProgress"), "");
+    EXPECT_EQ(::GetLastErrorCode(), 20508);
+    EXPECT_FALSE(std::filesystem::exists(alBackup + "2"));
+}
+
+TEST_F(KivexWorker, LibraryClearWaitsByTheLibrarysStandards)
+{
+    amEngine.SetReply("Standard", "Standard 0x00 200");
+    EXPECT_EQ(Exec("Library Clear Lib"), "<00>") << ::GetLastErrorString();
+    const std::string alLog = TempDir::ReadFile(amDir / "debug.log");
+    EXPECT_NE(alLog.find("/6000 ms - SEND:Library Clear Lib"), std::string::npos) << alLog;
+    amEngine.SetReply("Standard", "Standard 0x00 20");
+    EXPECT_EQ(Exec("Library Clear Lib"), "<00>");
+    EXPECT_NE(TempDir::ReadFile(amDir / "debug.log").find("/3000 ms - SEND:Library Clear Lib"), std::string::npos);
+    EXPECT_EQ(Exec("Library Clear All"), "<00>");
+    EXPECT_EQ(Count("Library Clear ALL"), 1);
+}
+
+TEST_F(KivexWorker, PasswordsStayOutOfTheLogAndTheBugGroupWaitsForTheReset)
+{
+    EXPECT_EQ(Exec("UserProfile Set Name Night"), "<00>");
+    EXPECT_EQ(Exec("UserProfile Set Password 8642"), "<00>");
+    EXPECT_EQ(Exec("UserProfile Store"), "<00>");
+    EXPECT_EQ(Exec("UserProfile Get Password"), "8642");
+    const std::string alLog = TempDir::ReadFile(amDir / "debug.log");
+    EXPECT_EQ(alLog.find("8642"), std::string::npos) << alLog;
+    EXPECT_NE(alLog.find("UserProfile Set Password"), std::string::npos) << alLog;
+
+    auto plUi = boost::make_shared<ScriptedDriverUi>();
+    DriverUi::Install(plUi);
+    FastClockGuard alClock;
+    const std::string alReport = Exec("test bug");
+    DriverUi::Install({});
+    EXPECT_EQ(amInstrument.Files().ResetCount(), 1);
+    EXPECT_EQ(amPty.CutCount(), 1u);
+    EXPECT_EQ(::IsConnected(), 1);
+    EXPECT_EQ(Count("Sample Get DensityStatus 1"), 1) << alReport;
+    EXPECT_EQ(Count("Sample Clear All"), 1);
+    ASSERT_EQ(plUi->amCalls.size(), 1u);
+    EXPECT_EQ(plUi->amCalls[0], "box Kivex: Run Job and Measure Paper - Then click 'OK'");
+}
+
+TEST_F(KivexWorker, CancelInTheProgressDialogAndAFailedStart)
+{
+    for (int i = 0; i < 5; ++i)
+        amInstrument.Files().AddFile("JOBS", "J" + std::to_string(i), "abc");
+    auto plUi = boost::make_shared<ScriptedDriverUi>();
+    plUi->amCancelAfter = 2;
+    DriverUi::Install(plUi);
+    const std::string alBackup = amDir / "cancelled.bak";
+    EXPECT_EQ(Exec("backup " + alBackup), "");
+    DriverUi::Install({});
+    EXPECT_EQ(::GetLastErrorCode(), 20508);
+    EXPECT_FALSE(std::filesystem::exists(alBackup));
+    ASSERT_FALSE(plUi->amCalls.empty());
+    EXPECT_NE(plUi->amCalls.front().find("Retrieving instrument data"), std::string::npos) << plUi->amCalls.front();
+    EXPECT_EQ(Count("File Get JOBS J3 !"), 0);
+    EXPECT_EQ(Count("Access Set Level User"), 1);
+
+    // The library download is not offered: the worker ends at once.
+    ASSERT_EQ(Exec("start getlibrary Lib " + (amDir / "lib.qjf")), "<00>");
+    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }, 5000));
+    EXPECT_EQ(Exec("GetProgress"), "");
+    EXPECT_EQ(::GetLastErrorCode(), 20504);
+}
