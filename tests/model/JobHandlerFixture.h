@@ -38,12 +38,14 @@ public:
         return !amColourData.empty();
     }
     void DispatchJobMenuItem(int axItem) override { amDispatched.push_back(axItem); }
+    void RemoveAllDisplayWindows() override { ++amWindowRemovals; }
 
     std::vector<int> amMessages;
     String amStatus;
     int amUpdates = 0;
     std::vector<boost::shared_ptr<TPtMesswert>> amColourData;
     std::vector<int> amDispatched;
+    int amWindowRemovals = 0;
 };
 
 class ScriptedEditors : public Editors
