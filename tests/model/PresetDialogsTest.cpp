@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string ReadAll(const std::string& rxPath)
-{
-    std::ifstream alIn(rxPath, std::ios::binary);
-    std::ostringstream alText;
-    alText << alIn.rdbuf();
-    return alText.str();
-}
-
 class PresetDialogsTest : public JobHandlerTest
 {
 protected:
