@@ -332,6 +332,15 @@ TEST_F(PrintingTest, TheActiveWindowPrintsTheHeaderOfItsOwnSeries)
     EXPECT_EQ(plWindow->amPrints.size(), 1u);
 }
 
+TEST_F(PrintingTest, WindowsWithoutSeriesStartNoPrintJob)
+{
+    auto plWindow = AddWindow(15, -1, "No series");
+    WindowPrinting::PrintActiveWindow(plWindow.get());
+    WindowPrinting::PrintAllWindows();
+    EXPECT_EQ(pmPrinter->Count("Start"), 0);
+    EXPECT_TRUE(plWindow->amPrints.empty());
+}
+
 TEST_F(PrintingTest, NoActiveWindowGivesTheBoxAndNoPrintJob)
 {
     pmBoxes->Expect(RET_OK);
@@ -412,4 +421,18 @@ TEST_F(PdfPrintingTest, AJobThatCannotStartGivesAnErrorBoxAndNoFile)
               std::vector<std::string>{"The print job could not be started. Check that the printer folder can be written."});
     EXPECT_FALSE(fs::exists(alMissing));
     EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(PdfPrintingTest, TheScreenCopyIsOnePage)
+{
+    PdfPrinter::Install(amFolder.string());
+    pmMain->SetText(String("Main window"));
+    AddWindow(16, 0, "Table")->Show();
+    WindowPrinting::PrintScreenCopy(*pmMain);
+    const std::vector<fs::path> alFiles = Files();
+    ASSERT_EQ(alFiles.size(), 1u);
+    ExpectPdfPages(alFiles[0].string(), 1);
+    EXPECT_NE(PdfText(alFiles[0].string()).find("Main window"), std::string::npos);
+    if (const char* plKeep = std::getenv("TW_KEEP_PRINTS"))
+        fs::copy_file(alFiles[0], fs::path(plKeep) / "screen.pdf", fs::copy_options::overwrite_existing);
 }

@@ -17,6 +17,9 @@
 #include "views/base/WinHeader.h"
 #include "views/frame/MyMDIWindowList.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 OutputDevice& DeviceOf(MyPrinter& rxPrinter)
@@ -81,12 +84,15 @@ void WindowPrinting::PrintActiveWindow(MyMDIWindow* pxWindow)
         NoActiveWindow();
         return;
     }
+    // The header names the series the window shows; without one there is
+    // no page, and no empty print job either.
+    const boost::shared_ptr<Serie> plSerie = pxWindow->GetSerie();
+    if (!plSerie)
+        return;
     MyPrinter& rlPrinter = *MyPrinter::Instance();
     if (!StartJob(rlPrinter))
         return;
-    // The header names the series the window shows.
-    if (const boost::shared_ptr<Serie> plSerie = pxWindow->GetSerie())
-        PrintIntoHeader(rlPrinter, *pxWindow, plSerie);
+    PrintIntoHeader(rlPrinter, *pxWindow, plSerie);
     EndJob(rlPrinter);
 }
 
@@ -102,24 +108,24 @@ void WindowPrinting::PrintAllWindows()
         NoActiveWindow();
         return;
     }
+    // Windows without a series take no page.
+    std::vector<std::pair<boost::shared_ptr<MyMDIWindow>, boost::shared_ptr<Serie>>> alPages;
+    for (const boost::shared_ptr<MyMDIWindow>& plWindow : GetWindowList().GetWindows())
+        if (plWindow && plWindow->GetSerie())
+            alPages.emplace_back(plWindow, plWindow->GetSerie());
+    if (alPages.empty())
+        return;
     MyPrinter& rlPrinter = *MyPrinter::Instance();
     if (!StartJob(rlPrinter))
         return;
-    // A copy: printing must not see the list change under it.
-    const MyMDIWindowList::WindowVector alWindows = GetWindowList().GetWindows();
-    bool alFirst = true;
-    for (const boost::shared_ptr<MyMDIWindow>& plWindow : alWindows)
+    for (size_t alPage = 0; alPage < alPages.size(); ++alPage)
     {
-        const boost::shared_ptr<Serie> plSerie = plWindow ? plWindow->GetSerie() : boost::shared_ptr<Serie>();
-        if (!plSerie)
-            continue;
-        if (!alFirst)
+        if (alPage > 0)
         {
             DeviceOf(rlPrinter).ChangeClipRegion();
             rlPrinter.NewPage();
         }
-        alFirst = false;
-        PrintIntoHeader(rlPrinter, *plWindow, plSerie);
+        PrintIntoHeader(rlPrinter, *alPages[alPage].first, alPages[alPage].second);
     }
     EndJob(rlPrinter);
 }

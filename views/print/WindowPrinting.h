@@ -22,11 +22,11 @@ public:
     static Fraction AspectOfKind(uint32_t axDisplayKind);
 
     // The window on its own series below the header; a window without a
-    // series prints nothing. Null: the box "No active Window", no job.
+    // series prints nothing (no job). Null: the box "No active Window", no job.
     static void PrintActiveWindow(MyMDIWindow* pxWindow);
     // The active window of the window list.
     static void PrintCurrentWindow();
-    // Each window with a series on a page of its own.
+    // Each window with a series on a page of its own; no job when none has one.
     static void PrintAllWindows();
     // The main window as it stands, in a frame of its proportions.
     static void PrintScreenCopy(Window& rxMainWindow);
