@@ -436,3 +436,19 @@ TEST_F(PdfPrintingTest, TheScreenCopyIsOnePage)
     if (const char* plKeep = std::getenv("TW_KEEP_PRINTS"))
         fs::copy_file(alFiles[0], fs::path(plKeep) / "screen.pdf", fs::copy_options::overwrite_existing);
 }
+
+TEST_F(PrintingTest, ATableOnAWidePageIsAsHighAsTheSpaceAndNarrowerThanThePage)
+{
+    const auto plWide = boost::make_shared<PrintDevice>(Point(2699, 1199));
+    WinHeader alHeader(plWide.get(), {}, pmJob, SerieAt(0));
+    alHeader.SetAspectRatio(WindowPrinting::AspectOfKind(16));
+    alHeader.Show(16);
+    const Rectangle alPicture = alHeader.GetPictureRect();
+    const std::vector<DrawCall> alRects = plWide->GetCalls(DRAW_RECT);
+    ASSERT_EQ(alRects.size(), 2u);
+    // The frame reaches the bottom of the printable area (less the title band's line).
+    EXPECT_NEAR(double(alRects[0].amLogical[1].Y()), 1199.0, 1.0);
+    EXPECT_LT(alRects[0].amLogical[1].X(), 2699 / 2);
+    EXPECT_NEAR(FrameAspect(alPicture), 11.0 / 12.0, 0.005);
+    EXPECT_EQ(alHeader.GetContentRect(), plWide->LogicToPixel(alPicture));
+}
