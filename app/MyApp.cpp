@@ -10,8 +10,10 @@
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/ModelAppServices.h"
+#include "model/SavePresetsDialog.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/LogFile.h"
+#include "platform/gui/PdfPrinter.h"
 #include "platform/gui/QtBoxRunner.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppConfig.h"
@@ -22,6 +24,7 @@
 #include "platform/util/VisualizerDisplays.h"
 #include "platform/util/ui/GuiVisualizerDisplays.h"
 #include "views/frame/WindowListServices.h"
+#include "views/print/WindowPrinting.h"
 
 #include <boost/make_shared.hpp>
 
@@ -56,6 +59,19 @@ public:
         if (AppWindow* plWindow = rmApp.GetMainWindow())
             plWindow->ClearStatusTexts();
     }
+    bool AskPresetName(String& rxName, bool& rxDefault) override
+    {
+        SavePresetsDialog alDialog(rmApp.GetMainWindow(), &rxName, &rxDefault);
+        return alDialog.Execute() == 1;
+    }
+    void PrintActiveWindow() override { WindowPrinting::PrintCurrentWindow(); }
+    void PrintAllWindows() override { WindowPrinting::PrintAllWindows(); }
+    void PrintScreenCopy() override
+    {
+        if (AppWindow* plWindow = rmApp.GetMainWindow())
+            WindowPrinting::PrintScreenCopy(*plWindow);
+    }
+    void RemoveAllDisplayWindows() override { GetWindowList().Windows().clear(); }
 
 private:
     MyApp& rmApp;
@@ -127,6 +143,7 @@ void MyApp::Startup(std::vector<std::string> axArguments, const std::string& rxP
     QtBoxRunner::Install();
     ReportSink::Install(boost::make_shared<BoxReportSink>());
     VisualizerDisplays::Install(boost::make_shared<GuiVisualizerDisplays>());
+    PdfPrinter::Install(alFolders.amData);
 
     Step("Connect database");
     RegisterDatabaseClasses();

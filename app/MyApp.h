@@ -24,6 +24,8 @@ public:
 
     AppWindow* GetMainWindow() const { return pmAppWindow.get(); }
     TintWardenModel& GetModel() { return *pmModel; }
+    // The lines of the About box's credits.
+    virtual std::vector<String> GetCredits() const;
 
 private:
     // Each throws std::runtime_error when the program cannot go on.

@@ -31,8 +31,12 @@ public:
     // The save dialog of a preset: the name (kept between runs of the
     // dialog) and whether it becomes the default; false when cancelled.
     virtual bool AskPresetName(String&, bool&) { return false; }
+    // The active display window, every display window, a copy of the main window.
     virtual void PrintActiveWindow() {}
     virtual void PrintAllWindows() {}
+    virtual void PrintScreenCopy() {}
+    // Removes every window from the window list, which closes it.
+    virtual void RemoveAllDisplayWindows() {}
 
     // The measurement filter and the series and display activation
     // dialogs; false when cancelled.

@@ -83,6 +83,11 @@ public:
     // The listener while one exists (tests deliver its queue through it).
     MeasureAtSPM* GetInstrumentListener() const { return pmListener.get(); }
 
+    // Printing through the frame; each ends with the views' refresh.
+    void PrintCurrentWindow();
+    void PrintAllWindows();
+    void PrintScreenCopy();
+
     // Deleting samples.
     void DeleteLastSamples();
     void DeleteSamplesFromTo();

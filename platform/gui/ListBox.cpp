@@ -2,6 +2,9 @@
 
 #include "platform/gui/BitmapQt.h"
 #include "platform/gui/ControlQt.h"
+#include "platform/gui/QtConvert.h"
+
+#include <boost/make_shared.hpp>
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +20,8 @@ namespace
 {
 constexpr int cgResIdRole = Qt::UserRole;
 constexpr int cgFileRole = Qt::UserRole + 1;
+// A bitmap made from pixels keeps them, so that it reads back whole.
+constexpr int cgPixelsRole = Qt::UserRole + 2;
 
 WindowImpl* NewList(Window* pxParent, WinBits axStyle, bool axMulti)
 {
@@ -44,8 +49,15 @@ QComboBox* ComboOf(const Window* pxWindow) { return qobject_cast<QComboBox*>(Out
 
 QVariant FileOf(const Bitmap& rxBitmap) { return QString::fromStdString(rxBitmap.GetFile()); }
 
-Bitmap BitmapOf(const QVariant& rxResId, const QVariant& rxFile)
+QVariant PixelsOf(const Bitmap& rxBitmap)
 {
+    return rxBitmap.GetPixels() ? QVariant(QtConvert::ToQImage(*rxBitmap.GetPixels())) : QVariant();
+}
+
+Bitmap BitmapOf(const QVariant& rxResId, const QVariant& rxFile, const QVariant& rxPixels)
+{
+    if (rxPixels.canConvert<QImage>() && !rxPixels.value<QImage>().isNull())
+        return Bitmap(boost::make_shared<const BitmapPixels>(QtConvert::FromQImage(rxPixels.value<QImage>())));
     if (!rxFile.toString().isEmpty())
         return Bitmap(rxFile.toString().toStdString());
     return rxResId.toUInt() ? Bitmap(ResId(rxResId.toUInt())) : Bitmap();
@@ -123,6 +135,7 @@ uint16_t ListBox::InsertEntry(const String& rxText, const Bitmap& rxBitmap, uint
             plItem->setIcon(QIcon(alPixmap));
         plItem->setData(cgResIdRole, rxBitmap.GetResId().GetId());
         plItem->setData(cgFileRole, FileOf(rxBitmap));
+        plItem->setData(cgPixelsRole, PixelsOf(rxBitmap));
         plList->insertItem(alPos, plItem);
         if (!alPixmap.isNull())
             plList->setIconSize(plList->iconSize().expandedTo(alPixmap.size()));
@@ -133,6 +146,7 @@ uint16_t ListBox::InsertEntry(const String& rxText, const Bitmap& rxBitmap, uint
         plCombo->insertItem(alPos, alPixmap.isNull() ? QIcon() : QIcon(alPixmap), ToQ(rxText));
         plCombo->setItemData(alPos, rxBitmap.GetResId().GetId(), cgResIdRole);
         plCombo->setItemData(alPos, FileOf(rxBitmap), cgFileRole);
+        plCombo->setItemData(alPos, PixelsOf(rxBitmap), cgPixelsRole);
         // An insert does not select an entry.
         plCombo->setCurrentIndex(alCurrent < 0 ? -1 : (alCurrent >= alPos ? alCurrent + 1 : alCurrent));
     }
@@ -195,9 +209,11 @@ Bitmap ListBox::GetEntryBitmap(uint16_t axPos) const
     if (axPos >= GetEntryCount())
         return Bitmap();
     if (QListWidget* plList = ListOf(this))
-        return BitmapOf(plList->item(axPos)->data(cgResIdRole), plList->item(axPos)->data(cgFileRole));
+        return BitmapOf(plList->item(axPos)->data(cgResIdRole), plList->item(axPos)->data(cgFileRole),
+                        plList->item(axPos)->data(cgPixelsRole));
     QComboBox* plCombo = ComboOf(this);
-    return BitmapOf(plCombo->itemData(axPos, cgResIdRole), plCombo->itemData(axPos, cgFileRole));
+    return BitmapOf(plCombo->itemData(axPos, cgResIdRole), plCombo->itemData(axPos, cgFileRole),
+                    plCombo->itemData(axPos, cgPixelsRole));
 }
 
 Size ListBox::GetEntryBitmapSize(uint16_t axPos) const

@@ -80,3 +80,30 @@ for plus, sign in ((False, "minus"), (True, "plus")):
     write_png("zoom-%s-active.png" % sign, 26, 25, zoom_button(plus, (0xE8, 0xE8, 0xF4), LIGHT, DARK, (0x10, 0x30, 0x90), 0))
     write_png("zoom-%s-disabled.png" % sign, 26, 25, zoom_button(plus, FACE, LIGHT, DARK, (0x9B, 0x9B, 0x9B), 0))
     write_png("zoom-%s-pressed.png" % sign, 26, 25, zoom_button(plus, (0xB9, 0xB9, 0xB9), DARK, LIGHT, (0x10, 0x10, 0x10), 1))
+
+
+def cross(size, colour):
+    # A thick diagonal cross on a transparent ground: delete.
+    def pixel(x, y):
+        m = size - 1
+        near = min(abs(x - y), abs(x + y - m)) <= 2
+        inside = 6 <= x <= m - 6 and 6 <= y <= m - 6
+        return colour + (255,) if near and inside else (0, 0, 0, 0)
+    return pixel
+
+
+def bullet(size, fill, ring):
+    # A filled dot with a ring: the default mark.
+    def pixel(x, y):
+        d = math.hypot(x - (size - 1) / 2, y - (size - 1) / 2)
+        if d <= size * 0.28:
+            return fill + (255,)
+        if d <= size * 0.34:
+            return ring + (255,)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+# Preset dialog buttons: delete 3001, make default 3002.
+write_png("preset-delete.png", 32, 32, cross(32, (0xC0, 0x20, 0x20)))
+write_png("preset-default.png", 32, 32, bullet(32, (0xFF, 0xFF, 0x00), (0x80, 0x80, 0x80)))

@@ -14,6 +14,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SimulatedSpmBackend;
@@ -38,12 +39,18 @@ public:
         return !amColourData.empty();
     }
     void DispatchJobMenuItem(int axItem) override { amDispatched.push_back(axItem); }
+    void RemoveAllDisplayWindows() override { ++amWindowRemovals; }
+    void PrintActiveWindow() override { amPrints.push_back("active"); }
+    void PrintAllWindows() override { amPrints.push_back("all"); }
+    void PrintScreenCopy() override { amPrints.push_back("screen"); }
 
     std::vector<int> amMessages;
     String amStatus;
     int amUpdates = 0;
     std::vector<boost::shared_ptr<TPtMesswert>> amColourData;
     std::vector<int> amDispatched;
+    int amWindowRemovals = 0;
+    std::vector<std::string> amPrints;
 };
 
 class ScriptedEditors : public Editors

@@ -318,3 +318,12 @@ TEST_F(JobsTest, ObjectVectorsKeepLengthAndOrder)
     EXPECT_EQ(alAll[0]->GetDbId("Job"), alA);
 }
 } // namespace
+
+TEST_F(JobHandlerTest, ThePrintCommandsGoToTheFrameAndRefreshTheViews)
+{
+    pmHandler->PrintCurrentWindow();
+    pmHandler->PrintAllWindows();
+    pmHandler->PrintScreenCopy();
+    EXPECT_EQ(pmFrame->amPrints, (std::vector<std::string>{"active", "all", "screen"}));
+    EXPECT_EQ(pmFrame->amUpdates, 3);
+}

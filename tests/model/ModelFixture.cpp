@@ -1,5 +1,8 @@
 #include "ModelFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "tests/domain/LockingChild.h"
 #include "tests/platform/instrument/MeasurementFixture.h"
 
@@ -91,4 +94,12 @@ TPtMesswert LabMeasurement(float axL, float axA, float axB, const char* pxName)
     TPtMesswert alValue = LabValue(pxName);
     alValue.SetLab(LABVector(axL, axA, axB, alValue.GetMeasuringCondition()));
     return alValue;
+}
+
+std::string ReadAll(const std::string& rxPath)
+{
+    std::ifstream alIn(rxPath, std::ios::binary);
+    std::ostringstream alText;
+    alText << alIn.rdbuf();
+    return alText.str();
 }

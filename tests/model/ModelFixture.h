@@ -62,5 +62,8 @@ protected:
     boost::shared_ptr<Kunde> pmCustomer;
 };
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadAll(const std::string& rxPath);
+
 // L*a*b* values under one condition (F11/10°, UV-cut filter).
 TPtMesswert LabMeasurement(float axL, float axA, float axB, const char* pxName = "m");

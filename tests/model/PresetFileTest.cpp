@@ -16,14 +16,6 @@
 
 namespace
 {
-std::string ReadAll(const std::string& rxPath)
-{
-    std::ifstream alIn(rxPath, std::ios::binary);
-    std::ostringstream alText;
-    alText << alIn.rdbuf();
-    return alText.str();
-}
-
 void WriteAll(const std::string& rxPath, const std::string& rxText)
 {
     std::filesystem::create_directories(std::filesystem::path(rxPath).parent_path());

@@ -1,0 +1,20 @@
+#include "app/MessHelpBox.h"
+
+MessHelpBox::MessHelpBox(Window* pxParent) : ModelessDialog(pxParent), amFirstLine(this), amSecondLine(this)
+{
+    SetOutputSizePixel(Size(200, 69));
+    const long alWidth = GetOutputSizePixel().Width();
+    amFirstLine.SetPosSizePixel(Point(0, 3), Size(alWidth, 16));
+    amSecondLine.SetPosSizePixel(Point(0, 17), Size(alWidth, 16));
+    amFirstLine.Show();
+    amSecondLine.Show();
+}
+
+MessHelpBox::~MessHelpBox() = default;
+
+void MessHelpBox::Paint(const Rectangle& rxArea)
+{
+    ModelessDialog::Paint(rxArea);
+    amFirstLine.Show();
+    amSecondLine.Show();
+}

@@ -1,0 +1,91 @@
+#include "platform/util/WebBrowser.h"
+
+#include "platform/base/LogFile.h"
+#include "platform/util/AppConfig.h"
+
+#include <cctype>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+const char* const cgHomePage = "https://www.tintward.example/";
+
+// Runs the program by its argument vector and waits for it; xdg-open
+// hands the page to the browser and returns.
+bool RunDetached(const std::vector<std::string>& rxArguments)
+{
+    if (rxArguments.empty())
+        return false;
+    std::vector<char*> alArgv;
+    for (const std::string& rlArgument : rxArguments)
+        alArgv.push_back(const_cast<char*>(rlArgument.c_str()));
+    alArgv.push_back(nullptr);
+    pid_t alPid = 0;
+    if (posix_spawnp(&alPid, alArgv[0], nullptr, nullptr, alArgv.data(), environ) != 0)
+        return false;
+    int alStatus = 0;
+    return waitpid(alPid, &alStatus, 0) == alPid && WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0;
+}
+
+WebBrowser::Opener& CurrentOpener()
+{
+    static WebBrowser::Opener agOpener;
+    return agOpener;
+}
+
+bool StartsWith(const std::string& rxText, const char* pxPrefix)
+{
+    return rxText.rfind(pxPrefix, 0) == 0;
+}
+} // namespace
+
+String WebBrowser::GetURL(int axNumber)
+{
+    if (axNumber != 1)
+        return String();
+    const String alHome = AppConfig::Instance()->ReadKey(String("URL"), String("Home"), String());
+    return alHome.IsEmpty() ? String(cgHomePage) : alHome;
+}
+
+bool WebBrowser::IsAllowed(const std::string& rxURL)
+{
+    std::string alLower;
+    for (char alChar : rxURL)
+        alLower += char(std::tolower(static_cast<unsigned char>(alChar)));
+    std::size_t alHost = 0;
+    if (StartsWith(alLower, "https://"))
+        alHost = 8;
+    else if (StartsWith(alLower, "http://"))
+        alHost = 7;
+    else
+        return false;
+    if (alHost >= rxURL.size() || rxURL[alHost] == '/')
+        return false;
+    for (char alChar : rxURL)
+        if (static_cast<unsigned char>(alChar) <= 0x20 || alChar == 0x7F)
+            return false;
+    return true;
+}
+
+bool WebBrowser::OpenURL(const String& rxURL)
+{
+    const std::string alURL = rxURL.ToStdString();
+    if (!IsAllowed(alURL))
+    {
+        LogFile::Instance().Write("WebBrowser: refused to open \"" + alURL + "\"");
+        return false;
+    }
+    const std::vector<std::string> alArguments{"xdg-open", alURL};
+    const bool alOpened = CurrentOpener() ? CurrentOpener()(alArguments) : RunDetached(alArguments);
+    if (!alOpened)
+        LogFile::Instance().Write("WebBrowser: " + alURL + " could not be opened");
+    return alOpened;
+}
+
+void WebBrowser::SetOpener(const Opener& rxOpener)
+{
+    CurrentOpener() = rxOpener;
+}

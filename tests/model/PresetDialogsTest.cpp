@@ -1,0 +1,240 @@
+// The preset dialogs offscreen: the default bullet, deleting and setting the
+// default, OK and Cancel against the presets file, and the save dialog's
+// list and name field.
+
+#include "JobHandlerFixture.h"
+
+#include "model/ApplicationModel.h"
+#include "model/ManagePresetsDialog.h"
+#include "model/SavePresetsDialog.h"
+#include "platform/util/UserConfig.h"
+#include "tests/platform/util/ui/UiTest.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class PresetDialogsTest : public JobHandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        JobHandlerTest::SetUp();
+        // The dialogs work on the installed model; the fixture keeps it.
+        ApplicationModel::Install(boost::shared_ptr<TintWardenModel>(pmModel.get(), [](TintWardenModel*) {}));
+        for (const char* pxName : {"one", "two", "three"})
+        {
+            auto plPreset = boost::make_shared<Preset>();
+            plPreset->SetName(String(pxName));
+            plPreset->AddJobViewSetting(JobViewSetting(5, 1));
+            Presets().GetPresets().push_back(plPreset);
+        }
+        Presets().Store();
+        Presets().SetDefaultPreset({});
+        amStored = ReadAll(Presets().GetFilePath());
+    }
+    void TearDown() override
+    {
+        ApplicationModel::Install({});
+        JobHandlerTest::TearDown();
+    }
+    PresetCollection& Presets() { return pmModel->GetPresets(); }
+    static String DefaultSetting()
+    {
+        return UserConfig::Instance()->ReadKey(String("Settings"), String("DefaultPreset"), String("unset"));
+    }
+    // The entries that carry the yellow bullet.
+    static std::vector<int> Bullets(ManagePresetsDialog& rxDialog)
+    {
+        std::vector<int> alEntries;
+        ListBox& rlList = rxDialog.GetList();
+        for (uint16_t alPos = 0; alPos < rlList.GetEntryCount(); ++alPos)
+        {
+            const Bitmap alBitmap = rlList.GetEntryBitmap(alPos);
+            if (alBitmap.GetPixels() && alBitmap.GetPixels()->GetPixel(4, 4) == Color(COL_YELLOW))
+                alEntries.push_back(alPos);
+        }
+        return alEntries;
+    }
+    static void Later(std::function<void()> axCall) { QTimer::singleShot(0, std::move(axCall)); }
+    static void Choose(ListBox& rxList, uint16_t axPos)
+    {
+        rxList.SelectEntryPos(axPos);
+        rxList.Select();
+    }
+    static void Press(ManagePresetsDialog& rxDialog, uint16_t axButton)
+    {
+        rxDialog.GetButtonBar().SearchButton(axButton)->Click();
+    }
+    static bool DeleteEnabled(ManagePresetsDialog& rxDialog)
+    {
+        return rxDialog.GetButtonBar().SearchButton(ManagePresetsDialog::DeleteButton)->IsEnabled();
+    }
+
+    std::string amStored;
+};
+} // namespace
+
+TEST_F(PresetDialogsTest, TheBulletMarksTheDefaultAndMovesWithIt)
+{
+    ManagePresetsDialog alDialog(nullptr);
+    ASSERT_EQ(alDialog.GetList().GetEntryCount(), 4);
+    EXPECT_EQ(alDialog.GetList().GetEntry(0), String("Window arrangement"));
+    EXPECT_EQ(Bullets(alDialog), std::vector<int>{0});
+    EXPECT_EQ(alDialog.GetList().GetSelectEntryPos(), 0);
+    EXPECT_FALSE(DeleteEnabled(alDialog));
+
+    Choose(alDialog.GetList(), 2);
+    EXPECT_TRUE(DeleteEnabled(alDialog));
+    Press(alDialog, ManagePresetsDialog::DefaultButton);
+    EXPECT_EQ(DefaultSetting(), String("two"));
+    EXPECT_EQ(Bullets(alDialog), std::vector<int>{2});
+
+    // The bullet is yellow with a grey ring; the blank is the list's background.
+    const Bitmap alBullet = alDialog.GetList().GetEntryBitmap(2);
+    ASSERT_TRUE(alBullet.GetPixels());
+    EXPECT_EQ(alBullet.GetPixels()->GetSizePixel(), Size(8, 8));
+    EXPECT_EQ(alBullet.GetPixels()->GetPixel(1, 3), Color(COL_GRAY));
+    EXPECT_EQ(alDialog.GetList().GetEntryBitmap(0).GetPixels()->GetPixel(4, 4),
+              alDialog.GetList().GetBackgroundBrush().GetColor());
+    const std::string alGrab = GrabPicture(alDialog, "ManagePresetsDialog");
+    EXPECT_FALSE(alGrab.empty());
+
+    Choose(alDialog.GetList(), 0);
+    Press(alDialog, ManagePresetsDialog::DefaultButton);
+    EXPECT_EQ(DefaultSetting(), String(""));
+    EXPECT_EQ(Bullets(alDialog), std::vector<int>{0});
+}
+
+TEST_F(PresetDialogsTest, OfTwoPresetsOfOneNameOnlyTheFirstCarriesTheBullet)
+{
+    auto plSecond = boost::make_shared<Preset>();
+    plSecond->SetName(String("two"));
+    Presets().GetPresets().push_back(plSecond);
+    Presets().SetDefaultPreset(Presets().GetPresets()[1]);
+    ManagePresetsDialog alDialog(nullptr);
+    EXPECT_EQ(Bullets(alDialog), std::vector<int>{2});
+}
+
+TEST_F(PresetDialogsTest, DeletingIsUndoneByCancelAndStoredByOk)
+{
+    for (bool alOk : {false, true})
+    {
+        ManagePresetsDialog alDialog(nullptr);
+        Choose(alDialog.GetList(), 1);
+        Press(alDialog, ManagePresetsDialog::DeleteButton);
+        EXPECT_EQ(alDialog.GetList().GetEntryCount(), 3);
+        EXPECT_EQ(Presets().GetPresets().size(), 2u);
+        // Nothing reaches the file before OK.
+        EXPECT_EQ(ReadAll(Presets().GetFilePath()), amStored);
+        Later([&] { alDialog.GetBottomBar().GetButton(alOk ? BOTTOMBUTTON_OK : BOTTOMBUTTON_CANCEL)->Click(); });
+        EXPECT_EQ(alDialog.Execute(), alOk ? 1 : 0);
+        if (!alOk)
+        {
+            EXPECT_EQ(Presets().GetPresets().size(), 3u);
+            EXPECT_EQ(ReadAll(Presets().GetFilePath()), amStored);
+            continue;
+        }
+        Presets().Load();
+        ASSERT_EQ(Presets().GetPresets().size(), 2u);
+        EXPECT_EQ(Presets().GetPresets()[0]->GetName(), String("two"));
+    }
+}
+
+TEST_F(PresetDialogsTest, OkOnEntryZeroClosesTheWindowsAndLeavesNoPresetActive)
+{
+    OpenJobWithSamples("Job", {1});
+    pmModel->ApplyPreset(Presets().GetPresets()[2]);
+    ManagePresetsDialog alDialog(nullptr);
+    // The active preset is selected and may be deleted.
+    EXPECT_EQ(alDialog.GetList().GetSelectEntryPos(), 3);
+    EXPECT_TRUE(DeleteEnabled(alDialog));
+    Choose(alDialog.GetList(), 0);
+    EXPECT_FALSE(DeleteEnabled(alDialog));
+    Later([&] { alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click(); });
+    EXPECT_EQ(alDialog.Execute(), 1);
+    EXPECT_EQ(pmFrame->amWindowRemovals, 1);
+    EXPECT_FALSE(pmModel->IsPresetActive());
+}
+
+TEST_F(PresetDialogsTest, WithoutAJobTheDefaultPresetIsSelected)
+{
+    Presets().SetDefaultPreset(Presets().GetPresets()[0]);
+    ManagePresetsDialog alDialog(nullptr);
+    EXPECT_EQ(alDialog.GetList().GetSelectEntryPos(), 1);
+    EXPECT_EQ(Bullets(alDialog), std::vector<int>{1});
+}
+
+TEST_F(PresetDialogsTest, OkAppliesTheSelectedPreset)
+{
+    OpenJobWithSamples("Job", {1});
+    ManagePresetsDialog alDialog(nullptr);
+    Choose(alDialog.GetList(), 2);
+    EXPECT_EQ(alDialog.GetSelectedName(), String("two"));
+    Later([&] { alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click(); });
+    EXPECT_EQ(alDialog.Execute(), 1);
+    ASSERT_TRUE(pmModel->IsPresetActive());
+    EXPECT_EQ(pmModel->GetActivePreset()->GetName(), String("two"));
+}
+
+TEST_F(PresetDialogsTest, AFileThatCannotBeStoredGivesABoxAndTheDialogStaysOpen)
+{
+    // A folder in place of the file: the new file cannot be renamed over it.
+    const fs::path alPath = Presets().GetFilePath();
+    fs::remove(alPath);
+    fs::create_directories(alPath / "blocked");
+    ManagePresetsDialog alDialog(nullptr);
+    Choose(alDialog.GetList(), 1);
+    Press(alDialog, ManagePresetsDialog::DeleteButton);
+    pmBoxes->Expect(RET_OK);
+    Later([&] {
+        alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+        EXPECT_TRUE(alDialog.IsInExecute());
+        alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click();
+    });
+    EXPECT_EQ(alDialog.Execute(), 0);
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    EXPECT_EQ(pmBoxes->ShownTexts()[0].rfind("The presets could not be saved: ", 0), 0u);
+    EXPECT_TRUE(fs::is_directory(alPath / "blocked"));
+    EXPECT_EQ(pmFrame->amWindowRemovals, 0);
+}
+
+TEST_F(PresetDialogsTest, TheSaveDialogMatchesNamesBothWays)
+{
+    String alName("start");
+    bool alDefault = false;
+    SavePresetsDialog alDialog(nullptr, &alName, &alDefault);
+    ASSERT_EQ(alDialog.GetList().GetEntryCount(), 3);
+    EXPECT_EQ(alDialog.GetNameField().GetText(), String("start"));
+    EXPECT_EQ(alDialog.GetList().GetSelectEntryCount(), 0);
+
+    // Typing a known name selects its entry; another name clears the selection.
+    alDialog.GetNameField().SetText(String("two"));
+    alDialog.GetNameField().Modify();
+    EXPECT_EQ(alDialog.GetList().GetSelectEntryPos(), 1);
+    alDialog.GetNameField().SetText(String("tw"));
+    alDialog.GetNameField().Modify();
+    EXPECT_EQ(alDialog.GetList().GetSelectEntryCount(), 0);
+
+    // A click on an entry fills the field.
+    Choose(alDialog.GetList(), 2);
+    EXPECT_EQ(alDialog.GetNameField().GetText(), String("three"));
+    EXPECT_FALSE(GrabPicture(alDialog, "SavePresetsDialog").empty());
+
+    // Cancel writes nothing; OK writes name and flag, any name taken.
+    Later([&] { alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click(); });
+    EXPECT_EQ(alDialog.Execute(), 0);
+    EXPECT_EQ(alName, String("start"));
+    alDialog.GetNameField().SetText(String("a;b"));
+    alDialog.GetDefaultBox().Check(true);
+    Later([&] { alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click(); });
+    EXPECT_EQ(alDialog.Execute(), 1);
+    EXPECT_EQ(alName, String("a;b"));
+    EXPECT_TRUE(alDefault);
+}

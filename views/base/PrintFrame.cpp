@@ -1,0 +1,44 @@
+#include "views/base/PrintFrame.h"
+
+#include "platform/gui/OutputDevice.h"
+#include "platform/util/MyPrinter.h"
+
+#include <stdexcept>
+
+PrintFrame::PrintFrame(MyPrinter* pxPrinter, const Rectangle& rxArea, const Fraction& rxAspect, const String& rxTitle)
+    : pmPrinter(pxPrinter), amTitle(rxTitle), amArea(rxArea), amAspect(rxAspect)
+{
+}
+
+void PrintFrame::Draw()
+{
+    OutputDevice* plDevice = dynamic_cast<OutputDevice*>(pmPrinter);
+    if (!plDevice)
+        throw std::logic_error("PrintFrame needs a printer that is an output device");
+    pmPrinter->SubTitel();
+    const long alLeft = amArea.Left();
+    const long alTop = amArea.Top();
+    const long alTitleHeight = plDevice->GetTextSize(String(" ")).Height();
+    const long alWidth = amArea.Right() - alLeft;
+    const long alHeight = amArea.Bottom() - (alTop + alTitleHeight);
+    const double alAspect = amAspect.GetValue();
+
+    long alPictureWidth = alWidth;
+    long alPictureHeight = alAspect > 0.0 ? long(double(alWidth) / alAspect) : alHeight;
+    if (alHeight > 0 && double(alWidth) / double(alHeight) > alAspect)
+    {
+        alPictureHeight = alHeight;
+        alPictureWidth = long(alAspect * double(alHeight));
+    }
+
+    const Brush alBrush = plDevice->ChangeFillInBrush(Brush(Color(COL_WHITE), BRUSH_NULL));
+    const Pen alPen = plDevice->ChangePen(Pen(Color(COL_BLACK), 2, PEN_SOLID));
+    plDevice->DrawText(Point(alLeft, alTop), String(" ") + amTitle);
+    plDevice->DrawRect(Rectangle(Point(alLeft, alTop), Size(alPictureWidth, alTitleHeight + alPictureHeight)));
+    plDevice->DrawRect(Rectangle(Point(alLeft, alTop), Size(alPictureWidth, alTitleHeight)));
+    plDevice->ChangeFillInBrush(alBrush);
+    plDevice->ChangePen(alPen);
+
+    amContentLogic = Rectangle(Point(alLeft + 5, alTop + alTitleHeight + 5), Size(alPictureWidth - 10, alPictureHeight - 10));
+    amContentPixel = plDevice->LogicToPixel(amContentLogic);
+}
