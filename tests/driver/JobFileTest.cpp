@@ -36,7 +36,7 @@ TEST(JobFile, ReadsALibraryFixture)
     EXPECT_EQ(alJob.GetTitle(), u"Three standards");
     EXPECT_EQ(alJob.GetBaseName(), u"three-standards");
     ASSERT_EQ(alJob.GetStandardCount(), 3);
-    const DurovazuReference& rlStd = *alJob.GetStandards().Standards()[0];
+    const DurovazuReference& rlStd = alJob.GetStandards().Standards()[0];
     EXPECT_EQ(rlStd.amIdentifier, "S-1");
     EXPECT_EQ(rlStd.amName, u"Red One");
     EXPECT_EQ(rlStd.amCalStandard, "QNRA");
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                         x += "std0tol" + std::to_string(i) + "=DE00,D65/10,M0," + std::to_string(i) + "\n";
                     return x;
                 },
-                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0]->amTolerances.size(), 10u); }},
+                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0].amTolerances.size(), 10u); }},
         JobCase{"TwentyOneSetsAndNineColourSpacesAreCut",
                 [] {
                     std::string x = "[Standards]\nstd_id0=A\n";
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 1,
                 [](CJob& j) {
-                    const auto& s = *j.GetStandards().Standards()[0];
+                    const auto& s = j.GetStandards().Standards()[0];
                     EXPECT_EQ(s.amSets.size(), 20u);
                     EXPECT_EQ(s.amSets[0].amValues[29], 1.0f);
                     EXPECT_EQ(s.amSets[0].amValues[30], 0.0f); // 30 numbers: the last one 0
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return "[Standards]\nstd_id0=" + Repeat("i", 80) + "\nstd0=" + Repeat("n", 90) + "\n\n"; },
                 1,
                 [](CJob& j) {
-                    EXPECT_EQ(j.GetStandards().Standards()[0]->amIdentifier.size(), 43u);
-                    EXPECT_EQ(j.GetStandards().Standards()[0]->amName.size(), 60u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0].amIdentifier.size(), 43u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0].amName.size(), 60u);
                 }},
         JobCase{"FullJobPassesOverFurtherSections",
                 [] { return Repeat("[Prompt]\nprompt1=p\n\n", 498); }, 1,
