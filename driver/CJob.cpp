@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <strings.h>
 
@@ -168,12 +167,25 @@ bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
         rxLine = amPending;
         return true;
     }
-    if (amTooLong || amRest.empty())
+    if (amTooLong)
         return false;
-    const void* plEnd = std::memchr(amRest.data(), '\n', amRest.size());
-    const std::size_t nEnd = plEnd ? std::size_t(static_cast<const char*>(plEnd) - amRest.data()) : amRest.size();
-    rxLine = amRest.substr(0, nEnd);
-    amRest.remove_prefix(std::min(nEnd + 1, amRest.size()));
+    std::size_t nSearched = amStart;
+    while (true)
+    {
+        const char* const plBlock = amBlock.data();
+        const void* plEnd = std::memchr(plBlock + nSearched, '\n', amFilled - nSearched);
+        if (plEnd || amAtEnd)
+        {
+            const std::size_t nEnd = plEnd ? std::size_t(static_cast<const char*>(plEnd) - plBlock) : amFilled;
+            if (nEnd == amStart && !plEnd)
+                return false;
+            rxLine = std::string_view(plBlock + amStart, nEnd - amStart);
+            amStart = std::min(nEnd + 1, amFilled);
+            break;
+        }
+        nSearched = amFilled - amStart;
+        ReadMore();
+    }
     if (!rxLine.empty() && rxLine.back() == '\r')
         rxLine.remove_suffix(1);
     if (rxLine.size() > axMax)
@@ -182,6 +194,22 @@ bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
         return false;
     }
     return true;
+}
+
+bool JobLineSource::ReadMore()
+{
+    // The unread rest moves to the front; a block too small for it doubles.
+    amFilled -= amStart;
+    std::memmove(amBlock.data(), amBlock.data() + amStart, amFilled);
+    amStart = 0;
+    if (amFilled == amBlock.size())
+        amBlock.resize(amBlock.size() * 2);
+    const std::streamsize nRead =
+        amStream.rdbuf() ? amStream.rdbuf()->sgetn(amBlock.data() + amFilled, std::streamsize(amBlock.size() - amFilled))
+                         : 0;
+    amFilled += std::size_t(std::max<std::streamsize>(nRead, 0));
+    amAtEnd = nRead <= 0;
+    return !amAtEnd;
 }
 
 void JobLineSource::PutBack(std::string_view axLine)
@@ -452,10 +480,10 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
         if (!QuickReal(axParts[3 + i], rlEntry.amLimits[i]))
             rlEntry.amLimits[i] = Real(axParts[3 + i]);
     const std::string& t = rlEntry.amType;
-    if ((t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY") && nNumbers == 3)
+    if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))
         for (int i = 0; i < 3; ++i)
             rlEntry.amLimits[std::size_t(3 + i)] = -rlEntry.amLimits[std::size_t(i)];
-    else if ((t == "DSI" || t == "DIL") && nNumbers <= 1)
+    else if (nNumbers <= 1 && (t == "DSI" || t == "DIL"))
         rlEntry.amLimits[1] = -rlEntry.amLimits[0];
     return true;
 }
@@ -700,35 +728,16 @@ int CJob::Read()
         amReadError = "cannot open";
         return 0;
     }
-    // The whole file in one block, sized from the file; read on should it grow.
-    std::size_t nRoom = std::size_t(std::filesystem::file_size(amPathUtf8, alError)) + 1;
-    if (alError)
-        nRoom = 4096;
-    auto plText = std::make_unique_for_overwrite<char[]>(nRoom);
-    std::size_t nSize = 0;
-    while (true)
-    {
-        nSize += std::size_t(alFile.rdbuf()->sgetn(plText.get() + nSize, std::streamsize(nRoom - nSize)));
-        if (nSize < nRoom)
-            break;
-        auto plMore = std::make_unique_for_overwrite<char[]>(nRoom * 2);
-        std::memcpy(plMore.get(), plText.get(), nSize);
-        plText = std::move(plMore);
-        nRoom *= 2;
-    }
-    return Read(std::string_view(plText.get(), nSize));
+    // Room for the standards of a library of this size.
+    const std::uintmax_t nBytes = std::filesystem::file_size(amPathUtf8, alError);
+    if (!alError)
+        pmStandards->Reserve(std::size_t(nBytes));
+    return Read(alFile);
 }
 
 int CJob::Read(std::istream& rxStream)
 {
-    const std::string alText(std::istreambuf_iterator<char>(rxStream), {});
-    return Read(std::string_view(alText));
-}
-
-int CJob::Read(std::string_view axText)
-{
-    pmStandards->Reserve(axText.size());
-    JobLineSource alLines(axText);
+    JobLineSource alLines(rxStream);
     std::string_view alLine;
     while (alLines.Next(alLine, SECTION_LINE_MAX))
     {

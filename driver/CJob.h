@@ -43,7 +43,7 @@ enum JobSection
 
 struct ToleranceEntry
 {
-    std::string amType, amFilter, amIllumObs, amSpare;
+    std::string amType, amFilter, amIllumObs;
     std::array<float, 6> amLimits{};
 };
 
@@ -81,18 +81,26 @@ class CJob;
 // The lines of a file as the sections read them. Mended behaviour: a line
 // over the limit marks the file as rejected; a section name that ends a
 // section is given back for the next section.
-// The lines are views into the whole text, which outlives the source.
+// The stream is read in large blocks; a line is a view into the block, valid
+// until the next call of Next.
 class JobLineSource
 {
 public:
-    explicit JobLineSource(std::string_view axText) : amRest(axText) {}
+    explicit JobLineSource(std::istream& rxStream) : amStream(rxStream) {}
     // False at the end of the file or on a line longer than axMax.
     bool Next(std::string_view& rxLine, std::size_t axMax);
+    // The line Next gave last comes again.
     void PutBack(std::string_view axLine);
     bool TooLong() const { return amTooLong; }
 
 private:
-    std::string_view amRest;
+    // False at the end of the stream.
+    bool ReadMore();
+
+    std::istream& amStream;
+    std::string amBlock = std::string(std::size_t(1) << 16, '\0');
+    std::size_t amStart = 0, amFilled = 0;
+    bool amAtEnd = false;
     std::string_view amPending;
     bool amHasPending = false;
     bool amTooLong = false;
@@ -274,8 +282,6 @@ public:
     // 1 when read, 0 when the file is missing, not a file, or rejected.
     int Read();
     int Read(std::istream& rxStream);
-    // The whole text of a file.
-    int Read(std::string_view axText);
     CJobItem* CreateItem(int axType);
     void SetTitle(const std::u16string& rxTitle);
 
