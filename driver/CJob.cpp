@@ -70,10 +70,10 @@ constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 
 // "-", digits, "." and digits, each but the digits before the point optional,
 // at most seven digits: the common case. The digits and the power of ten are
 // exact as float, so one division rounds as the general parse does.
-inline bool QuickReal(std::string_view axText, float& rxValue)
+// Reads from p up to the first byte that cannot continue such a number; the
+// end of what was read, or null when it is no such number.
+inline const char* QuickReal(const char* p, const char* const plEnd, float& rxValue)
 {
-    const char* p = axText.data();
-    const char* const plEnd = p + axText.size();
     const bool bMinus = p < plEnd && *p == '-';
     p += bMinus;
     const char* const plDigits = p;
@@ -89,12 +89,23 @@ inline bool QuickReal(std::string_view axText, float& rxValue)
             nValue = nValue * 10 + unsigned(*p++ - '0');
         nFraction = std::size_t(p - plFraction);
         if (nFraction == 0)
-            return false;
+            return nullptr;
     }
-    if (p != plEnd || nWhole == 0 || nWhole + nFraction > 7)
-        return false;
+    if (nWhole == 0 || nWhole + nFraction > 7)
+        return nullptr;
     const float xValue = float(nValue) / agPowersOfTen[nFraction];
     rxValue = bMinus ? -xValue : xValue;
+    return p;
+}
+
+// The whole text as such a number.
+inline bool QuickReal(std::string_view axText, float& rxValue)
+{
+    float xValue = 0.0f;
+    const char* const plEnd = axText.data() + axText.size();
+    if (QuickReal(axText.data(), plEnd, xValue) != plEnd)
+        return false;
+    rxValue = xValue;
     return true;
 }
 
@@ -394,6 +405,18 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
         int nPart = -1;
         while (p < plEnd && nPart < int(rlSet.amValues.size()))
         {
+            // A short number is read as its part is scanned.
+            if (nPart >= 0)
+            {
+                float& rlValue = rlSet.amValues[std::size_t(nPart)];
+                const char* const plStop = QuickReal(p, plEnd, rlValue);
+                if (plStop && (plStop == plEnd || *plStop == ','))
+                {
+                    ++nPart;
+                    p = plStop + (plStop < plEnd);
+                    continue;
+                }
+            }
             // Parts are short: a plain scan beats a search call per part.
             const char* const plStart = p;
             while (p < plEnd && *p != ',')
@@ -403,8 +426,8 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
                 const std::string_view alPart(plStart, std::size_t(p - plStart));
                 if (nPart < 0)
                     rlSet.amName.assign(alPart.substr(0, 19));
-                else if (float& rlValue = rlSet.amValues[std::size_t(nPart)]; !QuickReal(alPart, rlValue))
-                    rlValue = Real(alPart);
+                else
+                    rlSet.amValues[std::size_t(nPart)] = Real(alPart);
                 ++nPart;
             }
             p += p < plEnd;
