@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <strings.h>
 
 namespace Kivex
@@ -25,24 +26,35 @@ const char* const agSectionNames[] = {"[Header]",      "[View]",       "[Flow]",
                                       "[Measurement]", "[Tag]",        "[Prompt]",     "[Loop Begin]",
                                       "[Loop End]",    "[Tag All]",    "[Job Prompt]", "[JobTemplate]"};
 
-bool Is(const std::string& rxKey, const char* pxName)
+char Lower(char c)
 {
-    // The first letters differ on most keys: no call for those.
-    const unsigned char c = (unsigned char)rxKey.c_str()[0];
-    if (std::tolower(c) != std::tolower((unsigned char)*pxName))
-        return false;
-    return strcasecmp(rxKey.c_str(), pxName) == 0;
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// A letter of an illuminant and observer such as "D65/10".
+bool IsIllumObsLetter(char c)
+{
+    return unsigned(c - '0') <= 9 || c == 'A' || c == 'C' || c == 'D' || c == 'F' || c == '/';
+}
+
+// The whole key ignoring ASCII case; as a C text, a key ends at a NUL byte.
+bool Is(std::string_view axKey, const char* pxName)
+{
+    std::size_t i = 0;
+    for (; pxName[i]; ++i)
+        if (i >= axKey.size() || Lower(axKey[i]) != Lower(pxName[i]))
+            return false;
+    return i == axKey.size() || axKey[i] == '\0';
 }
 
 // The prefix is lower case ASCII.
-template <std::size_t N> bool Begins(const std::string& rxKey, const char (&pxPrefix)[N])
+template <std::size_t N> bool Begins(std::string_view rxKey, const char (&pxPrefix)[N])
 {
     if (rxKey.size() < N - 1)
         return false;
     for (std::size_t i = 0; i + 1 < N; ++i)
     {
-        const char c = rxKey[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) != pxPrefix[i])
+        if (Lower(rxKey[i]) != pxPrefix[i])
             return false;
     }
     return true;
@@ -53,25 +65,60 @@ int Integer(const std::string& rxText)
     return int(std::strtol(rxText.c_str(), nullptr, 10));
 }
 
+constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+
+// "-", digits, "." and digits, each but the digits before the point optional,
+// at most seven digits: the common case. The digits and the power of ten are
+// exact as float, so one division rounds as the general parse does.
+// Reads from p up to the first byte that cannot continue such a number; the
+// end of what was read, or null when it is no such number.
+inline const char* QuickReal(const char* p, const char* const plEnd, float& rxValue)
+{
+    const bool bMinus = p < plEnd && *p == '-';
+    p += bMinus;
+    const char* const plDigits = p;
+    unsigned nValue = 0;
+    while (p < plEnd && unsigned(*p - '0') <= 9)
+        nValue = nValue * 10 + unsigned(*p++ - '0');
+    const std::size_t nWhole = std::size_t(p - plDigits);
+    std::size_t nFraction = 0;
+    if (p < plEnd && *p == '.')
+    {
+        const char* const plFraction = ++p;
+        while (p < plEnd && unsigned(*p - '0') <= 9)
+            nValue = nValue * 10 + unsigned(*p++ - '0');
+        nFraction = std::size_t(p - plFraction);
+        if (nFraction == 0)
+            return nullptr;
+    }
+    if (nWhole == 0 || nWhole + nFraction > 7)
+        return nullptr;
+    const float xValue = float(nValue) / agPowersOfTen[nFraction];
+    rxValue = bMinus ? -xValue : xValue;
+    return p;
+}
+
+// The whole text as such a number.
+inline bool QuickReal(std::string_view axText, float& rxValue)
+{
+    float xValue = 0.0f;
+    const char* const plEnd = axText.data() + axText.size();
+    if (QuickReal(axText.data(), plEnd, xValue) != plEnd)
+        return false;
+    rxValue = xValue;
+    return true;
+}
+
 // From the start of the text, blanks skipped; 0 when it starts with no number.
 float Real(std::string_view axText)
 {
+    float xValue = 0.0f;
+    if (QuickReal(axText, xValue))
+        return xValue;
     while (!axText.empty() && (axText.front() == ' ' || axText.front() == '\t'))
         axText.remove_prefix(1);
     if (!axText.empty() && axText.front() == '+')
         axText.remove_prefix(1);
-    // Short whole numbers, the common case, are exact as float: no general parse.
-    const std::size_t nSign = !axText.empty() && axText.front() == '-' ? 1 : 0;
-    if (axText.size() > nSign && axText.size() <= nSign + 7)
-    {
-        int nWhole = 0;
-        std::size_t i = nSign;
-        for (; i < axText.size() && unsigned(axText[i] - '0') <= 9; ++i)
-            nWhole = nWhole * 10 + (axText[i] - '0');
-        if (i == axText.size())
-            return nSign ? -float(nWhole) : float(nWhole);
-    }
-    float xValue = 0.0f;
     if (std::from_chars(axText.data(), axText.data() + axText.size(), xValue).ec != std::errc())
         return 0.0f;
     return xValue;
@@ -123,18 +170,35 @@ std::u16string CutText(const std::u16string& rxText, std::size_t axMax)
     return rxText.size() > axMax ? rxText.substr(0, axMax) : rxText;
 }
 
-bool JobLineSource::Next(std::string& rxLine, std::size_t axMax)
+bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
 {
     if (amHasPending)
     {
         amHasPending = false;
-        rxLine = std::move(amPending);
+        rxLine = amPending;
         return true;
     }
-    if (amTooLong || !std::getline(amStream, rxLine))
+    if (amTooLong)
         return false;
+    std::size_t nSearched = amStart;
+    while (true)
+    {
+        const char* const plBlock = amBlock.data();
+        const void* plEnd = std::memchr(plBlock + nSearched, '\n', amFilled - nSearched);
+        if (plEnd || amAtEnd)
+        {
+            const std::size_t nEnd = plEnd ? std::size_t(static_cast<const char*>(plEnd) - plBlock) : amFilled;
+            if (nEnd == amStart && !plEnd)
+                return false;
+            rxLine = std::string_view(plBlock + amStart, nEnd - amStart);
+            amStart = std::min(nEnd + 1, amFilled);
+            break;
+        }
+        nSearched = amFilled - amStart;
+        ReadMore();
+    }
     if (!rxLine.empty() && rxLine.back() == '\r')
-        rxLine.pop_back();
+        rxLine.remove_suffix(1);
     if (rxLine.size() > axMax)
     {
         amTooLong = true;
@@ -143,32 +207,50 @@ bool JobLineSource::Next(std::string& rxLine, std::size_t axMax)
     return true;
 }
 
-void JobLineSource::PutBack(std::string axLine)
+bool JobLineSource::ReadMore()
 {
-    amPending = std::move(axLine);
+    // The unread rest moves to the front; a block too small for it doubles.
+    amFilled -= amStart;
+    std::memmove(amBlock.data(), amBlock.data() + amStart, amFilled);
+    amStart = 0;
+    if (amFilled == amBlock.size())
+        amBlock.resize(amBlock.size() * 2);
+    const std::streamsize nRead =
+        amStream.rdbuf() ? amStream.rdbuf()->sgetn(amBlock.data() + amFilled, std::streamsize(amBlock.size() - amFilled))
+                         : 0;
+    amFilled += std::size_t(std::max<std::streamsize>(nRead, 0));
+    amAtEnd = nRead <= 0;
+    return !amAtEnd;
+}
+
+void JobLineSource::PutBack(std::string_view axLine)
+{
+    amPending = axLine;
     amHasPending = true;
 }
 
 int CJobItem::ReadSection(JobLineSource& rxLines)
 {
-    std::string alLine, alKey, alValue;
+    std::string_view alLine;
     while (rxLines.Next(alLine, KEY_LINE_MAX))
     {
         const std::size_t nEqual = alLine.find('=');
-        if (nEqual == std::string::npos)
+        if (nEqual == std::string_view::npos)
         {
             // A section name right after a key line opens that section.
             if (CJob::SectionType(alLine) != SECTION_NONE)
                 rxLines.PutBack(alLine);
             return 1;
         }
-        // Assigned, not built: the buffers keep their room from line to line.
-        alKey.assign(alLine, 0, nEqual);
-        alValue.assign(alLine, nEqual + 1);
-        if (!ApplyKey(alKey, alValue))
+        if (!ApplyLine(alLine.substr(0, nEqual), alLine.substr(nEqual + 1)))
             return 0;
     }
     return rxLines.TooLong() ? 0 : 1;
+}
+
+bool CJobItem::ApplyLine(std::string_view axKey, std::string_view axValue)
+{
+    return ApplyKey(std::string(axKey), std::string(axValue));
 }
 
 bool CJobItem::ReadComment(const std::string& rxKey, const std::string& rxValue, bool axCaseCounts)
@@ -197,96 +279,180 @@ bool CItemHeader::ApplyKey(const std::string& rxKey, const std::string& rxValue)
     return true;
 }
 
-int CItemStds::FindStandard(const std::string& rxIdentifier) const
+void CItemStds::Reserve(std::size_t axBytes)
+{
+    // A standard with one reflectance set takes well over 128 bytes of a file.
+    const std::size_t nGuess = axBytes / 128 + 1;
+    amStandards.reserve(std::min(nGuess, std::size_t(JOB_MAX_STANDARDS)));
+    amPlaces.reserve(std::min(nGuess, std::size_t(JOB_MAX_STANDARDS)));
+    amSets.reserve(nGuess);
+    amTolerances.reserve(nGuess);
+    amTexts.reserve(nGuess * 16);
+    amNames.reserve(nGuess * 16);
+}
+
+int CItemStds::ReadSection(JobLineSource& rxLines)
+{
+    const int nResult = CJobItem::ReadSection(rxLines);
+    Bind();
+    return nResult;
+}
+
+void CItemStds::Bind()
 {
     for (std::size_t i = 0; i < amStandards.size(); ++i)
-        if (amStandards[i]->amIdentifier == rxIdentifier)
+    {
+        DurovazuReference& rlStd = amStandards[i];
+        const Places& rlPlaces = amPlaces[i];
+        const bool bLast = i + 1 == amStandards.size();
+        const auto Text = [&](const TextPlace& rxPlace) {
+            return std::string_view(amTexts).substr(rxPlace.amStart, rxPlace.amSize);
+        };
+        const auto Entries = [](auto& rxAll, std::uint32_t axFirst, std::size_t axEnd) {
+            return std::span(rxAll.data() + axFirst, axEnd - axFirst);
+        };
+        rlStd.amIdentifier = Text(rlPlaces.amIdentifier);
+        rlStd.amName = std::u16string_view(amNames).substr(rlPlaces.amName.amStart, rlPlaces.amName.amSize);
+        rlStd.amNote = Text(rlPlaces.amNote);
+        rlStd.amNoteType = Text(rlPlaces.amNoteType);
+        rlStd.amCalStandard = Text(rlPlaces.amCalStandard);
+        rlStd.amSets = Entries(amSets, rlPlaces.amFirstSet, bLast ? amSets.size() : amPlaces[i + 1].amFirstSet);
+        rlStd.amTolerances = Entries(amTolerances, rlPlaces.amFirstTolerance,
+                                     bLast ? amTolerances.size() : amPlaces[i + 1].amFirstTolerance);
+        rlStd.amColourSpaces = Entries(amColourSpaces, rlPlaces.amFirstColourSpace,
+                                       bLast ? amColourSpaces.size() : amPlaces[i + 1].amFirstColourSpace);
+    }
+}
+
+CItemStds::TextPlace CItemStds::KeepText(std::string_view axText, std::size_t axMax)
+{
+    const TextPlace alPlace{std::uint32_t(amTexts.size()), std::uint32_t(std::min(axText.size(), axMax))};
+    amTexts.append(axText.substr(0, axMax));
+    return alPlace;
+}
+
+int CItemStds::FindStandard(std::string_view axIdentifier) const
+{
+    for (std::size_t i = 0; i < amStandards.size(); ++i)
+        if (amStandards[i].amIdentifier == axIdentifier)
             return int(i);
     return -1;
 }
 
 bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
 {
-    if (Is(rxKey, "comment"))
+    return ApplyLine(rxKey, rxValue);
+}
+
+bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
+{
+    if (Is(axKey, "comment"))
     {
-        amComment = Comment(rxValue);
+        amComment = Comment(std::string(axValue));
         return true;
     }
-    if (Begins(rxKey, "std_id"))
+    if (Begins(axKey, "std_id"))
     {
         if (amStandards.size() >= std::size_t(JOB_MAX_STANDARDS))
             return false;
-        auto plStd = std::make_unique<DurovazuReference>();
-        plStd->amIdentifier = CutText(rxValue, 43);
-        amStandards.push_back(std::move(plStd));
+        amStandards.emplace_back();
+        Places& rlPlaces = amPlaces.emplace_back();
+        rlPlaces.amIdentifier = KeepText(axValue, 43);
+        rlPlaces.amFirstSet = std::uint32_t(amSets.size());
+        rlPlaces.amFirstTolerance = std::uint32_t(amTolerances.size());
+        rlPlaces.amFirstColourSpace = std::uint32_t(amColourSpaces.size());
         return true;
     }
-    const bool bName = Begins(rxKey, "std") && rxKey.find("tol") == std::string::npos;
-    const bool bTolerance = Begins(rxKey, "std") && !bName;
-    const bool bKnown = bName || bTolerance || Begins(rxKey, "calstd") || Begins(rxKey, "refl")
-                        || Begins(rxKey, "colorspace") || Begins(rxKey, "note");
-    if (Begins(rxKey, "num tol") || !bKnown)
+    // The first letter tells the known keys apart.
+    enum { KEY_NAME, KEY_TOLERANCE, KEY_CALSTD, KEY_REFL, KEY_COLORSPACE, KEY_NOTE } nKey;
+    const char cFirst = axKey.empty() ? '\0' : Lower(axKey[0]);
+    if (cFirst == 's' && Begins(axKey, "std"))
+        nKey = axKey.find("tol") == std::string_view::npos ? KEY_NAME : KEY_TOLERANCE;
+    else if (cFirst == 'r' && Begins(axKey, "refl"))
+        nKey = KEY_REFL;
+    else if (cFirst == 'c' && Begins(axKey, "calstd"))
+        nKey = KEY_CALSTD;
+    else if (cFirst == 'c' && Begins(axKey, "colorspace"))
+        nKey = KEY_COLORSPACE;
+    else if (cFirst == 'n' && Begins(axKey, "note"))
+        nKey = KEY_NOTE;
+    else
         return true;
     if (amStandards.empty())
         return false;
-    DurovazuReference& rlStd = *amStandards.back();
-    if (bName)
+    DurovazuReference& rlStd = amStandards.back();
+    Places& rlPlaces = amPlaces.back();
+    if (nKey == KEY_NAME)
     {
-        rlStd.amName = UnescapeText(rxValue);
-        if (rlStd.amName.size() > 60)
-            rlStd.amName.resize(60);
+        const std::size_t nStart = amNames.size();
+        AppendUnescaped(axValue, amNames);
+        if (amNames.size() - nStart > 60)
+            amNames.resize(nStart + 60);
+        rlPlaces.amName = {std::uint32_t(nStart), std::uint32_t(amNames.size() - nStart)};
     }
-    else if (Begins(rxKey, "calstd"))
-        rlStd.amCalStandard = CutText(rxValue, 29);
-    else if (bTolerance)
-        return ReadTolerance(rlStd, rxValue);
-    else if (Begins(rxKey, "refl"))
+    else if (nKey == KEY_CALSTD)
+        rlPlaces.amCalStandard = KeepText(axValue, 29);
+    else if (nKey == KEY_TOLERANCE)
+        return ReadTolerance(rlStd, axValue);
+    else if (nKey == KEY_REFL)
     {
-        if (rlStd.amSets.size() >= std::size_t(STD_MAX_SETS))
+        if (amSets.size() - rlPlaces.amFirstSet >= std::size_t(STD_MAX_SETS))
             return true;
         // The name, then the numbers; runs of commas count as one.
-        ReflectanceSet alSet;
-        std::string_view alRest(rxValue);
+        ReflectanceSet& rlSet = amSets.emplace_back();
+        const char* p = axValue.data();
+        const char* const plEnd = p + axValue.size();
         int nPart = -1;
-        while (!alRest.empty() && nPart < int(alSet.amValues.size()))
+        while (p < plEnd && nPart < int(rlSet.amValues.size()))
         {
-            // Parts are short: a plain scan beats a search call per part.
-            std::size_t nComma = 0;
-            while (nComma < alRest.size() && alRest[nComma] != ',')
-                ++nComma;
-            if (nComma > 0)
+            // A short number is read as its part is scanned.
+            if (nPart >= 0)
             {
+                float& rlValue = rlSet.amValues[std::size_t(nPart)];
+                const char* const plStop = QuickReal(p, plEnd, rlValue);
+                if (plStop && (plStop == plEnd || *plStop == ','))
+                {
+                    ++nPart;
+                    p = plStop + (plStop < plEnd);
+                    continue;
+                }
+            }
+            // Parts are short: a plain scan beats a search call per part.
+            const char* const plStart = p;
+            while (p < plEnd && *p != ',')
+                ++p;
+            if (p > plStart)
+            {
+                const std::string_view alPart(plStart, std::size_t(p - plStart));
                 if (nPart < 0)
-                    alSet.amName = CutText(std::string(alRest.substr(0, nComma)), 19);
+                    rlSet.amName.assign(alPart.substr(0, 19));
                 else
-                    alSet.amValues[std::size_t(nPart)] = Real(alRest.substr(0, nComma));
+                    rlSet.amValues[std::size_t(nPart)] = Real(alPart);
                 ++nPart;
             }
-            alRest.remove_prefix(std::min(nComma + 1, alRest.size()));
+            p += p < plEnd;
         }
         if (nPart < 0)
-            return true;
-        rlStd.amSets.push_back(alSet);
+            amSets.pop_back();
     }
-    else if (Begins(rxKey, "colorspace"))
+    else if (nKey == KEY_COLORSPACE)
     {
-        if (rlStd.amColourSpaces.size() >= std::size_t(STD_MAX_COLOUR_SPACES))
+        if (amColourSpaces.size() - rlPlaces.amFirstColourSpace >= std::size_t(STD_MAX_COLOUR_SPACES))
             return true;
-        const std::vector<std::string> axParts = Parts(rxValue);
-        ColorSpaceEntry alEntry;
+        const std::vector<std::string> axParts = Parts(std::string(axValue));
+        ColorSpaceEntry& rlEntry = amColourSpaces.emplace_back();
         const auto Part = [&](std::size_t i) { return i < axParts.size() ? axParts[i] : std::string(); };
-        alEntry.amType = CutText(Part(0), 19);
-        alEntry.amIllumObs = CutText(Part(1), 19);
-        alEntry.amFilter = CutText(Part(2), 19);
+        rlEntry.amType = CutText(Part(0), 19);
+        rlEntry.amIllumObs = CutText(Part(1), 19);
+        rlEntry.amFilter = CutText(Part(2), 19);
         for (std::size_t i = 0; i < 4; ++i)
-            alEntry.amValues[i] = Real(Part(3 + i));
-        rlStd.amColourSpaces.push_back(alEntry);
+            rlEntry.amValues[i] = Real(Part(3 + i));
     }
     else
     {
-        const std::size_t nComma = rxValue.find(',');
-        rlStd.amNoteType = CutText(rxValue.substr(0, nComma), 9);
-        const std::string alRest = nComma == std::string::npos ? std::string() : rxValue.substr(nComma + 1);
+        const std::size_t nComma = axValue.find(',');
+        rlPlaces.amNoteType = KeepText(axValue.substr(0, nComma), 9);
+        const std::string_view alRest = nComma == std::string_view::npos ? std::string_view() : axValue.substr(nComma + 1);
         std::u16string alWide(alRest.begin(), alRest.end());
         for (char16_t& c : alWide)
             c = char16_t((unsigned char)c);
@@ -294,24 +460,25 @@ bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
         const std::size_t nSlash = alNote.rfind('\\');
         if (nSlash != std::string::npos && nSlash > 194)
             alNote.resize(194);
-        rlStd.amNote = alNote;
+        rlPlaces.amNote = KeepText(alNote, alNote.size());
     }
     return true;
 }
 
-bool CItemStds::ReadTolerance(DurovazuReference& rxStd, const std::string& rxValue)
+bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue)
 {
     // Three texts, then up to six numbers; reading stops at the first empty part.
     std::array<std::string_view, 9> axParts;
     std::size_t nParts = 0;
-    const std::string_view alValue(rxValue);
     std::size_t nStart = 0;
-    while (nParts < axParts.size() && nStart <= alValue.size())
+    while (nParts < axParts.size() && nStart <= axValue.size())
     {
-        std::size_t nComma = std::min(alValue.find(',', nStart), alValue.size());
+        std::size_t nComma = nStart;
+        while (nComma < axValue.size() && axValue[nComma] != ',')
+            ++nComma;
         if (nComma == nStart)
             break;
-        axParts[nParts++] = alValue.substr(nStart, nComma - nStart);
+        axParts[nParts++] = axValue.substr(nStart, nComma - nStart);
         nStart = nComma + 1;
     }
     if (++rxStd.amToleranceIndex >= STD_MAX_TOLERANCES)
@@ -319,26 +486,28 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, const std::string& rxVal
         rxStd.amToleranceIndex = STD_MAX_TOLERANCES;
         return true;
     }
-    ToleranceEntry alEntry;
-    alEntry.amType.assign(axParts[0].substr(0, 19));
-    for (char& c : alEntry.amType)
+    // Each tolerance line adds the next entry of its standard.
+    ToleranceEntry& rlEntry = amTolerances.emplace_back();
+    rlEntry.amType.assign(axParts[0].substr(0, 19));
+    for (char& c : rlEntry.amType)
         c = char(std::toupper((unsigned char)c));
     const std::string_view alIllumObs = axParts[1];
-    const std::size_t nKnown = alIllumObs.find_first_not_of("ACDF/0123456789");
-    alEntry.amIllumObs.assign(alIllumObs.substr(0, std::min<std::size_t>(nKnown, 19)));
-    alEntry.amFilter.assign(axParts[2].substr(0, 19));
+    std::size_t nKnown = 0;
+    while (nKnown < alIllumObs.size() && nKnown < 19
+           && IsIllumObsLetter(alIllumObs[nKnown]))
+        ++nKnown;
+    rlEntry.amIllumObs.assign(alIllumObs.substr(0, nKnown));
+    rlEntry.amFilter.assign(axParts[2].substr(0, 19));
     const std::size_t nNumbers = nParts > 3 ? nParts - 3 : 0;
     for (std::size_t i = 0; i < nNumbers; ++i)
-        alEntry.amLimits[i] = Real(axParts[3 + i]);
-    const std::string& t = alEntry.amType;
-    if ((t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY") && nNumbers == 3)
+        if (!QuickReal(axParts[3 + i], rlEntry.amLimits[i]))
+            rlEntry.amLimits[i] = Real(axParts[3 + i]);
+    const std::string& t = rlEntry.amType;
+    if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))
         for (int i = 0; i < 3; ++i)
-            alEntry.amLimits[std::size_t(3 + i)] = -alEntry.amLimits[std::size_t(i)];
-    else if ((t == "DSI" || t == "DIL") && nNumbers <= 1)
-        alEntry.amLimits[1] = -alEntry.amLimits[0];
-    if (rxStd.amTolerances.size() <= std::size_t(rxStd.amToleranceIndex))
-        rxStd.amTolerances.resize(std::size_t(rxStd.amToleranceIndex) + 1);
-    rxStd.amTolerances[std::size_t(rxStd.amToleranceIndex)] = std::move(alEntry);
+            rlEntry.amLimits[std::size_t(3 + i)] = -rlEntry.amLimits[std::size_t(i)];
+    else if (nNumbers <= 1 && (t == "DSI" || t == "DIL"))
+        rlEntry.amLimits[1] = -rlEntry.amLimits[0];
     return true;
 }
 
@@ -525,10 +694,10 @@ void CJob::SetTitle(const std::u16string& rxTitle)
     amTitle = CutText(rxTitle, 63);
 }
 
-int CJob::SectionType(const std::string& rxLine)
+int CJob::SectionType(std::string_view axLine)
 {
     for (int i = 0; i < 12; ++i)
-        if (Is(rxLine, agSectionNames[i]))
+        if (Is(axLine, agSectionNames[i]))
             return i + 1;
     return SECTION_NONE;
 }
@@ -582,13 +751,17 @@ int CJob::Read()
         amReadError = "cannot open";
         return 0;
     }
+    // Room for the standards of a library of this size.
+    const std::uintmax_t nBytes = std::filesystem::file_size(amPathUtf8, alError);
+    if (!alError)
+        pmStandards->Reserve(std::size_t(nBytes));
     return Read(alFile);
 }
 
 int CJob::Read(std::istream& rxStream)
 {
     JobLineSource alLines(rxStream);
-    std::string alLine;
+    std::string_view alLine;
     while (alLines.Next(alLine, SECTION_LINE_MAX))
     {
         const int nType = SectionType(alLine);

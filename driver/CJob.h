@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kivex
@@ -40,7 +43,7 @@ enum JobSection
 
 struct ToleranceEntry
 {
-    std::string amType, amFilter, amIllumObs, amSpare;
+    std::string amType, amFilter, amIllumObs;
     std::array<float, 6> amLimits{};
 };
 
@@ -56,18 +59,20 @@ struct ReflectanceSet
     std::array<float, 31> amValues{};
 };
 
-// One colour standard of a library.
+// One colour standard of a library. Its texts and entries are held once for
+// the whole library by its CItemStds; these views are valid once the
+// section is read, for as long as the job lives.
 struct DurovazuReference
 {
     int amLeading = 0;
-    std::string amIdentifier; // 43 characters
-    std::u16string amName;    // 60 characters
-    std::vector<ReflectanceSet> amSets; // at most 20
-    std::vector<ToleranceEntry> amTolerances; // at most 10
-    std::vector<ColorSpaceEntry> amColourSpaces; // at most 8
-    std::string amNote;        // escaped, 199 characters
-    std::string amNoteType;    // 9 characters
-    std::string amCalStandard; // 29 characters
+    std::string_view amIdentifier; // 43 characters
+    std::u16string_view amName;    // 60 characters
+    std::span<ReflectanceSet> amSets; // at most 20
+    std::span<ToleranceEntry> amTolerances; // at most 10
+    std::span<ColorSpaceEntry> amColourSpaces; // at most 8
+    std::string_view amNote;        // escaped, 199 characters
+    std::string_view amNoteType;    // 9 characters
+    std::string_view amCalStandard; // 29 characters
     int amToleranceIndex = -1;
 };
 
@@ -76,18 +81,27 @@ class CJob;
 // The lines of a file as the sections read them. Mended behaviour: a line
 // over the limit marks the file as rejected; a section name that ends a
 // section is given back for the next section.
+// The stream is read in large blocks; a line is a view into the block, valid
+// until the next call of Next.
 class JobLineSource
 {
 public:
     explicit JobLineSource(std::istream& rxStream) : amStream(rxStream) {}
     // False at the end of the file or on a line longer than axMax.
-    bool Next(std::string& rxLine, std::size_t axMax);
-    void PutBack(std::string axLine);
+    bool Next(std::string_view& rxLine, std::size_t axMax);
+    // The line Next gave last comes again.
+    void PutBack(std::string_view axLine);
     bool TooLong() const { return amTooLong; }
 
 private:
+    // False at the end of the stream.
+    bool ReadMore();
+
     std::istream& amStream;
-    std::string amPending;
+    std::string amBlock = std::string(std::size_t(1) << 16, '\0');
+    std::size_t amStart = 0, amFilled = 0;
+    bool amAtEnd = false;
+    std::string_view amPending;
     bool amHasPending = false;
     bool amTooLong = false;
 };
@@ -104,7 +118,8 @@ public:
     const std::u16string& GetComment() const { return amComment; }
 
 protected:
-    // Applies one key line; false rejects the file.
+    // Applies one key line; false rejects the file. By default as ApplyKey.
+    virtual bool ApplyLine(std::string_view axKey, std::string_view axValue);
     virtual bool ApplyKey(const std::string& rxKey, const std::string& rxValue) = 0;
     // "comment" (whole key, ignoring case unless axCaseCounts).
     bool ReadComment(const std::string& rxKey, const std::string& rxValue, bool axCaseCounts);
@@ -127,19 +142,49 @@ protected:
     bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
 };
 
+// The standards of a library and, in one block each for all of them, their
+// texts, reflectance sets, tolerances and colour spaces: no allocation of
+// its own per standard.
 class CItemStds : public CJobItem
 {
 public:
     explicit CItemStds(CJob& rxJob) : CJobItem(SECTION_STANDARDS, rxJob) {}
-    int FindStandard(const std::string& rxIdentifier) const;
-    const std::vector<std::unique_ptr<DurovazuReference>>& Standards() const { return amStandards; }
+    CItemStds(const CItemStds&) = delete;
+    CItemStds& operator=(const CItemStds&) = delete;
+    int ReadSection(JobLineSource& rxLines) override;
+    int FindStandard(std::string_view axIdentifier) const;
+    std::span<const DurovazuReference> Standards() const { return amStandards; }
+    std::span<DurovazuReference> Standards() { return amStandards; }
+    // Room for the standards of a file of axBytes.
+    void Reserve(std::size_t axBytes);
 
 protected:
+    bool ApplyLine(std::string_view axKey, std::string_view axValue) override;
     bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
 
 private:
-    bool ReadTolerance(DurovazuReference& rxStd, const std::string& rxValue);
-    std::vector<std::unique_ptr<DurovazuReference>> amStandards;
+    // Where a standard's parts lie in the blocks while they still grow.
+    struct TextPlace
+    {
+        std::uint32_t amStart = 0, amSize = 0;
+    };
+    struct Places
+    {
+        TextPlace amIdentifier, amName, amNote, amNoteType, amCalStandard;
+        std::uint32_t amFirstSet = 0, amFirstTolerance = 0, amFirstColourSpace = 0;
+    };
+    bool ReadTolerance(DurovazuReference& rxStd, std::string_view axValue);
+    TextPlace KeepText(std::string_view axText, std::size_t axMax);
+    // Points every standard's views at the blocks, which are complete now.
+    void Bind();
+
+    std::vector<DurovazuReference> amStandards;
+    std::vector<Places> amPlaces;
+    std::string amTexts;
+    std::u16string amNames;
+    std::vector<ReflectanceSet> amSets;
+    std::vector<ToleranceEntry> amTolerances;
+    std::vector<ColorSpaceEntry> amColourSpaces;
 };
 
 class CItemTags : public CJobItem
@@ -256,7 +301,7 @@ public:
     // Why the last Read gave 0 (empty otherwise).
     const std::string& ReadError() const { return amReadError; }
 
-    static int SectionType(const std::string& rxLine);
+    static int SectionType(std::string_view axLine);
 
 private:
     std::u16string amTitle, amPath, amBaseName;

@@ -197,8 +197,8 @@ int CInstrument::CollectStandards()
     amStandards.clear();
     for (std::size_t i = 0; i < amPending.size() && i + 1 < amBoundaries.size(); ++i)
     {
-        for (const auto& rlStd : amPending[i]->GetStandards().Standards())
-            amStandards.push_back(rlStd.get());
+        for (DurovazuReference& rlStd : amPending[i]->GetStandards().Standards())
+            amStandards.push_back(&rlStd);
         amBoundaries[i + 1] = int(amStandards.size());
     }
     return 1;

@@ -83,12 +83,12 @@ int CInstrument::TransmitLibrary()
                 SetProgress(double(nFirst + t) / nTotal * 100.0);
             if (bDialog)
             {
-                const std::string alStdName = Utf16ToUtf8(rlStd.amName);
+                const std::string alStdName = Utf16ToUtf8(std::u16string(rlStd.amName));
                 const int nPosition = nFirst + t;
                 DriverUi::Get().UpdateProgress({nullptr, &alStdName, &nPosition});
             }
-            if (!Send("Standard Set New") || !Send("Standard Set Name " + EscapeWideText(rlStd.amName))
-                || (!rlStd.amIdentifier.empty() && !Send("Standard Set GUID " + rlStd.amIdentifier)))
+            if (!Send("Standard Set New") || !Send("Standard Set Name " + EscapeWideText(std::u16string(rlStd.amName)))
+                || (!rlStd.amIdentifier.empty() && !Send("Standard Set GUID " + std::string(rlStd.amIdentifier))))
                 return 0;
             for (const ReflectanceSet& rlSet : rlStd.amSets)
             {
@@ -125,11 +125,12 @@ int CInstrument::TransmitLibrary()
             if (!SendStandardTolerances(rlStd))
                 return 0;
             if (!rlStd.amNote.empty()
-                && !(Send("Standard Set NoteType " + rlStd.amNoteType) && Send("Standard Set Note " + rlStd.amNote)))
+                && !(Send("Standard Set NoteType " + std::string(rlStd.amNoteType))
+                      && Send("Standard Set Note " + std::string(rlStd.amNote))))
                 return 0;
             if (rlStd.amCalStandard.empty())
                 rlStd.amCalStandard = "QNRA";
-            if (!Send("Standard Set CalStd " + rlStd.amCalStandard) || !Send("Standard Store " + std::to_string(t + 1)))
+            if (!Send("Standard Set CalStd " + std::string(rlStd.amCalStandard)) || !Send("Standard Store " + std::to_string(t + 1)))
                 return 0;
         }
         if (!Send("Standard Set Finalize", 20000))

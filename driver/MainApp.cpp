@@ -198,27 +198,49 @@ std::string EscapeText(const std::string& rxText)
     return EscapeWideText(alWide);
 }
 
+void AppendUnescaped(std::string_view axText, std::u16string& rxOut)
+{
+    // At most one character a byte: written in place, the rest cut off at the end.
+    const std::size_t nStart = rxOut.size();
+    rxOut.resize(nStart + axText.size());
+    char16_t* plOut = rxOut.data() + nStart;
+    const auto Hex = [](char c) {
+        return unsigned(c - '0') <= 9 ? int(c - '0')
+               : unsigned((c | 0x20) - 'a') < 6 ? int((c | 0x20) - 'a' + 10)
+                                                : -1;
+    };
+    for (std::size_t i = 0; i < axText.size();)
+    {
+        if (axText[i] == '\\' && i + 1 < axText.size() && axText[i + 1] == 'u')
+        {
+            unsigned alCode = 0;
+            const std::string_view alDigits = axText.substr(i + 2, 4);
+            bool bHex = alDigits.size() == 4;
+            for (std::size_t d = 0; bHex && d < 4; ++d)
+            {
+                const int nDigit = Hex(alDigits[d]);
+                bHex = nDigit >= 0;
+                alCode = alCode * 16 + unsigned(nDigit);
+            }
+            if (!bHex)
+            {
+                alCode = 0;
+                std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);
+            }
+            *plOut++ = char16_t(alCode);
+            i += 6;
+        }
+        else
+            *plOut++ = char16_t((unsigned char)axText[i++]);
+    }
+    rxOut.resize(std::size_t(plOut - rxOut.data()));
+}
+
 std::u16string UnescapeText(const std::string& rxText)
 {
     std::u16string alOut;
     alOut.reserve(rxText.size());
-    for (std::size_t i = 0; i < rxText.size();)
-    {
-        if (rxText[i] == '\\' && i + 1 < rxText.size() && rxText[i + 1] == 'u')
-        {
-            unsigned alCode = 0;
-            const std::string_view alDigits = std::string_view(rxText).substr(i + 2, 4);
-            const auto IsHex = [](char c) { return std::isxdigit((unsigned char)c) != 0; };
-            if (alDigits.size() == 4 && std::all_of(alDigits.begin(), alDigits.end(), IsHex))
-                std::from_chars(alDigits.data(), alDigits.data() + 4, alCode, 16);
-            else
-                std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);
-            alOut += char16_t(alCode);
-            i += 6;
-        }
-        else
-            alOut += char16_t((unsigned char)rxText[i++]);
-    }
+    AppendUnescaped(rxText, alOut);
     return alOut;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Kivex
 {
@@ -44,6 +45,8 @@ std::string EscapeText(const std::string& rxText);
 // Each "\u" with up to four hex digits is one character and always consumes
 // six bytes; every other byte is the character of its value.
 std::u16string UnescapeText(const std::string& rxText);
+// UnescapeText of axText added to the end of rxOut.
+void AppendUnescaped(std::string_view axText, std::u16string& rxOut);
 // UnescapeText, then every character below 32 or above 127 and every "?" as "_".
 std::string UnescapeToPlainText(const std::string& rxText);
 } // namespace Kivex

@@ -1,14 +1,17 @@
 // Job and library files read into a CJob.
 #include "driver/CJob.h"
 
+#include "platform/base/String.h"
 #include "tests/platform/util/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 
 using namespace Kivex;
+using namespace std::string_literals;
 
 namespace
 {
@@ -36,7 +39,7 @@ TEST(JobFile, ReadsALibraryFixture)
     EXPECT_EQ(alJob.GetTitle(), u"Three standards");
     EXPECT_EQ(alJob.GetBaseName(), u"three-standards");
     ASSERT_EQ(alJob.GetStandardCount(), 3);
-    const DurovazuReference& rlStd = *alJob.GetStandards().Standards()[0];
+    const DurovazuReference& rlStd = alJob.GetStandards().Standards()[0];
     EXPECT_EQ(rlStd.amIdentifier, "S-1");
     EXPECT_EQ(rlStd.amName, u"Red One");
     EXPECT_EQ(rlStd.amCalStandard, "QNRA");
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                         x += "std0tol" + std::to_string(i) + "=DE00,D65/10,M0," + std::to_string(i) + "\n";
                     return x;
                 },
-                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0]->amTolerances.size(), 10u); }},
+                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0].amTolerances.size(), 10u); }},
         JobCase{"TwentyOneSetsAndNineColourSpacesAreCut",
                 [] {
                     std::string x = "[Standards]\nstd_id0=A\n";
@@ -159,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 1,
                 [](CJob& j) {
-                    const auto& s = *j.GetStandards().Standards()[0];
+                    const auto& s = j.GetStandards().Standards()[0];
                     EXPECT_EQ(s.amSets.size(), 20u);
                     EXPECT_EQ(s.amSets[0].amValues[29], 1.0f);
                     EXPECT_EQ(s.amSets[0].amValues[30], 0.0f); // 30 numbers: the last one 0
@@ -188,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return "[Standards]\nstd_id0=" + Repeat("i", 80) + "\nstd0=" + Repeat("n", 90) + "\n\n"; },
                 1,
                 [](CJob& j) {
-                    EXPECT_EQ(j.GetStandards().Standards()[0]->amIdentifier.size(), 43u);
-                    EXPECT_EQ(j.GetStandards().Standards()[0]->amName.size(), 60u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0].amIdentifier.size(), 43u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0].amName.size(), 60u);
                 }},
         JobCase{"FullJobPassesOverFurtherSections",
                 [] { return Repeat("[Prompt]\nprompt1=p\n\n", 498); }, 1,
@@ -260,4 +263,86 @@ TEST(JobFile, At32000StandardsTheNextOneRejects)
     std::istringstream alStream(alText + "std_id=last\n\n");
     CJob alJob;
     EXPECT_EQ(alJob.Read(alStream), 0);
+}
+
+// Reflectance and tolerance numbers: short decimals take a quick path that
+// must round exactly as the general parse; anything else goes the general way.
+TEST(JobFile, NumbersReadAsTheGeneralParse)
+{
+    struct Case
+    {
+        const char* pmText;
+        float amValue;
+    };
+    const Case agCases[] = {
+        {"0.8", 0.8f},           {"-0.5", -0.5f},     {"1234567", 1234567.0f}, {"12345678", 12345678.0f},
+        {"0.1234567", 0.1234567f}, {"99.99999", 99.99999f}, {"007", 7.0f},     {"1.", 1.0f},
+        {".5", 0.5f},            {"+3", 3.0f},        {" 4", 4.0f},            {"1e3", 1000.0f},
+        {"2.5x", 2.5f},          {"1.2.3", 1.2f},     {"abc", 0.0f},           {"-", 0.0f},
+        {"1e999", 0.0f},         {"-.25", -0.25f},    {"3.14159265", 3.14159265f}, {"-0", -0.0f},
+    };
+    std::string alText = "[Standards]\n";
+    for (std::size_t i = 0; i < std::size(agCases); ++i)
+        alText += "std_id" + std::to_string(i) + "=S\nstd" + std::to_string(i) + "tol0=DE00,D65/10,M0,"
+                  + agCases[i].pmText + "\nrefl0=M0," + agCases[i].pmText + "\n";
+    std::istringstream alStream(alText + "\n");
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1);
+    ASSERT_EQ(alJob.GetStandardCount(), int(std::size(agCases)));
+    for (std::size_t i = 0; i < std::size(agCases); ++i)
+    {
+        SCOPED_TRACE(agCases[i].pmText);
+        const DurovazuReference& rlStd = alJob.GetStandards().Standards()[i];
+        ASSERT_EQ(rlStd.amSets.size(), 1u);
+        EXPECT_EQ(rlStd.amSets[0].amValues[0], agCases[i].amValue);
+        EXPECT_EQ(std::signbit(rlStd.amSets[0].amValues[0]), std::signbit(agCases[i].amValue));
+        ASSERT_EQ(rlStd.amTolerances.size(), 1u);
+        EXPECT_EQ(rlStd.amTolerances[0].amLimits[0], agCases[i].amValue);
+    }
+}
+
+// Texts kept for the whole library: names unescaped and cut, every standard's
+// views right after a second [Standards] section and over many read blocks.
+TEST(JobFile, StandardTextsOverSectionsAndBlocks)
+{
+    std::string alText = "[Standards]\nstd_id=first\nstd=A\\u0020B\\u12zz\\u00e9\ncalstd=WHITE\nnote0=N,a b\n";
+    alText += "std=" + Repeat("\\u0041", 70) + "\n"; // a second name replaces the first: 60 of 70
+    alText += "\n[Header]\nversion=3\n\n[Standards]\n";
+    for (int i = 0; i < 3000; ++i) // about 300 kB: lines cross the 64 kB blocks
+        alText += "std_id=G" + std::to_string(i) + "\nstd=N\\u0020" + std::to_string(i) + "\nrefl0=M0," + Repeat("12.5,", 31)
+                  + "\r\n";
+    alText += "std_id=" + Repeat("k", 1016) + "\nstd=last"; // a key line of 1023 characters; no line end
+    std::istringstream alStream(alText);
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1) << alJob.ReadError();
+    const auto alStds = alJob.GetStandards().Standards();
+    ASSERT_EQ(alStds.size(), 3002u);
+    EXPECT_EQ(alStds[0].amIdentifier, "first");
+    EXPECT_EQ(alStds[0].amName, std::u16string(60, u'A'));
+    EXPECT_EQ(alStds[0].amCalStandard, "WHITE");
+    EXPECT_EQ(alStds[0].amNoteType, "N");
+    EXPECT_EQ(alStds[0].amNote, "a\\u0020b");
+    EXPECT_TRUE(alStds[0].amSets.empty());
+    for (int i : {0, 1234, 2999})
+    {
+        const DurovazuReference& rlStd = alStds[std::size_t(i + 1)];
+        EXPECT_EQ(rlStd.amIdentifier, "G" + std::to_string(i));
+        EXPECT_EQ(rlStd.amName, u"N " + Utf8ToUtf16(std::to_string(i)));
+        ASSERT_EQ(rlStd.amSets.size(), 1u);
+        EXPECT_EQ(rlStd.amSets[0].amValues[30], 12.5f);
+    }
+    EXPECT_EQ(alStds.back().amIdentifier.size(), 43u);
+    EXPECT_EQ(alStds.back().amName, u"last");
+
+    std::istringstream alOdd("[Standards]\nstd_id=a\nstd=A\\u0020B\\u12zz\\u00e9\ncomment\0x=c\n\n"s);
+    CJob alOddJob;
+    ASSERT_EQ(alOddJob.Read(alOdd), 1);
+    // "\u" with no four hex digits still takes six bytes; a key ends at a NUL byte.
+    EXPECT_EQ(alOddJob.GetStandards().Standards()[0].amName, u"A B\u0012\u00e9");
+    EXPECT_EQ(alOddJob.GetStandards().GetComment(), u"c");
+
+    std::istringstream alTooLong("[Standards]\nstd_id=" + Repeat("k", 1017) + "\n\n");
+    CJob alTooLongJob;
+    EXPECT_EQ(alTooLongJob.Read(alTooLong), 0);
+    EXPECT_EQ(alTooLongJob.ReadError(), "line too long");
 }
