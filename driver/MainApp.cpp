@@ -14,6 +14,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
 #include <strings.h>
@@ -25,6 +26,20 @@ namespace
 std::mutex agMutex;
 DriverPaths agPaths;
 std::atomic<bool> agStarted{false};
+std::atomic<bool> agEnded{false};
+
+// Registered once the driver's objects exist, so it runs before they are
+// destroyed: at exit() of a host that never unloads, and at dlclose.
+void EndAtExit()
+{
+    try
+    {
+        ExitInstance();
+    }
+    catch (...)
+    {
+    }
+}
 
 std::string FolderOf(const std::string& rxPath)
 {
@@ -157,12 +172,14 @@ void StartOnce()
     std::call_once(agOnce, [] {
         if (!agStarted)
             InitInstance(ModuleFilePath(reinterpret_cast<const void*>(&StartOnce)));
+        std::atexit(EndAtExit);
     });
 }
 
 void ExitInstance()
 {
-    TheInstrument().Disconnect();
+    if (!agEnded.exchange(true))
+        TheInstrument().Disconnect();
 }
 
 DriverPaths GetDriverPaths()

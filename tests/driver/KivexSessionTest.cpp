@@ -1,6 +1,7 @@
 #include "tests/driver/KivexFixture.h"
 
 #include <cstdio>
+#include <sys/wait.h>
 
 
 TEST_F(KivexFixture, ConnectIdentifyCalibrateMeasureAndReadSpectra)
@@ -136,6 +137,26 @@ TEST_F(KivexFixture, UnloadingDisconnectsAndJoinsTheStatusThread)
     int alPolls = Count("meas done?");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Count("meas done?"), alPolls);
+}
+
+TEST_F(KivexFixture, AHostThatExitsWithoutUnloadingEndsCleanly)
+{
+    // exit() destroys the library's objects before its destructor list runs.
+    ASSERT_TRUE(Load()) << ::dlerror();
+    std::string alCopy = amDir / "driver/libkivex.so";
+    for (const char* plMode : {"idle", "connect"})
+    {
+        std::string alCommand = std::string(KIVEX_EXITING_HOST) + " " + alCopy + " " + plMode + " 2>&1";
+        FILE* plPipe = ::popen(alCommand.c_str(), "r");
+        ASSERT_NE(plPipe, nullptr);
+        std::string alOutput;
+        char alLine[256];
+        while (std::fgets(alLine, sizeof alLine, plPipe))
+            alOutput += alLine;
+        int alStatus = ::pclose(plPipe);
+        EXPECT_TRUE(WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0) << plMode << ": " << alOutput;
+        EXPECT_EQ(alOutput, "") << plMode;
+    }
 }
 
 TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
