@@ -80,3 +80,28 @@ for plus, sign in ((False, "minus"), (True, "plus")):
     write_png("zoom-%s-active.png" % sign, 26, 25, zoom_button(plus, (0xE8, 0xE8, 0xF4), LIGHT, DARK, (0x10, 0x30, 0x90), 0))
     write_png("zoom-%s-disabled.png" % sign, 26, 25, zoom_button(plus, FACE, LIGHT, DARK, (0x9B, 0x9B, 0x9B), 0))
     write_png("zoom-%s-pressed.png" % sign, 26, 25, zoom_button(plus, (0xB9, 0xB9, 0xB9), DARK, LIGHT, (0x10, 0x10, 0x10), 1))
+
+
+def audit_icon(colour, mark):
+    # A 12 x 12 disc in the status colour with a white mark; outside transparent.
+    def pixel(x, y):
+        d = math.hypot(x - 5.5, y - 5.5)
+        if d > 5.8:
+            return (0, 0, 0, 0)
+        if mark(x, y):
+            return (0xFF, 0xFF, 0xFF, 255)
+        return colour + (255,)
+    return pixel
+
+
+def tick(x, y):
+    return (3 <= x <= 5 and abs(y - (x + 3)) <= 0.8) or (5 <= x <= 9 and abs(y - (13 - x) + 5) <= 0.8)
+
+
+def exclamation(x, y):
+    return 5 <= x <= 6 and (2 <= y <= 6 or 8 <= y <= 9)
+
+
+# Audit status icons: 1352 certified (status 1), 1353 warning (status 2).
+write_png("audit-status-1.png", 12, 12, audit_icon((0x1E, 0x8C, 0x3C), tick))
+write_png("audit-status-2.png", 12, 12, audit_icon((0xE0, 0x7A, 0x10), exclamation))
