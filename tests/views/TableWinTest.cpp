@@ -70,12 +70,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        pellucor::cmetry::CMetryFilter::Initialize(ColourTestData::DataFile("CMetryFilters.xml"));
-        pellucor::cmetry::DensityStandardRepository::Initialize(ColourTestData::DataFile("DensityStandards.xml"));
-        CMetry::Instance().SetMeasuringConditions(MeasuringCondition());
-        CMetry::Instance().EnterWhite(ReflectanceSpectrum());
-        UserConfig::Instance()->EmptyGroup("DyeStrength");
-        UserConfig::Instance()->WriteKey("Density", "Substrate", "0");
+        StartColourScience();
         pmDevice.SetFixedPitch(7, 14);
     }
 

@@ -90,6 +90,13 @@ long MySubWindow::GetTextOffset() const
     return long(double(GetRowHeight() - GetTextHeight()) * 0.5 + 1.0);
 }
 
+VisibleRange MySubWindow::GetVisibleRange(const Size& rxSize) const
+{
+    if (!pmSerie || !pmDevice)
+        return {};
+    return ComputeVisibleRange(*pmSerie, *pmDevice, rxSize.Height(), GetLineSpacing());
+}
+
 void MySubWindow::DrawRowBackground(long axY)
 {
     const Rectangle alRow(Point(0, axY - GetTextOffset()), Size(pmDevice->GetOutputSize().Width(), GetRowHeight()));
@@ -215,7 +222,7 @@ void MyWindowREFERENZ::EndDragAction(DropAction) { pmTable->EndDrag(); }
 // The sample rows.
 
 MyWindowSAMPLES::MyWindowSAMPLES(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSerie, int axValueType)
-    : MySubWindow(pxTable, rxSerie, axValueType), amScrollBar(pxTable, WB_VERT)
+    : SampleRowPane(pxTable, rxSerie, axValueType), amScrollBar(pxTable, WB_VERT)
 {
     SetPosSizePixel(Point(103, 55), Size(540, 335));
     amScrollBar.Hide();
@@ -238,7 +245,7 @@ void MyWindowSAMPLES::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     if (!plSerie)
         return;
     const double alSpacing = GetLineSpacing();
-    const VisibleRange alRange = ComputeVisibleRange(*plSerie, rxDevice, rxSize.Height(), alSpacing);
+    const VisibleRange alRange = GetVisibleRange(rxSize);
     const int alCurrent = plSerie->GetCurSamplePos();
     const TableRowValues alValues(*plSerie, amValueType);
     const int alNameWidth = TableColumnWidths(rxDevice, amValueType, TableGrid::Samples)[0];
@@ -271,14 +278,14 @@ void MyWindowSAMPLES::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     amScrollBar.ChangeVisibleSize(alRange.amLast - alRange.amFirst);
 }
 
-void MyWindowSAMPLES::MouseButtonDown(const MouseEvent& rxEvent) { pmTable->SelectSampleAt(rxEvent); }
+void SampleRowPane::MouseButtonDown(const MouseEvent& rxEvent) { pmTable->SelectSampleAt(rxEvent); }
 
-bool MyWindowSAMPLES::StartDragAction(const MouseEvent*, const MouseEvent*, uint16_t& rxOptions, Region&)
+bool SampleRowPane::StartDragAction(const MouseEvent*, const MouseEvent*, uint16_t& rxOptions, Region&)
 {
     return pmTable->StartSampleDrag(rxOptions);
 }
 
-void MyWindowSAMPLES::EndDragAction(DropAction) { pmTable->EndDrag(); }
+void SampleRowPane::EndDragAction(DropAction) { pmTable->EndDrag(); }
 
 long MyWindowSAMPLES::ScrollEnded(void*)
 {

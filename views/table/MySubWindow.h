@@ -6,6 +6,7 @@
 #include "platform/gui/ScrollBar.h"
 #include "platform/gui/Window.h"
 #include "platform/util/TextSegment.h"
+#include "views/table/TableLayout.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -33,6 +34,9 @@ public:
     double GetLineSpacing() const;
     // Where the first line of text stands in a row.
     long GetTextOffset() const;
+    // The sample rows of the series that fit into that height on the
+    // current device; none without a series.
+    VisibleRange GetVisibleRange(const Size& rxSize) const;
     long GetTextHeight() const;
 
 protected:
@@ -73,18 +77,25 @@ public:
     void EndDragAction(DropAction axAction) override;
 };
 
-// The sample rows around the current sample; a click selects, a drag takes
-// the current sample out (as the number and judgment panes do).
-class MyWindowSAMPLES : public MySubWindow
+// A pane beside or of the sample rows: a click there selects a sample, a
+// drag takes the current sample out.
+class SampleRowPane : public MySubWindow
+{
+public:
+    using MySubWindow::MySubWindow;
+    void MouseButtonDown(const MouseEvent& rxEvent) override;
+    bool StartDragAction(const MouseEvent* pxPress, const MouseEvent* pxMove, uint16_t& rxOptions,
+                         Region& rxRegion) override;
+    void EndDragAction(DropAction axAction) override;
+};
+
+// The sample rows around the current sample.
+class MyWindowSAMPLES : public SampleRowPane
 {
 public:
     MyWindowSAMPLES(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSerie, int axValueType);
     void Paint(const Rectangle& rxRect) override;
     void DrawOn(OutputDevice& rxDevice, const Size& rxSize) override;
-    void MouseButtonDown(const MouseEvent& rxEvent) override;
-    bool StartDragAction(const MouseEvent* pxPress, const MouseEvent* pxMove, uint16_t& rxOptions,
-                         Region& rxRegion) override;
-    void EndDragAction(DropAction axAction) override;
 
     const ScrollBar& GetScrollBar() const { return amScrollBar; }
 
@@ -95,16 +106,12 @@ private:
 };
 
 // Pass, marginal or fail per sample, bold in its colour on the screen.
-class MyWindowOK : public MySubWindow
+class MyWindowOK : public SampleRowPane
 {
 public:
     MyWindowOK(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSerie, int axValueType);
     void Paint(const Rectangle& rxRect) override;
     void DrawOn(OutputDevice& rxDevice, const Size& rxSize) override;
-    void MouseButtonDown(const MouseEvent& rxEvent) override;
-    bool StartDragAction(const MouseEvent* pxPress, const MouseEvent* pxMove, uint16_t& rxOptions,
-                         Region& rxRegion) override;
-    void EndDragAction(DropAction axAction) override;
 
 private:
     String amPassText;
@@ -113,16 +120,12 @@ private:
 };
 
 // The sample numbers (position in the series + 1) and ">" at the current one.
-class MyWindowSAMPLE_NR : public MySubWindow
+class MyWindowSAMPLE_NR : public SampleRowPane
 {
 public:
     MyWindowSAMPLE_NR(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSerie, int axValueType);
     void Paint(const Rectangle& rxRect) override;
     void DrawOn(OutputDevice& rxDevice, const Size& rxSize) override;
-    void MouseButtonDown(const MouseEvent& rxEvent) override;
-    bool StartDragAction(const MouseEvent* pxPress, const MouseEvent* pxMove, uint16_t& rxOptions,
-                         Region& rxRegion) override;
-    void EndDragAction(DropAction axAction) override;
 
     // The first sample index of the rows drawn last.
     unsigned GetFirstShown() const { return amFirstShown; }

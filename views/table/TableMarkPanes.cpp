@@ -52,7 +52,7 @@ Bitmap ToBlackAndWhite(const Bitmap& rxBitmap)
 // Sample numbers.
 
 MyWindowSAMPLE_NR::MyWindowSAMPLE_NR(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSerie, int axValueType)
-    : MySubWindow(pxTable, rxSerie, axValueType)
+    : SampleRowPane(pxTable, rxSerie, axValueType)
 {
     SetPosSizePixel(Point(5, 55), Size(50, 334));
 }
@@ -69,7 +69,7 @@ void MyWindowSAMPLE_NR::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     if (!plSerie)
         return;
     const double alSpacing = GetLineSpacing();
-    const VisibleRange alRange = ComputeVisibleRange(*plSerie, rxDevice, rxSize.Height(), alSpacing);
+    const VisibleRange alRange = GetVisibleRange(rxSize);
     const int alCurrent = plSerie->GetCurSamplePos();
     for (int i = alRange.amFirst; i < alRange.amLast; ++i)
     {
@@ -83,19 +83,11 @@ void MyWindowSAMPLE_NR::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     amFirstShown = unsigned(alRange.amFirst);
 }
 
-void MyWindowSAMPLE_NR::MouseButtonDown(const MouseEvent& rxEvent) { pmTable->SelectSampleAt(rxEvent); }
-
-bool MyWindowSAMPLE_NR::StartDragAction(const MouseEvent*, const MouseEvent*, uint16_t& rxOptions, Region&)
-{
-    return pmTable->StartSampleDrag(rxOptions);
-}
-
-void MyWindowSAMPLE_NR::EndDragAction(DropAction) { pmTable->EndDrag(); }
 
 // Verdicts.
 
 MyWindowOK::MyWindowOK(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSerie, int axValueType)
-    : MySubWindow(pxTable, rxSerie, axValueType)
+    : SampleRowPane(pxTable, rxSerie, axValueType)
 {
     const TextSegment alTexts(String("AllgDisplayStr"));
     amPassText = alTexts[1];
@@ -119,7 +111,7 @@ void MyWindowOK::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     if (!plSerie)
         return;
     const double alSpacing = GetLineSpacing();
-    const VisibleRange alRange = ComputeVisibleRange(*plSerie, rxDevice, rxSize.Height(), alSpacing);
+    const VisibleRange alRange = GetVisibleRange(rxSize);
     const int alCurrent = plSerie->GetCurSamplePos();
     const Font alOldFont = rxDevice.GetFont();
     const auto VerdictFont = [&](const Color& rxColour, bool axBold) {
@@ -155,14 +147,6 @@ void MyWindowOK::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     plSerie->SetCurSamplePos(alCurrent);
 }
 
-void MyWindowOK::MouseButtonDown(const MouseEvent& rxEvent) { pmTable->SelectSampleAt(rxEvent); }
-
-bool MyWindowOK::StartDragAction(const MouseEvent*, const MouseEvent*, uint16_t& rxOptions, Region&)
-{
-    return pmTable->StartSampleDrag(rxOptions);
-}
-
-void MyWindowOK::EndDragAction(DropAction) { pmTable->EndDrag(); }
 
 // Audit icons.
 
@@ -177,7 +161,7 @@ void MyWindowAuditrix::DrawOn(OutputDevice& rxDevice, const Size& rxSize)
     static const Bitmap cgIcons[2] = {Bitmap(ResId(1352)), Bitmap(ResId(1353))};
     static Bitmap agPrinted[2];
     const double alSpacing = GetLineSpacing();
-    const VisibleRange alRange = ComputeVisibleRange(*plSerie, rxDevice, rxSize.Height(), alSpacing);
+    const VisibleRange alRange = GetVisibleRange(rxSize);
     const long h = GetTextHeight();
     const long w = rxSize.Width();
     long y = 1;
