@@ -1,6 +1,7 @@
-// The statistics window's paint over spectral samples under CIEDE2000 on an
-// 800 x 600 virtual device, for 1,000 and 10,000 samples; the time of the
-// larger and its ratio to the smaller are printed after the runs.
+// The statistics window's paint and a Lab table's paint of all its panes
+// over spectral samples under CIEDE2000 on an 800 x 600 virtual device, and
+// the table's copy of every row, for 1,000 and 10,000 samples; the times and
+// their ratios are printed after the runs.
 
 #include "bench/BenchReport.h"
 
@@ -17,6 +18,7 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "views/stats/StatisticalWindow.h"
+#include "views/table/TableWin.h"
 
 #include <boost/make_shared.hpp>
 
@@ -72,8 +74,59 @@ void PaintStatistics(benchmark::State& rxState)
     AppServices::Install({});
     ApplicationModel::Install({});
 }
+// A Lab table of the job's series, with the model installed around it.
+struct TableBench
+{
+    explicit TableBench(int axSamples) : pmModel(boost::make_shared<TintWardenModel>()), amMain(nullptr)
+    {
+        ApplicationModel::Install(pmModel);
+        AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
+        pmModel->SetQuickCompareJob(JobOf(axSamples));
+        amMain.SetOutputSizePixel(Size(900, 700));
+        pmTable = std::make_unique<LabTable>(&amMain, nullptr, String("Lab table"), boost::make_shared<OpenWindow>(16, 0));
+        pmTable->GetSerie()->SetCurSamplePos(axSamples / 2);
+    }
+    ~TableBench()
+    {
+        pmTable.reset();
+        AppServices::Install({});
+        ApplicationModel::Install({});
+    }
+
+    boost::shared_ptr<TintWardenModel> pmModel;
+    WorkWindow amMain;
+    std::unique_ptr<LabTable> pmTable;
+};
+
+void PaintTable(benchmark::State& rxState)
+{
+    TableBench alBench(int(rxState.range(0)));
+    TableWin& rlTable = *alBench.pmTable;
+    VirtualDevice alDevice;
+    alDevice.SetOutputSizePixel(Size(800, 600));
+    const Size alColumn(60, 520);
+    const Size alRows(560, 520);
+    for (auto _ : rxState)
+    {
+        rlTable.GetTitlePane().DrawOn(alDevice, Size(560, 18));
+        rlTable.GetReferencePane().DrawOn(alDevice, Size(560, 18));
+        rlTable.GetNumberPane().DrawOn(alDevice, alColumn);
+        rlTable.GetJudgmentPane().DrawOn(alDevice, alColumn);
+        rlTable.GetAuditPane().DrawOn(alDevice, alColumn);
+        rlTable.GetSamplesPane().DrawOn(alDevice, alRows);
+    }
+}
+
+void CopyTable(benchmark::State& rxState)
+{
+    TableBench alBench(int(rxState.range(0)));
+    for (auto _ : rxState)
+        alBench.pmTable->Copy(2, 0);
+}
 } // namespace
 
+BENCHMARK(PaintTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintStatistics)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -86,6 +139,9 @@ int main(int argc, char** argv)
     std::printf("%-40s %8.2f ms (goal <= 30 ms)\n", "Statistics of 10,000 samples",
                 alReporter.Median("PaintStatistics/10000"));
     PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintStatistics/10000", "PaintStatistics/1000", 12.0);
+    std::printf("%-40s %8.2f ms (goal <= 16 ms)\n", "Lab table of 1,000 samples", alReporter.Median("PaintTable/1000"));
+    PrintRatio(alReporter, "Lab table 10,000 / 1,000 samples", "PaintTable/10000", "PaintTable/1000", 1.2);
+    PrintRatio(alReporter, "Table copy 10,000 / 1,000 samples", "CopyTable/10000", "CopyTable/1000", 12.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -107,3 +107,26 @@ def bullet(size, fill, ring):
 # Preset dialog buttons: delete 3001, make default 3002.
 write_png("preset-delete.png", 32, 32, cross(32, (0xC0, 0x20, 0x20)))
 write_png("preset-default.png", 32, 32, bullet(32, (0xFF, 0xFF, 0x00), (0x80, 0x80, 0x80)))
+def audit_icon(colour, mark):
+    # A 12 x 12 disc in the status colour with a white mark; outside transparent.
+    def pixel(x, y):
+        d = math.hypot(x - 5.5, y - 5.5)
+        if d > 5.8:
+            return (0, 0, 0, 0)
+        if mark(x, y):
+            return (0xFF, 0xFF, 0xFF, 255)
+        return colour + (255,)
+    return pixel
+
+
+def tick(x, y):
+    return (3 <= x <= 5 and abs(y - (x + 3)) <= 0.8) or (5 <= x <= 9 and abs(y - (13 - x) + 5) <= 0.8)
+
+
+def exclamation(x, y):
+    return 5 <= x <= 6 and (2 <= y <= 6 or 8 <= y <= 9)
+
+
+# Audit status icons: 1352 certified (status 1), 1353 warning (status 2).
+write_png("audit-status-1.png", 12, 12, audit_icon((0x1E, 0x8C, 0x3C), tick))
+write_png("audit-status-2.png", 12, 12, audit_icon((0xE0, 0x7A, 0x10), exclamation))

@@ -265,10 +265,10 @@ TEST_F(PrintingTest, DyeStrengthAndDensityKindsNameTheSubstrate)
         const char* amValue;
         const char* amText;
     };
-    const Case cgCases[] = {{26, "DyeStrength", "1", "Relative to the substrate"},
-                            {7, "DyeStrength", "0", "Absolute"},
-                            {27, "Density", "1", "Relative to the substrate"},
-                            {8, "Density", "", "Absolute"}};
+    const Case cgCases[] = {{26, "DyeStrength", "1", "Paper white"},
+                            {7, "DyeStrength", "0", "Ideal white"},
+                            {27, "Density", "1", "Paper white"},
+                            {8, "Density", "", "Ideal white"}};
     for (const Case& c : cgCases)
     {
         pmPrinter->RecordingDevice::Clear();

@@ -12,6 +12,8 @@
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/DragServer.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/util/UserConfig.h"
+#include "tests/platform/colour/ColourTestData.h"
 
 #include <boost/make_shared.hpp>
 
@@ -63,6 +65,16 @@ void ViewFixture::TearDown()
     ApplicationModel::Install({});
     BoxRunner::Install({});
     ReportSink::Install({});
+}
+
+void ViewFixture::StartColourScience()
+{
+    pellucor::cmetry::CMetryFilter::Initialize(ColourTestData::DataFile("CMetryFilters.xml"));
+    pellucor::cmetry::DensityStandardRepository::Initialize(ColourTestData::DataFile("DensityStandards.xml"));
+    CMetry::Instance().SetMeasuringConditions(MeasuringCondition());
+    CMetry::Instance().EnterWhite(ReflectanceSpectrum());
+    UserConfig::Instance()->EmptyGroup("DyeStrength");
+    UserConfig::Instance()->WriteKey("Density", "Substrate", "0");
 }
 
 boost::shared_ptr<OpenWindow> ViewFixture::NewRecord(int axDisplay, int axSeriePos)

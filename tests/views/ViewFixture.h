@@ -48,6 +48,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The colour data files read, CMetry at its default condition without a
+    // paper white, the dye-strength and density settings at their defaults.
+    static void StartColourScience();
+
     // A record of the open job for the display and series.
     boost::shared_ptr<OpenWindow> NewRecord(int axDisplay, int axSeriePos);
     boost::shared_ptr<Serie> SerieAt(int axPos) const;

@@ -2,6 +2,7 @@
 
 #include "views/lab/CorrectionWindow.h"
 #include "views/stats/StatisticalWindow.h"
+#include "views/table/TableWin.h"
 
 #include <boost/make_shared.hpp>
 
@@ -15,6 +16,18 @@ boost::shared_ptr<MyMDIWindow> MakeDisplayWindow(WorkWindow* pxParent, MDIApplic
         return boost::make_shared<CorrectionWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
     case 1:
         return boost::make_shared<StatisticalWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case LabTable::DisplayID: return boost::make_shared<LabTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case LChTable::DisplayID: return boost::make_shared<LChTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case LabChTable::DisplayID: return boost::make_shared<LabChTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case LABqvTable::DisplayID: return boost::make_shared<LABqvTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case LCHqvTable::DisplayID: return boost::make_shared<LCHqvTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case LabEqualStrengthTable::DisplayID:
+        return boost::make_shared<LabEqualStrengthTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case MetamerieTable::DisplayID:
+        return boost::make_shared<MetamerieTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case DyeStrengthTable::DisplayID:
+        return boost::make_shared<DyeStrengthTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case DensityTable::DisplayID: return boost::make_shared<DensityTable>(pxParent, pxApplication, rxTitle, rxRecord);
     default:
         return {};
     }

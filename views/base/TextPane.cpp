@@ -39,13 +39,14 @@ void PlacePaneOnPlate(GUIplatte& rxPlate, Window& rxPane, const Size& rxPlateSiz
 }
 
 void PrintScaled(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize,
-                 const std::function<void(OutputDevice&, const Point&)>& rxDraw)
+                 const std::function<void(OutputDevice&, const Point&)>& rxDraw, double axFontFactor)
 {
     if (rxSize.Width() <= 0)
         return;
     Font alFont = AppFonts::GetNormalPrinterFont();
     const Size alFontSize = alFont.GetSize();
-    alFont.ChangeSize(Size(long(double(alFontSize.Width()) * 1.4), long(double(alFontSize.Height()) * 1.4)));
+    alFont.ChangeSize(
+        Size(long(double(alFontSize.Width()) * axFontFactor), long(double(alFontSize.Height()) * axFontFactor)));
     const Font alOldFont = rxPrinter.ChangeFont(alFont);
     MapMode alMode = rxPrinter.GetMapMode();
     const Fraction alScale(rxSize.Width(), 800);

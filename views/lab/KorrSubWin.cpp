@@ -3,12 +3,12 @@
 
 #include "views/lab/CorrectionWindow.h"
 
-#include "domain/AppServices.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/colour/LABVector.h"
 #include "platform/util/TextSegment.h"
 #include "views/base/CorrectionAdvice.h"
+#include "views/base/SampleVerdict.h"
 #include "views/base/ShadedPanel.h"
 #include "views/base/TextPane.h"
 #include "views/base/Wout.h"
@@ -76,12 +76,13 @@ void KorrSubWin::DrawOn(OutputDevice& rxDevice, const Point& rxOrigin)
 
     String alVerdict("----");
     Color alColour(COL_BLACK);
-    if (plSerie->IsWithinInnerLimit())
-        alVerdict = amPassWord, alColour = pmOwner->GetPassTextColor();
-    else if (AppServices::Get().CurrentCheckFactor() != 1.0 && plSerie->IsWithinOuterLimit())
-        alVerdict = amMarginalWord, alColour = pmOwner->GetMarginalTextColor();
-    else if (plSerie->IsReferenceUsable())
-        alVerdict = amFailWord, alColour = pmOwner->GetFailTextColor();
+    switch (JudgeCurrentSample(*plSerie))
+    {
+    case SampleVerdict::Pass: alVerdict = amPassWord, alColour = pmOwner->GetPassTextColor(); break;
+    case SampleVerdict::Marginal: alVerdict = amMarginalWord, alColour = pmOwner->GetMarginalTextColor(); break;
+    case SampleVerdict::Fail: alVerdict = amFailWord, alColour = pmOwner->GetFailTextColor(); break;
+    case SampleVerdict::None: break;
+    }
     Font alFont = rxDevice.GetFont();
     alFont.ChangeColor(alColour);
     alFont.ChangeWeight(WEIGHT_BOLD);

@@ -1,0 +1,206 @@
+#include "views/table/TableRowValues.h"
+
+#include "domain/Serie.h"
+#include "platform/colour/LABVector.h"
+#include "platform/colour/LCHqvVector.h"
+#include "platform/gui/GString.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "views/base/SpectralValues.h"
+#include "views/base/ToleranceLabels.h"
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+String Number(double axValue)
+{
+    return SpectralValues::Text(axValue, 2);
+}
+
+void Append(std::vector<String>& rxTexts, const ColorVector& rxVector, std::initializer_list<int> axComponents)
+{
+    for (int c : axComponents)
+        rxTexts.push_back(Number(rxVector[c]));
+}
+
+LABqvVector ToLABqv(const LABVector& rxLab)
+{
+    return LABqvVector(LCHqvVector(rxLab));
+}
+} // namespace
+
+struct TableRowValues::Impl
+{
+    LABVector amLab;
+    XYZVector amXYZ;
+    std::optional<DyeStrengthValues> pmStrength;
+    std::optional<DensityValues> pmDensity;
+    std::optional<MetamerismValues> pmMetamerism;
+};
+
+TableRowValues::TableRowValues(const Serie& rxSerie, int axValueType, Use axUse)
+    : amSerie(rxSerie), amValueType(axValueType), amUse(axUse), amStandardSpectrum(rxSerie.IsSpectrum()),
+      pmImpl(std::make_unique<Impl>())
+{
+    pmImpl->amLab = rxSerie.GetLab();
+    pmImpl->amXYZ = rxSerie.GetXYZ();
+    switch (amValueType)
+    {
+    case 11: pmImpl->pmStrength.emplace(rxSerie); break;
+    case 12: pmImpl->pmDensity.emplace(rxSerie, rxSerie.GetDensityFilter()); break;
+    case 13: pmImpl->pmMetamerism.emplace(rxSerie); break;
+    default: break;
+    }
+}
+
+TableRowValues::~TableRowValues() = default;
+
+bool TableRowValues::HasRows(int axValueType)
+{
+    switch (axValueType)
+    {
+    case 8: case 9: case 11: case 12: case 13: case 21: case 22: case 23: case 24: return true;
+    default: return false;
+    }
+}
+
+bool TableRowValues::HasReferenceRow() const
+{
+    if (amValueType == 11)
+        return amStandardSpectrum;
+    return amValueType != 13 && HasRows(amValueType);
+}
+
+bool TableRowValues::HasSampleValues() const
+{
+    switch (amValueType)
+    {
+    case 11: case 13: case 23: return amStandardSpectrum;
+    case 12: return amStandardSpectrum || amUse == eScreen;
+    default: return HasRows(amValueType);
+    }
+}
+
+std::vector<String> TableRowValues::Reference() const
+{
+    const LABVector& rlLab = pmImpl->amLab;
+    std::vector<String> alTexts;
+    switch (amValueType)
+    {
+    case 8: Append(alTexts, rlLab, {0, 1, 2}); break;
+    case 9: Append(alTexts, LChVector(rlLab), {0, 1, 2}); break;
+    case 21: Append(alTexts, ToLABqv(rlLab), {0, 1, 2}); break;
+    case 22: Append(alTexts, LCHqvVector(rlLab), {0, 1, 2}); break;
+    case 23:
+    case 24:
+        Append(alTexts, rlLab, {0, 1, 2});
+        Append(alTexts, LChVector(rlLab), {1, 2});
+        break;
+    case 11:
+        if (amStandardSpectrum)
+        {
+            const String alFull = GString(100.0, 1);
+            alTexts.push_back(amUse == eExport ? alFull + "%" : alFull + " %");
+            alTexts.push_back(String());
+            alTexts.push_back(Number(pmImpl->pmStrength->StandardKS()));
+        }
+        break;
+    case 12:
+        if (amStandardSpectrum)
+            alTexts.push_back(Number(pmImpl->pmDensity->StandardDensity()));
+        else if (amUse == eScreen)
+            alTexts.push_back(String("-"));
+        break;
+    default: break;
+    }
+    return alTexts;
+}
+
+std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
+{
+    std::vector<String> alTexts;
+    if (!HasSampleValues())
+        return alTexts;
+    const LABVector& rlStandard = pmImpl->amLab;
+    const CXFTolerance& rlTolerance = amSerie.GetToleranz();
+    const auto alDeltaE = [&](const TPtMesswert& rxValue) {
+        alTexts.push_back(Number(DeltaEByTolerance(rxValue.GetXYZ(), pmImpl->amXYZ, rlTolerance)));
+    };
+    switch (amValueType)
+    {
+    case 8:
+    {
+        const LABVector alLab = rxSample.GetLab();
+        Append(alTexts, alLab, {0, 1, 2});
+        Append(alTexts, alLab - rlStandard, {0, 1, 2});
+        alDeltaE(rxSample);
+        break;
+    }
+    case 9:
+    {
+        const LABVector alLab = rxSample.GetLab();
+        Append(alTexts, LChVector(alLab), {0, 1, 2});
+        Append(alTexts, dLCHVector(alLab, rlStandard), {0, 1, 2});
+        alDeltaE(rxSample);
+        break;
+    }
+    case 21:
+    {
+        const LABqvVector alQv = ToLABqv(rxSample.GetLab());
+        Append(alTexts, alQv, {0, 1, 2});
+        Append(alTexts, alQv - ToLABqv(rlStandard), {0, 1, 2});
+        alDeltaE(rxSample);
+        break;
+    }
+    case 22:
+    {
+        const LABVector alLab = rxSample.GetLab();
+        Append(alTexts, LCHqvVector(alLab), {0, 1, 2});
+        Append(alTexts, dLCHqvVector(alLab, rlStandard), {0, 1, 2});
+        alDeltaE(rxSample);
+        break;
+    }
+    case 23:
+    case 24:
+    {
+        std::optional<TPtMesswert> alEqual;
+        if (amValueType == 23)
+            alEqual = SpectralValues::AtEqualStrength(rxSample, amSerie);
+        const TPtMesswert& rlValue = alEqual ? *alEqual : rxSample;
+        const LABVector alLab = rlValue.GetLab();
+        Append(alTexts, alLab, {0, 1, 2});
+        Append(alTexts, LChVector(alLab), {1, 2});
+        Append(alTexts, alLab - rlStandard, {0, 1, 2});
+        Append(alTexts, dLCHVector(alLab, rlStandard), {1, 2});
+        alDeltaE(rlValue);
+        break;
+    }
+    case 11:
+    {
+        const float alRatio = pmImpl->pmStrength->DS(rxSample);
+        alTexts.push_back(SpectralValues::StrengthText(alRatio));
+        alTexts.push_back(SpectralValues::DeviationText(alRatio));
+        alTexts.push_back(Number(pmImpl->pmStrength->SampleKS(rxSample)));
+        break;
+    }
+    case 12:
+        if (!amStandardSpectrum)
+        {
+            alTexts.push_back(String("-"));
+            break;
+        }
+        alTexts.push_back(Number(pmImpl->pmDensity->SampleDensity(rxSample)));
+        alTexts.push_back(Number(float(pmImpl->pmDensity->Difference(rxSample))));
+        break;
+    case 13:
+        for (int k = 0; k < 2; ++k)
+        {
+            const float alIndex = pmImpl->pmMetamerism->Index(k, rxSample);
+            alTexts.push_back(std::isfinite(alIndex) ? String(GString(alIndex, 6, 2)) : String("-"));
+        }
+        break;
+    default: break;
+    }
+    return alTexts;
+}
