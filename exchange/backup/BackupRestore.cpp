@@ -651,9 +651,10 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
         }
         if (plObject)
             StoreRestored(plObject, plCheck.get(), rxKept);
+        CurrentWaitVisualizer::Enable();
+        // Shown once the display is back: a suspended one drops its updates.
         if (boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get(); plListener && plObject)
             plListener->DisplayProgress(plObject->GetBezeichnung());
-        CurrentWaitVisualizer::Enable();
     }
     if (plWindow && !plWindow->Commit())
         amMessages.AddLine(Of(rxName + ": the database did not take the changes"));

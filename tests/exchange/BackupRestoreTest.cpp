@@ -1,10 +1,13 @@
 #include "BackupFixture.h"
+#include "tests/domain/LockingChild.h"
 
+#include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "exchange/backup/BackupRestore.h"
 #include "platform/base/AccessControl.h"
+#include "platform/objdb/DBServer.h"
 
 #include <boost/make_shared.hpp>
 
@@ -222,4 +225,104 @@ TEST_F(BackupTest, BadArchivesChangeNothingAndAreReported)
             ASSERT_EQ(pmDisplays->amTextWindows.size(), alWindows + 1) << "a message";
             EXPECT_NE(Summary(alRestore.GetSummary()).find("not a database backup"), std::string::npos);
         }
+}
+
+namespace
+{
+class DeleteFirstTest : public BackupTest
+{
+protected:
+    boost::shared_ptr<AuftragId> Job(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
+    {
+        auto alJob = FullJob(rxCustomer);
+        alJob->SetBezeichnung(String(pxName));
+        alJob->SetOwnerGroup(pxGroup);
+        alJob->GetAuftrag()->SetBezeichnung(String(pxName));
+        alJob->GetAuftrag()->SetOwnerGroup(pxGroup);
+        EXPECT_EQ(alJob->Store(), PT_OK);
+        return alJob;
+    }
+    boost::shared_ptr<Kunde> Customer(const char* pxName)
+    {
+        auto alCustomer = boost::make_shared<Kunde>();
+        Fix(*alCustomer, pxName);
+        alCustomer->SetOwnerGroup("A");
+        EXPECT_EQ(alCustomer->Store(), PT_OK);
+        return alCustomer;
+    }
+    void StandardOf(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
+    {
+        auto alStandard = boost::make_shared<Standard>(rxCustomer);
+        Fix(*alStandard, pxName);
+        alStandard->SetOwnerGroup(pxGroup);
+        EXPECT_EQ(alStandard->Store(), PT_OK);
+    }
+    // Group A: ACME with a standard and the jobs Red and Locked; Beta, whose
+    // only job, Blue, and a standard are of group B. The user reads and
+    // writes group A only, and backs that up.
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        pmAcme = Customer("ACME");
+        auto alBeta = Customer("Beta");
+        StandardOf(pmAcme, "Std 1", "A");
+        StandardOf(alBeta, "Std B", "B");
+        Job(pmAcme, "Red", "A");
+        pmLocked = Job(pmAcme, "Locked", "A");
+        Job(alBeta, "Blue", "B");
+        AccessControl::Install(boost::make_shared<FixedAccessControl>(
+            "ann", std::vector<std::string>{"A"}, std::vector<std::string>{"A"},
+            std::set<std::string>{"TW_Database_Import", "TW_Database_Export"}));
+        amArchive = amFolder.File("a.twbx");
+        BackupRestore alBackup;
+        ASSERT_TRUE(alBackup.WriteBackup(amArchive));
+        EXPECT_EQ(CountOf(ReadFile(amArchive), "<Job>"), 2u) << "only what the user may read";
+    }
+    std::string amArchive;
+    boost::shared_ptr<Kunde> pmAcme;
+    boost::shared_ptr<AuftragId> pmLocked;
+};
+} // namespace
+
+TEST_F(DeleteFirstTest, DeletesWhatTheUserMayChangeAndKeepsTheRest)
+{
+    Job(pmAcme, "Late", "A"); // made after the backup
+    DBServer::Close();
+    LockingChild alOtherWorkstation(amFolder.File(amDatabase), pmLocked->GetDbId("Job"));
+    DBServer::Open(amFolder.File(amDatabase));
+    ASSERT_TRUE(alOtherWorkstation.Locked());
+    pmQuestions->amModes = {1};
+    pmQuestions->amOwners = {true};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amArchive);
+    const std::string alSummary = Summary(alRestore.GetSummary());
+    for (const auto& [pxName, alRows] : std::vector<std::pair<const char*, int>>{
+             {"Late", 0}, {"Red", 1}, {"Locked", 1}, {"Std 1", 1}, {"Blue", 1}, {"Std B", 1}, {"ACME", 1}, {"Beta", 1}})
+        EXPECT_EQ(Current().Count("ObjectInfo", std::string("Name = '") + pxName + "'"), alRows) << pxName << "\n"
+                                                                                               << alSummary;
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name LIKE '%(2)%'"), 0) << "kept rows are not stored again";
+    for (const char* pxKept : {"ACME / Locked (in use at another workstation)", "Beta (used by data that stay)",
+                               "ACME (used by data that stay)", "Deleted: 3"})
+        EXPECT_NE(alSummary.find(pxKept), std::string::npos) << pxKept << "\n" << alSummary;
+    // The restored job belongs to the customer that stayed.
+    EXPECT_EQ(Current().Count("Job", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+}
+
+TEST_F(DeleteFirstTest, AnAbortHalfWayLeavesEveryRowAsItWas)
+{
+    const auto alBefore = Contents();
+    // Two fractions of the deletion, then the names of the first objects read.
+    InstallDisplays(boost::make_shared<RecordingVisualizerDisplays>(4));
+    pmQuestions->amModes = {1};
+    pmQuestions->amOwners = {true};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amArchive);
+    EXPECT_EQ(Contents(), alBefore);
+    EXPECT_NE(Summary(alRestore.GetSummary()).find("The database is as it was"), std::string::npos)
+        << Summary(alRestore.GetSummary());
+    // Cancelling the owner question changes nothing either.
+    pmQuestions->amModes = {1};
+    BackupRestore alCancelled;
+    alCancelled.RestoreFile(amArchive);
+    EXPECT_EQ(Contents(), alBefore);
 }
