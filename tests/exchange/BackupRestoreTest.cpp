@@ -8,6 +8,7 @@
 #include "exchange/backup/BackupRestore.h"
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/util/ASCIIFile.h"
 
 #include <boost/make_shared.hpp>
 
@@ -325,4 +326,48 @@ TEST_F(DeleteFirstTest, AnAbortHalfWayLeavesEveryRowAsItWas)
     BackupRestore alCancelled;
     alCancelled.RestoreFile(amArchive);
     EXPECT_EQ(Contents(), alBefore);
+}
+
+TEST_F(BackupTest, TextBackupReusesAStoredCustomerAndStoresTheRest)
+{
+    auto alStored = StoredCustomer("ACME");
+    const std::string alPath = amFolder.File("backup.txt");
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alPath, ASCIIFile::WRITE);
+        auto alAcme = boost::make_shared<Kunde>();
+        Fix(*alAcme, "ACME");
+        ASSERT_TRUE(alAcme->write(*plFile));
+        for (const char* pxName : {"Std 1", "Std 2"})
+        {
+            Standard alStandard(alAcme);
+            Fix(alStandard, pxName);
+            ASSERT_TRUE(alStandard.write(*plFile));
+        }
+        auto alRed = FullJob(alAcme);
+        ASSERT_TRUE(alRed->write(*plFile));
+        auto alNew = boost::make_shared<Kunde>();
+        Fix(*alNew, "Newcomer");
+        ASSERT_TRUE(alNew->write(*plFile));
+        Standard alOwn(alNew);
+        Fix(alOwn, "Std N");
+        ASSERT_TRUE(alOwn.write(*plFile));
+        ASSERT_TRUE(plFile->Close());
+    }
+    BackupRestore alImport;
+    alImport.ImportTextBackup(alPath);
+    EXPECT_EQ(Committed().Count("Customer"), 2) << Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("Standard"), 3);
+    EXPECT_EQ(Committed().Count("Job"), 1);
+    const std::string alAcmeID = std::to_string(alStored->GetDbId("Customer"));
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID = " + alAcmeID), 2) << "linked to the stored ACME";
+    EXPECT_EQ(Committed().Count("Job", "CustomerID = " + alAcmeID), 1);
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+
+    // An empty file imports nothing and says nothing.
+    const std::size_t alWindows = pmDisplays->amTextWindows.size();
+    BackupRestore alEmpty;
+    alEmpty.ImportTextBackup(WriteFile("empty.txt", ""));
+    EXPECT_EQ(Committed().Count("Customer"), 2);
+    EXPECT_EQ(pmDisplays->amTextWindows.size(), alWindows);
+    EXPECT_TRUE(pmBoxes->Shown().empty());
 }
