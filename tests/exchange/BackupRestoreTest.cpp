@@ -371,3 +371,14 @@ TEST_F(BackupTest, TextBackupReusesAStoredCustomerAndStoresTheRest)
     EXPECT_EQ(pmDisplays->amTextWindows.size(), alWindows);
     EXPECT_TRUE(pmBoxes->Shown().empty());
 }
+
+TEST_F(BackupTest, AFileThatCannotBeWrittenIsReported)
+{
+    StoreFixture();
+    BackupRestore alCommand;
+    EXPECT_FALSE(alCommand.WriteBackup(amFolder.File("no-such-folder/backup.twbx")));
+    const std::string alSummary = Summary(alCommand.GetSummary());
+    EXPECT_NE(alSummary.find("The backup failed"), std::string::npos) << alSummary;
+    EXPECT_NE(alSummary.find("The file cannot be written"), std::string::npos) << alSummary;
+    EXPECT_FALSE(std::filesystem::exists(amFolder.File("no-such-folder")));
+}
