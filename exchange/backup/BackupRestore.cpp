@@ -102,6 +102,18 @@ String Count(unsigned long axCount)
     return String(axCount);
 }
 
+// The file dialog of the archive: its title, extension and filter.
+FileDialog ArchiveDialog(long axStyle, const String& rxTitle)
+{
+    FileDialog alDialog(RegisterTopWindow::GetActiveTopWindow(), axStyle);
+    alDialog.SetText(rxTitle);
+    alDialog.SetDefaultExt(cgExtension);
+    const String alFilter = BackupText(0) + String(" (*.twbx)");
+    alDialog.AddFilter(alFilter, "*.twbx");
+    alDialog.SetCurFilter(alFilter);
+    return alDialog;
+}
+
 // The counter of written objects whose every tenth names its object; it
 // lives as long as the program.
 unsigned long agProgressCounter = 0;
@@ -193,12 +205,7 @@ void BackupRestore::Backup()
 {
     if (!HasRight("TW_Database_Export", tNoExportRight))
         return;
-    FileDialog alDialog(RegisterTopWindow::GetActiveTopWindow(), FILEDIALOG_SAVE);
-    alDialog.SetText(DBText(1));
-    alDialog.SetDefaultExt(cgExtension);
-    const String alFilter = BackupText(0) + String(" (*.twbx)");
-    alDialog.AddFilter(alFilter, "*.twbx");
-    alDialog.SetCurFilter(alFilter);
+    FileDialog alDialog = ArchiveDialog(FILEDIALOG_SAVE, DBText(1));
     alDialog.SetPath("dbtw." + alDialog.GetDefaultExt());
     if (alDialog.Execute() == 0)
         return;
@@ -208,11 +215,6 @@ void BackupRestore::Backup()
 unsigned long BackupRestore::CountBackupRows()
 {
     return SQLHelperCommands::GetNumberOfRows({"Customer", "Standard", "Job"});
-}
-
-bool BackupRestore::BackupAborted() const
-{
-    return UserAborted();
 }
 
 bool BackupRestore::WriteBackup(const std::string& rxPath)
@@ -394,12 +396,7 @@ void BackupRestore::Restore()
 {
     if (!HasRight("TW_Database_Import", tNoImportRight))
         return;
-    FileDialog alDialog(RegisterTopWindow::GetActiveTopWindow(), FILEDIALOG_OPEN);
-    alDialog.SetText(DBText(0));
-    alDialog.SetDefaultExt(cgExtension);
-    const String alFilter = BackupText(0) + String(" (*.twbx)");
-    alDialog.AddFilter(alFilter, "*.twbx");
-    alDialog.SetCurFilter(alFilter);
+    FileDialog alDialog = ArchiveDialog(FILEDIALOG_OPEN, DBText(0));
     if (alDialog.Execute() == 0)
         return;
     RestoreFile(alDialog.GetPath());

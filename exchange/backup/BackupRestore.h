@@ -57,7 +57,6 @@ private:
     bool HasRight(const char* pxRight, int axRefusal);
     bool WriteGroup(const std::string& rxName, ClassIDTYPE axClassID, GroupResult& rxResult);
     void BackUpObject(const boost::shared_ptr<objectId>& rxObject, GroupResult& rxResult);
-    bool BackupAborted() const;
 
     bool LoadArchive(const std::string& rxPath, std::string& rxError);
     void DeleteDatabaseContents(Kept& rxKept);
