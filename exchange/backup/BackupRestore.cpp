@@ -730,7 +730,7 @@ boost::shared_ptr<Kunde> StoredCustomer(const String& rxName)
     CustomerQuery alQuery;
     alQuery.SetNameCondition(rxName.ToStdString());
     for (const auto& rlFound : alQuery.Execute(true))
-        if (rlFound->GetBezeichnung().Compare(rxName) == COMPARE_EQUAL)
+        if (rlFound->GetBezeichnung().EqualsIgnoreCase(rxName))
             if (auto plCustomer = boost::dynamic_pointer_cast<Kunde>(rlFound))
                 return plCustomer;
     return {};

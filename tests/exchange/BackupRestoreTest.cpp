@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 #include "tests/domain/LockingChild.h"
 
+#include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
@@ -381,4 +382,48 @@ TEST_F(BackupTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_NE(alSummary.find("The backup failed"), std::string::npos) << alSummary;
     EXPECT_NE(alSummary.find("The file cannot be written"), std::string::npos) << alSummary;
     EXPECT_FALSE(std::filesystem::exists(amFolder.File("no-such-folder")));
+}
+
+TEST_F(BackupTest, TextBackupNeverLinksToACustomerTheUserCannotSee)
+{
+    auto alHidden = boost::make_shared<Kunde>();
+    Fix(*alHidden, "ACME");
+    alHidden->SetOwnerGroup("B");
+    ASSERT_EQ(alHidden->Store(), PT_OK);
+    const std::string alPath = amFolder.File("hidden.txt");
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alPath, ASCIIFile::WRITE);
+        auto alAcme = boost::make_shared<Kunde>();
+        Fix(*alAcme, "ACME");
+        ASSERT_TRUE(alAcme->write(*plFile));
+        Standard alStandard(alAcme);
+        Fix(alStandard, "Std 1");
+        ASSERT_TRUE(alStandard.write(*plFile));
+        ASSERT_TRUE(plFile->Close());
+    }
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"A"},
+                                                                  std::vector<std::string>{"A"},
+                                                                  std::set<std::string>{"TW_Database_Import"}));
+    BackupRestore alImport;
+    alImport.ImportTextBackup(alPath);
+    EXPECT_EQ(Committed().Count("Customer"), 2) << Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("Standard"), 1);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'ACME' AND OwnerGroup = 'B'"), 1) << "the hidden one unchanged";
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID = " + std::to_string(alHidden->GetDbId("Customer"))), 0);
+}
+
+TEST_F(BackupTest, AJobThatStaysOpenEndsTheRestore)
+{
+    struct OpenJob : AppServices
+    {
+        boost::shared_ptr<Auftrag> GetCurrentJob() override { return pmJob; }
+        boost::shared_ptr<Auftrag> pmJob = boost::make_shared<Auftrag>();
+    };
+    AppServices::Install(boost::make_shared<OpenJob>());
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amFolder.File("any.twbx"));
+    AppServices::Install({});
+    EXPECT_EQ(pmQuestions->amModeAsked, 0);
+    EXPECT_TRUE(pmDisplays->amTextWindows.empty());
 }
