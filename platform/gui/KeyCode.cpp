@@ -3,6 +3,8 @@
 #include "platform/gui/Events.h"
 #include "platform/gui/QtKeys.h"
 
+#include <QGuiApplication>
+
 namespace
 {
 struct FunctionKey
@@ -139,3 +141,11 @@ QKeySequence ToQtKeySequence(const KeyCode& rxKey)
     return QKeySequence(alKey | alModifiers);
 }
 } // namespace guiqt
+
+bool AreLeftShiftAndCtrlDown()
+{
+    if (!QGuiApplication::instance())
+        return false;
+    const Qt::KeyboardModifiers alDown = QGuiApplication::queryKeyboardModifiers();
+    return alDown.testFlag(Qt::ShiftModifier) && alDown.testFlag(Qt::ControlModifier);
+}

@@ -67,3 +67,6 @@ private:
     uint16_t amCode = 0;
     KeyFuncType amFunction = KEYFUNC_DONTKNOW;
 };
+
+// Whether Shift and Ctrl are held down at this moment; false without a GUI.
+bool AreLeftShiftAndCtrlDown();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -28,6 +30,11 @@ struct ServerState
     bool amRollbackOnly = false;
     uint64_t amLastTransaction = 0;
     std::set<uint64_t> amRolledBack;
+    // The levels around the current savepoint, outermost first: each one's
+    // number and its doom.
+    std::vector<std::pair<uint64_t, bool>> amOuter;
+    // A released savepoint and the level it was released into.
+    std::map<uint64_t, uint64_t> amReleasedInto;
     std::map<unsigned long, boost::function<unsigned long()>> amSteps;
 };
 
@@ -55,7 +62,25 @@ void RollbackCurrent()
         Log(rlError.what());
     }
     rlState.amRolledBack.insert(rlState.amCurrent);
+    for (const auto& rlLevel : rlState.amOuter)
+        rlState.amRolledBack.insert(rlLevel.first);
+    rlState.amOuter.clear();
     rlState.amCurrent = 0;
+}
+
+// Follows released savepoints to the level that holds their work now.
+uint64_t Holder(uint64_t axTransaction)
+{
+    const ServerState& rlState = State();
+    for (auto alFound = rlState.amReleasedInto.find(axTransaction); alFound != rlState.amReleasedInto.end();
+         alFound = rlState.amReleasedInto.find(axTransaction))
+        axTransaction = alFound->second;
+    return axTransaction;
+}
+
+std::string SavepointName(uint64_t axSavepoint)
+{
+    return "tw_sp" + std::to_string(axSavepoint);
 }
 
 RowLocks& Locks()
@@ -178,7 +203,94 @@ uint64_t DBServer::GetCurrentTransaction()
 
 bool DBServer::IsRolledBack(uint64_t axTransaction)
 {
-    return State().amRolledBack.count(axTransaction) > 0;
+    const ServerState& rlState = State();
+    if (rlState.amRolledBack.count(axTransaction) > 0)
+        return true;
+    for (auto alFound = rlState.amReleasedInto.find(axTransaction); alFound != rlState.amReleasedInto.end();
+         alFound = rlState.amReleasedInto.find(axTransaction))
+    {
+        axTransaction = alFound->second;
+        if (rlState.amRolledBack.count(axTransaction) > 0)
+            return true;
+    }
+    return false;
+}
+
+bool DBServer::IsOpenTransaction(uint64_t axTransaction)
+{
+    const ServerState& rlState = State();
+    if (axTransaction == 0 || rlState.amCurrent == 0)
+        return false;
+    const uint64_t alHolder = Holder(axTransaction);
+    if (alHolder == rlState.amCurrent)
+        return true;
+    for (const auto& rlLevel : rlState.amOuter)
+        if (rlLevel.first == alHolder)
+            return true;
+    return false;
+}
+
+uint64_t DBServer::BeginSavepoint()
+{
+    ServerState& rlState = State();
+    if (rlState.amCurrent == 0)
+        throw DBServerException("A savepoint needs an open transaction");
+    const uint64_t alSavepoint = rlState.amLastTransaction + 1;
+    Connection().ExecuteScript("SAVEPOINT " + SavepointName(alSavepoint) + ";");
+    rlState.amLastTransaction = alSavepoint;
+    rlState.amOuter.emplace_back(rlState.amCurrent, rlState.amRollbackOnly);
+    rlState.amCurrent = alSavepoint;
+    rlState.amRollbackOnly = false;
+    return alSavepoint;
+}
+
+bool DBServer::ReleaseSavepoint(uint64_t axSavepoint)
+{
+    ServerState& rlState = State();
+    if (axSavepoint != rlState.amCurrent || rlState.amOuter.empty() || !rlState.pmData)
+        return !IsRolledBack(axSavepoint);
+    if (rlState.amRollbackOnly)
+    {
+        RollbackSavepoint(axSavepoint);
+        return false;
+    }
+    try
+    {
+        rlState.pmData->ExecuteScript("RELEASE " + SavepointName(axSavepoint) + ";");
+    }
+    catch (const DBServerException& rlError)
+    {
+        Log(rlError.what());
+        RollbackSavepoint(axSavepoint);
+        return false;
+    }
+    rlState.amReleasedInto[axSavepoint] = rlState.amOuter.back().first;
+    rlState.amCurrent = rlState.amOuter.back().first;
+    rlState.amRollbackOnly = rlState.amOuter.back().second;
+    rlState.amOuter.pop_back();
+    return true;
+}
+
+void DBServer::RollbackSavepoint(uint64_t axSavepoint)
+{
+    ServerState& rlState = State();
+    if (axSavepoint != rlState.amCurrent || rlState.amOuter.empty() || !rlState.pmData)
+        return;
+    const std::string alName = SavepointName(axSavepoint);
+    try
+    {
+        rlState.pmData->ExecuteScript("ROLLBACK TO " + alName + "; RELEASE " + alName + ";");
+    }
+    catch (const DBServerException& rlError)
+    {
+        // The savepoint's work cannot be told apart any more: doom the rest.
+        Log(rlError.what());
+        rlState.amOuter.back().second = true;
+    }
+    rlState.amRolledBack.insert(axSavepoint);
+    rlState.amCurrent = rlState.amOuter.back().first;
+    rlState.amRollbackOnly = rlState.amOuter.back().second;
+    rlState.amOuter.pop_back();
 }
 
 SQLiteConnection& DBServer::Connection()
@@ -223,13 +335,23 @@ bool DBServer::EndTransaction(uint64_t axTransaction)
 
 void DBServer::SetRollbackOnly(uint64_t axTransaction)
 {
-    if (axTransaction == State().amCurrent)
-        State().amRollbackOnly = true;
+    ServerState& rlState = State();
+    if (axTransaction == rlState.amCurrent)
+        rlState.amRollbackOnly = true;
+    for (auto& rlLevel : rlState.amOuter)
+        if (rlLevel.first == axTransaction)
+            rlLevel.second = true;
 }
 
 bool DBServer::IsRollbackOnly(uint64_t axTransaction)
 {
-    return axTransaction == State().amCurrent && State().amRollbackOnly;
+    const ServerState& rlState = State();
+    if (axTransaction == rlState.amCurrent)
+        return rlState.amRollbackOnly;
+    for (const auto& rlLevel : rlState.amOuter)
+        if (rlLevel.first == axTransaction)
+            return rlLevel.second;
+    return false;
 }
 
 void DBServer::RunUpdateSteps()

@@ -58,10 +58,15 @@ public:
     // a transaction was rolled back: ids given out inside it are void.
     static uint64_t GetCurrentTransaction();
     static bool IsRolledBack(uint64_t axTransaction);
+    // Whether the transaction (or savepoint) is still open: the current one
+    // or one that encloses it. A released savepoint counts as the one it was
+    // released into.
+    static bool IsOpenTransaction(uint64_t axTransaction);
 
 private:
     friend class RecordSet;
     friend class TransactionGuardSQL;
+    friend class SavepointGuardSQL;
 
     static SQLiteConnection& Connection();
     static uint64_t BeginTransaction();
@@ -69,5 +74,12 @@ private:
     static bool EndTransaction(uint64_t axTransaction);
     static void SetRollbackOnly(uint64_t axTransaction);
     static bool IsRollbackOnly(uint64_t axTransaction);
+    // A savepoint inside the open transaction becomes the current one.
+    static uint64_t BeginSavepoint();
+    // Releases the savepoint into the one around it (rolls it back when it
+    // was doomed); true when released.
+    static bool ReleaseSavepoint(uint64_t axSavepoint);
+    // Undoes the savepoint's work and any doom raised inside it.
+    static void RollbackSavepoint(uint64_t axSavepoint);
     static void RunUpdateSteps();
 };

@@ -135,7 +135,7 @@ void PtObject::DropVoidIds() const
             amIsStored = false;
             continue;
         }
-        if (alTransaction != 0 && alTransaction != DBServer::GetCurrentTransaction())
+        if (alTransaction != 0 && !DBServer::IsOpenTransaction(alTransaction))
             alEntry->second.amInsertedIn = 0;
         ++alEntry;
     }

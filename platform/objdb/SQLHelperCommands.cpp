@@ -61,3 +61,17 @@ std::vector<std::string> SQLHelperCommands::GetIDs(const std::string& rxTable, c
                 ConcatStrings(alRecords.GetValue(int(i)), alLists[i]);
     return alLists;
 }
+
+unsigned long SQLHelperCommands::GetNumberOfRows(const std::vector<std::string>& rxTables)
+{
+    unsigned long alRows = 0;
+    for (const std::string& rlTable : rxTables)
+    {
+        if (!SQLHelperQuery::IsIdentifier(rlTable))
+            throw DBServerException("GetNumberOfRows: not a table name");
+        RecordSet alCount = DBServer::ExecuteSQL("SELECT COUNT(*) FROM " + rlTable, "");
+        if (alCount.MoveFirst())
+            alRows += static_cast<unsigned long>(std::stoul(alCount.GetValue(0)));
+    }
+    return alRows;
+}

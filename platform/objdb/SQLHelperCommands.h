@@ -18,6 +18,10 @@ public:
     static std::vector<std::string> GetIDs(const std::string& rxTable, const std::string& rxColumn,
                                            const std::string& rxIDList, const std::vector<std::string>& rxWanted);
 
+    // The rows of the tables together. Throws DBServerException for a name
+    // that is not a table name.
+    static unsigned long GetNumberOfRows(const std::vector<std::string>& rxTables);
+
     // What the innermost living UseFacadeOnly says; false without one.
     static bool GetUseFacadeOnly();
 };

@@ -4,6 +4,8 @@
 #include "platform/objdb/PtBase.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
+#include "platform/objdb/SavepointGuardSQL.h"
+#include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objdb/UseFacadeOnly.h"
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
@@ -137,6 +139,31 @@ TEST_F(TemplateTest, RolledBackInsertLeavesTheObjectNew)
     }
     EXPECT_EQ(alGadget.GetDbId("Tolerance"), alID);
     EXPECT_TRUE(alGadget.GetIsStored());
+}
+
+TEST_F(TemplateTest, InsertInARolledBackSavepointLeavesTheObjectNew)
+{
+    Gadget alUndone;
+    Gadget alKept;
+    {
+        TransactionGuardSQL alOuter;
+        {
+            SavepointGuardSQL alSavepoint;
+            EXPECT_EQ(alUndone.Store(), PT_OK);
+            alSavepoint.Rollback();
+        }
+        EXPECT_EQ(alUndone.GetDbId("Tolerance"), 0);
+        EXPECT_FALSE(alUndone.GetIsStored());
+        {
+            SavepointGuardSQL alSavepoint;
+            EXPECT_EQ(alKept.Store(), PT_OK);
+        }
+        // Still pending: it falls if the transaction around it does.
+        EXPECT_NE(alKept.GetDbId("Tolerance"), 0);
+        EXPECT_TRUE(alOuter.Commit());
+    }
+    EXPECT_TRUE(alKept.GetIsStored());
+    EXPECT_EQ(Committed().Count("Tolerance"), 1);
 }
 
 TEST_F(TemplateTest, CreateObjectTakesOnlyAddressesOfItsOwnTable)

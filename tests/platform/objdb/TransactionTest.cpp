@@ -1,6 +1,8 @@
 #include "TempDatabase.h"
 
 #include "platform/objdb/DBServerException.h"
+#include "platform/objdb/SQLHelperCommands.h"
+#include "platform/objdb/SavepointGuardSQL.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
 #include <stdexcept>
@@ -111,4 +113,86 @@ TEST_F(TransactionTest, ClosingRollsTheOpenTransactionBack)
     plGuard.reset();
     DBServer::Open(DatabasePath());
     EXPECT_EQ(Committed().Count("Thing"), 0);
+}
+
+TEST_F(TransactionTest, SavepointRollbackUndoesOnlyItsOwnWork)
+{
+    {
+        TransactionGuardSQL alOuter;
+        Insert("before");
+        {
+            SavepointGuardSQL alSavepoint;
+            Insert("inside");
+            alSavepoint.Rollback();
+            EXPECT_FALSE(alSavepoint.Release());
+        }
+        {
+            SavepointGuardSQL alKept;
+            Insert("kept");
+            EXPECT_TRUE(alKept.Release());
+        }
+        Insert("after");
+        EXPECT_TRUE(alOuter.Commit());
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 3);
+    EXPECT_EQ(Committed().Count("Thing", "Name = 'inside'"), 0);
+}
+
+TEST_F(TransactionTest, ExceptionLeavingASavepointTakesItsDoomWithIt)
+{
+    {
+        TransactionGuardSQL alOuter;
+        Insert("before");
+        try
+        {
+            SavepointGuardSQL alSavepoint;
+            Insert("inside");
+            // A joined guard left by the exception dooms what it joined: the savepoint.
+            TransactionGuardSQL alJoined;
+            throw std::runtime_error("bad object");
+        }
+        catch (const std::runtime_error&)
+        {
+        }
+        {
+            // A doom raised inside and caught there is undone with the savepoint too.
+            SavepointGuardSQL alSavepoint;
+            TransactionGuardSQL alJoined;
+            alJoined.Rollback();
+        }
+        Insert("after");
+        EXPECT_TRUE(alOuter.Commit());
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 2);
+}
+
+TEST_F(TransactionTest, ReleasedSavepointFallsWithTheTransactionAround)
+{
+    {
+        TransactionGuardSQL alOuter;
+        {
+            SavepointGuardSQL alSavepoint;
+            Insert("inside");
+        }
+        // A doom outside the savepoint still rolls everything back.
+        alOuter.Rollback();
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 0);
+    // With no transaction open, the savepoint is one of its own.
+    {
+        SavepointGuardSQL alAlone;
+        Insert("alone");
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 1);
+}
+
+TEST_F(TransactionTest, NumberOfRowsAddsTheTablesAndRefusesOtherNames)
+{
+    Insert("a");
+    Insert("b");
+    Committed().Execute("INSERT INTO Unique1 (Code) VALUES ('x');");
+    EXPECT_EQ(SQLHelperCommands::GetNumberOfRows({"Thing", "Unique1"}), 3u);
+    EXPECT_EQ(SQLHelperCommands::GetNumberOfRows({}), 0u);
+    EXPECT_THROW(SQLHelperCommands::GetNumberOfRows({"Thing; DROP TABLE Thing"}), DBServerException);
+    EXPECT_EQ(Committed().Count("Thing"), 2);
 }

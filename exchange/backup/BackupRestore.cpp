@@ -1,0 +1,809 @@
+#include "exchange/backup/BackupRestore.h"
+
+#include "exchange/BackupGroups.h"
+#include "exchange/backup/RestoreQuestions.h"
+
+#include "domain/AppServices.h"
+#include "domain/CustomerQuery.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/Assertion.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/WaitHandler.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/gui/KeyCode.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objdb/SQL.h"
+#include "platform/objdb/SQLFactory.h"
+#include "platform/objdb/SQLHelperCommands.h"
+#include "platform/objdb/SavepointGuardSQL.h"
+#include "platform/objdb/TableInfos.h"
+#include "platform/objdb/TransactionGuardSQL.h"
+#include "platform/objdb/UseFacadeOnly.h"
+#include "platform/storage/ObjectImportCheckFactory.h"
+#include "platform/storage/StorageException.h"
+#include "platform/storage/StorageFactory.h"
+#include "platform/storage/XMLNodeGuard.h"
+#include "platform/users/AccessRights.h"
+#include "platform/util/ASCIIFile.h"
+#include "platform/util/AppName.h"
+#include "platform/util/CurrentWaitVisualizer.h"
+#include "platform/util/ProgressListener.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/WaitVisualizer.h"
+#include "platform/util/XML.h"
+#include "platform/util/XMLException.h"
+#include "sql/KundeSQL.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <type_traits>
+#include <exception>
+
+namespace
+{
+const char* const cgFile = "BackupRestore";
+const char* const cgExtension = "twbx";
+const unsigned long long cgWindowBytes = 524288;
+
+// Texts of our own in "MyAppDBBackup".
+enum SummaryText
+{
+    tWritten = 30,
+    tCustomers = 31,
+    tStandards = 32,
+    tJobs = 33,
+    tReadableOnly = 34,
+    tBackupAborted = 35,
+    tBackupFailed = 36,
+    tLeftOut = 37,
+    tRestoreOf = 38,
+    tDeleted = 39,
+    tStored = 40,
+    tRenamed = 41,
+    tNotStored = 42,
+    tKept = 43,
+    tNotABackup = 44,
+    tRestoreAbortedAsBefore = 45,
+    tRestoreFailedAsBefore = 46,
+    tLocked = 47,
+    tNotWriteable = 48,
+    tInUse = 49,
+    tStoredAlready = 50,
+    tNoExportRight = 51,
+    tNoImportRight = 52,
+    tRestoreAbortedKept = 53,
+    tNameTaken = 54,
+};
+
+String DBText(int axIndex)
+{
+    return TextSegment("MyAppDBBackup")[axIndex];
+}
+
+String BackupText(int axIndex)
+{
+    return TextSegment("TWAppDBBackup")[axIndex];
+}
+
+String Of(const std::string& rxText)
+{
+    return String(rxText);
+}
+
+String Count(unsigned long axCount)
+{
+    return String(axCount);
+}
+
+// The file dialog of the archive: its title, extension and filter.
+FileDialog ArchiveDialog(long axStyle, const String& rxTitle)
+{
+    FileDialog alDialog(RegisterTopWindow::GetActiveTopWindow(), axStyle);
+    alDialog.SetText(rxTitle);
+    alDialog.SetDefaultExt(cgExtension);
+    const String alFilter = BackupText(0) + String(" (*.twbx)");
+    alDialog.AddFilter(alFilter, "*.twbx");
+    alDialog.SetCurFilter(alFilter);
+    return alDialog;
+}
+
+// The counter of written objects whose every tenth names its object; it
+// lives as long as the program.
+unsigned long agProgressCounter = 0;
+
+bool UserAborted()
+{
+    boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get();
+    return plListener && plListener->Aborted();
+}
+
+// The customer's name of a standard or a job; empty for a customer.
+std::string CustomerName(objectId& rxObject)
+{
+    boost::shared_ptr<Kunde> plCustomer;
+    if (auto* plStandard = dynamic_cast<Standard*>(&rxObject))
+        plCustomer = plStandard->GetKundeLink().Get();
+    else if (auto* plJob = dynamic_cast<AuftragId*>(&rxObject))
+        plCustomer = plJob->GetKunde();
+    return plCustomer ? plCustomer->GetBezeichnung().ToStdString() : std::string();
+}
+
+// What an object is known by across the archive and the database.
+std::string Key(ClassIDTYPE axClassID, objectId& rxObject)
+{
+    return std::to_string(axClassID) + "\x1f" + CustomerName(rxObject) + "\x1f" +
+           rxObject.GetBezeichnung().ToStdString();
+}
+
+String Named(objectId& rxObject)
+{
+    const std::string alCustomer = CustomerName(rxObject);
+    return alCustomer.empty() ? rxObject.GetBezeichnung() : Of(alCustomer + " / ") + rxObject.GetBezeichnung();
+}
+
+std::vector<boost::shared_ptr<objectId>> AllOf(ClassIDTYPE axClassID, bool axFacadeOnly, int& rxError)
+{
+    std::vector<boost::shared_ptr<objectId>> alObjects;
+    rxError = DB::Instance().GetAllCurrentObjects(alObjects, axClassID, axFacadeOnly);
+    return alObjects;
+}
+
+void DeleteObjectList(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    if (rxObjects.empty())
+        return;
+    std::string alIDs;
+    const std::string alTable = TableInfos::GetTableName(axClassID);
+    for (const auto& rlObject : rxObjects)
+        SQLHelperCommands::ConcatIDs(rlObject->GetDbId(alTable), alIDs);
+    SQLFactory::Instance().CreateSQL(axClassID, nullptr)->DeleteByIDs("ID", alIDs);
+}
+} // namespace
+
+struct BackupRestore::GroupResult
+{
+    String amTitle;
+    unsigned long amWritten = 0;
+    std::vector<String> amLeftOut;
+};
+
+struct BackupRestore::Kept
+{
+    // Keys of the rows that stay.
+    std::set<std::string> amKeys;
+};
+
+BackupRestore::BackupRestore() : amMessages(nullptr, String(), 600, 440)
+{
+}
+
+BackupRestore::~BackupRestore()
+{
+    pmDocument.reset();
+    amSwitches.clear();
+}
+
+bool BackupRestore::HasRight(const char* pxRight, int axRefusal)
+{
+    if (AccessControl::Get().UserHasAccessRight(pxRight))
+        return true;
+    ErrorBox alBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, DBText(axRefusal));
+    alBox.Execute();
+    return false;
+}
+
+// ---- Backup ----
+
+void BackupRestore::Backup()
+{
+    if (!HasRight("TW_Database_Export", tNoExportRight))
+        return;
+    FileDialog alDialog = ArchiveDialog(FILEDIALOG_SAVE, DBText(1));
+    alDialog.SetPath("dbtw." + alDialog.GetDefaultExt());
+    if (alDialog.Execute() == 0)
+        return;
+    WriteBackup(alDialog.GetPath());
+}
+
+unsigned long BackupRestore::CountBackupRows()
+{
+    return SQLHelperCommands::GetNumberOfRows({"Customer", "Standard", "Job"});
+}
+
+bool BackupRestore::WriteBackup(const std::string& rxPath)
+{
+    if (!HasRight("TW_Database_Export", tNoExportRight))
+        return false;
+    amSummary.clear();
+    bool alComplete = false;
+    std::vector<GroupResult> alGroups(3);
+    alGroups[0].amTitle = DBText(tCustomers);
+    alGroups[1].amTitle = DBText(tStandards);
+    alGroups[2].amTitle = DBText(tJobs);
+    {
+        WaitHandler alWait(true);
+        amTotal = CountBackupRows();
+        amDone = 0;
+        CurrentWaitVisualizer alProgress(DBText(1), String(" "), true);
+        try
+        {
+            const AppName& rlApp = AppName::Instance();
+            pmDocument = boost::make_shared<XML>(rlApp.GetFullName(), rlApp.GetTitel(),
+                                                 rlApp.GetVersion().GetVersionString(2, true), "1.0", XML_TYPE_WRITE);
+            pmDocument->Store(rxPath);
+            alComplete = WriteGroup(BackupGroups::Customers, ClassIDs::Kunde, alGroups[0]) &&
+                         WriteGroup(BackupGroups::Standards, ClassIDs::Standard, alGroups[1]) &&
+                         WriteGroup(BackupGroups::Jobs, ClassIDs::AuftragId, alGroups[2]);
+            if (alComplete)
+                pmDocument->Finish();
+            else
+            {
+                pmDocument->Discard();
+                AddLine(DBText(tBackupAborted));
+            }
+        }
+        catch (const StorageException& rlError)
+        {
+            if (rlError.GetErrorType() == StorageException::NOT_WRITEABLE)
+            {
+                AddLine(DBText(6));
+                AddLine(DBText(8));
+            }
+            else
+                AddLine(Of(rlError.what()));
+        }
+        catch (const XMLException& rlError)
+        {
+            AddLine(rlError.getException() == XMLException::XML_CANNOT_WRITE ? DBText(8) : Of(rlError.what()));
+        }
+        catch (const std::exception& rlError)
+        {
+            AddLine(Of(rlError.what()));
+        }
+        if (!alComplete && pmDocument)
+        {
+            try
+            {
+                pmDocument->Discard();
+            }
+            catch (const std::exception&)
+            {
+            }
+            if (amSummary.empty() || amSummary.front().Compare(DBText(tBackupAborted)) != COMPARE_EQUAL)
+                amSummary.insert(amSummary.begin(), DBText(tBackupFailed));
+        }
+    }
+    if (alComplete)
+        AddLine(DBText(tWritten) + Of(rxPath));
+    for (const GroupResult& rlGroup : alGroups)
+    {
+        AddLine(rlGroup.amTitle + Count(rlGroup.amWritten));
+        for (const String& rlName : rlGroup.amLeftOut)
+            AddLine(DBText(tLeftOut) + rlName);
+    }
+    if (AccessControl::Get().IsActive())
+        AddLine(DBText(tReadableOnly));
+    ShowSummary();
+    return alComplete;
+}
+
+bool BackupRestore::WriteGroup(const std::string& rxName, ClassIDTYPE axClassID, GroupResult& rxResult)
+{
+    if (UserAborted())
+        return false;
+    XMLNodeGuard alGroup(*pmDocument, rxName);
+    if (!AreLeftShiftAndCtrlDown())
+    {
+        std::vector<boost::shared_ptr<objectId>> alObjects;
+        CurrentWaitVisualizer::Disable();
+        int alError = 0;
+        try
+        {
+            alError = SQLFactory::Instance().CreateSQL(axClassID, nullptr)->LoadAll(alObjects, false);
+        }
+        catch (...)
+        {
+            CurrentWaitVisualizer::Enable();
+            throw;
+        }
+        CurrentWaitVisualizer::Enable();
+        // A partial list would make a backup that looks complete.
+        if (alError != 0)
+            throw std::runtime_error("alError == PtNoError (" + rxName + ": " + std::to_string(alError) + ")");
+        for (const auto& rlObject : alObjects)
+        {
+            if (UserAborted())
+                return false;
+            BackUpObject(rlObject, rxResult);
+        }
+    }
+    else
+    {
+        // Object by object: one that cannot be read is left out and named.
+        int alError = 0;
+        std::vector<boost::shared_ptr<objectId>> alObjects;
+        try
+        {
+            alObjects = AllOf(axClassID, true, alError);
+        }
+        catch (const std::exception& rlError)
+        {
+            rxResult.amLeftOut.push_back(Of(rxName + ": " + rlError.what()));
+        }
+        if (alError != 0)
+            rxResult.amLeftOut.push_back(Of(rxName + ": " + std::to_string(alError)));
+        for (const auto& rlObject : alObjects)
+        {
+            if (UserAborted())
+                return false;
+            try
+            {
+                rlObject->Refresh();
+                BackUpObject(rlObject, rxResult);
+            }
+            catch (const std::exception& rlError)
+            {
+                rxResult.amLeftOut.push_back(rlObject->GetBezeichnung() + Of(std::string(" (") + rlError.what() + ")"));
+            }
+        }
+    }
+    alGroup.Leave();
+    return !UserAborted();
+}
+
+void BackupRestore::BackUpObject(const boost::shared_ptr<objectId>& rxObject, GroupResult& rxResult)
+{
+    if (!rxObject)
+    {
+        ShowAssertionDialog("pxObject.get() != 0", cgFile, 171);
+        return;
+    }
+    if (boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get())
+    {
+        if (agProgressCounter % 10 == 0)
+            plListener->DisplayProgress(BackupText(1) + rxObject->GetBezeichnung());
+        ++agProgressCounter;
+        const double alFraction = amTotal == 0 ? 1.0 : double(amDone) / double(amTotal);
+        CurrentWaitVisualizer::Display(std::min(1.0, alFraction));
+    }
+    boost::shared_ptr<Storage> plStorage =
+        StorageFactory::Instance().CreateForObject(*pmDocument, rxObject.get(), amSwitches);
+    if (!plStorage)
+        throw StorageException(StorageException::NO_STORAGE, "no storage for " + rxObject->GetBezeichnung().ToStdString());
+    plStorage->Store();
+    ++amDone;
+    ++rxResult.amWritten;
+}
+
+void BackupRestore::ShowSummary()
+{
+    TextFenster alWindow(nullptr, String(), 600, 440);
+    for (const String& rlLine : amSummary)
+        alWindow.AddLine(rlLine);
+    alWindow.AnzeigenUndWarten(false);
+}
+
+// ---- Restore ----
+
+void BackupRestore::Restore()
+{
+    if (!HasRight("TW_Database_Import", tNoImportRight))
+        return;
+    FileDialog alDialog = ArchiveDialog(FILEDIALOG_OPEN, DBText(0));
+    if (alDialog.Execute() == 0)
+        return;
+    RestoreFile(alDialog.GetPath());
+}
+
+bool BackupRestore::LoadArchive(const std::string& rxPath, std::string& rxError)
+{
+    const AppName& rlApp = AppName::Instance();
+    const std::string alVersion = rlApp.GetVersion().GetVersionString(2, false);
+    for (const std::string& rlName : {rlApp.GetFullName(), rlApp.GetShortName()})
+    {
+        try
+        {
+            pmDocument = boost::make_shared<XML>(rlName, rlApp.GetTitel(), alVersion, "1.0", XML_TYPE_READ);
+            if (pmDocument->Load(rxPath))
+            {
+                // An archive of the short name holds values of the older calibration.
+                if (rlName != rlApp.GetFullName())
+                    amSwitches["QNRA"] = true;
+                return true;
+            }
+        }
+        catch (const std::exception& rlError)
+        {
+            // The same file fails the same way under the other name.
+            pmDocument.reset();
+            rxError = rlError.what();
+            return false;
+        }
+    }
+    pmDocument.reset();
+    return false;
+}
+
+void BackupRestore::RestoreFile(const std::string& rxPath)
+{
+    if (!HasRight("TW_Database_Import", tNoImportRight))
+        return;
+    amSummary.clear();
+    amDeleted = amStored = 0;
+    amRenamed.clear();
+    amNotStored.clear();
+    amKeptLines.clear();
+    AppServices& rlApp = AppServices::Get();
+    rlApp.CloseJob();
+    if (rlApp.GetCurrentJob())
+        return;
+    const short alMode = RestoreQuestions::Get().AskRestoreMode(RegisterTopWindow::GetActiveTopWindow());
+    if (alMode != 1 && alMode != 2)
+        return;
+    const bool alDeleteFirst = alMode == 1;
+    std::string alError;
+    if (!LoadArchive(rxPath, alError))
+    {
+        AddLine(DBText(tNotABackup) + Of(rxPath));
+        if (!alError.empty())
+            AddLine(Of(alError));
+        ShowSummary();
+        return;
+    }
+    if (AccessControl::Get().IsActive())
+    {
+        WaitHandler alNoWait(false);
+        const String alMine = DBText(11) + String(" (") + Of(AccessControl::GetUsername()) + String(")");
+        bool alKeep = true;
+        if (!RestoreQuestions::Get().AskOwners(RegisterTopWindow::GetActiveTopWindow(), DBText(0), DBText(9), DBText(10),
+                                               alMine, alKeep))
+            return;
+        amImportOwnerGroup = alKeep;
+    }
+    AddLine(DBText(tRestoreOf) + Of(rxPath));
+    WaitHandler alWait(true);
+    bool alFailed = false;
+    bool alComplete = false;
+    if (alDeleteFirst)
+    {
+        Kept alKept;
+        TransactionGuardSQL alAll;
+        try
+        {
+            DeleteDatabaseContents(alKept);
+            alComplete = ReadBackup(true, alKept);
+            if (!alComplete)
+                alAll.Rollback();
+            else if (!alAll.Commit())
+                throw std::runtime_error("the database did not take the changes");
+        }
+        catch (const std::exception& rlError)
+        {
+            alAll.Rollback();
+            alFailed = true;
+            alError = rlError.what();
+        }
+        if (!alComplete || alFailed)
+        {
+            amSummary.resize(1);
+            AddLine(alFailed ? DBText(tRestoreFailedAsBefore) + Of(alError) : DBText(tRestoreAbortedAsBefore));
+            ShowSummary();
+            return;
+        }
+    }
+    else
+    {
+        try
+        {
+            alComplete = ReadBackup(false, Kept());
+        }
+        catch (const std::exception& rlError)
+        {
+            alFailed = true;
+            AddLine(Of(rlError.what()));
+        }
+        if (!alComplete && !alFailed)
+            AddLine(DBText(tRestoreAbortedKept));
+    }
+    if (alDeleteFirst)
+        AddLine(DBText(tDeleted) + Count(amDeleted));
+    AddLine(DBText(tStored) + Count(amStored));
+    for (const String& rlLine : amRenamed)
+        AddLine(DBText(tRenamed) + rlLine);
+    for (const String& rlLine : amNotStored)
+        AddLine(DBText(tNotStored) + rlLine);
+    for (const String& rlLine : amKeptLines)
+        AddLine(DBText(tKept) + rlLine);
+    for (const String& rlLine : amMessages.GetLines())
+        AddLine(rlLine);
+    ShowSummary();
+}
+
+void BackupRestore::DeleteDatabaseContents(Kept& rxKept)
+{
+    if (!DBServer::IsOpen())
+        throw std::runtime_error("no database connection");
+    WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0), BackupText(3), true, true);
+    UseFacadeOnly alFacade(true);
+    std::set<std::string> alDeleted;
+    DeleteWriteableJobs(rxKept, alDeleted);
+    alWindow.DisplayProgress(0.3333333333333333);
+    DeleteClassObjects(ClassIDs::Standard, rxKept, alDeleted);
+    alWindow.DisplayProgress(0.6666666666666666);
+    DeleteClassObjects(ClassIDs::Kunde, rxKept, alDeleted);
+}
+
+void BackupRestore::DeleteWriteableJobs(Kept& rxKept, std::set<std::string>& rxDeleted)
+{
+    DeleteClassObjects(ClassIDs::AuftragId, rxKept, rxDeleted);
+}
+
+void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted)
+{
+    int alError = 0;
+    std::vector<boost::shared_ptr<objectId>> alAll = AllOf(axClassID, true, alError);
+    if (alError != 0)
+        throw std::runtime_error("alResult == PtNoError (" + std::to_string(axClassID) + ")");
+    std::vector<boost::shared_ptr<objectId>> alGoing;
+    std::vector<std::unique_ptr<LockGuard>> alLocks;
+    AccessControl& rlAccess = AccessControl::Get();
+    for (const auto& rlObject : alAll)
+    {
+        int alWhy = 0;
+        if (rlObject->IsReadOnly() || !rlAccess.CanWrite(rlObject->GetOwnerGroup()))
+            alWhy = tNotWriteable;
+        else if (axClassID == ClassIDs::Kunde)
+        {
+            // A customer goes only with every job and standard it has.
+            for (const CustomerDependant& rlDependant : KundeSQL::GetDependants(rlObject->GetDbId(TableInfos::GetTableName(ClassIDs::Kunde))))
+                if (rxDeleted.count(rlDependant.amURL) == 0)
+                    alWhy = tInUse;
+        }
+        else if (axClassID == ClassIDs::AuftragId)
+        {
+            alLocks.push_back(std::make_unique<LockGuard>(*rlObject));
+            if (alLocks.back()->Lock() != 0)
+                alWhy = tLocked;
+        }
+        if (alWhy != 0)
+        {
+            rxKept.amKeys.insert(Key(axClassID, *rlObject));
+            amKeptLines.push_back(Named(*rlObject) + DBText(alWhy));
+            continue;
+        }
+        rxDeleted.insert(rlObject->GetURL());
+        alGoing.push_back(rlObject);
+    }
+    DeleteObjectList(axClassID, alGoing);
+    amDeleted += alGoing.size();
+}
+
+bool BackupRestore::ReadBackup(bool axOneTransaction, const Kept& rxKept)
+{
+    CurrentWaitVisualizer alProgress(BackupText(1), String(" "), true);
+    return ReadGroup(BackupGroups::Customers, ClassIDs::Kunde, axOneTransaction, rxKept) && !UserAborted() &&
+           ReadGroup(BackupGroups::Standards, ClassIDs::Standard, axOneTransaction, rxKept) && !UserAborted() &&
+           ReadGroup(BackupGroups::Jobs, ClassIDs::AuftragId, axOneTransaction, rxKept);
+}
+
+bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, bool axOneTransaction,
+                              const Kept& rxKept)
+{
+    boost::shared_ptr<ObjectImportCheckInterface> plCheck = ObjectImportCheckFactory::Create(axClassID);
+    if (!pmDocument->IsNodeAvailable(rxName))
+        return true;
+    XMLNodeGuard alGroup(*pmDocument, rxName);
+    StorageSwitches alSwitches{{"ImportOwnerOwnerGroup", amImportOwnerGroup}};
+    alSwitches.insert(amSwitches.begin(), amSwitches.end());
+    std::unique_ptr<TransactionGuardSQL> plWindow;
+    unsigned long long alStart = 0;
+    unsigned long alIndex = 0;
+    bool alAborted = false;
+    for (;;)
+    {
+        if (UserAborted())
+        {
+            alAborted = true;
+            break;
+        }
+        boost::shared_ptr<Storage> plStorage = StorageFactory::Instance().Create(axClassID, *pmDocument, nullptr, alSwitches);
+        if (!plStorage)
+            throw std::runtime_error("pStorage.get() != 0 (" + rxName + ")");
+        boost::shared_ptr<objectId> plObject;
+        ++alIndex;
+        try
+        {
+            if (!plStorage->Load())
+                break;
+            plObject = plStorage->ReleaseObject();
+        }
+        catch (const std::exception& rlError)
+        {
+            const String alLine = TextSegment("SelectObject")[39] + Of(rxName + " " + std::to_string(alIndex)) +
+                                  String(" (") + Of(rlError.what()) + String(")");
+            amMessages.AddLine(alLine);
+            continue;
+        }
+        if (UserAborted())
+        {
+            alAborted = true;
+            break;
+        }
+        CurrentWaitVisualizer::Disable();
+        const unsigned long long alPos = pmDocument->GetReadPos();
+        if (!axOneTransaction && (!plWindow || alPos > alStart + cgWindowBytes))
+        {
+            alStart = alPos;
+            if (plWindow && !plWindow->Commit())
+                amMessages.AddLine(Of(rxName + ": the database did not take the changes"));
+            plWindow.reset();
+            plWindow = std::make_unique<TransactionGuardSQL>();
+        }
+        if (plObject)
+            StoreRestored(plObject, plCheck.get(), rxKept);
+        CurrentWaitVisualizer::Enable();
+        // Shown once the display is back: a suspended one drops its updates.
+        if (boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get(); plListener && plObject)
+            plListener->DisplayProgress(plObject->GetBezeichnung());
+    }
+    if (plWindow && !plWindow->Commit())
+        amMessages.AddLine(Of(rxName + ": the database did not take the changes"));
+    plWindow.reset();
+    if (!alAborted)
+        alGroup.Leave();
+    return !alAborted;
+}
+
+void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, ObjectImportCheckInterface* pxCheck,
+                                  const Kept& rxKept)
+{
+    const ClassIDTYPE alClassID = rxObject->GetClassID();
+    if (rxKept.amKeys.count(Key(alClassID, *rxObject)) > 0)
+        return; // its row stayed: named among the kept ones
+    const String alName = rxObject->GetBezeichnung();
+    try
+    {
+        SavepointGuardSQL alSavepoint;
+        if (pxCheck && !pxCheck->CheckObject(*rxObject))
+        {
+            amNotStored.push_back(Named(*rxObject) + DBText(tNameTaken));
+            return;
+        }
+        if (rxObject->Store() != PT_OK)
+            throw std::runtime_error("not stored");
+        if (!alSavepoint.Release())
+            throw std::runtime_error("not stored");
+        ++amStored;
+        if (rxObject->GetBezeichnung().Compare(alName) != COMPARE_EQUAL)
+            amRenamed.push_back(alName + String(" -> ") + rxObject->GetBezeichnung());
+    }
+    catch (const std::exception& rlError)
+    {
+        amMessages.AddLine(TextSegment("SelectObject")[39] + Named(*rxObject) + String(" (") + Of(rlError.what()) +
+                           String(")"));
+    }
+}
+
+// ---- Text backups ----
+
+namespace
+{
+// Reads the records of one list of a customer's block; false when the user aborted.
+template <class X>
+bool ImportTextList(ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer, WaitVisualizer& rxWindow,
+                    ClassIDTYPE axClassID, unsigned long& rxStored)
+{
+    boost::shared_ptr<ObjectImportCheckInterface> plCheck = ObjectImportCheckFactory::Create(axClassID);
+    if (rxWindow.Aborted())
+        return false;
+    for (;;)
+    {
+        rxWindow.DisplayProgress(std::min(1.0, rxFile.GetProgress()));
+        auto plObject = boost::make_shared<X>(rxCustomer);
+        if (!plObject->read(rxFile))
+            return true;
+        if (!plCheck || plCheck->CheckObject(*plObject))
+        {
+            if (plObject->Store() != PT_OK)
+                throw std::runtime_error("\"" + plObject->GetBezeichnung().ToStdString() + "\" not stored");
+            ++rxStored;
+            if constexpr (std::is_same_v<X, Standard>)
+                rxCustomer->AddStandard(plObject);
+            else
+                rxCustomer->AddJob(plObject);
+        }
+        if (rxWindow.Aborted())
+            return false;
+    }
+}
+
+// The stored customer of that name; empty when there is none.
+boost::shared_ptr<Kunde> StoredCustomer(const String& rxName)
+{
+    CustomerQuery alQuery;
+    alQuery.SetNameCondition(rxName.ToStdString());
+    for (const auto& rlFound : alQuery.Execute(true))
+        if (rlFound->GetBezeichnung().EqualsIgnoreCase(rxName))
+            if (auto plCustomer = boost::dynamic_pointer_cast<Kunde>(rlFound))
+                return plCustomer;
+    return {};
+}
+} // namespace
+
+void BackupRestore::ImportTextBackup(const std::string& rxPath)
+{
+    if (!HasRight("TW_Database_Import", tNoImportRight))
+        return;
+    amSummary.clear();
+    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
+    if (!plFile || !plFile->IsReady())
+        return;
+    bool alAborted = false;
+    String alFailure;
+    unsigned long alStored = 0;
+    {
+        WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
+                                true);
+        boost::shared_ptr<ObjectImportCheckInterface> plCustomers = ObjectImportCheckFactory::Create(ClassIDs::Kunde);
+        while (!alAborted)
+        {
+            String alCustomerName;
+            TransactionGuardSQL alBlock;
+            try
+            {
+                auto plCustomer = boost::make_shared<Kunde>();
+                if (!plCustomer->read(*plFile))
+                    break;
+                alCustomerName = plCustomer->GetBezeichnung();
+                alWindow.DisplayProgress(std::min(1.0, plFile->GetProgress()), BackupText(1) + alCustomerName);
+                if (!plCustomers || plCustomers->CheckObject(*plCustomer))
+                {
+                    if (plCustomer->Store() != PT_OK)
+                        throw std::runtime_error("not stored");
+                    ++alStored;
+                }
+                else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
+                    plCustomer = plStored;
+                else
+                {
+                    // Its name is taken by no customer this user sees: store it under a free one.
+                    for (int alNumber = 2; !plCustomers->CheckObject(*plCustomer); ++alNumber)
+                        plCustomer->SetBezeichnung(alCustomerName + String(" (") + String(alNumber) + String(")"));
+                    if (plCustomer->Store() != PT_OK)
+                        throw std::runtime_error("not stored");
+                    ++alStored;
+                }
+                alAborted = !ImportTextList<Standard>(*plFile, plCustomer, alWindow, ClassIDs::Standard, alStored) ||
+                            !ImportTextList<AuftragId>(*plFile, plCustomer, alWindow, ClassIDs::AuftragId, alStored) ||
+                            alWindow.Aborted();
+                plCustomer->ClearStandards();
+                plCustomer->ClearJobs();
+                if (!alBlock.Commit())
+                    throw std::runtime_error("the database did not take the changes");
+            }
+            catch (const std::exception& rlError)
+            {
+                alBlock.Rollback();
+                alFailure = TextSegment("SelectObject")[39] + alCustomerName + String(" (") + Of(rlError.what()) +
+                            String(")");
+                break;
+            }
+        }
+    }
+    AddLine(DBText(tStored) + Count(alStored));
+    if (!alFailure.IsEmpty())
+        AddLine(alFailure);
+    if (alAborted || !alFailure.IsEmpty())
+    {
+        InfoBox alBox(RegisterTopWindow::GetActiveTopWindow(), DBText(5));
+        alBox.Execute();
+        ShowSummary();
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The database backup into one ".twbx" archive and its restore, and the
+// import of text backups. One object serves one command: construct, call
+// Backup, Restore or ImportTextBackup, destroy.
+//
+// The backup writes what the user may read, into a temporary file that
+// replaces the chosen one only when the backup is complete. The restore
+// recognises the file and asks its questions before anything changes; with
+// "delete first" the deletion and the reading are one transaction, so an
+// abort or a failure leaves the database as it was; keeping the present
+// data, each object is stored in a savepoint of its own, so a bad object is
+// the only one missing. Every command ends with a summary in the text window.
+
+#include "platform/base/String.h"
+#include "platform/objdb/ClassIDTYPE.h"
+#include "platform/util/TextFenster.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class ObjectImportCheckInterface;
+class XML;
+class objectId;
+
+class BackupRestore
+{
+public:
+    BackupRestore();
+    ~BackupRestore();
+    BackupRestore(const BackupRestore&) = delete;
+    BackupRestore& operator=(const BackupRestore&) = delete;
+
+    // Needs the right "TW_Database_Export": asks for the file and writes it.
+    void Backup();
+    // True when the file is complete; otherwise a file already there stays.
+    bool WriteBackup(const std::string& rxPath);
+    unsigned long CountBackupRows();
+
+    // Need the right "TW_Database_Import".
+    void Restore();
+    void RestoreFile(const std::string& rxPath);
+    void ImportTextBackup(const std::string& rxPath);
+
+    // The lines of the last command's summary, as shown.
+    const std::vector<String>& GetSummary() const { return amSummary; }
+    // The error lines of the objects not restored.
+    const TextFenster& GetMessages() const { return amMessages; }
+
+private:
+    struct GroupResult;
+    struct Kept;
+
+    bool HasRight(const char* pxRight, int axRefusal);
+    bool WriteGroup(const std::string& rxName, ClassIDTYPE axClassID, GroupResult& rxResult);
+    void BackUpObject(const boost::shared_ptr<objectId>& rxObject, GroupResult& rxResult);
+
+    bool LoadArchive(const std::string& rxPath, std::string& rxError);
+    void DeleteDatabaseContents(Kept& rxKept);
+    void DeleteWriteableJobs(Kept& rxKept, std::set<std::string>& rxDeleted);
+    void DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted);
+    // False when the user aborted.
+    bool ReadBackup(bool axOneTransaction, const Kept& rxKept);
+    bool ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, bool axOneTransaction, const Kept& rxKept);
+    void StoreRestored(const boost::shared_ptr<objectId>& rxObject, ObjectImportCheckInterface* pxCheck,
+                       const Kept& rxKept);
+    void AddLine(const String& rxLine) { amSummary.push_back(rxLine); }
+    void ShowSummary();
+
+    std::map<std::string, bool> amSwitches;
+    boost::shared_ptr<XML> pmDocument;
+    unsigned long amTotal = 0;
+    unsigned long amDone = 0;
+    bool amImportOwnerGroup = true;
+    TextFenster amMessages;
+
+    std::vector<String> amSummary;
+    // Restore counts.
+    unsigned long amDeleted = 0;
+    unsigned long amStored = 0;
+    std::vector<String> amRenamed;
+    std::vector<String> amNotStored;
+    std::vector<String> amKeptLines;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// The file dialog of opening and saving. Every dialog runs through one
+// replaceable runner: the program installs the Qt runner, tests a scripted
+// one. With no runner the dialog is cancelled.
+
+#include "platform/base/String.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Window;
+
+// Styles.
+constexpr long FILEDIALOG_OPEN = 4100;
+constexpr long FILEDIALOG_SAVE = 8196;
+
+struct FileDialogRequest
+{
+    Window* pmParent = nullptr;
+    long amStyle = FILEDIALOG_OPEN;
+    String amTitle;
+    std::string amDefaultExt;
+    // (name, pattern) in the order added.
+    std::vector<std::pair<String, std::string>> amFilters;
+    String amCurFilter;
+    std::string amPath;
+
+    bool IsSave() const { return amStyle == FILEDIALOG_SAVE; }
+};
+
+class FileDialogRunner
+{
+public:
+    virtual ~FileDialogRunner() = default;
+    // The chosen path; empty when cancelled.
+    virtual std::optional<std::string> Run(const FileDialogRequest& rxRequest) = 0;
+    // An empty runner restores the default (every dialog cancelled).
+    static void Install(const boost::shared_ptr<FileDialogRunner>& rxRunner);
+    static boost::shared_ptr<FileDialogRunner> Installed();
+};
+
+class FileDialog
+{
+public:
+    FileDialog(Window* pxParent, long axStyle);
+
+    void SetText(const String& rxTitle) { amRequest.amTitle = rxTitle; }
+    const String& GetText() const { return amRequest.amTitle; }
+    void SetDefaultExt(const std::string& rxExtension) { amRequest.amDefaultExt = rxExtension; }
+    const std::string& GetDefaultExt() const { return amRequest.amDefaultExt; }
+    void AddFilter(const String& rxName, const std::string& rxPattern);
+    void SetCurFilter(const String& rxName) { amRequest.amCurFilter = rxName; }
+    void SetPath(const std::string& rxPath) { amRequest.amPath = rxPath; }
+    // Non-zero when the user chose a file. A save without an extension gets
+    // the default one.
+    short Execute();
+    const std::string& GetPath() const { return amRequest.amPath; }
+
+private:
+    FileDialogRequest amRequest;
+};
+
+// A runner for tests: answers the dialogs in the order scripted (a path, or
+// none for Cancel) and records each one; an unexpected dialog is cancelled
+// and recorded in Unexpected().
+class ScriptedFileDialogRunner : public FileDialogRunner
+{
+public:
+    static boost::shared_ptr<ScriptedFileDialogRunner> InstallNew();
+    void Expect(std::optional<std::string> axPath) { amAnswers.push_back(std::move(axPath)); }
+    std::optional<std::string> Run(const FileDialogRequest& rxRequest) override;
+    const std::vector<FileDialogRequest>& Shown() const { return amShown; }
+    int Unexpected() const { return amUnexpected; }
+    bool AllAnswered() const { return amAnswers.empty(); }
+
+private:
+    std::deque<std::optional<std::string>> amAnswers;
+    std::vector<FileDialogRequest> amShown;
+    int amUnexpected = 0;
+};
+
+// The program's runner: a Qt file dialog.
+class QtFileDialogRunner : public FileDialogRunner
+{
+public:
+    std::optional<std::string> Run(const FileDialogRequest& rxRequest) override;
+    static void Install();
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The networked colour-data service: it moves colour objects as byte
+// streams, through one adapter per kind of object. The service keeps its
+// root (where it publishes); the objects it fetches come from a source,
+// which the network layer sets; without one the service is not configured
+// and fetches nothing.
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <iosfwd>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class objectId;
+
+class IHueRelayObjectAdapter
+{
+public:
+    IHueRelayObjectAdapter();
+    virtual ~IHueRelayObjectAdapter();
+    // Fills the object from the stream; false, the object unchanged, when
+    // the stream does not hold a whole object of the adapter's kind.
+    virtual bool LoadObject(std::iostream& rxStream, objectId* pxObject) = 0;
+    // Writes the object into the stream; errors pass to the caller.
+    virtual void StoreObject(std::iostream& rxStream, objectId* pxObject) = 0;
+    virtual int GetObjectType() = 0;
+    virtual boost::shared_ptr<objectId> CreateObject() = 0;
+};
+
+class HueRelay
+{
+public:
+    // The stream of an object of the kind asked for, or none.
+    using Source = boost::function<std::optional<std::string>(int axObjectType)>;
+
+    static HueRelay& Instance();
+
+    // A second adapter of one kind replaces the first.
+    void RegisterHueRelayAdapter(const boost::shared_ptr<IHueRelayObjectAdapter>& rxAdapter);
+    void UnregisterHueRelayAdapter(int axObjectType);
+    boost::shared_ptr<IHueRelayObjectAdapter> GetAdapter(int axObjectType) const;
+
+    void SetRoot(const std::string& rxRoot);
+    std::string GetRoot() const;
+
+    // An empty source: not configured.
+    void SetSource(const Source& rxSource);
+    bool IsConfigured() const;
+    // A new object read from the source's stream; empty when the service is
+    // not configured, no adapter serves the kind or the stream is refused.
+    boost::shared_ptr<objectId> GetObject(int axObjectType);
+    // The object's stream through its kind's adapter; empty without one.
+    std::optional<std::string> MakeStream(int axObjectType, objectId& rxObject);
+
+private:
+    HueRelay() = default;
+
+    mutable std::mutex amMutex;
+    std::map<int, boost::shared_ptr<IHueRelayObjectAdapter>> amAdapters;
+    std::string amRoot;
+    Source amSource;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The backup and restore under test: scripted file dialogs, boxes and
+// questions, recorded progress and text windows, and the state of every
+// table without its ids.
+
+#include "ExchangeFixture.h"
+
+#include "exchange/backup/RestoreQuestions.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
+
+#include <deque>
+#include <set>
+
+class ScriptedRestoreQuestions : public RestoreQuestions
+{
+public:
+    short AskRestoreMode(Window*) override;
+    bool AskOwners(Window*, const String& rxCaption, const String& rxPrompt, const String& rxKeep,
+                   const String& rxMine, bool& rxKeepOwners) override;
+
+    std::deque<short> amModes;
+    // Empty: the owner question is cancelled.
+    std::deque<bool> amOwners;
+    int amModeAsked = 0;
+    std::vector<std::string> amOwnerTexts;
+};
+
+// Progress windows that answer "aborted" once the bar has reached a fraction.
+class AbortingDisplays : public RecordingVisualizerDisplays
+{
+public:
+    explicit AbortingDisplays(double axAt) : amAt(axAt) {}
+    boost::shared_ptr<ProgressDisplay> CreateProgress(Window* pxParent, const String& rxTitle, const String& rxText,
+                                                      bool axAbortButton) override;
+    double amAt;
+};
+
+class BackupTest : public ExchangeTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Rows of every data table as texts, without the id columns, sorted.
+    std::map<std::string, std::multiset<std::string>> Contents() const;
+    std::string ReadFile(const std::string& rxPath) const;
+    // Two customers, three standards, two whole jobs.
+    void StoreFixture();
+    // A fresh database of that name in the test's folder.
+    void SwitchDatabase(const std::string& rxName);
+    CommittedView Current() const { return CommittedView(amFolder.File(amDatabase)); }
+    std::string Summary(const std::vector<String>& rxLines) const;
+    void InstallDisplays(const boost::shared_ptr<RecordingVisualizerDisplays>& rxDisplays);
+
+    std::string amDatabase = "tw.db";
+    boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
+    boost::shared_ptr<ScriptedFileDialogRunner> pmFiles;
+    boost::shared_ptr<ScriptedRestoreQuestions> pmQuestions;
+    boost::shared_ptr<RecordingVisualizerDisplays> pmDisplays;
+};

@@ -1,0 +1,429 @@
+#include "BackupFixture.h"
+#include "tests/domain/LockingChild.h"
+
+#include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "exchange/backup/BackupRestore.h"
+#include "platform/base/AccessControl.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/util/ASCIIFile.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+
+namespace
+{
+std::size_t CountOf(const std::string& rxText, const std::string& rxPart)
+{
+    std::size_t alCount = 0;
+    for (std::size_t alAt = rxText.find(rxPart); alAt != std::string::npos; alAt = rxText.find(rxPart, alAt + 1))
+        ++alCount;
+    return alCount;
+}
+
+// Writes a backup through the command, as the user would.
+bool BackUp(ScriptedFileDialogRunner& rxFiles, const std::string& rxPath)
+{
+    rxFiles.Expect(rxPath);
+    BackupRestore alCommand;
+    alCommand.Backup();
+    return std::filesystem::exists(rxPath);
+}
+} // namespace
+
+TEST_F(BackupTest, RoundTripIntoAnEmptyDatabaseKeepsEveryColumnButTheIds)
+{
+    StoreFixture();
+    const auto alBefore = Contents();
+    const std::string alPath = amFolder.File("first.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    const FileDialogRequest& rlSave = pmFiles->Shown().at(0);
+    EXPECT_TRUE(rlSave.IsSave());
+    EXPECT_EQ(rlSave.amPath, "dbtw.twbx");
+    EXPECT_EQ(rlSave.amDefaultExt, "twbx");
+    ASSERT_EQ(rlSave.amFilters.size(), 1u);
+    EXPECT_EQ(rlSave.amFilters[0].second, "*.twbx");
+    EXPECT_EQ(rlSave.amCurFilter.ToStdString(), rlSave.amFilters[0].first.ToStdString());
+    const std::string alArchive = ReadFile(alPath);
+    EXPECT_NE(alArchive.find("Pellucor TintWarden"), std::string::npos);
+    EXPECT_LT(alArchive.find("<Customers>"), alArchive.find("<Standards>"));
+    EXPECT_LT(alArchive.find("<Standards>"), alArchive.find("<Jobs>"));
+    ASSERT_FALSE(pmDisplays->amTextWindows.empty()) << "the user is told";
+    EXPECT_NE(Summary({}).size() + pmDisplays->amTextWindows.back().amLines.size(), 0u);
+
+    SwitchDatabase("empty.db");
+    pmFiles->Expect(alPath);
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.Restore();
+    EXPECT_EQ(pmFiles->Shown().at(1).amStyle, FILEDIALOG_OPEN);
+    EXPECT_TRUE(alRestore.GetMessages().GetLines().empty()) << Summary(alRestore.GetMessages().GetLines());
+    EXPECT_TRUE(pmQuestions->amOwnerTexts.empty()) << "no owner question without access control";
+    const auto alAfter = Contents();
+    for (const auto& [rlTable, rlRows] : alBefore)
+        EXPECT_EQ(alAfter.at(rlTable), rlRows) << rlTable;
+    EXPECT_NE(Summary(alRestore.GetSummary()).find("Stored: 7"), std::string::npos) << Summary(alRestore.GetSummary());
+}
+
+TEST_F(BackupTest, EmptyDatabaseGivesThreeEmptyGroupsAndCancelWritesNothing)
+{
+    const std::string alPath = amFolder.File("empty.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    const std::string alArchive = ReadFile(alPath);
+    for (const char* pxGroup : {"Customers", "Standards", "Jobs"})
+        EXPECT_EQ(CountOf(alArchive, std::string("<") + pxGroup + "/>") + CountOf(alArchive, std::string("<") + pxGroup + "></" + pxGroup + ">"), 1u)
+            << pxGroup << "\n" << alArchive;
+    pmFiles->Expect(std::nullopt);
+    BackupRestore alCancelled;
+    alCancelled.Backup();
+    int alBackups = 0;
+    for (const auto& rlEntry : std::filesystem::directory_iterator(amFolder.File("")))
+        alBackups += rlEntry.path().extension() == ".twbx";
+    EXPECT_EQ(alBackups, 1) << "the cancelled backup wrote none";
+}
+
+TEST_F(BackupTest, AbortAtTheThirdStandardLeavesAnOlderFileAsItWas)
+{
+    StoreFixture();
+    const std::string alPath = WriteFile("old.twbx", "an older backup");
+    // The bar stands at 3/7 while the second standard is written; the user
+    // stops before the third.
+    InstallDisplays(boost::make_shared<AbortingDisplays>(3.0 / 7.0 - 1e-9));
+    BackupRestore alCommand;
+    EXPECT_FALSE(alCommand.WriteBackup(alPath));
+    EXPECT_EQ(ReadFile(alPath), "an older backup");
+    EXPECT_NE(Summary(alCommand.GetSummary()).find("aborted"), std::string::npos) << Summary(alCommand.GetSummary());
+    EXPECT_NE(Summary(alCommand.GetSummary()).find("Standards: 2"), std::string::npos) << Summary(alCommand.GetSummary());
+    ASSERT_FALSE(pmDisplays->amTextWindows.empty());
+}
+
+TEST_F(BackupTest, EachRightAllowsOnlyItsOwnCommand)
+{
+    StoreFixture();
+    const std::string alPath = amFolder.File("rights.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    const auto alBefore = Contents();
+    const std::string alArchive = ReadFile(alPath);
+
+    struct Case
+    {
+        const char* pmRight;
+        bool amBackup;
+    };
+    for (const Case& rlCase : {Case{"TW_Database_Import", true}, Case{"TW_Database_Export", false}})
+    {
+        SCOPED_TRACE(rlCase.pmRight);
+        AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{},
+                                                                      std::vector<std::string>{},
+                                                                      std::set<std::string>{rlCase.pmRight}));
+        pmBoxes->Expect(RET_OK);
+        BackupRestore alCommand;
+        if (rlCase.amBackup)
+            alCommand.Backup();
+        else
+            alCommand.Restore();
+        ASSERT_EQ(pmBoxes->Shown().size(), rlCase.amBackup ? 1u : 2u);
+        EXPECT_EQ(pmBoxes->Shown().back().amKind, BoxKind::Error);
+        EXPECT_EQ(pmFiles->Shown().size(), 1u) << "no file dialog";
+        EXPECT_EQ(ReadFile(alPath), alArchive);
+        EXPECT_EQ(Contents(), alBefore);
+    }
+    // The own right: the restore runs and asks the owner question.
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{},
+                                                                  std::vector<std::string>{},
+                                                                  std::set<std::string>{"TW_Database_Import"}));
+    pmQuestions->amModes = {2};
+    pmQuestions->amOwners = {false};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    ASSERT_EQ(pmQuestions->amOwnerTexts.size(), 4u);
+    EXPECT_EQ(pmQuestions->amOwnerTexts[3], "me (ann)");
+}
+
+TEST_F(BackupTest, KeepingTheDataLinksToStoredCustomersAndRenamesJobs)
+{
+    StoreFixture();
+    const std::string alPath = amFolder.File("keep.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    const std::string alSummary = Summary(alRestore.GetSummary());
+    EXPECT_EQ(Committed().Count("Customer"), 2) << "ACME and Beta are not stored again\n" << alSummary;
+    EXPECT_EQ(Committed().Count("Job"), 4);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Red (2)'"), 1) << alSummary;
+    EXPECT_NE(alSummary.find("Red -> Red (2)"), std::string::npos) << alSummary;
+    // Every standard and job links to one of the two stored customers.
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+    EXPECT_EQ(Committed().Count("Job", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+}
+
+TEST_F(BackupTest, ABadObjectIsTheOnlyOneMissingAndIsNamed)
+{
+    auto alAcme = StoredCustomer("ACME");
+    for (int i = 1; i <= 301; ++i)
+    {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        Fix(*alStandard, ("Std " + std::to_string(i)).c_str());
+        ASSERT_EQ(alStandard->Store(), PT_OK);
+    }
+    const std::string alPath = amFolder.File("bad.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    // The 300th standard loses its measured value.
+    std::string alArchive = ReadFile(alPath);
+    std::size_t alAt = alArchive.find("<Standards>");
+    for (int i = 0; i < 300; ++i)
+        alAt = alArchive.find("<Standard>", alAt + 1);
+    const std::size_t alFrom = alArchive.find("<SampleMitToleranz>", alAt);
+    const std::size_t alTo =
+        alArchive.find("</SampleMitToleranz>", alFrom) + std::string("</SampleMitToleranz>").size();
+    ASSERT_NE(alFrom, std::string::npos);
+    alArchive.erase(alFrom, alTo - alFrom);
+    const std::string alBad = WriteFile("bad2.twbx", alArchive);
+
+    SwitchDatabase("empty.db");
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alBad);
+    EXPECT_EQ(Current().Count("Standard"), 300);
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'Std 299'"), 1);
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'Std 301'"), 1);
+    ASSERT_EQ(alRestore.GetMessages().GetLines().size(), 1u);
+    EXPECT_NE(alRestore.GetMessages().GetLines()[0].ToStdString().find("Standards 300"), std::string::npos)
+        << alRestore.GetMessages().GetLines()[0].ToStdString();
+}
+
+TEST_F(BackupTest, BadArchivesChangeNothingAndAreReported)
+{
+    StoreFixture();
+    const std::string alPath = amFolder.File("good.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    const std::string alArchive = ReadFile(alPath);
+    const auto alBefore = Contents();
+    std::string alForeign = alArchive;
+    alForeign.replace(alForeign.find("Pellucor TintWarden"), std::string("Pellucor TintWarden").size(), "Other");
+    const std::vector<std::pair<const char*, std::string>> alCases = {
+        {"truncated", WriteFile("t.twbx", alArchive.substr(0, alArchive.size() / 2))},
+        {"not XML", WriteFile("n.twbx", "no XML at all")},
+        {"DTD", WriteFile("d.twbx", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                                    "<Document name=\"Pellucor TintWarden\">&x;</Document>")},
+        {"wrong encoding", WriteFile("e.twbx", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Document/>")},
+        {"foreign", WriteFile("f.twbx", alForeign)},
+        {"directory", amFolder.File("")},
+    };
+    for (const auto& [pxName, rlFile] : alCases)
+        for (short alMode : {1, 2})
+        {
+            SCOPED_TRACE(std::string(pxName) + " " + std::to_string(alMode));
+            pmQuestions->amModes = {alMode};
+            const std::size_t alWindows = pmDisplays->amTextWindows.size();
+            BackupRestore alRestore;
+            alRestore.RestoreFile(rlFile);
+            EXPECT_EQ(Contents(), alBefore);
+            ASSERT_EQ(pmDisplays->amTextWindows.size(), alWindows + 1) << "a message";
+            EXPECT_NE(Summary(alRestore.GetSummary()).find("not a database backup"), std::string::npos);
+        }
+}
+
+namespace
+{
+class DeleteFirstTest : public BackupTest
+{
+protected:
+    boost::shared_ptr<AuftragId> Job(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
+    {
+        auto alJob = FullJob(rxCustomer);
+        alJob->SetBezeichnung(String(pxName));
+        alJob->SetOwnerGroup(pxGroup);
+        alJob->GetAuftrag()->SetBezeichnung(String(pxName));
+        alJob->GetAuftrag()->SetOwnerGroup(pxGroup);
+        EXPECT_EQ(alJob->Store(), PT_OK);
+        return alJob;
+    }
+    boost::shared_ptr<Kunde> Customer(const char* pxName)
+    {
+        auto alCustomer = boost::make_shared<Kunde>();
+        Fix(*alCustomer, pxName);
+        alCustomer->SetOwnerGroup("A");
+        EXPECT_EQ(alCustomer->Store(), PT_OK);
+        return alCustomer;
+    }
+    void StandardOf(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
+    {
+        auto alStandard = boost::make_shared<Standard>(rxCustomer);
+        Fix(*alStandard, pxName);
+        alStandard->SetOwnerGroup(pxGroup);
+        EXPECT_EQ(alStandard->Store(), PT_OK);
+    }
+    // Group A: ACME with a standard and the jobs Red and Locked; Beta, whose
+    // only job, Blue, and a standard are of group B. The user reads and
+    // writes group A only, and backs that up.
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        pmAcme = Customer("ACME");
+        auto alBeta = Customer("Beta");
+        StandardOf(pmAcme, "Std 1", "A");
+        StandardOf(alBeta, "Std B", "B");
+        Job(pmAcme, "Red", "A");
+        pmLocked = Job(pmAcme, "Locked", "A");
+        Job(alBeta, "Blue", "B");
+        AccessControl::Install(boost::make_shared<FixedAccessControl>(
+            "ann", std::vector<std::string>{"A"}, std::vector<std::string>{"A"},
+            std::set<std::string>{"TW_Database_Import", "TW_Database_Export"}));
+        amArchive = amFolder.File("a.twbx");
+        BackupRestore alBackup;
+        ASSERT_TRUE(alBackup.WriteBackup(amArchive));
+        EXPECT_EQ(CountOf(ReadFile(amArchive), "<Job>"), 2u) << "only what the user may read";
+    }
+    std::string amArchive;
+    boost::shared_ptr<Kunde> pmAcme;
+    boost::shared_ptr<AuftragId> pmLocked;
+};
+} // namespace
+
+TEST_F(DeleteFirstTest, DeletesWhatTheUserMayChangeAndKeepsTheRest)
+{
+    Job(pmAcme, "Late", "A"); // made after the backup
+    DBServer::Close();
+    LockingChild alOtherWorkstation(amFolder.File(amDatabase), pmLocked->GetDbId("Job"));
+    DBServer::Open(amFolder.File(amDatabase));
+    ASSERT_TRUE(alOtherWorkstation.Locked());
+    pmQuestions->amModes = {1};
+    pmQuestions->amOwners = {true};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amArchive);
+    const std::string alSummary = Summary(alRestore.GetSummary());
+    for (const auto& [pxName, alRows] : std::vector<std::pair<const char*, int>>{
+             {"Late", 0}, {"Red", 1}, {"Locked", 1}, {"Std 1", 1}, {"Blue", 1}, {"Std B", 1}, {"ACME", 1}, {"Beta", 1}})
+        EXPECT_EQ(Current().Count("ObjectInfo", std::string("Name = '") + pxName + "'"), alRows) << pxName << "\n"
+                                                                                               << alSummary;
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name LIKE '%(2)%'"), 0) << "kept rows are not stored again";
+    for (const char* pxKept : {"ACME / Locked (in use at another workstation)", "Beta (used by data that stay)",
+                               "ACME (used by data that stay)", "Deleted: 3"})
+        EXPECT_NE(alSummary.find(pxKept), std::string::npos) << pxKept << "\n" << alSummary;
+    // The restored job belongs to the customer that stayed.
+    EXPECT_EQ(Current().Count("Job", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+}
+
+TEST_F(DeleteFirstTest, AnAbortHalfWayLeavesEveryRowAsItWas)
+{
+    const auto alBefore = Contents();
+    // Two fractions of the deletion, then the names of the first objects read.
+    InstallDisplays(boost::make_shared<RecordingVisualizerDisplays>(4));
+    pmQuestions->amModes = {1};
+    pmQuestions->amOwners = {true};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amArchive);
+    EXPECT_EQ(Contents(), alBefore);
+    EXPECT_NE(Summary(alRestore.GetSummary()).find("The database is as it was"), std::string::npos)
+        << Summary(alRestore.GetSummary());
+    // Cancelling the owner question changes nothing either.
+    pmQuestions->amModes = {1};
+    BackupRestore alCancelled;
+    alCancelled.RestoreFile(amArchive);
+    EXPECT_EQ(Contents(), alBefore);
+}
+
+TEST_F(BackupTest, TextBackupReusesAStoredCustomerAndStoresTheRest)
+{
+    auto alStored = StoredCustomer("ACME");
+    const std::string alPath = amFolder.File("backup.txt");
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alPath, ASCIIFile::WRITE);
+        auto alAcme = boost::make_shared<Kunde>();
+        Fix(*alAcme, "ACME");
+        ASSERT_TRUE(alAcme->write(*plFile));
+        for (const char* pxName : {"Std 1", "Std 2"})
+        {
+            Standard alStandard(alAcme);
+            Fix(alStandard, pxName);
+            ASSERT_TRUE(alStandard.write(*plFile));
+        }
+        auto alRed = FullJob(alAcme);
+        ASSERT_TRUE(alRed->write(*plFile));
+        auto alNew = boost::make_shared<Kunde>();
+        Fix(*alNew, "Newcomer");
+        ASSERT_TRUE(alNew->write(*plFile));
+        Standard alOwn(alNew);
+        Fix(alOwn, "Std N");
+        ASSERT_TRUE(alOwn.write(*plFile));
+        ASSERT_TRUE(plFile->Close());
+    }
+    BackupRestore alImport;
+    alImport.ImportTextBackup(alPath);
+    EXPECT_EQ(Committed().Count("Customer"), 2) << Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("Standard"), 3);
+    EXPECT_EQ(Committed().Count("Job"), 1);
+    const std::string alAcmeID = std::to_string(alStored->GetDbId("Customer"));
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID = " + alAcmeID), 2) << "linked to the stored ACME";
+    EXPECT_EQ(Committed().Count("Job", "CustomerID = " + alAcmeID), 1);
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+
+    // An empty file imports nothing and says nothing.
+    const std::size_t alWindows = pmDisplays->amTextWindows.size();
+    BackupRestore alEmpty;
+    alEmpty.ImportTextBackup(WriteFile("empty.txt", ""));
+    EXPECT_EQ(Committed().Count("Customer"), 2);
+    EXPECT_EQ(pmDisplays->amTextWindows.size(), alWindows);
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+}
+
+TEST_F(BackupTest, AFileThatCannotBeWrittenIsReported)
+{
+    StoreFixture();
+    BackupRestore alCommand;
+    EXPECT_FALSE(alCommand.WriteBackup(amFolder.File("no-such-folder/backup.twbx")));
+    const std::string alSummary = Summary(alCommand.GetSummary());
+    EXPECT_NE(alSummary.find("The backup failed"), std::string::npos) << alSummary;
+    EXPECT_NE(alSummary.find("The file cannot be written"), std::string::npos) << alSummary;
+    EXPECT_FALSE(std::filesystem::exists(amFolder.File("no-such-folder")));
+}
+
+TEST_F(BackupTest, TextBackupNeverLinksToACustomerTheUserCannotSee)
+{
+    auto alHidden = boost::make_shared<Kunde>();
+    Fix(*alHidden, "ACME");
+    alHidden->SetOwnerGroup("B");
+    ASSERT_EQ(alHidden->Store(), PT_OK);
+    const std::string alPath = amFolder.File("hidden.txt");
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alPath, ASCIIFile::WRITE);
+        auto alAcme = boost::make_shared<Kunde>();
+        Fix(*alAcme, "ACME");
+        ASSERT_TRUE(alAcme->write(*plFile));
+        Standard alStandard(alAcme);
+        Fix(alStandard, "Std 1");
+        ASSERT_TRUE(alStandard.write(*plFile));
+        ASSERT_TRUE(plFile->Close());
+    }
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"A"},
+                                                                  std::vector<std::string>{"A"},
+                                                                  std::set<std::string>{"TW_Database_Import"}));
+    BackupRestore alImport;
+    alImport.ImportTextBackup(alPath);
+    EXPECT_EQ(Committed().Count("Customer"), 2) << Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("Standard"), 1);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'ACME' AND OwnerGroup = 'B'"), 1) << "the hidden one unchanged";
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID = " + std::to_string(alHidden->GetDbId("Customer"))), 0);
+}
+
+TEST_F(BackupTest, AJobThatStaysOpenEndsTheRestore)
+{
+    struct OpenJob : AppServices
+    {
+        boost::shared_ptr<Auftrag> GetCurrentJob() override { return pmJob; }
+        boost::shared_ptr<Auftrag> pmJob = boost::make_shared<Auftrag>();
+    };
+    AppServices::Install(boost::make_shared<OpenJob>());
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amFolder.File("any.twbx"));
+    AppServices::Install({});
+    EXPECT_EQ(pmQuestions->amModeAsked, 0);
+    EXPECT_TRUE(pmDisplays->amTextWindows.empty());
+}
