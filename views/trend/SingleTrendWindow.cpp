@@ -13,7 +13,8 @@ namespace
 {
 const char* const cgPanelTemplate = "dD[000] = -000.00xxxxxxxxx";
 const char* const cgPrintPanelTemplate = "dC* = -000.00xx";
-constexpr WinBits cgListStyle = 0x801;
+// A bordered single-selection list.
+constexpr WinBits cgListStyle = WB_BORDER;
 constexpr int cgNrOfFilters = 6;
 constexpr uint32_t cgColourDifferenceTrend = 3;
 } // namespace
