@@ -477,3 +477,68 @@ TEST_F(TrendWindowsTest, TheWindowsLookRight)
     alLch.Show();
     EXPECT_TRUE(Grab(alLch, "lch_trend_window"));
 }
+
+TEST_F(TrendWindowsTest, PlaneAndBarPicksSearchTheNearestSample)
+{
+    const boost::shared_ptr<Serie> plSerie =
+        Use(LabSerie(LABVector(50, 10, 10), {LABVector(0, 0, 0), LABVector(2, 3, -2), LABVector(-3, -4, 4)}));
+    dETrendWindow alOwner(pmMain.get(), nullptr, 3, String("dE"), NewRecord(3, 0));
+    GraphicsWindow alPlane(&alOwner, plSerie, GL_PLANE, VT_AB_PLANE);
+    GraphicsWindow alBar(&alOwner, plSerie, GL_BAR, VT_DL);
+    for (GraphicsWindow* plCanvas : {&alPlane, &alBar})
+    {
+        plCanvas->SetXMax(5), plCanvas->SetXMin(-5), plCanvas->SetYMax(5), plCanvas->SetYMin(-5);
+        plCanvas->SetPlotSize(201);
+        RecordingDevice alDevice(Size(221, 240));
+        plCanvas->Draw(alDevice, Size(221, 240));
+    }
+    // The plane's pixel of (da*, db*) = (3, -2), and far outside every sample.
+    const Rectangle alRect = alPlane.GetPlotRect();
+    const double H = double(alRect.Bottom() - alRect.Top());
+    const Point alAtSecond(alRect.Left() + long((3 + 5) * H / 10), alRect.Top() + long((5 + 2) * H / 10));
+    EXPECT_EQ(alPlane.PickAt(alAtSecond), 1);
+    EXPECT_EQ(alPlane.PickAt(Point(alRect.Left() + 1, alRect.Top() + 1)), 2) << "(-5, 5) is nearest the third";
+    const Rectangle alBarRect = alBar.GetPlotRect();
+    const double HB = double(alBarRect.Bottom() - alBarRect.Top());
+    EXPECT_EQ(alBar.PickAt(Point(alBarRect.Left() + 5, alBarRect.Top() + long((5 + 3) * HB / 10))), 2) << "dL* -3";
+    EXPECT_EQ(alBar.PickAt(Point(alBarRect.Left() + 5, alBarRect.Top() + long((5 - 2) * HB / 10))), 1) << "dL* +2";
+
+    // Equal strength on a standard without spectrum picks nothing at all.
+    GraphicsWindow alEqual(&alOwner, plSerie, GL_PLANE, VT_EQUAL_STRENGTH);
+    plSerie->SetCurSamplePos(1);
+    alEqual.MouseButtonDown(MouseEvent(alAtSecond, 1, 0, MOUSE_LEFT));
+    EXPECT_EQ(plSerie->GetCurSamplePos(), 1);
+    EXPECT_TRUE(pmServices->amSampleChanges.empty());
+}
+
+TEST_F(TrendWindowsTest, TheCanvasDrawsItsAreasAgainUnderTheCheckFactor)
+{
+    const boost::shared_ptr<Serie> plSerie = Use(SpectralSerie(5, 2, 0));
+    dETrendWindow alOwner(pmMain.get(), nullptr, 3, String("dE"), NewRecord(3, 0));
+    auto alToleranceLines = [&](float axFactor, int axValueType, const boost::shared_ptr<Serie>& rxSerie) {
+        pmJob->GetEinstellung().SetCheckFactor(axFactor);
+        GraphicsWindow alChart(&alOwner, rxSerie, GL_TREND, axValueType);
+        alChart.SetYMax(5), alChart.SetYMin(axValueType == VT_DENSITY ? -5 : 0);
+        RecordingDevice alDevice(Size(400, 200));
+        alChart.Draw(alDevice, Size(400, 200));
+        int alLines = 0;
+        for (const DrawCall& rlLine : alDevice.GetCalls(DRAW_LINE))
+            alLines += rlLine.amState.amPen.GetColor() == alOwner.GetToleranceColor() ||
+                       rlLine.amState.amPen.GetColor() == alOwner.GetMarginalToleranceColor();
+        return std::pair(alLines, alDevice.GetCalls(DRAW_POLYGON).size());
+    };
+    const auto [alOnce, alCross] = alToleranceLines(1.0f, VT_DE, plSerie);
+    EXPECT_GT(alOnce, 0);
+    EXPECT_EQ(alCross, 1u);
+    EXPECT_EQ(alToleranceLines(std::nextafter(1.0f, 2.0f), VT_DE, plSerie).first, 2 * alOnce);
+    // Density on a standard without spectrum: background and axes, no values.
+    const boost::shared_ptr<Serie> plLab = LabSerie(LABVector(50, 0, 0), {LABVector(1, 1, 1)});
+    EXPECT_EQ(alToleranceLines(1.0f, VT_DENSITY, plLab).second, 0u);
+    // Without a series: still background, axes; nothing plotted.
+    GraphicsWindow alEmpty(&alOwner, {}, GL_TREND, VT_DE);
+    RecordingDevice alDevice(Size(400, 200));
+    alEmpty.Draw(alDevice, Size(400, 200));
+    EXPECT_FALSE(alDevice.GetCalls(DRAW_RECT).empty());
+    EXPECT_TRUE(alDevice.GetCalls(DRAW_POLYGON).empty());
+    EXPECT_EQ(alEmpty.GetXDivisions(), 9);
+}
