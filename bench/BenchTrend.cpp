@@ -4,6 +4,7 @@
 // the ratio of the two colour-difference trends are printed after the runs.
 
 #include "bench/BenchReport.h"
+#include "bench/BenchSpectralJob.h"
 
 #include "domain/Auftrag.h"
 #include "domain/OpenWindow.h"
@@ -23,40 +24,10 @@
 #include <boost/make_shared.hpp>
 
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 namespace
 {
-TPtMesswert Spectral(double axBase, double axSlope)
-{
-    std::vector<double> alValues(36);
-    for (size_t i = 0; i < alValues.size(); ++i)
-        alValues[i] = axBase + axSlope * double(i);
-    return TPtMesswert(ReflectanceSpectrum(alValues));
-}
-
-// A job of one series with that many spectral samples near the standard,
-// all in the filter window, judged by CIEDE2000.
-boost::shared_ptr<Auftrag> JobOf(int axSamples)
-{
-    const boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Spectral(0.2, 0.01));
-    Toleranz alTolerance;
-    alTolerance.SetToleranceModus(CXFToleranceModusType(10));
-    alTolerance.SetV(1.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    plSerie->SetToleranz(alTolerance);
-    std::mt19937 alRandom(4711);
-    std::uniform_real_distribution<double> alNear(-0.01, 0.01);
-    for (int i = 0; i < axSamples; ++i)
-        plSerie->AddSample(boost::make_shared<Sample>(Spectral(0.2 + alNear(alRandom), 0.01 + alNear(alRandom) / 40.0)));
-    plSerie->SetMinFilterPos(0);
-    plSerie->SetMaxFilterPos(axSamples - 1);
-    plSerie->SetCurSamplePos(axSamples / 2);
-    const boost::shared_ptr<Auftrag> plJob = boost::make_shared<Auftrag>();
-    plJob->AddSerie(plSerie);
-    return plJob;
-}
-
 class Scene
 {
 public:
@@ -64,7 +35,7 @@ public:
     {
         ApplicationModel::Install(pmModel);
         AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
-        pmModel->SetQuickCompareJob(JobOf(axSamples));
+        pmModel->SetQuickCompareJob(BenchSpectralJob(axSamples, axSamples / 2));
         amMain.SetOutputSizePixel(Size(900, 700));
         amDevice.SetOutputSizePixel(Size(800, 600));
     }

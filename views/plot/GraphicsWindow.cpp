@@ -18,9 +18,11 @@
 #include "views/base/ShadedPanel.h"
 #include "views/plot/FilteredSamples.h"
 #include "views/plot/SampleValue.h"
+#include "views/plot/ShiftedOrigin.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -75,12 +77,8 @@ void GraphicsWindow::Paint(const Rectangle&) { Draw(*this, GetOutputSizePixel())
 
 void GraphicsWindow::DrawOn(OutputDevice& rxDevice, const Point& rxOffset, const Size& rxSize)
 {
-    MapMode alMode = rxDevice.GetMapMode();
-    const MapMode alOld = alMode;
-    alMode.ChangeOrigin(Point(alOld.GetOrigin().X() + rxOffset.X(), alOld.GetOrigin().Y() + rxOffset.Y()));
-    rxDevice.ChangeMapMode(alMode);
+    const ShiftedOrigin alShift(rxDevice, rxOffset);
     Draw(rxDevice, rxSize);
-    rxDevice.ChangeMapMode(alOld);
 }
 
 void GraphicsWindow::Draw(OutputDevice& rxDevice, const Size& rxSize)
@@ -181,21 +179,10 @@ int GraphicsWindow::PickInPlane(const Point& rxClick) const
     const ColorVector alStandard = alQv ? ToQv(alStandardLab) : ColorVector(alStandardLab);
     const double A = alStandard[1] + (rxClick.X() * (double(amXMax) - amXMin) / H - amXMax);
     const double B = alStandard[2] + (amYMax - rxClick.Y() * (double(amYMax) - amYMin) / H);
-
-    int alPick = 0;
-    double alBest = cgFarthestPick;
-    const FilteredSamples alSamples(*pmSerie);
-    for (size_t i = 0; i < alSamples.size(); ++i)
-    {
-        LABVector alLab;
-        if (!alSamples[i] || !PickLab(*alSamples[i], *pmSerie, alEqual, alLab))
-            continue;
-        const ColorVector alValue = alQv ? ToQv(alLab) : ColorVector(alLab);
-        const double d = (alValue[1] - A) * (alValue[1] - A) + (alValue[2] - B) * (alValue[2] - B);
-        if (d < alBest)
-            alBest = d, alPick = int(i);
-    }
-    return alPick;
+    return NearestSample(alEqual, [&](const LABVector& rxLab) {
+        const ColorVector v = alQv ? ToQv(rxLab) : ColorVector(rxLab);
+        return (v[1] - A) * (v[1] - A) + (v[2] - B) * (v[2] - B);
+    });
 }
 
 int GraphicsWindow::PickInBar(const Point& rxClick) const
@@ -212,16 +199,22 @@ int GraphicsWindow::PickInBar(const Point& rxClick) const
     const LABVector alStandardLab = pmSerie->GetLab();
     const double alStandardL = alQv ? ToQv(alStandardLab)[0] : alStandardLab[0];
     const double L = alStandardL + amYMax - rxClick.Y() * (double(amYMax) - amYMin) / H;
+    return NearestSample(alEqual, [&](const LABVector& rxLab) {
+        return std::fabs((alQv ? ToQv(rxLab)[0] : rxLab[0]) - L);
+    });
+}
 
+int GraphicsWindow::NearestSample(bool axEqualStrength, const std::function<double(const LABVector&)>& rxDistance) const
+{
     int alPick = 0;
     double alBest = cgFarthestPick;
     const FilteredSamples alSamples(*pmSerie);
     for (size_t i = 0; i < alSamples.size(); ++i)
     {
         LABVector alLab;
-        if (!alSamples[i] || !PickLab(*alSamples[i], *pmSerie, alEqual, alLab))
+        if (!alSamples[i] || !PickLab(*alSamples[i], *pmSerie, axEqualStrength, alLab))
             continue;
-        const double d = std::fabs((alQv ? ToQv(alLab)[0] : alLab[0]) - L);
+        const double d = rxDistance(alLab);
         if (d < alBest)
             alBest = d, alPick = int(i);
     }

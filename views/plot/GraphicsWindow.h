@@ -11,8 +11,10 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
+class LABVector;
 class MyMDIWindow;
 class Serie;
 
@@ -72,6 +74,8 @@ private:
     int PickInPlane(const Point& rxClick) const;
     int PickInBar(const Point& rxClick) const;
     int PickInTrend(const Point& rxClick) const;
+    // The first filtered sample of the smallest distance below the farthest pick; 0 for none.
+    int NearestSample(bool axEqualStrength, const std::function<double(const LABVector&)>& rxDistance) const;
     void DrawStrips(OutputDevice& rxDevice) const;
 
     boost::shared_ptr<Serie> pmSerie;

@@ -11,6 +11,7 @@
 #include "views/base/ToleranceLabels.h"
 #include "views/base/Wout.h"
 #include "views/plot/SampleValue.h"
+#include "views/plot/ShiftedOrigin.h"
 
 #include <cmath>
 #include <memory>
@@ -79,12 +80,8 @@ void SingleTrendNumericalWindow::Paint(const Rectangle&)
 
 void SingleTrendNumericalWindow::PrintAt(OutputDevice& rxDevice, const Point& rxOffset, const Size& rxSize)
 {
-    MapMode alMode = rxDevice.GetMapMode();
-    const MapMode alOld = alMode;
-    alMode.ChangeOrigin(Point(alOld.GetOrigin().X() + rxOffset.X(), alOld.GetOrigin().Y() + rxOffset.Y()));
-    rxDevice.ChangeMapMode(alMode);
+    const ShiftedOrigin alShift(rxDevice, rxOffset);
     DrawOn(rxDevice, rxSize);
-    rxDevice.ChangeMapMode(alOld);
 }
 
 void SingleTrendNumericalWindow::DrawOn(OutputDevice& rxDevice, const Size&)

@@ -43,3 +43,9 @@ void CopyWindowArea(Window& rxWindow, const Point& rxPos, const Size& rxSize)
     Clipboard::Clear();
     Clipboard::CopyBitmap(rxWindow.GetBitmap(rxPos, Size(w, h)));
 }
+
+Size LogicalPage(const Size& rxSize)
+{
+    const double alScale = double(rxSize.Width()) / 800.0;
+    return Size(long(double(rxSize.Width()) / alScale), long(double(rxSize.Height()) / alScale));
+}

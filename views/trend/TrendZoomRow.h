@@ -34,6 +34,9 @@ private:
     int16_t amButtonX;
 };
 
+// The logical size of a page rectangle printed 800 units wide.
+Size LogicalPage(const Size& rxSize);
+
 // The window's own pixels of that area, cut to its output area, as the only
 // content of the clipboard; nothing when no pixel of it is inside.
 void CopyWindowArea(Window& rxWindow, const Point& rxPos, const Size& rxSize);

@@ -138,9 +138,8 @@ long TrippleTrendWindow::DownZoomClicked(void*)
 void TrippleTrendWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize)
 {
     PrintScaled(rxDevice, rxTopLeft, rxSize, [&](OutputDevice& rxPrinter, const Point& o) {
-        const double alScale = double(rxSize.Width()) / 800.0;
-        const long W = long(double(rxSize.Width()) / alScale);
-        const long H = long(double(rxSize.Height()) / alScale);
+        const Size alPage = LogicalPage(rxSize);
+        const long W = alPage.Width(), H = alPage.Height();
         const long m = TrendZoomRow::Margin, s = TrendZoomRow::ButtonStep;
         const Size alTemplate = rxPrinter.GetTextSize(String(cgPrintPanelTemplate));
         const long P = alTemplate.Width(), lh = alTemplate.Height();
