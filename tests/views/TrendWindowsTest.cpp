@@ -13,6 +13,7 @@
 #include "platform/gui/DragServer.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/RecordingDevice.h"
+#include "platform/gui/VirtualDevice.h"
 #include "platform/instrument/ui/ColorDrop.h"
 #include "platform/util/UserConfig.h"
 #include "views/base/DisplayValueType.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -476,6 +478,17 @@ TEST_F(TrendWindowsTest, TheWindowsLookRight)
     alLch.SetPosSizePixel(Point(0, 0), Size(560, 420));
     alLch.Show();
     EXPECT_TRUE(Grab(alLch, "lch_trend_window"));
+
+    // A printed page, on pixels.
+    VirtualDevice alPage;
+    alPage.SetOutputSizePixel(Size(1200, 800));
+    alPage.ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
+    alPage.Erase();
+    alLch.SetPrinterColors(16);
+    alLch.Print(alPage, Point(0, 0), Size(1200, 800));
+    alLch.SetScreenColors();
+    std::filesystem::create_directories("grabs");
+    EXPECT_TRUE(guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800))).save("grabs/lch_trend_print.png"));
 }
 
 TEST_F(TrendWindowsTest, PlaneAndBarPicksSearchTheNearestSample)
@@ -541,4 +554,25 @@ TEST_F(TrendWindowsTest, TheCanvasDrawsItsAreasAgainUnderTheCheckFactor)
     EXPECT_FALSE(alDevice.GetCalls(DRAW_RECT).empty());
     EXPECT_TRUE(alDevice.GetCalls(DRAW_POLYGON).empty());
     EXPECT_EQ(alEmpty.GetXDivisions(), 9);
+}
+
+TEST_F(TrendWindowsTest, ASampleWithoutSpectrumShowsNoValueInThePanel)
+{
+    const boost::shared_ptr<Serie> plSerie = Use(SpectralSerie(3, 1));
+    plSerie->GetSamples()[1]->ClearValues();
+    dETrendWindow alOwner(pmMain.get(), nullptr, 3, String("dE"), NewRecord(3, 0));
+    for (int alValueType : {VT_DENSITY, VT_EQUAL_STRENGTH})
+    {
+        SingleTrendNumericalWindow alPanel(&alOwner, plSerie, alValueType, alValueType == VT_DENSITY);
+        RecordingDevice alDevice;
+        alDevice.SetFixedPitch(7, 12);
+        alPanel.DrawOn(alDevice, Size(200, 100));
+        for (const std::string& rlText : Texts(alDevice))
+            EXPECT_NE(rlText, "-") << alValueType;
+        // Density still shows the standard's own density on line 1.
+        int alNumbers = 0;
+        for (const DrawCall& rlText : alDevice.GetCalls(DRAW_TEXT))
+            alNumbers += rlText.amText.ToStdString().find('.') != std::string::npos;
+        EXPECT_EQ(alNumbers, alValueType == VT_DENSITY ? 1 : 0) << alValueType;
+    }
 }

@@ -158,7 +158,8 @@ void SingleTrendNumericalWindow::DrawOn(OutputDevice& rxDevice, const Size&)
                 alWriter.Write(ValueText(plDensity->StandardDensity(), 2), cgOnDecimalTab, 0);
                 alWriter.SetPos(Point(0, alLineY(cgDensityValueLine)));
                 const double alDifference = float(plDensity->Difference(*plCurrent));
-                alWriter.Write(ValueText(alDifference, 2), cgOnDecimalTab, 0);
+                if (std::isfinite(alDifference))
+                    alWriter.Write(ValueText(alDifference, 2), cgOnDecimalTab, 0);
             }
         }
         else
