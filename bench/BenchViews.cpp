@@ -4,6 +4,7 @@
 // their ratios are printed after the runs.
 
 #include "bench/BenchReport.h"
+#include "bench/BenchSpectralJob.h"
 
 #include "domain/Auftrag.h"
 #include "domain/OpenWindow.h"
@@ -24,46 +25,16 @@
 
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
 {
-TPtMesswert Spectral(double axBase, double axSlope)
-{
-    std::vector<double> alValues(36);
-    for (size_t i = 0; i < alValues.size(); ++i)
-        alValues[i] = axBase + axSlope * double(i);
-    return TPtMesswert(ReflectanceSpectrum(alValues));
-}
-
-// A job of one series with that many spectral samples near the standard,
-// all in the filter window, judged by CIEDE2000.
-boost::shared_ptr<Auftrag> JobOf(int axSamples)
-{
-    const boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Spectral(0.2, 0.01));
-    Toleranz alTolerance;
-    alTolerance.SetToleranceModus(CXFToleranceModusType(10));
-    alTolerance.SetV(1.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    plSerie->SetToleranz(alTolerance);
-    std::mt19937 alRandom(4711);
-    std::uniform_real_distribution<double> alNear(-0.01, 0.01);
-    for (int i = 0; i < axSamples; ++i)
-        plSerie->AddSample(boost::make_shared<Sample>(Spectral(0.2 + alNear(alRandom), 0.01 + alNear(alRandom) / 40.0)));
-    plSerie->SetMinFilterPos(0);
-    plSerie->SetMaxFilterPos(axSamples - 1);
-    plSerie->SetCurSamplePos(0);
-    const boost::shared_ptr<Auftrag> plJob = boost::make_shared<Auftrag>();
-    plJob->AddSerie(plSerie);
-    return plJob;
-}
-
 void PaintStatistics(benchmark::State& rxState)
 {
     const boost::shared_ptr<TintWardenModel> plModel = boost::make_shared<TintWardenModel>();
     ApplicationModel::Install(plModel);
     AppServices::Install(boost::make_shared<ModelAppServices>(*plModel));
-    plModel->SetQuickCompareJob(JobOf(int(rxState.range(0))));
+    plModel->SetQuickCompareJob(BenchSpectralJob(int(rxState.range(0))));
     WorkWindow alMain(nullptr);
     alMain.SetOutputSizePixel(Size(900, 700));
     StatisticalWindow alWindow(&alMain, nullptr, 1, String("Statistics"), boost::make_shared<OpenWindow>(1, 0));

@@ -3,6 +3,8 @@
 #include "views/lab/CorrectionWindow.h"
 #include "views/stats/StatisticalWindow.h"
 #include "views/table/TableWin.h"
+#include "views/trend/SingleTrendWindow.h"
+#include "views/trend/TrippleTrendWindow.h"
 
 #include <boost/make_shared.hpp>
 
@@ -28,6 +30,18 @@ boost::shared_ptr<MyMDIWindow> MakeDisplayWindow(WorkWindow* pxParent, MDIApplic
     case DyeStrengthTable::DisplayID:
         return boost::make_shared<DyeStrengthTable>(pxParent, pxApplication, rxTitle, rxRecord);
     case DensityTable::DisplayID: return boost::make_shared<DensityTable>(pxParent, pxApplication, rxTitle, rxRecord);
+    case 3:
+        return boost::make_shared<dETrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case 4:
+        return boost::make_shared<LabTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case 5:
+        return boost::make_shared<LCHTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case 6:
+        return boost::make_shared<LABqvTrendWin>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case 8:
+        return boost::make_shared<DensityTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case 9:
+        return boost::make_shared<LCHqvTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
     default:
         return {};
     }

@@ -6,11 +6,11 @@
 PlotFrame::PlotFrame() = default;
 
 PlotFrame::PlotFrame(OutputDevice* pxDevice, boost::shared_ptr<Serie> axSerie, const Rectangle& rxPlotRect,
-                     float axXMax, float axXMin, float axYMax, float axYMin, int axLayout, short axXDivisions,
+                     float axXMax, float axXMin, float axYMax, float axYMin, int axLayout, int axXDivisions,
                      const Color& rxTolerance, const Color& rxMarginalTolerance, const Color& rxPass,
                      const Color& rxFail, const Color& rxMarginal)
     : pmDevice(pxDevice), pmSerie(std::move(axSerie)), amLayout(axLayout), amPlotRect(rxPlotRect),
-      amToleranceColour(rxTolerance), amMarginalToleranceColour(rxMarginalTolerance), amPassColour(rxPass),
+      amXDivisions(axXDivisions), amToleranceColour(rxTolerance), amMarginalToleranceColour(rxMarginalTolerance), amPassColour(rxPass),
       amFailColour(rxFail), amMarginalColour(rxMarginal)
 {
     const int16_t W = int16_t(ToCoordinate(double(rxPlotRect.GetWidth())));

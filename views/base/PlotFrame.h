@@ -46,7 +46,7 @@ public:
     // No device, no series, zero scales: only for DeltaEByTolerance.
     PlotFrame();
     PlotFrame(OutputDevice* pxDevice, boost::shared_ptr<Serie> axSerie, const Rectangle& rxPlotRect, float axXMax,
-              float axXMin, float axYMax, float axYMin, int axLayout, short axXDivisions, const Color& rxTolerance,
+              float axXMin, float axYMax, float axYMin, int axLayout, int axXDivisions, const Color& rxTolerance,
               const Color& rxMarginalTolerance, const Color& rxPass, const Color& rxFail, const Color& rxMarginal);
     ~PlotFrame();
 
@@ -57,6 +57,13 @@ public:
     // multiplied by the factor; a factor other than 1 draws them in the
     // marginal tolerance colour. Nothing without a series.
     void DrawToleranceAreas(int axValueType, float axFactor);
+
+    // The series' values of the value type in the painter of the layout,
+    // cut to the plot rectangle; the device has no clip region afterwards.
+    // The series' current sample is the same afterwards.
+    void DrawValues(int axValueType);
+    // The fill of the current sample's marker, by its verdict; black without one.
+    Color MarkerFill() const;
 
     const Rectangle& GetPlotRect() const { return amPlotRect; }
     const Point& GetOrigin() const { return amOrigin; }
@@ -75,6 +82,21 @@ public:
     static int LightnessExtent(const Serie& rxSerie, float axLimit, bool axUpwards);
 
 private:
+    // One value a sample over the filter window, joined, with the current
+    // sample's bold cross.
+    void DrawTrend(int axValueType);
+    void DrawLabPlane(int axValueType);
+    void DrawLabQvPlane();
+    void DrawLightnessBar(int axValueType);
+    void DrawLightnessQvBar();
+    // The crosses of the plane and bar painters: the value at the origin
+    // plus its scaled x and y.
+    void DrawCrosses(int axValueType);
+    void DrawChromaCircle();
+    Point ValuePoint(double axX, double axY) const;
+    // The x of a sample position of the trend.
+    long TrendX(int axPosition) const;
+
     void DrawComponentLimits(int axComponent, float axFactor);
     void DrawDeltaELimit(float axFactor);
     void DrawDensityLimits(float axFactor);
@@ -94,6 +116,7 @@ private:
     float amXScale = 0.0f;
     float amYScale = 0.0f;
     float amXStep = 0.0f;
+    int amXDivisions = 0;
     Pen amSavedPen;
     Color amToleranceColour;
     Color amMarginalToleranceColour;
