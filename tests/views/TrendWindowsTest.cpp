@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace
 {
@@ -326,8 +327,10 @@ TEST_F(TrendWindowsTest, TheDensityPanelNamesItsFilter)
         ASSERT_TRUE(plDifference);
         EXPECT_EQ(plDifference->amLogical[0].Y(), 4 * 12);
         EXPECT_TRUE(FindText(alDevice, Text("AllgDisplayStr", 4)));
-        if (!Text("DSWinText", 9).IsEmpty())
-            EXPECT_TRUE(FindText(alDevice, Text("DSWinText", 9))) << "the substrate note";
+        // The writer draws the note word by word.
+        std::istringstream alNote(Text("DSWinText", 9).ToStdString());
+        for (std::string alWord; alNote >> alWord;)
+            EXPECT_TRUE(FindText(alDevice, String(alWord))) << "the substrate note: " << alWord;
         if (alFilter == 4)
         {
             // The sample's density is read at index 17.
