@@ -61,6 +61,7 @@ public:
 
 private:
     friend class RecordSet;
+    friend class RowCursor;
     friend class TransactionGuardSQL;
 
     static SQLiteConnection& Connection();
