@@ -163,15 +163,17 @@ void TPtMesswertSQL::ReadBulkRow(const RowCursor& rxRow, TPtMesswert& rxObject)
     BindObject(&rxObject);
     const std::string alInfoTable = "ObjectInfo";
     const int alLinkedID = rxRow.GetInt(amBulk->amLinkedID);
-    if (rxObject.GetDbId(alInfoTable) == 0)
+    const int alKnownInfo = rxObject.GetDbId(alInfoTable);
+    if (alKnownInfo == 0)
         rxObject.SetDbId(alInfoTable, alLinkedID);
-    TW_DATA_ASSERT(rxObject.GetDbId(alInfoTable) == alLinkedID, cgFile);
+    TW_DATA_ASSERT(alKnownInfo == 0 || alKnownInfo == alLinkedID, cgFile);
     ObjectInfoSQL::ReadAt(rxObject, rxRow, amBulk->amInfo);
     rxObject.SetIsStored(true);
     const int alID = rxRow.GetInt(amBulk->amOwnID);
-    if (rxObject.GetDbId(amTableName) == 0)
+    const int alKnownID = rxObject.GetDbId(amTableName);
+    if (alKnownID == 0)
         rxObject.SetDbId(amTableName, alID);
-    TW_DATA_ASSERT(rxObject.GetDbId(amTableName) == alID, cgFile);
+    TW_DATA_ASSERT(alKnownID == 0 || alKnownID == alID, cgFile);
     ReadOwnFieldsAt(rxRow, amBulk->amOwn);
 }
 
