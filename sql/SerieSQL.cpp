@@ -6,13 +6,17 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBUpdateSteps.h"
 #include "platform/objdb/ObjectFactory.h"
+#include "platform/instrument/TPtMesswertSQL.h"
 #include "platform/objdb/RecordSet.h"
+#include "platform/objdb/RowCursor.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/SQLHelperQuery.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/util/StringHelpers.h"
 #include "sql/BulkLoadRows.h"
+
+#include <unordered_map>
 
 namespace
 {
@@ -238,19 +242,33 @@ void SerieSQL::BulkLoad(const std::vector<Serie*>& rxObjects)
 
 void SerieSQL::BulkLoadSamples(const std::vector<Serie*>& rxObjects)
 {
+    std::string alIDs;
+    std::unordered_map<int, Serie*> alMapIDtoSerie;
     for (Serie* plSerie : rxObjects)
+    {
         if (plSerie->GetDbId(cgSerieTable) != 0)
             plSerie->aSampleSet.clear();
-    std::vector<objectId*> alSamples;
-    BulkLoadRows(
-        rxObjects,
-        [](const std::string& rxIDs) { return WithSerieIDs(cgBulkLinks, rxIDs) + cgInMeasuringOrder; },
-        [&](Serie& rxSerie, RecordSet& rxRecordSet) {
-            rxSerie.aSampleSet.push_back(NewStoredSample(rxRecordSet.Get<int>("SampleID")));
-            alSamples.push_back(rxSerie.aSampleSet.back().get());
-        },
-        "alSerieIterator != rxIDtoSerie.end()", cgFile);
-    LoadSamples(alSamples);
+        AddObjectToIDMap(plSerie, alIDs, alMapIDtoSerie);
+    }
+    if (alIDs.empty())
+        return;
+    const std::string alLinks = WithSerieIDs(cgBulkLinks, alIDs);
+    std::vector<TPtMesswert*> alSamples;
+    {
+        RowCursor alRows(alLinks + cgInMeasuringOrder);
+        while (alRows.Next())
+        {
+            auto alSerie = alMapIDtoSerie.find(alRows.GetInt(0));
+            if (alSerie == alMapIDtoSerie.end())
+                ShowDataAssertion("alSerieIterator != rxIDtoSerie.end()", cgFile, __LINE__);
+            Serie& rlSerie = *alSerie->second;
+            rlSerie.aSampleSet.push_back(NewStoredSample(alRows.GetInt(1)));
+            alSamples.push_back(rlSerie.aSampleSet.back().get());
+        }
+    }
+    // The values are found through the same links, not by a list of their ids.
+    if (!alSamples.empty())
+        TPtMesswertSQL(nullptr).LoadLinked(alSamples, cgLinkTable, alIDs);
 }
 
 void SerieSQL::LoadSamples(const std::vector<objectId*>& rxSamples)

@@ -7,8 +7,10 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/ObjectInfoSQL.h"
 #include "platform/objdb/RecordSet.h"
+#include "platform/objdb/RowCursor.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/SQLHelperQuery.h"
+#include "platform/objdb/TransactionGuardSQL.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -39,14 +41,35 @@ void WriteTexts(RecordSet& rxRecordSet, const std::vector<std::string>& rxColumn
         rxRecordSet.SetValue(rxColumns[i], i < rxTexts.size() ? rxTexts[i] : std::string());
 }
 
+std::string TextAt(const RecordSet& rxRow, int axPosition)
+{
+    return rxRow.GetValue(axPosition);
+}
+
+std::string_view TextAt(const RowCursor& rxRow, int axPosition)
+{
+    return rxRow.GetText(axPosition);
+}
+
+int IntAt(const RecordSet& rxRow, int axPosition)
+{
+    return RecordSet::FromText<int>(rxRow.GetValue(axPosition));
+}
+
+int IntAt(const RowCursor& rxRow, int axPosition)
+{
+    return rxRow.GetInt(axPosition);
+}
+
 // The texts of rxCount columns from rxFirst on in rxPositions.
-std::vector<std::string> ReadTexts(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
-                                   std::size_t axFirst, std::size_t axCount)
+template <typename Row>
+std::vector<std::string> ReadTexts(const Row& rxRow, const std::vector<int>& rxPositions, std::size_t axFirst,
+                                   std::size_t axCount)
 {
     std::vector<std::string> alTexts;
     alTexts.reserve(axCount);
     for (std::size_t i = axFirst; i < axFirst + axCount; ++i)
-        alTexts.push_back(rxRecordSet.GetValue(rxPositions[i]));
+        alTexts.emplace_back(TextAt(rxRow, rxPositions[i]));
     return alTexts;
 }
 
@@ -110,49 +133,48 @@ void TPtMesswertSQL::WriteOwnFields(RecordSet& rxRecordSet)
     rxRecordSet.SetValue<int>(cgAuditrixStatus, rlValue.GetAuditrixStatus());
 }
 
-std::vector<int> TPtMesswertSQL::OwnColumnPositions(const RecordSet& rxRecordSet) const
+template <typename Row> std::vector<int> TPtMesswertSQL::OwnColumnPositions(const Row& rxRow) const
 {
     const std::vector<std::string>& rlColumns = GetMeasurementColumns();
     std::vector<int> alPositions(rlColumns.size());
     // The status is read first, as its check comes first.
-    alPositions[eAuditrixStatus] = rxRecordSet.ColumnPosition(amFieldNameExtension + rlColumns[eAuditrixStatus]);
+    alPositions[eAuditrixStatus] = rxRow.ColumnPosition(amFieldNameExtension + rlColumns[eAuditrixStatus]);
     for (std::size_t i = 0; i < eAuditrixStatus; ++i)
-        alPositions[i] = rxRecordSet.ColumnPosition(amFieldNameExtension + rlColumns[i]);
+        alPositions[i] = rxRow.ColumnPosition(amFieldNameExtension + rlColumns[i]);
     return alPositions;
 }
 
-TPtMesswertSQL::BulkColumns TPtMesswertSQL::FindBulkColumns(const RecordSet& rxRecordSet) const
+TPtMesswertSQL::BulkColumns TPtMesswertSQL::FindBulkColumns(const RowCursor& rxRows) const
 {
     BulkColumns alColumns;
     const std::string& rlPrefix = amFieldNameExtension;
-    alColumns.amLinkedID = rxRecordSet.ColumnPosition(rlPrefix + "ObjectInfoID");
-    alColumns.amInfoPrefix = rlPrefix + CreateSQLFor(ClassIDs::ObjectInfo)->GetFieldNameExtension();
-    alColumns.amInfo = ObjectInfoSQL::ColumnPositions(rxRecordSet, alColumns.amInfoPrefix);
-    alColumns.amOwnID = rxRecordSet.ColumnPosition(rlPrefix + "ID");
-    alColumns.amOwn = OwnColumnPositions(rxRecordSet);
+    alColumns.amLinkedID = rxRows.ColumnPosition(rlPrefix + "ObjectInfoID");
+    alColumns.amInfo = ObjectInfoSQL::ColumnPositions(
+        rxRows, rlPrefix + CreateSQLFor(ClassIDs::ObjectInfo)->GetFieldNameExtension());
+    alColumns.amOwnID = rxRows.ColumnPosition(rlPrefix + "ID");
+    alColumns.amOwn = OwnColumnPositions(rxRows);
     return alColumns;
 }
 
-void TPtMesswertSQL::ReadFields(RecordSet& rxRecordSet)
+// The base's steps of ReadFields, by the columns found once.
+void TPtMesswertSQL::ReadBulkRow(const RowCursor& rxRow, TPtMesswert& rxObject)
 {
-    if (!amBulk)
-    {
-        BaseObjectIdSQL::ReadFields(rxRecordSet);
-        return;
-    }
-    // The base's steps, by the columns found once.
+    pmObject = &rxObject;
+    BindObject(&rxObject);
     const std::string alInfoTable = "ObjectInfo";
-    const int alLinkedID = rxRecordSet.Get<int>(amBulk->amLinkedID);
-    if (pmObject->GetDbId(alInfoTable) == 0)
-        pmObject->SetDbId(alInfoTable, alLinkedID);
-    TW_DATA_ASSERT(pmObject->GetDbId(alInfoTable) == alLinkedID, cgFile);
-    ObjectInfoSQL::ReadAt(*pmObject, rxRecordSet, amBulk->amInfoPrefix, amBulk->amInfo);
-    pmObject->SetIsStored(true);
-    const int alID = rxRecordSet.Get<int>(amBulk->amOwnID);
-    if (pmObject->GetDbId(amTableName) == 0)
-        pmObject->SetDbId(amTableName, alID);
-    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) == alID, cgFile);
-    ReadOwnFieldsAt(rxRecordSet, amBulk->amOwn);
+    const int alLinkedID = rxRow.GetInt(amBulk->amLinkedID);
+    const int alKnownInfo = rxObject.GetDbId(alInfoTable);
+    if (alKnownInfo == 0)
+        rxObject.SetDbId(alInfoTable, alLinkedID);
+    TW_DATA_ASSERT(alKnownInfo == 0 || alKnownInfo == alLinkedID, cgFile);
+    ObjectInfoSQL::ReadAt(rxObject, rxRow, amBulk->amInfo);
+    rxObject.SetIsStored(true);
+    const int alID = rxRow.GetInt(amBulk->amOwnID);
+    const int alKnownID = rxObject.GetDbId(amTableName);
+    if (alKnownID == 0)
+        rxObject.SetDbId(amTableName, alID);
+    TW_DATA_ASSERT(alKnownID == 0 || alKnownID == alID, cgFile);
+    ReadOwnFieldsAt(rxRow, amBulk->amOwn);
 }
 
 void TPtMesswertSQL::ReadOwnFields(RecordSet& rxRecordSet)
@@ -160,57 +182,61 @@ void TPtMesswertSQL::ReadOwnFields(RecordSet& rxRecordSet)
     ReadOwnFieldsAt(rxRecordSet, OwnColumnPositions(rxRecordSet));
 }
 
-MeasuringCondition TPtMesswertSQL::ConditionAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
+template <typename Row>
+MeasuringCondition TPtMesswertSQL::ConditionAt(const Row& rxRow, const std::vector<int>& rxPositions,
                                                std::size_t axFirst)
 {
-    std::vector<std::string> alTexts = ReadTexts(rxRecordSet, rxPositions, axFirst, cgConditionColumns.size());
     if (!amBulk)
-        return MeasuringConditionText::ToCondition(alTexts);
-    // The rows of a load share few conditions.
-    auto alFound = amBulk->amConditions.find(alTexts);
+        return MeasuringConditionText::ToCondition(ReadTexts(rxRow, rxPositions, axFirst, cgConditionColumns.size()));
+    // The rows of a load share few conditions: their joined texts find them.
+    std::string& rlKey = amBulk->amConditionKey;
+    rlKey.clear();
+    for (std::size_t i = axFirst; i < axFirst + cgConditionColumns.size(); ++i)
+        (rlKey += TextAt(rxRow, rxPositions[i])) += '\x1f';
+    auto alFound = amBulk->amConditions.find(rlKey);
     if (alFound == amBulk->amConditions.end())
-    {
-        MeasuringCondition alCondition = MeasuringConditionText::ToCondition(alTexts);
-        alFound = amBulk->amConditions.emplace(std::move(alTexts), std::move(alCondition)).first;
-    }
+        alFound = amBulk->amConditions
+                      .emplace(rlKey, MeasuringConditionText::ToCondition(
+                                          ReadTexts(rxRow, rxPositions, axFirst, cgConditionColumns.size())))
+                      .first;
     return alFound->second;
 }
 
-void TPtMesswertSQL::ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions)
+template <typename Row> void TPtMesswertSQL::ReadOwnFieldsAt(const Row& rxRow, const std::vector<int>& rxPositions)
 {
     using namespace MeasuringConditionText;
-    const int alStatus = RecordSet::FromText<int>(rxRecordSet.GetValue(rxPositions[eAuditrixStatus]));
+    const int alStatus = IntAt(rxRow, rxPositions[eAuditrixStatus]);
     if (alStatus < AuditrixStatus0 || alStatus > AuditrixStatus4)
         throw std::invalid_argument("Bad certification status " + std::to_string(alStatus));
-    TPtMesswert alRead;
-    alRead.SetMeasuringCondition(ConditionAt(rxRecordSet, rxPositions, eCondition));
-    const std::string alSpectrum = rxRecordSet.GetValue(rxPositions[eSpectrum]);
-    if (!alSpectrum.empty())
-        alRead.SetSpectrum(ReflectanceSpectrum(
-            SplitValues(alSpectrum, SpectralBands::Count),
-            ToPhysical(ReadTexts(rxRecordSet, rxPositions, eSpectrumCondition, cgSpectrumColumns.size()))));
-    const std::string alLabValues = rxRecordSet.GetValue(rxPositions[eLabValues]);
+    // Everything is read before the object changes: a bad text leaves it as it was.
+    const MeasuringCondition alCondition = ConditionAt(rxRow, rxPositions, eCondition);
+    std::optional<ReflectanceSpectrum> alSpectrum;
+    const std::string alSpectrumText(TextAt(rxRow, rxPositions[eSpectrum]));
+    if (!alSpectrumText.empty())
+        alSpectrum.emplace(SplitValues(alSpectrumText, SpectralBands::Count),
+                           ToPhysical(ReadTexts(rxRow, rxPositions, eSpectrumCondition, cgSpectrumColumns.size())));
+    std::optional<LABVector> alLab;
+    const std::string alLabValues(TextAt(rxRow, rxPositions[eLabValues]));
     if (!alLabValues.empty())
     {
-        const std::vector<double> alLab = SplitValues(alLabValues, 3);
-        alRead.SetLab(LABVector(float(alLab[0]), float(alLab[1]), float(alLab[2]),
-                                ConditionAt(rxRecordSet, rxPositions, eLabCondition)));
+        const std::vector<double> alValues = SplitValues(alLabValues, 3);
+        alLab.emplace(float(alValues[0]), float(alValues[1]), float(alValues[2]),
+                      ConditionAt(rxRow, rxPositions, eLabCondition));
     }
-    alRead.SetPhysicalFilter(FilterFromText(rxRecordSet.GetValue(rxPositions[eValueFilter])));
-    alRead.SetInstrumentInfo(InstrumentInfo(rxRecordSet.GetValue(rxPositions[eInstrumentType]),
-                                            rxRecordSet.GetValue(rxPositions[eSerialNumber]),
-                                            rxRecordSet.GetValue(rxPositions[eInstrumentVersion])));
-    alRead.SetAuditrixStatus(AuditrixStatus(alStatus));
+    const ValueFilterType alFilter = FilterFromText(std::string(TextAt(rxRow, rxPositions[eValueFilter])));
+    const InstrumentInfo alInstrument(std::string(TextAt(rxRow, rxPositions[eInstrumentType])),
+                                      std::string(TextAt(rxRow, rxPositions[eSerialNumber])),
+                                      std::string(TextAt(rxRow, rxPositions[eInstrumentVersion])));
     // The object information was read into the object already.
     pmObject->ClearValues();
-    pmObject->SetMeasuringCondition(alRead.GetMeasuringCondition());
-    if (alRead.IsSpectrum())
-        pmObject->SetSpectrum(alRead.GetSpectrum());
-    if (alRead.IsLab())
-        pmObject->SetLab(alRead.GetMeasuredLab());
-    pmObject->SetPhysicalFilter(alRead.GetPhysicalFilter());
-    pmObject->SetInstrumentInfo(alRead.GetInstrumentInfo());
-    pmObject->SetAuditrixStatus(alRead.GetAuditrixStatus());
+    pmObject->SetMeasuringCondition(alCondition);
+    if (alSpectrum)
+        pmObject->SetSpectrum(*alSpectrum);
+    if (alLab)
+        pmObject->SetLab(*alLab);
+    pmObject->SetPhysicalFilter(alFilter);
+    pmObject->SetInstrumentInfo(alInstrument);
+    pmObject->SetAuditrixStatus(AuditrixStatus(alStatus));
 }
 
 void TPtMesswertSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
@@ -227,26 +253,43 @@ void TPtMesswertSQL::BulkLoad(const std::vector<TPtMesswert*>& rxObjects)
     std::unordered_map<int, TPtMesswert*> alMapIDtoMesswert;
     for (TPtMesswert* plObject : rxObjects)
         AddObjectToIDMapIn(amTableName, plObject, alIDs, alMapIDtoMesswert);
-    if (alIDs.empty())
-        return;
-    TransactionGuardSQL alGuard;
-    RecordSet alRecordSet =
-        DBServer::ExecuteSQL(GetSelectStatement() + " WHERE " + amTableName + ".ID IN(" + alIDs + ")", amTableName);
-    if (!alRecordSet.MoveFirst())
-        return;
-    // One mapper reads every row, its columns found once.
-    const int alIDColumn = alRecordSet.ColumnPosition(amFieldNameExtension + "ID");
-    TPtMesswertSQL alMapper(nullptr);
-    do
+    if (!alIDs.empty())
+        LoadRows(" WHERE " + amTableName + ".ID IN(" + alIDs + ")", alMapIDtoMesswert);
+}
+
+void TPtMesswertSQL::LoadLinked(const std::vector<TPtMesswert*>& rxObjects, const std::string& rxLinkTable,
+                                const std::string& rxOwnerIDs)
+{
+    std::unordered_map<int, TPtMesswert*> alMapIDtoMesswert;
+    for (TPtMesswert* plObject : rxObjects)
     {
-        auto alFound = alMapIDtoMesswert.find(alRecordSet.Get<int>(alIDColumn));
-        TW_DATA_ASSERT(alFound != alMapIDtoMesswert.end(), cgFile);
-        alMapper.pmObject = alFound->second;
-        alMapper.BindObject(alFound->second);
-        if (!alMapper.amBulk)
-            alMapper.amBulk = alMapper.FindBulkColumns(alRecordSet);
-        alMapper.RefreshFromRecord(alRecordSet);
-    } while (alRecordSet.MoveNext());
+        const int alID = plObject->GetDbId(amTableName);
+        if (alID != 0 && !alMapIDtoMesswert.emplace(alID, plObject).second)
+            ReportIDTwice(__LINE__);
+    }
+    TW_DATA_ASSERT(SQLHelperQuery::IsIDList(rxOwnerIDs), cgFile);
+    if (!alMapIDtoMesswert.empty())
+        LoadRows(" INNER JOIN " + rxLinkTable + " Link ON (Link.SampleID = " + amTableName
+                     + ".ID) WHERE Link.SerieID IN(" + rxOwnerIDs + ")",
+                 alMapIDtoMesswert);
+}
+
+void TPtMesswertSQL::LoadRows(const std::string& rxSelection, std::unordered_map<int, TPtMesswert*>& rxIDtoMesswert)
+{
+    TransactionGuardSQL alGuard;
+    RowCursor alRows(GetSelectStatement() + rxSelection);
+    // One mapper reads every row, its columns found once.
+    TPtMesswertSQL alMapper(nullptr);
+    alMapper.amBulk = alMapper.FindBulkColumns(alRows);
+    while (alRows.Next())
+    {
+        // A row of a value read already (a link made meanwhile) is passed over.
+        auto alFound = rxIDtoMesswert.find(alRows.GetInt(alMapper.amBulk->amOwnID));
+        if (alFound == rxIDtoMesswert.end())
+            continue;
+        alMapper.ReadBulkRow(alRows, *alFound->second);
+        rxIDtoMesswert.erase(alFound);
+    }
 }
 
 std::vector<boost::shared_ptr<objectId>> TPtMesswertSQL::GetExistingObjects(const std::string& rxIDs)

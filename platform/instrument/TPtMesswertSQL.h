@@ -6,9 +6,11 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/BaseObjectIdSQL.h"
 
-#include <map>
+class RowCursor;
+
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TPtMesswertSQL : public BaseObjectIdSQL<TPtMesswertSQL, TPtMesswert>
@@ -17,13 +19,17 @@ public:
     static constexpr ClassIDTYPE ClassID = ClassIDs::Messwert;
 
     explicit TPtMesswertSQL(objectId* pxObject);
-    void ReadFields(RecordSet& rxRecordSet) override;
     void ReadOwnFields(RecordSet& rxRecordSet) override;
     void WriteOwnFields(RecordSet& rxRecordSet) override;
     // The measured values' rows and then their ObjectInfo rows.
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
     // One query for the whole list; a value without row stays as it was.
     void BulkLoad(const std::vector<TPtMesswert*>& rxObjects) override;
+    // BulkLoad of values by the link rows (SerieID, SampleID) of
+    // rxLinkTable whose SerieID is in rxOwnerIDs, one statement joined
+    // through them; a linked value not in the list is passed over.
+    void LoadLinked(const std::vector<TPtMesswert*>& rxObjects, const std::string& rxLinkTable,
+                    const std::string& rxOwnerIDs);
     // The stored values of the ids, loaded, in the order of the rows.
     std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs) override;
 
@@ -32,25 +38,31 @@ public:
 
 private:
     // The positions of the own columns, in the order of GetMeasurementColumns.
-    std::vector<int> OwnColumnPositions(const RecordSet& rxRecordSet) const;
+    template <typename Row> std::vector<int> OwnColumnPositions(const Row& rxRow) const;
     // The condition in the six columns from axFirst on in rxPositions.
-    MeasuringCondition ConditionAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions,
-                                   std::size_t axFirst);
-    void ReadOwnFieldsAt(const RecordSet& rxRecordSet, const std::vector<int>& rxPositions);
+    template <typename Row>
+    MeasuringCondition ConditionAt(const Row& rxRow, const std::vector<int>& rxPositions, std::size_t axFirst);
+    template <typename Row> void ReadOwnFieldsAt(const Row& rxRow, const std::vector<int>& rxPositions);
+
+    // The rows of the statement ending in rxSelection read into the objects
+    // of their ids; each object is read once and leaves the map.
+    void LoadRows(const std::string& rxSelection, std::unordered_map<int, TPtMesswert*>& rxIDtoMesswert);
 
     // The columns of a bulk load's rows, found once for all of them.
     struct BulkColumns
     {
         int amOwnID = -1;
         int amLinkedID = -1;
-        std::string amInfoPrefix;
         std::vector<int> amInfo;
         std::vector<int> amOwn;
-        // The conditions met so far, by their texts.
-        std::map<std::vector<std::string>, MeasuringCondition> amConditions;
+        // The conditions met so far, by their joined texts.
+        std::unordered_map<std::string, MeasuringCondition> amConditions;
+        std::string amConditionKey;
     };
     std::optional<BulkColumns> amBulk;
-    BulkColumns FindBulkColumns(const RecordSet& rxRecordSet) const;
+    BulkColumns FindBulkColumns(const RowCursor& rxRows) const;
+    // A row of the bulk statement read into rxObject.
+    void ReadBulkRow(const RowCursor& rxRow, TPtMesswert& rxObject);
 };
 
 // The schema of Measurement, an update step.

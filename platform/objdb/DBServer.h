@@ -65,6 +65,7 @@ public:
 
 private:
     friend class RecordSet;
+    friend class RowCursor;
     friend class TransactionGuardSQL;
     friend class SavepointGuardSQL;
 

@@ -4,6 +4,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/RecordSet.h"
+#include "platform/objdb/RowCursor.h"
 
 #include <unordered_map>
 
@@ -26,33 +27,75 @@ ObjectInfoSQL::ObjectInfoSQL(objectId* pxObject) : SQLTemplate(pxObject)
 
 void ObjectInfoSQL::ReadFields(RecordSet& rxRecordSet)
 {
-    ReadAt(*pmObject, rxRecordSet, amFieldNameExtension, ColumnPositions(rxRecordSet, amFieldNameExtension));
+    ReadAt(*pmObject, rxRecordSet, ColumnPositions(rxRecordSet, amFieldNameExtension));
 }
 
-std::vector<int> ObjectInfoSQL::ColumnPositions(const RecordSet& rxRecordSet, const std::string& rxPrefix)
+namespace
+{
+std::string TextAt(const RecordSet& rxRow, int axPosition)
+{
+    return rxRow.GetValue(axPosition);
+}
+
+std::string TextAt(const RowCursor& rxRow, int axPosition)
+{
+    return std::string(rxRow.GetText(axPosition));
+}
+
+int IntAt(const RecordSet& rxRow, int axPosition)
+{
+    return rxRow.Get<int>(axPosition);
+}
+
+int IntAt(const RowCursor& rxRow, int axPosition)
+{
+    return rxRow.GetInt(axPosition);
+}
+
+template <typename Row> std::vector<int> PositionsIn(const Row& rxRow, const std::string& rxPrefix)
 {
     std::vector<int> alPositions;
-    for (const char* plColumn : {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner})
-        alPositions.push_back(rxRecordSet.ColumnPosition(rxPrefix + plColumn));
+    for (const char* plColumn : {cgID, cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner})
+        alPositions.push_back(rxRow.ColumnPosition(rxPrefix + plColumn));
     return alPositions;
 }
 
-void ObjectInfoSQL::ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::string& rxPrefix,
-                           const std::vector<int>& rxPositions)
+template <typename Row> void ReadInfo(objectId& rxObject, const Row& rxRow, const std::vector<int>& rxPositions)
 {
     const std::string alTable = "ObjectInfo";
     if (rxObject.GetDbId(alTable) == 0)
-        rxObject.SetDbId(alTable, rxRecordSet.Get<int>(rxPrefix + cgID));
-    rxObject.SetBezeichnung(String(rxRecordSet.GetValue(rxPositions[0])));
-    rxObject.SetZusatzInfo(String(rxRecordSet.GetValue(rxPositions[1])));
-    const std::string alCreated = rxRecordSet.GetValue(rxPositions[2]);
+        rxObject.SetDbId(alTable, IntAt(rxRow, rxPositions[0]));
+    rxObject.SetBezeichnung(String(TextAt(rxRow, rxPositions[1])));
+    rxObject.SetZusatzInfo(String(TextAt(rxRow, rxPositions[2])));
+    const std::string alCreated = TextAt(rxRow, rxPositions[3]);
     if (!alCreated.empty())
     {
         rxObject.SetDate(RecordSet::FromText<PtDate>(alCreated));
         rxObject.SetTime(RecordSet::FromText<PtTime>(alCreated));
     }
-    rxObject.SetOwnerGroup(rxRecordSet.GetValue(rxPositions[3]));
-    rxObject.SetOwner(rxRecordSet.GetValue(rxPositions[4]));
+    rxObject.SetOwnerGroup(TextAt(rxRow, rxPositions[4]));
+    rxObject.SetOwner(TextAt(rxRow, rxPositions[5]));
+}
+} // namespace
+
+std::vector<int> ObjectInfoSQL::ColumnPositions(const RecordSet& rxRecordSet, const std::string& rxPrefix)
+{
+    return PositionsIn(rxRecordSet, rxPrefix);
+}
+
+std::vector<int> ObjectInfoSQL::ColumnPositions(const RowCursor& rxRows, const std::string& rxPrefix)
+{
+    return PositionsIn(rxRows, rxPrefix);
+}
+
+void ObjectInfoSQL::ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::vector<int>& rxPositions)
+{
+    ReadInfo(rxObject, rxRecordSet, rxPositions);
+}
+
+void ObjectInfoSQL::ReadAt(objectId& rxObject, const RowCursor& rxRows, const std::vector<int>& rxPositions)
+{
+    ReadInfo(rxObject, rxRows, rxPositions);
 }
 
 void ObjectInfoSQL::BulkLoad(const std::vector<objectId*>& rxObjects)

@@ -6,6 +6,8 @@
 #include "platform/objdb/SQLTemplate.h"
 #include "platform/objdb/objectId.h"
 
+class RowCursor;
+
 class ObjectInfoSQL : public SQLTemplate<ObjectInfoSQL, objectId>
 {
 public:
@@ -19,10 +21,12 @@ public:
     void BulkLoad(const std::vector<objectId*>& rxObjects) override;
 
     // ReadFields in two steps for a reader of many rows: the positions of
-    // the columns under rxPrefix, found once, and the reading by them.
+    // the columns under rxPrefix (the id first), found once, and the
+    // reading by them.
     static std::vector<int> ColumnPositions(const RecordSet& rxRecordSet, const std::string& rxPrefix);
-    static void ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::string& rxPrefix,
-                       const std::vector<int>& rxPositions);
+    static std::vector<int> ColumnPositions(const RowCursor& rxRows, const std::string& rxPrefix);
+    static void ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::vector<int>& rxPositions);
+    static void ReadAt(objectId& rxObject, const RowCursor& rxRows, const std::vector<int>& rxPositions);
 };
 
 // The schema of ObjectInfo, an update step.

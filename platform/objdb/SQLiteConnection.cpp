@@ -21,37 +21,55 @@ bool OnlyBlanksAndSemicolons(const char* pxText)
     return true;
 }
 
+// Prepares exactly one statement and binds its parameters; throws with the
+// statement finalized.
+sqlite3_stmt* PrepareBound(sqlite3* pxDb, const std::string& rxText, const SQLParameters& rxParameters)
+{
+    sqlite3_stmt* plStatement = nullptr;
+    const char* plTail = nullptr;
+    if (sqlite3_prepare_v2(pxDb, rxText.c_str(), int(rxText.size()), &plStatement, &plTail) != SQLITE_OK)
+    {
+        sqlite3_finalize(plStatement);
+        throw DBServerException(ErrorText(pxDb, rxText));
+    }
+    if (!plStatement || !OnlyBlanksAndSemicolons(plTail))
+    {
+        sqlite3_finalize(plStatement);
+        throw DBServerException("SQL error: one statement expected in \"" + rxText + "\"");
+    }
+    if (sqlite3_bind_parameter_count(plStatement) != int(rxParameters.size()))
+    {
+        sqlite3_finalize(plStatement);
+        throw DBServerException("SQL error: " + std::to_string(rxParameters.size())
+                                + " values for the parameters of \"" + rxText + "\"");
+    }
+    for (int i = 0; i < int(rxParameters.size()); ++i)
+    {
+        const SQLValue& rlValue = rxParameters[i];
+        int alResult = rlValue.IsNull()      ? sqlite3_bind_null(plStatement, i + 1)
+                       : rlValue.IsInteger() ? sqlite3_bind_int64(plStatement, i + 1, rlValue.GetInteger())
+                                             : sqlite3_bind_text(plStatement, i + 1, rlValue.GetText().data(),
+                                                                 int(rlValue.GetText().size()), SQLITE_TRANSIENT);
+        if (alResult != SQLITE_OK)
+        {
+            std::string alText = ErrorText(pxDb, rxText);
+            sqlite3_finalize(plStatement);
+            throw DBServerException(alText);
+        }
+    }
+    return plStatement;
+}
+
 class Statement
 {
 public:
-    Statement(sqlite3* pxDb, const std::string& rxText) : pmDb(pxDb)
+    Statement(sqlite3* pxDb, const std::string& rxText, const SQLParameters& rxParameters)
+        : pmDb(pxDb), pmStatement(PrepareBound(pxDb, rxText, rxParameters))
     {
-        const char* plTail = nullptr;
-        if (sqlite3_prepare_v2(pxDb, rxText.c_str(), int(rxText.size()), &pmStatement, &plTail) != SQLITE_OK)
-            throw DBServerException(ErrorText(pxDb, rxText));
-        if (!pmStatement || !OnlyBlanksAndSemicolons(plTail))
-            throw DBServerException("SQL error: one statement expected in \"" + rxText + "\"");
     }
     ~Statement() { sqlite3_finalize(pmStatement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-
-    void Bind(const SQLParameters& rxParameters, const std::string& rxText)
-    {
-        if (sqlite3_bind_parameter_count(pmStatement) != int(rxParameters.size()))
-            throw DBServerException("SQL error: " + std::to_string(rxParameters.size())
-                                    + " values for the parameters of \"" + rxText + "\"");
-        for (int i = 0; i < int(rxParameters.size()); ++i)
-        {
-            const SQLValue& rlValue = rxParameters[i];
-            int alResult = rlValue.IsNull()      ? sqlite3_bind_null(pmStatement, i + 1)
-                           : rlValue.IsInteger() ? sqlite3_bind_int64(pmStatement, i + 1, rlValue.GetInteger())
-                                                 : sqlite3_bind_text(pmStatement, i + 1, rlValue.GetText().data(),
-                                                                     int(rlValue.GetText().size()), SQLITE_TRANSIENT);
-            if (alResult != SQLITE_OK)
-                throw DBServerException(ErrorText(pmDb, rxText));
-        }
-    }
 
     SQLResult Run(const std::string& rxText)
     {
@@ -112,9 +130,18 @@ SQLiteConnection::~SQLiteConnection()
 
 SQLResult SQLiteConnection::Query(const std::string& rxStatement, const SQLParameters& rxParameters)
 {
-    Statement alStatement(pmDb, rxStatement);
-    alStatement.Bind(rxParameters, rxStatement);
+    Statement alStatement(pmDb, rxStatement, rxParameters);
     return alStatement.Run(rxStatement);
+}
+
+sqlite3_stmt* SQLiteConnection::Prepare(const std::string& rxStatement, const SQLParameters& rxParameters)
+{
+    return PrepareBound(pmDb, rxStatement, rxParameters);
+}
+
+std::string SQLiteConnection::ErrorFor(const std::string& rxStatement) const
+{
+    return ErrorText(pmDb, rxStatement);
 }
 
 void SQLiteConnection::ExecuteScript(const std::string& rxScript)

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 using SQLRow = std::vector<std::optional<std::string>>;
 
@@ -30,6 +31,11 @@ public:
 
     // Exactly one statement (a closing ";" allowed), every row of its result.
     SQLResult Query(const std::string& rxStatement, const SQLParameters& rxParameters = {});
+    // Exactly one statement, prepared with its parameters bound; the caller
+    // finalizes it.
+    sqlite3_stmt* Prepare(const std::string& rxStatement, const SQLParameters& rxParameters);
+    // The text of the connection's last error, for the statement.
+    std::string ErrorFor(const std::string& rxStatement) const;
     // Several statements separated by ";", without parameters.
     void ExecuteScript(const std::string& rxScript);
 

@@ -143,6 +143,30 @@ TEST_F(SerieStoreTest, ThousandSamplesReloadInMeasuringOrder)
     EXPECT_EQ(SampleNames(alBulk), Names(0, 1000));
 }
 
+// A link to a value that is gone gives a sample of that id that stays
+// unread, by the series' own load and by the list load alike.
+TEST_F(SerieStoreTest, LinkToAMissingValueGivesAnUnreadSample)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(3);
+    const int alMissing = SampleID(*alSerie->GetSamples()[2]) + 100;
+    Committed().Execute("INSERT INTO SerieToSample (SerieID, SampleID) VALUES (" + Text(ID(*alSerie)) + ", "
+                        + Text(alMissing) + ");");
+    Serie alBulk;
+    alBulk.SetDbId("Serie", ID(*alSerie));
+    SerieMapper()->LoadObjects(std::vector<objectId*>{&alBulk});
+    const boost::shared_ptr<Serie> alReloaded = Reloaded(*alSerie);
+    for (const Serie* plLoaded : std::vector<const Serie*>{alReloaded.get(), &alBulk})
+    {
+        ASSERT_EQ(plLoaded->GetSamples().size(), 4u);
+        EXPECT_EQ(SampleNames(*plLoaded), (std::vector<std::string>{"0", "1", "2", ""}));
+        const Sample& rlMissing = *plLoaded->GetSamples()[3];
+        EXPECT_EQ(SampleID(rlMissing), alMissing);
+        EXPECT_FALSE(rlMissing.GetIsStored());
+        EXPECT_TRUE(plLoaded->GetSamples()[2]->GetIsStored());
+    }
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
+
 TEST_F(SerieStoreTest, SamplesAddedAndDeletedKeepTheirOrder)
 {
     boost::shared_ptr<Serie> alSerie = StoredSerie(4);
