@@ -14,6 +14,10 @@
 #include "platform/base/LogFile.h"
 #include "platform/gui/QtBoxRunner.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBUpdateSteps.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objui/Database.h"
+#include "app/TintWardenUIProvider.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/AppName.h"
 #include "platform/util/ApplicationVersion.h"
@@ -131,14 +135,11 @@ void MyApp::Startup(std::vector<std::string> axArguments, const std::string& rxP
     Step("Connect database");
     RegisterDatabaseClasses();
     RegisterExchangeClasses();
-    try
-    {
-        DBServer::Open((fs::path(alFolders.amData) / "twsqlite.db").string());
-    }
-    catch (const std::exception& rxError)
-    {
-        throw std::runtime_error(std::string("The database cannot be opened: ") + rxError.what());
-    }
+    if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
+        DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });
+    if (!Database::Connect(boost::make_shared<TintWardenUIProvider>(nullptr), alFolders.amData))
+        throw std::runtime_error("No database connection");
+    DB::CreateDBSQL();
 
     pmModel = boost::make_shared<TintWardenModel>();
     ApplicationModel::Install(pmModel);
