@@ -1,0 +1,153 @@
+#include "app/MyApp.h"
+#include "app/TintWardenStartupSequence.h"
+
+#include "domain/ExchangeServices.h"
+#include "platform/base/LogFile.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/Link.h"
+#include "platform/gui/Timer.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/users/DBUserStore.h"
+#include "platform/users/UserAdministration.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The program in this process on a folder of its own; the log's lines are
+// kept to be read.
+class InProcessStart : public ::testing::Test
+{
+protected:
+    InProcessStart()
+    {
+        guiqt::EnsureQtApplication();
+        amBase = fs::temp_directory_path() / ("tw-inprocess-" + std::to_string(getpid()));
+        fs::remove_all(amBase);
+        fs::create_directories(amBase / "run");
+        fs::permissions(amBase / "run", fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", (amBase / "run").c_str(), 1);
+        LogFile::Instance().ClearRecent();
+    }
+    ~InProcessStart() override { fs::remove_all(amBase); }
+
+    void Run(MyApp& rxApp, const fs::path& rxDataDir)
+    {
+        std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+        char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
+        rxApp.Main(3, alArgv);
+    }
+    // The "Startup" labels in the order they were written.
+    static std::vector<std::string> StartupLabels()
+    {
+        std::vector<std::string> alLabels;
+        for (const std::string& rlLine : LogFile::Instance().RecentLines())
+            if (const size_t alAt = rlLine.find("[Startup] "); alAt != std::string::npos)
+                alLabels.push_back(rlLine.substr(alAt + 10));
+        return alLabels;
+    }
+    static bool Logged(const std::string& rxText)
+    {
+        const auto alLines = LogFile::Instance().RecentLines();
+        return std::any_of(alLines.begin(), alLines.end(),
+                           [&](const std::string& rxLine) { return rxLine.find(rxText) != std::string::npos; });
+    }
+
+    fs::path amBase;
+};
+
+class RecordingExchange : public ExchangeServices
+{
+public:
+    void ImportFile(const std::string& rxPath) override { amImported.push_back(rxPath); }
+    std::vector<std::string> amImported;
+};
+} // namespace
+
+TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
+{
+    MyApp alApp;
+    AutoTimer alClose;
+    alClose.SetTimeoutHdl(Link([&alApp](void*) {
+        if (Application::IsInExecute())
+            alApp.QueryExit();
+        return 0L;
+    }));
+    alClose.SetTimeout(50);
+    alClose.Start();
+    Run(alApp, amBase);
+    EXPECT_EQ(StartupLabels(),
+              (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
+                                        "Setup Access control", "Setup communication", "Setup measurement device",
+                                        "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
+    EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+    EXPECT_TRUE(Logged("Current locale: "));
+}
+
+TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)
+{
+    // A database whose access control is active.
+    fs::create_directories(amBase / "data");
+    DBUserStore::RegisterUpdateStep();
+    DBServer::Open((amBase / "data" / "twsqlite.db").string());
+    UserAdministration(boost::make_shared<DBUserStore>()).CreateUser("admin", "the admin's password", true);
+    DBServer::Close();
+
+    MyApp alApp;
+    int alAsked = 0;
+    alApp.SetCredentialsProvider([&alAsked](const LoginPrompt&, Credentials&) { return ++alAsked, false; });
+    Run(alApp, amBase);
+    EXPECT_EQ(alAsked, 1);
+    EXPECT_TRUE(Logged("Fail login"));
+    EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI",
+                                                          "Connect Database", "Setup Access control", "CleanUp"}));
+    EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+}
+
+TEST_F(InProcessStart, AnUnwritableDataFolderEndsAfterTheConfigurationStep)
+{
+    std::ofstream((amBase / "plain-file").string()) << "x";
+    MyApp alApp;
+    Run(alApp, amBase / "plain-file");
+    EXPECT_TRUE(Logged("cannot be created"));
+    EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "CleanUp"}));
+    EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+}
+
+TEST_F(InProcessStart, AnExternalRequestHandsOnRegularFilesOnly)
+{
+    auto alExchange = boost::make_shared<RecordingExchange>();
+    ExchangeServices::Install(alExchange);
+    const fs::path alFile = amBase / "job.twjx";
+    std::ofstream(alFile.string()) << "<x/>";
+    fs::create_directories(amBase / "folder.twjx");
+    ASSERT_EQ(mkfifo((amBase / "pipe.twjx").c_str(), 0600), 0);
+    fs::create_symlink(alFile, amBase / "link.twjx");
+
+    MyApp alApp;
+    for (const std::string& rlRequest :
+         {"import \"" + alFile.string() + "\" now", "\"" + (amBase / "folder.twjx").string() + "\"",
+          "\"" + (amBase / "pipe.twjx").string() + "\"", "\"" + (amBase / "missing.twjx").string() + "\"",
+          "\"" + (amBase / "link.twjx").string() + "\"", std::string("ToTop"), std::string("no quotes"),
+          std::string("\"\"")})
+        alApp.HandleExternalRequest(rlRequest.c_str());
+    alApp.HandleExternalRequest(nullptr);
+    EXPECT_EQ(alExchange->amImported, (std::vector<std::string>{alFile.string(), (amBase / "link.twjx").string()}));
+    ExchangeServices::Install({});
+}
+
+TEST(StartupSequence, HelpFilesAreTriedForTheLanguageThenForCountryOne)
+{
+    EXPECT_EQ(TintWardenStartupSequence::GetHelpCandidates(49),
+              (std::vector<std::string>{"TW49.chm", "TW49.hlp", "TW1.chm", "TW1.hlp"}));
+}
