@@ -3,6 +3,7 @@
 
 #include "domain/ExchangeServices.h"
 #include "platform/base/LogFile.h"
+#include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/Link.h"
 #include "platform/gui/Timer.h"
@@ -150,4 +151,76 @@ TEST(StartupSequence, HelpFilesAreTriedForTheLanguageThenForCountryOne)
 {
     EXPECT_EQ(TintWardenStartupSequence::GetHelpCandidates(49),
               (std::vector<std::string>{"TW49.chm", "TW49.hlp", "TW1.chm", "TW1.hlp"}));
+}
+
+namespace
+{
+// Runs the program and, once its event loop runs, the steps one a turn of
+// a timer; the program is closed after the last.
+void RunWithCommands(MyApp& rxApp, std::vector<std::function<void()>> axSteps,
+                     const fs::path& rxDataDir)
+{
+    AutoTimer alTimer;
+    size_t alNext = 0;
+    alTimer.SetTimeoutHdl(Link([&](void*) {
+        if (!Application::IsInExecute())
+            return 0L;
+        if (alNext < axSteps.size())
+            Link([&axSteps, alNext](void*) { axSteps[alNext](); return 0L; }).CallAsync(nullptr);
+        else
+            rxApp.QueryExit();
+        ++alNext;
+        return 0L;
+    }));
+    alTimer.SetTimeout(30);
+    alTimer.Start();
+    std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+    char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
+    rxApp.Main(3, alArgv);
+}
+} // namespace
+
+TEST_F(InProcessStart, AFailingCommandGetsABoxAndTheNextCommandRuns)
+{
+    MyApp alApp;
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    bool alNextRan = false;
+    RunWithCommands(alApp,
+                    {[&] {
+                         plBoxes = ScriptedBoxRunner::InstallNew();
+                         plBoxes->Expect(1);
+                         throw std::runtime_error("disk full");
+                     },
+                     [&] { alNextRan = true; }},
+                    amBase);
+    ASSERT_TRUE(plBoxes);
+    EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
+    EXPECT_TRUE(alNextRan);
+    EXPECT_TRUE(Logged("Command failed: disk full"));
+    const std::vector<std::string> alLabels = StartupLabels();
+    EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Shutdown"), 1);
+}
+
+TEST_F(InProcessStart, AFatalEndStillClosesTheJobAndWritesJobOpen)
+{
+    MyApp alApp;
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    bool alNextRan = false;
+    RunWithCommands(alApp,
+                    {[&] {
+                         plBoxes = ScriptedBoxRunner::InstallNew();
+                         plBoxes->Expect(1);
+                         throw 42;
+                     },
+                     [&] { alNextRan = true; }},
+                    amBase);
+    EXPECT_FALSE(alNextRan) << "the run ended";
+    EXPECT_TRUE(Logged("Fatal error in a command"));
+    std::ifstream alSettings((amBase / "config" / "user.ini").string());
+    const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(alText.find("JobOpen=false"), std::string::npos);
+    const std::vector<std::string> alLabels = StartupLabels();
+    ASSERT_GE(alLabels.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(alLabels.end() - 3, alLabels.end()),
+              (std::vector<std::string>{"Shutdown", "Save", "CleanUp"}));
 }
