@@ -7,15 +7,6 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
-std::unique_ptr<AppDir>& Holder()
-{
-    static std::unique_ptr<AppDir> agInstance;
-    return agInstance;
-}
-} // namespace
-
 AppDir::AppDir(std::string axProgram, std::string axConfig, std::string axData)
     : amConfig(std::move(axConfig)), amData(std::move(axData))
 {
@@ -28,21 +19,17 @@ AppDir::AppDir(std::string axProgram, std::string axConfig, std::string axData)
 AppDir* AppDir::CreateAppDir(const std::string& rxProgramPath, const std::string& rxConfigDir,
                              const std::string& rxDataDir)
 {
-    const bool alFirst = !Holder();
-    Holder().reset(new AppDir(rxProgramPath, rxConfigDir, rxDataDir));
-    if (alFirst)
-        THSingleton::Register(&AppDir::DeleteAppDir);
-    return Holder().get();
+    return THSingletonOf<AppDir>::Set(new AppDir(rxProgramPath, rxConfigDir, rxDataDir));
 }
 
 AppDir* AppDir::Instance()
 {
-    return Holder().get();
+    return THSingletonOf<AppDir>::Get();
 }
 
 void AppDir::DeleteAppDir()
 {
-    Holder().reset();
+    THSingletonOf<AppDir>::Delete();
 }
 
 std::string AppDir::GetBaseName() const

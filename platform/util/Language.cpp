@@ -6,15 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <memory>
 
 namespace
 {
-std::unique_ptr<Language>& Holder()
-{
-    static std::unique_ptr<Language> agInstance;
-    return agInstance;
-}
 
 bool IsLng(const std::string& rxWord)
 {
@@ -43,21 +37,18 @@ bool Language::CreateLanguage(const std::string& rxLanguageFile)
         LogFile::Instance().Write("The language file " + rxLanguageFile + " cannot be read.", "Language");
         return false;
     }
-    const bool alFirst = !Holder();
-    Holder().reset(new Language(rxLanguageFile));
-    if (alFirst)
-        THSingleton::Register(&Language::DeleteLanguage);
+    THSingletonOf<Language>::Set(new Language(rxLanguageFile));
     return true;
 }
 
 Language* Language::Instance()
 {
-    return Holder().get();
+    return THSingletonOf<Language>::Get();
 }
 
 void Language::DeleteLanguage()
 {
-    Holder().reset();
+    THSingletonOf<Language>::Delete();
 }
 
 uint16_t Language::FindCountryCode(const std::vector<std::string>& rxArguments, uint16_t axDefault)
