@@ -7,6 +7,8 @@
 #include "platform/gui/Link.h"
 #include "platform/gui/Timer.h"
 #include "platform/gui/WorkWindow.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/util/AppConfig.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"
@@ -295,4 +297,25 @@ TEST_F(TORVELAppTest, TheLogWindowKeepsTheLastThousandLines)
     EXPECT_EQ(alLogger->GetList().GetEntryCount(), 1000);
     EXPECT_EQ(alLogger->GetList().GetEntry(999), String("line 999"));
     EXPECT_EQ(alLogger->GetList().GetEntry(0), String("line 0")) << "the oldest line left";
+}
+
+TEST_F(TORVELAppTest, TheWaitForAConfiguredMeasurementServerEndsAfterFifteenSeconds)
+{
+    amBase.InstallPostOffice();
+    auto alClock = boost::make_shared<FakeClock>();
+    Clock::Install(alClock);
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("partner"));
+    const pid_t alPartner = StartPartner(3, 500);
+    amBase.StartInstrumentLibrary();
+    EXPECT_NE(SPMLib::Instance(), nullptr);
+    EXPECT_GE(alClock->NowMs(), 15000u);
+    EXPECT_LT(alClock->NowMs(), 17000u);
+    PartnerAsked49(alPartner);
+
+    // Without a configured server nobody is asked and nothing waits.
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String(""));
+    const uint64_t alBefore = alClock->NowMs();
+    amBase.StartInstrumentLibrary();
+    EXPECT_EQ(alClock->NowMs(), alBefore);
+    SPMLib::DestroySPMLib();
 }
