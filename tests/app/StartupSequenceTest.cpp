@@ -1,5 +1,9 @@
 #include "app/MyApp.h"
+#include "app/AppFolders.h"
+#include "app/TintWardenApplicationController.h"
 #include "app/TintWardenStartupSequence.h"
+#include "app/TintWardenUIProvider.h"
+#include "platform/util/ui/StartupLogo.h"
 
 #include "domain/ExchangeServices.h"
 #include "platform/base/LogFile.h"
@@ -223,4 +227,49 @@ TEST_F(InProcessStart, AFatalEndStillClosesTheJobAndWritesJobOpen)
     ASSERT_GE(alLabels.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(alLabels.end() - 3, alLabels.end()),
               (std::vector<std::string>{"Shutdown", "Save", "CleanUp"}));
+}
+
+namespace
+{
+class RecordingLogo : public StartupLogo
+{
+public:
+    explicit RecordingLogo(std::vector<std::string>& rxTexts) : StartupLogo(nullptr, {}), rmTexts(rxTexts) {}
+    void DisplayProgress(const String& rxText) override
+    {
+        rmTexts.push_back(rxText.ToStdString());
+        StartupLogo::DisplayProgress(rxText);
+    }
+
+private:
+    std::vector<std::string>& rmTexts;
+};
+
+class LogoProvider : public TintWardenUIProvider
+{
+public:
+    using TintWardenUIProvider::TintWardenUIProvider;
+    boost::shared_ptr<StartupLogo> CreateStartupLogo() override { return boost::make_shared<RecordingLogo>(amTexts); }
+    std::vector<std::string> amTexts;
+};
+} // namespace
+
+TEST_F(InProcessStart, TheLogoShowsTheStepsFromItsOwnStepOn)
+{
+    MyApp alApp;
+    TintWardenApplicationController alController(&alApp);
+    auto plProvider = boost::make_shared<LogoProvider>(&alController);
+    alController.SetUIProvider(plProvider);
+    std::vector<std::string> alWords = {"--data-dir", amBase.string()};
+    std::string alError;
+    const AppFolders alFolders = ResolveAppFolders(alWords, TW_PROGRAM, alError);
+    ASSERT_TRUE(alError.empty());
+    alController.RunStartup({TW_PROGRAM}, alFolders, alError);
+    EXPECT_EQ(plProvider->amTexts,
+              (std::vector<std::string>{"Connecting to the database...", "Logging in...", "Setting up communication...",
+                                        "Setting up the measurement device...", "Setting up the help...",
+                                        "Setting up the printer..."}));
+    const std::vector<std::string> alLabels = StartupLabels();
+    EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Setup UI"), 1) << "logged before the logo";
+    DBServer::Close();
 }
