@@ -70,7 +70,8 @@ write_png("plate-corner-tr.png", 9, 9, corner(0, 8))
 write_png("plate-corner-bl.png", 9, 9, corner(8, 0))
 write_png("plate-corner-br.png", 9, 9, corner(0, 0))
 write_png("tintward-icon.png", 32, 32, colour_wheel(32, 32, (0, 0, 0, 0)))
-write_png("logo.png", 500, 300, colour_wheel(500, 300, (0x20, 0x30, 0x48, 255)))
+# Wide enough for the module icons, which end at x 727 and stand at y 260.
+write_png("logo.png", 760, 320, colour_wheel(760, 320, (0x20, 0x30, 0x48, 255)))
 
 # Zoom buttons: minus 1041, plus 1042; normal 10xx, activated 11xx,
 # disabled 12xx, pressed 13xx.
@@ -80,3 +81,18 @@ for plus, sign in ((False, "minus"), (True, "plus")):
     write_png("zoom-%s-active.png" % sign, 26, 25, zoom_button(plus, (0xE8, 0xE8, 0xF4), LIGHT, DARK, (0x10, 0x30, 0x90), 0))
     write_png("zoom-%s-disabled.png" % sign, 26, 25, zoom_button(plus, FACE, LIGHT, DARK, (0x9B, 0x9B, 0x9B), 0))
     write_png("zoom-%s-pressed.png" % sign, 26, 25, zoom_button(plus, (0xB9, 0xB9, 0xB9), DARK, LIGHT, (0x10, 0x10, 0x10), 1))
+
+
+def module_icon(colour):
+    # The start-up logo's add-on module icons: a rounded tile on magenta,
+    # the colour that the logo lets show through.
+    def pixel(x, y):
+        inside = math.hypot(max(abs(x - 15.5) - 10, 0), max(abs(y - 11.5) - 6, 0)) <= 4
+        return colour + (255,) if inside else (255, 0, 255, 255)
+    return pixel
+
+
+# Module icons of the start-up logo: CxF 2500, Veranto 2501, Veranto Polytint 2502.
+write_png("module-cxf.png", 32, 24, module_icon((0xE0, 0x60, 0x30)))
+write_png("module-veranto.png", 32, 24, module_icon((0x30, 0xA0, 0x60)))
+write_png("module-polytint.png", 32, 24, module_icon((0x40, 0x70, 0xD0)))
