@@ -182,21 +182,30 @@ void RunWithCommands(MyApp& rxApp, std::vector<std::function<void()>> axSteps,
     char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
     rxApp.Main(3, alArgv);
 }
+
+// Runs a command that throws what axThrow throws, answering its box, and
+// then one that notes it ran; answers the boxes shown.
+boost::shared_ptr<ScriptedBoxRunner> RunThrowing(MyApp& rxApp, const std::function<void()>& axThrow, bool& rxNextRan,
+                                                 const fs::path& rxDataDir)
+{
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    RunWithCommands(rxApp,
+                    {[&] {
+                         plBoxes = ScriptedBoxRunner::InstallNew();
+                         plBoxes->Expect(1);
+                         axThrow();
+                     },
+                     [&] { rxNextRan = true; }},
+                    rxDataDir);
+    return plBoxes;
+}
 } // namespace
 
 TEST_F(InProcessStart, AFailingCommandGetsABoxAndTheNextCommandRuns)
 {
     MyApp alApp;
-    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     bool alNextRan = false;
-    RunWithCommands(alApp,
-                    {[&] {
-                         plBoxes = ScriptedBoxRunner::InstallNew();
-                         plBoxes->Expect(1);
-                         throw std::runtime_error("disk full");
-                     },
-                     [&] { alNextRan = true; }},
-                    amBase);
+    const auto plBoxes = RunThrowing(alApp, [] { throw std::runtime_error("disk full"); }, alNextRan, amBase);
     ASSERT_TRUE(plBoxes);
     EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
     EXPECT_TRUE(alNextRan);
@@ -208,16 +217,10 @@ TEST_F(InProcessStart, AFailingCommandGetsABoxAndTheNextCommandRuns)
 TEST_F(InProcessStart, AFatalEndStillClosesTheJobAndWritesJobOpen)
 {
     MyApp alApp;
-    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     bool alNextRan = false;
-    RunWithCommands(alApp,
-                    {[&] {
-                         plBoxes = ScriptedBoxRunner::InstallNew();
-                         plBoxes->Expect(1);
-                         throw 42;
-                     },
-                     [&] { alNextRan = true; }},
-                    amBase);
+    const auto plBoxes = RunThrowing(alApp, [] { throw 42; }, alNextRan, amBase);
+    ASSERT_TRUE(plBoxes);
+    EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
     EXPECT_FALSE(alNextRan) << "the run ended";
     EXPECT_TRUE(Logged("Fatal error in a command"));
     std::ifstream alSettings((amBase / "config" / "user.ini").string());
