@@ -127,3 +127,15 @@ bool AppWindow::Close()
     Application::Quit();
     return true;
 }
+
+void AppWindow::Activate()
+{
+    WorkWindow::Activate();
+    JobHandler::Instance().EnableInstrumentMeasuring(true);
+}
+
+void AppWindow::Deactivate()
+{
+    WorkWindow::Deactivate();
+    JobHandler::Instance().EnableInstrumentMeasuring(false);
+}

@@ -3,6 +3,7 @@
 // in its title and a status line of five texts. As a view of the
 // application model it rebuilds the display windows on every change.
 
+#include "platform/base/RegisterTopWindow.h"
 #include "platform/base/String.h"
 #include "platform/gui/StatusBar.h"
 #include "platform/gui/WorkWindow.h"
@@ -23,6 +24,9 @@ public:
     void ModelChanged(const std::string& rxHint) override;
     void Resize() override;
     bool Close() override;
+    // Measurements at the instrument are taken only while the window is active.
+    void Activate() override;
+    void Deactivate() override;
 
     void UpdateTitle();
     // Lost while the bar has no items (before the first layout).
@@ -37,6 +41,8 @@ private:
     void LayoutStatusBar();
 
     TintWardenModel& rmTWModel;
+    // Boxes open over the main window while no dialog runs.
+    RegisterTopWindow amTopWindow{this};
     StatusBar amStatusBar;
     int amLastViewMode = 2;
     bool amClosingForExit = false;

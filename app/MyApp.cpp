@@ -1,28 +1,33 @@
 #include "app/MyApp.h"
 
 #include "app/AppFolders.h"
-#include "app/ArgumentList.h"
 #include "app/AppWindow.h"
+#include "app/ArgumentList.h"
 #include "app/ExitSignals.h"
-#include "domain/ClassRegistration.h"
-#include "exchange/ExchangeRegistration.h"
+#include "app/TintWardenApplicationController.h"
+#include "domain/ExchangeServices.h"
 #include "model/ApplicationModel.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/ModelAppServices.h"
 #include "model/SavePresetsDialog.h"
 #include "platform/base/Assertion.h"
+#include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
-#include "platform/gui/PdfPrinter.h"
 #include "platform/gui/QtBoxRunner.h"
+#include "platform/instrument/ui/InstrumentGuiThread.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppConfig.h"
-#include "platform/util/AppName.h"
 #include "platform/util/ApplicationVersion.h"
+#include "platform/util/OSInfo.h"
+#include "platform/util/RegistryHandler.h"
+#include "platform/colour/THSetting.h"
+#include "platform/util/AppDir.h"
 #include "platform/util/TextSegment.h"
-#include "platform/util/UserConfig.h"
 #include "platform/util/VisualizerDisplays.h"
 #include "platform/util/ui/GuiVisualizerDisplays.h"
+#include "platform/util/ui/UILogger.h"
+#include "ui/layouts/WindowPlacement.h"
 #include "views/frame/WindowListServices.h"
 #include "views/print/WindowPrinting.h"
 
@@ -30,14 +35,11 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-const ApplicationVersion cgVersion(1, 0, 3, 1, "2026-12-15");
-
 // What the model and the windows ask of the main window.
 class AppFrameServices : public FrameServices
 {
@@ -77,86 +79,99 @@ private:
     MyApp& rmApp;
 };
 
-void Step(const char* pxLabel) { LogFile::Instance().Write(pxLabel, "Startup"); }
-
-// tintward.ini comes with the program and is copied at the first start.
-void EnsureProductIni(const AppFolders& rxFolders)
+void LogStartup(const std::string& rxText)
 {
-    const fs::path alTarget = fs::path(rxFolders.amSettings) / "tintward.ini";
-    std::error_code alError;
-    if (!fs::exists(alTarget))
-        fs::copy_file(fs::path(rxFolders.amResources) / "tintward.ini", alTarget, alError);
-    AppConfig::CreateAppConfig(alTarget.string(), String(cgVersion.GetVersionString(2, false)));
-    const String alUnknown("Unknown Entry");
-    if (AppConfig::Instance()->ReadKey(String("Settings"), String("NumberOfDisplayColorInList"), alUnknown) == alUnknown)
-        AppConfig::Instance()->WriteKey(String("Settings"), String("NumberOfDisplayColorInList"), String("1000"));
+    LogFile::Instance().Write(rxText, "Startup");
 }
 } // namespace
 
 MyApp::MyApp() = default;
 MyApp::~MyApp() = default;
 
+const ApplicationVersion& MyApp::GetVersion()
+{
+    static const ApplicationVersion agVersion(1, 0, 3, 1, "2026-12-15");
+    return agVersion;
+}
+
+bool MyApp::ShowsVersionInfo()
+{
+    return GetVersion().GetVersionType() != 3;
+}
+
+void MyApp::EnsureAppConfigDefaults()
+{
+    const String alUnknown("Unknown Entry");
+    if (AppConfig::Instance()->ReadKey(String("Settings"), String("NumberOfDisplayColorInList"), alUnknown) == alUnknown)
+        AppConfig::Instance()->WriteKey(String("Settings"), String("NumberOfDisplayColorInList"), String("1000"));
+}
+
 void MyApp::Main(int axArgc, char* pxArgv[])
 {
-    std::vector<std::string> alArguments(pxArgv + 1, pxArgv + axArgc);
+    RegistryHandler::SetRootPath("Software\\Pellucor\\TintWarden");
+    const std::string alProgram = axArgc > 0 ? pxArgv[0] : "tintward";
+    if (QuitBeforeStartup(alProgram))
+        return;
     // A signal during start-up is handled once the event loop runs.
     InstallExitSignals([this] { QueryExit(); });
+    std::vector<std::string> alWords(pxArgv + std::min(axArgc, 1), pxArgv + axArgc);
+    std::string alFolderError;
+    const AppFolders alFolders = ResolveAppFolders(alWords, alProgram, alFolderError);
+    if (alFolderError.empty())
+        LogFile::Instance().SetFile((fs::path(alFolders.amData) / "tintward.log").string());
+    const std::vector<std::string> alList = BuildArgumentList(alProgram, alWords);
+    for (size_t alI = 0; alI < alList.size(); ++alI)
+        LogFile::Instance().Write("Command line argument [" + std::to_string(alI) + "]: " + alList[alI], "Language");
+
+    TintWardenApplicationController alController(this);
+    if (amCredentials)
+        alController.SetCredentialsProvider(amCredentials);
     try
     {
-        Startup(alArguments, axArgc > 0 ? pxArgv[0] : "tintward");
+        alController.RunStartup(alList, alFolders, alFolderError);
+        CreateMainWindow();
+        JobHandler::Instance().ReopenLastJob();
     }
     catch (const std::runtime_error& rxError)
     {
         LogFile::Instance().Write(rxError.what());
         std::fprintf(stderr, "%s\n", rxError.what());
-        LogFile::Instance().Write("CleanUp", "Startup");
+        CloseStartupLogo();
+        LogStartup("CleanUp");
+        ReleaseResources();
+        DBServer::Close();
+        LogFile::Instance().Flush();
         return;
     }
-    ReopenLastJob();
-    LogFile::Instance().Flush();
-    Execute();
+    RunEventLoop();
     Shutdown();
+    alController.SetUIProvider({});
+    LogStartup("CleanUp");
+    ReleaseResources();
+    DBServer::Close();
+    Application::Wait(false);
+    LogFile::Instance().Flush();
 }
 
-void MyApp::Startup(std::vector<std::string> axArguments, const std::string& rxProgram)
+void MyApp::InstallUIServices()
 {
-    std::string alError;
-    const AppFolders alFolders = ResolveAppFolders(axArguments, rxProgram, alError);
-    if (!alError.empty())
-        throw std::runtime_error(alError);
-    LogFile::Instance().SetFile((fs::path(alFolders.amData) / "tintward.log").string());
-    const std::vector<std::string> alList = BuildArgumentList(rxProgram, axArguments);
-    for (size_t alI = 0; alI < alList.size(); ++alI)
-        LogFile::Instance().Write("Command line argument [" + std::to_string(alI) + "]: " + alList[alI], "Language");
-
-    Step("Setup configuration");
-    AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", cgVersion);
-    EnsureProductIni(alFolders);
-    UserConfig::CreateUserConfig((fs::path(alFolders.amSettings) / "user.ini").string(),
-                                 String(cgVersion.GetVersionString(2, false)));
-
-    Step("Setup language");
-    if (!Text::LoadText((fs::path(alFolders.amResources) / "TW.LNG").string(), 0))
-        throw std::runtime_error("The language file " + alFolders.amResources + "/TW.LNG cannot be read.");
-
-    Step("Setup user interface");
     QtBoxRunner::Install();
     ReportSink::Install(boost::make_shared<BoxReportSink>());
     VisualizerDisplays::Install(boost::make_shared<GuiVisualizerDisplays>());
-    PdfPrinter::Install(alFolders.amData);
+}
 
-    Step("Connect database");
-    RegisterDatabaseClasses();
-    RegisterExchangeClasses();
-    try
-    {
-        DBServer::Open((fs::path(alFolders.amData) / "twsqlite.db").string());
-    }
-    catch (const std::exception& rxError)
-    {
-        throw std::runtime_error(std::string("The database cannot be opened: ") + rxError.what());
-    }
+void MyApp::InstallInstrument()
+{
+    InstallInstrumentGuiThread();
+}
 
+void MyApp::UserLoggedIn()
+{
+    JobHandler::Instance().StartInstrumentMeasuring();
+}
+
+void MyApp::CreateMainWindow()
+{
     pmModel = boost::make_shared<TintWardenModel>();
     ApplicationModel::Install(pmModel);
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
@@ -167,14 +182,50 @@ void MyApp::Startup(std::vector<std::string> axArguments, const std::string& rxP
     pmModel->RegisterView(*pmWindowList, "WindowList");
 
     pmAppWindow = std::make_unique<AppWindow>(*pmModel, 4);
+    if (LogFile::Instance().IsSwitchOn("UILog"))
+        LogFile::Instance().AddLogListener(boost::make_shared<UILogger>(nullptr));
     pmAppWindow->SetOutputSizePixel(Size(1012, 700));
+    pmPlacement = std::make_unique<WindowPlacement>(*pmAppWindow, String("AppWindow"));
+    if (OSInfo::IsTerminalServer())
+        pmAppWindow->Maximize();
     pmAppWindow->Show();
-    pmAppWindow->ToTop();
+    if (!IsSilentStart())
+        pmAppWindow->ToTop();
+    pmModel->LoadPresets((fs::path(AppDir::Instance()->GetResourceDir()) / "DefaultPresets.xml").string());
+    JobHandler::Instance().StartInstrumentMeasuring();
 }
 
-void MyApp::ReopenLastJob()
+void MyApp::RunEventLoop()
 {
-    JobHandler::Instance().ReopenLastJob();
+    LogStartup("Run");
+    LogFile::Instance().Flush();
+    Application::Wait(false);
+    // A command that fails is reported and the program goes on; anything
+    // else ends the run, which still closes the job as a quit does.
+    for (;;)
+    {
+        try
+        {
+            Execute();
+            return;
+        }
+        catch (const std::exception& rxError)
+        {
+            LogFile::Instance().Write(std::string("Command failed: ") + rxError.what());
+            ErrorBox(pmAppWindow.get(), 0x10, String("An unexpected error has occured.")).Execute();
+        }
+        catch (...)
+        {
+            LogFile::Instance().Write("Fatal error in a command");
+            ErrorBox(pmAppWindow.get(), 0x10, String("An unexpected error has occured.")).Execute();
+            if (pmAppWindow)
+            {
+                pmAppWindow->SetClosingForExit(true);
+                pmAppWindow->Close();
+            }
+            return;
+        }
+    }
 }
 
 bool MyApp::QueryExit()
@@ -191,16 +242,44 @@ bool MyApp::QueryExit()
     return alClosed;
 }
 
+void MyApp::ImportFile(const std::string& rxPath)
+{
+    ExchangeServices::Get().ImportFile(rxPath);
+}
+
+void MyApp::HandleExternalRequest(const char* pxRequest)
+{
+    const std::string alRequest = pxRequest ? pxRequest : "";
+    if (alRequest == "ToTop")
+    {
+        if (pmAppWindow)
+            pmAppWindow->ToTop();
+        return;
+    }
+    const size_t alOpen = alRequest.find('"');
+    const size_t alClose = alOpen == std::string::npos ? alOpen : alRequest.find('"', alOpen + 1);
+    const std::string alPath =
+        alOpen == std::string::npos ? std::string() : alRequest.substr(alOpen + 1, alClose == std::string::npos ? std::string::npos : alClose - alOpen - 1);
+    std::error_code alError;
+    if (alPath.empty() || !fs::is_regular_file(alPath, alError))
+    {
+        LogFile::Instance().Write("External request refused, no regular file: " + alPath, "Application");
+        return;
+    }
+    ImportFile(alPath);
+}
+
 void MyApp::Shutdown()
 {
-    LogFile::Instance().Write("Shutdown", "Startup");
+    LogStartup("Shutdown");
+    Application::Wait(true);
+    THSetting::Instance().SaveProperties();
+    pmPlacement.reset();
+    LogFile::Instance().RemoveListeners();
     pmAppWindow.reset();
-    LogFile::Instance().Write("Save", "Startup");
+    LogStartup("Save");
     InstallWindowList(nullptr);
     pmWindowList.reset();
     DisplayServices::Install({});
     FrameServices::Install({});
-    LogFile::Instance().Write("CleanUp", "Startup");
-    DBServer::Close();
-    LogFile::Instance().Flush();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The program's application object: it prepares the folders, settings,
-// texts and database, shows the main window with the display windows of
-// the model, runs the event loop and saves and releases everything after.
+// The program's application object: it runs the start-up sequence, shows the
+// main window with the display windows of the model, reopens the last job,
+// runs the event loop and saves and releases everything after.
 
 #include "model/TintWardenModel.h"
-#include "platform/gui/Application.h"
+#include "platform/users/UserAdministration.h"
+#include "platform/util/ui/TORVELApp.h"
 #include "views/frame/MyMDIWindowList.h"
 
 #include <memory>
@@ -12,8 +13,10 @@
 #include <vector>
 
 class AppWindow;
+class ApplicationVersion;
+class WindowPlacement;
 
-class MyApp : public MDIApplication
+class MyApp : public TORVELApp
 {
 public:
     MyApp();
@@ -21,19 +24,42 @@ public:
 
     void Main(int axArgc, char* pxArgv[]) override;
     bool QueryExit() override;
+    bool UsesSVLook() override { return true; }
+    // Imports an exchange file through the installed exchange services.
+    void ImportFile(const std::string& rxPath) override;
+    // "ToTop" brings the main window forward; otherwise the text's first
+    // double-quoted part names a file to import, taken only when it is a
+    // regular file.
+    void HandleExternalRequest(const char* pxRequest);
+
+    static const ApplicationVersion& GetVersion();
+    // Whether the build is no release and shows its notes at start.
+    static bool ShowsVersionInfo();
+    // Writes the application settings' defaults that are missing.
+    static void EnsureAppConfigDefaults();
+
+    // Start-up steps of the application object.
+    void InstallUIServices();
+    void InstallInstrument();
+    // After each login with the main window up.
+    void UserLoggedIn();
 
     AppWindow* GetMainWindow() const { return pmAppWindow.get(); }
     TintWardenModel& GetModel() { return *pmModel; }
     // The lines of the About box's credits.
     virtual std::vector<String> GetCredits() const;
 
+    // Tests: who answers the login (default: the login dialog).
+    void SetCredentialsProvider(const CredentialsProvider& rxProvider) { amCredentials = rxProvider; }
+
 private:
-    // Each throws std::runtime_error when the program cannot go on.
-    void Startup(std::vector<std::string> axArguments, const std::string& rxProgram);
-    void ReopenLastJob();
+    void CreateMainWindow();
+    void RunEventLoop();
     void Shutdown();
 
     boost::shared_ptr<TintWardenModel> pmModel;
     std::unique_ptr<MyMDIWindowList> pmWindowList;
     std::unique_ptr<AppWindow> pmAppWindow;
+    std::unique_ptr<WindowPlacement> pmPlacement;
+    CredentialsProvider amCredentials;
 };

@@ -2,6 +2,16 @@
 
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
+#include "app/MyApp.h"
+#include "app/Plugins.h"
+#include "platform/util/AppDir.h"
+#include "platform/util/TextFenster.h"
+#include "platform/util/ui/StartupLogo.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 void TintWardenUIProvider::PostInfo(const std::string& rxText)
 {
@@ -21,4 +31,29 @@ void TintWardenUIProvider::PostError(std::string axText)
 boost::shared_ptr<WaitHandler> TintWardenUIProvider::GetWaitHandler(bool axWait)
 {
     return boost::shared_ptr<WaitHandler>(new WaitHandler(axWait));
+}
+
+boost::shared_ptr<StartupLogo> TintWardenUIProvider::CreateStartupLogo()
+{
+    auto alPlugins = boost::make_shared<PluginList>(Point(725, 260), 1);
+    const CxFPlugin alCxF;
+    const VerantoStandardPlugin alStandard;
+    const VerantoPolytintPlugin alPolytint;
+    for (const PLPlugin* plPlugin : std::initializer_list<const PLPlugin*>{&alCxF, &alStandard, &alPolytint})
+        alPlugins->Add({plPlugin->GetName(), plPlugin->GetBitmap()});
+    return boost::make_shared<StartupLogo>(nullptr, alPlugins);
+}
+
+void TintWardenUIProvider::ShowVersionInfo()
+{
+    if (!MyApp::ShowsVersionInfo() || !AppDir::Instance())
+        return;
+    const std::filesystem::path alPath = std::filesystem::path(AppDir::Instance()->GetResourceDir()) / "VersionInfo.txt";
+    if (!std::filesystem::exists(alPath))
+        return;
+    TextFenster alWindow(nullptr, String("Version info"), 600, 440);
+    std::ifstream alFile(alPath);
+    for (std::string alLine; std::getline(alFile, alLine);)
+        alWindow.AddLine(String(alLine));
+    alWindow.AnzeigenUndWarten(false);
 }

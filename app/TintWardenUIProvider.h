@@ -4,6 +4,7 @@
 
 #include "platform/util/THVUIProvider.h"
 
+class StartupLogo;
 class TintWardenApplicationController;
 
 class TintWardenUIProvider : public THVUIProvider
@@ -17,6 +18,12 @@ public:
     void PostWarning(std::string axText) override;
     void PostError(std::string axText) override;
     boost::shared_ptr<WaitHandler> GetWaitHandler(bool axWait) override;
+
+    // The logo with the add-on modules' icons.
+    virtual boost::shared_ptr<StartupLogo> CreateStartupLogo();
+    // The notes of a build that is not a release, from VersionInfo.txt in
+    // the resources folder; nothing for a release or without the file.
+    virtual void ShowVersionInfo();
 
     TintWardenApplicationController* GetController() const { return pmController; }
 

@@ -1,5 +1,6 @@
 #include "domain/AppServices.h"
 #include "domain/Editors.h"
+#include "domain/ExchangeServices.h"
 
 #include "platform/base/InstalledSlot.h"
 
@@ -7,6 +8,7 @@ namespace
 {
 InstalledSlot<AppServices> agServices;
 InstalledSlot<Editors> agEditors;
+InstalledSlot<ExchangeServices> agExchange;
 } // namespace
 
 AppServices& AppServices::Get()
@@ -29,4 +31,15 @@ Editors& Editors::Get()
 void Editors::Install(const boost::shared_ptr<Editors>& rxEditors)
 {
     agEditors.Install(rxEditors);
+}
+
+ExchangeServices& ExchangeServices::Get()
+{
+    static ExchangeServices agDefault;
+    return agExchange.Get(agDefault);
+}
+
+void ExchangeServices::Install(const boost::shared_ptr<ExchangeServices>& rxServices)
+{
+    agExchange.Install(rxServices);
 }

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -53,6 +54,17 @@ void LayoutTopLevel(WindowImpl& rxImpl)
     QWidget* plOutput = rxImpl.pmOutput;
     if (!plFrame || !plOutput || plFrame == plOutput)
         return;
+    // An MDI child's sub-window keeps its title bar and borders: the output
+    // lies inside them, where the sub-window itself would put it.
+    if (rxImpl.amKind == WindowKind::MdiChild)
+    {
+        QStyle* plStyle = plFrame->style();
+        const int alBorder = plStyle->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, plFrame);
+        const int alTitle = plStyle->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, plFrame);
+        plOutput->setGeometry(alBorder, alTitle, std::max(0, plFrame->width() - 2 * alBorder),
+                              std::max(0, plFrame->height() - alTitle - alBorder));
+        return;
+    }
     int alBarHeight = 0;
     for (QObject* plChild : plFrame->children())
     {

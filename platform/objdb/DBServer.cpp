@@ -6,6 +6,7 @@
 #include "platform/objdb/SQLiteConnection.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -93,6 +94,16 @@ RowLocks& Locks()
 
 void DBServer::Open(const std::string& rxPath)
 {
+    OpenWith(rxPath, false);
+}
+
+void DBServer::OpenKnown(const std::string& rxPath)
+{
+    OpenWith(rxPath, true);
+}
+
+void DBServer::OpenWith(const std::string& rxPath, bool axRefuseUnknownSteps)
+{
     Close();
     ServerState& rlState = State();
     try
@@ -100,7 +111,7 @@ void DBServer::Open(const std::string& rxPath)
         rlState.pmData = std::make_unique<SQLiteConnection>(rxPath, cgBusyTimeoutMs);
         rlState.pmLocks = std::make_unique<RowLocks>(rxPath, cgBusyTimeoutMs);
         rlState.amPath = rxPath;
-        RunUpdateSteps();
+        RunUpdateSteps(axRefuseUnknownSteps);
         if (!rlState.pmData->Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'DatabaseId'")
                  .amRows.empty())
         {
@@ -354,11 +365,21 @@ bool DBServer::IsRollbackOnly(uint64_t axTransaction)
     return false;
 }
 
-void DBServer::RunUpdateSteps()
+void DBServer::RunUpdateSteps(bool axRefuseUnknownSteps)
 {
     SQLiteConnection& rlData = Connection();
     rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
                          " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
+    if (axRefuseUnknownSteps)
+    {
+        for (const auto& rlRow : rlData.Query("SELECT Number FROM DBUpdateStep ORDER BY Number").amRows)
+        {
+            const std::string alNumber = rlRow.at(0).value_or(std::string());
+            if (!State().amSteps.count(std::strtoul(alNumber.c_str(), nullptr, 10)))
+                throw DBServerException("The database was written by a newer program (update step " + alNumber +
+                                        " is unknown here).");
+        }
+    }
     for (const auto& [alNumber, rlStep] : State().amSteps)
     {
         const std::string alNumberText = std::to_string(alNumber);

@@ -20,6 +20,9 @@ public:
     // Opens (or creates) the database and runs the update steps it has not
     // run yet; an open database is closed first. Throws DBServerException.
     static void Open(const std::string& rxPath);
+    // As Open, but a database that records an update step this program does
+    // not know (one written by a newer program) is refused unchanged.
+    static void OpenKnown(const std::string& rxPath);
     // Rolls back an open transaction and gives up this process's locks.
     static void Close();
     static bool IsOpen();
@@ -82,5 +85,6 @@ private:
     static bool ReleaseSavepoint(uint64_t axSavepoint);
     // Undoes the savepoint's work and any doom raised inside it.
     static void RollbackSavepoint(uint64_t axSavepoint);
-    static void RunUpdateSteps();
+    static void OpenWith(const std::string& rxPath, bool axRefuseUnknownSteps);
+    static void RunUpdateSteps(bool axRefuseUnknownSteps);
 };

@@ -18,4 +18,6 @@ enum DBUpdateStepNumber : unsigned long
     eStepCustomer = 11,
     eStepStandard = 12,
     eStepDatabaseId = 13,
+    // The conversion of older colour data; nothing to convert in our databases.
+    eStepQNRAConversion = 2010071601,
 };

@@ -1,11 +1,14 @@
 #include "platform/objdb/PtBase.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBUpdateSteps.h"
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/objectId.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace
 {
@@ -46,4 +49,26 @@ PtBase& DB::Instance()
 {
     static PtBase agInstance;
     return agInstance;
+}
+
+namespace
+{
+bool agSQLCreated = false;
+}
+
+void DB::CreateDBSQL()
+{
+    if (!DBServer::IsOpen())
+        throw std::runtime_error("No database connection");
+    if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
+        throw std::runtime_error("The database update steps were not registered before the connection.");
+    // The object database registers one mapper of its own, the object information.
+    if (SQLFactory::Instance().GetRegisteredCount() < 2)
+        throw std::runtime_error("The database classes were not registered before the connection.");
+    agSQLCreated = true;
+}
+
+bool DB::IsCreated()
+{
+    return agSQLCreated && DBServer::IsOpen();
 }

@@ -27,4 +27,9 @@ class DB
 {
 public:
     static PtBase& Instance();
+    // Makes the object database usable once the database is connected; throws
+    // std::runtime_error when the connection, the mappers beyond the object
+    // database's own or the conversion step were not set up before.
+    static void CreateDBSQL();
+    static bool IsCreated();
 };

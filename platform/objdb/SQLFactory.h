@@ -34,6 +34,7 @@ public:
     boost::shared_ptr<SQL> CreateSQL(objectId* pxObject) const;
     boost::shared_ptr<SQL> CreateSQL(const boost::shared_ptr<objectId>& rxObject) const;
     bool IsRegistered(ClassIDTYPE axClassID) const;
+    size_t GetRegisteredCount() const { return amEntries.size(); }
 
 private:
     struct Entry

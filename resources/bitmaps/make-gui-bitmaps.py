@@ -70,7 +70,8 @@ write_png("plate-corner-tr.png", 9, 9, corner(0, 8))
 write_png("plate-corner-bl.png", 9, 9, corner(8, 0))
 write_png("plate-corner-br.png", 9, 9, corner(0, 0))
 write_png("tintward-icon.png", 32, 32, colour_wheel(32, 32, (0, 0, 0, 0)))
-write_png("logo.png", 500, 300, colour_wheel(500, 300, (0x20, 0x30, 0x48, 255)))
+# Wide enough for the module icons, which end at x 727 and stand at y 260.
+write_png("logo.png", 760, 320, colour_wheel(760, 320, (0x20, 0x30, 0x48, 255)))
 
 # Zoom buttons: minus 1041, plus 1042; normal 10xx, activated 11xx,
 # disabled 12xx, pressed 13xx.
@@ -130,3 +131,16 @@ def exclamation(x, y):
 # Audit status icons: 1352 certified (status 1), 1353 warning (status 2).
 write_png("audit-status-1.png", 12, 12, audit_icon((0x1E, 0x8C, 0x3C), tick))
 write_png("audit-status-2.png", 12, 12, audit_icon((0xE0, 0x7A, 0x10), exclamation))
+def module_icon(colour):
+    # The start-up logo's add-on module icons: a rounded tile on magenta,
+    # the colour that the logo lets show through.
+    def pixel(x, y):
+        inside = math.hypot(max(abs(x - 15.5) - 10, 0), max(abs(y - 11.5) - 6, 0)) <= 4
+        return colour + (255,) if inside else (255, 0, 255, 255)
+    return pixel
+
+
+# Module icons of the start-up logo: CxF 2500, Veranto 2501, Veranto Polytint 2502.
+write_png("module-cxf.png", 32, 24, module_icon((0xE0, 0x60, 0x30)))
+write_png("module-veranto.png", 32, 24, module_icon((0x30, 0xA0, 0x60)))
+write_png("module-polytint.png", 32, 24, module_icon((0x40, 0x70, 0xD0)))

@@ -1,6 +1,8 @@
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "app/AppWindow.h"
+#include "platform/gui/MDIWindow.h"
+#include <QMdiSubWindow>
 #include "domain/Auftrag.h"
 #include "domain/Serie.h"
 #include "model/ApplicationModel.h"
@@ -95,6 +97,14 @@ TEST_F(AppWindowTest, TheDisplayWindowsFollowTheOpenJob)
     EXPECT_EQ(GetWindowList().GetWindows().size(), 2u);
     EXPECT_EQ(pmWindow->GetMDIWindows().size(), 2u);
     EXPECT_FALSE(GrabPicture(*pmWindow, "main-window-two-statistics").empty());
+    // Each display window keeps its caption bar: its output lies below it.
+    for (MDIWindow* plChild : pmWindow->GetMDIWindows())
+    {
+        const QWidget* plFrame = guiqt::FrameOf(plChild);
+        const QWidget* plOutput = plChild->GetWindowImpl()->pmOutput;
+        EXPECT_GE(plOutput->y(), 16);
+        EXPECT_LT(plOutput->height(), plFrame->height() - 16);
+    }
 
     pmWindow->SetStatusText(2, String("measured"));
     pmModel->SetQuickCompareJob({});

@@ -1,5 +1,7 @@
 #include "app/AppFolders.h"
 #include "app/ArgumentList.h"
+#include "platform/util/PostOffice.h"
+#include "platform/util/PostOfficeMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +36,14 @@ std::string ReadAll(const fs::path& rxPath)
 // The program offscreen on that data folder.
 pid_t StartProgram(const fs::path& rxDataDir)
 {
+    // A screen as large as a desktop's, so that the main window gets its full width.
+    const fs::path alScreen = fs::temp_directory_path() / ("tw-screen-" + std::to_string(getpid()) + ".json");
+    std::ofstream(alScreen.string()) << R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1600, "height": 1200,
+        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     const pid_t alChild = fork();
     if (alChild == 0)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + alScreen.string()).c_str(), 1);
         execl(TW_PROGRAM, TW_PROGRAM, "--data-dir", rxDataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -101,34 +107,79 @@ TEST(AppFolders, AMissingOrUnusableDataDirIsAnError)
     fs::remove(alFile);
 }
 
-// The program itself, offscreen: it starts on its own folders, and SIGTERM
-// ends it as a user's quit does.
-TEST(Program, StartsOnADataDirAndEndsCleanlyOnSigterm)
+// Runs a shell command and answers what it printed.
+std::string Output(const std::string& rxCommand)
+{
+    std::string alText;
+    if (FILE* plPipe = popen(rxCommand.c_str(), "r"))
+    {
+        char alBuffer[256];
+        while (fgets(alBuffer, sizeof alBuffer, plPipe))
+            alText += alBuffer;
+        pclose(plPipe);
+    }
+    return alText;
+}
+
+// The program itself, offscreen: it starts on its own folders, answers the
+// post office once its event loop runs, and SIGTERM ends it as a user's
+// quit does.
+TEST(Program, StartsOnADataDirAnswersThePostOfficeAndEndsCleanlyOnSigterm)
 {
     const fs::path alBase = TempFolder("program");
+    fs::create_directories(alBase / "run");
+    fs::permissions(alBase / "run", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (alBase / "run").c_str(), 1);
     const pid_t alChild = StartProgram(alBase);
     ASSERT_GE(alChild, 0);
-    const fs::path alLog = alBase / "data" / "tintward.log";
-    for (int alI = 0; alI < 200 && ReadAll(alLog).find("opened by") == std::string::npos; ++alI)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(alChild, SIGTERM);
-    int alStatus = 0;
-    waitpid(alChild, &alStatus, 0);
-    ASSERT_TRUE(WIFEXITED(alStatus));
-    EXPECT_EQ(WEXITSTATUS(alStatus), 0);
 
-    const std::string alLogText = ReadAll(alLog);
+    PostOffice* plOffice = PostOffice::CreatePostOffice("tw-probe");
+    char alStatus = 9;
+    for (int alI = 0; alI < 200 && alStatus != 0; ++alI)
+    {
+        MyMemoryBlock alAnswer;
+        if (!plOffice->SendAndReceive("tintward", PO_READY_STATE, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE) ||
+            !ReadStatusAnswer(alAnswer, alStatus))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(alStatus, 0) << "request 5 once the event loop runs";
+    MyMemoryBlock alRectangle;
+    short alX = 0, alY = 0, alWidth = 0, alHeight = 0;
+    ASSERT_TRUE(plOffice->SendAndReceive("tintward", PO_WINDOW_RECTANGLE, MyMemoryBlock(), alRectangle, PO_WAIT_SERVE));
+    alRectangle >> alStatus >> alX >> alY >> alWidth >> alHeight;
+    EXPECT_TRUE(alRectangle);
+    EXPECT_GE(alWidth, 1012);
+    EXPECT_GE(alHeight, 145);
+    PostOffice::DestroyPostOffice();
+
+    kill(alChild, SIGTERM);
+    int alExit = 0;
+    waitpid(alChild, &alExit, 0);
+    ASSERT_TRUE(WIFEXITED(alExit));
+    EXPECT_EQ(WEXITSTATUS(alExit), 0);
+
+    const std::string alLogText = ReadAll(alBase / "data" / "tintward.log");
     size_t alPos = 0;
-    for (const char* plLabel : {"[Startup] Setup configuration", "[Startup] Setup language", "[Startup] Connect database",
-                                "[Startup] Shutdown", "[Startup] Save", "[Startup] CleanUp"})
+    for (const char* plLabel :
+         {"[Startup] Setup configuration", "[Startup] Setup Language", "[Startup] Setup UI", "[Startup] Connect Database",
+          "[Startup] Setup Access control", "[Startup] Setup communication", "[Startup] Setup measurement device",
+          "[Startup] Setup Help", "[Startup] Setup Printer", "[Startup] Run", "[Startup] Shutdown", "[Startup] Save",
+          "[Startup] CleanUp"})
     {
         alPos = alLogText.find(plLabel, alPos);
         EXPECT_NE(alPos, std::string::npos) << plLabel;
     }
-    EXPECT_NE(ReadAll(alBase / "config" / "user.ini").find("JobOpen=false"), std::string::npos);
+    const std::string alSettings = ReadAll(alBase / "config" / "user.ini");
+    EXPECT_NE(alSettings.find("JobOpen=false"), std::string::npos);
+    EXPECT_NE(alSettings.find("[AppWindow]"), std::string::npos) << "the placement is saved";
+    EXPECT_NE(alSettings.find("sizeX=" + std::to_string(alWidth)), std::string::npos) << alSettings;
     EXPECT_TRUE(fs::exists(alBase / "config" / "tintward.ini"));
-    EXPECT_TRUE(fs::exists(alBase / "data" / "twsqlite.db"));
+    const std::string alTables = Output("sqlite3 " + (alBase / "data" / "twsqlite.db").string() + " .tables");
+    for (const char* plTable : {"DBUpdateStep", "DatabaseId", "ObjectInfo"})
+        EXPECT_NE(alTables.find(plTable), std::string::npos) << plTable << " in " << alTables;
+    EXPECT_EQ(Output("sqlite3 " + (alBase / "data" / "twsqlite.db").string() +
+                     " 'SELECT count(*) FROM DBUpdateStep WHERE Number = 2010071601'"),
+              "1\n");
     fs::remove_all(alBase);
 }
 

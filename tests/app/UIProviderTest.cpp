@@ -1,5 +1,10 @@
 #include "app/TintWardenUIProvider.h"
 
+#include "app/Plugins.h"
+#include "platform/gui/BitmapTable.h"
+#include "platform/util/ui/StartupLogo.h"
+#include "tests/platform/util/ui/UiTest.h"
+
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/base/ScriptedBoxRunner.h"
 
@@ -128,4 +133,27 @@ TEST_F(UIProviderTest, NoUIProviderShowsNothing)
     EXPECT_FALSE(alProvider.HasUserInterface());
     EXPECT_FALSE(alProvider.GetWaitHandler(true));
     EXPECT_FALSE(WaitHandler::IsWaiting());
+}
+
+TEST(UIProviderLogo, ListsTheThreeModulesRightAlignedAtTheIconRow)
+{
+    guiqt::EnsureQtApplication();
+    TintWardenUIProvider alProvider(nullptr);
+    const boost::shared_ptr<StartupLogo> plLogo = alProvider.CreateStartupLogo();
+    ASSERT_TRUE(plLogo);
+    plLogo->ShowProgressText(String("Setting up the printer..."));
+    const BitmapPixels alPicture = plLogo->GetPicture();
+    // Three icons 32 wide end at x 727: CxF, Veranto, Veranto Polytint.
+    const Color alCxF = BitmapTable::GetPixels(CxFPlugin().GetBitmap()).GetPixel(16, 12);
+    const Color alVeranto = BitmapTable::GetPixels(VerantoStandardPlugin().GetBitmap()).GetPixel(16, 12);
+    const Color alPolytint = BitmapTable::GetPixels(VerantoPolytintPlugin().GetBitmap()).GetPixel(16, 12);
+    EXPECT_EQ(alPicture.GetPixel(727 - 96 + 16, 272), alCxF);
+    EXPECT_EQ(alPicture.GetPixel(727 - 64 + 16, 272), alVeranto);
+    EXPECT_EQ(alPicture.GetPixel(727 - 32 + 16, 272), alPolytint);
+    EXPECT_EQ(plLogo->GetTextBox().GetPosPixel(), Point(524, alPicture.GetSizePixel().Height() - 30));
+    EXPECT_EQ((std::vector<std::string>{CxFPlugin().GetName(), VerantoStandardPlugin().GetName(),
+                                        VerantoPolytintPlugin().GetName()}),
+              (std::vector<std::string>{"CxF", "Veranto", "Veranto Polytint"}));
+    plLogo->Show();
+    EXPECT_FALSE(GrabPicture(*plLogo, "startup-logo-modules").empty());
 }

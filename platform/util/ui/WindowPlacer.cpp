@@ -1,5 +1,6 @@
 #include "platform/util/ui/WindowPlacer.h"
 
+#include "platform/base/LogFile.h"
 #include "platform/gui/System.h"
 #include "platform/gui/Window.h"
 
@@ -7,7 +8,7 @@
 
 WindowPlacer::WindowPlacer(Window* pxParent, Window& rxDialog, unsigned short axMode)
 {
-    if (axMode != WINDOWPLACER_CENTER)
+    if (axMode != WINDOWPLACER_CENTER && axMode != WINDOWPLACER_LOGO)
         return;
     const Size alScreen = System::GetScreenSizePixel();
     Point alOrigin(0, 0);
@@ -23,4 +24,9 @@ WindowPlacer::WindowPlacer(Window* pxParent, Window& rxDialog, unsigned short ax
     alX = std::max(0L, std::min(alX, long(alScreen.Width() - alSize.Width())));
     alY = std::max(0L, std::min(alY, long(alScreen.Height() - alSize.Height())));
     rxDialog.SetPosPixel(Point(alX, alY));
+}
+
+void WindowPlacer::SetWindowToTop(const std::string& rxTitle)
+{
+    LogFile::Instance().Write("Window to the top: " + rxTitle, "Application");
 }

@@ -205,7 +205,7 @@ TEST_F(Controls, FixedBitmapShowsATableBitmap)
     alPicture.SetBitmap(Bitmap(std::string("logo.bmp")));
     EXPECT_EQ(alPicture.GetBitmap(), Bitmap(std::string("logo.bmp")));
     auto* plLabel = static_cast<QLabel*>(guiqt::OutputOf(&alPicture));
-    EXPECT_EQ(plLabel->pixmap().size(), QSize(500, 300));
+    EXPECT_EQ(plLabel->pixmap().size(), QSize(760, 320));
 }
 
 namespace

@@ -156,7 +156,7 @@ TEST(BitmapTableTest, IdsAndFileNamesFindTheirPictures)
     guiqt::EnsureQtApplication();
     for (uint32_t alId : {2020u, 2021u, 2022u, 2023u})
         EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(alId))), Size(9, 9)) << alId;
-    EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(std::string("logo.bmp"))), Size(500, 300));
+    EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(std::string("logo.bmp"))), Size(760, 320));
     EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(256))), Size(32, 32));
     EXPECT_FALSE(BitmapTable::Exists(Bitmap(ResId(31337))));
     EXPECT_TRUE(BitmapTable::GetPath(Bitmap(std::string("nowhere.bmp"))).empty());

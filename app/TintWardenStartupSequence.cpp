@@ -1,0 +1,236 @@
+#include "app/TintWardenStartupSequence.h"
+
+#include "app/MyApp.h"
+#include "app/TintWardenApplicationController.h"
+#include "app/TintWardenUIProvider.h"
+#include "domain/ClassRegistration.h"
+#include "exchange/ExchangeRegistration.h"
+#include "platform/base/LogFile.h"
+#include "platform/base/StoredEnums.h"
+#include "platform/colour/PhysicalConditions.h"
+#include "platform/colour/THSetting.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Help.h"
+#include "platform/gui/PdfPrinter.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBUpdateSteps.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objui/Database.h"
+#include "platform/users/DBUserStore.h"
+#include "platform/util/AppConfig.h"
+#include "platform/util/AppDir.h"
+#include "platform/util/AppName.h"
+#include "platform/util/Language.h"
+#include "platform/util/MyPrinter.h"
+#include "platform/util/TORVELConfig.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+#include "platform/util/ui/StartupLogo.h"
+#include "platform/util/ui/TORVELApp.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+String StartupText(int axIndex)
+{
+    return TextSegment(String("StartupSequence"))[axIndex];
+}
+} // namespace
+
+TintWardenStartupSequence::~TintWardenStartupSequence() = default;
+
+void TintWardenStartupSequence::Run(const std::vector<std::string>& rxArguments, const AppFolders& rxFolders,
+                                    const std::string& rxFolderError)
+{
+    amArguments = rxArguments;
+    amFolders = rxFolders;
+    boost::shared_ptr<WaitHandler> alWait;
+    if (pmController->GetUIProvider())
+        alWait = pmController->GetUIProvider()->GetWaitHandler(true);
+    CheckWindowsVersion();
+    SetupConfiguration(rxFolderError);
+    SetupLanguage();
+    SetupUI();
+    ShowStartupLogo();
+    ShowVersionInfo();
+    ConnectDatabase();
+    SetupAccessControl();
+    SetupPhysicalFilterNames();
+    SetupCommunication();
+    SetupMeasurementDevice();
+    SetupHelp();
+    SetupPrinter();
+}
+
+void TintWardenStartupSequence::LogStep(const std::string& rxText, const std::string& rxLabel)
+{
+    if (pmStartupLogo)
+        pmStartupLogo->DisplayProgress(String(rxText.empty() ? rxLabel : rxText));
+    LogFile::Instance().Write(rxLabel, "Startup");
+}
+
+std::vector<std::string> TintWardenStartupSequence::GetHelpCandidates(uint16_t axCountryCode)
+{
+    const std::string alOwn = "TW" + std::to_string(axCountryCode);
+    return {alOwn + ".chm", alOwn + ".hlp", "TW1.chm", "TW1.hlp"};
+}
+
+void TintWardenStartupSequence::CheckWindowsVersion()
+{
+    // Every system this program builds for is recent enough.
+}
+
+void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderError)
+{
+    LogFile::Instance().Write("Setup configuration", "Startup");
+    const char* plLocale = std::setlocale(LC_ALL, nullptr);
+    LogFile::Instance().Write(std::string("Current locale: ") + (plLocale ? plLocale : ""), "Locale");
+    if (!rxFolderError.empty())
+        throw std::runtime_error(rxFolderError);
+    bool alSilent = false;
+    for (const std::string& rlArgument : amArguments)
+        alSilent = alSilent || rlArgument == "-S";
+    TORVELApp::SetSilentStart(alSilent);
+    AppDir::CreateAppDir(amArguments.empty() ? std::string("tintward") : amArguments.front(), amFolders.amSettings,
+                         amFolders.amData);
+    AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", MyApp::GetVersion());
+    const String alVersion(MyApp::GetVersion().GetVersionString(2, false));
+    const fs::path alIni = fs::path(amFolders.amSettings) / (AppDir::Instance()->GetBaseName() + ".ini");
+    std::error_code alError;
+    if (!fs::exists(alIni))
+        fs::copy_file(fs::path(amFolders.amResources) / "tintward.ini", alIni, alError);
+    AppConfig::CreateAppConfig(alIni.string(), alVersion);
+    UserConfig::CreateUserConfig((fs::path(amFolders.amSettings) / "user.ini").string(), alVersion);
+    TORVELConfig::CreateTORVELConfig((fs::path(amFolders.amSettings) / "Torvel.INI").string());
+    THSetting::Instance().LoadProperties();
+    MyApp::EnsureAppConfigDefaults();
+}
+
+void TintWardenStartupSequence::SetupLanguage()
+{
+    LogStep("Setup Language", "Setup Language");
+    uint16_t alCode = Language::FindCountryCode(amArguments);
+    for (std::string& rlArgument : amArguments)
+        for (char& rlChar : rlArgument)
+            rlChar = char(std::toupper(static_cast<unsigned char>(rlChar)));
+    const std::string alFile = (fs::path(AppDir::Instance()->GetLanguageDir()) / "TW.LNG").string();
+    if (!Language::CreateLanguage(alFile))
+        throw std::runtime_error("The language file " + alFile + " cannot be read.");
+    if (alCode != 0)
+        Language::Instance()->SetLanguageByCountryCode(alCode);
+    LoadTexts("TW");
+}
+
+void TintWardenStartupSequence::LoadTexts(const std::string& rxName)
+{
+    const std::string alPath = (fs::path(AppDir::Instance()->GetLanguageDir()) / (rxName + ".LNG")).string();
+    if (!Text::LoadText(alPath, Language::Instance()->GetCountryCode()))
+        throw std::runtime_error("The language file " + alPath + " cannot be read.");
+}
+
+void TintWardenStartupSequence::SetupUI()
+{
+    LogStep(StartupText(10).ToStdString(), "Setup UI");
+    Application::EnableSVLook(true);
+    pmApp->InstallUIServices();
+}
+
+void TintWardenStartupSequence::ShowStartupLogo()
+{
+    const boost::shared_ptr<TintWardenUIProvider> alProvider = pmController->GetTintWardenUIProvider();
+    if (!alProvider)
+        return;
+    pmStartupLogo = alProvider->CreateStartupLogo();
+    if (!pmStartupLogo)
+        return;
+    pmStartupLogo->Show();
+    for (int alI = 0; alI < 20; ++alI)
+        Application::Reschedule();
+}
+
+void TintWardenStartupSequence::ShowVersionInfo()
+{
+    if (const boost::shared_ptr<TintWardenUIProvider> alProvider = pmController->GetTintWardenUIProvider())
+        alProvider->ShowVersionInfo();
+}
+
+void TintWardenStartupSequence::ConnectDatabase()
+{
+    LogStep(StartupText(1).ToStdString(), "Connect Database");
+    RegisterDatabaseClasses();
+    RegisterExchangeClasses();
+    DBUserStore::RegisterUpdateStep();
+    if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
+        DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });
+    if (!Database::Connect(pmController->GetUIProvider(), amFolders.amData))
+        throw std::runtime_error("No database connection");
+    DB::CreateDBSQL();
+}
+
+void TintWardenStartupSequence::SetupAccessControl()
+{
+    LogStep(StartupText(2).ToStdString(), "Setup Access control");
+    if (!pmController->Login())
+        throw std::runtime_error("Fail login");
+}
+
+void TintWardenStartupSequence::SetupPhysicalFilterNames()
+{
+    const TextSegment alNames(String("PhysicalFilterStrings"));
+    for (int alType : {1, 3, 5, 2, 7, 8, 9})
+        ActualFilterClass::SetDisplayFilterName(ValueFilterType(alType), alNames[alType]);
+}
+
+void TintWardenStartupSequence::SetupCommunication()
+{
+    LogStep(StartupText(3).ToStdString(), "Setup communication");
+    pmApp->InstallPostOffice();
+}
+
+void TintWardenStartupSequence::SetupMeasurementDevice()
+{
+    LogStep(StartupText(5).ToStdString(), "Setup measurement device");
+    const boost::shared_ptr<THVUIProvider>& rlProvider = pmController->GetUIProvider();
+    if (rlProvider && rlProvider->HasUserInterface())
+        pmApp->StartInstrumentLibrary();
+    pmApp->InstallInstrument();
+}
+
+void TintWardenStartupSequence::SetupHelp()
+{
+    LogStep(StartupText(7).ToStdString(), "Setup Help");
+    const fs::path alFolder = AppDir::Instance()->GetHelpDir();
+    for (const std::string& rlName : GetHelpCandidates(Language::Instance()->GetCountryCode()))
+    {
+        std::error_code alError;
+        if (!fs::exists(alFolder / rlName, alError))
+            continue;
+        auto* plHelp = new Help;
+        plHelp->SetHelpFile(String((alFolder / rlName).string()));
+        delete Application::ChangeHelp(plHelp);
+        Application::EnableHelp(3);
+        return;
+    }
+}
+
+void TintWardenStartupSequence::SetupPrinter()
+{
+    LogStep(StartupText(8).ToStdString(), "Setup Printer");
+    PdfPrinter::Install(amFolders.amData);
+    MyPrinter* plPrinter = MyPrinter::CreateMyPrinter(String());
+    auto ReadType = [](const char* pxKey) {
+        return THHeaderFooterTYPE(std::atoi(
+            AppConfig::Instance()->ReadKey(String("Settings"), String(pxKey), String("1")).ToStdString().c_str()));
+    };
+    if (plPrinter)
+    {
+        plPrinter->SetHeaderType(ReadType("PrintHeader"));
+        plPrinter->SetFooterType(ReadType("PrintFooter"));
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The steps that prepare the program before its main window: configuration,
+// language, user interface, start-up logo, database, login, communication,
+// instrument, help and printer, in this order. A step that cannot go on
+// throws std::runtime_error and the steps after it do not run.
+
+#include "app/AppFolders.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+class MyApp;
+class StartupLogo;
+class TintWardenApplicationController;
+
+class TintWardenStartupSequence
+{
+public:
+    TintWardenStartupSequence(TintWardenApplicationController* pxController, MyApp* pxApp)
+        : pmController(pxController), pmApp(pxApp) {}
+    virtual ~TintWardenStartupSequence();
+
+    void Run(const std::vector<std::string>& rxArguments, const AppFolders& rxFolders, const std::string& rxFolderError);
+
+    // Each step's text on the logo (once there is one), its label in the log.
+    void LogStep(const std::string& rxText, const std::string& rxLabel);
+
+    // The four help files tried, in this order.
+    static std::vector<std::string> GetHelpCandidates(uint16_t axCountryCode);
+
+private:
+    void CheckWindowsVersion();
+    void SetupConfiguration(const std::string& rxFolderError);
+    void SetupLanguage();
+    void LoadTexts(const std::string& rxName);
+    void SetupUI();
+    void ShowStartupLogo();
+    void ShowVersionInfo();
+    void ConnectDatabase();
+    void SetupAccessControl();
+    void SetupPhysicalFilterNames();
+    void SetupCommunication();
+    void SetupMeasurementDevice();
+    void SetupHelp();
+    void SetupPrinter();
+
+    TintWardenApplicationController* pmController;
+    MyApp* pmApp;
+    std::vector<std::string> amArguments;
+    AppFolders amFolders;
+    boost::shared_ptr<StartupLogo> pmStartupLogo;
+};

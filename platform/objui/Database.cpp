@@ -1,0 +1,52 @@
+#include "platform/objui/Database.h"
+
+#include "platform/base/LogFile.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/util/THVUIProvider.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool Fail(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxText)
+{
+    LogFile::Instance().Write(rxText, "Database");
+    if (rxProvider)
+        rxProvider->PostError(rxText);
+    return false;
+}
+} // namespace
+
+std::string Database::GetPath(const std::string& rxDataFolder, const std::string& rxName)
+{
+    return (fs::path(rxDataFolder) / (rxName + ".db")).string();
+}
+
+bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,
+                       const std::string& rxName)
+{
+    std::error_code alError;
+    if (!fs::is_directory(rxDataFolder, alError))
+    {
+        fs::create_directories(rxDataFolder, alError);
+        if (alError)
+            return Fail(rxProvider, "The database folder " + rxDataFolder + " cannot be created: " + alError.message());
+        fs::permissions(rxDataFolder, fs::perms::owner_all, fs::perm_options::replace, alError);
+    }
+    const std::string alPath = GetPath(rxDataFolder, rxName);
+    boost::shared_ptr<WaitHandler> alWait;
+    if (rxProvider)
+        alWait = rxProvider->GetWaitHandler(true);
+    try
+    {
+        DBServer::OpenKnown(alPath);
+    }
+    catch (const std::exception& rlError)
+    {
+        return Fail(rxProvider, "The database " + alPath + " cannot be opened: " + rlError.what());
+    }
+    return true;
+}

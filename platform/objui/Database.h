@@ -1,0 +1,25 @@
+#pragma once
+// The connection of the program to its database: "<name>.db" in the data
+// folder, opened or created there and brought up to date by the registered
+// update steps.
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class THVUIProvider;
+
+class Database
+{
+public:
+    // Opens "<rxName>.db" in rxDataFolder (made with mode 0700 when missing).
+    // The update steps and the database classes are registered before. False
+    // when the folder, the file or an update step fails, or the database was
+    // written by a newer program: the reason is logged and posted as an error
+    // through the provider, and no database is open.
+    static bool Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,
+                        const std::string& rxName = GetDefaultName());
+    static std::string GetDefaultName() { return "twsqlite"; }
+    // The file Connect opens.
+    static std::string GetPath(const std::string& rxDataFolder, const std::string& rxName = GetDefaultName());
+};

@@ -1,0 +1,278 @@
+#include "app/MyApp.h"
+#include "app/AppFolders.h"
+#include "app/TintWardenApplicationController.h"
+#include "app/TintWardenStartupSequence.h"
+#include "app/TintWardenUIProvider.h"
+#include "platform/util/ui/StartupLogo.h"
+
+#include "domain/ExchangeServices.h"
+#include "platform/base/LogFile.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/Link.h"
+#include "platform/gui/Timer.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/users/DBUserStore.h"
+#include "platform/users/UserAdministration.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The program in this process on a folder of its own; the log's lines are
+// kept to be read.
+class InProcessStart : public ::testing::Test
+{
+protected:
+    InProcessStart()
+    {
+        guiqt::EnsureQtApplication();
+        amBase = fs::temp_directory_path() / ("tw-inprocess-" + std::to_string(getpid()));
+        fs::remove_all(amBase);
+        fs::create_directories(amBase / "run");
+        fs::permissions(amBase / "run", fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", (amBase / "run").c_str(), 1);
+        LogFile::Instance().ClearRecent();
+    }
+    ~InProcessStart() override { fs::remove_all(amBase); }
+
+    void Run(MyApp& rxApp, const fs::path& rxDataDir)
+    {
+        std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+        char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
+        rxApp.Main(3, alArgv);
+    }
+    // The "Startup" labels in the order they were written.
+    static std::vector<std::string> StartupLabels()
+    {
+        std::vector<std::string> alLabels;
+        for (const std::string& rlLine : LogFile::Instance().RecentLines())
+            if (const size_t alAt = rlLine.find("[Startup] "); alAt != std::string::npos)
+                alLabels.push_back(rlLine.substr(alAt + 10));
+        return alLabels;
+    }
+    static bool Logged(const std::string& rxText)
+    {
+        const auto alLines = LogFile::Instance().RecentLines();
+        return std::any_of(alLines.begin(), alLines.end(),
+                           [&](const std::string& rxLine) { return rxLine.find(rxText) != std::string::npos; });
+    }
+
+    fs::path amBase;
+};
+
+class RecordingExchange : public ExchangeServices
+{
+public:
+    void ImportFile(const std::string& rxPath) override { amImported.push_back(rxPath); }
+    std::vector<std::string> amImported;
+};
+} // namespace
+
+TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
+{
+    MyApp alApp;
+    AutoTimer alClose;
+    alClose.SetTimeoutHdl(Link([&alApp](void*) {
+        if (Application::IsInExecute())
+            alApp.QueryExit();
+        return 0L;
+    }));
+    alClose.SetTimeout(50);
+    alClose.Start();
+    Run(alApp, amBase);
+    EXPECT_EQ(StartupLabels(),
+              (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
+                                        "Setup Access control", "Setup communication", "Setup measurement device",
+                                        "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
+    EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+    EXPECT_TRUE(Logged("Current locale: "));
+}
+
+TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)
+{
+    // A database whose access control is active.
+    fs::create_directories(amBase / "data");
+    DBUserStore::RegisterUpdateStep();
+    DBServer::Open((amBase / "data" / "twsqlite.db").string());
+    UserAdministration(boost::make_shared<DBUserStore>()).CreateUser("admin", "the admin's password", true);
+    DBServer::Close();
+
+    MyApp alApp;
+    int alAsked = 0;
+    alApp.SetCredentialsProvider([&alAsked](const LoginPrompt&, Credentials&) { return ++alAsked, false; });
+    Run(alApp, amBase);
+    EXPECT_EQ(alAsked, 1);
+    EXPECT_TRUE(Logged("Fail login"));
+    EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI",
+                                                          "Connect Database", "Setup Access control", "CleanUp"}));
+    EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+}
+
+TEST_F(InProcessStart, AnUnwritableDataFolderEndsAfterTheConfigurationStep)
+{
+    std::ofstream((amBase / "plain-file").string()) << "x";
+    MyApp alApp;
+    Run(alApp, amBase / "plain-file");
+    EXPECT_TRUE(Logged("cannot be created"));
+    EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "CleanUp"}));
+    EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+}
+
+TEST_F(InProcessStart, AnExternalRequestHandsOnRegularFilesOnly)
+{
+    auto alExchange = boost::make_shared<RecordingExchange>();
+    ExchangeServices::Install(alExchange);
+    const fs::path alFile = amBase / "job.twjx";
+    std::ofstream(alFile.string()) << "<x/>";
+    fs::create_directories(amBase / "folder.twjx");
+    ASSERT_EQ(mkfifo((amBase / "pipe.twjx").c_str(), 0600), 0);
+    fs::create_symlink(alFile, amBase / "link.twjx");
+
+    MyApp alApp;
+    for (const std::string& rlRequest :
+         {"import \"" + alFile.string() + "\" now", "\"" + (amBase / "folder.twjx").string() + "\"",
+          "\"" + (amBase / "pipe.twjx").string() + "\"", "\"" + (amBase / "missing.twjx").string() + "\"",
+          "\"" + (amBase / "link.twjx").string() + "\"", std::string("ToTop"), std::string("no quotes"),
+          std::string("\"\"")})
+        alApp.HandleExternalRequest(rlRequest.c_str());
+    alApp.HandleExternalRequest(nullptr);
+    EXPECT_EQ(alExchange->amImported, (std::vector<std::string>{alFile.string(), (amBase / "link.twjx").string()}));
+    ExchangeServices::Install({});
+}
+
+TEST(StartupSequence, HelpFilesAreTriedForTheLanguageThenForCountryOne)
+{
+    EXPECT_EQ(TintWardenStartupSequence::GetHelpCandidates(49),
+              (std::vector<std::string>{"TW49.chm", "TW49.hlp", "TW1.chm", "TW1.hlp"}));
+}
+
+namespace
+{
+// Runs the program and, once its event loop runs, the steps one a turn of
+// a timer; the program is closed after the last.
+void RunWithCommands(MyApp& rxApp, std::vector<std::function<void()>> axSteps,
+                     const fs::path& rxDataDir)
+{
+    AutoTimer alTimer;
+    size_t alNext = 0;
+    alTimer.SetTimeoutHdl(Link([&](void*) {
+        if (!Application::IsInExecute())
+            return 0L;
+        if (alNext < axSteps.size())
+            Link([&axSteps, alNext](void*) { axSteps[alNext](); return 0L; }).CallAsync(nullptr);
+        else
+            rxApp.QueryExit();
+        ++alNext;
+        return 0L;
+    }));
+    alTimer.SetTimeout(30);
+    alTimer.Start();
+    std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+    char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
+    rxApp.Main(3, alArgv);
+}
+
+// Runs a command that throws what axThrow throws, answering its box, and
+// then one that notes it ran; answers the boxes shown.
+boost::shared_ptr<ScriptedBoxRunner> RunThrowing(MyApp& rxApp, const std::function<void()>& axThrow, bool& rxNextRan,
+                                                 const fs::path& rxDataDir)
+{
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    RunWithCommands(rxApp,
+                    {[&] {
+                         plBoxes = ScriptedBoxRunner::InstallNew();
+                         plBoxes->Expect(1);
+                         axThrow();
+                     },
+                     [&] { rxNextRan = true; }},
+                    rxDataDir);
+    return plBoxes;
+}
+} // namespace
+
+TEST_F(InProcessStart, AFailingCommandGetsABoxAndTheNextCommandRuns)
+{
+    MyApp alApp;
+    bool alNextRan = false;
+    const auto plBoxes = RunThrowing(alApp, [] { throw std::runtime_error("disk full"); }, alNextRan, amBase);
+    ASSERT_TRUE(plBoxes);
+    EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
+    EXPECT_TRUE(alNextRan);
+    EXPECT_TRUE(Logged("Command failed: disk full"));
+    const std::vector<std::string> alLabels = StartupLabels();
+    EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Shutdown"), 1);
+}
+
+TEST_F(InProcessStart, AFatalEndStillClosesTheJobAndWritesJobOpen)
+{
+    MyApp alApp;
+    bool alNextRan = false;
+    const auto plBoxes = RunThrowing(alApp, [] { throw 42; }, alNextRan, amBase);
+    ASSERT_TRUE(plBoxes);
+    EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
+    EXPECT_FALSE(alNextRan) << "the run ended";
+    EXPECT_TRUE(Logged("Fatal error in a command"));
+    std::ifstream alSettings((amBase / "config" / "user.ini").string());
+    const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(alText.find("JobOpen=false"), std::string::npos);
+    const std::vector<std::string> alLabels = StartupLabels();
+    ASSERT_GE(alLabels.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(alLabels.end() - 3, alLabels.end()),
+              (std::vector<std::string>{"Shutdown", "Save", "CleanUp"}));
+}
+
+namespace
+{
+class RecordingLogo : public StartupLogo
+{
+public:
+    explicit RecordingLogo(std::vector<std::string>& rxTexts) : StartupLogo(nullptr, {}), rmTexts(rxTexts) {}
+    void DisplayProgress(const String& rxText) override
+    {
+        rmTexts.push_back(rxText.ToStdString());
+        StartupLogo::DisplayProgress(rxText);
+    }
+
+private:
+    std::vector<std::string>& rmTexts;
+};
+
+class LogoProvider : public TintWardenUIProvider
+{
+public:
+    using TintWardenUIProvider::TintWardenUIProvider;
+    boost::shared_ptr<StartupLogo> CreateStartupLogo() override { return boost::make_shared<RecordingLogo>(amTexts); }
+    std::vector<std::string> amTexts;
+};
+} // namespace
+
+TEST_F(InProcessStart, TheLogoShowsTheStepsFromItsOwnStepOn)
+{
+    MyApp alApp;
+    TintWardenApplicationController alController(&alApp);
+    auto plProvider = boost::make_shared<LogoProvider>(&alController);
+    alController.SetUIProvider(plProvider);
+    std::vector<std::string> alWords = {"--data-dir", amBase.string()};
+    std::string alError;
+    const AppFolders alFolders = ResolveAppFolders(alWords, TW_PROGRAM, alError);
+    ASSERT_TRUE(alError.empty());
+    alController.RunStartup({TW_PROGRAM}, alFolders, alError);
+    EXPECT_EQ(plProvider->amTexts,
+              (std::vector<std::string>{"Connecting to the database...", "Logging in...", "Setting up communication...",
+                                        "Setting up the measurement device...", "Setting up the help...",
+                                        "Setting up the printer..."}));
+    const std::vector<std::string> alLabels = StartupLabels();
+    EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Setup UI"), 1) << "logged before the logo";
+    DBServer::Close();
+}

@@ -1,0 +1,114 @@
+#include "platform/objui/Database.h"
+
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBUpdateSteps.h"
+#include "platform/objdb/ObjDBRegistration.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/objdb/SQLFactory.h"
+#include "platform/util/THVUIProvider.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class RecordingProvider : public NoUIProvider
+{
+public:
+    void PostError(std::string axText) override { amErrors.push_back(std::move(axText)); }
+    std::vector<std::string> amErrors;
+};
+
+class DatabaseConnect : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        amFolder = fs::temp_directory_path() / ("tw-dbconnect-" + std::to_string(getpid()));
+        fs::remove_all(amFolder);
+        pmProvider = boost::make_shared<RecordingProvider>();
+        RegisterObjDBClasses();
+        if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
+            DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });
+    }
+    void TearDown() override
+    {
+        DBServer::Close();
+        fs::remove_all(amFolder);
+    }
+    // Runs one statement on the file outside the server.
+    void Execute(const std::string& rxStatement)
+    {
+        sqlite3* plDB = nullptr;
+        ASSERT_EQ(sqlite3_open(Database::GetPath(amFolder.string()).c_str(), &plDB), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(plDB, rxStatement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << rxStatement;
+        sqlite3_close(plDB);
+    }
+
+    fs::path amFolder;
+    boost::shared_ptr<RecordingProvider> pmProvider;
+};
+} // namespace
+
+TEST_F(DatabaseConnect, CreatesTheDatabaseInAPrivateFolderAndRunsTheSteps)
+{
+    const fs::path alData = amFolder / "data";
+    ASSERT_TRUE(Database::Connect(pmProvider, alData.string()));
+    EXPECT_TRUE(pmProvider->amErrors.empty());
+    EXPECT_EQ(DBServer::GetPath(), (alData / "twsqlite.db").string());
+    EXPECT_EQ(fs::status(alData).permissions() & fs::perms::all, fs::perms::owner_all);
+    const RecordSet alSteps = DBServer::ExecuteSQL("SELECT Number FROM DBUpdateStep WHERE Number = 2010071601", "");
+    EXPECT_TRUE(alSteps.IsRecordValid());
+
+    // Connecting again finds the steps done and opens the same file.
+    DBServer::Close();
+    ASSERT_TRUE(Database::Connect(pmProvider, alData.string()));
+    EXPECT_TRUE(pmProvider->amErrors.empty());
+}
+
+TEST_F(DatabaseConnect, ADatabaseOfANewerProgramIsRefusedUnchanged)
+{
+    ASSERT_TRUE(Database::Connect(pmProvider, amFolder.string()));
+    DBServer::Close();
+    Execute("INSERT INTO DBUpdateStep (Number, Result) VALUES (2099010101, 0)");
+
+    EXPECT_FALSE(Database::Connect(pmProvider, amFolder.string()));
+    EXPECT_FALSE(DBServer::IsOpen());
+    ASSERT_EQ(pmProvider->amErrors.size(), 1u);
+    EXPECT_NE(pmProvider->amErrors[0].find("newer program"), std::string::npos) << pmProvider->amErrors[0];
+    EXPECT_NE(pmProvider->amErrors[0].find("2099010101"), std::string::npos);
+}
+
+TEST_F(DatabaseConnect, ACorruptFileOrAFolderThatCannotBeMadeIsReported)
+{
+    fs::create_directories(amFolder);
+    std::ofstream(Database::GetPath(amFolder.string())) << std::string(4096, 'x');
+    EXPECT_FALSE(Database::Connect(pmProvider, amFolder.string()));
+    EXPECT_FALSE(DBServer::IsOpen());
+
+    const fs::path alFile = amFolder / "plain-file";
+    std::ofstream(alFile.string()) << "x";
+    EXPECT_FALSE(Database::Connect(pmProvider, (alFile / "data").string()));
+    ASSERT_EQ(pmProvider->amErrors.size(), 2u);
+    EXPECT_NE(pmProvider->amErrors[1].find("cannot be created"), std::string::npos) << pmProvider->amErrors[1];
+}
+
+TEST_F(DatabaseConnect, TheSQLLayerNeedsTheConnectionTheStepAndTheClasses)
+{
+    EXPECT_THROW(DB::CreateDBSQL(), std::runtime_error) << "no connection";
+    ASSERT_TRUE(Database::Connect(pmProvider, amFolder.string()));
+    // Only the object database's own mapper so far.
+    EXPECT_THROW(DB::CreateDBSQL(), std::runtime_error);
+    EXPECT_FALSE(DB::IsCreated());
+    SQLFactory::Instance().Register(9999, {}, {}, "Other");
+    DB::CreateDBSQL();
+    EXPECT_TRUE(DB::IsCreated());
+}
