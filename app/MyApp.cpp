@@ -6,6 +6,8 @@
 #include "app/ExitSignals.h"
 #include "app/TintWardenApplicationController.h"
 #include "domain/ExchangeServices.h"
+#include "exchange/backup/BackupRestore.h"
+#include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "model/ApplicationModel.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
@@ -15,8 +17,11 @@
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
 #include "platform/gui/QtBoxRunner.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/instrument/TPtMesswert.h"
 #include "platform/instrument/ui/InstrumentGuiThread.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objui/HueRelay.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/ApplicationVersion.h"
 #include "platform/util/OSInfo.h"
@@ -74,6 +79,17 @@ public:
             WindowPrinting::PrintScreenCopy(*plWindow);
     }
     void RemoveAllDisplayWindows() override { GetWindowList().Windows().clear(); }
+    // One sample with tolerance from the colour-data service; another kind of
+    // object becomes an empty entry.
+    bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override
+    {
+        const boost::shared_ptr<objectId> plObject =
+            HueRelay::Instance().GetObject(SampleWithToleranceHueRelayAdapter::OBJECT_TYPE);
+        if (!plObject)
+            return false;
+        rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(plObject));
+        return true;
+    }
 
 private:
     MyApp& rmApp;
@@ -156,6 +172,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
 void MyApp::InstallUIServices()
 {
     QtBoxRunner::Install();
+    QtFileDialogRunner::Install();
     ReportSink::Install(boost::make_shared<BoxReportSink>());
     VisualizerDisplays::Install(boost::make_shared<GuiVisualizerDisplays>());
 }
@@ -240,6 +257,16 @@ bool MyApp::QueryExit()
     if (!alClosed)
         pmAppWindow->SetClosingForExit(false);
     return alClosed;
+}
+
+void MyApp::BackupDatabase()
+{
+    BackupRestore().Backup();
+}
+
+void MyApp::RestoreDatabase()
+{
+    BackupRestore().Restore();
 }
 
 void MyApp::ImportFile(const std::string& rxPath)

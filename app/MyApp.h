@@ -25,6 +25,9 @@ public:
     void Main(int axArgc, char* pxArgv[]) override;
     bool QueryExit() override;
     bool UsesSVLook() override { return true; }
+    // The database backup and restore commands.
+    void BackupDatabase() override;
+    void RestoreDatabase() override;
     // Imports an exchange file through the installed exchange services.
     void ImportFile(const std::string& rxPath) override;
     // "ToTop" brings the main window forward; otherwise the text's first

@@ -5,6 +5,7 @@
 #include "app/TintWardenUIProvider.h"
 #include "domain/ClassRegistration.h"
 #include "exchange/ExchangeRegistration.h"
+#include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/StoredEnums.h"
 #include "platform/colour/PhysicalConditions.h"
@@ -165,6 +166,7 @@ void TintWardenStartupSequence::ConnectDatabase()
     LogStep(StartupText(1).ToStdString(), "Connect Database");
     RegisterDatabaseClasses();
     RegisterExchangeClasses();
+    RegisterHueRelayAdapter();
     DBUserStore::RegisterUpdateStep();
     if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
         DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });

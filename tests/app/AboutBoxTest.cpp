@@ -40,7 +40,9 @@ protected:
 TEST_F(AboutBoxTest, TheBoxIsAsLargeAsItsPicture)
 {
     Logo alLogo(nullptr);
-    EXPECT_EQ(alLogo.GetOutputSizePixel(), Size(500, 300));
+    // The program's own logo picture, 760 x 320.
+    EXPECT_EQ(alLogo.GetOutputSizePixel(), Size(760, 320));
+    EXPECT_EQ(alLogo.GetOutputSizePixel(), alLogo.GetPicture().GetSizePixel());
     alLogo.SetPicture(BitmapPixels(Size(120, 77), Color(COL_WHITE)));
     EXPECT_EQ(alLogo.GetOutputSizePixel(), Size(120, 77));
     EXPECT_EQ(alLogo.GetPictureControl().GetSizePixel(), Size(120, 77));

@@ -42,7 +42,8 @@ public:
     // Imports an exchange file; nothing by default.
     virtual void ImportFile(const std::string&) {}
 
-    bool QuitBeforeStartup(const std::string& rxProgramPath) { return false; }
+    // Nothing asks the program to quit before its start-up.
+    bool QuitBeforeStartup(const std::string& /*rxProgramPath*/) { return false; }
     static void SetSilentStart(bool axSilent);
     static bool IsSilentStart();
 
