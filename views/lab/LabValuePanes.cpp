@@ -82,6 +82,17 @@ bool CanCompare(const Serie& rxSerie, int axValueType)
     return axValueType != VT_EQUAL_STRENGTH || rxSerie.IsSpectrum();
 }
 
+// From the top left to the device's right edge, with one tab width repeated.
+void StartWriter(Wout& rxWriter, OutputDevice& rxDevice, const char* pxIndent, const char* pxTab)
+{
+    rxWriter.SetPos(Point(0, 0));
+    rxWriter.SetLeftMargin(0);
+    rxWriter.SetRightMargin(rxDevice.GetOutputSize().Width());
+    rxWriter.SetIndent(rxDevice.GetTextWidth(String(pxIndent)));
+    const int alTab = int(rxDevice.GetTextWidth(String(pxTab)));
+    rxWriter.SetTabs(1, &alTab);
+}
+
 void WriteLabelRows(Wout& rxWriter, const Labels& rxLabels)
 {
     for (const char* pl : rxLabels)
@@ -130,12 +141,7 @@ deltaWin::~deltaWin() = default;
 void deltaWin::DrawOn(OutputDevice& rxDevice, const Size&)
 {
     Wout alWriter(&rxDevice);
-    alWriter.SetPos(Point(0, 0));
-    alWriter.SetLeftMargin(0);
-    alWriter.SetRightMargin(rxDevice.GetOutputSize().Width());
-    alWriter.SetIndent(rxDevice.GetTextWidth(String("dLqv ")));
-    const int alTab = int(rxDevice.GetTextWidth(String("dLqv = -000")));
-    alWriter.SetTabs(1, &alTab);
+    StartWriter(alWriter, rxDevice, "dLqv ", "dLqv = -000");
     Font alWorking = rxDevice.GetFont();
     const Font alBase = rxDevice.ChangeFont(alWorking);
 
@@ -157,20 +163,12 @@ void deltaWin::DrawOn(OutputDevice& rxDevice, const Size&)
         return;
     }
 
-    String alVerdict;
-    Color alColour = alBase.GetColor();
-    switch (JudgeCurrentSample(*pmSerie))
-    {
-    case SampleVerdict::Pass: alVerdict = amTexts[1], alColour = pmOwner->GetPassTextColor(); break;
-    case SampleVerdict::Marginal: alVerdict = amTexts[3], alColour = pmOwner->GetMarginalTextColor(); break;
-    case SampleVerdict::Fail: alVerdict = amTexts[2], alColour = pmOwner->GetFailTextColor(); break;
-    case SampleVerdict::None: break;
-    }
-    alWorking.ChangeColor(alColour);
+    const VerdictText alVerdict = JudgeCurrentSampleText(*pmSerie, *pmOwner);
+    alWorking.ChangeColor(alVerdict.amJudged ? alVerdict.amColour : alBase.GetColor());
     alWorking.ChangeWeight(WEIGHT_BOLD);
     rxDevice.ChangeFont(alWorking);
     alWriter.SetPos(Point(0, 0));
-    alWriter.Write(alVerdict, cgCentredOnTab, 0);
+    alWriter.Write(alVerdict.amWord, cgCentredOnTab, 0);
     alWorking.ChangeWeight(WEIGHT_NORMAL);
     alWorking.ChangeColor(alBase.GetColor());
     rxDevice.ChangeFont(alWorking);
@@ -224,12 +222,7 @@ void absWin::Resize()
 void absWin::DrawOn(OutputDevice& rxDevice, const Size&)
 {
     Wout alWriter(&rxDevice);
-    alWriter.SetPos(Point(0, 0));
-    alWriter.SetLeftMargin(0);
-    alWriter.SetRightMargin(rxDevice.GetOutputSize().Width());
-    alWriter.SetIndent(rxDevice.GetTextWidth(String("Lqv ")));
-    const int alTab = int(rxDevice.GetTextWidth(String("Lqv = -000")));
-    alWriter.SetTabs(1, &alTab);
+    StartWriter(alWriter, rxDevice, "Lqv ", "Lqv = -000");
     alWriter.NewLine(cgHeadingPitch);
     WriteLabelRows(alWriter, IsQv(amValueType) ? cgQvValueLabels : cgValueLabels);
 
