@@ -1,6 +1,8 @@
 #include "views/base/MakeDisplayWindow.h"
 
 #include "views/lab/CorrectionWindow.h"
+#include "views/base/DisplayValueType.h"
+#include "views/lab/LabWindow.h"
 #include "views/stats/StatisticalWindow.h"
 #include "views/table/TableWin.h"
 #include "views/trend/SingleTrendWindow.h"
@@ -42,6 +44,13 @@ boost::shared_ptr<MyMDIWindow> MakeDisplayWindow(WorkWindow* pxParent, MDIApplic
         return boost::make_shared<DensityTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
     case 9:
         return boost::make_shared<LCHqvTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case 11:
+        return boost::make_shared<LabWindow>(pxParent, pxApplication, axDisplayID, rxTitle, VT_LAB, rxRecord);
+    case 12:
+        return boost::make_shared<LabWindow>(pxParent, pxApplication, axDisplayID, rxTitle, VT_LABQV, rxRecord);
+    case 13:
+        return boost::make_shared<LabWindow>(pxParent, pxApplication, axDisplayID, rxTitle, VT_EQUAL_STRENGTH,
+                                             rxRecord);
     default:
         return {};
     }

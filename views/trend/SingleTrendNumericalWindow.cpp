@@ -176,25 +176,16 @@ void SingleTrendNumericalWindow::DrawOn(OutputDevice& rxDevice, const Size&)
 void SingleTrendNumericalWindow::DrawVerdict(OutputDevice& rxDevice, Wout& rxWriter, Font& rxWorking,
                                              const Font& rxRemembered)
 {
-    String alVerdict;
-    Color alColour;
-    bool alJudged = true;
-    switch (JudgeCurrentSample(*pmSerie))
+    const VerdictText alVerdict = JudgeCurrentSampleText(*pmSerie, *pmOwner);
+    if (alVerdict.amJudged)
     {
-    case SampleVerdict::Pass: alVerdict = amTexts[1], alColour = pmOwner->GetPassTextColor(); break;
-    case SampleVerdict::Marginal: alVerdict = amTexts[3], alColour = pmOwner->GetMarginalTextColor(); break;
-    case SampleVerdict::Fail: alVerdict = amTexts[2], alColour = pmOwner->GetFailTextColor(); break;
-    case SampleVerdict::None: alJudged = false; break;
-    }
-    if (alJudged)
-    {
-        rxWorking.ChangeColor(alColour);
+        rxWorking.ChangeColor(alVerdict.amColour);
         rxWorking.ChangeWeight(WEIGHT_BOLD);
         rxDevice.ChangeFont(rxWorking);
     }
     const long alLine = rxDevice.GetTextSize(String(" ")).Height();
     rxWriter.SetPos(Point(0, alLine * (amValueType == VT_DENSITY ? cgDensityVerdictLine : 0)));
-    rxWriter.Write(alVerdict, cgCentredOnTab, 0);
+    rxWriter.Write(alVerdict.amWord, cgCentredOnTab, 0);
     rxWorking.ChangeWeight(WEIGHT_NORMAL);
     rxDevice.ChangeFont(rxWorking);
     rxDevice.ChangeFont(rxRemembered);
