@@ -52,7 +52,7 @@ struct TableBench
     {
         ApplicationModel::Install(pmModel);
         AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
-        pmModel->SetQuickCompareJob(JobOf(axSamples));
+        pmModel->SetQuickCompareJob(BenchSpectralJob(axSamples));
         amMain.SetOutputSizePixel(Size(900, 700));
         pmTable = std::make_unique<LabTable>(&amMain, nullptr, String("Lab table"), boost::make_shared<OpenWindow>(16, 0));
         pmTable->GetSerie()->SetCurSamplePos(axSamples / 2);
