@@ -1,6 +1,9 @@
 #include "views/base/MakeDisplayWindow.h"
 
 #include "views/lab/CorrectionWindow.h"
+#include "views/spectral/ReflectanceWindow.h"
+#include "views/spectral/SpecNWin.h"
+#include "views/strength/KSGraphicalTrendWin.h"
 #include "views/stats/StatisticalWindow.h"
 #include "views/table/TableWin.h"
 #include "views/trend/SingleTrendWindow.h"
@@ -42,6 +45,12 @@ boost::shared_ptr<MyMDIWindow> MakeDisplayWindow(WorkWindow* pxParent, MDIApplic
         return boost::make_shared<DensityTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
     case 9:
         return boost::make_shared<LCHqvTrendWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case KSGraphicalTrendWin::DisplayID:
+        return boost::make_shared<KSGraphicalTrendWin>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case ReflectanceNumericalWindow::DisplayID:
+        return boost::make_shared<ReflectanceNumericalWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case ReflectanceWindow::DisplayID:
+        return boost::make_shared<ReflectanceWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
     default:
         return {};
     }
