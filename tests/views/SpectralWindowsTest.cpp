@@ -1,6 +1,7 @@
 // The reflectance curves and the numeric reflectance tables over a series of
 // the open job.
 
+#include "tests/views/RecordedTexts.h"
 #include "tests/views/TrendSeries.h"
 #include "tests/views/ViewFixture.h"
 
@@ -25,19 +26,6 @@
 
 namespace
 {
-std::vector<std::string> Texts(const RecordingDevice& rxDevice)
-{
-    std::vector<std::string> alTexts;
-    for (const DrawCall& rlCall : rxDevice.GetCalls(DRAW_TEXT))
-        alTexts.push_back(rlCall.amText.ToStdString());
-    return alTexts;
-}
-
-bool Contains(const std::vector<std::string>& rxTexts, const std::string& rxText)
-{
-    return std::find(rxTexts.begin(), rxTexts.end(), rxText) != rxTexts.end();
-}
-
 // The lines drawn in that pen colour.
 std::vector<DrawCall> LinesIn(const RecordingDevice& rxDevice, ColorName axColour)
 {
@@ -144,7 +132,7 @@ TEST_F(SpectralWindowsTest, TheReflectanceAxisFitsTheDataOnTheFirstPaint)
         alDevice.SetFixedPitch(7, 14);
         alWindow.GetPane().DrawCurves(alDevice, Size(400, 250));
         EXPECT_FLOAT_EQ(alWindow.GetPane().GetTop(), rlCase.amTop) << rlCase.amLargest;
-        const std::vector<std::string> alTexts = Texts(alDevice);
+        const std::vector<std::string> alTexts = RecordedTexts(alDevice);
         // The seven wavelengths first, then the reflectance labels from the top down.
         ASSERT_GE(alTexts.size(), 7u + 11u);
         EXPECT_EQ(alTexts[7], rlCase.amFirstLabel) << rlCase.amLargest;
@@ -159,7 +147,7 @@ TEST_F(SpectralWindowsTest, TheReflectanceAxisFitsTheDataOnTheFirstPaint)
     alEmpty.GetPane().DrawCurves(alDevice, Size(400, 250));
     EXPECT_FLOAT_EQ(alEmpty.GetPane().GetTop(), 0.01f);
     EXPECT_TRUE(LinesIn(alDevice, COL_LIGHTGREEN).empty());
-    EXPECT_FALSE(Contains(Texts(alDevice), Text("RemSbWin", 1).ToStdString()));
+    EXPECT_FALSE(HasRecordedText(alDevice, Text("RemSbWin", 1)));
 }
 
 TEST_F(SpectralWindowsTest, TheWavelengthAxisHasItsTicksAndLabels)
@@ -183,7 +171,7 @@ TEST_F(SpectralWindowsTest, TheWavelengthAxisHasItsTicksAndLabels)
     }
     EXPECT_EQ(alShort + alLong, 34);
     EXPECT_EQ(alLong, 7);
-    const std::vector<std::string> alTexts = Texts(alDevice);
+    const std::vector<std::string> alTexts = RecordedTexts(alDevice);
     const std::vector<std::string> alWavelengths(alTexts.begin(), alTexts.begin() + 7);
     EXPECT_EQ(alWavelengths, (std::vector<std::string>{"400", "450", "500", "550", "600", "650", "700"}));
     EXPECT_EQ(alTexts.back(), Text("RemSbWin", 1).ToStdString()) << "the legend ends with the samples";
@@ -255,7 +243,7 @@ TEST_F(SpectralWindowsTest, FarValuesSaturateAndAStandardWithoutSpectrumIsNamed)
     ASSERT_EQ(alCurrent.size(), 36u);
     EXPECT_EQ(alCurrent[9].amLogical[1].Y(), -32768) << "saturated, not wrapped";
     EXPECT_TRUE(LinesIn(alDevice, COL_LIGHTGREEN).size() == 1u) << "only the legend's line";
-    EXPECT_TRUE(Contains(Texts(alDevice), (Text("RemSbWin", 0) + String(" ") + Text("RemSbWin", 3)).ToStdString()));
+    EXPECT_TRUE(HasRecordedText(alDevice, Text("RemSbWin", 0) + String(" ") + Text("RemSbWin", 3)));
 }
 
 TEST_F(SpectralWindowsTest, TheCurveWindowCopiesItsPaneAndPrints800UnitsWide)
@@ -377,10 +365,9 @@ TEST_F(SpectralWindowsTest, TheSampleTableShowsAndHidesWithTheFilterWindow)
     // A printout shows only the standard's table now.
     RecordingDevice alPrinter(Size(1600, 1200));
     alWindow.Print(alPrinter, Point(0, 0), Size(1600, 1200));
-    const std::vector<std::string> alTexts = Texts(alPrinter);
-    EXPECT_TRUE(Contains(alTexts, Text("SpecNWin", 1).ToStdString()));
-    EXPECT_FALSE(Contains(alTexts, Text("SpecNWin", 0).ToStdString()));
-    EXPECT_EQ(std::count(alTexts.begin(), alTexts.end(), "700"), 1);
+    EXPECT_TRUE(HasRecordedText(alPrinter, Text("SpecNWin", 1)));
+    EXPECT_FALSE(HasRecordedText(alPrinter, Text("SpecNWin", 0)));
+    EXPECT_EQ(RecordedTextCalls(alPrinter, String("700")).size(), 1u);
 }
 
 TEST_F(SpectralWindowsTest, TheSpectralWindowsLookRight)

@@ -1,6 +1,7 @@
 // The colour-strength window: its chart range under the zoom, its numeric
 // pane, its substrate label and title, and its printout.
 
+#include "tests/views/RecordedTexts.h"
 #include "tests/views/TrendSeries.h"
 #include "tests/views/ViewFixture.h"
 
@@ -21,15 +22,6 @@
 
 namespace
 {
-std::vector<DrawCall> TextsNamed(const RecordingDevice& rxDevice, const String& rxText)
-{
-    std::vector<DrawCall> alFound;
-    for (const DrawCall& rlCall : rxDevice.GetCalls(DRAW_TEXT))
-        if (rlCall.amText == rxText)
-            alFound.push_back(rlCall);
-    return alFound;
-}
-
 class StrengthWindowTest : public ViewFixture
 {
 protected:
@@ -147,12 +139,12 @@ TEST_F(StrengthWindowTest, ASampleLikeTheStandardHasItsStrength)
     RecordingDevice alDevice(Size(300, 250));
     alDevice.SetFixedPitch(7, 14);
     alWindow.GetPane().DrawValues(alDevice, Size(300, 250));
-    EXPECT_EQ(TextsNamed(alDevice, String("100.0 %")).size(), 2u);
+    EXPECT_EQ(RecordedTextCalls(alDevice, String("100.0 %")).size(), 2u);
     const KSSpectrum alKS(plSerie->GetSpectrum(), ReflectanceSpectrum(1.0), KS_Deckend);
     const String alKSText = GString(alKS.KS(KS_Tristimulus), 2);
-    EXPECT_EQ(TextsNamed(alDevice, alKSText).size(), 2u) << alKSText.ToStdString();
+    EXPECT_EQ(RecordedTextCalls(alDevice, alKSText).size(), 2u) << alKSText.ToStdString();
     // Method 1 (the default): its name at tab 2, no wavelength.
-    const std::vector<DrawCall> alMethod = TextsNamed(alDevice, Text("NumKSWin", 0));
+    const std::vector<DrawCall> alMethod = RecordedTextCalls(alDevice, Text("NumKSWin", 0));
     ASSERT_EQ(alMethod.size(), 1u);
     EXPECT_EQ(alMethod[0].amLogical[0].X(), 7 * long(std::string("K/S[%] = ").size()));
     for (const DrawCall& rlText : alDevice.GetCalls(DRAW_TEXT))
@@ -167,7 +159,7 @@ TEST_F(StrengthWindowTest, ASampleLikeTheStandardHasItsStrength)
     for (const DrawCall& rlText : alMethod0.GetCalls(DRAW_TEXT))
         alWavelengths += rlText.amText.ToStdString().find(" nm") != std::string::npos;
     EXPECT_EQ(alWavelengths, 2);
-    EXPECT_TRUE(TextsNamed(alMethod0, Text("NumKSWin", 0)).empty());
+    EXPECT_TRUE(RecordedTextCalls(alMethod0, Text("NumKSWin", 0)).empty());
 }
 
 TEST_F(StrengthWindowTest, WithoutSpectrumOrSampleThePaneShowsItsLabels)
@@ -183,8 +175,8 @@ TEST_F(StrengthWindowTest, WithoutSpectrumOrSampleThePaneShowsItsLabels)
     KSGraphicalTrendWin alWindow(pmMain.get(), nullptr, 7, String("Strength"), NewRecord(7, 0));
     RecordingDevice alStandardOnly(Size(300, 250));
     alWindow.GetPane().DrawValues(alStandardOnly, Size(300, 250));
-    EXPECT_EQ(TextsNamed(alStandardOnly, String("100.0 %")).size(), 1u);
-    EXPECT_TRUE(TextsNamed(alStandardOnly, Text("AllgDisplayStr", 2)).empty()) << "no verdict";
+    EXPECT_EQ(RecordedTextCalls(alStandardOnly, String("100.0 %")).size(), 1u);
+    EXPECT_TRUE(RecordedTextCalls(alStandardOnly, Text("AllgDisplayStr", 2)).empty()) << "no verdict";
 }
 
 TEST_F(StrengthWindowTest, ThePrintoutHoldsPaneAndChart)
@@ -195,11 +187,11 @@ TEST_F(StrengthWindowTest, ThePrintoutHoldsPaneAndChart)
     const Point alChart = alWindow.GetChart().GetPosPixel();
     RecordingDevice alPrinter(Size(1600, 1200));
     alWindow.Print(alPrinter, Point(0, 0), Size(1600, 1200));
-    const std::vector<DrawCall> alHeading = TextsNamed(alPrinter, Text("AllgDisplayStr", 4));
+    const std::vector<DrawCall> alHeading = RecordedTextCalls(alPrinter, Text("AllgDisplayStr", 4));
     ASSERT_EQ(alHeading.size(), 1u);
     EXPECT_EQ(alHeading[0].amState.amMapMode.GetOrigin(), Point(5, 40));
     EXPECT_EQ(alPrinter.GetMapMode(), MapMode());
-    EXPECT_TRUE(TextsNamed(alPrinter, Text("AllgDisplayStr", 0)).empty()) << "no zoom label";
+    EXPECT_TRUE(RecordedTextCalls(alPrinter, Text("AllgDisplayStr", 0)).empty()) << "no zoom label";
     EXPECT_EQ(alWindow.GetChart().GetPosPixel(), alChart);
 }
 

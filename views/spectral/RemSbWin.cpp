@@ -4,6 +4,7 @@
 #include "domain/Serie.h"
 #include "platform/gui/GString.h"
 #include "views/base/MyMDIWindow.h"
+#include "views/base/PaneGrey.h"
 #include "views/base/PlotAxes.h"
 #include "views/base/ShadedPanel.h"
 #include "views/base/Wout.h"
@@ -16,14 +17,12 @@
 
 namespace
 {
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 constexpr int cgValues = 36;
 constexpr int cgWavelengthIntervals = 35;
 constexpr int cgReflectanceIntervals = 10;
 constexpr float cgLeftWavelength = 380.0f;
 constexpr float cgRightWavelength = 730.0f;
 constexpr int cgReflectanceLayout = 3;
-constexpr unsigned cgAtXThenLeftMargin = 3;
 constexpr double cgNoValue = -1000000.0;
 
 enum class Marker { None, Square, Circle };
@@ -137,7 +136,7 @@ void RemSbWin::DrawLabels(OutputDevice& rxDevice, const Rectangle& rxPlot, doubl
         const long x = rxPlot.Left() + long(k * axStep) - alHalfDigits;
         alWriter.SetPos(Point(x, alY));
         alWriter.SetLeftMargin(x);
-        alWriter.Write(wl, cgAtXThenLeftMargin, 0);
+        alWriter.Write(wl, WoutMode::AtXThenLeftMargin, 0);
     }
     alWriter.SetLeftMargin(0);
 
@@ -151,7 +150,7 @@ void RemSbWin::DrawLabels(OutputDevice& rxDevice, const Rectangle& rxPlot, doubl
     {
         alWriter.SetPos(Point(2, rxPlot.Top() + long(j * alPixelStep) - hb / 2));
         const double alValue = double(long((amTop - j * alValueStep) * 10000.0 + 0.5)) / 10000.0;
-        alWriter.Write(GString(alValue, alDecimals), cgAtXThenLeftMargin, 0);
+        alWriter.Write(GString(alValue, alDecimals), WoutMode::AtXThenLeftMargin, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "domain/Serie.h"
 #include "platform/gui/GString.h"
 #include "views/base/MyMDIWindow.h"
+#include "views/base/PaneGrey.h"
 #include "views/base/ShadedPanel.h"
 #include "views/base/Wout.h"
 #include "views/plot/ShiftedOrigin.h"
@@ -12,14 +13,10 @@
 
 namespace
 {
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 const Color cgBandGrey(0xB9B9, 0xB9B9, 0xB9B9);
 constexpr int cgColumns = 10;
 constexpr int cgRows = 5;
 constexpr int cgValues = 36;
-constexpr unsigned cgAtLeftMargin = 2;
-constexpr unsigned cgAtTab = 6;
-constexpr unsigned cgOnDecimalTab = 9;
 
 // The first stop one number wide, then nine columns of a cell each.
 std::array<int, cgColumns> TabWidths(const OutputDevice& rxDevice, const char* pxFirst, const char* pxCell)
@@ -58,7 +55,7 @@ void MyWindowHORIZ::DrawOn(OutputDevice& rxDevice)
     const std::array<int, cgColumns> alTabs = TabWidths(rxDevice, "-8.8", "888_-8.8");
     alWriter.SetTabs(cgColumns, alTabs.data());
     for (int t = 1; t <= cgColumns; ++t)
-        alWriter.Write(10 * (t - 1), cgAtTab, unsigned(t));
+        alWriter.Write(10 * (t - 1), WoutMode::AtTab, unsigned(t));
 }
 
 MyWindowVERT::MyWindowVERT(Window* pxParent) : SpecNPane(pxParent)
@@ -74,7 +71,7 @@ void MyWindowVERT::DrawOn(OutputDevice& rxDevice)
     const Fraction alLine(LineFactor(IsScreen(rxDevice)));
     for (int v = 300; v <= 700; v += 100)
     {
-        alWriter.Write(v, cgAtLeftMargin, 0);
+        alWriter.Write(v, WoutMode::AtLeftMargin, 0);
         alWriter.NewLine(alLine);
     }
 }
@@ -131,7 +128,7 @@ void MyWindowREMWERT::DrawOn(OutputDevice& rxDevice)
     {
         if (i == 0 || i % 10 == 2)
             alBand();
-        alWriter.Write(GString((*plSpectrum)[i], 4), cgOnDecimalTab, unsigned((i + 9) % 10));
+        alWriter.Write(GString((*plSpectrum)[i], 4), WoutMode::OnDecimalTab, unsigned((i + 9) % 10));
         if (i % 10 == 1)
             alWriter.NewLine(alLine);
     }

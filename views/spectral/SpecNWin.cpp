@@ -6,19 +6,18 @@
 #include "platform/gui/GString.h"
 #include "views/base/DisplayValueType.h"
 #include "views/base/ExportText.h"
+#include "views/base/PaneGrey.h"
 #include "views/base/TextPane.h"
 #include "views/base/Wout.h"
 
 namespace
 {
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
-constexpr unsigned cgAtXThenLeftMargin = 3;
 constexpr int cgValues = 36;
 
 void WriteAt(Wout& rxWriter, const Point& rxAt, const String& rxText)
 {
     rxWriter.SetPos(rxAt);
-    rxWriter.Write(rxText, cgAtXThenLeftMargin, 0);
+    rxWriter.Write(rxText, WoutMode::AtXThenLeftMargin, 0);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "views/base/MyMDIWindow.h"
+#include "views/base/PaneGrey.h"
 #include "views/base/SampleVerdict.h"
 #include "views/base/SpectralValues.h"
 #include "views/base/Wout.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
-constexpr unsigned cgAtLeftMargin = 2;
-constexpr unsigned cgAtTab = 6;
-constexpr unsigned cgCentredOnTab = 7;
-constexpr unsigned cgOnDecimalTab = 9;
 const Fraction cgWideLine(5, 4);
 } // namespace
 
@@ -55,15 +51,15 @@ void NumericalKSWindow::DrawValues(OutputDevice& rxDevice, const Size&)
     Font alWorking = rxDevice.GetFont();
     const Font alRemembered = alWorking;
 
-    alWriter.Write(amDisplayTexts[5], cgAtLeftMargin, 0);
+    alWriter.Write(amDisplayTexts[5], WoutMode::AtLeftMargin, 0);
     alWriter.NewLine(cgWideLine);
-    alWriter.Write(amDisplayTexts[4], cgCentredOnTab, 3);
-    alWriter.Write(amDisplayTexts[5], cgCentredOnTab, 4);
+    alWriter.Write(amDisplayTexts[4], WoutMode::CentredOnTab, 3);
+    alWriter.Write(amDisplayTexts[5], WoutMode::CentredOnTab, 4);
     alWriter.NewLine(cgWideLine);
     for (const char* plLabel : {"DS", "K/S", "nm"})
     {
-        alWriter.Write(plLabel, cgAtLeftMargin, 0);
-        alWriter.Write("=", cgAtTab, 1);
+        alWriter.Write(plLabel, WoutMode::AtLeftMargin, 0);
+        alWriter.Write("=", WoutMode::AtTab, 1);
         alWriter.NewLine();
     }
     if (!pmSerie || !pmSerie->IsSpectrum())
@@ -75,16 +71,16 @@ void NumericalKSWindow::DrawValues(OutputDevice& rxDevice, const Size&)
         alWriter.SetPos(Point(0, 0));
         alWriter.NewLine(cgWideLine);
         alWriter.NewLine(cgWideLine);
-        alWriter.Write(SpectralValues::StrengthText(axRatio), cgOnDecimalTab, axTab);
+        alWriter.Write(SpectralValues::StrengthText(axRatio), WoutMode::OnDecimalTab, axTab);
         alWriter.NewLine();
-        alWriter.Write(SpectralValues::Text(axKS, 2), cgOnDecimalTab, axTab);
+        alWriter.Write(SpectralValues::Text(axKS, 2), WoutMode::OnDecimalTab, axTab);
         alWriter.NewLine();
         if (alWavelength)
-            alWriter.Write(String(long(alValues.KSWavelength())) + String(" nm"), cgCentredOnTab, axTab);
+            alWriter.Write(String(long(alValues.KSWavelength())) + String(" nm"), WoutMode::CentredOnTab, axTab);
     };
     alColumn(3, 1.0, alValues.StandardKS());
     if (!alWavelength)
-        alWriter.Write(amTexts[0], cgAtTab, 2);
+        alWriter.Write(amTexts[0], WoutMode::AtTab, 2);
 
     boost::shared_ptr<Sample> plSample;
     if (pmSerie->GetCurSample(plSample) != 0 || !plSample)
@@ -101,7 +97,7 @@ void NumericalKSWindow::DrawValues(OutputDevice& rxDevice, const Size&)
     alWorking.ChangeColor(alColour);
     alWorking.ChangeWeight(WEIGHT_BOLD);
     rxDevice.ChangeFont(alWorking);
-    alWriter.Write(alVerdict, cgCentredOnTab, 3);
+    alWriter.Write(alVerdict, WoutMode::CentredOnTab, 3);
     alWorking.ChangeColor(alRemembered.GetColor());
     alWorking.ChangeWeight(WEIGHT_NORMAL);
     rxDevice.ChangeFont(alWorking);
