@@ -4,7 +4,7 @@
 // the ratio of the two colour-difference trends are printed after the runs.
 
 #include "bench/BenchReport.h"
-#include "bench/BenchSpectralJob.h"
+#include "bench/BenchViewScene.h"
 
 #include "domain/Auftrag.h"
 #include "domain/OpenWindow.h"
@@ -28,34 +28,9 @@
 
 namespace
 {
-class Scene
-{
-public:
-    explicit Scene(int axSamples) : pmModel(boost::make_shared<TintWardenModel>()), amMain(nullptr)
-    {
-        ApplicationModel::Install(pmModel);
-        AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
-        pmModel->SetQuickCompareJob(BenchSpectralJob(axSamples, axSamples / 2));
-        amMain.SetOutputSizePixel(Size(900, 700));
-        amDevice.SetOutputSizePixel(Size(800, 600));
-    }
-    ~Scene()
-    {
-        AppServices::Install({});
-        ApplicationModel::Install({});
-    }
-    WorkWindow* Main() { return &amMain; }
-    VirtualDevice& Device() { return amDevice; }
-
-private:
-    boost::shared_ptr<TintWardenModel> pmModel;
-    WorkWindow amMain;
-    VirtualDevice amDevice;
-};
-
 void PaintDeltaETrend(benchmark::State& rxState)
 {
-    Scene alScene(int(rxState.range(0)));
+    ViewScene alScene(int(rxState.range(0)));
     dETrendWindow alWindow(alScene.Main(), nullptr, 3, String("dE trend"), boost::make_shared<OpenWindow>(3, 0));
     for (auto _ : rxState)
         alWindow.GetChart().Draw(alScene.Device(), Size(800, 600));
@@ -63,7 +38,7 @@ void PaintDeltaETrend(benchmark::State& rxState)
 
 void PaintLChTrend(benchmark::State& rxState)
 {
-    Scene alScene(int(rxState.range(0)));
+    ViewScene alScene(int(rxState.range(0)));
     LCHTrendWindow alWindow(alScene.Main(), nullptr, 5, String("LCh trend"), boost::make_shared<OpenWindow>(5, 0));
     for (auto _ : rxState)
         for (int k = 0; k < 3; ++k)

@@ -85,7 +85,7 @@ TEST_F(TrendWindowsTest, TheFactoryBuildsTheTrendKinds)
     EXPECT_TRUE(dynamic_cast<LABqvTrendWin*>(MakeDisplayWindow(pmMain.get(), nullptr, 6, String("qv"), NewRecord(6, 0)).get()));
     EXPECT_TRUE(dynamic_cast<DensityTrendWindow*>(MakeDisplayWindow(pmMain.get(), nullptr, 8, String("D"), NewRecord(8, 0)).get()));
     EXPECT_TRUE(dynamic_cast<LCHqvTrendWindow*>(MakeDisplayWindow(pmMain.get(), nullptr, 9, String("LCHqv"), NewRecord(9, 0)).get()));
-    EXPECT_FALSE(MakeDisplayWindow(pmMain.get(), nullptr, 7, String("Strength"), NewRecord(7, 0)));
+    EXPECT_TRUE(MakeDisplayWindow(pmMain.get(), nullptr, 7, String("Strength"), NewRecord(7, 0)));
 }
 
 TEST_F(TrendWindowsTest, ThePlaneSquareAndTheTrendDivisions)

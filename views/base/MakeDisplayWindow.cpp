@@ -3,6 +3,9 @@
 #include "views/lab/CorrectionWindow.h"
 #include "views/base/DisplayValueType.h"
 #include "views/lab/LabWindow.h"
+#include "views/spectral/ReflectanceWindow.h"
+#include "views/spectral/SpecNWin.h"
+#include "views/strength/KSGraphicalTrendWin.h"
 #include "views/stats/StatisticalWindow.h"
 #include "views/table/TableWin.h"
 #include "views/trend/SingleTrendWindow.h"
@@ -51,6 +54,12 @@ boost::shared_ptr<MyMDIWindow> MakeDisplayWindow(WorkWindow* pxParent, MDIApplic
     case 13:
         return boost::make_shared<LabWindow>(pxParent, pxApplication, axDisplayID, rxTitle, VT_EQUAL_STRENGTH,
                                              rxRecord);
+    case KSGraphicalTrendWin::DisplayID:
+        return boost::make_shared<KSGraphicalTrendWin>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case ReflectanceNumericalWindow::DisplayID:
+        return boost::make_shared<ReflectanceNumericalWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
+    case ReflectanceWindow::DisplayID:
+        return boost::make_shared<ReflectanceWindow>(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord);
     default:
         return {};
     }

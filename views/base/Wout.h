@@ -79,3 +79,15 @@ private:
     String amChar;
     double amFactor = 1.0;
 };
+
+// The placement modes of Wout::Write by name.
+namespace WoutMode
+{
+constexpr unsigned AtX = 0;
+constexpr unsigned AtIndent = 1;
+constexpr unsigned AtLeftMargin = 2;
+constexpr unsigned AtXThenLeftMargin = 3;
+constexpr unsigned AtTab = 6;
+constexpr unsigned CentredOnTab = 7;
+constexpr unsigned OnDecimalTab = 9;
+} // namespace WoutMode

@@ -5,6 +5,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/gui/Clipboard.h"
+#include "views/base/ExportText.h"
 #include "views/base/TextPane.h"
 #include "views/base/Wout.h"
 #include "views/table/TableRowValues.h"
@@ -13,16 +14,6 @@ namespace
 {
 constexpr unsigned cgAtX = 0;
 constexpr unsigned cgAtXThenLeftMargin = 3;
-
-// A name as one field: tabs and line breaks would split the line.
-String FieldText(const String& rxName)
-{
-    String alText = rxName;
-    for (uint16_t i = 0; i < alText.Len(); ++i)
-        if (alText[i] == u'\t' || alText[i] == u'\r' || alText[i] == u'\n')
-            alText.SetChar(i, u' ');
-    return alText;
-}
 
 void AppendFields(String& rxText, const std::vector<String>& rxFields)
 {
@@ -46,7 +37,7 @@ void AppendSampleLine(String& rxText, Serie& rxSerie, const TableRowValues& rxVa
         return;
     rxText += String(rxSerie.GetFirstFilterPos() + axPosition + 1);
     rxText += "\t";
-    rxText += FieldText(plSample->GetBezeichnung());
+    rxText += ExportField(plSample->GetBezeichnung());
     AppendFields(rxText, rxValues.HasSampleValues() ? rxValues.Sample(*plSample) : std::vector<String>());
 }
 } // namespace
@@ -57,7 +48,7 @@ void TableWin::GetReferenceText(String& rxText) const
     if (!plSerie)
         return;
     rxText += "\t";
-    rxText += FieldText(plSerie->GetBezeichnung());
+    rxText += ExportField(plSerie->GetBezeichnung());
     AppendFields(rxText, TableRowValues(*plSerie, amValueType, TableRowValues::eExport).Reference());
 }
 
