@@ -88,10 +88,12 @@ void Render(QPainter& rxPainter, const DrawCall& rxCall)
 {
     if (!rxCall.IsVisible())
         return;
-    rxPainter.save();
+    // Every call sets the whole state it draws with, so none is saved.
     rxPainter.setRenderHint(QPainter::Antialiasing, false);
     if (rxCall.amState.amClipped)
         rxPainter.setClipRect(ToQRect(rxCall.amState.amClipPixel));
+    else if (rxPainter.hasClipping())
+        rxPainter.setClipping(false);
     rxPainter.setPen(MakePen(rxCall));
     rxPainter.setBrush(MakeBrush(rxCall.amState.amFillBrush));
     const std::vector<Point>& rlPoints = rxCall.amDevice;
@@ -137,7 +139,6 @@ void Render(QPainter& rxPainter, const DrawCall& rxCall)
                                ToQColor(rxCall.amState.amBackgroundBrush.GetColor()));
         break;
     }
-    rxPainter.restore();
 }
 
 Size MeasureText(const String& rxText, const DrawCall& rxState, const QPaintDevice* pxDevice)
