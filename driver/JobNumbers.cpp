@@ -1,0 +1,126 @@
+#include "driver/JobNumbers.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace Kivex
+{
+namespace
+{
+constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+
+// A line is at most 1023 characters; a longer text goes the general way.
+constexpr std::size_t QUICK_TEXT_MAX = 1024;
+
+// "-", digits, "." and digits, each but the digits before the point optional,
+// at most seven digits: the common case. The digits and the power of ten are
+// exact as float, so one division rounds as the general parse does.
+// p is followed by a byte that is no digit; the end of the number, or null
+// when it is no such number.
+inline const char* QuickReal(const char* p, float& rxValue)
+{
+    const bool bMinus = *p == '-';
+    p += bMinus;
+    const char* const plDigits = p;
+    unsigned nValue = 0, nDigit;
+    while ((nDigit = unsigned(*p) - '0') <= 9)
+    {
+        nValue = nValue * 10 + nDigit;
+        ++p;
+    }
+    const std::size_t nWhole = std::size_t(p - plDigits);
+    std::size_t nFraction = 0;
+    if (*p == '.')
+    {
+        const char* const plFraction = ++p;
+        while ((nDigit = unsigned(*p) - '0') <= 9)
+        {
+            nValue = nValue * 10 + nDigit;
+            ++p;
+        }
+        nFraction = std::size_t(p - plFraction);
+        if (nFraction == 0)
+            return nullptr;
+    }
+    if (nWhole == 0 || nWhole + nFraction > 7)
+        return nullptr;
+    const float xValue = float(nValue) / agPowersOfTen[nFraction];
+    rxValue = bMinus ? -xValue : xValue;
+    return p;
+}
+
+float GeneralReal(std::string_view axText)
+{
+    while (!axText.empty() && (axText.front() == ' ' || axText.front() == '\t'))
+        axText.remove_prefix(1);
+    if (!axText.empty() && axText.front() == '+')
+        axText.remove_prefix(1);
+    float xValue = 0.0f;
+    if (std::from_chars(axText.data(), axText.data() + axText.size(), xValue).ec != std::errc())
+        return 0.0f;
+    return xValue;
+}
+
+// The parts between commas of a text that a "," and a NUL byte follow.
+std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
+{
+    std::size_t nCount = 0;
+    while (nCount < axValues.size())
+    {
+        while (*p == ',')
+            ++p;
+        if (p >= plEnd)
+            break;
+        const char* const plStart = p;
+        p = QuickReal(p, axValues[nCount]);
+        if (!p || *p != ',')
+        {
+            p = plStart;
+            while (*p != ',')
+                ++p;
+            axValues[nCount] = GeneralReal(std::string_view(plStart, std::size_t(p - plStart)));
+        }
+        ++nCount;
+    }
+    return nCount;
+}
+} // namespace
+
+float ReadReal(std::string_view axText)
+{
+    if (axText.size() < QUICK_TEXT_MAX)
+    {
+        char alText[QUICK_TEXT_MAX + 1];
+        std::memcpy(alText, axText.data(), axText.size());
+        alText[axText.size()] = '\0';
+        float xValue = 0.0f;
+        if (QuickReal(alText, xValue) == alText + axText.size())
+            return xValue;
+    }
+    return GeneralReal(axText);
+}
+
+std::size_t ReadReals(std::string_view axText, std::span<float> axValues)
+{
+    if (axText.size() < QUICK_TEXT_MAX)
+    {
+        char alText[QUICK_TEXT_MAX + 2];
+        std::memcpy(alText, axText.data(), axText.size());
+        alText[axText.size()] = ',';
+        alText[axText.size() + 1] = '\0';
+        return QuickReals(alText, alText + axText.size(), axValues);
+    }
+    std::size_t nCount = 0;
+    std::size_t nStart = 0;
+    while (nCount < axValues.size() && nStart < axText.size())
+    {
+        std::size_t nComma = axText.find(',', nStart);
+        if (nComma == std::string_view::npos)
+            nComma = axText.size();
+        if (nComma > nStart)
+            axValues[nCount++] = ReadReal(axText.substr(nStart, nComma - nStart));
+        nStart = nComma + 1;
+    }
+    return nCount;
+}
+} // namespace Kivex
