@@ -9,40 +9,43 @@ namespace
 {
 constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
 
-// A line is at most 1023 characters; a longer text goes the general way.
+// A line is at most 1023 characters; a longer list goes the general way.
 constexpr std::size_t QUICK_TEXT_MAX = 1024;
 
 // "-", digits, "." and digits, each but the digits before the point optional,
 // at most seven digits: the common case. The digits and the power of ten are
 // exact as float, so one division rounds as the general parse does.
-// p is followed by a byte that is no digit; the end of the number, or null
+// Reads up to the first byte that cannot continue such a number, which
+// IsEnd tells apart from the end of the text; the end of the number, or null
 // when it is no such number.
-inline const char* QuickReal(const char* p, float& rxValue)
+template <class IsEnd> inline const char* QuickReal(const char* p, IsEnd&& IsAtEnd, float& rxValue)
 {
-    const bool bMinus = *p == '-';
+    const bool bMinus = !IsAtEnd(p) && *p == '-';
     p += bMinus;
     const char* const plDigits = p;
     unsigned nValue = 0, nDigit;
-    while ((nDigit = unsigned(*p) - '0') <= 9)
+    while (!IsAtEnd(p) && (nDigit = unsigned(*p) - '0') <= 9)
     {
         nValue = nValue * 10 + nDigit;
         ++p;
     }
     const std::size_t nWhole = std::size_t(p - plDigits);
-    std::size_t nFraction = 0;
-    if (*p == '.')
+    if (nWhole - 1 >= 7) // none or more than seven
+        return nullptr;
+    if (IsAtEnd(p) || *p != '.')
     {
-        const char* const plFraction = ++p;
-        while ((nDigit = unsigned(*p) - '0') <= 9)
-        {
-            nValue = nValue * 10 + nDigit;
-            ++p;
-        }
-        nFraction = std::size_t(p - plFraction);
-        if (nFraction == 0)
-            return nullptr;
+        // Whole numbers are exact as float.
+        rxValue = bMinus ? -float(nValue) : float(nValue);
+        return p;
     }
-    if (nWhole == 0 || nWhole + nFraction > 7)
+    const char* const plFraction = ++p;
+    while (!IsAtEnd(p) && (nDigit = unsigned(*p) - '0') <= 9)
+    {
+        nValue = nValue * 10 + nDigit;
+        ++p;
+    }
+    const std::size_t nFraction = std::size_t(p - plFraction);
+    if (nFraction == 0 || nWhole + nFraction > 7)
         return nullptr;
     const float xValue = float(nValue) / agPowersOfTen[nFraction];
     rxValue = bMinus ? -xValue : xValue;
@@ -72,7 +75,8 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
         if (p >= plEnd)
             break;
         const char* const plStart = p;
-        p = QuickReal(p, axValues[nCount]);
+        // The "," and the NUL byte stop every number before the end.
+        p = QuickReal(p, [](const char*) { return false; }, axValues[nCount]);
         if (!p || *p != ',')
         {
             p = plStart;
@@ -88,15 +92,10 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
 
 float ReadReal(std::string_view axText)
 {
-    if (axText.size() < QUICK_TEXT_MAX)
-    {
-        char alText[QUICK_TEXT_MAX + 1];
-        std::memcpy(alText, axText.data(), axText.size());
-        alText[axText.size()] = '\0';
-        float xValue = 0.0f;
-        if (QuickReal(alText, xValue) == alText + axText.size())
-            return xValue;
-    }
+    const char* const plEnd = axText.data() + axText.size();
+    float xValue = 0.0f;
+    if (QuickReal(axText.data(), [plEnd](const char* p) { return p == plEnd; }, xValue) == plEnd)
+        return xValue;
     return GeneralReal(axText);
 }
 
