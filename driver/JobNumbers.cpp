@@ -15,41 +15,46 @@ constexpr std::size_t QUICK_TEXT_MAX = 1024;
 // "-", digits, "." and digits, each but the digits before the point optional,
 // at most seven digits: the common case. The digits and the power of ten are
 // exact as float, so one division rounds as the general parse does.
-// Reads up to the first byte that cannot continue such a number, which
-// IsEnd tells apart from the end of the text; the end of the number, or null
-// when it is no such number.
-template <class IsEnd> inline const char* QuickReal(const char* p, IsEnd&& IsAtEnd, float& rxValue)
+// The text goes on with a byte that ends every number, so only the digits
+// are watched for. The end of the number, or null when it is no such number.
+inline const char* QuickReal(const char* p, float& rxValue)
 {
-    const bool bMinus = !IsAtEnd(p) && *p == '-';
+    const bool bMinus = *p == '-';
     p += bMinus;
-    const char* const plDigits = p;
     unsigned nValue = 0, nDigit;
-    while (!IsAtEnd(p) && (nDigit = unsigned(*p) - '0') <= 9)
+    std::size_t nWhole = 0;
+#pragma GCC unroll 8
+    for (; nWhole < 8; ++nWhole)
     {
+        nDigit = unsigned((unsigned char)p[nWhole]) - '0';
+        if (nDigit > 9)
+            break;
         nValue = nValue * 10 + nDigit;
-        ++p;
     }
-    const std::size_t nWhole = std::size_t(p - plDigits);
     if (nWhole - 1 >= 7) // none or more than seven
         return nullptr;
-    if (IsAtEnd(p) || *p != '.')
+    p += nWhole;
+    if (*p != '.')
     {
         // Whole numbers are exact as float.
         rxValue = bMinus ? -float(nValue) : float(nValue);
         return p;
     }
-    const char* const plFraction = ++p;
-    while (!IsAtEnd(p) && (nDigit = unsigned(*p) - '0') <= 9)
+    ++p;
+    std::size_t nFraction = 0;
+#pragma GCC unroll 8
+    for (; nFraction < 8; ++nFraction)
     {
+        nDigit = unsigned((unsigned char)p[nFraction]) - '0';
+        if (nDigit > 9)
+            break;
         nValue = nValue * 10 + nDigit;
-        ++p;
     }
-    const std::size_t nFraction = std::size_t(p - plFraction);
     if (nFraction == 0 || nWhole + nFraction > 7)
         return nullptr;
     const float xValue = float(nValue) / agPowersOfTen[nFraction];
     rxValue = bMinus ? -xValue : xValue;
-    return p;
+    return p + nFraction;
 }
 
 float GeneralReal(std::string_view axText)
@@ -68,15 +73,12 @@ float GeneralReal(std::string_view axText)
 std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
 {
     std::size_t nCount = 0;
-    while (nCount < axValues.size())
+    while (*p == ',')
+        ++p;
+    while (nCount < axValues.size() && p < plEnd)
     {
-        while (*p == ',')
-            ++p;
-        if (p >= plEnd)
-            break;
         const char* const plStart = p;
-        // The "," and the NUL byte stop every number before the end.
-        p = QuickReal(p, [](const char*) { return false; }, axValues[nCount]);
+        p = QuickReal(p, axValues[nCount]);
         if (!p || *p != ',')
         {
             p = plStart;
@@ -85,6 +87,10 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
             axValues[nCount] = GeneralReal(std::string_view(plStart, std::size_t(p - plStart)));
         }
         ++nCount;
+        // p is at a ",".
+        do
+            ++p;
+        while (*p == ',');
     }
     return nCount;
 }
@@ -92,10 +98,16 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
 
 float ReadReal(std::string_view axText)
 {
-    const char* const plEnd = axText.data() + axText.size();
+    // Numbers are short: a longer text goes the general way.
+    char alText[32];
     float xValue = 0.0f;
-    if (QuickReal(axText.data(), [plEnd](const char* p) { return p == plEnd; }, xValue) == plEnd)
-        return xValue;
+    if (axText.size() < sizeof alText)
+    {
+        std::memcpy(alText, axText.data(), axText.size());
+        alText[axText.size()] = '\0';
+        if (QuickReal(alText, xValue) == alText + axText.size())
+            return xValue;
+    }
     return GeneralReal(axText);
 }
 
