@@ -412,33 +412,36 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     if (rxStd.amToleranceCount >= STD_MAX_TOLERANCES)
         return true;
     // Three texts, then up to six numbers; reading stops at the first empty part.
-    std::array<std::string_view, 9> axParts;
-    std::size_t nParts = 0;
+    std::array<std::string_view, 3> axTexts;
+    std::size_t nTexts = 0;
     std::size_t nStart = 0;
-    while (nParts < axParts.size() && nStart <= axValue.size())
+    while (nTexts < axTexts.size() && nStart < axValue.size())
     {
         std::size_t nComma = nStart;
         while (nComma < axValue.size() && axValue[nComma] != ',')
             ++nComma;
         if (nComma == nStart)
             break;
-        axParts[nParts++] = axValue.substr(nStart, nComma - nStart);
+        axTexts[nTexts++] = axValue.substr(nStart, nComma - nStart);
         nStart = nComma + 1;
     }
     ToleranceEntry& rlEntry = amTolerances.emplace_back();
     ++rxStd.amToleranceCount;
-    rlEntry.amType = axParts[0];
+    rlEntry.amType = axTexts[0];
     for (char& c : rlEntry.amType)
         c = char(std::toupper((unsigned char)c));
-    const std::string_view alIllumObs = axParts[1];
+    const std::string_view alIllumObs = axTexts[1];
     std::size_t nKnown = 0;
     while (nKnown < alIllumObs.size() && nKnown < 19 && IsIllumObsLetter(alIllumObs[nKnown]))
         ++nKnown;
     rlEntry.amIllumObs = alIllumObs.substr(0, nKnown);
-    rlEntry.amFilter = axParts[2];
-    const std::size_t nNumbers = nParts > 3 ? nParts - 3 : 0;
-    for (std::size_t i = 0; i < nNumbers; ++i)
-        rlEntry.amLimits[i] = ReadReal(axParts[3 + i]);
+    rlEntry.amFilter = axTexts[2];
+    // The numbers up to the first empty part: none when a text part is empty.
+    std::string_view alNumbers = nTexts == 3 && nStart < axValue.size() ? axValue.substr(nStart) : std::string_view();
+    if (!alNumbers.empty() && alNumbers.front() == ',')
+        alNumbers = std::string_view();
+    alNumbers = alNumbers.substr(0, alNumbers.find(",,"));
+    const std::size_t nNumbers = ReadReals(alNumbers, rlEntry.amLimits);
     const std::string_view t = rlEntry.amType;
     if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))
         for (int i = 0; i < 3; ++i)

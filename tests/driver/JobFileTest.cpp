@@ -346,3 +346,47 @@ TEST(JobFile, StandardTextsOverSectionsAndBlocks)
     EXPECT_EQ(alTooLongJob.Read(alTooLong), 0);
     EXPECT_EQ(alTooLongJob.ReadError(), "line too long");
 }
+
+// A tolerance line: three texts, then numbers up to the first empty part;
+// three numbers of a difference type mirror into the low limits.
+TEST(JobFile, ToleranceLineParts)
+{
+    struct Case
+    {
+        const char* pmValue;
+        const char* pmType;
+        const char* pmIllumObs;
+        const char* pmFilter;
+        std::array<float, 6> amLimits;
+    };
+    const Case agCases[] = {
+        {"de00,D65/10,M0,1,1,1,0.8", "DE00", "D65/10", "M0", {1, 1, 1, 0.8f, 0, 0}},
+        {"DLAB,D50/2x,M1,1,2,3", "DLAB", "D50/2", "M1", {1, 2, 3, -1, -2, -3}},
+        {"DLAB,D50/2,M1,1,2,3,", "DLAB", "D50/2", "M1", {1, 2, 3, -1, -2, -3}},
+        {"DLAB,D50/2,M1,1,,2,3", "DLAB", "D50/2", "M1", {1, 0, 0, 0, 0, 0}},
+        {"DLAB,D50/2,M1,,1,2,3", "DLAB", "D50/2", "M1", {0, 0, 0, 0, 0, 0}},
+        {"DSI,,M2,0.5", "DSI", "", "", {0, 0, 0, 0, 0, 0}},
+        {"DSI,D65/10,M2,0.5", "DSI", "D65/10", "M2", {0.5f, -0.5f, 0, 0, 0, 0}},
+        {"DSI,D65/10,M2", "DSI", "D65/10", "M2", {0, -0.0f, 0, 0, 0, 0}},
+        {"A,B,C,1,2,3,4,5,6,7", "A", "", "C", {1, 2, 3, 4, 5, 6}},
+        {"DE00,D65/10,M0, 2,+3,1e1,x", "DE00", "D65/10", "M0", {2, 3, 10, 0, 0, 0}},
+        {",D65/10,M0,1", "", "", "", {0, 0, 0, 0, 0, 0}},
+    };
+    std::string alText = "[Standards]\n";
+    for (std::size_t i = 0; i < std::size(agCases); ++i)
+        alText += "std_id=S\nstdtol=" + std::string(agCases[i].pmValue) + "\n";
+    std::istringstream alStream(alText + "\n");
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1);
+    ASSERT_EQ(alJob.GetStandardCount(), int(std::size(agCases)));
+    for (std::size_t i = 0; i < std::size(agCases); ++i)
+    {
+        SCOPED_TRACE(agCases[i].pmValue);
+        const auto alTolerances = alJob.GetStandards().Standards()[i].Tolerances();
+        ASSERT_EQ(alTolerances.size(), 1u);
+        EXPECT_EQ(alTolerances[0].amType, agCases[i].pmType);
+        EXPECT_EQ(alTolerances[0].amIllumObs, agCases[i].pmIllumObs);
+        EXPECT_EQ(alTolerances[0].amFilter, agCases[i].pmFilter);
+        EXPECT_EQ(alTolerances[0].amLimits, agCases[i].amLimits);
+    }
+}
