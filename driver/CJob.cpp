@@ -52,9 +52,12 @@ template <std::size_t N> bool Begins(std::string_view rxKey, const char (&pxPref
 {
     if (rxKey.size() < N - 1)
         return false;
+#pragma GCC unroll 16
     for (std::size_t i = 0; i + 1 < N; ++i)
     {
-        if (Lower(rxKey[i]) != pxPrefix[i])
+        // A letter matches in either case: only its two cases give it with 0x20 set.
+        const bool bLetter = pxPrefix[i] >= 'a' && pxPrefix[i] <= 'z';
+        if ((bLetter ? char(rxKey[i] | 0x20) : rxKey[i]) != pxPrefix[i])
             return false;
     }
     return true;

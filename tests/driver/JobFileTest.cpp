@@ -390,3 +390,21 @@ TEST(JobFile, ToleranceLineParts)
         EXPECT_EQ(alTolerances[0].amLimits, agCases[i].amLimits);
     }
 }
+
+// Keys of the standards ignore the case of their letters only.
+TEST(JobFile, StandardKeysIgnoreCase)
+{
+    std::istringstream alStream("[Standards]\nSTD_ID0=A\nSTD0=Upper\nRefl0=M0,5\nCALSTD0=WHITE\nStd0tol0=DE00,D65/10,M0,2\n"
+                                "std-id1=B\nstd\x7fid2=C\n\n");
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1);
+    ASSERT_EQ(alJob.GetStandardCount(), 1);
+    const DurovazuReference& rlStd = alJob.GetStandards().Standards()[0];
+    EXPECT_EQ(rlStd.Identifier(), "A");
+    EXPECT_EQ(rlStd.Name(), u"C"); // "std-id1" and "std\x7fid2" are name keys
+    ASSERT_EQ(rlStd.Sets().size(), 1u);
+    EXPECT_EQ(rlStd.Sets()[0].amValues[0], 5.0f);
+    EXPECT_EQ(rlStd.CalStandard(), "WHITE");
+    ASSERT_EQ(rlStd.Tolerances().size(), 1u);
+    EXPECT_EQ(rlStd.Tolerances()[0].amLimits[0], 2.0f);
+}
