@@ -223,6 +223,8 @@ bool CItemHeader::ApplyKey(const std::string& rxKey, const std::string& rxValue)
     return true;
 }
 
+static_assert(sizeof(DurovazuReference) <= 48, "a standard's record stays small");
+
 std::string_view DurovazuReference::Text(std::uint32_t axStart, std::uint8_t axSize) const
 {
     return std::string_view(pmOwner->amTexts).substr(axStart, axSize);

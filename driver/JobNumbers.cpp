@@ -12,6 +12,21 @@ constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 
 // A line is at most 1023 characters; a longer list goes the general way.
 constexpr std::size_t QUICK_TEXT_MAX = 1024;
 
+// The digits at p, at most eight, taken into rxValue; their count.
+inline std::size_t AddDigits(const char* p, unsigned& rxValue)
+{
+    std::size_t nCount = 0;
+#pragma GCC unroll 8
+    for (; nCount < 8; ++nCount)
+    {
+        const unsigned nDigit = unsigned((unsigned char)p[nCount]) - '0';
+        if (nDigit > 9)
+            break;
+        rxValue = rxValue * 10 + nDigit;
+    }
+    return nCount;
+}
+
 // "-", digits, "." and digits, each but the digits before the point optional,
 // at most seven digits: the common case. The digits and the power of ten are
 // exact as float, so one division rounds as the general parse does.
@@ -21,16 +36,8 @@ inline const char* QuickReal(const char* p, float& rxValue)
 {
     const bool bMinus = *p == '-';
     p += bMinus;
-    unsigned nValue = 0, nDigit;
-    std::size_t nWhole = 0;
-#pragma GCC unroll 8
-    for (; nWhole < 8; ++nWhole)
-    {
-        nDigit = unsigned((unsigned char)p[nWhole]) - '0';
-        if (nDigit > 9)
-            break;
-        nValue = nValue * 10 + nDigit;
-    }
+    unsigned nValue = 0;
+    const std::size_t nWhole = AddDigits(p, nValue);
     if (nWhole - 1 >= 7) // none or more than seven
         return nullptr;
     p += nWhole;
@@ -41,15 +48,7 @@ inline const char* QuickReal(const char* p, float& rxValue)
         return p;
     }
     ++p;
-    std::size_t nFraction = 0;
-#pragma GCC unroll 8
-    for (; nFraction < 8; ++nFraction)
-    {
-        nDigit = unsigned((unsigned char)p[nFraction]) - '0';
-        if (nDigit > 9)
-            break;
-        nValue = nValue * 10 + nDigit;
-    }
+    const std::size_t nFraction = AddDigits(p, nValue);
     if (nFraction == 0 || nWhole + nFraction > 7)
         return nullptr;
     const float xValue = float(nValue) / agPowersOfTen[nFraction];
