@@ -114,7 +114,7 @@ std::u16string CutText(const std::u16string& rxText, std::size_t axMax)
     return rxText.size() > axMax ? rxText.substr(0, axMax) : rxText;
 }
 
-bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
+bool JobLineSource::NextFromStream(std::string_view& rxLine, std::size_t axMax)
 {
     if (amHasPending)
     {
@@ -141,14 +141,7 @@ bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
         nSearched = amFilled - amStart;
         ReadMore();
     }
-    if (!rxLine.empty() && rxLine.back() == '\r')
-        rxLine.remove_suffix(1);
-    if (rxLine.size() > axMax)
-    {
-        amTooLong = true;
-        return false;
-    }
-    return true;
+    return Checked(rxLine, axMax);
 }
 
 bool JobLineSource::ReadMore()

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <span>
@@ -102,12 +103,32 @@ class JobLineSource
 public:
     explicit JobLineSource(std::istream& rxStream) : amStream(rxStream) {}
     // False at the end of the file or on a line longer than axMax.
-    bool Next(std::string_view& rxLine, std::size_t axMax);
+    bool Next(std::string_view& rxLine, std::size_t axMax)
+    {
+        // The common case: the next line ends in the block.
+        const void* plEnd = amHasPending || amTooLong ? nullptr
+                                                      : std::memchr(amBlock.data() + amStart, '\n', amFilled - amStart);
+        if (!plEnd)
+            return NextFromStream(rxLine, axMax);
+        const std::size_t nEnd = std::size_t(static_cast<const char*>(plEnd) - amBlock.data());
+        rxLine = std::string_view(amBlock.data() + amStart, nEnd - amStart);
+        amStart = nEnd + 1;
+        return Checked(rxLine, axMax);
+    }
     // The line Next gave last comes again.
     void PutBack(std::string_view axLine);
     bool TooLong() const { return amTooLong; }
 
 private:
+    bool NextFromStream(std::string_view& rxLine, std::size_t axMax);
+    // Without a "\r" at its end; false when it is longer than axMax.
+    bool Checked(std::string_view& rxLine, std::size_t axMax)
+    {
+        if (!rxLine.empty() && rxLine.back() == '\r')
+            rxLine.remove_suffix(1);
+        amTooLong = rxLine.size() > axMax;
+        return !amTooLong;
+    }
     // False at the end of the stream.
     bool ReadMore();
 
