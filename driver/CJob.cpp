@@ -1,12 +1,12 @@
 #include "driver/CJob.h"
 
+#include "driver/JobNumbers.h"
 #include "driver/MainApp.h"
 #include "platform/base/String.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <string_view>
 #include <cstdlib>
 #include <cstring>
@@ -52,9 +52,12 @@ template <std::size_t N> bool Begins(std::string_view rxKey, const char (&pxPref
 {
     if (rxKey.size() < N - 1)
         return false;
+#pragma GCC unroll 16
     for (std::size_t i = 0; i + 1 < N; ++i)
     {
-        if (Lower(rxKey[i]) != pxPrefix[i])
+        // A letter matches in either case: only its two cases give it with 0x20 set.
+        const bool bLetter = pxPrefix[i] >= 'a' && pxPrefix[i] <= 'z';
+        if ((bLetter ? char(rxKey[i] | 0x20) : rxKey[i]) != pxPrefix[i])
             return false;
     }
     return true;
@@ -63,65 +66,6 @@ template <std::size_t N> bool Begins(std::string_view rxKey, const char (&pxPref
 int Integer(const std::string& rxText)
 {
     return int(std::strtol(rxText.c_str(), nullptr, 10));
-}
-
-constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-
-// "-", digits, "." and digits, each but the digits before the point optional,
-// at most seven digits: the common case. The digits and the power of ten are
-// exact as float, so one division rounds as the general parse does.
-// Reads from p up to the first byte that cannot continue such a number; the
-// end of what was read, or null when it is no such number.
-inline const char* QuickReal(const char* p, const char* const plEnd, float& rxValue)
-{
-    const bool bMinus = p < plEnd && *p == '-';
-    p += bMinus;
-    const char* const plDigits = p;
-    unsigned nValue = 0;
-    while (p < plEnd && unsigned(*p - '0') <= 9)
-        nValue = nValue * 10 + unsigned(*p++ - '0');
-    const std::size_t nWhole = std::size_t(p - plDigits);
-    std::size_t nFraction = 0;
-    if (p < plEnd && *p == '.')
-    {
-        const char* const plFraction = ++p;
-        while (p < plEnd && unsigned(*p - '0') <= 9)
-            nValue = nValue * 10 + unsigned(*p++ - '0');
-        nFraction = std::size_t(p - plFraction);
-        if (nFraction == 0)
-            return nullptr;
-    }
-    if (nWhole == 0 || nWhole + nFraction > 7)
-        return nullptr;
-    const float xValue = float(nValue) / agPowersOfTen[nFraction];
-    rxValue = bMinus ? -xValue : xValue;
-    return p;
-}
-
-// The whole text as such a number.
-inline bool QuickReal(std::string_view axText, float& rxValue)
-{
-    float xValue = 0.0f;
-    const char* const plEnd = axText.data() + axText.size();
-    if (QuickReal(axText.data(), plEnd, xValue) != plEnd)
-        return false;
-    rxValue = xValue;
-    return true;
-}
-
-// From the start of the text, blanks skipped; 0 when it starts with no number.
-float Real(std::string_view axText)
-{
-    float xValue = 0.0f;
-    if (QuickReal(axText, xValue))
-        return xValue;
-    while (!axText.empty() && (axText.front() == ' ' || axText.front() == '\t'))
-        axText.remove_prefix(1);
-    if (!axText.empty() && axText.front() == '+')
-        axText.remove_prefix(1);
-    if (std::from_chars(axText.data(), axText.data() + axText.size(), xValue).ec != std::errc())
-        return 0.0f;
-    return xValue;
 }
 
 int Flag(const std::string& rxValue)
@@ -170,7 +114,7 @@ std::u16string CutText(const std::u16string& rxText, std::size_t axMax)
     return rxText.size() > axMax ? rxText.substr(0, axMax) : rxText;
 }
 
-bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
+bool JobLineSource::NextFromStream(std::string_view& rxLine, std::size_t axMax)
 {
     if (amHasPending)
     {
@@ -197,14 +141,7 @@ bool JobLineSource::Next(std::string_view& rxLine, std::size_t axMax)
         nSearched = amFilled - amStart;
         ReadMore();
     }
-    if (!rxLine.empty() && rxLine.back() == '\r')
-        rxLine.remove_suffix(1);
-    if (rxLine.size() > axMax)
-    {
-        amTooLong = true;
-        return false;
-    }
-    return true;
+    return Checked(rxLine, axMax);
 }
 
 bool JobLineSource::ReadMore()
@@ -279,62 +216,76 @@ bool CItemHeader::ApplyKey(const std::string& rxKey, const std::string& rxValue)
     return true;
 }
 
+static_assert(sizeof(DurovazuReference) <= 48, "a standard's record stays small");
+
+std::string_view DurovazuReference::Text(std::uint32_t axStart, std::uint8_t axSize) const
+{
+    return std::string_view(pmOwner->amTexts).substr(axStart, axSize);
+}
+
+std::string_view DurovazuReference::Identifier() const
+{
+    return Text(amIdentifier, amIdentifierSize);
+}
+
+std::u16string_view DurovazuReference::Name() const
+{
+    return std::u16string_view(pmOwner->amNames).substr(amName, amNameSize);
+}
+
+std::span<const ReflectanceSet> DurovazuReference::Sets() const
+{
+    return std::span(pmOwner->amSets).subspan(amFirstSet, amSetCount);
+}
+
+std::span<const ToleranceEntry> DurovazuReference::Tolerances() const
+{
+    return std::span(pmOwner->amTolerances).subspan(amFirstTolerance, amToleranceCount);
+}
+
+std::span<const ColorSpaceEntry> DurovazuReference::ColourSpaces() const
+{
+    return std::span(pmOwner->amColourSpaces).subspan(amFirstColourSpace, amColourSpaceCount);
+}
+
+std::string_view DurovazuReference::Note() const
+{
+    return Text(amNote, amNoteSize);
+}
+
+std::string_view DurovazuReference::NoteType() const
+{
+    return Text(amNoteType, amNoteTypeSize);
+}
+
+std::string_view DurovazuReference::CalStandard() const
+{
+    return Text(amCalStandard, amCalStandardSize);
+}
+
 void CItemStds::Reserve(std::size_t axBytes)
 {
     // A standard with one reflectance set takes well over 128 bytes of a file.
     const std::size_t nGuess = axBytes / 128 + 1;
     amStandards.reserve(std::min(nGuess, std::size_t(JOB_MAX_STANDARDS)));
-    amPlaces.reserve(std::min(nGuess, std::size_t(JOB_MAX_STANDARDS)));
     amSets.reserve(nGuess);
     amTolerances.reserve(nGuess);
     amTexts.reserve(nGuess * 16);
     amNames.reserve(nGuess * 16);
 }
 
-int CItemStds::ReadSection(JobLineSource& rxLines)
+std::uint32_t CItemStds::KeepText(std::string_view axText, std::size_t axMax, std::uint8_t& rxSize)
 {
-    const int nResult = CJobItem::ReadSection(rxLines);
-    Bind();
-    return nResult;
-}
-
-void CItemStds::Bind()
-{
-    for (std::size_t i = 0; i < amStandards.size(); ++i)
-    {
-        DurovazuReference& rlStd = amStandards[i];
-        const Places& rlPlaces = amPlaces[i];
-        const bool bLast = i + 1 == amStandards.size();
-        const auto Text = [&](const TextPlace& rxPlace) {
-            return std::string_view(amTexts).substr(rxPlace.amStart, rxPlace.amSize);
-        };
-        const auto Entries = [](auto& rxAll, std::uint32_t axFirst, std::size_t axEnd) {
-            return std::span(rxAll.data() + axFirst, axEnd - axFirst);
-        };
-        rlStd.amIdentifier = Text(rlPlaces.amIdentifier);
-        rlStd.amName = std::u16string_view(amNames).substr(rlPlaces.amName.amStart, rlPlaces.amName.amSize);
-        rlStd.amNote = Text(rlPlaces.amNote);
-        rlStd.amNoteType = Text(rlPlaces.amNoteType);
-        rlStd.amCalStandard = Text(rlPlaces.amCalStandard);
-        rlStd.amSets = Entries(amSets, rlPlaces.amFirstSet, bLast ? amSets.size() : amPlaces[i + 1].amFirstSet);
-        rlStd.amTolerances = Entries(amTolerances, rlPlaces.amFirstTolerance,
-                                     bLast ? amTolerances.size() : amPlaces[i + 1].amFirstTolerance);
-        rlStd.amColourSpaces = Entries(amColourSpaces, rlPlaces.amFirstColourSpace,
-                                       bLast ? amColourSpaces.size() : amPlaces[i + 1].amFirstColourSpace);
-    }
-}
-
-CItemStds::TextPlace CItemStds::KeepText(std::string_view axText, std::size_t axMax)
-{
-    const TextPlace alPlace{std::uint32_t(amTexts.size()), std::uint32_t(std::min(axText.size(), axMax))};
-    amTexts.append(axText.substr(0, axMax));
-    return alPlace;
+    const std::uint32_t nStart = std::uint32_t(amTexts.size());
+    rxSize = std::uint8_t(std::min(axText.size(), axMax));
+    amTexts.append(axText.substr(0, rxSize));
+    return nStart;
 }
 
 int CItemStds::FindStandard(std::string_view axIdentifier) const
 {
     for (std::size_t i = 0; i < amStandards.size(); ++i)
-        if (amStandards[i].amIdentifier == axIdentifier)
+        if (amStandards[i].Identifier() == axIdentifier)
             return int(i);
     return -1;
 }
@@ -346,30 +297,29 @@ bool CItemStds::ApplyKey(const std::string& rxKey, const std::string& rxValue)
 
 bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
 {
-    if (Is(axKey, "comment"))
+    // The first letter tells the known keys apart.
+    enum { KEY_NAME, KEY_TOLERANCE, KEY_CALSTD, KEY_REFL, KEY_COLORSPACE, KEY_NOTE } nKey;
+    const char cFirst = axKey.empty() ? '\0' : Lower(axKey[0]);
+    if (cFirst == 'r' && Begins(axKey, "refl"))
+        nKey = KEY_REFL;
+    else if (cFirst == 's' && Begins(axKey, "std_id"))
+    {
+        if (amStandards.size() >= std::size_t(JOB_MAX_STANDARDS))
+            return false;
+        DurovazuReference& rlStd = amStandards.emplace_back(DurovazuReference(*this));
+        rlStd.amIdentifier = KeepText(axValue, 43, rlStd.amIdentifierSize);
+        rlStd.amFirstSet = std::uint32_t(amSets.size());
+        rlStd.amFirstTolerance = std::uint32_t(amTolerances.size());
+        rlStd.amFirstColourSpace = std::uint32_t(amColourSpaces.size());
+        return true;
+    }
+    else if (cFirst == 's' && Begins(axKey, "std"))
+        nKey = axKey.find("tol") == std::string_view::npos ? KEY_NAME : KEY_TOLERANCE;
+    else if (cFirst == 'c' && Is(axKey, "comment"))
     {
         amComment = Comment(std::string(axValue));
         return true;
     }
-    if (Begins(axKey, "std_id"))
-    {
-        if (amStandards.size() >= std::size_t(JOB_MAX_STANDARDS))
-            return false;
-        amStandards.emplace_back();
-        Places& rlPlaces = amPlaces.emplace_back();
-        rlPlaces.amIdentifier = KeepText(axValue, 43);
-        rlPlaces.amFirstSet = std::uint32_t(amSets.size());
-        rlPlaces.amFirstTolerance = std::uint32_t(amTolerances.size());
-        rlPlaces.amFirstColourSpace = std::uint32_t(amColourSpaces.size());
-        return true;
-    }
-    // The first letter tells the known keys apart.
-    enum { KEY_NAME, KEY_TOLERANCE, KEY_CALSTD, KEY_REFL, KEY_COLORSPACE, KEY_NOTE } nKey;
-    const char cFirst = axKey.empty() ? '\0' : Lower(axKey[0]);
-    if (cFirst == 's' && Begins(axKey, "std"))
-        nKey = axKey.find("tol") == std::string_view::npos ? KEY_NAME : KEY_TOLERANCE;
-    else if (cFirst == 'r' && Begins(axKey, "refl"))
-        nKey = KEY_REFL;
     else if (cFirst == 'c' && Begins(axKey, "calstd"))
         nKey = KEY_CALSTD;
     else if (cFirst == 'c' && Begins(axKey, "colorspace"))
@@ -381,128 +331,116 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
     if (amStandards.empty())
         return false;
     DurovazuReference& rlStd = amStandards.back();
-    Places& rlPlaces = amPlaces.back();
-    if (nKey == KEY_NAME)
+    switch (nKey)
+    {
+    case KEY_NAME:
     {
         const std::size_t nStart = amNames.size();
         AppendUnescaped(axValue, amNames);
         if (amNames.size() - nStart > 60)
             amNames.resize(nStart + 60);
-        rlPlaces.amName = {std::uint32_t(nStart), std::uint32_t(amNames.size() - nStart)};
+        rlStd.amName = std::uint32_t(nStart);
+        rlStd.amNameSize = std::uint8_t(amNames.size() - nStart);
+        return true;
     }
-    else if (nKey == KEY_CALSTD)
-        rlPlaces.amCalStandard = KeepText(axValue, 29);
-    else if (nKey == KEY_TOLERANCE)
-        return ReadTolerance(rlStd, axValue);
-    else if (nKey == KEY_REFL)
-    {
-        if (amSets.size() - rlPlaces.amFirstSet >= std::size_t(STD_MAX_SETS))
-            return true;
-        // The name, then the numbers; runs of commas count as one.
-        ReflectanceSet& rlSet = amSets.emplace_back();
-        const char* p = axValue.data();
-        const char* const plEnd = p + axValue.size();
-        int nPart = -1;
-        while (p < plEnd && nPart < int(rlSet.amValues.size()))
-        {
-            // A short number is read as its part is scanned.
-            if (nPart >= 0)
-            {
-                float& rlValue = rlSet.amValues[std::size_t(nPart)];
-                const char* const plStop = QuickReal(p, plEnd, rlValue);
-                if (plStop && (plStop == plEnd || *plStop == ','))
-                {
-                    ++nPart;
-                    p = plStop + (plStop < plEnd);
-                    continue;
-                }
-            }
-            // Parts are short: a plain scan beats a search call per part.
-            const char* const plStart = p;
-            while (p < plEnd && *p != ',')
-                ++p;
-            if (p > plStart)
-            {
-                const std::string_view alPart(plStart, std::size_t(p - plStart));
-                if (nPart < 0)
-                    rlSet.amName.assign(alPart.substr(0, 19));
-                else
-                    rlSet.amValues[std::size_t(nPart)] = Real(alPart);
-                ++nPart;
-            }
-            p += p < plEnd;
-        }
-        if (nPart < 0)
-            amSets.pop_back();
-    }
-    else if (nKey == KEY_COLORSPACE)
-    {
-        if (amColourSpaces.size() - rlPlaces.amFirstColourSpace >= std::size_t(STD_MAX_COLOUR_SPACES))
-            return true;
-        const std::vector<std::string> axParts = Parts(std::string(axValue));
-        ColorSpaceEntry& rlEntry = amColourSpaces.emplace_back();
-        const auto Part = [&](std::size_t i) { return i < axParts.size() ? axParts[i] : std::string(); };
-        rlEntry.amType = CutText(Part(0), 19);
-        rlEntry.amIllumObs = CutText(Part(1), 19);
-        rlEntry.amFilter = CutText(Part(2), 19);
-        for (std::size_t i = 0; i < 4; ++i)
-            rlEntry.amValues[i] = Real(Part(3 + i));
-    }
-    else
-    {
-        const std::size_t nComma = axValue.find(',');
-        rlPlaces.amNoteType = KeepText(axValue.substr(0, nComma), 9);
-        const std::string_view alRest = nComma == std::string_view::npos ? std::string_view() : axValue.substr(nComma + 1);
-        std::u16string alWide(alRest.begin(), alRest.end());
-        for (char16_t& c : alWide)
-            c = char16_t((unsigned char)c);
-        std::string alNote = CutText(EscapeWideText(alWide), 199);
-        const std::size_t nSlash = alNote.rfind('\\');
-        if (nSlash != std::string::npos && nSlash > 194)
-            alNote.resize(194);
-        rlPlaces.amNote = KeepText(alNote, alNote.size());
+    case KEY_CALSTD: rlStd.amCalStandard = KeepText(axValue, 29, rlStd.amCalStandardSize); return true;
+    case KEY_TOLERANCE: return ReadTolerance(rlStd, axValue);
+    case KEY_REFL: return ReadReflectance(rlStd, axValue);
+    case KEY_COLORSPACE: return ReadColourSpace(rlStd, axValue);
+    case KEY_NOTE: ReadNote(rlStd, axValue); return true;
     }
     return true;
 }
 
+bool CItemStds::ReadReflectance(DurovazuReference& rxStd, std::string_view axValue)
+{
+    if (rxStd.amSetCount >= STD_MAX_SETS)
+        return true;
+    // The name, then the numbers; runs of commas count as one.
+    std::size_t nStart = 0;
+    while (nStart < axValue.size() && axValue[nStart] == ',')
+        ++nStart;
+    if (nStart == axValue.size())
+        return true;
+    std::size_t nEnd = nStart;
+    while (nEnd < axValue.size() && axValue[nEnd] != ',')
+        ++nEnd;
+    ReflectanceSet& rlSet = amSets.emplace_back();
+    ++rxStd.amSetCount;
+    rlSet.amName = axValue.substr(nStart, nEnd - nStart);
+    ReadReals(axValue.substr(nEnd), rlSet.amValues);
+    return true;
+}
+
+bool CItemStds::ReadColourSpace(DurovazuReference& rxStd, std::string_view axValue)
+{
+    if (rxStd.amColourSpaceCount >= STD_MAX_COLOUR_SPACES)
+        return true;
+    const std::vector<std::string> axParts = Parts(std::string(axValue));
+    ColorSpaceEntry& rlEntry = amColourSpaces.emplace_back();
+    ++rxStd.amColourSpaceCount;
+    const auto Part = [&](std::size_t i) { return i < axParts.size() ? std::string_view(axParts[i]) : std::string_view(); };
+    rlEntry.amType = Part(0);
+    rlEntry.amIllumObs = Part(1);
+    rlEntry.amFilter = Part(2);
+    for (std::size_t i = 0; i < 4; ++i)
+        rlEntry.amValues[i] = ReadReal(Part(3 + i));
+    return true;
+}
+
+void CItemStds::ReadNote(DurovazuReference& rxStd, std::string_view axValue)
+{
+    const std::size_t nComma = axValue.find(',');
+    rxStd.amNoteType = KeepText(axValue.substr(0, nComma), 9, rxStd.amNoteTypeSize);
+    const std::string_view alRest = nComma == std::string_view::npos ? std::string_view() : axValue.substr(nComma + 1);
+    std::u16string alWide(alRest.begin(), alRest.end());
+    for (char16_t& c : alWide)
+        c = char16_t((unsigned char)c);
+    std::string alNote = CutText(EscapeWideText(alWide), 199);
+    const std::size_t nSlash = alNote.rfind('\\');
+    if (nSlash != std::string::npos && nSlash > 194)
+        alNote.resize(194);
+    rxStd.amNote = KeepText(alNote, alNote.size(), rxStd.amNoteSize);
+}
+
 bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue)
 {
+    // Each tolerance line adds the next entry of its standard; past the
+    // tenth nothing is read.
+    if (rxStd.amToleranceCount >= STD_MAX_TOLERANCES)
+        return true;
     // Three texts, then up to six numbers; reading stops at the first empty part.
-    std::array<std::string_view, 9> axParts;
-    std::size_t nParts = 0;
+    std::array<std::string_view, 3> axTexts;
+    std::size_t nTexts = 0;
     std::size_t nStart = 0;
-    while (nParts < axParts.size() && nStart <= axValue.size())
+    while (nTexts < axTexts.size() && nStart < axValue.size())
     {
         std::size_t nComma = nStart;
         while (nComma < axValue.size() && axValue[nComma] != ',')
             ++nComma;
         if (nComma == nStart)
             break;
-        axParts[nParts++] = axValue.substr(nStart, nComma - nStart);
+        axTexts[nTexts++] = axValue.substr(nStart, nComma - nStart);
         nStart = nComma + 1;
     }
-    if (++rxStd.amToleranceIndex >= STD_MAX_TOLERANCES)
-    {
-        rxStd.amToleranceIndex = STD_MAX_TOLERANCES;
-        return true;
-    }
-    // Each tolerance line adds the next entry of its standard.
     ToleranceEntry& rlEntry = amTolerances.emplace_back();
-    rlEntry.amType.assign(axParts[0].substr(0, 19));
+    ++rxStd.amToleranceCount;
+    rlEntry.amType = axTexts[0];
     for (char& c : rlEntry.amType)
         c = char(std::toupper((unsigned char)c));
-    const std::string_view alIllumObs = axParts[1];
+    const std::string_view alIllumObs = axTexts[1];
     std::size_t nKnown = 0;
-    while (nKnown < alIllumObs.size() && nKnown < 19
-           && IsIllumObsLetter(alIllumObs[nKnown]))
+    while (nKnown < alIllumObs.size() && nKnown < 19 && IsIllumObsLetter(alIllumObs[nKnown]))
         ++nKnown;
-    rlEntry.amIllumObs.assign(alIllumObs.substr(0, nKnown));
-    rlEntry.amFilter.assign(axParts[2].substr(0, 19));
-    const std::size_t nNumbers = nParts > 3 ? nParts - 3 : 0;
-    for (std::size_t i = 0; i < nNumbers; ++i)
-        if (!QuickReal(axParts[3 + i], rlEntry.amLimits[i]))
-            rlEntry.amLimits[i] = Real(axParts[3 + i]);
-    const std::string& t = rlEntry.amType;
+    rlEntry.amIllumObs = alIllumObs.substr(0, nKnown);
+    rlEntry.amFilter = axTexts[2];
+    // The numbers up to the first empty part: none when a text part is empty.
+    std::string_view alNumbers = nTexts == 3 && nStart < axValue.size() ? axValue.substr(nStart) : std::string_view();
+    if (!alNumbers.empty() && alNumbers.front() == ',')
+        alNumbers = std::string_view();
+    alNumbers = alNumbers.substr(0, alNumbers.find(",,"));
+    const std::size_t nNumbers = ReadReals(alNumbers, rlEntry.amLimits);
+    const std::string_view t = rlEntry.amType;
     if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))
         for (int i = 0; i < 3; ++i)
             rlEntry.amLimits[std::size_t(3 + i)] = -rlEntry.amLimits[std::size_t(i)];

@@ -5,9 +5,12 @@
 // colour standards. Fixed fields keep their capacities: longer values are cut,
 // surplus entries skipped.
 
+#include "driver/ShortText.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <span>
@@ -43,37 +46,49 @@ enum JobSection
 
 struct ToleranceEntry
 {
-    std::string amType, amFilter, amIllumObs;
+    ShortText<19> amType, amFilter, amIllumObs;
     std::array<float, 6> amLimits{};
 };
 
 struct ColorSpaceEntry
 {
-    std::string amType, amFilter, amIllumObs;
+    ShortText<19> amType, amFilter, amIllumObs;
     std::array<float, 4> amValues{};
 };
 
 struct ReflectanceSet
 {
-    std::string amName;
+    ShortText<19> amName;
     std::array<float, 31> amValues{};
 };
 
-// One colour standard of a library. Its texts and entries are held once for
-// the whole library by its CItemStds; these views are valid once the
-// section is read, for as long as the job lives.
-struct DurovazuReference
+class CItemStds;
+
+// One colour standard of a library: where its texts and entries lie in the
+// blocks that its CItemStds holds once for the whole library. What it gives
+// is valid for as long as the job lives and reads no further standards.
+class DurovazuReference
 {
-    int amLeading = 0;
-    std::string_view amIdentifier; // 43 characters
-    std::u16string_view amName;    // 60 characters
-    std::span<ReflectanceSet> amSets; // at most 20
-    std::span<ToleranceEntry> amTolerances; // at most 10
-    std::span<ColorSpaceEntry> amColourSpaces; // at most 8
-    std::string_view amNote;        // escaped, 199 characters
-    std::string_view amNoteType;    // 9 characters
-    std::string_view amCalStandard; // 29 characters
-    int amToleranceIndex = -1;
+public:
+    std::string_view Identifier() const;                // 43 characters
+    std::u16string_view Name() const;                   // 60 characters
+    std::span<const ReflectanceSet> Sets() const;       // at most 20
+    std::span<const ToleranceEntry> Tolerances() const; // at most 10
+    std::span<const ColorSpaceEntry> ColourSpaces() const; // at most 8
+    std::string_view Note() const;        // escaped, 199 characters
+    std::string_view NoteType() const;    // 9 characters
+    std::string_view CalStandard() const; // 29 characters
+
+private:
+    friend class CItemStds;
+    explicit DurovazuReference(const CItemStds& rxOwner) : pmOwner(&rxOwner) {}
+    std::string_view Text(std::uint32_t axStart, std::uint8_t axSize) const;
+
+    const CItemStds* pmOwner;
+    std::uint32_t amIdentifier = 0, amName = 0, amNote = 0, amNoteType = 0, amCalStandard = 0;
+    std::uint32_t amFirstSet = 0, amFirstTolerance = 0, amFirstColourSpace = 0;
+    std::uint8_t amIdentifierSize = 0, amNameSize = 0, amNoteSize = 0, amNoteTypeSize = 0, amCalStandardSize = 0;
+    std::uint8_t amSetCount = 0, amToleranceCount = 0, amColourSpaceCount = 0;
 };
 
 class CJob;
@@ -88,12 +103,32 @@ class JobLineSource
 public:
     explicit JobLineSource(std::istream& rxStream) : amStream(rxStream) {}
     // False at the end of the file or on a line longer than axMax.
-    bool Next(std::string_view& rxLine, std::size_t axMax);
+    bool Next(std::string_view& rxLine, std::size_t axMax)
+    {
+        // The common case: the next line ends in the block.
+        const void* plEnd = amHasPending || amTooLong ? nullptr
+                                                      : std::memchr(amBlock.data() + amStart, '\n', amFilled - amStart);
+        if (!plEnd)
+            return NextFromStream(rxLine, axMax);
+        const std::size_t nEnd = std::size_t(static_cast<const char*>(plEnd) - amBlock.data());
+        rxLine = std::string_view(amBlock.data() + amStart, nEnd - amStart);
+        amStart = nEnd + 1;
+        return Checked(rxLine, axMax);
+    }
     // The line Next gave last comes again.
     void PutBack(std::string_view axLine);
     bool TooLong() const { return amTooLong; }
 
 private:
+    bool NextFromStream(std::string_view& rxLine, std::size_t axMax);
+    // Without a "\r" at its end; false when it is longer than axMax.
+    bool Checked(std::string_view& rxLine, std::size_t axMax)
+    {
+        if (!rxLine.empty() && rxLine.back() == '\r')
+            rxLine.remove_suffix(1);
+        amTooLong = rxLine.size() > axMax;
+        return !amTooLong;
+    }
     // False at the end of the stream.
     bool ReadMore();
 
@@ -144,14 +179,13 @@ protected:
 
 // The standards of a library and, in one block each for all of them, their
 // texts, reflectance sets, tolerances and colour spaces: no allocation of
-// its own per standard.
+// its own per standard, 48 bytes of record.
 class CItemStds : public CJobItem
 {
 public:
     explicit CItemStds(CJob& rxJob) : CJobItem(SECTION_STANDARDS, rxJob) {}
     CItemStds(const CItemStds&) = delete;
     CItemStds& operator=(const CItemStds&) = delete;
-    int ReadSection(JobLineSource& rxLines) override;
     int FindStandard(std::string_view axIdentifier) const;
     std::span<const DurovazuReference> Standards() const { return amStandards; }
     std::span<DurovazuReference> Standards() { return amStandards; }
@@ -163,23 +197,15 @@ protected:
     bool ApplyKey(const std::string& rxKey, const std::string& rxValue) override;
 
 private:
-    // Where a standard's parts lie in the blocks while they still grow.
-    struct TextPlace
-    {
-        std::uint32_t amStart = 0, amSize = 0;
-    };
-    struct Places
-    {
-        TextPlace amIdentifier, amName, amNote, amNoteType, amCalStandard;
-        std::uint32_t amFirstSet = 0, amFirstTolerance = 0, amFirstColourSpace = 0;
-    };
+    friend class DurovazuReference;
     bool ReadTolerance(DurovazuReference& rxStd, std::string_view axValue);
-    TextPlace KeepText(std::string_view axText, std::size_t axMax);
-    // Points every standard's views at the blocks, which are complete now.
-    void Bind();
+    bool ReadReflectance(DurovazuReference& rxStd, std::string_view axValue);
+    bool ReadColourSpace(DurovazuReference& rxStd, std::string_view axValue);
+    void ReadNote(DurovazuReference& rxStd, std::string_view axValue);
+    // Where the text, cut to axMax, lies in amTexts.
+    std::uint32_t KeepText(std::string_view axText, std::size_t axMax, std::uint8_t& rxSize);
 
     std::vector<DurovazuReference> amStandards;
-    std::vector<Places> amPlaces;
     std::string amTexts;
     std::u16string amNames;
     std::vector<ReflectanceSet> amSets;

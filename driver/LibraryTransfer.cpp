@@ -83,18 +83,18 @@ int CInstrument::TransmitLibrary()
                 SetProgress(double(nFirst + t) / nTotal * 100.0);
             if (bDialog)
             {
-                const std::string alStdName = Utf16ToUtf8(std::u16string(rlStd.amName));
+                const std::string alStdName = Utf16ToUtf8(std::u16string(rlStd.Name()));
                 const int nPosition = nFirst + t;
                 DriverUi::Get().UpdateProgress({nullptr, &alStdName, &nPosition});
             }
-            if (!Send("Standard Set New") || !Send("Standard Set Name " + EscapeWideText(std::u16string(rlStd.amName)))
-                || (!rlStd.amIdentifier.empty() && !Send("Standard Set GUID " + std::string(rlStd.amIdentifier))))
+            if (!Send("Standard Set New") || !Send("Standard Set Name " + EscapeWideText(std::u16string(rlStd.Name())))
+                || (!rlStd.Identifier().empty() && !Send("Standard Set GUID " + std::string(rlStd.Identifier()))))
                 return 0;
-            for (const ReflectanceSet& rlSet : rlStd.amSets)
+            for (const ReflectanceSet& rlSet : rlStd.Sets())
             {
                 if (rlSet.amName.empty())
                     break;
-                if (!ConditionMap().count(rlSet.amName))
+                if (!ConditionMap().count(rlSet.amName.Text()))
                     continue;
                 std::string alCommand = "Standard Set Refl " + rlSet.amName;
                 char alValue[32];
@@ -107,13 +107,13 @@ int CInstrument::TransmitLibrary()
                     return 0;
             }
             int j = 0;
-            for (const ColorSpaceEntry& rlSpace : rlStd.amColourSpaces)
+            for (const ColorSpaceEntry& rlSpace : rlStd.ColourSpaces())
             {
                 const std::string n = std::to_string(++j);
                 char alData[160];
                 std::snprintf(alData, sizeof alData, " %1.3f %1.3f %1.3f %1.3f", double(rlSpace.amValues[0]),
                               double(rlSpace.amValues[1]), double(rlSpace.amValues[2]), double(rlSpace.amValues[3]));
-                const bool bDensity = strcasecmp(rlSpace.amType.c_str(), "Density") == 0;
+                const bool bDensity = strcasecmp(rlSpace.amType.Text().c_str(), "Density") == 0;
                 if (!(Send("Standard Set ColorSpace Type " + n + " " + rlSpace.amType)
                       && Send("Standard Set ColorSpace IllumFilter " + n + " " + rlSpace.amFilter)
                       && Send(std::string("Standard Set ColorSpace ") + (bDensity ? "DensityStatus " : "IllumObs ") + n
@@ -124,13 +124,12 @@ int CInstrument::TransmitLibrary()
             }
             if (!SendStandardTolerances(rlStd))
                 return 0;
-            if (!rlStd.amNote.empty()
-                && !(Send("Standard Set NoteType " + std::string(rlStd.amNoteType))
-                      && Send("Standard Set Note " + std::string(rlStd.amNote))))
+            if (!rlStd.Note().empty()
+                && !(Send("Standard Set NoteType " + std::string(rlStd.NoteType()))
+                      && Send("Standard Set Note " + std::string(rlStd.Note()))))
                 return 0;
-            if (rlStd.amCalStandard.empty())
-                rlStd.amCalStandard = "QNRA";
-            if (!Send("Standard Set CalStd " + std::string(rlStd.amCalStandard)) || !Send("Standard Store " + std::to_string(t + 1)))
+            const std::string_view alCalStandard = rlStd.CalStandard().empty() ? "QNRA" : rlStd.CalStandard();
+            if (!Send("Standard Set CalStd " + std::string(alCalStandard)) || !Send("Standard Store " + std::to_string(t + 1)))
                 return 0;
         }
         if (!Send("Standard Set Finalize", 20000))
@@ -144,13 +143,13 @@ int CInstrument::SendStandardTolerances(const DurovazuReference& rxStd)
     std::string alReply;
     const auto Send = [&](const std::string& rxCommand) { return DoCommand(rxCommand, alReply) == 0; };
     int k = 1;
-    for (const ToleranceEntry& rlTol : rxStd.amTolerances)
+    for (const ToleranceEntry& rlTol : rxStd.Tolerances())
     {
-        if (!Known(ColorSpaceMap(), rlTol.amType) || !Known(ConditionMap(), rlTol.amFilter)
-            || !Known(IllumObsMap(), rlTol.amIllumObs))
+        if (!Known(ColorSpaceMap(), rlTol.amType.Text()) || !Known(ConditionMap(), rlTol.amFilter.Text())
+            || !Known(IllumObsMap(), rlTol.amIllumObs.Text()))
             continue;
         const auto& v = rlTol.amLimits;
-        const std::string& t = rlTol.amType;
+        const std::string t = rlTol.amType.Text();
         std::string alHigh, alLow, alCoef;
         if (t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY")
         {

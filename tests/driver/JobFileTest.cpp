@@ -40,26 +40,26 @@ TEST(JobFile, ReadsALibraryFixture)
     EXPECT_EQ(alJob.GetBaseName(), u"three-standards");
     ASSERT_EQ(alJob.GetStandardCount(), 3);
     const DurovazuReference& rlStd = alJob.GetStandards().Standards()[0];
-    EXPECT_EQ(rlStd.amIdentifier, "S-1");
-    EXPECT_EQ(rlStd.amName, u"Red One");
-    EXPECT_EQ(rlStd.amCalStandard, "QNRA");
-    ASSERT_EQ(rlStd.amTolerances.size(), 2u);
-    EXPECT_EQ(rlStd.amTolerances[0].amType, "DLAB");
-    EXPECT_EQ(rlStd.amTolerances[0].amLimits, (std::array<float, 6>{1, 2, 3, -1, -2, -3}));
-    EXPECT_EQ(rlStd.amTolerances[1].amType, "DSI");
-    EXPECT_EQ(rlStd.amTolerances[1].amIllumObs, "D65/10");
-    EXPECT_EQ(rlStd.amTolerances[1].amFilter, "M2");
-    EXPECT_EQ(rlStd.amTolerances[1].amLimits[0], 0.5f);
-    EXPECT_EQ(rlStd.amTolerances[1].amLimits[1], -0.5f);
-    ASSERT_EQ(rlStd.amSets.size(), 1u);
-    EXPECT_EQ(rlStd.amSets[0].amName, "M0");
-    EXPECT_EQ(rlStd.amSets[0].amValues[30], 31.0f);
-    ASSERT_EQ(rlStd.amColourSpaces.size(), 1u);
-    EXPECT_EQ(rlStd.amColourSpaces[0].amIllumObs, "D50/2");
-    EXPECT_EQ(rlStd.amColourSpaces[0].amFilter, "M1");
-    EXPECT_EQ(rlStd.amColourSpaces[0].amValues[3], 0.0f);
-    EXPECT_EQ(rlStd.amNoteType, "NOTE");
-    EXPECT_EQ(rlStd.amNote, "hello\\u0020world");
+    EXPECT_EQ(rlStd.Identifier(), "S-1");
+    EXPECT_EQ(rlStd.Name(), u"Red One");
+    EXPECT_EQ(rlStd.CalStandard(), "QNRA");
+    ASSERT_EQ(rlStd.Tolerances().size(), 2u);
+    EXPECT_EQ(rlStd.Tolerances()[0].amType, "DLAB");
+    EXPECT_EQ(rlStd.Tolerances()[0].amLimits, (std::array<float, 6>{1, 2, 3, -1, -2, -3}));
+    EXPECT_EQ(rlStd.Tolerances()[1].amType, "DSI");
+    EXPECT_EQ(rlStd.Tolerances()[1].amIllumObs, "D65/10");
+    EXPECT_EQ(rlStd.Tolerances()[1].amFilter, "M2");
+    EXPECT_EQ(rlStd.Tolerances()[1].amLimits[0], 0.5f);
+    EXPECT_EQ(rlStd.Tolerances()[1].amLimits[1], -0.5f);
+    ASSERT_EQ(rlStd.Sets().size(), 1u);
+    EXPECT_EQ(rlStd.Sets()[0].amName, "M0");
+    EXPECT_EQ(rlStd.Sets()[0].amValues[30], 31.0f);
+    ASSERT_EQ(rlStd.ColourSpaces().size(), 1u);
+    EXPECT_EQ(rlStd.ColourSpaces()[0].amIllumObs, "D50/2");
+    EXPECT_EQ(rlStd.ColourSpaces()[0].amFilter, "M1");
+    EXPECT_EQ(rlStd.ColourSpaces()[0].amValues[3], 0.0f);
+    EXPECT_EQ(rlStd.NoteType(), "NOTE");
+    EXPECT_EQ(rlStd.Note(), "hello\\u0020world");
 
     CItemTags& rlTags = alJob.GetTags();
     EXPECT_EQ(rlTags.amNames[0], ":JBI:LIB7");
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                         x += "std0tol" + std::to_string(i) + "=DE00,D65/10,M0," + std::to_string(i) + "\n";
                     return x;
                 },
-                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0].amTolerances.size(), 10u); }},
+                1, [](CJob& j) { EXPECT_EQ(j.GetStandards().Standards()[0].Tolerances().size(), 10u); }},
         JobCase{"TwentyOneSetsAndNineColourSpacesAreCut",
                 [] {
                     std::string x = "[Standards]\nstd_id0=A\n";
@@ -163,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 [](CJob& j) {
                     const auto& s = j.GetStandards().Standards()[0];
-                    EXPECT_EQ(s.amSets.size(), 20u);
-                    EXPECT_EQ(s.amSets[0].amValues[29], 1.0f);
-                    EXPECT_EQ(s.amSets[0].amValues[30], 0.0f); // 30 numbers: the last one 0
-                    EXPECT_EQ(s.amColourSpaces.size(), 8u);
+                    EXPECT_EQ(s.Sets().size(), 20u);
+                    EXPECT_EQ(s.Sets()[0].amValues[29], 1.0f);
+                    EXPECT_EQ(s.Sets()[0].amValues[30], 0.0f); // 30 numbers: the last one 0
+                    EXPECT_EQ(s.ColourSpaces().size(), 8u);
                 },
                 true},
         JobCase{"ANameBeforeTheFirstStandardRejects",
@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return "[Standards]\nstd_id0=" + Repeat("i", 80) + "\nstd0=" + Repeat("n", 90) + "\n\n"; },
                 1,
                 [](CJob& j) {
-                    EXPECT_EQ(j.GetStandards().Standards()[0].amIdentifier.size(), 43u);
-                    EXPECT_EQ(j.GetStandards().Standards()[0].amName.size(), 60u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0].Identifier().size(), 43u);
+                    EXPECT_EQ(j.GetStandards().Standards()[0].Name().size(), 60u);
                 }},
         JobCase{"FullJobPassesOverFurtherSections",
                 [] { return Repeat("[Prompt]\nprompt1=p\n\n", 498); }, 1,
@@ -293,11 +293,11 @@ TEST(JobFile, NumbersReadAsTheGeneralParse)
     {
         SCOPED_TRACE(agCases[i].pmText);
         const DurovazuReference& rlStd = alJob.GetStandards().Standards()[i];
-        ASSERT_EQ(rlStd.amSets.size(), 1u);
-        EXPECT_EQ(rlStd.amSets[0].amValues[0], agCases[i].amValue);
-        EXPECT_EQ(std::signbit(rlStd.amSets[0].amValues[0]), std::signbit(agCases[i].amValue));
-        ASSERT_EQ(rlStd.amTolerances.size(), 1u);
-        EXPECT_EQ(rlStd.amTolerances[0].amLimits[0], agCases[i].amValue);
+        ASSERT_EQ(rlStd.Sets().size(), 1u);
+        EXPECT_EQ(rlStd.Sets()[0].amValues[0], agCases[i].amValue);
+        EXPECT_EQ(std::signbit(rlStd.Sets()[0].amValues[0]), std::signbit(agCases[i].amValue));
+        ASSERT_EQ(rlStd.Tolerances().size(), 1u);
+        EXPECT_EQ(rlStd.Tolerances()[0].amLimits[0], agCases[i].amValue);
     }
 }
 
@@ -317,32 +317,94 @@ TEST(JobFile, StandardTextsOverSectionsAndBlocks)
     ASSERT_EQ(alJob.Read(alStream), 1) << alJob.ReadError();
     const auto alStds = alJob.GetStandards().Standards();
     ASSERT_EQ(alStds.size(), 3002u);
-    EXPECT_EQ(alStds[0].amIdentifier, "first");
-    EXPECT_EQ(alStds[0].amName, std::u16string(60, u'A'));
-    EXPECT_EQ(alStds[0].amCalStandard, "WHITE");
-    EXPECT_EQ(alStds[0].amNoteType, "N");
-    EXPECT_EQ(alStds[0].amNote, "a\\u0020b");
-    EXPECT_TRUE(alStds[0].amSets.empty());
+    EXPECT_EQ(alStds[0].Identifier(), "first");
+    EXPECT_EQ(alStds[0].Name(), std::u16string(60, u'A'));
+    EXPECT_EQ(alStds[0].CalStandard(), "WHITE");
+    EXPECT_EQ(alStds[0].NoteType(), "N");
+    EXPECT_EQ(alStds[0].Note(), "a\\u0020b");
+    EXPECT_TRUE(alStds[0].Sets().empty());
     for (int i : {0, 1234, 2999})
     {
         const DurovazuReference& rlStd = alStds[std::size_t(i + 1)];
-        EXPECT_EQ(rlStd.amIdentifier, "G" + std::to_string(i));
-        EXPECT_EQ(rlStd.amName, u"N " + Utf8ToUtf16(std::to_string(i)));
-        ASSERT_EQ(rlStd.amSets.size(), 1u);
-        EXPECT_EQ(rlStd.amSets[0].amValues[30], 12.5f);
+        EXPECT_EQ(rlStd.Identifier(), "G" + std::to_string(i));
+        EXPECT_EQ(rlStd.Name(), u"N " + Utf8ToUtf16(std::to_string(i)));
+        ASSERT_EQ(rlStd.Sets().size(), 1u);
+        EXPECT_EQ(rlStd.Sets()[0].amValues[30], 12.5f);
     }
-    EXPECT_EQ(alStds.back().amIdentifier.size(), 43u);
-    EXPECT_EQ(alStds.back().amName, u"last");
+    EXPECT_EQ(alStds.back().Identifier().size(), 43u);
+    EXPECT_EQ(alStds.back().Name(), u"last");
 
     std::istringstream alOdd("[Standards]\nstd_id=a\nstd=A\\u0020B\\u12zz\\u00e9\ncomment\0x=c\n\n"s);
     CJob alOddJob;
     ASSERT_EQ(alOddJob.Read(alOdd), 1);
     // "\u" with no four hex digits still takes six bytes; a key ends at a NUL byte.
-    EXPECT_EQ(alOddJob.GetStandards().Standards()[0].amName, u"A B\u0012\u00e9");
+    EXPECT_EQ(alOddJob.GetStandards().Standards()[0].Name(), u"A B\u0012\u00e9");
     EXPECT_EQ(alOddJob.GetStandards().GetComment(), u"c");
 
     std::istringstream alTooLong("[Standards]\nstd_id=" + Repeat("k", 1017) + "\n\n");
     CJob alTooLongJob;
     EXPECT_EQ(alTooLongJob.Read(alTooLong), 0);
     EXPECT_EQ(alTooLongJob.ReadError(), "line too long");
+}
+
+// A tolerance line: three texts, then numbers up to the first empty part;
+// three numbers of a difference type mirror into the low limits.
+TEST(JobFile, ToleranceLineParts)
+{
+    struct Case
+    {
+        const char* pmValue;
+        const char* pmType;
+        const char* pmIllumObs;
+        const char* pmFilter;
+        std::array<float, 6> amLimits;
+    };
+    const Case agCases[] = {
+        {"de00,D65/10,M0,1,1,1,0.8", "DE00", "D65/10", "M0", {1, 1, 1, 0.8f, 0, 0}},
+        {"DLAB,D50/2x,M1,1,2,3", "DLAB", "D50/2", "M1", {1, 2, 3, -1, -2, -3}},
+        {"DLAB,D50/2,M1,1,2,3,", "DLAB", "D50/2", "M1", {1, 2, 3, -1, -2, -3}},
+        {"DLAB,D50/2,M1,1,,2,3", "DLAB", "D50/2", "M1", {1, 0, 0, 0, 0, 0}},
+        {"DLAB,D50/2,M1,,1,2,3", "DLAB", "D50/2", "M1", {0, 0, 0, 0, 0, 0}},
+        {"DSI,,M2,0.5", "DSI", "", "", {0, 0, 0, 0, 0, 0}},
+        {"DSI,D65/10,M2,0.5", "DSI", "D65/10", "M2", {0.5f, -0.5f, 0, 0, 0, 0}},
+        {"DSI,D65/10,M2", "DSI", "D65/10", "M2", {0, -0.0f, 0, 0, 0, 0}},
+        {"A,B,C,1,2,3,4,5,6,7", "A", "", "C", {1, 2, 3, 4, 5, 6}},
+        {"DE00,D65/10,M0, 2,+3,1e1,x", "DE00", "D65/10", "M0", {2, 3, 10, 0, 0, 0}},
+        {",D65/10,M0,1", "", "", "", {0, 0, 0, 0, 0, 0}},
+    };
+    std::string alText = "[Standards]\n";
+    for (std::size_t i = 0; i < std::size(agCases); ++i)
+        alText += "std_id=S\nstdtol=" + std::string(agCases[i].pmValue) + "\n";
+    std::istringstream alStream(alText + "\n");
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1);
+    ASSERT_EQ(alJob.GetStandardCount(), int(std::size(agCases)));
+    for (std::size_t i = 0; i < std::size(agCases); ++i)
+    {
+        SCOPED_TRACE(agCases[i].pmValue);
+        const auto alTolerances = alJob.GetStandards().Standards()[i].Tolerances();
+        ASSERT_EQ(alTolerances.size(), 1u);
+        EXPECT_EQ(alTolerances[0].amType, agCases[i].pmType);
+        EXPECT_EQ(alTolerances[0].amIllumObs, agCases[i].pmIllumObs);
+        EXPECT_EQ(alTolerances[0].amFilter, agCases[i].pmFilter);
+        EXPECT_EQ(alTolerances[0].amLimits, agCases[i].amLimits);
+    }
+}
+
+// Keys of the standards ignore the case of their letters only.
+TEST(JobFile, StandardKeysIgnoreCase)
+{
+    std::istringstream alStream("[Standards]\nSTD_ID0=A\nSTD0=Upper\nRefl0=M0,5\nCALSTD0=WHITE\nStd0tol0=DE00,D65/10,M0,2\n"
+                                "std-id1=B\nstd\x7fid2=C\n\n");
+    CJob alJob;
+    ASSERT_EQ(alJob.Read(alStream), 1);
+    ASSERT_EQ(alJob.GetStandardCount(), 1);
+    const DurovazuReference& rlStd = alJob.GetStandards().Standards()[0];
+    EXPECT_EQ(rlStd.Identifier(), "A");
+    EXPECT_EQ(rlStd.Name(), u"C"); // "std-id1" and "std\x7fid2" are name keys
+    ASSERT_EQ(rlStd.Sets().size(), 1u);
+    EXPECT_EQ(rlStd.Sets()[0].amValues[0], 5.0f);
+    EXPECT_EQ(rlStd.CalStandard(), "WHITE");
+    ASSERT_EQ(rlStd.Tolerances().size(), 1u);
+    EXPECT_EQ(rlStd.Tolerances()[0].amLimits[0], 2.0f);
 }

@@ -1,0 +1,118 @@
+// Numbers of job files: the quick path rounds exactly as std::from_chars.
+#include "driver/JobNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Kivex;
+
+namespace
+{
+float FromChars(const std::string& rxText)
+{
+    float xValue = 0.0f;
+    std::from_chars(rxText.data(), rxText.data() + rxText.size(), xValue);
+    return xValue;
+}
+
+// Short decimals of every shape the quick path takes and some it leaves:
+// up to nine digits, a point anywhere, a sign.
+std::vector<std::string> GeneratedNumbers()
+{
+    std::mt19937 alRandom(43);
+    std::vector<std::string> axTexts;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const int nDigits = 1 + int(alRandom() % 9);
+        std::string alText = alRandom() % 4 == 0 ? "-" : "";
+        const int nPoint = int(alRandom() % unsigned(nDigits + 1));
+        for (int d = 0; d < nDigits; ++d)
+        {
+            if (d == nPoint && d > 0)
+                alText += '.';
+            alText += char('0' + alRandom() % 10);
+        }
+        axTexts.push_back(alText);
+    }
+    return axTexts;
+}
+
+bool SameFloat(float x, float y)
+{
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+} // namespace
+
+TEST(JobNumbers, ReadRealAndReadRealsMatchFromChars)
+{
+    const std::vector<std::string> alTexts = GeneratedNumbers();
+    for (std::size_t i = 0; i < alTexts.size(); i += 31)
+    {
+        std::string alLine = ",";
+        std::array<float, 31> alExpected{};
+        const std::size_t nCount = std::min<std::size_t>(31, alTexts.size() - i);
+        for (std::size_t k = 0; k < nCount; ++k)
+        {
+            const std::string& rlText = alTexts[i + k];
+            alExpected[k] = FromChars(rlText);
+            ASSERT_TRUE(SameFloat(ReadReal(rlText), alExpected[k])) << rlText;
+            alLine += rlText + (k % 7 == 3 ? ",," : ",");
+        }
+        std::array<float, 31> alValues{};
+        ASSERT_EQ(ReadReals(alLine, alValues), nCount) << alLine;
+        for (std::size_t k = 0; k < nCount; ++k)
+            ASSERT_TRUE(SameFloat(alValues[k], alExpected[k])) << alTexts[i + k] << " in " << alLine;
+    }
+}
+
+TEST(JobNumbers, PartsThatAreNoShortDecimal)
+{
+    struct Case
+    {
+        const char* pmText;
+        std::vector<float> amValues;
+    };
+    const Case agCases[] = {
+        {"", {}},
+        {",,,", {}},
+        {"1,2", {1, 2}},
+        {"1.,.5,+3, 4", {1, 0.5f, 3, 4}},
+        {"1e3,2.5x,1.2.3,abc,-", {1000, 2.5f, 1.2f, 0, 0}},
+        {"1e999,-.25,3.14159265,-0", {0, -0.25f, 3.14159265f, -0.0f}},
+        {"9,\t8,", {9, 8}},
+    };
+    for (const Case& rlCase : agCases)
+    {
+        SCOPED_TRACE(rlCase.pmText);
+        std::array<float, 31> alValues{};
+        ASSERT_EQ(ReadReals(rlCase.pmText, alValues), rlCase.amValues.size());
+        for (std::size_t k = 0; k < rlCase.amValues.size(); ++k)
+        {
+            EXPECT_EQ(alValues[k], rlCase.amValues[k]);
+            EXPECT_EQ(std::signbit(alValues[k]), std::signbit(rlCase.amValues[k]));
+        }
+    }
+    // A NUL byte inside a part: the general parse reads up to it.
+    std::array<float, 2> alTwo{};
+    EXPECT_EQ(ReadReals(std::string("12\0x,7", 6), alTwo), 2u);
+    EXPECT_EQ(alTwo[0], 12.0f);
+    EXPECT_EQ(alTwo[1], 7.0f);
+    // Only as many as there is room for; a text past the quick limit too.
+    std::string alLong;
+    for (int i = 0; i < 400; ++i)
+        alLong += "1.25,";
+    std::array<float, 31> alValues{};
+    EXPECT_EQ(ReadReals(alLong, alValues), 31u);
+    EXPECT_EQ(alValues[30], 1.25f);
+    alValues.fill(7.0f);
+    EXPECT_EQ(ReadReals(alLong.substr(0, 10), alValues), 2u);
+    EXPECT_EQ(alValues[2], 7.0f);
+}
