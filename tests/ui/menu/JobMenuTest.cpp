@@ -81,6 +81,13 @@ public:
         if (pmNestedSample)
             pmNestedSample->SelectItem(SampleMenu::DeleteLast);
     }
+    bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>&) override
+    {
+        ++amColourRequests;
+        if (amThrow)
+            throw std::runtime_error("colour data gone");
+        return false;
+    }
     bool RunDisplayActivationDialog() override
     {
         if (amThrow)
@@ -93,6 +100,7 @@ public:
     Menu* pmNested = nullptr;
     Menu* pmNestedSample = nullptr;
     int amActivations = 0;
+    int amColourRequests = 0;
 };
 } // namespace
 
@@ -294,7 +302,14 @@ TEST_F(JobMenuTest, AfterACommandThrowsTheNextOneRuns)
     EXPECT_FALSE(MenuCommandActive::IsActive());
     EXPECT_EQ(pmBoxes->ShownTexts().size(), 2u);
 
+    pmBoxes->Expect(1);
+    alMenu.GetSampleMenu().SelectItem(SampleMenu::FromHueRelay);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+    EXPECT_EQ(pmBoxes->ShownTexts().size(), 3u);
+
     pmPrintFrame->amThrow = false;
+    alMenu.GetSampleMenu().SelectItem(SampleMenu::FromHueRelay);
+    EXPECT_EQ(pmPrintFrame->amColourRequests, 2);
     alMenu.ExecuteCommand(AuftragMenu::Activation);
     EXPECT_EQ(pmPrintFrame->amActivations, 1);
     alMenu.GetDruckenMenu().SelectItem(DruckenMenu::ActiveWindow);
