@@ -11,16 +11,42 @@
 
 namespace
 {
-// Sample and print commands need an open job.
-void RunJobCommand(const char* pxName, Menu* pxMenu, void (JobHandler::*pxCommand)())
+struct JobCommand
 {
-    if (!pxMenu || !JobHandler::GetCurrentJob())
+    uint16_t amId;
+    void (JobHandler::*pmCommand)();
+};
+
+// Sample and print commands need an open job. An id outside the table runs
+// nothing but still takes its turn.
+template <size_t N>
+void RunJobCommand(const char* pxName, void* pxMenu, const JobCommand (&rxTable)[N])
+{
+    Menu* plMenu = static_cast<Menu*>(pxMenu);
+    if (!plMenu || !JobHandler::GetCurrentJob())
         return;
-    RunMenuCommand(pxName, [pxCommand] {
-        if (pxCommand)
-            (JobHandler::Instance().*pxCommand)();
+    const uint16_t alId = plMenu->GetCurItemId();
+    RunMenuCommand(pxName, [alId, &rxTable] {
+        for (const JobCommand& rlEntry : rxTable)
+            if (rlEntry.amId == alId)
+                (JobHandler::Instance().*rlEntry.pmCommand)();
     });
 }
+
+const JobCommand cgSampleCommands[] = {
+    {SampleMenu::Measure, &JobHandler::MeasureSample},
+    {SampleMenu::FromHueRelay, &JobHandler::MeasureFromHueRelay},
+    {SampleMenu::DeleteCurrent, &JobHandler::DeleteCurrentSample},
+    {SampleMenu::DeleteLast, &JobHandler::DeleteLastSamples},
+    {SampleMenu::DeleteFromTo, &JobHandler::DeleteSamplesFromTo},
+    {SampleMenu::Filter, &JobHandler::EditMeasurementFilter},
+};
+
+const JobCommand cgPrintCommands[] = {
+    {DruckenMenu::ScreenCopy, &JobHandler::PrintScreenCopy},
+    {DruckenMenu::ActiveWindow, &JobHandler::PrintCurrentWindow},
+    {DruckenMenu::AllWindows, &JobHandler::PrintAllWindows},
+};
 } // namespace
 
 SampleMenu::SampleMenu()
@@ -56,19 +82,7 @@ SampleMenu::~SampleMenu() = default;
 
 long SampleMenu::SelectHdl(void* pxMenu)
 {
-    Menu* plMenu = static_cast<Menu*>(pxMenu);
-    void (JobHandler::*plCommand)() = nullptr;
-    switch (plMenu ? plMenu->GetCurItemId() : 0)
-    {
-    case Measure: plCommand = &JobHandler::MeasureSample; break;
-    case FromHueRelay: plCommand = &JobHandler::MeasureFromHueRelay; break;
-    case DeleteCurrent: plCommand = &JobHandler::DeleteCurrentSample; break;
-    case DeleteLast: plCommand = &JobHandler::DeleteLastSamples; break;
-    case DeleteFromTo: plCommand = &JobHandler::DeleteSamplesFromTo; break;
-    case Filter: plCommand = &JobHandler::EditMeasurementFilter; break;
-    default: break;
-    }
-    RunJobCommand("SampleMenu", plMenu, plCommand);
+    RunJobCommand("SampleMenu", pxMenu, cgSampleCommands);
     return 0;
 }
 
@@ -123,15 +137,6 @@ DruckenMenu::~DruckenMenu() = default;
 
 long DruckenMenu::SelectHdl(void* pxMenu)
 {
-    Menu* plMenu = static_cast<Menu*>(pxMenu);
-    void (JobHandler::*plCommand)() = nullptr;
-    switch (plMenu ? plMenu->GetCurItemId() : 0)
-    {
-    case ScreenCopy: plCommand = &JobHandler::PrintScreenCopy; break;
-    case ActiveWindow: plCommand = &JobHandler::PrintCurrentWindow; break;
-    case AllWindows: plCommand = &JobHandler::PrintAllWindows; break;
-    default: break;
-    }
-    RunJobCommand("DruckenMenu", plMenu, plCommand);
+    RunJobCommand("DruckenMenu", pxMenu, cgPrintCommands);
     return 0;
 }
