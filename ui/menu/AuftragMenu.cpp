@@ -10,6 +10,10 @@
 #include "platform/util/StringHelpers.h"
 #include "ui/menu/DisabledFunctions.h"
 #include "ui/menu/MenuCommand.h"
+#include "ui/menu/RepeatJob.h"
+#include "domain/Editors.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/objdb/objectId.h"
 #include "views/frame/MyMDIWindowList.h"
 
 #include <algorithm>
@@ -28,6 +32,14 @@ bool PrinterIsPrinting()
 {
     const Printer* plPrinter = dynamic_cast<const Printer*>(MyPrinter::Instance());
     return plPrinter && plPrinter->IsPrinting();
+}
+
+// The jobs chosen in the job card index, repeated.
+void RepeatChosenJobs()
+{
+    std::vector<boost::shared_ptr<objectId>> alChosen;
+    if (Editors::Get().SelectJobs(RegisterTopWindow::GetActiveTopWindow(), alChosen))
+        RepeatJobs(alChosen);
 }
 
 String CxFJobText()
@@ -114,12 +126,13 @@ long AuftragMenu::ExecuteCommand(uint16_t axId)
         switch (axId)
         {
         case OpenJob: rlHandler.SelectAndOpenJob(); break;
+        case RepeatJob: RepeatChosenJobs(); break;
         case CloseJob: rlHandler.CloseJob(); break;
         case EditJob: rlHandler.EditJob(5); break;
         case Activation: rlHandler.ShowSeriesDisplayActivation(); break;
         case QuickCompare: rlHandler.StartQuickCompareSetupWizard(); break;
         case StoreQuickCompare: rlHandler.StartQuickCompareStoreWizard(); break;
-        // New job (1, 12) and repeat job (3) come with their wizards and card index.
+        // New job (1, 12) comes with its wizards.
         default: break;
         }
     });

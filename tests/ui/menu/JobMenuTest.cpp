@@ -361,6 +361,26 @@ TEST_F(JobMenuTest, RepeatingAJobStoresAnEmptyCopyUnderAFreeName)
     EXPECT_EQ(Committed().Count("Job"), alJobs + 1);
 }
 
+TEST_F(JobMenuTest, TheRepeatCommandRepeatsTheJobsChosenInTheCardIndex)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    const int alB = StoredJob("B", 1)->GetDbId("Job");
+    AuftragMenu alMenu;
+    const int alJobs = Committed().Count("Job");
+    pmEditors->amAccept = false;
+    pmEditors->amChosenJobs = {Reloaded(alA)};
+    alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
+    EXPECT_FALSE(pmModel->GetCurrentJobId()) << "cancelled";
+
+    pmEditors->amAccept = true;
+    pmEditors->amChosenJobs = {Reloaded(alA), Reloaded(alB)};
+    alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetBezeichnung(), TextSegment(String("MyApp"))[1] + String("B"));
+    EXPECT_EQ(Committed().Count("Job"), alJobs + 2) << "one new job for each chosen one";
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+}
+
 TEST_F(JobMenuTest, RepeatingStopsAtAFailedStoreWithNoJobOpen)
 {
     const int alA = StoredJob("A", 1)->GetDbId("Job");
