@@ -33,6 +33,8 @@
 #include "platform/util/ui/GuiVisualizerDisplays.h"
 #include "platform/util/ui/UILogger.h"
 #include "ui/layouts/WindowPlacement.h"
+#include "ui/menu/AuftragMenu.h"
+#include "ui/menu/MainMenu.h"
 #include "views/frame/WindowListServices.h"
 #include "views/print/WindowPrinting.h"
 
@@ -79,6 +81,11 @@ public:
             WindowPrinting::PrintScreenCopy(*plWindow);
     }
     void RemoveAllDisplayWindows() override { GetWindowList().Windows().clear(); }
+    void DispatchJobMenuItem(int axItem) override
+    {
+        if (MainMenu* plBar = rmApp.GetMainMenu())
+            plBar->GetAuftragMenu().ExecuteCommand(uint16_t(axItem));
+    }
     // One sample with tolerance from the colour-data service; another kind of
     // object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override
@@ -184,6 +191,11 @@ void MyApp::InstallInstrument()
 
 void MyApp::UserLoggedIn()
 {
+    if (pmAppWindow)
+    {
+        RebuildMainMenu();
+        pmAppWindow->Resize();
+    }
     JobHandler::Instance().StartInstrumentMeasuring();
 }
 
@@ -205,11 +217,22 @@ void MyApp::CreateMainWindow()
     pmPlacement = std::make_unique<WindowPlacement>(*pmAppWindow, String("AppWindow"));
     if (OSInfo::IsTerminalServer())
         pmAppWindow->Maximize();
+    RebuildMainMenu();
     pmAppWindow->Show();
     if (!IsSilentStart())
         pmAppWindow->ToTop();
     pmModel->LoadPresets((fs::path(AppDir::Instance()->GetResourceDir()) / "DefaultPresets.xml").string());
     JobHandler::Instance().StartInstrumentMeasuring();
+}
+
+void MyApp::RebuildMainMenu()
+{
+    if (!pmAppWindow)
+        return;
+    auto* plBar = new MainMenu;
+    Application::ChangeAppMenu(plBar);
+    pmMainMenu = plBar;
+    plBar->EnableEntries();
 }
 
 void MyApp::RunEventLoop()
@@ -303,6 +326,9 @@ void MyApp::Shutdown()
     THSetting::Instance().SaveProperties();
     pmPlacement.reset();
     LogFile::Instance().RemoveListeners();
+    Application::ChangeAppMenu(nullptr);
+    delete pmMainMenu;
+    pmMainMenu = nullptr;
     pmAppWindow.reset();
     LogStartup("Save");
     InstallWindowList(nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AppWindow;
+class MainMenu;
 class ApplicationVersion;
 class WindowPlacement;
 
@@ -48,6 +49,10 @@ public:
     void UserLoggedIn();
 
     AppWindow* GetMainWindow() const { return pmAppWindow.get(); }
+    // The menu bar of the user logged in; made anew after each login, it
+    // does nothing without a main window.
+    void RebuildMainMenu();
+    MainMenu* GetMainMenu() const { return pmMainMenu; }
     TintWardenModel& GetModel() { return *pmModel; }
     // The lines of the About box's credits.
     virtual std::vector<String> GetCredits() const;
@@ -65,4 +70,6 @@ private:
     std::unique_ptr<AppWindow> pmAppWindow;
     std::unique_ptr<WindowPlacement> pmPlacement;
     CredentialsProvider amCredentials;
+    // Owned by the application, which deletes the bar it replaces.
+    MainMenu* pmMainMenu = nullptr;
 };

@@ -65,14 +65,17 @@ void JobHandler::AuftragMenuHdl(Menu* pxMenu)
     if (!pxMenu)
         return;
     AutoLog alLog("JobHandler::AuftragMenuHdl", "View");
-    MenuCommandActive::Guard alActive;
     const int alItem = pxMenu->GetCurItemId();
-    const std::vector<int> alIds = RecentJobList().GetJobIds();
+    // The job menu's dispatcher guards its own commands.
     if (alItem < FirstRecentJobItem || alItem > cgLastRecentJobItem)
     {
         FrameServices::Get().DispatchJobMenuItem(alItem);
         return;
     }
+    if (MenuCommandActive::IsActive())
+        return;
+    MenuCommandActive::Guard alActive;
+    const std::vector<int> alIds = RecentJobList().GetJobIds();
     const size_t alPos = size_t(alItem - FirstRecentJobItem);
     if (alPos >= alIds.size())
         return;

@@ -10,6 +10,11 @@
 #include "platform/util/AppName.h"
 #include "platform/util/ApplicationVersion.h"
 #include "views/frame/MyMDIWindowList.h"
+#include "platform/gui/Application.h"
+#include "ui/menu/AuftragMenu.h"
+#include "ui/menu/MainMenu.h"
+#include <QMenu>
+#include <QMenuBar>
 
 #include <boost/make_shared.hpp>
 
@@ -113,4 +118,41 @@ TEST_F(AppWindowTest, TheDisplayWindowsFollowTheOpenJob)
     EXPECT_TRUE(pmWindow->GetMDIWindows().empty());
     EXPECT_TRUE(pmWindow->GetStatusText(2).IsEmpty());
     EXPECT_EQ(pmWindow->GetText().ToStdString().back(), ']');
+}
+
+// The menu bar above the work area; a bar replaced after a login is deleted later.
+TEST_F(AppWindowTest, TheBarStandsAboveTheWindowAndAReplacedBarIsDeletedLater)
+{
+    pmWindow->Show();
+    pmWindow->SetOutputSizePixel(Size(1012, 400));
+    auto* plFirst = new MainMenu;
+    Application::ChangeAppMenu(plFirst);
+    plFirst->EnableEntries();
+    Process();
+    pmWindow->Resize();
+    Process();
+    const QMenuBar* plQtBar = pmWindow->GetWindowImpl() ? guiqt::FrameOf(pmWindow.get())->findChild<QMenuBar*>() : nullptr;
+    ASSERT_TRUE(plQtBar);
+    EXPECT_TRUE(plQtBar->isVisible());
+    ASSERT_EQ(plQtBar->actions().size(), 8);
+    EXPECT_EQ(plQtBar->actions()[2]->text().toStdString(), "&Job");
+    EXPECT_TRUE(plQtBar->actions()[2]->isEnabled());
+    EXPECT_FALSE(plQtBar->actions()[0]->isEnabled());
+    EXPECT_FALSE(GrabPicture(*pmWindow, "main-window-menu-bar").empty());
+    // The job menu as it opens with no job.
+    QMenu* plJobMenu = plQtBar->actions()[2]->menu();
+    ASSERT_TRUE(plJobMenu);
+    plFirst->GetAuftragMenu().Activate();
+    plJobMenu->adjustSize();
+    EXPECT_TRUE(plJobMenu->grab().save(QStringLiteral("grabs/job-menu-no-job.png")));
+
+    // A login builds a new bar; the old one goes once the dispatch is over.
+    auto* plSecond = new MainMenu;
+    Application::ChangeAppMenu(plSecond);
+    EXPECT_EQ(Application::GetAppMenu(), plSecond);
+    Process();
+    EXPECT_EQ(guiqt::FrameOf(pmWindow.get())->findChildren<QMenuBar*>().size(), 1);
+
+    Application::ChangeAppMenu(nullptr);
+    Process();
 }

@@ -1,0 +1,407 @@
+// The job menu and its popups: items by rights, the "DisabledFunctions" keys,
+// enabling as the menu opens and closes, one command at a time and the
+// commands that throw.
+
+#include "JobHandlerFixture.h"
+
+#include "domain/Auftrag.h"
+#include "model/ApplicationModel.h"
+#include "model/MenuCommandActive.h"
+#include "model/ModelAppServices.h"
+#include "domain/AppServices.h"
+#include "model/TintWardenModel.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/util/UserConfig.h"
+#include "ui/menu/AuftragMenu.h"
+#include "ui/menu/MainMenu.h"
+#include "ui/menu/RepeatJob.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Serie.h"
+#include "platform/objdb/PtDate.h"
+#include "platform/util/TextSegment.h"
+#include "platform/users/AccessRights.h"
+
+#include <boost/make_shared.hpp>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+class GrantedRights : public AccessControl
+{
+public:
+    explicit GrantedRights(std::set<std::string> axRights) : amRights(std::move(axRights)) {}
+    bool IsActive() const override { return true; }
+    bool UserHasAccessRight(const std::string& rxRight) const override { return amRights.count(rxRight) > 0; }
+
+private:
+    std::set<std::string> amRights;
+};
+
+// The ids in order, "-" for a separator.
+std::vector<std::string> Items(const Menu& rxMenu)
+{
+    std::vector<std::string> alItems;
+    for (uint16_t p = 0; p < rxMenu.GetItemCount(); ++p)
+        alItems.push_back(rxMenu.GetItemType(p) == MENUITEM_SEPARATOR ? "-" : std::to_string(rxMenu.GetItemId(p)));
+    return alItems;
+}
+
+String Key(const char* pxKey)
+{
+    return UserConfig::Instance()->ReadKey(String("DisabledFunctions"), String(pxKey), String("missing"));
+}
+
+void SetKey(const char* pxKey, const char* pxValue)
+{
+    UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String(pxKey), String(pxValue));
+}
+
+// A frame whose print commands can throw or choose another print command
+// while they run, as a nested event loop would.
+class PrintFrame : public RecordingFrame
+{
+public:
+    void PrintActiveWindow() override
+    {
+        RecordingFrame::PrintActiveWindow();
+        if (amThrow)
+            throw std::runtime_error("printer gone");
+        if (pmNested)
+            pmNested->SelectItem(DruckenMenu::AllWindows);
+    }
+    void PrintAllWindows() override
+    {
+        RecordingFrame::PrintAllWindows();
+        if (pmNestedSample)
+            pmNestedSample->SelectItem(SampleMenu::DeleteLast);
+    }
+    bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>&) override
+    {
+        ++amColourRequests;
+        if (amThrow)
+            throw std::runtime_error("colour data gone");
+        return false;
+    }
+    bool RunDisplayActivationDialog() override
+    {
+        if (amThrow)
+            throw std::runtime_error("dialog gone");
+        ++amActivations;
+        return false;
+    }
+
+    bool amThrow = false;
+    Menu* pmNested = nullptr;
+    Menu* pmNestedSample = nullptr;
+    int amActivations = 0;
+    int amColourRequests = 0;
+};
+} // namespace
+
+class JobMenuTest : public JobHandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        JobHandlerTest::SetUp();
+        pmPrintFrame.reset(new PrintFrame);
+        FrameServices::Install(pmPrintFrame);
+        // The menus reach the job handler of the installed model.
+        ApplicationModel::Install(boost::shared_ptr<TintWardenModel>(pmModel.get(), [](TintWardenModel*) {}));
+        AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
+    }
+    void TearDown() override
+    {
+        MenuCommandActive::Set(false);
+        UserConfig::Instance()->EmptyGroup(String("DisabledFunctions"));
+        AppServices::Install({});
+        ApplicationModel::Install({});
+        JobHandlerTest::TearDown();
+    }
+    boost::shared_ptr<PrintFrame> pmPrintFrame;
+};
+
+TEST_F(JobMenuTest, ItemsFollowTheUsersRights)
+{
+    const std::vector<std::string> alAllJob{"1", "2", "3", "12", "4", "-", "11", "13", "-", "5", "-", "6", "-", "7", "8", "-", "9"};
+    std::set<std::string> alAll;
+    for (const AccessRight& rlRight : AccessRights::GetAll())
+        alAll.insert(rlRight.GetName());
+    const struct
+    {
+        const char* amName;
+        std::set<std::string> amRights;
+        std::vector<std::string> amJob, amSample;
+    } alCases[] = {
+        {"none", {}, {"2", "4", "-", "11", "-", "6", "-", "7"}, {"6"}},
+        {"all", alAll, alAllJob, {"1", "3", "2", "4", "5", "6"}},
+        {"new only", {"TW_Jobs_New"}, {"1", "2", "12", "4", "-", "11", "13", "-", "6", "-", "7"}, {"6"}},
+        {"print and delete", {"TW_Jobs_Print", "TW_Samples_Delete"}, {"2", "4", "-", "11", "-", "6", "-", "7", "-", "9"},
+         {"2", "4", "5", "6"}},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        AccessControl::Install(boost::make_shared<GrantedRights>(rlCase.amRights));
+        MainMenu alBar;
+        EXPECT_EQ(Items(alBar), (std::vector<std::string>{"1", "7", "2", "8", "3", "4", "5", "6"}));
+        AuftragMenu& rlMenu = alBar.GetAuftragMenu();
+        EXPECT_EQ(Items(rlMenu), rlCase.amJob);
+        EXPECT_EQ(Items(rlMenu.GetSampleMenu()), rlCase.amSample);
+        EXPECT_EQ(alBar.GetPopupMenu(MainMenu::Job), &rlMenu);
+        const bool alPrint = rlCase.amJob.back() == "9";
+        EXPECT_EQ(rlMenu.GetPopupMenu(AuftragMenu::Print), alPrint ? &rlMenu.GetDruckenMenu() : nullptr);
+    }
+}
+
+TEST_F(JobMenuTest, TheBarEnablesOnlyTheJobEntryAndTheTextsComeFromTheLanguageFile)
+{
+    MainMenu alBar;
+    alBar.EnableEntries();
+    for (uint16_t alId : {1, 7, 8, 3, 4, 5, 6})
+        EXPECT_FALSE(alBar.IsItemEnabled(alId)) << alId;
+    EXPECT_TRUE(alBar.IsItemEnabled(MainMenu::Job));
+    EXPECT_EQ(alBar.GetItemText(MainMenu::CxF), String("CxF"));
+    AuftragMenu& rlMenu = alBar.GetAuftragMenu();
+    EXPECT_EQ(rlMenu.GetAccelKey(AuftragMenu::EditJob).GetFullCode(), KEY_F1 + 3);
+    EXPECT_EQ(rlMenu.GetSampleMenu().GetAccelKey(SampleMenu::Measure).GetFullCode(), KEY_F1 + 1);
+    EXPECT_EQ(rlMenu.GetDruckenMenu().GetAccelKey(DruckenMenu::ActiveWindow).GetFunction(), KEYFUNC_PRINT);
+    EXPECT_FALSE(rlMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+}
+
+TEST_F(JobMenuTest, DisabledFunctionsKeys)
+{
+    const struct
+    {
+        const char* amModifyJob;
+        const char* amDeleteSample;
+        bool amEditEnabled, amDeleteEnabled;
+        const char* amModifyAfter;
+        const char* amDeleteAfter;
+    } alCases[] = {
+        // Edit job stays disabled until its editor is built, whatever the key.
+        {nullptr, nullptr, false, true, "0", "0"},
+        {"1", "1", false, false, "1", "1"},
+        {"x", "x", false, true, "0", "0"},
+        {"65537", "2", false, false, "1", "2"},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        UserConfig::Instance()->EmptyGroup(String("DisabledFunctions"));
+        if (rlCase.amModifyJob)
+            SetKey("ModifyJob", rlCase.amModifyJob);
+        if (rlCase.amDeleteSample)
+            SetKey("DeleteSample", rlCase.amDeleteSample);
+        SCOPED_TRACE(rlCase.amModifyJob ? rlCase.amModifyJob : "missing");
+        AuftragMenu alMenu;
+        EXPECT_EQ(Key("ModifyJob"), String(rlCase.amModifyAfter));
+        EXPECT_EQ(Key("DeleteSample"), String(rlCase.amDeleteAfter));
+        for (uint16_t alId : {SampleMenu::DeleteCurrent, SampleMenu::DeleteLast, SampleMenu::DeleteFromTo})
+            EXPECT_EQ(alMenu.GetSampleMenu().IsItemEnabled(alId), rlCase.amDeleteEnabled) << alId;
+        alMenu.Activate();
+        EXPECT_EQ(alMenu.IsItemEnabled(AuftragMenu::EditJob), rlCase.amEditEnabled);
+        alMenu.Deactivate();
+        EXPECT_EQ(alMenu.IsItemEnabled(AuftragMenu::EditJob), rlCase.amEditEnabled);
+    }
+}
+
+TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
+{
+    AuftragMenu alMenu;
+    alMenu.Activate();
+    for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Activation,
+                          AuftragMenu::Print, AuftragMenu::EditJob})
+        EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "no job: " << alId;
+    EXPECT_FALSE(alMenu.GetSampleMenu().IsItemEnabled(SampleMenu::FromHueRelay));
+
+    alMenu.Deactivate();
+    for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Print})
+        EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
+    // Their commands come later.
+    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::RepeatJob, AuftragMenu::EditJob, AuftragMenu::Activation,
+                          AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare})
+        EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
+
+    OpenJobWithSamples("A", {1});
+    alMenu.Activate();
+    for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode})
+        EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "job open: " << alId;
+    EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::Print)) << "no display window";
+    EXPECT_TRUE(alMenu.GetSampleMenu().IsItemEnabled(SampleMenu::FromHueRelay));
+
+    // The open menu lists the recent jobs; its open command waits for the card index.
+    alMenu.GetOpenJobMenu().Activate();
+    EXPECT_FALSE(alMenu.GetOpenJobMenu().IsItemEnabled(JobHandler::OpenJobItem));
+}
+
+TEST_F(JobMenuTest, TheViewModeMenuChecksTheJobsMode)
+{
+    AuftragMenu alMenu;
+    AnzeigeModusMenu& rlModes = alMenu.GetAnzeigeModusMenu();
+    rlModes.Activate();
+    EXPECT_FALSE(rlModes.IsItemChecked(AnzeigeModusMenu::JobMode)) << "no job changes nothing";
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1, 1});
+    rlModes.Activate();
+    EXPECT_EQ(rlModes.IsItemChecked(AnzeigeModusMenu::JobMode), int(plJob->GetEditingMode()) == 0);
+    rlModes.SelectItem(AnzeigeModusMenu::SeriesMode);
+    rlModes.Activate();
+    EXPECT_EQ(int(plJob->GetEditingMode()), 1);
+    EXPECT_TRUE(rlModes.IsItemChecked(AnzeigeModusMenu::SeriesMode));
+    EXPECT_FALSE(rlModes.IsItemChecked(AnzeigeModusMenu::JobMode));
+}
+
+TEST_F(JobMenuTest, PrintAndSampleCommandsNeedAJobAndRunOneAtATime)
+{
+    AuftragMenu alMenu;
+    DruckenMenu& rlPrint = alMenu.GetDruckenMenu();
+    rlPrint.SelectItem(DruckenMenu::ScreenCopy);
+    EXPECT_TRUE(pmPrintFrame->amPrints.empty()) << "no job open";
+
+    OpenJobWithSamples("A", {3});
+    rlPrint.SelectItem(DruckenMenu::ScreenCopy);
+    EXPECT_EQ(pmPrintFrame->amPrints, (std::vector<std::string>{"screen"}));
+
+    // Chosen while the first one runs: the second print and a sample command do nothing.
+    pmPrintFrame->amPrints.clear();
+    pmPrintFrame->pmNested = &rlPrint;
+    pmPrintFrame->pmNestedSample = &alMenu.GetSampleMenu();
+    rlPrint.SelectItem(DruckenMenu::ActiveWindow);
+    EXPECT_EQ(pmPrintFrame->amPrints, (std::vector<std::string>{"active"}));
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+    pmPrintFrame->pmNested = nullptr;
+    rlPrint.SelectItem(DruckenMenu::AllWindows);
+    EXPECT_EQ(pmPrintFrame->amPrints, (std::vector<std::string>{"active", "all"}));
+    EXPECT_TRUE(pmBoxes->Shown().empty()) << "the nested delete asked nothing";
+
+    // A disabled item does nothing.
+    rlPrint.EnableItem(DruckenMenu::ScreenCopy, false);
+    rlPrint.SelectItem(DruckenMenu::ScreenCopy);
+    EXPECT_EQ(pmPrintFrame->amPrints.size(), 2u);
+}
+
+TEST_F(JobMenuTest, AfterACommandThrowsTheNextOneRuns)
+{
+    AuftragMenu alMenu;
+    OpenJobWithSamples("A", {1});
+    pmPrintFrame->amThrow = true;
+
+    pmBoxes->Expect(1);
+    alMenu.GetDruckenMenu().SelectItem(DruckenMenu::ActiveWindow);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    EXPECT_NE(pmBoxes->ShownTexts().back().find("printer gone"), std::string::npos);
+
+    pmBoxes->Expect(1);
+    EXPECT_EQ(alMenu.ExecuteCommand(AuftragMenu::Activation), 0);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+    EXPECT_EQ(pmBoxes->ShownTexts().size(), 2u);
+
+    pmBoxes->Expect(1);
+    alMenu.GetSampleMenu().SelectItem(SampleMenu::FromHueRelay);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+    EXPECT_EQ(pmBoxes->ShownTexts().size(), 3u);
+
+    pmPrintFrame->amThrow = false;
+    alMenu.GetSampleMenu().SelectItem(SampleMenu::FromHueRelay);
+    EXPECT_EQ(pmPrintFrame->amColourRequests, 2);
+    alMenu.ExecuteCommand(AuftragMenu::Activation);
+    EXPECT_EQ(pmPrintFrame->amActivations, 1);
+    alMenu.GetDruckenMenu().SelectItem(DruckenMenu::ActiveWindow);
+    EXPECT_EQ(pmPrintFrame->amPrints, (std::vector<std::string>{"active", "active"}));
+}
+
+TEST_F(JobMenuTest, TheDispatcherRunsJobCommandsOnce)
+{
+    AuftragMenu alMenu;
+    OpenJobWithSamples("A", {1});
+    MenuCommandActive::Set(true);
+    alMenu.ExecuteCommand(AuftragMenu::CloseJob);
+    EXPECT_TRUE(JobHandler::GetCurrentJob()) << "a command runs: nothing";
+    MenuCommandActive::Set(false);
+
+    // Through the job handler's menu handler, as the bar dispatches it.
+    alMenu.ExecuteCommand(AuftragMenu::CloseJob);
+    EXPECT_FALSE(JobHandler::GetCurrentJob());
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+}
+
+TEST_F(JobMenuTest, RepeatingAJobStoresAnEmptyCopyUnderAFreeName)
+{
+    const String alPrefix = TextSegment(String("MyApp"))[1];
+    ASSERT_FALSE(alPrefix.IsEmpty());
+    OpenJobWithSamples("Batch", {2, 1});
+    const int alBatch = pmModel->GetCurrentJobId()->GetDbId("Job");
+    StoredJob((alPrefix + String("Batch")).ToStdString().c_str(), 1);
+    ASSERT_TRUE(pmHandler->CloseJob());
+    const int alSamples = StoredSamples();
+    const int alJobs = Committed().Count("Job");
+
+    RepeatJobs({Reloaded(alBatch)});
+    const boost::shared_ptr<AuftragId> plCopy = pmModel->GetCurrentJobId();
+    ASSERT_TRUE(plCopy);
+    EXPECT_EQ(plCopy->GetBezeichnung(), alPrefix + String("Batch (2)"));
+    EXPECT_NE(plCopy->GetDbId("Job"), alBatch);
+    EXPECT_TRUE(plCopy->GetDate() == PtDate());
+    const boost::shared_ptr<Auftrag> plJob = pmModel->GetCurrentJob();
+    ASSERT_EQ(plJob->GetNrOfSeries(), 2);
+    for (int s = 0; s < 2; ++s)
+    {
+        boost::shared_ptr<Serie> plSerie;
+        plJob->GetSerie(plSerie, s);
+        ASSERT_TRUE(plSerie);
+        EXPECT_EQ(plSerie->GetNrOfSamples(), 0);
+    }
+    EXPECT_EQ(StoredSamples(), alSamples);
+    EXPECT_EQ(Committed().Count("Job"), alJobs + 1);
+}
+
+TEST_F(JobMenuTest, TheRepeatCommandRepeatsTheJobsChosenInTheCardIndex)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    const int alB = StoredJob("B", 1)->GetDbId("Job");
+    AuftragMenu alMenu;
+    const int alJobs = Committed().Count("Job");
+    pmEditors->amAccept = false;
+    pmEditors->amChosenJobs = {Reloaded(alA)};
+    alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
+    EXPECT_FALSE(pmModel->GetCurrentJobId()) << "cancelled";
+
+    pmEditors->amAccept = true;
+    pmEditors->amChosenJobs = {Reloaded(alA), Reloaded(alB)};
+    alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetBezeichnung(), TextSegment(String("MyApp"))[1] + String("B"));
+    EXPECT_EQ(Committed().Count("Job"), alJobs + 2) << "one new job for each chosen one";
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+}
+
+TEST_F(JobMenuTest, RepeatingStopsAtAFailedStoreWithNoJobOpen)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    const int alB = StoredJob("B", 1)->GetDbId("Job");
+    const int alJobs = Committed().Count("Job");
+    Committed().Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Job BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    pmReports->Clear();
+    RepeatJobs({Reloaded(alA), Reloaded(alB)});
+    EXPECT_FALSE(pmModel->GetCurrentJobId()) << "the unstored copy is dropped";
+    EXPECT_EQ(pmReports->Reports().size(), 1u) << "one error, and the second job is not tried";
+    EXPECT_EQ(Committed().Count("Job"), alJobs);
+    Committed().Execute("DROP TRIGGER Refuse;");
+}
+
+TEST_F(JobMenuTest, AnEntryWithoutAJobIsReportedAndTheNextIsRepeated)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    pmBoxes->Expect(1);
+    RepeatJobs({StoredCustomer("not a job"), Reloaded(alA)});
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    EXPECT_EQ(pmBoxes->ShownTexts().front(), "_Fehler beim Wiederholauftrag laden");
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_NE(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The keys of the user-configuration group "DisabledFunctions": a function
+// is offered only while its key reads 0. A key holding no number reads 0.
+
+#include <string>
+
+namespace DisabledFunctions
+{
+long Read(const std::string& rxKey);
+void Write(const std::string& rxKey, long axValue);
+// "ModifyJob" as a 16-bit number; the job menu's item 5 is enabled only at 0.
+unsigned short ReadModifyJob();
+} // namespace DisabledFunctions

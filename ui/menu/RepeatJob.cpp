@@ -1,0 +1,80 @@
+#include "ui/menu/RepeatJob.h"
+
+#include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "model/JobHandler.h"
+#include "model/TintWardenModel.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/WaitHandler.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/objdb/PtDate.h"
+#include "platform/util/Check.h"
+#include "platform/util/TextSegment.h"
+#include "sql/ObjectImportCheckJob.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+void RefreshPanelAndTabs()
+{
+    AppServices::Get().RefreshControlPanel();
+    AppServices::Get().RefreshTabBar();
+}
+
+// The copy of the chosen job, named and stored; false when a store failed,
+// and then no job is open.
+bool StoreRepeatedJob(AuftragId& rxChosen)
+{
+    TintWardenModel& rlModel = JobHandler::Instance().GetModel();
+    rxChosen.Refresh();
+    const boost::shared_ptr<AuftragId> plCopy = boost::make_shared<AuftragId>(rxChosen, false);
+    plCopy->SetBezeichnung(TextSegment(String("MyApp"))[1] + rxChosen.GetBezeichnung());
+    ObjectImportCheckJob().CheckObject(*plCopy);
+    plCopy->SetDate(PtDate());
+    plCopy->SetTime(PtTime());
+    rlModel.SetCurrentJob(plCopy);
+    AppServices::Get().SetCurrentCustomer(rxChosen.GetKunde());
+
+    const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
+    const bool alStored = plJob && Check::POET(long(plJob->Store(PT_DEPTH_ALL)), __FILE__, __LINE__) == 0 &&
+                          Check::POET(long(plCopy->Store(PT_DEPTH_ALL)), __FILE__, __LINE__) == 0;
+    if (!alStored)
+    {
+        // Check::POET has shown the failure; the unstored copy is dropped.
+        rlModel.SetCurrentJob({});
+        return false;
+    }
+    LockGuard alLock(*plCopy);
+    plCopy->LockWithRetry(alLock);
+    return true;
+}
+} // namespace
+
+void RepeatJobs(const std::vector<boost::shared_ptr<objectId>>& rxChosen)
+{
+    JobHandler& rlHandler = JobHandler::Instance();
+    for (const boost::shared_ptr<objectId>& rlChosen : rxChosen)
+    {
+        WaitHandler alWait(true);
+        if (!rlHandler.CloseJob())
+            return;
+        const boost::shared_ptr<AuftragId> plChosen = boost::dynamic_pointer_cast<AuftragId>(rlChosen);
+        if (!plChosen)
+        {
+            WaitHandler alNormal(false);
+            ErrorBox(RegisterTopWindow::GetActiveTopWindow(), 0x10, String("_Fehler beim Wiederholauftrag laden"))
+                .Execute();
+        }
+        else if (!StoreRepeatedJob(*plChosen))
+        {
+            RefreshPanelAndTabs();
+            return;
+        }
+        RefreshPanelAndTabs();
+    }
+    if (JobHandler::GetCurrentJob())
+        rlHandler.EditJob(3);
+}
