@@ -31,6 +31,11 @@ char Lower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+}
+
 // A letter of an illuminant and observer such as "D65/10".
 bool IsIllumObsLetter(char c)
 {
@@ -427,7 +432,7 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     ++rxStd.amToleranceCount;
     rlEntry.amType = axTexts[0];
     for (char& c : rlEntry.amType)
-        c = char(std::toupper((unsigned char)c));
+        c = Upper(c);
     const std::string_view alIllumObs = axTexts[1];
     std::size_t nKnown = 0;
     while (nKnown < alIllumObs.size() && nKnown < 19 && IsIllumObsLetter(alIllumObs[nKnown]))

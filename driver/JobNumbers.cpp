@@ -43,15 +43,16 @@ inline const char* QuickReal(const char* p, float& rxValue)
     p += nWhole;
     if (*p != '.')
     {
-        // Whole numbers are exact as float.
-        rxValue = bMinus ? -float(nValue) : float(nValue);
+        // Whole numbers are exact as float; seven digits fit an int.
+        const float xValue = float(int(nValue));
+        rxValue = bMinus ? -xValue : xValue;
         return p;
     }
     ++p;
     const std::size_t nFraction = AddDigits(p, nValue);
     if (nFraction == 0 || nWhole + nFraction > 7)
         return nullptr;
-    const float xValue = float(nValue) / agPowersOfTen[nFraction];
+    const float xValue = float(int(nValue)) / agPowersOfTen[nFraction];
     rxValue = bMinus ? -xValue : xValue;
     return p + nFraction;
 }
