@@ -69,6 +69,31 @@ float GeneralReal(std::string_view axText)
     return xValue;
 }
 
+// The most common part of a list: digits, perhaps "." and digits, at most
+// seven in all, and a ",". As QuickReal reads it, without the sign's and the
+// general end's tests. The "," after it, or null for any other part.
+inline const char* ListReal(const char* p, float& rxValue)
+{
+    unsigned nValue = 0;
+    const std::size_t nWhole = AddDigits(p, nValue);
+    const char* const plPoint = p + nWhole;
+    if (nWhole - 1 >= 7)
+        return nullptr;
+    if (*plPoint == ',')
+    {
+        rxValue = float(int(nValue));
+        return plPoint;
+    }
+    if (*plPoint != '.')
+        return nullptr;
+    const std::size_t nFraction = AddDigits(plPoint + 1, nValue);
+    const char* const plEnd = plPoint + 1 + nFraction;
+    if (nFraction == 0 || nWhole + nFraction > 7 || *plEnd != ',')
+        return nullptr;
+    rxValue = float(int(nValue)) / agPowersOfTen[nFraction];
+    return plEnd;
+}
+
 // The parts between commas of a text that a "," and a NUL byte follow.
 std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
 {
@@ -78,7 +103,9 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
     while (nCount < axValues.size() && p < plEnd)
     {
         const char* const plStart = p;
-        p = QuickReal(p, axValues[nCount]);
+        p = ListReal(plStart, axValues[nCount]);
+        if (!p)
+            p = QuickReal(plStart, axValues[nCount]);
         if (!p || *p != ',')
         {
             p = plStart;
