@@ -443,7 +443,13 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     std::string_view alNumbers = nTexts == 3 && nStart < axValue.size() ? axValue.substr(nStart) : std::string_view();
     if (!alNumbers.empty() && alNumbers.front() == ',')
         alNumbers = std::string_view();
-    alNumbers = alNumbers.substr(0, alNumbers.find(",,"));
+    // Short: a plain loop finds the first ",," sooner than a search for each ",".
+    for (std::size_t i = 1; i < alNumbers.size(); ++i)
+        if (alNumbers[i] == ',' && alNumbers[i - 1] == ',')
+        {
+            alNumbers = alNumbers.substr(0, i - 1);
+            break;
+        }
     const std::size_t nNumbers = ReadReals(alNumbers, rlEntry.amLimits);
     const std::string_view t = rlEntry.amType;
     if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))
