@@ -68,6 +68,15 @@ template <std::size_t N> bool Begins(std::string_view rxKey, const char (&pxPref
     return true;
 }
 
+// "tol" after a key's "std": keys are short, a plain loop beats a search.
+bool HasTol(std::string_view axKey)
+{
+    for (std::size_t i = 3; i + 3 <= axKey.size(); ++i)
+        if (axKey[i] == 't' && axKey[i + 1] == 'o' && axKey[i + 2] == 'l')
+            return true;
+    return false;
+}
+
 int Integer(const std::string& rxText)
 {
     return int(std::strtol(rxText.c_str(), nullptr, 10));
@@ -319,14 +328,14 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
         return true;
     }
     else if (cFirst == 's' && Begins(axKey, "std"))
-        nKey = axKey.find("tol") == std::string_view::npos ? KEY_NAME : KEY_TOLERANCE;
+        nKey = HasTol(axKey) ? KEY_TOLERANCE : KEY_NAME;
+    else if (cFirst == 'c' && Begins(axKey, "calstd"))
+        nKey = KEY_CALSTD;
     else if (cFirst == 'c' && Is(axKey, "comment"))
     {
         amComment = Comment(std::string(axValue));
         return true;
     }
-    else if (cFirst == 'c' && Begins(axKey, "calstd"))
-        nKey = KEY_CALSTD;
     else if (cFirst == 'c' && Begins(axKey, "colorspace"))
         nKey = KEY_COLORSPACE;
     else if (cFirst == 'n' && Begins(axKey, "note"))
