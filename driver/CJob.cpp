@@ -31,6 +31,11 @@ char Lower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+}
+
 // A letter of an illuminant and observer such as "D65/10".
 bool IsIllumObsLetter(char c)
 {
@@ -61,6 +66,15 @@ template <std::size_t N> bool Begins(std::string_view rxKey, const char (&pxPref
             return false;
     }
     return true;
+}
+
+// "tol" after a key's "std": keys are short, a plain loop beats a search.
+bool HasTol(std::string_view axKey)
+{
+    for (std::size_t i = 3; i + 3 <= axKey.size(); ++i)
+        if (axKey[i] == 't' && axKey[i + 1] == 'o' && axKey[i + 2] == 'l')
+            return true;
+    return false;
 }
 
 int Integer(const std::string& rxText)
@@ -314,14 +328,14 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
         return true;
     }
     else if (cFirst == 's' && Begins(axKey, "std"))
-        nKey = axKey.find("tol") == std::string_view::npos ? KEY_NAME : KEY_TOLERANCE;
+        nKey = HasTol(axKey) ? KEY_TOLERANCE : KEY_NAME;
+    else if (cFirst == 'c' && Begins(axKey, "calstd"))
+        nKey = KEY_CALSTD;
     else if (cFirst == 'c' && Is(axKey, "comment"))
     {
         amComment = Comment(std::string(axValue));
         return true;
     }
-    else if (cFirst == 'c' && Begins(axKey, "calstd"))
-        nKey = KEY_CALSTD;
     else if (cFirst == 'c' && Begins(axKey, "colorspace"))
         nKey = KEY_COLORSPACE;
     else if (cFirst == 'n' && Begins(axKey, "note"))
@@ -427,7 +441,7 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     ++rxStd.amToleranceCount;
     rlEntry.amType = axTexts[0];
     for (char& c : rlEntry.amType)
-        c = char(std::toupper((unsigned char)c));
+        c = Upper(c);
     const std::string_view alIllumObs = axTexts[1];
     std::size_t nKnown = 0;
     while (nKnown < alIllumObs.size() && nKnown < 19 && IsIllumObsLetter(alIllumObs[nKnown]))
@@ -438,7 +452,13 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     std::string_view alNumbers = nTexts == 3 && nStart < axValue.size() ? axValue.substr(nStart) : std::string_view();
     if (!alNumbers.empty() && alNumbers.front() == ',')
         alNumbers = std::string_view();
-    alNumbers = alNumbers.substr(0, alNumbers.find(",,"));
+    // Short: a plain loop finds the first ",," sooner than a search for each ",".
+    for (std::size_t i = 1; i < alNumbers.size(); ++i)
+        if (alNumbers[i] == ',' && alNumbers[i - 1] == ',')
+        {
+            alNumbers = alNumbers.substr(0, i - 1);
+            break;
+        }
     const std::size_t nNumbers = ReadReals(alNumbers, rlEntry.amLimits);
     const std::string_view t = rlEntry.amType;
     if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))

@@ -27,33 +27,49 @@ inline std::size_t AddDigits(const char* p, unsigned& rxValue)
     return nCount;
 }
 
-// "-", digits, "." and digits, each but the digits before the point optional,
-// at most seven digits: the common case. The digits and the power of ten are
+// Digits, "." and digits, the point and the digits after it optional, at
+// most seven digits: the common case. The digits and the power of ten are
 // exact as float, so one division rounds as the general parse does.
 // The text goes on with a byte that ends every number, so only the digits
-// are watched for. The end of the number, or null when it is no such number.
-inline const char* QuickReal(const char* p, float& rxValue)
+// are watched for; with LIST_PART that byte must be a ",". The end of the
+// number, or null when it is no such number.
+template <bool LIST_PART> inline const char* UnsignedReal(const char* p, float& rxValue)
 {
-    const bool bMinus = *p == '-';
-    p += bMinus;
     unsigned nValue = 0;
     const std::size_t nWhole = AddDigits(p, nValue);
     if (nWhole - 1 >= 7) // none or more than seven
         return nullptr;
     p += nWhole;
+    // Whole numbers are exact as float; seven digits fit an int.
+    if (LIST_PART && *p == ',')
+    {
+        rxValue = float(int(nValue));
+        return p;
+    }
     if (*p != '.')
     {
-        // Whole numbers are exact as float.
-        rxValue = bMinus ? -float(nValue) : float(nValue);
+        if (LIST_PART)
+            return nullptr;
+        rxValue = float(int(nValue));
         return p;
     }
     ++p;
     const std::size_t nFraction = AddDigits(p, nValue);
-    if (nFraction == 0 || nWhole + nFraction > 7)
+    p += nFraction;
+    if (nFraction == 0 || nWhole + nFraction > 7 || (LIST_PART && *p != ','))
         return nullptr;
-    const float xValue = float(nValue) / agPowersOfTen[nFraction];
-    rxValue = bMinus ? -xValue : xValue;
-    return p + nFraction;
+    rxValue = float(int(nValue)) / agPowersOfTen[nFraction];
+    return p;
+}
+
+// As UnsignedReal, a "-" before it allowed.
+inline const char* QuickReal(const char* p, float& rxValue)
+{
+    const bool bMinus = *p == '-';
+    p = UnsignedReal<false>(p + bMinus, rxValue);
+    if (p && bMinus)
+        rxValue = -rxValue;
+    return p;
 }
 
 float GeneralReal(std::string_view axText)
@@ -77,7 +93,10 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
     while (nCount < axValues.size() && p < plEnd)
     {
         const char* const plStart = p;
-        p = QuickReal(p, axValues[nCount]);
+        // Most parts are plain numbers and a ",": no sign, no other end.
+        p = UnsignedReal<true>(plStart, axValues[nCount]);
+        if (!p)
+            p = QuickReal(plStart, axValues[nCount]);
         if (!p || *p != ',')
         {
             p = plStart;

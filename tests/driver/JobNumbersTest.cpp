@@ -116,3 +116,25 @@ TEST(JobNumbers, PartsThatAreNoShortDecimal)
     EXPECT_EQ(ReadReals(alLong.substr(0, 10), alValues), 2u);
     EXPECT_EQ(alValues[2], 7.0f);
 }
+
+TEST(JobNumbers, ListPartsAtTheLimitsOfTheQuickPaths)
+{
+    // Seven digits with or without a point, then eight; leading zeros, a sign,
+    // a part that only begins as a number, runs of commas and an end without one.
+    const std::vector<std::string> alParts = {"1234567", "12345678", "123456.7", "1234567.8", "0.000001",
+                                              "0.0000001", "00000012", "-5", "-0.125", "7.", "12x3",
+                                              "3.5.1", "9999999", "0.9999999", "16777217", "4"};
+    std::string alLine;
+    for (std::size_t k = 0; k < alParts.size(); ++k)
+        alLine += alParts[k] + (k % 3 == 1 ? ",,," : ",");
+    alLine.pop_back();
+    std::array<float, 31> alValues{};
+    ASSERT_EQ(ReadReals(alLine, alValues), alParts.size());
+    for (std::size_t k = 0; k < alParts.size(); ++k)
+    {
+        float xExpected = 0.0f;
+        std::from_chars(alParts[k].data(), alParts[k].data() + alParts[k].size(), xExpected);
+        EXPECT_TRUE(SameFloat(alValues[k], xExpected)) << alParts[k] << ": " << alValues[k];
+        EXPECT_TRUE(SameFloat(ReadReal(alParts[k]), xExpected)) << alParts[k];
+    }
+}
