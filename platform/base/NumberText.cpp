@@ -42,10 +42,10 @@ std::optional<unsigned long long> ToUnsigned(const std::string& rxText)
     return alValue;
 }
 
-std::optional<double> ToFloat(const std::string& rxText)
+std::optional<double> ToFloat(std::string_view axText)
 {
-    const char* plBegin = rxText.data();
-    const char* plEnd = plBegin + rxText.size();
+    const char* plBegin = axText.data();
+    const char* plEnd = plBegin + axText.size();
     if (plBegin != plEnd && *plBegin == '+')
         ++plBegin;
     double alValue = 0;

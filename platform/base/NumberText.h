@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace NumberText
 {
@@ -17,7 +18,7 @@ std::string FromInt(long long axValue);
 std::optional<long long> ToInt(const std::string& rxText);
 // As ToInt, and no sign at all.
 std::optional<unsigned long long> ToUnsigned(const std::string& rxText);
-std::optional<double> ToFloat(const std::string& rxText);
+std::optional<double> ToFloat(std::string_view axText);
 
 // Fixed decimals, rounded half away from zero on the shortest decimal text of
 // the value (2.675 -> "2.68"), with axSeparator as decimal separator.

@@ -110,20 +110,29 @@ std::string JoinValues(const std::vector<double>& rxValues)
 
 std::vector<double> SplitValues(const std::string& rxText, std::size_t axCount)
 {
-    std::vector<double> alValues;
+    std::vector<double> alValues(axCount);
+    SplitValuesInto(rxText, alValues);
+    return alValues;
+}
+
+void SplitValuesInto(std::string_view axText, std::span<double> rxValues)
+{
+    std::size_t alCount = 0;
     std::size_t alStart = 0;
-    while (alStart <= rxText.size() && !rxText.empty())
+    while (alStart <= axText.size() && !axText.empty())
     {
-        const std::size_t alEnd = std::min(rxText.find(',', alStart), rxText.size());
-        const std::optional<double> alValue = NumberText::ToFloat(rxText.substr(alStart, alEnd - alStart));
+        const std::size_t alEnd = std::min(axText.find(',', alStart), axText.size());
+        const std::optional<double> alValue = NumberText::ToFloat(axText.substr(alStart, alEnd - alStart));
         if (!alValue)
-            throw std::invalid_argument("Bad number in colour values: " + rxText);
-        alValues.push_back(*alValue);
+            throw std::invalid_argument("Bad number in colour values: " + std::string(axText));
+        if (alCount < rxValues.size())
+            rxValues[alCount] = *alValue;
+        ++alCount;
         alStart = alEnd + 1;
     }
-    if (alValues.size() != axCount)
-        throw std::invalid_argument("Expected " + std::to_string(axCount) + " colour values: " + rxText);
-    return alValues;
+    if (alCount != rxValues.size())
+        throw std::invalid_argument("Expected " + std::to_string(rxValues.size()) + " colour values: "
+                                    + std::string(axText));
 }
 
 std::vector<double> SpectrumValues(const ReflectanceSpectrum& rxSpectrum)

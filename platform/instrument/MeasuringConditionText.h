@@ -7,7 +7,9 @@
 
 #include "platform/colour/MeasuringCondition.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ReflectanceSpectrum;
@@ -34,5 +36,7 @@ ValueFilterType FilterFromText(const std::string& rxText);
 // Comma-separated values; the reader wants exactly axCount numbers.
 std::string JoinValues(const std::vector<double>& rxValues);
 std::vector<double> SplitValues(const std::string& rxText, std::size_t axCount);
+// SplitValues into rxValues, whose size is the count expected.
+void SplitValuesInto(std::string_view axText, std::span<double> rxValues);
 std::vector<double> SpectrumValues(const ReflectanceSpectrum& rxSpectrum);
 } // namespace MeasuringConditionText

@@ -12,6 +12,7 @@
 #include "platform/objdb/SQLHelperQuery.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -19,6 +20,7 @@ namespace
 {
 const char* const cgFile = "TPtMesswertSQL";
 const char* const cgTable = "Measurement";
+constexpr std::size_t cgKnownConditions = 16;
 
 // In the order of MeasuringConditionText's texts.
 const std::vector<std::string> cgConditionColumns = {"Filter",     "WhiteBase", "SurfaceType",
@@ -188,18 +190,22 @@ MeasuringCondition TPtMesswertSQL::ConditionAt(const Row& rxRow, const std::vect
 {
     if (!amBulk)
         return MeasuringConditionText::ToCondition(ReadTexts(rxRow, rxPositions, axFirst, cgConditionColumns.size()));
-    // The rows of a load share few conditions: their joined texts find them.
-    std::string& rlKey = amBulk->amConditionKey;
-    rlKey.clear();
-    for (std::size_t i = axFirst; i < axFirst + cgConditionColumns.size(); ++i)
-        (rlKey += TextAt(rxRow, rxPositions[i])) += '\x1f';
-    auto alFound = amBulk->amConditions.find(rlKey);
-    if (alFound == amBulk->amConditions.end())
-        alFound = amBulk->amConditions
-                      .emplace(rlKey, MeasuringConditionText::ToCondition(
-                                          ReadTexts(rxRow, rxPositions, axFirst, cgConditionColumns.size())))
-                      .first;
-    return alFound->second;
+    // The rows of a load share few conditions: their texts find them.
+    std::array<std::string_view, 6> alTexts;
+    for (std::size_t i = 0; i < alTexts.size(); ++i)
+        alTexts[i] = TextAt(rxRow, rxPositions[axFirst + i]);
+    for (const BulkColumns::KnownCondition& rlKnown : amBulk->amConditions)
+        if (std::equal(alTexts.begin(), alTexts.end(), rlKnown.amTexts.begin()))
+            return rlKnown.amCondition;
+    std::vector<std::string> alCopies(alTexts.begin(), alTexts.end());
+    const MeasuringCondition alCondition = MeasuringConditionText::ToCondition(alCopies);
+    // Past a few, the list would cost more than it saves.
+    if (amBulk->amConditions.size() >= cgKnownConditions)
+        return alCondition;
+    BulkColumns::KnownCondition alNew{{}, alCondition};
+    std::move(alCopies.begin(), alCopies.end(), alNew.amTexts.begin());
+    amBulk->amConditions.push_back(std::move(alNew));
+    return amBulk->amConditions.back().amCondition;
 }
 
 template <typename Row> void TPtMesswertSQL::ReadOwnFieldsAt(const Row& rxRow, const std::vector<int>& rxPositions)
@@ -216,10 +222,12 @@ template <typename Row> void TPtMesswertSQL::ReadOwnFieldsAt(const Row& rxRow, c
         alSpectrum.emplace(SplitValues(alSpectrumText, SpectralBands::Count),
                            ToPhysical(ReadTexts(rxRow, rxPositions, eSpectrumCondition, cgSpectrumColumns.size())));
     std::optional<LABVector> alLab;
-    const std::string alLabValues(TextAt(rxRow, rxPositions[eLabValues]));
+    // A view of the cursor's row, or a text of the record set's own.
+    const auto alLabValues = TextAt(rxRow, rxPositions[eLabValues]);
     if (!alLabValues.empty())
     {
-        const std::vector<double> alValues = SplitValues(alLabValues, 3);
+        std::array<double, 3> alValues{};
+        SplitValuesInto(alLabValues, alValues);
         alLab.emplace(float(alValues[0]), float(alValues[1]), float(alValues[2]),
                       ConditionAt(rxRow, rxPositions, eLabCondition));
     }

@@ -8,6 +8,7 @@
 
 class RowCursor;
 
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,9 +56,13 @@ private:
         int amLinkedID = -1;
         std::vector<int> amInfo;
         std::vector<int> amOwn;
-        // The conditions met so far, by their joined texts.
-        std::unordered_map<std::string, MeasuringCondition> amConditions;
-        std::string amConditionKey;
+        // The conditions met so far with their texts; a load meets few.
+        struct KnownCondition
+        {
+            std::array<std::string, 6> amTexts;
+            MeasuringCondition amCondition;
+        };
+        std::vector<KnownCondition> amConditions;
     };
     std::optional<BulkColumns> amBulk;
     BulkColumns FindBulkColumns(const RowCursor& rxRows) const;

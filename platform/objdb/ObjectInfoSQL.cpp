@@ -70,8 +70,19 @@ template <typename Row> void ReadInfo(objectId& rxObject, const Row& rxRow, cons
     const std::string alCreated = TextAt(rxRow, rxPositions[3]);
     if (!alCreated.empty())
     {
-        rxObject.SetDate(RecordSet::FromText<PtDate>(alCreated));
-        rxObject.SetTime(RecordSet::FromText<PtTime>(alCreated));
+        // The rows of a load were mostly made together: the last text read
+        // is not parsed again.
+        thread_local std::string tgLastCreated;
+        thread_local PtDate tgLastDate;
+        thread_local PtTime tgLastTime;
+        if (alCreated != tgLastCreated)
+        {
+            tgLastDate = RecordSet::FromText<PtDate>(alCreated);
+            tgLastTime = RecordSet::FromText<PtTime>(alCreated);
+            tgLastCreated = alCreated;
+        }
+        rxObject.SetDate(tgLastDate);
+        rxObject.SetTime(tgLastTime);
     }
     rxObject.SetOwnerGroup(TextAt(rxRow, rxPositions[4]));
     rxObject.SetOwner(TextAt(rxRow, rxPositions[5]));

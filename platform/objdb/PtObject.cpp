@@ -118,16 +118,23 @@ std::string PtObject::GetURL() const
 
 void PtObject::NoteInsertedRow(const std::string& rxTable)
 {
-    auto alFound = amDbIds.find(rxTable);
-    if (alFound != amDbIds.end())
-        alFound->second.amInsertedIn = DBServer::GetCurrentTransaction();
+    if (DbId* plFound = FindDbId(rxTable))
+        plFound->amInsertedIn = DBServer::GetCurrentTransaction();
+}
+
+PtObject::DbId* PtObject::FindDbId(const std::string& rxTable) const
+{
+    for (DbId& rlEntry : amDbIds)
+        if (rlEntry.amTable == rxTable)
+            return &rlEntry;
+    return nullptr;
 }
 
 void PtObject::DropVoidIds() const
 {
     for (auto alEntry = amDbIds.begin(); alEntry != amDbIds.end();)
     {
-        const uint64_t alTransaction = alEntry->second.amInsertedIn;
+        const uint64_t alTransaction = alEntry->amInsertedIn;
         if (alTransaction != 0 && DBServer::IsRolledBack(alTransaction))
         {
             // The row is gone, and SQLite may give its id to the next row.
@@ -136,7 +143,7 @@ void PtObject::DropVoidIds() const
             continue;
         }
         if (alTransaction != 0 && !DBServer::IsOpenTransaction(alTransaction))
-            alEntry->second.amInsertedIn = 0;
+            alEntry->amInsertedIn = 0;
         ++alEntry;
     }
 }

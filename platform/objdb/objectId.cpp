@@ -86,17 +86,27 @@ void objectId::CopyInformationTo(objectId& rxTarget) const
 int objectId::GetDbId(const std::string& rxTable) const
 {
     DropVoidIds();
-    auto alFound = amDbIds.find(rxTable);
-    return alFound == amDbIds.end() ? 0 : alFound->second.amID;
+    const DbId* plFound = FindDbId(rxTable);
+    return plFound ? plFound->amID : 0;
 }
 
 void objectId::SetDbId(const std::string& rxTable, int axID)
 {
     DropVoidIds();
+    DbId* plFound = FindDbId(rxTable);
     if (axID == 0)
-        amDbIds.erase(rxTable);
-    else if (amDbIds[rxTable].amID != axID)
-        amDbIds[rxTable] = DbId{axID, 0};
+    {
+        if (plFound)
+            amDbIds.erase(amDbIds.begin() + (plFound - amDbIds.data()));
+    }
+    else if (!plFound)
+    {
+        if (amDbIds.empty())
+            amDbIds.reserve(2);
+        amDbIds.push_back(DbId{rxTable, axID, 0});
+    }
+    else if (plFound->amID != axID)
+        *plFound = DbId{rxTable, axID, 0};
 }
 
 void objectId::ClearDbIds()

@@ -105,11 +105,15 @@ private:
 
     struct DbId
     {
+        std::string amTable;
         int amID = 0;
         // The open transaction that inserted the row, until it has ended.
         uint64_t amInsertedIn = 0;
     };
-    mutable std::map<std::string, DbId> amDbIds;
+    // An object has an id in one or two tables: a short list, searched in
+    // place, costs loads of thousands of objects one allocation each.
+    DbId* FindDbId(const std::string& rxTable) const;
+    mutable std::vector<DbId> amDbIds;
     mutable bool amIsStored = false;
 };
 
