@@ -12,8 +12,10 @@
 #include "ui/tabs/TabControl.h"
 
 #include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
 #include "domain/FilterData.h"
+#include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "domain/AppServices.h"
 #include "model/ApplicationModel.h"
@@ -229,5 +231,28 @@ TEST_F(PanelTest, TheMainWindowsBarsLookRight)
     pmParent->Show();
     EXPECT_TRUE(GrabPicture(*pmParent, "main-window-bars").size() > 0);
     EXPECT_GT(pmBars->GetTabControl().GetTabCount(), 0u);
+}
+} // namespace
+
+namespace
+{
+// A job that another workstation holds is shown, but its samples stay as they are.
+TEST_F(PanelTest, DeleteAndRenameActOnlyOnAJobLockedHere)
+{
+    const int alJob = StoredJob("Held", 1)->GetDbId("Job");
+    HoldInOtherWorkstation(alJob);
+    pmModel->SetCurrentJob(Reloaded(alJob));
+    const boost::shared_ptr<Auftrag> plJob = pmModel->GetCurrentJob();
+    ASSERT_TRUE(plJob);
+    boost::shared_ptr<Sample> plSample = boost::make_shared<Sample>(LabMeasurement(50, 0, 0, "first"));
+    plJob->GetSeries()[0]->AddSample(plSample);
+    plJob->SetCurSamplePosInAllSeries(0);
+    Panel().Refresh();
+    EXPECT_FALSE(Enabled(6));
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    EXPECT_TRUE(rlNavigation.GetSampleNameField().IsReadOnly());
+    rlNavigation.GetSampleNameField().SetText(String("renamed"));
+    rlNavigation.GetSampleNameField().Modify();
+    EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "first");
 }
 } // namespace
