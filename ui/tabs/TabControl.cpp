@@ -145,12 +145,16 @@ void TabControl::BuildTabs(const TabControlModel::TabEntries& rxEntries)
     amSelectedId = -1;
     const uint16_t alLimit = TabRules::ParseMaxTabMenuItems(
         AppConfig::Instance()->ReadKey(String("AdvancedSettings"), String("MaxTabMenuItems"), String("0")));
+    // One layout after all tabs are in, not one per tab.
+    amBuilding = true;
     for (size_t i = 0; i < rxEntries.size(); ++i)
         AddTab(rxEntries[i], TabRules::TabFlags(i, alLimit));
     if (alLimit != 0)
         AddTab(TabControlModel::TabEntry(TabControlModel::SearchItemId, Bitmap(),
                                          TextSegment(String("TOBitmapButtonBar"))[31].ToStdString()),
                2);
+    amBuilding = false;
+    Resize();
     amCachedEntries = rxEntries;
 }
 
@@ -199,7 +203,8 @@ void TabControl::AddTab(const TabControlModel::TabEntry& rxEntry, int axFlags)
         amTabMenu.InsertItem(uint16_t(rxEntry.GetId() + 1), alCaption);
     }
     ++amTabCount;
-    Resize();
+    if (!amBuilding)
+        Resize();
 }
 
 void TabControl::UpdateTabLook(int32_t axId)

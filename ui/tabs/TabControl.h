@@ -89,4 +89,5 @@ private:
     // Each tab's normal and front image.
     std::map<int32_t, std::pair<Bitmap, Bitmap>> amTabLooks;
     uint32_t amBuildCount = 0;
+    bool amBuilding = false;
 };
