@@ -21,7 +21,7 @@
 #include "platform/util/Language.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/ui/TORVELBitmap.h"
-#include "platform/util/ui/TransparentBitmap.h"
+#include "ui/tabs/BarImage.h"
 
 namespace
 {
@@ -79,7 +79,7 @@ ControlPannel::ControlPannel(Window* pxParent, ControlPanelModel& rxModel)
     SetPosSizePixel(Point(0, 0), Size(1012, 127));
     SetText(String("Window"));
     ChangeBackgroundBrush(Brush(Color::FromRgb8(200, 200, 200)));
-    const Bitmap alLogo = TransparentBitmap(ResId(2002), *this, Point(0, 0), Point(0, 0));
+    const Bitmap alLogo = BarImage(2002, *this);
     const Size alLogoSize = BitmapTable::GetSizePixel(Bitmap(ResId(2002)));
     amLogo.SetBitmap(alLogo);
     amLogo.SetPosSizePixel(Point(GetSizePixel().Width() - alLogoSize.Width(), 0), alLogoSize);
@@ -134,7 +134,7 @@ void ControlPannel::SetFamily(TOBitmapButton& rxButton, uint32_t axImage, int ax
     const Bitmap alOverlay = axAuditStatus == 1 ? Bitmap(ResId(1350)) : Bitmap(ResId(1351));
     const Size alOverlaySize = BitmapTable::GetSizePixel(alOverlay);
     const auto lImage = [&](uint32_t axId, long axDx, long axDy) -> Bitmap {
-        const Bitmap alBase = TransparentBitmap(ResId(axId), *this, Point(0, 0), Point(0, 0));
+        const Bitmap alBase = BarImage(axId, *this);
         if (axAuditStatus != 1 && axAuditStatus != 2)
             return alBase;
         TORVELBitmap alImage(alBase);
@@ -257,7 +257,7 @@ void ControlPannel::Refresh()
     if (TOBitmapButton* plQuick = SearchButton(QuickCompare))
     {
         const bool alQuick = rlModel.IsQuickCompareJob();
-        const auto lImage = [&](uint32_t axId) { return TransparentBitmap(ResId(axId), *this, Point(0, 0), Point(0, 0)); };
+        const auto lImage = [&](uint32_t axId) { return BarImage(axId, *this); };
         plQuick->ChangeBitmap(lImage(alQuick ? 1330 : 1030), BITMAPBUTTON_NORMAL);
         plQuick->ChangeActivatedBitmap(lImage(alQuick ? 1330 : 1130));
     }

@@ -21,7 +21,7 @@
 #include "platform/gui/System.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/Check.h"
-#include "platform/util/ui/TransparentBitmap.h"
+#include "ui/tabs/BarImage.h"
 #include "views/frame/MyMDIWindowList.h"
 
 namespace
@@ -79,8 +79,8 @@ NavigationControl::NavigationControl(Window* pxParent)
     ChangeBackgroundBrush(Brush(Color::FromRgb8(198, 197, 197)));
     amSampleNumber.ChangeBackgroundBrush(Brush(Color::FromRgb8(185, 185, 185)));
     amSampleName.ChangeBackgroundBrush(Brush(Color::FromRgb8(185, 185, 185)));
-    amAudit1 = TransparentBitmap(ResId(1350), *this, Point(0, 0), Point(0, 0));
-    amAudit2 = TransparentBitmap(ResId(1351), *this, Point(0, 0), Point(0, 0));
+    amAudit1 = BarImage(1350, *this);
+    amAudit2 = BarImage(1351, *this);
     amAuditIndicator.SetSizePixel(Size(12, 12));
     SetPosSizePixel(Point(0, 0), Size(808, 44));
     CreateButtons();
@@ -104,7 +104,7 @@ NavigationControl::~NavigationControl() { Application::RemoveAccel(&amKeys); }
 void NavigationControl::AddFamilyButton(TOBitmapButtonBar& rxBar, uint16_t axId, uint32_t axImage,
                                         const String& rxBalloon)
 {
-    const auto lImage = [&](uint32_t axId) { return TransparentBitmap(ResId(axId), *this, Point(0, 0), Point(0, 0)); };
+    const auto lImage = [&](uint32_t axId) { return BarImage(axId, *this); };
     const Link alLink = &rxBar == &amModeBar ? Link(this, &NavigationControl::ModeButtonHdl)
                                              : Link(this, &NavigationControl::MoveButtonHdl);
     TOBitmapButton* plButton = rxBar.AddButton(lImage(axImage), alLink, axId);
@@ -172,15 +172,15 @@ void NavigationControl::UpdateModeButtons()
     const int alMode = plJob ? int(plJob->GetEditingMode()) : -1;
     if (alMode == 0 || alMode == 1)
     {
-        plJobMode->ChangeBitmap(TransparentBitmap(ResId(1347), *this, Point(0, 0), Point(0, 0)), BITMAPBUTTON_DISABLED);
-        plSeriesMode->ChangeBitmap(TransparentBitmap(ResId(1348), *this, Point(0, 0), Point(0, 0)),
+        plJobMode->ChangeBitmap(BarImage(1347, *this), BITMAPBUTTON_DISABLED);
+        plSeriesMode->ChangeBitmap(BarImage(1348, *this),
                                    BITMAPBUTTON_DISABLED);
         amModeBar.EnableButton(JobModeButton, alMode == 1);
         amModeBar.EnableButton(SeriesModeButton, alMode == 0);
         return;
     }
-    plJobMode->ChangeBitmap(TransparentBitmap(ResId(1247), *this, Point(0, 0), Point(0, 0)), BITMAPBUTTON_DISABLED);
-    plSeriesMode->ChangeBitmap(TransparentBitmap(ResId(1248), *this, Point(0, 0), Point(0, 0)), BITMAPBUTTON_DISABLED);
+    plJobMode->ChangeBitmap(BarImage(1247, *this), BITMAPBUTTON_DISABLED);
+    plSeriesMode->ChangeBitmap(BarImage(1248, *this), BITMAPBUTTON_DISABLED);
     amModeBar.EnableButton(JobModeButton, false);
     amModeBar.EnableButton(SeriesModeButton, false);
 }

@@ -11,7 +11,7 @@
 #include "platform/util/AppConfig.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TextInputDialog.h"
-#include "platform/util/ui/TransparentBitmap.h"
+#include "ui/tabs/BarImage.h"
 #include "platform/wizard/ObjectSelectionStep.h"
 #include "platform/wizard/Wizard.h"
 
@@ -34,7 +34,7 @@ constexpr NavigationImages cgNavigationImages[] = {
 
 void SetImages(TOBitmapButton& rxButton, const NavigationImages& rxImages, const Window& rxWindow)
 {
-    const auto lImage = [&](uint32_t axId) { return TransparentBitmap(ResId(axId), rxWindow, Point(0, 0), Point(0, 0)); };
+    const auto lImage = [&](uint32_t axId) { return BarImage(axId, rxWindow); };
     rxButton.ChangeBitmap(lImage(rxImages.amNormal), BITMAPBUTTON_NORMAL);
     rxButton.ChangePressedBitmap(lImage(rxImages.amPressed));
     rxButton.ChangeActivatedBitmap(lImage(rxImages.amActivated));
@@ -62,8 +62,8 @@ TabControl::TabControl(Window* pxParent, TabControlModel& rxModel)
     rxModel.RegisterView(*this);
     amTabMenu.ChangeSelectHdl(Link(this, &TabControl::TabMenuHdl));
     ChangeBackgroundBrush(Brush(Color::FromRgb8(200, 200, 200)));
-    amNormalBackground = TransparentBitmap(ResId(1143), *this, Point(0, 0), Point(0, 0));
-    amFrontBackground = TransparentBitmap(ResId(1043), *this, Point(0, 0), Point(0, 0));
+    amNormalBackground = BarImage(1143, *this);
+    amFrontBackground = BarImage(1043, *this);
     SetSizePixel(Size(1000, 40));
     for (uint16_t alId = 0; alId <= 3; ++alId)
         AddNavigationButton(alId);
