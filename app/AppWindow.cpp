@@ -10,6 +10,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppName.h"
 #include "platform/util/UserConfig.h"
+#include "ui/panel/MainBars.h"
 #include "views/frame/DisplayWindowRebuild.h"
 
 #include "domain/AppServices.h"
@@ -40,6 +41,7 @@ AppWindow::AppWindow(TintWardenModel& rxModel, WinBits axStyle)
     UpdateTitle();
     EnableDrop(true);
     amStatusBar.Show();
+    pmBars = std::make_unique<MainBars>(*this, rxModel);
 }
 
 AppWindow::~AppWindow() = default;
@@ -51,6 +53,7 @@ void AppWindow::ModelChanged(const std::string&)
     UpdateTitle();
     if (!rmTWModel.GetCurrentJob())
         ClearStatusTexts();
+    pmBars->Refresh();
 }
 
 void AppWindow::UpdateTitle()
@@ -73,6 +76,8 @@ void AppWindow::Resize()
 {
     WorkWindow::Resize();
     LayoutStatusBar();
+    if (pmBars)
+        pmBars->Layout();
 }
 
 void AppWindow::LayoutStatusBar()

@@ -10,8 +10,10 @@
 #include "platform/util/AbstractModel.h"
 
 #include <cstdint>
+#include <memory>
 
 class TintWardenModel;
+class MainBars;
 
 class AppWindow : public WorkWindow, public AbstractView
 {
@@ -36,6 +38,8 @@ public:
     const StatusBar& GetStatusBar() const { return amStatusBar; }
 
     void SetClosingForExit(bool axOn) { amClosingForExit = axOn; }
+    // The control panel and the tab bar.
+    MainBars& GetBars() { return *pmBars; }
 
 private:
     void LayoutStatusBar();
@@ -46,6 +50,7 @@ private:
     StatusBar amStatusBar;
     int amLastViewMode = 2;
     bool amClosingForExit = false;
+    std::unique_ptr<MainBars> pmBars;
 };
 
 // The application's name and version, with which the title starts.

@@ -35,6 +35,10 @@
 #include "ui/layouts/WindowPlacement.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/MainMenu.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/panel/MainBars.h"
+#include "ui/tabs/TabControl.h"
 #include "views/frame/WindowListServices.h"
 #include "views/print/WindowPrinting.h"
 
@@ -67,6 +71,13 @@ public:
     {
         if (AppWindow* plWindow = rmApp.GetMainWindow())
             plWindow->ClearStatusTexts();
+    }
+    void RefreshNavigation() override
+    {
+        if (ControlPannel* plPanel = GetControlPanel())
+            plPanel->GetNavigationControl().UpdateSampleFields();
+        if (TabControl* plTabs = GetTabControl())
+            plTabs->Refresh();
     }
     bool AskPresetName(String& rxName, bool& rxDefault) override
     {
@@ -207,7 +218,7 @@ void MyApp::CreateMainWindow()
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
-    DisplayServices::Install(boost::make_shared<WindowListServices>());
+    DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
     pmModel->RegisterView(*pmWindowList, "WindowList");
 
     pmAppWindow = std::make_unique<AppWindow>(*pmModel, 4);

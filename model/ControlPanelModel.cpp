@@ -16,14 +16,22 @@ void ControlPanelModel::SetAuditrixStatus(AuditrixStatus axStatus)
     ModelChanged(cgHint);
 }
 
+void ControlPanelModel::SetInstrumentConnected(bool axConnected)
+{
+    if (axConnected == amConnected)
+        return;
+    amConnected = axConnected;
+    if (!axConnected)
+        amAuditrixStatus = AuditrixStatus(3);
+    ModelChanged(cgHint);
+}
+
 void ControlPanelModel::RefreshInstrumentStatus()
 {
     const SPMLib* plLib = SPMLib::Instance();
-    const bool alConnected = plLib && plLib->IsConnected();
-    if (alConnected == amConnected)
-        return;
-    amConnected = alConnected;
-    ModelChanged(cgHint);
+    SetInstrumentConnected(plLib && plLib->IsConnected());
+    if (plLib && amConnected)
+        SetAuditrixStatus(plLib->GetAuditrixStatus());
 }
 
 int ControlPanelModel::HandleMessage44(MyMemoryBlock& rxData)

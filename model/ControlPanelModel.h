@@ -16,7 +16,10 @@ public:
     AuditrixStatus GetAuditrixStatus() const { return amAuditrixStatus; }
     // Announces a change when the status differs from the one held.
     void SetAuditrixStatus(AuditrixStatus axStatus);
-    // Reads the instrument's connection anew; announces when it changed.
+    // A disconnect sets the audit status to 3; announces when it changed.
+    void SetInstrumentConnected(bool axConnected);
+    // Reads the instrument's connection and, while connected, its audit
+    // status anew; announces when either changed.
     void RefreshInstrumentStatus();
     // Post-office message 44: one character of data (not used), the
     // instrument status read anew, then a change announced. Answers 0.

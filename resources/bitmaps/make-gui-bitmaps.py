@@ -144,3 +144,139 @@ def module_icon(colour):
 write_png("module-cxf.png", 32, 24, module_icon((0xE0, 0x60, 0x30)))
 write_png("module-veranto.png", 32, 24, module_icon((0x30, 0xA0, 0x60)))
 write_png("module-polytint.png", 32, 24, module_icon((0x40, 0x70, 0xD0)))
+
+
+# Control panel, navigation bar and tab bar. Families of four: N normal
+# (dark symbol), N + 100 activated (orange), N + 200 disabled (light grey),
+# N + 300 pressed (white on dark).
+FAMILY = {0: ((0xE4, 0xE4, 0xE4), (0x30, 0x30, 0x30)), 100: ((0xE4, 0xE4, 0xE4), (0xE8, 0x78, 0x10)),
+          200: ((0xDC, 0xDC, 0xDC), (0xB0, 0xB0, 0xB0)), 300: ((0x40, 0x40, 0x40), (0xFF, 0xFF, 0xFF))}
+
+
+def glyph(kind, u, v):
+    # u, v run from 0 to 1 over the symbol's square.
+    def box(x0, y0, x1, y1):
+        return x0 <= u <= x1 and y0 <= v <= y1
+    def ring(cx, cy, r0, r1):
+        return r0 <= math.hypot(u - cx, v - cy) <= r1
+    if kind == "new":
+        return box(0.42, 0.15, 0.58, 0.85) or box(0.15, 0.42, 0.85, 0.58)
+    if kind == "open":
+        return box(0.1, 0.3, 0.9, 0.8) and not box(0.18, 0.45, 0.82, 0.72) or box(0.1, 0.22, 0.45, 0.3)
+    if kind == "edit":
+        return abs((u - v)) < 0.12 and 0.15 <= u <= 0.85 or box(0.1, 0.85, 0.9, 0.92)
+    if kind == "measure":
+        return ring(0.5, 0.5, 0.0, 0.18) or ring(0.5, 0.5, 0.3, 0.4)
+    if kind == "huerelay":
+        return box(0.15, 0.44, 0.6, 0.56) or (0.55 <= u <= 0.85 and abs(v - 0.5) <= (0.85 - u))
+    if kind == "delete":
+        return abs(u - v) < 0.09 and 0.15 <= u <= 0.85 or abs(u + v - 1) < 0.09 and 0.15 <= u <= 0.85
+    if kind == "filter":
+        return 0.15 <= v <= 0.55 and abs(u - 0.5) <= 0.4 - 0.6 * (v - 0.15) or box(0.44, 0.55, 0.56, 0.88)
+    if kind == "print":
+        return box(0.1, 0.38, 0.9, 0.7) or box(0.28, 0.12, 0.72, 0.38) and not box(0.34, 0.18, 0.66, 0.38) \
+            or box(0.28, 0.7, 0.72, 0.9)
+    if kind == "instrument":
+        return box(0.3, 0.1, 0.7, 0.9) and not box(0.38, 0.2, 0.62, 0.5) or ring(0.5, 0.7, 0.0, 0.08)
+    if kind == "formulation":
+        return box(0.4, 0.1, 0.6, 0.4) or (0.4 <= v <= 0.9 and abs(u - 0.5) <= 0.1 + 0.6 * (v - 0.4))
+    if kind == "quick":
+        return box(0.1, 0.2, 0.48, 0.8) or box(0.52, 0.2, 0.9, 0.8) and not box(0.6, 0.3, 0.82, 0.7)
+    if kind == "jobmode":
+        return box(0.1, 0.15, 0.9, 0.3) or box(0.1, 0.45, 0.9, 0.6) or box(0.1, 0.75, 0.9, 0.9)
+    if kind == "seriesmode":
+        return box(0.1, 0.15, 0.3, 0.9) or box(0.4, 0.15, 0.6, 0.9) or box(0.7, 0.15, 0.9, 0.9)
+    if kind == "displays":
+        return box(0.1, 0.15, 0.45, 0.45) or box(0.55, 0.15, 0.9, 0.45) or box(0.1, 0.55, 0.45, 0.9) \
+            or box(0.55, 0.55, 0.9, 0.9)
+    if kind == "presets":
+        return box(0.15, 0.1, 0.85, 0.9) and not box(0.25, 0.2, 0.75, 0.8) or box(0.35, 0.35, 0.65, 0.45)
+    if kind in ("left", "right"):
+        w = u if kind == "right" else 1 - u
+        return 0.25 <= w <= 0.75 and abs(v - 0.5) <= (0.75 - w) * 0.9
+    if kind in ("first", "last"):
+        w = u if kind == "last" else 1 - u
+        return 0.2 <= w <= 0.65 and abs(v - 0.5) <= (0.65 - w) * 0.9 or 0.7 <= w <= 0.82 and abs(v - 0.5) <= 0.4
+    if kind in ("pageback", "pageforward"):
+        w = u if kind == "pageforward" else 1 - u
+        return 0.1 <= w <= 0.5 and abs(v - 0.5) <= (0.5 - w) * 0.9 or 0.5 <= w <= 0.9 and abs(v - 0.5) <= (0.9 - w) * 0.9
+    if kind == "list":
+        return box(0.2, 0.2, 0.8, 0.3) or box(0.2, 0.45, 0.8, 0.55) or box(0.2, 0.7, 0.8, 0.8)
+    if kind == "info":
+        return ring(0.5, 0.5, 0.36, 0.46) or box(0.45, 0.42, 0.55, 0.75) or box(0.45, 0.25, 0.55, 0.33)
+    return False
+
+
+def button(kind, width, height, family, accent=None):
+    face, symbol = FAMILY[family]
+    if accent and family == 0:
+        symbol = accent
+    side = min(width, height) - 4
+    x0, y0 = (width - side) / 2, (height - side) / 2
+    def pixel(x, y):
+        if x in (0, width - 1) or y in (0, height - 1):
+            return (0x90, 0x90, 0x90, 255)
+        if glyph(kind, (x - x0) / side, (y - y0) / side):
+            return symbol + (255,)
+        return face + (255,)
+    return pixel
+
+
+def family(base, kind, width, height, accent=None):
+    for offset in FAMILY:
+        name = "bar-%d.png" % (base + offset)
+        write_png(name, width, height, button(kind, width, height, offset, accent))
+
+
+# Control panel buttons, 68 x 68.
+for base, kind, accent in [(1028, "new", None), (1029, "open", None), (1027, "edit", None), (1009, "measure", None),
+                           (1011, "huerelay", None), (1021, "delete", None), (1018, "filter", None),
+                           (1038, "print", None), (1010, "instrument", (0xA0, 0x20, 0x20)),
+                           (1040, "instrument", (0x1E, 0x8C, 0x3C)), (1031, "formulation", None),
+                           (1030, "quick", None)]:
+    family(base, kind, 68, 68, accent)
+# Navigation bar: mode buttons 48 x 20, moves 32 x 20, info buttons 20 x 20.
+for base, kind in [(1047, "jobmode"), (1048, "seriesmode"), (1049, "displays"), (1060, "presets")]:
+    family(base, kind, 48, 20)
+for base, kind in [(1032, "first"), (1033, "pageback"), (1034, "left"), (1037, "right"), (1036, "pageforward"),
+                   (1035, "last")]:
+    family(base, kind, 32, 20)
+for offset, number in zip(FAMILY, (2801, 2901, 3001, 3101)):
+    if number == 3001:
+        continue  # 3001 is the preset dialog's delete button
+    name = "bar-%d.png" % number
+    write_png(name, 20, 20, button("info", 20, 20, offset))
+# Tab bar navigation buttons, 22 x 22, and the spacer 2029.
+for base, kind in [(1044, "left"), (1046, "list"), (1045, "right")]:
+    family(base, kind, 22, 22)
+write_png("tab-spacer.png", 22, 22, lambda x, y: (0xC8, 0xC8, 0xC8, 255))
+# Tab backgrounds, 195 x 24: 1143 light gradient, 1043 flat grey with a dark rim.
+write_png("tab-normal.png", 195, 24,
+          lambda x, y: (0x70, 0x70, 0x70, 255) if x in (0, 194) or y == 0 else
+          (0xF4 - 2 * y, 0xF4 - 2 * y, 0xF4 - 2 * y, 255))
+write_png("tab-front.png", 195, 24,
+          lambda x, y: (0x30, 0x30, 0x30, 255) if x in (0, 1, 193, 194) or y in (0, 1) else (0xB4, 0xB4, 0xB4, 255))
+
+
+def display_icon(kind):
+    # 30 x 16 on light grey: bars, a rising line, a cross-hair, a grid, a curve.
+    def pixel(x, y):
+        ink = (0x20, 0x40, 0x90, 255)
+        if kind == "bars" and y >= 14 - (x // 6 % 3 + 1) * 4 and x % 6 < 4:
+            return ink
+        if kind == "trend" and abs(y - (14 - x * 0.4)) < 1.0:
+            return ink
+        if kind == "plot" and (x == 15 or y == 8 or math.hypot(x - 21, y - 5) < 2.0):
+            return ink
+        if kind == "table" and (x % 7 == 1 or y % 5 == 0):
+            return ink
+        if kind == "curve" and abs(y - (8 - 6 * math.sin(x / 30 * math.pi * 2))) < 1.0:
+            return ink
+        return (0xD8, 0xD8, 0xD8, 255)
+    return pixel
+
+
+for number, kind in [(2028, "bars"), (2026, "trend"), (2025, "plot"), (2027, "table"), (2024, "curve")]:
+    write_png("tab-icon-%d.png" % number, 30, 16, display_icon(kind))
+# The program logo at the panel's right end, 221 x 105.
+write_png("panel-logo.png", 221, 105, colour_wheel(221, 105, (0xC8, 0xC8, 0xC8, 255)))

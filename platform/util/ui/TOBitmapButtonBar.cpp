@@ -8,6 +8,14 @@ TOBitmapButtonBar::TOBitmapButtonBar(Window* pxParent, const Point& rxPos, uint1
     Show();
 }
 
+TOBitmapButtonBar::TOBitmapButtonBar(Window* pxParent, const Point& rxPos, const Size& rxButtonSize,
+                                     BarOrientation axOrientation)
+    : Window(pxParent), amButtonSize(rxButtonSize), amOrientation(axOrientation)
+{
+    SetPosSizePixel(rxPos, Size(0, 0));
+    Show();
+}
+
 TOBitmapButtonBar::~TOBitmapButtonBar() { Clear(); }
 
 Size TOBitmapButtonBar::GetButtonSizePixel(uint16_t axButtonSize)

@@ -19,6 +19,9 @@ class TOBitmapButtonBar : public Window
 public:
     TOBitmapButtonBar(Window* pxParent, const Point& rxPos, uint16_t axButtonSize,
                       BarOrientation axOrientation = BarOrientation::Horizontal);
+    // Buttons of any size.
+    TOBitmapButtonBar(Window* pxParent, const Point& rxPos, const Size& rxButtonSize,
+                      BarOrientation axOrientation = BarOrientation::Horizontal);
     ~TOBitmapButtonBar() override;
 
     static Size GetButtonSizePixel(uint16_t axButtonSize);

@@ -1,0 +1,100 @@
+// The main window's bars offscreen: one Ctrl+Right that updates the control
+// panel, the navigation bar and the tabs on a QuickCompare job of 20 series
+// x 1,000 samples under the filter "today" (display windows excluded), and
+// 100 series tabs rebuilt.
+
+#include "bench/BenchReport.h"
+
+#include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
+#include "domain/FilterData.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "model/ApplicationModel.h"
+#include "model/ModelAppServices.h"
+#include "model/TintWardenModel.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/panel/MainBars.h"
+#include "ui/tabs/TabControl.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+struct Bars
+{
+    explicit Bars(int axSeries, int axSamples)
+    {
+        guiqt::EnsureQtApplication();
+        pmModel = boost::make_shared<TintWardenModel>();
+        ApplicationModel::Install(pmModel);
+        AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
+        boost::shared_ptr<Auftrag> plJob = boost::make_shared<Auftrag>();
+        for (int i = 0; i < axSeries; ++i)
+        {
+            auto plSerie = boost::make_shared<Serie>(TPtMesswert());
+            for (int n = 0; n < axSamples; ++n)
+                plSerie->AddSample(boost::make_shared<Sample>(TPtMesswert()));
+            plJob->GetSeries().push_back(plSerie);
+        }
+        plJob->GetEinstellung().GetFilterData().FilterMode = F_Today;
+        plJob->SetCurrentSeriePos(0);
+        pmModel->SetQuickCompareJob(plJob);
+        pmWindow = std::make_unique<WorkWindow>(nullptr, 0);
+        pmWindow->SetOutputSizePixel(Size(1200, 400));
+        pmBars = std::make_unique<MainBars>(*pmWindow, *pmModel);
+        pmBars->Refresh();
+    }
+    ~Bars()
+    {
+        pmBars.reset();
+        pmWindow.reset();
+        AppServices::Install({});
+        ApplicationModel::Install({});
+    }
+    boost::shared_ptr<TintWardenModel> pmModel;
+    std::unique_ptr<WorkWindow> pmWindow;
+    std::unique_ptr<MainBars> pmBars;
+};
+
+void BM_CtrlRight20x1000(benchmark::State& rxState)
+{
+    Bars alBars(20, 1000);
+    NavigationControl& rlNavigation = alBars.pmBars->GetControlPanel().GetNavigationControl();
+    const boost::shared_ptr<Auftrag> plJob = alBars.pmModel->GetCurrentJob();
+    for (auto _ : rxState)
+    {
+        if (!rlNavigation.Navigate(NavigationCommand::Next))
+            plJob->SetCurSamplePosInAllSeries(0);
+        alBars.pmBars->GetTabControl().Refresh();
+    }
+}
+
+void BM_Rebuild100Tabs(benchmark::State& rxState)
+{
+    Bars alBars(100, 1);
+    alBars.pmModel->GetCurrentJob()->SetEditingMode(EditingMode(1));
+    TabControl& rlTabs = alBars.pmBars->GetTabControl();
+    for (auto _ : rxState)
+        rlTabs.ClearTabs();
+    if (rlTabs.GetTabCount() != 100)
+        rxState.SkipWithError("not 100 tabs");
+}
+
+BENCHMARK(BM_CtrlRight20x1000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Rebuild100Tabs)->Unit(benchmark::kMillisecond)->Iterations(20);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MedianReporter alReporter;
+    RunBenchmarks(argc, argv, 3, alReporter);
+    std::printf("\nCtrl+Right on 20x1000: %.3f ms (goal <= 1 ms)\n", alReporter.Median("BM_CtrlRight20x1000"));
+    std::printf("100 tabs rebuilt: %.2f ms (goal <= 20 ms)\n", alReporter.Median("BM_Rebuild100Tabs"));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,258 @@
+// The control panel and its navigation bar over the job handler: buttons by
+// rights, the instrument state, status texts, moves by keys and number entry,
+// and the main window's bars grabbed.
+
+#include "JobHandlerFixture.h"
+#include "tests/platform/util/ui/UiTest.h"
+
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/panel/MainBars.h"
+#include "ui/panel/PanelTexts.h"
+#include "ui/tabs/TabControl.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/FilterData.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "domain/AppServices.h"
+#include "model/ApplicationModel.h"
+#include "model/ControlPanelModel.h"
+#include "model/ModelAppServices.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/BitmapPixels.h"
+#include "platform/gui/BitmapTable.h"
+#include "platform/gui/KeyCode.h"
+#include "platform/util/ui/TransparentBitmap.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/util/MyMemoryBlock.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QImage>
+
+namespace
+{
+// A logged-in user without any right.
+class NoRights : public AccessControl
+{
+public:
+    bool IsActive() const override { return true; }
+    bool UserHasAccessRight(const std::string&) const override { return false; }
+};
+
+class StatusFrame : public RecordingFrame
+{
+public:
+    void SetStatusText(int axItem, const String& rxText) override { amTexts[axItem] = rxText; }
+    std::map<int, String> amTexts;
+};
+
+class PanelTest : public JobHandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        JobHandlerTest::SetUp();
+        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        // The panel reaches the model as the program's installed one.
+        ApplicationModel::Install(boost::shared_ptr<TintWardenModel>(pmModel.get(), [](TintWardenModel*) {}));
+        AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
+        pmStatus = boost::make_shared<StatusFrame>();
+        FrameServices::Install(pmStatus);
+        pmParent = std::make_unique<WorkWindow>(nullptr, 0);
+        pmParent->SetOutputSizePixel(Size(1100, 400));
+    }
+    void TearDown() override
+    {
+        pmBars.reset();
+        pmParent.reset();
+        AppServices::Install({});
+        ApplicationModel::Install({});
+        JobHandlerTest::TearDown();
+    }
+    ControlPannel& Panel()
+    {
+        if (!pmBars)
+            pmBars = std::make_unique<MainBars>(*pmParent, *pmModel);
+        return pmBars->GetControlPanel();
+    }
+    std::vector<uint16_t> ButtonIds()
+    {
+        std::vector<uint16_t> alIds;
+        for (int i = 0; i < 4; ++i)
+            for (uint16_t j = 0; j < Panel().GetBar(i).GetButtonCount(); ++j)
+                alIds.push_back(Panel().GetBar(i).GetButton(j)->GetId());
+        return alIds;
+    }
+    bool Enabled(uint16_t axId) { return Panel().SearchButton(axId) && Panel().SearchButton(axId)->IsEnabled(); }
+    int Position() { return pmModel->GetCurrentJob()->GetSeries()[0]->GetCurSamplePos() + 1; }
+
+    boost::shared_ptr<StatusFrame> pmStatus;
+    std::unique_ptr<WorkWindow> pmParent;
+    std::unique_ptr<MainBars> pmBars;
+};
+
+TEST_F(PanelTest, AUserWithoutRightsSeesOpenFilterAndQuickCompare)
+{
+    AccessControl::Install(boost::make_shared<NoRights>());
+    EXPECT_EQ(ButtonIds(), (std::vector<uint16_t>{2, 7, 11}));
+    EXPECT_EQ(GetControlPanel(), &Panel());
+}
+
+TEST_F(PanelTest, WithoutAJobTheSampleButtonsAreDisabledAndTheNavigationHidden)
+{
+    EXPECT_EQ(ButtonIds(), (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+    for (uint16_t alId : {3, 4, 5, 6, 7, 8})
+        EXPECT_FALSE(Enabled(alId)) << alId;
+    EXPECT_FALSE(Panel().GetNavigationControl().IsVisible());
+}
+
+TEST_F(PanelTest, ADisconnectSetsAudit3AndTheInstrumentButtonShowsBitmap1010)
+{
+    ControlPanelModel& rlModel = *pmModel->GetControlPanelModel();
+    rlModel.SetInstrumentConnected(true);
+    rlModel.SetAuditrixStatus(AuditrixStatus1);
+    Panel();
+    rlModel.SetInstrumentConnected(false);
+    EXPECT_EQ(rlModel.GetAuditrixStatus(), AuditrixStatus3);
+    const TOBitmapButton* plButton = Panel().SearchButton(9);
+    ASSERT_TRUE(plButton);
+    QWidget* plWidget = guiqt::FrameOf(plButton);
+    ASSERT_TRUE(plWidget);
+    const QImage alGrab = plWidget->grab().toImage();
+    // Bitmap 1010 as the panel shows it: its key colour on the panel's grey.
+    const BitmapPixels alExpected =
+        BitmapTable::GetPixels(TransparentBitmap(ResId(1010), Panel(), Point(0, 0), Point(0, 0)));
+    ASSERT_EQ(alExpected.GetSizePixel(), Size(68, 68));
+    int alDiffer = 0;
+    for (int y = 0; y < 68; ++y)
+        for (int x = 0; x < 68; ++x)
+        {
+            const Color alColor = alExpected.GetPixel(x, y);
+            alDiffer += QColor(alGrab.pixel(x, y + (alGrab.height() - 68) / 2)) !=
+                        QColor(alColor.GetRed() >> 8, alColor.GetGreen() >> 8, alColor.GetBlue() >> 8);
+        }
+    EXPECT_EQ(alDiffer, 0);
+    if (alDiffer)
+        alGrab.save("grabs/instrument-button.png");
+}
+
+TEST_F(PanelTest, Message44WithAnEmptyBlockReadsNothingAndAnnounces)
+{
+    ControlPanelModel& rlModel = *pmModel->GetControlPanelModel();
+    CountingView alView(rlModel);
+    MyMemoryBlock alEmpty;
+    EXPECT_EQ(rlModel.HandleMessage44(alEmpty), 0);
+    EXPECT_EQ(alEmpty.Remaining(), 0u);
+    EXPECT_GE(alView.amCount, 1);
+}
+
+TEST_F(PanelTest, StatusTextsOfAnOpenJob)
+{
+    OpenJobWithSamples("Batch", {20});
+    pmModel->GetCurrentJob()->SetCurSamplePosInAllSeries(2);
+    Panel().Refresh();
+    EXPECT_EQ(pmStatus->amTexts[3].ToStdString(), "Sample 3 of 20");
+    EXPECT_EQ(pmStatus->amTexts[5].ToStdString(), "All samples");
+    EXPECT_TRUE(Panel().GetNavigationControl().IsVisible());
+    EXPECT_TRUE(Enabled(6));
+}
+
+TEST_F(PanelTest, DeleteSampleSettingKeepsButton6Disabled)
+{
+    OpenJobWithSamples("Batch", {3});
+    UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String("1"));
+    Panel().Refresh();
+    EXPECT_FALSE(Enabled(6));
+}
+
+TEST_F(PanelTest, FilterTextsByMode)
+{
+    const TextSegment alTexts(String("ControlPannel"));
+    FilterData alFilter;
+    alFilter.FilterMode = F_FromDateTimeToDateTime;
+    alFilter.FromDate = PtDate(2026, 3, 5);
+    alFilter.ToDate = PtDate(2026, 3, 5);
+    alFilter.FromTime = PtTime(7, 5, 0);
+    alFilter.ToTime = PtTime(9, 30, 0);
+    EXPECT_EQ(MakeFilterText(alTexts, alFilter).ToStdString(), "05.03.26 07:05 to 09:30");
+    alFilter.ToDate = PtDate(2026, 3, 6);
+    EXPECT_EQ(MakeFilterText(alTexts, alFilter).ToStdString(), "05.03.26 07:05 to 06.03.26 09:30");
+    alFilter.FilterMode = F_FromNrToNr;
+    alFilter.FromNr = 2;
+    alFilter.ToNr = 9;
+    EXPECT_EQ(MakeFilterText(alTexts, alFilter).ToStdString(), "Samples 2 to 9");
+    alFilter.FilterMode = FilterMode(9);
+    EXPECT_TRUE(MakeFilterText(alTexts, alFilter).IsEmpty());
+    EXPECT_EQ(MakeCounterText(alTexts, 0, 5, false).ToStdString(), "Sample 0 of 5");
+    EXPECT_EQ(MakeCounterText(alTexts, 2, 5, true).ToStdString(), "Sample 5 of 2");
+}
+
+TEST_F(PanelTest, CtrlKeysMoveAndTheNumberEntryBeepsOutsideTheWindow)
+{
+    OpenJobWithSamples("Batch", {100});
+    pmModel->GetCurrentJob()->SetCurSamplePosInAllSeries(49);
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    Accelerator& rlKeys = rlNavigation.GetAccelerator();
+    rlKeys.Select();  // no current item: nothing
+    EXPECT_EQ(Position(), 50);
+    EXPECT_TRUE(rlNavigation.Navigate(NavigationCommand::Next));
+    EXPECT_EQ(Position(), 51);
+    EXPECT_TRUE(rlNavigation.Navigate(NavigationCommand::PageBack));
+    EXPECT_EQ(Position(), 31);
+    EXPECT_EQ(pmStatus->amTexts[3].ToStdString(), "Sample 31 of 100");
+
+    const int alBeeps = amBeeps;
+    rlNavigation.GetSampleNumberField().SetText(String("0"));
+    rlNavigation.GetSampleNumberField().Modify();
+    EXPECT_EQ(amBeeps, alBeeps + 1);
+    EXPECT_EQ(Position(), 1);
+    rlNavigation.GetSampleNumberField().SetText(String("x1"));
+    rlNavigation.GetSampleNumberField().Modify();
+    EXPECT_EQ(amBeeps, alBeeps + 2);
+    EXPECT_EQ(Position(), 1);
+}
+
+TEST_F(PanelTest, TheMainWindowsBarsLookRight)
+{
+    OpenJobWithSamples("Batch", {12, 3});
+    Einstellung& rlSettings = pmModel->GetCurrentJob()->GetEinstellung();
+    rlSettings.ClearOpenDisplays();
+    for (short alDisplay : {0, 1, 3, 4, 5})
+        rlSettings.AddOpenDisplay(alDisplay);
+    pmModel->GetCurrentJob()->SetCurrentDisplay(3);
+    Panel().Refresh();
+    pmBars->GetTabControl().Refresh();
+    pmParent->Show();
+    EXPECT_TRUE(GrabPicture(*pmParent, "main-window-bars").size() > 0);
+    EXPECT_GT(pmBars->GetTabControl().GetTabCount(), 0u);
+}
+} // namespace
+
+namespace
+{
+// A job that another workstation holds is shown, but its samples stay as they are.
+TEST_F(PanelTest, DeleteAndRenameActOnlyOnAJobLockedHere)
+{
+    const int alJob = StoredJob("Held", 1)->GetDbId("Job");
+    HoldInOtherWorkstation(alJob);
+    pmModel->SetCurrentJob(Reloaded(alJob));
+    const boost::shared_ptr<Auftrag> plJob = pmModel->GetCurrentJob();
+    ASSERT_TRUE(plJob);
+    boost::shared_ptr<Sample> plSample = boost::make_shared<Sample>(LabMeasurement(50, 0, 0, "first"));
+    plJob->GetSeries()[0]->AddSample(plSample);
+    plJob->SetCurSamplePosInAllSeries(0);
+    Panel().Refresh();
+    EXPECT_FALSE(Enabled(6));
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    EXPECT_TRUE(rlNavigation.GetSampleNameField().IsReadOnly());
+    rlNavigation.GetSampleNameField().SetText(String("renamed"));
+    rlNavigation.GetSampleNameField().Modify();
+    EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "first");
+}
+} // namespace

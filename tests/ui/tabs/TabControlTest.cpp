@@ -1,0 +1,137 @@
+// The tab bar window: rebuilds only on changed entries, the tab menu by its
+// limit, the visible count, and the front tab's look.
+
+#include "tests/model/ModelFixture.h"
+#include "tests/platform/gui/GuiTest.h"
+
+#include "ui/tabs/TabControl.h"
+
+#include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
+#include "domain/Serie.h"
+#include "platform/base/BitmapPixels.h"
+#include "platform/gui/BitmapTable.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/util/AppConfig.h"
+#include "platform/util/TextSegment.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+class TabControlTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        guiqt::EnsureQtApplication();
+        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        pmParent = std::make_unique<WorkWindow>(nullptr, 0);
+        pmParent->SetOutputSizePixel(Size(1000, 300));
+        pmTabModel = std::make_unique<TabControlModel>(*pmModel);
+    }
+    void TearDown() override
+    {
+        pmTabs.reset();
+        pmTabModel.reset();
+        pmParent.reset();
+        ModelTest::TearDown();
+    }
+    TabControl& Tabs()
+    {
+        if (!pmTabs)
+            pmTabs = std::make_unique<TabControl>(pmParent.get(), *pmTabModel);
+        return *pmTabs;
+    }
+    // A QuickCompare job showing the displays.
+    boost::shared_ptr<Auftrag> OpenJob(std::initializer_list<short> axDisplays)
+    {
+        boost::shared_ptr<Auftrag> plJob = boost::make_shared<Auftrag>();
+        plJob->GetSeries().push_back(boost::make_shared<Serie>(LabMeasurement(50, 0, 0)));
+        plJob->GetEinstellung().ClearOpenDisplays();
+        for (short alDisplay : axDisplays)
+            plJob->GetEinstellung().AddOpenDisplay(alDisplay);
+        plJob->SetCurrentSeriePos(0);
+        plJob->SetCurrentDisplay(*axDisplays.begin());
+        pmModel->SetQuickCompareJob(plJob);
+        return plJob;
+    }
+    std::vector<int> MenuIds()
+    {
+        std::vector<int> alIds;
+        PopupMenu& rlMenu = Tabs().GetTabMenu();
+        for (uint16_t i = 0; i < rlMenu.GetItemCount(); ++i)
+            alIds.push_back(rlMenu.GetItemType(i) == MENUITEM_SEPARATOR ? -1 : rlMenu.GetItemId(i));
+        return alIds;
+    }
+
+    std::unique_ptr<WorkWindow> pmParent;
+    std::unique_ptr<TabControlModel> pmTabModel;
+    std::unique_ptr<TabControl> pmTabs;
+};
+
+TEST_F(TabControlTest, AnUnchangedRefreshRebuildsNothingAndASelectionMovesTheCheck)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJob({0, 1, 3, 4, 5});
+    Tabs().Refresh();
+    EXPECT_EQ(Tabs().GetBuildCount(), 1u);
+    EXPECT_EQ(Tabs().GetTabCount(), 5u);
+    Tabs().Refresh();
+    EXPECT_EQ(Tabs().GetBuildCount(), 1u);
+    EXPECT_TRUE(Tabs().GetTabMenu().IsItemChecked(1));
+    Tabs().SelectTab(4);
+    EXPECT_EQ(Tabs().GetBuildCount(), 1u);
+    EXPECT_EQ(Tabs().GetSelectedId(), 4);
+    EXPECT_FALSE(Tabs().GetTabMenu().IsItemChecked(1));
+    EXPECT_TRUE(Tabs().GetTabMenu().IsItemChecked(5));
+    Tabs().ClearTabs();
+    EXPECT_EQ(Tabs().GetBuildCount(), 2u);
+}
+
+TEST_F(TabControlTest, TheMenuLimitListsTheFirstTabsThenTheSearchItem)
+{
+    const struct
+    {
+        const char* pmLimit;
+        std::vector<int> amMenu;
+    } clCases[] = {{"0", {1, 2, 4, 5, 6}},
+                   {"2", {1, 2, -1, TabControl::MenuSearchItem}},
+                   {"-1", {1, 2, 4, 5, 6, -1, TabControl::MenuSearchItem}},
+                   {"many", {1, 2, 4, 5, 6}}};
+    OpenJob({0, 1, 3, 4, 5});
+    for (const auto& rlCase : clCases)
+    {
+        AppConfig::Instance()->WriteKey(String("AdvancedSettings"), String("MaxTabMenuItems"), String(rlCase.pmLimit));
+        Tabs().ClearTabs();
+        EXPECT_EQ(MenuIds(), rlCase.amMenu) << rlCase.pmLimit;
+        EXPECT_EQ(Tabs().GetTabBar().GetButtonCount(), 5u);
+    }
+}
+
+TEST_F(TabControlTest, VisibleCountFollowsTheWidthLeftOfTheNavigationBar)
+{
+    OpenJob({0, 1, 3, 4, 5, 6, 7});
+    Tabs().Refresh();
+    const long alNavigation = Tabs().GetNavigationBar().GetBarSizePixel().Width();
+    EXPECT_EQ(Tabs().GetVisibleCount(), (1000 - alNavigation - 8) / 195)
+        << pmParent->GetOutputSizePixel().Width() << " " << alNavigation;
+    // Selecting the last tab (index 6) scrolls it in as the last one in view.
+    Tabs().SelectTab(7);
+    EXPECT_EQ(Tabs().GetFirstVisible(), 6u - uint32_t(Tabs().GetVisibleCount()) + 1);
+}
+
+TEST_F(TabControlTest, TheFrontTabShowsItsBackgroundWithTheIconAt4_4)
+{
+    const Bitmap alFront = TabControl::ComposeTabBitmap(Bitmap(ResId(1043)), Bitmap(ResId(2028)), String("Lab"));
+    const BitmapPixels alShown = BitmapTable::GetPixels(alFront);
+    const BitmapPixels alBackground = BitmapTable::GetPixels(Bitmap(ResId(1043)));
+    const BitmapPixels alIcon = BitmapTable::GetPixels(Bitmap(ResId(2028)));
+    ASSERT_EQ(alShown.GetSizePixel(), Size(195, 24));
+    EXPECT_EQ(alShown.GetPixel(0, 0), alBackground.GetPixel(0, 0));
+    EXPECT_EQ(alShown.GetPixel(190, 20), alBackground.GetPixel(190, 20));
+    for (long y = 0; y < 16; ++y)
+        for (long x = 0; x < 30; ++x)
+            ASSERT_EQ(alShown.GetPixel(4 + x, 4 + y), alIcon.GetPixel(x, y)) << x << "," << y;
+}
+} // namespace
