@@ -104,7 +104,12 @@ void SelectObjectsModelDialog::ModelChanged()
 bool SelectObjectsModelDialog::ExecuteView()
 {
     ModelChanged();
-    const bool alDone = Execute() != 0;
+    bool alDone = false;
+    {
+        // While it runs, the card index is the parent of the windows it opens.
+        RegisterTopWindow alTop(this);
+        alDone = Execute() != 0;
+    }
     if (alDone && Chooses(rmSelectModel.GetSelectionMode()))
     {
         Objects alSelected;
