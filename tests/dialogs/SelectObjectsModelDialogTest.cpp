@@ -92,6 +92,8 @@ TEST_F(CardIndexTest, FilterListShownOnlyForAModelWithFilters)
     ASSERT_EQ(rlFilters.GetEntryCount(), 3);
     EXPECT_EQ(rlFilters.GetEntry(0).ToStdString(), "(All customers)");
     EXPECT_EQ(rlFilters.GetEntry(1).ToStdString(), "Alpha");
+    alDialog.Refresh(false);
+    EXPECT_FALSE(GrabPicture(alDialog, "JobCardIndexWithFilters").empty());
     // Choosing a filter entry chooses the customer and refreshes the list.
     rlFilters.SelectEntryPos(2);
     rlFilters.Select();
