@@ -1,7 +1,7 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/JobDBModel.h"
-#include "dialogs/SelectObjectsModelDialog.h"
+#include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
 #include "domain/Kunde.h"
 #include "platform/util/TextSegment.h"
@@ -23,7 +23,8 @@ bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>
     alModel.InitCustomerFilter(AppServices::Get().GetCurrentCustomer());
     bool alDone = false;
     {
-        SelectObjectsModelDialog alDialog(alModel);
+        // Choosing makes no new job: the measuring condition of new jobs is not used.
+        SelectAuftrag alDialog(nullptr, alModel, MeasuringCondition());
         alDone = alDialog.ExecuteView();
     }
     if (alDone)

@@ -6,7 +6,7 @@
 
 #include "dialogs/DialogEditors.h"
 #include "dialogs/JobDBModel.h"
-#include "dialogs/SelectObjectsModelDialog.h"
+#include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
@@ -184,7 +184,7 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
     DialogEditors alEditors;
     std::vector<boost::shared_ptr<objectId>> alChosen;
     Later([] {
-        auto* plIndex = dynamic_cast<SelectObjectsModelDialog*>(RegisterTopWindow::GetActiveTopWindow());
+        auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
         ASSERT_TRUE(plIndex);
         EXPECT_EQ(plIndex->GetText().ToStdString(), "Open job");
         EXPECT_EQ(plIndex->GetFlags(), SELECTFLAG_CHOOSE | SELECTFLAG_SEARCH | SELECTFLAG_OK | SELECTFLAG_CANCEL);
@@ -199,7 +199,7 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
     EXPECT_EQ(alChosen[0]->GetBezeichnung().ToStdString(), "J1");
 
     Later([] {
-        auto* plIndex = dynamic_cast<SelectObjectsModelDialog*>(RegisterTopWindow::GetActiveTopWindow());
+        auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
         ASSERT_TRUE(plIndex);
         plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
     });

@@ -11,6 +11,14 @@
 
 #include <boost/make_shared.hpp>
 
+bool FakeEditors::EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob)
+{
+    amEdited.push_back(axReadOnly);
+    if (amAccept)
+        rxJob.SetBezeichnung(amNewName);
+    return amAccept;
+}
+
 DialogTest::DialogTest()
 {
     guiqt::EnsureQtApplication();

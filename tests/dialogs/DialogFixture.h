@@ -20,17 +20,14 @@
 class AuftragId;
 class Kunde;
 
-// Records the jobs it was asked to edit and how; never accepts.
+// Records whether each job edit was read-only; when accepting, renames the job.
 class FakeEditors : public Editors
 {
 public:
-    bool EditJob(Window*, const String&, int, bool axReadOnly, Auftrag&) override
-    {
-        amEdited.push_back(axReadOnly);
-        return amAccept;
-    }
+    bool EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob) override;
     std::vector<bool> amEdited;
     bool amAccept = false;
+    String amNewName;
 };
 
 // The instrument's job file, answered as scripted.
