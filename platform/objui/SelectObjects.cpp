@@ -7,6 +7,7 @@
 #include "platform/objdb/objectId.h"
 #include "platform/objui/CXFExporter.h"
 #include "platform/objui/DBObjectInfoDialog.h"
+#include "platform/objui/MailSender.h"
 #include "platform/objui/ObjectFilter.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
@@ -170,6 +171,7 @@ long SelectObjects::ButtonHdl(void* pxButton)
     case SELECTFLAG_SEARCH: DoSearch(); break;
     case SELECTFLAG_IMPORT: DoImport(); break;
     case SELECTFLAG_EXPORT: DoExport(); break;
+    case SELECTFLAG_SEND: DoMail(); break;
     case SELECTFLAG_INFO: ShowInfo(); break;
     case SELECTFLAG_OK: EndDialog(1); break;
     case SELECTFLAG_CANCEL: EndDialog(0); break;
@@ -421,4 +423,34 @@ void SelectObjects::DoExport()
     {
         ErrorBox(this, WB_OK, alTexts[18] + String(rxError.what())).Execute();
     }
+}
+
+void SelectObjects::DoMail()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    const std::string alExtension = GetMailExportExtension().ToStdString();
+    const ImportExportFormats alFormats = GetExportFormats();
+    if (alSelected.empty() || alFormats.IsEmpty() || alExtension.empty())
+        return;
+    const TextSegment alTexts("SelectObjects");
+    const std::string alFolder = MailSender::MakePrivateFolder();
+    if (alFolder.empty())
+    {
+        ErrorBox(this, WB_OK, alTexts[18] + String(std::filesystem::temp_directory_path().string())).Execute();
+        return;
+    }
+    // The mail program reads the file after xdg-email has returned: it stays.
+    const std::string alPath = (std::filesystem::path(alFolder) / ("objects." + alExtension)).string();
+    try
+    {
+        FormatOf(alFormats, alPath)->Export(alPath, alSelected, ExportSettings());
+    }
+    catch (const std::exception& rxError)
+    {
+        ErrorBox(this, WB_OK, alTexts[18] + String(rxError.what())).Execute();
+        return;
+    }
+    if (!MailSender::Send(GetMailHeader(), alPath))
+        ErrorBox(this, WB_OK, alTexts[23]).Execute();
 }

@@ -130,6 +130,9 @@ public:
 
     void DoExport();
     void DoModify();
+    // Exports the highlighted objects in the mail format (GetMailExportExtension)
+    // to a private folder and hands the file to the mail program.
+    void DoMail();
 
 private:
     long ButtonHdl(void* pxButton);

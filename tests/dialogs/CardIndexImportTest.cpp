@@ -12,6 +12,7 @@
 #include "domain/Kunde.h"
 #include "domain/Einstellung.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/objui/MailSender.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/util/UserConfig.h"
 #include "sql/ObjectImportCheck.h"
@@ -19,6 +20,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +77,8 @@ public:
         ResetImportCustomer();
     }
     void CheckImportObjects(Objects& rxObjects) override { rmJobs.StoreImportedJobs(rxObjects); }
+    String GetMailHeader() override { return String("Jobs \"today\"; rm -rf ~"); }
+    String GetMailExportExtension() override { return String("jl"); }
     JobDBModel& rmJobs;
 };
 
@@ -98,7 +102,7 @@ protected:
         StoreJob("J1", pmAcme);
         pmModel = std::make_unique<JobDBModel>();
         pmModel->SetSelectionMode(0);
-        for (int alId : {SELECT_IMPORT, SELECT_EXPORT})
+        for (int alId : {SELECT_IMPORT, SELECT_EXPORT, SELECT_SEND})
             pmModel->EnableFunction(alId);
         pmModel->SetSelectedFilter("ACME");
     }
@@ -171,6 +175,39 @@ TEST_F(CardIndexImportTest, ExportWritesTheHighlightedJobs)
     alText << alFile.rdbuf();
     EXPECT_EQ(alText.str(), "J2\n");
     EXPECT_TRUE(pmFiles->Shown().at(0).IsSave());
+}
+
+TEST_F(CardIndexImportTest, MailAttachesAPrivateExportByArguments)
+{
+    StoreJob("J2", pmAcme);
+    LineCardIndex alIndex(*pmModel);
+    alIndex.Refresh(false);
+    alIndex.GetObjectListBox().SelectEntryPos(0);
+    std::vector<std::vector<std::string>> alSent;
+    std::string alAttached;
+    MailSender::SetSender([&](const std::vector<std::string>& rxArguments) {
+        alSent.push_back(rxArguments);
+        std::ifstream alFile(rxArguments.back());
+        std::stringstream alText;
+        alText << alFile.rdbuf();
+        alAttached = alText.str();
+        return rxArguments.size() > 100; // the mail program did not start
+    });
+    pmBoxes->Expect(RET_OK);
+    alIndex.GetButton(SELECTFLAG_SEND)->Click();
+    MailSender::SetSender({});
+    ASSERT_EQ(alSent.size(), 1u);
+    const std::vector<std::string>& rlArguments = alSent[0];
+    ASSERT_EQ(rlArguments.size(), 6u);
+    EXPECT_EQ(rlArguments[0], "xdg-email");
+    EXPECT_EQ(rlArguments[3], "Jobs \"today\"; rm -rf ~") << "one argument, as it stands";
+    EXPECT_EQ(alAttached, "J1\n");
+    const auto alFolder = std::filesystem::path(rlArguments[5]).parent_path();
+    EXPECT_EQ(std::filesystem::status(alFolder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(alFolder);
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u) << "the failed start is reported";
+    EXPECT_EQ(pmBoxes->Shown()[0].amText.ToStdString(), "The mail program could not be started.");
 }
 
 TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
