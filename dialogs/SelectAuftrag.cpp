@@ -146,6 +146,15 @@ ImportExportFormats SelectAuftrag::GetImportFormats()
     return alFormats;
 }
 
+bool SelectAuftrag::BuildNewObject(boost::shared_ptr<objectId>& rxResult)
+{
+    const boost::shared_ptr<AuftragId> alJob = AppServices::Get().CreateJobByWizard(amCondition, rmJobs.GetCustomer());
+    if (!alJob)
+        return false;
+    rxResult = alJob;
+    return true;
+}
+
 void SelectAuftrag::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged, bool axReadOnly)
 {
     rxChanged = false;

@@ -28,6 +28,8 @@ public:
     String ListBoxItemText(objectId& rxObject) override;
     ImportExportFormats GetExportFormats() override;
     ImportExportFormats GetImportFormats() override;
+    // The job of the job setup wizard, for the model's customer.
+    bool BuildNewObject(boost::shared_ptr<objectId>& rxResult) override;
     void ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged, bool axReadOnly) override;
     void CheckImportObjects(Objects& rxObjects) override;
 

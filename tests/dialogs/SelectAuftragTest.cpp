@@ -55,7 +55,14 @@ class OpenJob : public AppServices
 {
 public:
     boost::shared_ptr<AuftragId> GetCurrentJobId() override { return pmJob; }
+    boost::shared_ptr<AuftragId> CreateJobByWizard(const MeasuringCondition&,
+                                                   const boost::shared_ptr<Kunde>& rxCustomer) override
+    {
+        amWizardCustomers.push_back(rxCustomer ? rxCustomer->GetBezeichnung().ToStdString() : "");
+        return pmJob;
+    }
     boost::shared_ptr<AuftragId> pmJob;
+    std::vector<std::string> amWizardCustomers;
 };
 } // namespace
 
@@ -158,4 +165,20 @@ TEST_F(SelectAuftragTest, AnUnusedDefaultCustomerGoes)
     ASSERT_EQ(alHidden->Delete(), PT_OK);
     SelectAuftrag::RemoveUnusedDefaultCustomer();
     EXPECT_EQ(CountDefaults(), 0u);
+}
+
+TEST_F(SelectAuftragTest, NewJobsComeFromTheWizardForTheCustomer)
+{
+    auto alServices = boost::make_shared<OpenJob>();
+    AppServices::Install(alServices);
+    pmModel->SetSelectedFilter("ACME");
+    SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+    boost::shared_ptr<objectId> alResult;
+    EXPECT_FALSE(alIndex.BuildNewObject(alResult)) << "cancelled";
+    EXPECT_FALSE(alResult);
+    alServices->pmJob = StoreJob("Made", pmAcme);
+    alIndex.GetButton(SELECTFLAG_NEW)->Click();
+    EXPECT_EQ(alServices->amWizardCustomers, (std::vector<std::string>{"ACME", "ACME"}));
+    ASSERT_EQ(alIndex.GetObjectListBox().GetEntryCount(), 1);
+    EXPECT_EQ(alIndex.GetObjectListBox().GetEntry(0).ToStdString(), "Made");
 }
