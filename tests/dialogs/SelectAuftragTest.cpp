@@ -3,6 +3,7 @@
 // an unused "Default" customer.
 
 #include "DialogFixture.h"
+#include "tests/domain/LockingChild.h"
 
 #include "dialogs/JobDBModel.h"
 #include "dialogs/SelectAuftrag.h"
@@ -13,6 +14,7 @@
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "platform/base/AccessControl.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/util/UserConfig.h"
 
 #include <boost/make_shared.hpp>
@@ -181,4 +183,29 @@ TEST_F(SelectAuftragTest, NewJobsComeFromTheWizardForTheCustomer)
     EXPECT_EQ(alServices->amWizardCustomers, (std::vector<std::string>{"ACME", "ACME"}));
     ASSERT_EQ(alIndex.GetObjectListBox().GetEntryCount(), 1);
     EXPECT_EQ(alIndex.GetObjectListBox().GetEntry(0).ToStdString(), "Made");
+}
+
+TEST_F(SelectAuftragTest, AJobLockedAtAnotherWorkstationIsEditedReadOnly)
+{
+    const auto alJob = StoreJob("Locked", pmAcme);
+    SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+    pmEditors->amAccept = true;
+    pmEditors->amNewName = String("Renamed");
+    {
+        // The child opens its own connection, not a copy of ours.
+        DBServer::Close();
+        LockingChild alChild(amFolder.File("tw.db"), alJob->GetDbId("Job"));
+        DBServer::Open(amFolder.File("tw.db"));
+        ASSERT_TRUE(alChild.Locked());
+        bool alChanged = true;
+        alIndex.ModifyObjectDlg(alJob, alChanged, false);
+        EXPECT_FALSE(alChanged);
+        EXPECT_EQ(pmEditors->amEdited, (std::vector<bool>{true}));
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Locked"}));
+        ASSERT_TRUE(alChild.UnLock());
+    }
+    bool alChanged = false;
+    alIndex.ModifyObjectDlg(alJob, alChanged, false);
+    EXPECT_TRUE(alChanged);
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Renamed"}));
 }
