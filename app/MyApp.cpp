@@ -5,6 +5,8 @@
 #include "app/ArgumentList.h"
 #include "app/ExitSignals.h"
 #include "app/TintWardenApplicationController.h"
+#include "dialogs/DialogEditors.h"
+#include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
 #include "exchange/backup/BackupRestore.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
@@ -216,6 +218,7 @@ void MyApp::CreateMainWindow()
     ApplicationModel::Install(pmModel);
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
+    Editors::Install(boost::make_shared<DialogEditors>());
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -345,5 +348,6 @@ void MyApp::Shutdown()
     InstallWindowList(nullptr);
     pmWindowList.reset();
     DisplayServices::Install({});
+    Editors::Install({});
     FrameServices::Install({});
 }

@@ -9,6 +9,7 @@ class Auftrag;
 class AuftragId;
 class Kunde;
 class GrundEinstellung;
+class MeasuringCondition;
 
 class AppServices
 {
@@ -32,6 +33,12 @@ public:
     virtual double CurrentCheckFactor() { return 1.0; }
     // Whether the program was started with "-S": the main window stays in the background.
     virtual bool IsSilentStart() { return false; }
+    // A new job made by the job setup wizard over the measuring condition,
+    // for the customer given (empty: the wizard asks); empty when cancelled.
+    virtual boost::shared_ptr<AuftragId> CreateJobByWizard(const MeasuringCondition&, const boost::shared_ptr<Kunde>&)
+    {
+        return {};
+    }
     // How much taller a dialog is made for the frame's menu bar, in pixels.
     virtual long GetMenuBarOffset() { return 0; }
 

@@ -3,32 +3,13 @@
 #include "platform/base/LogFile.h"
 #include "platform/util/AppConfig.h"
 
-#include <cctype>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/util/ProgramRunner.h"
 
-extern char** environ;
+#include <cctype>
 
 namespace
 {
 const char* const cgHomePage = "https://www.tintward.example/";
-
-// Runs the program by its argument vector and waits for it; xdg-open
-// hands the page to the browser and returns.
-bool RunDetached(const std::vector<std::string>& rxArguments)
-{
-    if (rxArguments.empty())
-        return false;
-    std::vector<char*> alArgv;
-    for (const std::string& rlArgument : rxArguments)
-        alArgv.push_back(const_cast<char*>(rlArgument.c_str()));
-    alArgv.push_back(nullptr);
-    pid_t alPid = 0;
-    if (posix_spawnp(&alPid, alArgv[0], nullptr, nullptr, alArgv.data(), environ) != 0)
-        return false;
-    int alStatus = 0;
-    return waitpid(alPid, &alStatus, 0) == alPid && WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0;
-}
 
 WebBrowser::Opener& CurrentOpener()
 {
@@ -79,7 +60,7 @@ bool WebBrowser::OpenURL(const String& rxURL)
         return false;
     }
     const std::vector<std::string> alArguments{"xdg-open", alURL};
-    const bool alOpened = CurrentOpener() ? CurrentOpener()(alArguments) : RunDetached(alArguments);
+    const bool alOpened = CurrentOpener() ? CurrentOpener()(alArguments) : RunProgram(alArguments);
     if (!alOpened)
         LogFile::Instance().Write("WebBrowser: " + alURL + " could not be opened");
     return alOpened;

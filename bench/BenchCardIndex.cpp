@@ -1,0 +1,99 @@
+// The job card index's list of all customers' jobs: the query model's
+// objects and each entry's text with its customer.
+
+#include "BenchReport.h"
+
+#include "dialogs/JobDBModel.h"
+#include "domain/AuftragId.h"
+#include "domain/ClassRegistration.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/TransactionGuardSQL.h"
+#include "platform/util/UserConfig.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// A database of its own with the jobs spread over the customers.
+std::string MakeJobs(int axJobs, int axCustomers)
+{
+    const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
+    std::filesystem::create_directories(alFolder);
+    const std::string alPath = (alFolder / ("cardindex-" + std::to_string(axJobs) + ".db")).string();
+    for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
+        std::filesystem::remove(alPath + pxSuffix);
+    DBServer::Open(alPath);
+    {
+        TransactionGuardSQL alTransaction;
+        std::vector<boost::shared_ptr<Kunde>> alCustomers;
+        for (int c = 0; c < axCustomers; ++c)
+        {
+            alCustomers.push_back(boost::make_shared<Kunde>());
+            alCustomers.back()->SetBezeichnung(String("Customer " + std::to_string(c)));
+            alCustomers.back()->Store();
+        }
+        for (int j = 0; j < axJobs; ++j)
+        {
+            auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), alCustomers[j % axCustomers]);
+            alJob->SetBezeichnung(String("Job " + std::to_string(j)));
+            alJob->Store();
+        }
+        alTransaction.Commit();
+    }
+    DBServer::Close();
+    return alPath;
+}
+
+// What the card index does to list all customers' jobs.
+void ListAll(benchmark::State& rxState, const std::string& rxPath)
+{
+    DBServer::Open(rxPath);
+    for (auto _ : rxState)
+    {
+        JobDBModel alModel;
+        size_t alLength = 0;
+        for (const boost::shared_ptr<objectId>& rlObject : alModel.QueryObjects())
+        {
+            String alText = rlObject->GetBezeichnung();
+            alText.Expand(50);
+            if (const boost::shared_ptr<Kunde> alCustomer = static_cast<AuftragId&>(*rlObject).GetKunde())
+                alText += alCustomer->GetBezeichnung();
+            alLength += alText.Len();
+        }
+        benchmark::DoNotOptimize(alLength);
+    }
+    DBServer::Close();
+}
+
+void BM_ListJobs10000(benchmark::State& rxState)
+{
+    static const std::string alPath = MakeJobs(10000, 500);
+    ListAll(rxState, alPath);
+}
+void BM_ListJobs1000(benchmark::State& rxState)
+{
+    static const std::string alPath = MakeJobs(1000, 500);
+    ListAll(rxState, alPath);
+}
+BENCHMARK(BM_ListJobs10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListJobs1000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterDatabaseClasses();
+    MedianReporter alReporter;
+    RunBenchmarks(argc, argv, 5, alReporter);
+    std::printf("\n");
+    std::printf("%-40s %8.2f ms (goal <= 1000 ms)\n", "All customers' 10,000 jobs listed",
+                alReporter.Median("BM_ListJobs10000"));
+    PrintRatio(alReporter, "10,000 jobs / 1,000 jobs", "BM_ListJobs10000", "BM_ListJobs1000", 12.0);
+    benchmark::Shutdown();
+    return 0;
+}

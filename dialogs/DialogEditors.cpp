@@ -1,0 +1,33 @@
+#include "dialogs/DialogEditors.h"
+
+#include "dialogs/JobDBModel.h"
+#include "dialogs/SelectAuftrag.h"
+#include "domain/AppServices.h"
+#include "domain/Kunde.h"
+#include "platform/util/TextSegment.h"
+
+namespace
+{
+constexpr int OPEN_JOB_HELP_ID = 35;
+} // namespace
+
+bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>& rxChosen)
+{
+    rxChosen.clear();
+    JobDBModel alModel;
+    alModel.SetWindowName(TextSegment("MyApp")[2].ToStdString());
+    alModel.SetHelpId(OPEN_JOB_HELP_ID, std::string());
+    alModel.SetSelectionMode(1);
+    for (int alId : {SELECT_CHOOSE, SELECT_COMMON})
+        alModel.EnableFunction(alId);
+    alModel.InitCustomerFilter(AppServices::Get().GetCurrentCustomer());
+    bool alDone = false;
+    {
+        // Choosing makes no new job: the measuring condition of new jobs is not used.
+        SelectAuftrag alDialog(nullptr, alModel, MeasuringCondition());
+        alDone = alDialog.ExecuteView();
+    }
+    if (alDone)
+        rxChosen = alModel.GetSelectedObjects();
+    return alDone && !rxChosen.empty();
+}

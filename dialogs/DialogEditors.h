@@ -1,0 +1,13 @@
+#pragma once
+// The program's editors and card indexes behind the domain's Editors seam;
+// the application installs them at start-up.
+
+#include "domain/Editors.h"
+
+class DialogEditors : public Editors
+{
+public:
+    // The job card index choosing the job to open: the jobs of the current
+    // customer's entry (or the one stored); the caller opens the first.
+    bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
+};

@@ -1,0 +1,197 @@
+#include "dialogs/SelectAuftrag.h"
+
+#include "dialogs/JobDBModel.h"
+#include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/CustomerQuery.h"
+#include "domain/Editors.h"
+#include "domain/ExchangeServices.h"
+#include "domain/Kunde.h"
+#include "platform/base/AccessControl.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/objui/ConfirmDialog.h"
+#include "platform/storage/ImportExportFormat.h"
+#include "platform/util/Check.h"
+#include "platform/util/TextSegment.h"
+#include "sql/KundeSQL.h"
+#include "sql/ObjectImportCheck.h"
+#include "sql/ObjectImportRenaming.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+namespace
+{
+constexpr uint16_t NAME_COLUMN = 50;
+constexpr int EDIT_JOB_HELP_ID = 37;
+constexpr int CURRENT_VERSION = 6;
+constexpr int OLDER_VERSION = 5;
+const char* const JOB_EXTENSION = "twjx";
+
+// Resets the import customer however the import ends.
+struct ImportCustomerScope
+{
+    explicit ImportCustomerScope(const boost::shared_ptr<Kunde>& rxCustomer) { SetImportCustomer(rxCustomer); }
+    ~ImportCustomerScope() { ResetImportCustomer(); }
+};
+
+bool IsCurrentJob(const AuftragId& rxJob)
+{
+    const boost::shared_ptr<AuftragId> alOpen = AppServices::Get().GetCurrentJobId();
+    return alOpen && (alOpen.get() == &rxJob ||
+                      (rxJob.GetDbId("Job") != 0 && alOpen->GetDbId("Job") == rxJob.GetDbId("Job")));
+}
+} // namespace
+
+SelectAuftrag::SelectAuftrag(Window*, JobDBModel& rxModel, const MeasuringCondition& rxCondition)
+    : SelectObjectsModelDialog(rxModel), rmJobs(rxModel), amCondition(rxCondition)
+{
+    SetClassType(ClassIDs::AuftragId, true);
+    if (GetFilterLabel().IsVisible())
+        GetFilterLabel().SetText(TextSegment("ClientInfo")[1] + String(":"));
+}
+
+SelectAuftrag::~SelectAuftrag() = default;
+
+boost::shared_ptr<ObjectImportCheckInterface> SelectAuftrag::CreateObjectImportCheck()
+{
+    return boost::make_shared<ObjectImportCheck>(ClassIDs::AuftragId);
+}
+
+void SelectAuftrag::PostProcessImportedObjects(Objects& rxObjects)
+{
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        if (const auto alJob = boost::dynamic_pointer_cast<AuftragId>(rlObject))
+            alJob->SetKunde(rmJobs.GetCustomer());
+}
+
+ClassIDTYPE SelectAuftrag::GetObjectType()
+{
+    return ClassIDs::AuftragId;
+}
+
+void SelectAuftrag::DoImport()
+{
+    ImportCustomerScope alScope(rmJobs.GetCustomer());
+    if (!rmJobs.GetCustomer())
+        return;
+    SelectObjectsModelDialog::DoImport();
+    RemoveUnusedDefaultCustomer();
+}
+
+String SelectAuftrag::GetMailHeader()
+{
+    return TextSegment("SelectAuftrag")[12];
+}
+
+String SelectAuftrag::GetMailExportExtension()
+{
+    return String(JOB_EXTENSION);
+}
+
+boost::shared_ptr<CXFExporter> SelectAuftrag::GetCXFExporter()
+{
+    return ExchangeServices::Get().GetCXFExporter(ClassIDs::AuftragId);
+}
+
+bool SelectAuftrag::IsReadOnly(const objectId& rxObject)
+{
+    const std::string& rlGroup = rxObject.GetOwnerGroup();
+    if (rlGroup.empty())
+        return false;
+    const std::vector<std::string> alWriteable = AccessControl::Get().GetWriteableDataAccessGroups();
+    return std::find(alWriteable.begin(), alWriteable.end(), rlGroup) == alWriteable.end();
+}
+
+void SelectAuftrag::RefreshButtons()
+{
+    SelectObjectsModelDialog::RefreshButtons();
+    if (PushButton* plNew = GetButton(SELECTFLAG_NEW))
+        rmJobs.IsFunctionAvailable(SELECT_NEW) ? plNew->Enable() : plNew->Disable();
+    if (PushButton* plImport = GetButton(SELECTFLAG_IMPORT))
+        rmJobs.IsFunctionAvailable(SELECT_IMPORT) ? plImport->Enable() : plImport->Disable();
+}
+
+String SelectAuftrag::ListBoxItemText(objectId& rxObject)
+{
+    String alText = rxObject.GetBezeichnung();
+    if (rmJobs.GetCustomer())
+        return alText;
+    alText.Expand(NAME_COLUMN);
+    if (auto* plJob = dynamic_cast<AuftragId*>(&rxObject))
+        if (const boost::shared_ptr<Kunde> alCustomer = plJob->GetKunde())
+            alText += String("  (") + alCustomer->GetBezeichnung() + String(")");
+    return alText;
+}
+
+ImportExportFormats SelectAuftrag::GetExportFormats()
+{
+    const std::string alName = TextSegment("SelectAuftrag")[0].ToStdString() + " V%VERSION%";
+    ImportExportFormats alFormats;
+    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(alName, CURRENT_VERSION, JOB_EXTENSION));
+    alFormats.Add(boost::make_shared<StandardXMLImportExportFormat>(alName, OLDER_VERSION, JOB_EXTENSION));
+    return alFormats;
+}
+
+ImportExportFormats SelectAuftrag::GetImportFormats()
+{
+    ImportExportFormats alFormats;
+    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(
+        TextSegment("SelectAuftrag")[0].ToStdString(), CURRENT_VERSION, JOB_EXTENSION));
+    if (const boost::shared_ptr<ImportExportFormats> alMore =
+            ExchangeServices::Get().GetImportExportFormats(ClassIDs::AuftragId))
+        alFormats.Append(*alMore);
+    return alFormats;
+}
+
+bool SelectAuftrag::BuildNewObject(boost::shared_ptr<objectId>& rxResult)
+{
+    const boost::shared_ptr<AuftragId> alJob = AppServices::Get().CreateJobByWizard(amCondition, rmJobs.GetCustomer());
+    if (!alJob)
+        return false;
+    rxResult = alJob;
+    return true;
+}
+
+void SelectAuftrag::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged, bool axReadOnly)
+{
+    rxChanged = false;
+    const boost::shared_ptr<AuftragId> alJob = boost::dynamic_pointer_cast<AuftragId>(rxObject);
+    if (!alJob)
+        return;
+    const boost::shared_ptr<Auftrag> alBody = alJob->GetAuftrag();
+    if (!alBody)
+        return;
+    LockGuard alLock(*alJob);
+    const bool alReadOnly = axReadOnly || IsReadOnly(*alJob) || IsCurrentJob(*alJob) || alLock.Lock() != 0;
+    if (!Editors::Get().EditJob(this, TextSegment("MyApp")[5], EDIT_JOB_HELP_ID, alReadOnly, *alBody) ||
+        alReadOnly)
+        return;
+    static_cast<objectId&>(*alJob) = static_cast<const objectId&>(*alBody);
+    Check::POET(int(alJob->Store(PT_DEPTH_ALL)), "slctauft", __LINE__);
+    rxChanged = true;
+}
+
+void SelectAuftrag::CheckImportObjects(Objects& rxObjects)
+{
+    if (!ConfirmDialog(this, TextSegment("SelectAuftrag")[5]).DoConfirm(rxObjects))
+        return;
+    const Objects alCopy = rxObjects;
+    rmJobs.StoreImportedJobs(alCopy);
+}
+
+void SelectAuftrag::RemoveUnusedDefaultCustomer()
+{
+    CustomerQuery alQuery;
+    alQuery.SetNameCondition("Default");
+    const Objects alFound = alQuery.Execute(true);
+    if (alFound.empty())
+        return;
+    const boost::shared_ptr<Kunde> alDefault = boost::dynamic_pointer_cast<Kunde>(alFound.front());
+    if (!alDefault)
+        return;
+    if (KundeSQL::GetDependants(alDefault->GetDbId("Customer")).empty())
+        alDefault->Delete(PT_DEPTH_OBJECT);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The job card index over a JobDBModel: the jobs of the chosen customer or
+// of all (each then with its customer's name), new and imported jobs only
+// while a customer is chosen, jobs of a foreign data-access group, open as
+// the current job or locked elsewhere shown read-only and never stored.
+
+#include "dialogs/SelectObjectsModelDialog.h"
+#include "platform/colour/MeasuringCondition.h"
+
+class JobDBModel;
+
+class SelectAuftrag : public SelectObjectsModelDialog
+{
+public:
+    // The parent is not used: the card index stands over the active top window.
+    SelectAuftrag(Window* pxParent, JobDBModel& rxModel, const MeasuringCondition& rxCondition);
+    ~SelectAuftrag() override;
+
+    boost::shared_ptr<ObjectImportCheckInterface> CreateObjectImportCheck() override;
+    void PostProcessImportedObjects(Objects& rxObjects) override;
+    ClassIDTYPE GetObjectType() override;
+    void DoImport() override;
+    String GetMailHeader() override;
+    String GetMailExportExtension() override;
+    boost::shared_ptr<CXFExporter> GetCXFExporter() override;
+    bool IsReadOnly(const objectId& rxObject) override;
+    void RefreshButtons() override;
+    String ListBoxItemText(objectId& rxObject) override;
+    ImportExportFormats GetExportFormats() override;
+    ImportExportFormats GetImportFormats() override;
+    // The job of the job setup wizard, for the model's customer.
+    bool BuildNewObject(boost::shared_ptr<objectId>& rxResult) override;
+    void ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged, bool axReadOnly) override;
+    void CheckImportObjects(Objects& rxObjects) override;
+
+    JobDBModel& GetJobModel() { return rmJobs; }
+    // Deletes a customer "Default" left without standards and jobs; the
+    // in-use check sees every group's objects.
+    static void RemoveUnusedDefaultCustomer();
+
+private:
+    JobDBModel& rmJobs;
+    MeasuringCondition amCondition;
+};

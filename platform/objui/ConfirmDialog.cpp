@@ -1,0 +1,34 @@
+#include "platform/objui/ConfirmDialog.h"
+
+#include "platform/base/Boxes.h"
+#include "platform/objdb/objectId.h"
+#include "platform/util/TextSegment.h"
+
+namespace
+{
+// Longer lists are cut off with "…" so that the box stays on the screen.
+constexpr size_t MAX_LINES = 20;
+} // namespace
+
+ConfirmDialog::ConfirmDialog(Window* pxParent, const String& rxQuestion) : pmParent(pxParent), amQuestion(rxQuestion)
+{
+}
+
+String ConfirmDialog::MakeText(const std::vector<boost::shared_ptr<objectId>>& rxObjects) const
+{
+    String alText = amQuestion;
+    for (size_t i = 0; i < rxObjects.size() && i < MAX_LINES; ++i)
+        alText += String("\n") + rxObjects[i]->GetBezeichnung();
+    if (rxObjects.size() > MAX_LINES)
+        alText += String("\n…");
+    return alText;
+}
+
+bool ConfirmDialog::DoConfirm(const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    if (rxObjects.empty())
+        return true;
+    QueryBox alBox(pmParent, WB_YES_NO, MakeText(rxObjects));
+    alBox.SetText(TextSegment("SelectObjects")[14]);
+    return alBox.Execute() == RET_YES;
+}

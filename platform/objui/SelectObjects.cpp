@@ -1,0 +1,456 @@
+#include "platform/objui/SelectObjects.h"
+
+#include "platform/base/Boxes.h"
+#include "platform/base/WaitHandler.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/objdb/objectId.h"
+#include "platform/objui/CXFExporter.h"
+#include "platform/objui/DBObjectInfoDialog.h"
+#include "platform/objui/MailSender.h"
+#include "platform/objui/ObjectFilter.h"
+#include "platform/storage/ImportExportFormat.h"
+#include "platform/storage/ObjectImportCheckFactory.h"
+#include "platform/util/TextFenster.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/ui/WindowPlacer.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+
+namespace
+{
+// The buttons in the order they stand, with their text in "SelectObjects".
+struct ButtonKind
+{
+    long amFlag;
+    int amText;
+};
+constexpr ButtonKind BUTTONS[] = {
+    {SELECTFLAG_NEW, 0},    {SELECTFLAG_MODIFY, 1}, {SELECTFLAG_DELETE, 2}, {SELECTFLAG_SEARCH, 3},
+    {SELECTFLAG_IMPORT, 4}, {SELECTFLAG_EXPORT, 5}, {SELECTFLAG_PRINT, 6},  {SELECTFLAG_SEND, 7},
+    {SELECTFLAG_INFO, 8},   {SELECTFLAG_OK, 9},     {SELECTFLAG_CANCEL, 10}, {SELECTFLAG_CLOSE, 11},
+};
+constexpr long BUTTON_WIDTH = 120;
+constexpr long BUTTON_HEIGHT = 26;
+constexpr long MARGIN = 10;
+// The CxF choice of an export: its version code.
+constexpr int CXF3_VERSION = 3;
+
+std::string ExtensionOf(const std::string& rxPath)
+{
+    std::string alExtension = std::filesystem::path(rxPath).extension().string();
+    if (!alExtension.empty())
+        alExtension.erase(0, 1);
+    for (char& c : alExtension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return alExtension;
+}
+
+// The format of the chosen file's extension; else the default one.
+boost::shared_ptr<ImportExportFormat> FormatOf(const ImportExportFormats& rxFormats, const std::string& rxPath)
+{
+    const std::string alExtension = ExtensionOf(rxPath);
+    for (const auto& rlFormat : rxFormats.GetFormats())
+        if (rlFormat && rlFormat->GetExtension() == alExtension)
+            return rlFormat;
+    return rxFormats.IsEmpty() ? nullptr : rxFormats.Get(rxFormats.GetDefaultIndex());
+}
+
+void AddFilters(FileDialog& rxDialog, const ImportExportFormats& rxFormats)
+{
+    for (const auto& rlFormat : rxFormats.GetFormats())
+        rxDialog.AddFilter(String(rlFormat->GetDisplayText()), "*." + rlFormat->GetExtension());
+    if (!rxFormats.IsEmpty())
+    {
+        const auto& rlDefault = rxFormats.Get(rxFormats.GetDefaultIndex());
+        rxDialog.SetCurFilter(String(rlDefault->GetDisplayText()));
+        rxDialog.SetDefaultExt(rlDefault->GetExtension());
+    }
+}
+} // namespace
+
+SelectObjects::SelectObjects(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp, bool axMultiSelect,
+                             long axFlags, bool axShowsSortInfo, int axWidth, int axHeight)
+    : ModalDialog(pxParent), amFlags(axFlags), amShowsSortInfo(axShowsSortInfo),
+      pmList(axMultiSelect ? std::make_unique<MultiListBox>(this) : std::make_unique<ListBox>(this)),
+      amFilterLabel(this), amFilterList(this, WB_DROPDOWN), amSortLabel(this), amSortList(this, WB_DROPDOWN),
+      pmSearchFilter(boost::make_shared<ObjectFilter>())
+{
+    (void)rxHelp;
+    const TextSegment alTexts("SelectObjects");
+    SetText(rxTitle);
+    amFilterLabel.SetText(alTexts[12]);
+    amSortLabel.SetText(alTexts[13]);
+    for (const ButtonKind& rlKind : BUTTONS)
+    {
+        if (!(axFlags & rlKind.amFlag))
+            continue;
+        auto plButton = std::make_unique<PushButton>(this);
+        plButton->SetText(alTexts[rlKind.amText]);
+        plButton->SetClickHdl(Link(this, &SelectObjects::ButtonHdl));
+        plButton->Show();
+        amButtons.emplace_back(rlKind.amFlag, std::move(plButton));
+    }
+    pmList->SetSelectHdl(Link([this](void* pxList) { return HighlightItemHdl(static_cast<ListBox*>(pxList)); }));
+    pmList->SetDoubleClickHdl(Link(this, &SelectObjects::ListDoubleClickHdl));
+    pmList->Show();
+    // The filter and the sort lists stay hidden until a derived card index fills them.
+    amFilterLabel.Hide();
+    amFilterList.Hide();
+    amSortLabel.Hide();
+    amSortList.Hide();
+    Layout(axWidth, axHeight);
+    WindowPlacer(pxParent, *this, WINDOWPLACER_CENTER);
+}
+
+SelectObjects::~SelectObjects() = default;
+
+void SelectObjects::Layout(int axWidth, int axHeight)
+{
+    SetOutputSizePixel(Size(axWidth, axHeight));
+    const long alListWidth = axWidth - BUTTON_WIDTH - 3 * MARGIN;
+    const long alHalf = (alListWidth - MARGIN) / 2;
+    amFilterLabel.SetPosSizePixel(Point(MARGIN, MARGIN), Size(alHalf, 16));
+    amFilterList.SetPosSizePixel(Point(MARGIN, MARGIN + 18), Size(alHalf, 24));
+    amSortLabel.SetPosSizePixel(Point(2 * MARGIN + alHalf, MARGIN), Size(alHalf, 16));
+    amSortList.SetPosSizePixel(Point(2 * MARGIN + alHalf, MARGIN + 18), Size(alHalf, 24));
+    const long alTop = MARGIN + 18 + 24 + MARGIN;
+    pmList->SetPosSizePixel(Point(MARGIN, alTop), Size(alListWidth, axHeight - alTop - MARGIN));
+    long alY = alTop;
+    for (auto& rlButton : amButtons)
+    {
+        rlButton.second->SetPosSizePixel(Point(axWidth - BUTTON_WIDTH - MARGIN, alY), Size(BUTTON_WIDTH, BUTTON_HEIGHT));
+        alY += BUTTON_HEIGHT + 6;
+    }
+}
+
+void SelectObjects::SetClassType(ClassIDTYPE axClassID, bool)
+{
+    amClassType = axClassID;
+}
+
+PushButton* SelectObjects::AddButton(const String& rxText, long axFlag, const Link& rxLink)
+{
+    auto plButton = std::make_unique<PushButton>(this);
+    plButton->SetText(rxText);
+    plButton->SetClickHdl(Link(this, &SelectObjects::ButtonHdl));
+    plButton->Show();
+    PushButton* plResult = plButton.get();
+    amButtons.emplace_back(axFlag, std::move(plButton));
+    amExtraLinks[axFlag] = rxLink;
+    amFlags |= axFlag;
+    const Size alSize = GetOutputSizePixel();
+    Layout(int(alSize.Width()), int(alSize.Height()));
+    return plResult;
+}
+
+PushButton* SelectObjects::GetButton(long axFlag) const
+{
+    for (const auto& rlButton : amButtons)
+        if (rlButton.first == axFlag)
+            return rlButton.second.get();
+    return nullptr;
+}
+
+long SelectObjects::ButtonHdl(void* pxButton)
+{
+    long alFlag = 0;
+    for (const auto& rlButton : amButtons)
+        if (rlButton.second.get() == pxButton)
+            alFlag = rlButton.first;
+    auto alExtra = amExtraLinks.find(alFlag);
+    if (alExtra != amExtraLinks.end())
+        return alExtra->second.Call(pxButton);
+    switch (alFlag)
+    {
+    case SELECTFLAG_NEW: NewObject(); break;
+    case SELECTFLAG_MODIFY: DoModify(); break;
+    case SELECTFLAG_DELETE: DoDelete(); break;
+    case SELECTFLAG_SEARCH: DoSearch(); break;
+    case SELECTFLAG_IMPORT: DoImport(); break;
+    case SELECTFLAG_EXPORT: DoExport(); break;
+    case SELECTFLAG_SEND: DoMail(); break;
+    case SELECTFLAG_INFO: ShowInfo(); break;
+    case SELECTFLAG_OK: EndDialog(1); break;
+    case SELECTFLAG_CANCEL: EndDialog(0); break;
+    case SELECTFLAG_CLOSE: EndDialog(1); break;
+    default: break;
+    }
+    return 0;
+}
+
+long SelectObjects::ListDoubleClickHdl(void*)
+{
+    if ((amFlags & SELECTFLAG_CHOOSE) && pmList->GetSelectEntryCount() > 0)
+        EndDialog(1);
+    else if ((amFlags & SELECTFLAG_MODIFY) && pmList->GetSelectEntryCount() > 0)
+        DoModify();
+    return 0;
+}
+
+void SelectObjects::GetSelected(Objects& rxObjects, PtLockMode axMode)
+{
+    rxObjects.clear();
+    ReleaseLocks();
+    String alLocked;
+    for (uint16_t i = 0; i < pmList->GetSelectEntryCount(); ++i)
+    {
+        const uint16_t alPos = pmList->GetSelectEntryPos(i);
+        if (alPos >= amShown.size())
+            continue;
+        const boost::shared_ptr<objectId>& rlObject = amShown[alPos];
+        if (axMode == PT_WRITE_LOCK)
+        {
+            auto plLock = std::make_unique<LockGuard>(*rlObject);
+            if (plLock->Lock() != 0)
+            {
+                alLocked += String("\n") + rlObject->GetBezeichnung();
+                continue;
+            }
+            amLocks.push_back(std::move(plLock));
+        }
+        rxObjects.push_back(rlObject);
+    }
+    if (!alLocked.IsEmpty())
+        InfoBox(this, TextSegment("SelectObjects")[22] + alLocked).Execute();
+}
+
+void SelectObjects::ReleaseLocks()
+{
+    amLocks.clear();
+}
+
+void SelectObjects::ShowInfo()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    if (alSelected.empty())
+        return;
+    if (!pmInfo)
+        pmInfo = CreateInfoDialog();
+    if (pmInfo)
+        pmInfo->ShowObject(alSelected.front());
+}
+
+bool SelectObjects::IsReadOnly(const objectId& rxObject)
+{
+    return rxObject.IsReadOnly();
+}
+
+void SelectObjects::RefreshButtons()
+{
+    const uint16_t alCount = pmList->GetSelectEntryCount();
+    for (long alFlag : {SELECTFLAG_MODIFY, SELECTFLAG_DELETE, SELECTFLAG_EXPORT, SELECTFLAG_PRINT, SELECTFLAG_SEND,
+                        SELECTFLAG_INFO, SELECTFLAG_OK})
+        if (PushButton* plButton = GetButton(alFlag))
+            alCount > 0 ? plButton->Enable() : plButton->Disable();
+}
+
+long SelectObjects::HighlightItemHdl(ListBox*)
+{
+    RefreshButtons();
+    return 0;
+}
+
+String SelectObjects::ListBoxItemText(objectId& rxObject)
+{
+    return rxObject.GetBezeichnung();
+}
+
+void SelectObjects::FillListBoxItem(ListBox& rxList, objectId& rxObject, int, bool)
+{
+    rxList.InsertEntry(ListBoxItemText(rxObject));
+}
+
+void SelectObjects::Refresh(bool axKeepSelection)
+{
+    std::vector<const objectId*> alKept;
+    if (axKeepSelection)
+        for (uint16_t i = 0; i < pmList->GetSelectEntryCount(); ++i)
+            if (pmList->GetSelectEntryPos(i) < amShown.size())
+                alKept.push_back(amShown[pmList->GetSelectEntryPos(i)].get());
+    pmList->Clear();
+    int alPos = 0;
+    for (const boost::shared_ptr<objectId>& rlObject : amShown)
+        FillListBoxItem(*pmList, *rlObject, alPos++, amShowsSortInfo);
+    for (size_t i = 0; i < amShown.size(); ++i)
+        if (std::find(alKept.begin(), alKept.end(), amShown[i].get()) != alKept.end())
+            pmList->SelectEntryPos(uint16_t(i));
+    RefreshButtons();
+}
+
+void SelectObjects::DoSearch()
+{
+    pmSearchFilter->Edit(this);
+    DoQuery();
+    Refresh(false);
+}
+
+void SelectObjects::DoDelete()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_WRITE_LOCK);
+    ReleaseLocks();
+}
+
+void SelectObjects::NewObject()
+{
+    boost::shared_ptr<objectId> alObject;
+    if (!BuildNewObject(alObject))
+        return;
+    DoQuery();
+    Refresh(false);
+}
+
+void SelectObjects::DoModify()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    if (alSelected.empty())
+        return;
+    bool alChanged = false;
+    ModifyObjectDlg(alSelected.front(), alChanged, IsReadOnly(*alSelected.front()));
+    if (alChanged)
+    {
+        DoQuery();
+        Refresh(true);
+    }
+}
+
+boost::shared_ptr<ObjectImportCheckInterface> SelectObjects::CreateObjectImportCheck()
+{
+    return ObjectImportCheckFactory::Create(GetObjectType());
+}
+
+void SelectObjects::ShowMessages(const std::vector<std::string>& rxMessages)
+{
+    if (rxMessages.empty())
+        return;
+    TextFenster alWindow(this, String(), 600, 440);
+    for (const std::string& rlLine : rxMessages)
+        alWindow.AddLine(String(rlLine));
+    alWindow.AnzeigenUndWarten();
+}
+
+void SelectObjects::DoImport()
+{
+    const ImportExportFormats alFormats = GetImportFormats();
+    if (alFormats.IsEmpty())
+        return;
+    const TextSegment alTexts("SelectObjects");
+    FileDialog alDialog(this, FILEDIALOG_OPEN);
+    alDialog.SetText(alTexts[19]);
+    AddFilters(alDialog, alFormats);
+    if (!alDialog.Execute())
+        return;
+    Objects alObjects;
+    std::vector<std::string> alMessages;
+    try
+    {
+        bool alAbort = false;
+        if (!CustomImport(alDialog, alObjects, alAbort))
+        {
+            const boost::shared_ptr<ImportExportFormat> alFormat = FormatOf(alFormats, alDialog.GetPath());
+            alFormat->Import(alDialog.GetPath(), alObjects, GetObjectType(), alMessages);
+        }
+        if (alAbort)
+            return;
+    }
+    catch (const std::exception& rxError)
+    {
+        ShowMessages(alMessages);
+        ErrorBox(this, WB_OK, alTexts[17] + String(rxError.what())).Execute();
+        return;
+    }
+    ShowMessages(alMessages);
+    PostProcessImportedObjects(alObjects);
+    if (const boost::shared_ptr<ObjectImportCheckInterface> alCheck = CreateObjectImportCheck())
+        std::erase_if(alObjects, [&alCheck](const boost::shared_ptr<objectId>& rxObject) {
+            return !alCheck->CheckObject(*rxObject);
+        });
+    CheckImportObjects(alObjects);
+    DoQuery();
+    Refresh(false);
+}
+
+void SelectObjects::CheckImportObjects(Objects& rxObjects)
+{
+    String alFailed;
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        if (rlObject->Store() != PT_OK)
+            alFailed += String("\n") + rlObject->GetBezeichnung();
+    if (!alFailed.IsEmpty())
+        ErrorBox(this, WB_OK, TextSegment("SelectObjects")[18] + alFailed).Execute();
+}
+
+void SelectObjects::DoExport()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    const ImportExportFormats alFormats = GetExportFormats();
+    const boost::shared_ptr<CXFExporter> alCxF = GetCXFExporter();
+    if (alSelected.empty() || (alFormats.IsEmpty() && !alCxF))
+        return;
+    const TextSegment alTexts("SelectObjects");
+    FileDialog alDialog(this, FILEDIALOG_SAVE);
+    alDialog.SetText(alTexts[20]);
+    AddFilters(alDialog, alFormats);
+    if (alCxF)
+        alDialog.AddFilter(alTexts[21], "*.cxf");
+    if (!alDialog.Execute())
+        return;
+    try
+    {
+        bool alFailed = false;
+        if (CustomExport(alDialog, alSelected, alFailed))
+        {
+            if (alFailed)
+                ErrorBox(this, WB_OK, alTexts[18] + String(alDialog.GetPath())).Execute();
+            return;
+        }
+        if (alCxF && ExtensionOf(alDialog.GetPath()) == "cxf")
+        {
+            if (!alCxF->Export(alDialog.GetPath(), alSelected, CXF3_VERSION))
+                ErrorBox(this, WB_OK, alTexts[18] + String(alDialog.GetPath())).Execute();
+            return;
+        }
+        if (const boost::shared_ptr<ImportExportFormat> alFormat = FormatOf(alFormats, alDialog.GetPath()))
+            alFormat->Export(alDialog.GetPath(), alSelected, ExportSettings());
+    }
+    catch (const std::exception& rxError)
+    {
+        ErrorBox(this, WB_OK, alTexts[18] + String(rxError.what())).Execute();
+    }
+}
+
+void SelectObjects::DoMail()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    const std::string alExtension = GetMailExportExtension().ToStdString();
+    const ImportExportFormats alFormats = GetExportFormats();
+    if (alSelected.empty() || alFormats.IsEmpty() || alExtension.empty())
+        return;
+    const TextSegment alTexts("SelectObjects");
+    const std::string alFolder = MailSender::MakePrivateFolder();
+    if (alFolder.empty())
+    {
+        ErrorBox(this, WB_OK, alTexts[18] + String(std::filesystem::temp_directory_path().string())).Execute();
+        return;
+    }
+    // The mail program reads the file after xdg-email has returned: it stays.
+    const std::string alPath = (std::filesystem::path(alFolder) / ("objects." + alExtension)).string();
+    try
+    {
+        FormatOf(alFormats, alPath)->Export(alPath, alSelected, ExportSettings());
+    }
+    catch (const std::exception& rxError)
+    {
+        ErrorBox(this, WB_OK, alTexts[18] + String(rxError.what())).Execute();
+        return;
+    }
+    if (!MailSender::Send(GetMailHeader(), alPath))
+        ErrorBox(this, WB_OK, alTexts[23]).Execute();
+}

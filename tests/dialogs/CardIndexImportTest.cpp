@@ -1,0 +1,262 @@
+// The card index's import and export: format and file, reading, the name
+// check, storing; a broken file stores nothing. And the job card index that
+// the editors open to choose a job.
+
+#include "DialogFixture.h"
+
+#include "dialogs/DialogEditors.h"
+#include "dialogs/JobDBModel.h"
+#include "dialogs/SelectAuftrag.h"
+#include "domain/AppServices.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Einstellung.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/objui/MailSender.h"
+#include "platform/storage/ImportExportFormat.h"
+#include "platform/util/UserConfig.h"
+#include "sql/ObjectImportCheck.h"
+#include "sql/ObjectImportRenaming.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+// One job name a line; a file holding "broken" cannot be read. Export
+// writes the names.
+class LineFormat : public ImportExportFormat
+{
+public:
+    LineFormat() : ImportExportFormat("Job lines", "jl") {}
+    void Export(const std::string& rxPath, std::vector<boost::shared_ptr<objectId>>& rxObjects,
+                ExportSettings) override
+    {
+        std::ofstream alFile(rxPath);
+        for (const auto& rlObject : rxObjects)
+            alFile << rlObject->GetBezeichnung().ToStdString() << "\n";
+    }
+    void Import(const std::string& rxPath, std::vector<boost::shared_ptr<objectId>>& rxObjects, ClassIDTYPE,
+                std::vector<std::string>& rxMessages) override
+    {
+        std::ifstream alFile(rxPath);
+        std::string alLine;
+        std::vector<boost::shared_ptr<objectId>> alRead;
+        while (std::getline(alFile, alLine))
+        {
+            if (alLine == "broken")
+                throw std::runtime_error("line format: broken");
+            auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), boost::shared_ptr<Kunde>());
+            alJob->SetBezeichnung(String(alLine));
+            alRead.push_back(alJob);
+        }
+        rxMessages.push_back(std::to_string(alRead.size()) + " jobs read");
+        rxObjects.insert(rxObjects.end(), alRead.begin(), alRead.end());
+    }
+};
+
+// The jobs of the model's customer, imported in the line format.
+class LineCardIndex : public SelectObjectsModelDialog
+{
+public:
+    explicit LineCardIndex(JobDBModel& rxModel) : SelectObjectsModelDialog(rxModel), rmJobs(rxModel) {}
+    ImportExportFormats GetImportFormats() override
+    {
+        ImportExportFormats alFormats;
+        alFormats.AddAsDefault(boost::make_shared<LineFormat>());
+        return alFormats;
+    }
+    ImportExportFormats GetExportFormats() override { return GetImportFormats(); }
+    void DoImport() override
+    {
+        SetImportCustomer(rmJobs.GetCustomer());
+        SelectObjectsModelDialog::DoImport();
+        ResetImportCustomer();
+    }
+    void CheckImportObjects(Objects& rxObjects) override { rmJobs.StoreImportedJobs(rxObjects); }
+    String GetMailHeader() override { return String("Jobs \"today\"; rm -rf ~"); }
+    String GetMailExportExtension() override { return String("jl"); }
+    JobDBModel& rmJobs;
+};
+
+std::vector<std::string> Entries(ListBox& rxList)
+{
+    std::vector<std::string> alEntries;
+    for (uint16_t i = 0; i < rxList.GetEntryCount(); ++i)
+        alEntries.push_back(rxList.GetEntry(i).ToStdString());
+    return alEntries;
+}
+
+class CardIndexImportTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        UserConfig::Instance()->WriteKey(String("Last"), String("JobCustomer"), String());
+        RegisterImportChecks();
+        pmAcme = StoreCustomer("ACME");
+        StoreJob("J1", pmAcme);
+        pmModel = std::make_unique<JobDBModel>();
+        pmModel->SetSelectionMode(0);
+        for (int alId : {SELECT_IMPORT, SELECT_EXPORT, SELECT_SEND})
+            pmModel->EnableFunction(alId);
+        pmModel->SetSelectedFilter("ACME");
+    }
+    std::string Write(const std::string& rxName, const std::string& rxText) const
+    {
+        const std::string alPath = amFolder.File(rxName);
+        std::ofstream(alPath) << rxText;
+        return alPath;
+    }
+
+    boost::shared_ptr<Kunde> pmAcme;
+    std::unique_ptr<JobDBModel> pmModel;
+};
+
+class CurrentCustomer : public AppServices
+{
+public:
+    boost::shared_ptr<Kunde> GetCurrentCustomer() override { return pmCustomer; }
+    boost::shared_ptr<Kunde> pmCustomer;
+};
+} // namespace
+
+TEST_F(CardIndexImportTest, ImportRenamesAClashAndStoresWithTheCustomer)
+{
+    LineCardIndex alIndex(*pmModel);
+    alIndex.Refresh(false);
+    pmFiles->Expect(Write("jobs.jl", "J1\nJ2\n"));
+    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1", "J1 (2)", "J2"}));
+    ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u);
+    EXPECT_EQ(pmDisplays->amTextWindows[0].amLines, (std::vector<std::string>{"2 jobs read"}));
+    EXPECT_EQ(pmDisplays->amTextWindows[0].amWidth, 600);
+    ASSERT_EQ(pmFiles->Shown().size(), 1u);
+    EXPECT_EQ(pmFiles->Shown()[0].amFilters.at(0).second, "*.jl");
+    EXPECT_FALSE(GetImportCustomer());
+}
+
+TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)
+{
+    LineCardIndex alIndex(*pmModel);
+    alIndex.Refresh(false);
+    const std::map<std::string, int> alBefore{{"ObjectInfo", Committed().Count("ObjectInfo")}};
+    pmFiles->Expect(Write("bad.jl", "J5\nbroken\n"));
+    pmBoxes->Expect(RET_OK);
+    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_NE(pmBoxes->Shown()[0].amText.ToStdString().find("line format: broken"), std::string::npos);
+    EXPECT_EQ(Committed().Count("ObjectInfo"), alBefore.at("ObjectInfo"));
+    EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1"}));
+    EXPECT_FALSE(GetImportCustomer()) << "reset after the failure";
+
+    pmFiles->Expect(std::nullopt);
+    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1"})) << "cancelled";
+}
+
+TEST_F(CardIndexImportTest, ExportWritesTheHighlightedJobs)
+{
+    StoreJob("J2", pmAcme);
+    LineCardIndex alIndex(*pmModel);
+    alIndex.Refresh(false);
+    ListBox& rlList = alIndex.GetObjectListBox();
+    ASSERT_EQ(rlList.GetEntryCount(), 2);
+    rlList.SelectEntryPos(1);
+    const std::string alPath = amFolder.File("out.jl");
+    pmFiles->Expect(alPath);
+    alIndex.GetButton(SELECTFLAG_EXPORT)->Click();
+    std::ifstream alFile(alPath);
+    std::stringstream alText;
+    alText << alFile.rdbuf();
+    EXPECT_EQ(alText.str(), "J2\n");
+    EXPECT_TRUE(pmFiles->Shown().at(0).IsSave());
+}
+
+TEST_F(CardIndexImportTest, MailAttachesAPrivateExportByArguments)
+{
+    StoreJob("J2", pmAcme);
+    LineCardIndex alIndex(*pmModel);
+    alIndex.Refresh(false);
+    alIndex.GetObjectListBox().SelectEntryPos(0);
+    std::vector<std::vector<std::string>> alSent;
+    std::string alAttached;
+    MailSender::SetSender([&](const std::vector<std::string>& rxArguments) {
+        alSent.push_back(rxArguments);
+        std::ifstream alFile(rxArguments.back());
+        std::stringstream alText;
+        alText << alFile.rdbuf();
+        alAttached = alText.str();
+        return rxArguments.size() > 100; // the mail program did not start
+    });
+    pmBoxes->Expect(RET_OK);
+    alIndex.GetButton(SELECTFLAG_SEND)->Click();
+    MailSender::SetSender({});
+    ASSERT_EQ(alSent.size(), 1u);
+    const std::vector<std::string>& rlArguments = alSent[0];
+    ASSERT_EQ(rlArguments.size(), 6u);
+    EXPECT_EQ(rlArguments[0], "xdg-email");
+    EXPECT_EQ(rlArguments[3], "Jobs \"today\"; rm -rf ~") << "one argument, as it stands";
+    EXPECT_EQ(alAttached, "J1\n");
+    const auto alFolder = std::filesystem::path(rlArguments[5]).parent_path();
+    EXPECT_EQ(std::filesystem::status(alFolder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(alFolder);
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u) << "the failed start is reported";
+    EXPECT_EQ(pmBoxes->Shown()[0].amText.ToStdString(), "The mail program could not be started.");
+}
+
+TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
+{
+    StoreJob("Other's", StoreCustomer("Other"));
+    UserConfig::Instance()->WriteKey(String("Last"), String("JobCustomer"), String());
+    pmModel.reset();
+    auto alServices = boost::make_shared<CurrentCustomer>();
+    alServices->pmCustomer = pmAcme;
+    AppServices::Install(alServices);
+    DialogEditors alEditors;
+    std::vector<boost::shared_ptr<objectId>> alChosen;
+    Later([] {
+        auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_TRUE(plIndex);
+        EXPECT_EQ(plIndex->GetText().ToStdString(), "Open job");
+        EXPECT_EQ(plIndex->GetFlags(), SELECTFLAG_CHOOSE | SELECTFLAG_SEARCH | SELECTFLAG_OK | SELECTFLAG_CANCEL);
+        ListBox& rlList = plIndex->GetObjectListBox();
+        ASSERT_EQ(Entries(rlList), (std::vector<std::string>{"J1"}));
+        rlList.SelectEntryPos(0);
+        rlList.Select();
+        plIndex->GetButton(SELECTFLAG_OK)->Click();
+    });
+    EXPECT_TRUE(alEditors.SelectJobs(nullptr, alChosen));
+    ASSERT_EQ(alChosen.size(), 1u);
+    EXPECT_EQ(alChosen[0]->GetBezeichnung().ToStdString(), "J1");
+
+    Later([] {
+        auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_TRUE(plIndex);
+        plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
+    });
+    EXPECT_FALSE(alEditors.SelectJobs(nullptr, alChosen));
+    EXPECT_TRUE(alChosen.empty());
+    AppServices::Install({});
+}
+
+TEST(ExchangeServicesDefault, OffersNothing)
+{
+    ExchangeServices& rlDefault = ExchangeServices::Get();
+    EXPECT_FALSE(rlDefault.GetImportExportFormats(ClassIDs::AuftragId));
+    EXPECT_FALSE(rlDefault.GetCXFExporter(ClassIDs::Standard));
+    EXPECT_FALSE(rlDefault.IsJobUploadImplemented());
+    EXPECT_FALSE(rlDefault.IsJobDownloadImplemented());
+    EXPECT_FALSE(rlDefault.IsReferencesDownloadImplemented());
+    std::vector<boost::shared_ptr<objectId>> alObjects;
+    std::vector<std::string> alMessages;
+    EXPECT_FALSE(rlDefault.ImportCxFStandards("any.cxf", alObjects, alMessages));
+    AuftragId alJob;
+    EXPECT_FALSE(rlDefault.LoadTWJobFromQ27(alJob));
+    EXPECT_FALSE(rlDefault.SaveTWJobToQ27(alJob));
+}

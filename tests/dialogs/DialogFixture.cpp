@@ -1,0 +1,84 @@
+#include "DialogFixture.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
+#include "platform/util/VisualizerDisplays.h"
+
+#include <boost/make_shared.hpp>
+
+bool FakeEditors::EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob)
+{
+    amEdited.push_back(axReadOnly);
+    if (amAccept)
+        rxJob.SetBezeichnung(amNewName);
+    return amAccept;
+}
+
+DialogTest::DialogTest()
+{
+    guiqt::EnsureQtApplication();
+}
+
+void DialogTest::SetUp()
+{
+    SettingsDatabaseTest::SetUp();
+    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    UserConfig::CreateUserConfig(amFolder.File("user.ini"), String("test"));
+    pmParent = std::make_unique<WorkWindow>(nullptr);
+    pmTop = std::make_unique<RegisterTopWindow>(pmParent.get());
+    pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    pmFiles = ScriptedFileDialogRunner::InstallNew();
+    pmDisplays = boost::make_shared<RecordingVisualizerDisplays>();
+    VisualizerDisplays::Install(pmDisplays);
+    pmEditors = boost::make_shared<FakeEditors>();
+    Editors::Install(pmEditors);
+    pmExchange = boost::make_shared<FakeExchangeServices>();
+}
+
+void DialogTest::TearDown()
+{
+    ExchangeServices::Install({});
+    Editors::Install({});
+    VisualizerDisplays::Install({});
+    FileDialogRunner::Install({});
+    BoxRunner::Install({});
+    pmTop.reset();
+    pmParent.reset();
+    SettingsDatabaseTest::TearDown();
+}
+
+void DialogTest::Process()
+{
+    for (int alRound = 0; alRound < 3; ++alRound)
+        QCoreApplication::processEvents();
+}
+
+boost::shared_ptr<Kunde> DialogTest::StoreCustomer(const std::string& rxName) const
+{
+    boost::shared_ptr<Kunde> alCustomer = boost::make_shared<Kunde>();
+    alCustomer->SetBezeichnung(String(rxName));
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    return alCustomer;
+}
+
+boost::shared_ptr<AuftragId> DialogTest::NewJob(const std::string& rxName)
+{
+    boost::shared_ptr<AuftragId> alJob =
+        boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), boost::shared_ptr<Kunde>());
+    alJob->SetBezeichnung(String(rxName));
+    return alJob;
+}
+
+boost::shared_ptr<AuftragId> DialogTest::StoreJob(const std::string& rxName,
+                                                  const boost::shared_ptr<Kunde>& rxCustomer) const
+{
+    boost::shared_ptr<AuftragId> alJob = NewJob(rxName);
+    alJob->SetKunde(rxCustomer);
+    EXPECT_EQ(alJob->Store(), PT_OK);
+    return alJob;
+}

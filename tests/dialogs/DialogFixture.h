@@ -1,0 +1,64 @@
+#pragma once
+// The card indexes under test: a fresh database, the language file, an
+// offscreen parent registered as the top window, scripted boxes and file
+// dialogs, recorded progress windows, settings in the test's folder, and
+// fakes of the editors and the data exchange.
+
+#include "tests/domain/SettingsDatabase.h"
+#include "tests/platform/gui/GuiTest.h"
+
+#include "domain/Editors.h"
+#include "domain/ExchangeServices.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
+
+#include <memory>
+
+class AuftragId;
+class Kunde;
+
+// Records whether each job edit was read-only; when accepting, renames the job.
+class FakeEditors : public Editors
+{
+public:
+    bool EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob) override;
+    std::vector<bool> amEdited;
+    bool amAccept = false;
+    String amNewName;
+};
+
+// The instrument's job file, answered as scripted.
+class FakeExchangeServices : public ExchangeServices
+{
+public:
+    bool IsJobUploadImplemented() override { return amImplemented; }
+    bool IsJobDownloadImplemented() override { return amImplemented; }
+    bool amImplemented = true;
+};
+
+class DialogTest : public SettingsDatabaseTest
+{
+protected:
+    DialogTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    boost::shared_ptr<Kunde> StoreCustomer(const std::string& rxName) const;
+    boost::shared_ptr<AuftragId> StoreJob(const std::string& rxName, const boost::shared_ptr<Kunde>& rxCustomer) const;
+    // A job made in memory only.
+    static boost::shared_ptr<AuftragId> NewJob(const std::string& rxName);
+    static void Process();
+    static void Later(std::function<void()> axCall) { QTimer::singleShot(0, std::move(axCall)); }
+
+    TestApplication amApp;
+    std::unique_ptr<WorkWindow> pmParent;
+    std::unique_ptr<RegisterTopWindow> pmTop;
+    boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
+    boost::shared_ptr<ScriptedFileDialogRunner> pmFiles;
+    boost::shared_ptr<RecordingVisualizerDisplays> pmDisplays;
+    boost::shared_ptr<FakeEditors> pmEditors;
+    boost::shared_ptr<FakeExchangeServices> pmExchange;
+};

@@ -1,0 +1,202 @@
+// The card index over a model: its buttons from the model's functions and
+// mode, its filter list, and what goes back to the model.
+
+#include "DialogFixture.h"
+
+#include "dialogs/JobDBModel.h"
+#include "dialogs/SelectObjectsModelDialog.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "platform/objui/ObjectFilter.h"
+#include "tests/platform/util/ui/UiTest.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+// A model over fixed objects with the functions and mode given.
+class ListModel : public SelectObjectsModel
+{
+public:
+    Objects QueryObjects() override
+    {
+        ++amQueries;
+        Objects alShown;
+        for (const auto& rlObject : amObjects)
+            if (GetSearchFilter()->DoesFilterMatch(*rlObject))
+                alShown.push_back(rlObject);
+        return alShown;
+    }
+    bool HasFunction(int axId) override { return amFunctions.count(axId) != 0; }
+    int GetSelectionMode() override { return amMode; }
+    ClassIDTYPE GetClassID() override { return ClassIDs::AuftragId; }
+
+    std::set<int> amFunctions;
+    int amMode = 0;
+    Objects amObjects;
+    int amQueries = 0;
+};
+
+std::vector<std::string> Names(const SelectObjectsModel::Objects& rxObjects)
+{
+    std::vector<std::string> alNames;
+    for (const auto& rlObject : rxObjects)
+        alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+    return alNames;
+}
+
+using CardIndexTest = DialogTest;
+} // namespace
+
+TEST(SelectObjectsModelDialogFlags, FollowFunctionsAndMode)
+{
+    struct Case
+    {
+        const char* pmName;
+        std::set<int> amFunctions;
+        int amMode;
+        long amFlags;
+    };
+    const long clAllFunctions = 256 | 512 | 64 | 8 | 16 | 1024 | 128 | 32 | 0x1000000;
+    const Case clCases[] = {
+        {"none, managing", {}, 0, 1},
+        {"all nine, choosing", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 1, clAllFunctions | 2 | 4},
+        {"choosing in mode 2", {0}, 2, 256 | 2 | 4},
+        {"an unknown mode", {5, 6, 0}, 5, 1024 | 128 | 256},
+        {"an id beyond the table", {9}, 0, 1},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        ListModel alModel;
+        alModel.amFunctions = rlCase.amFunctions;
+        alModel.amMode = rlCase.amMode;
+        EXPECT_EQ(SelectObjectsModelDialog::GetButtonFlags(alModel), rlCase.amFlags);
+    }
+}
+
+TEST_F(CardIndexTest, FilterListShownOnlyForAModelWithFilters)
+{
+    ListModel alPlain;
+    SelectObjectsModelDialog alPlainDialog(alPlain);
+    EXPECT_FALSE(alPlainDialog.GetFilterListBox().IsVisible());
+    EXPECT_FALSE(alPlainDialog.GetFilterLabel().IsVisible());
+    EXPECT_EQ(alPlain.GetSearchFilter(), alPlainDialog.GetSearchFilter()) << "one shared filter";
+
+    StoreCustomer("beta");
+    StoreCustomer("Alpha");
+    JobDBModel alJobs;
+    alJobs.SetSelectionMode(1);
+    SelectObjectsModelDialog alDialog(alJobs);
+    ListBox& rlFilters = alDialog.GetFilterListBox();
+    ASSERT_EQ(rlFilters.GetEntryCount(), 3);
+    EXPECT_EQ(rlFilters.GetEntry(0).ToStdString(), "(All customers)");
+    EXPECT_EQ(rlFilters.GetEntry(1).ToStdString(), "Alpha");
+    alDialog.Refresh(false);
+    EXPECT_FALSE(GrabPicture(alDialog, "JobCardIndexWithFilters").empty());
+    // Choosing a filter entry chooses the customer and refreshes the list.
+    rlFilters.SelectEntryPos(2);
+    rlFilters.Select();
+    ASSERT_TRUE(alJobs.GetCustomer());
+    EXPECT_EQ(alJobs.GetCustomer()->GetBezeichnung().ToStdString(), "beta");
+}
+
+TEST_F(CardIndexTest, ChoosingTwoJobsAndCancelKeepsTheLastHighlight)
+{
+    ListModel alModel;
+    alModel.amMode = 1;
+    for (const char* plName : {"J1", "J2", "J3"})
+        alModel.amObjects.push_back(NewJob(plName));
+    {
+        SelectObjectsModelDialog alDialog(alModel);
+        Later([&] {
+            ListBox& rlList = alDialog.GetObjectListBox();
+            ASSERT_EQ(rlList.GetEntryCount(), 3);
+            rlList.SelectEntryPos(0);
+            rlList.SelectEntryPos(2);
+            rlList.Select();
+            EXPECT_EQ(Names(alModel.GetSelectedObjects()), (std::vector<std::string>{"J1", "J3"}));
+            EXPECT_TRUE(GrabPicture(alDialog, "SelectObjectsModelDialog").size() > 0);
+            alDialog.GetButton(SELECTFLAG_OK)->Click();
+        });
+        EXPECT_TRUE(alDialog.ExecuteView());
+        EXPECT_EQ(Names(alModel.GetSelectedObjects()), (std::vector<std::string>{"J1", "J3"}));
+    }
+    {
+        SelectObjectsModelDialog alDialog(alModel);
+        Later([&] {
+            ListBox& rlList = alDialog.GetObjectListBox();
+            rlList.SelectEntryPos(1);
+            rlList.Select();
+            alDialog.GetButton(SELECTFLAG_CANCEL)->Click();
+        });
+        EXPECT_FALSE(alDialog.ExecuteView());
+        EXPECT_EQ(Names(alModel.GetSelectedObjects()), (std::vector<std::string>{"J2"})) << "the last highlight";
+    }
+}
+
+TEST_F(CardIndexTest, SearchRebuildsTheListEvenWhenCancelled)
+{
+    ListModel alModel;
+    alModel.amFunctions = {5};
+    for (const char* plName : {"Red 1", "Blue", "red 2"})
+        alModel.amObjects.push_back(NewJob(plName));
+    SelectObjectsModelDialog alDialog(alModel);
+    alDialog.Refresh(false);
+    int alEdits = 0;
+    ObjectFilter::InstallEditor([&](Window*, ObjectFilter& rxFilter) {
+        ++alEdits;
+        if (alEdits == 1)
+            rxFilter.SetName(String("red*"));
+        return alEdits == 1;
+    });
+    alDialog.GetButton(SELECTFLAG_SEARCH)->Click();
+    EXPECT_EQ(alDialog.GetObjectListBox().GetEntryCount(), 2);
+    const int alQueries = alModel.amQueries;
+    alDialog.GetButton(SELECTFLAG_SEARCH)->Click();
+    EXPECT_EQ(alModel.amQueries, alQueries + 1) << "refreshed after the cancelled edit";
+    EXPECT_EQ(alDialog.GetObjectListBox().GetEntryCount(), 2);
+    ObjectFilter::InstallEditor({});
+}
+
+TEST_F(CardIndexTest, DeleteAsksThenDeletesAndRefreshes)
+{
+    const boost::shared_ptr<Kunde> alCustomer = StoreCustomer("ACME");
+    StoreJob("J1", alCustomer);
+    StoreJob("J2", alCustomer);
+    JobDBModel alModel;
+    alModel.SetSelectionMode(0);
+    alModel.EnableFunction(SELECT_DELETE);
+    SelectObjectsModelDialog alDialog(alModel);
+    alDialog.Refresh(false);
+    ListBox& rlList = alDialog.GetObjectListBox();
+    ASSERT_EQ(rlList.GetEntryCount(), 2);
+    rlList.SelectEntryPos(0);
+    pmBoxes->Expect(RET_NO);
+    alDialog.GetButton(SELECTFLAG_DELETE)->Click();
+    EXPECT_EQ(rlList.GetEntryCount(), 2) << "not confirmed";
+    rlList.SelectEntryPos(0);
+    pmBoxes->Expect(RET_YES);
+    alDialog.GetButton(SELECTFLAG_DELETE)->Click();
+    ASSERT_EQ(rlList.GetEntryCount(), 1);
+    EXPECT_EQ(rlList.GetEntry(0).ToStdString(), "J2");
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+}
+
+TEST(ObjectFilterMatch, PatternsIgnoreCase)
+{
+    struct Case
+    {
+        const char* pmPattern;
+        const char* pmText;
+        bool amMatch;
+    };
+    const Case clCases[] = {
+        {"", "anything", true},      {"red*", "Red 1", true},   {"*red", "dark RED", true},
+        {"r*d", "rd", true},         {"red", "red 2", false},   {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXcYb", false},   {"*", "", true},           {"x'%_", "X'%_", true},
+    };
+    for (const Case& rlCase : clCases)
+        EXPECT_EQ(ObjectFilter::Matches(String(rlCase.pmPattern), String(rlCase.pmText)), rlCase.amMatch)
+            << rlCase.pmPattern << " / " << rlCase.pmText;
+}
