@@ -19,6 +19,20 @@ bool FakeEditors::EditJob(Window*, const String&, int, bool axReadOnly, Auftrag&
     return amAccept;
 }
 
+bool FakeExchangeServices::LoadTWJobFromQ27(AuftragId& rxJob)
+{
+    if (amLoadName.empty())
+        return false;
+    rxJob.SetBezeichnung(String(amLoadName));
+    return true;
+}
+
+bool FakeExchangeServices::SaveTWJobToQ27(AuftragId& rxJob)
+{
+    amSent.push_back(rxJob.GetBezeichnung().ToStdString());
+    return true;
+}
+
 DialogTest::DialogTest()
 {
     guiqt::EnsureQtApplication();

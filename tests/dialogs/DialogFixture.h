@@ -30,13 +30,18 @@ public:
     String amNewName;
 };
 
-// The instrument's job file, answered as scripted.
+// The instrument's job file, answered as scripted: the job loaded bears
+// amLoadName (none when empty); the names of the jobs sent are kept.
 class FakeExchangeServices : public ExchangeServices
 {
 public:
     bool IsJobUploadImplemented() override { return amImplemented; }
     bool IsJobDownloadImplemented() override { return amImplemented; }
+    bool LoadTWJobFromQ27(AuftragId& rxJob) override;
+    bool SaveTWJobToQ27(AuftragId& rxJob) override;
     bool amImplemented = true;
+    std::string amLoadName;
+    std::vector<std::string> amSent;
 };
 
 class DialogTest : public SettingsDatabaseTest
