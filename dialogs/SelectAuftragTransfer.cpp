@@ -136,18 +136,26 @@ long SelectAuftrag::LoadJobFromQ27Hdl(void*)
     const boost::shared_ptr<Kunde> alCustomer = rmJobs.GetCustomer();
     if (!alCustomer)
         return 0;
-    GrundEinstellung* plBasic = AppServices::Get().GetGrundEinstellung();
-    const auto alJob = boost::make_shared<AuftragId>(plBasic ? plBasic->GetEinstellung() : Einstellung(),
-                                                     MeasuringCondition(), alCustomer);
-    if (!ExchangeServices::Get().LoadTWJobFromQ27(*alJob))
-        return 0;
-    String alName = alJob->GetBezeichnung();
-    if (!AcceptJobName(alName))
-        return 0;
-    alJob->SetBezeichnung(alName);
-    alCustomer->ClearJobs();
-    Objects alLoaded{alJob};
-    CheckImportObjects(alLoaded);
+    try
+    {
+        GrundEinstellung* plBasic = AppServices::Get().GetGrundEinstellung();
+        const auto alJob = boost::make_shared<AuftragId>(plBasic ? plBasic->GetEinstellung() : Einstellung(),
+                                                         MeasuringCondition(), alCustomer);
+        if (!ExchangeServices::Get().LoadTWJobFromQ27(*alJob))
+            return 0;
+        String alName = alJob->GetBezeichnung();
+        if (!AcceptJobName(alName))
+            return 0;
+        alJob->SetBezeichnung(alName);
+        alCustomer->ClearJobs();
+        Objects alLoaded{alJob};
+        CheckImportObjects(alLoaded);
+    }
+    catch (const std::exception& rxError)
+    {
+        // The jobs to compare names with could not be read: nothing stored.
+        ErrorBox(this, WB_OK, TextSegment("SelectObjects")[18] + String(rxError.what())).Execute();
+    }
     Refresh(false);
     return 0;
 }

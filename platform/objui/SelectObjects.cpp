@@ -275,12 +275,20 @@ void SelectObjects::ShowInfo()
     GetSelected(alSelected, PT_NO_LOCK);
     if (alSelected.empty())
         return;
-    if (!pmInfo)
-        pmInfo = CreateInfoDialog();
-    if (!pmInfo)
+    if (!HasInfoPane())
         return;
     pmInfo->ShowObject(alSelected.front());
     pmInfo->Show();
+}
+
+bool SelectObjects::HasInfoPane()
+{
+    if (!amInfoAsked)
+    {
+        amInfoAsked = true;
+        pmInfo = CreateInfoDialog();
+    }
+    return bool(pmInfo);
 }
 
 bool SelectObjects::IsReadOnly(const objectId& rxObject)
@@ -292,8 +300,10 @@ void SelectObjects::RefreshButtons()
 {
     const uint16_t alCount = pmList->GetSelectEntryCount();
     for (long alFlag : {SELECTFLAG_MODIFY, SELECTFLAG_DELETE, SELECTFLAG_EXPORT, SELECTFLAG_PRINT, SELECTFLAG_SEND,
-                        SELECTFLAG_INFO, SELECTFLAG_OK})
+                        SELECTFLAG_OK})
         EnableButton(alFlag, alCount > 0);
+    // The information button needs a pane to show.
+    EnableButton(SELECTFLAG_INFO, alCount > 0 && HasInfoPane());
 }
 
 long SelectObjects::HighlightItemHdl(ListBox*)

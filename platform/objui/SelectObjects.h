@@ -168,6 +168,8 @@ public:
     void DoMail();
 
 private:
+    // Makes the information pane on the first call; false without one.
+    bool HasInfoPane();
     long ButtonHdl(void* pxButton);
     long ListDoubleClickHdl(void*);
     void Layout(int axWidth, int axHeight);
@@ -199,4 +201,5 @@ private:
     boost::shared_ptr<ObjectFilter> pmSearchFilter;
     std::vector<std::unique_ptr<LockGuard>> amLocks;
     boost::shared_ptr<DBObjectInfoDialog> pmInfo;
+    bool amInfoAsked = false;
 };

@@ -69,15 +69,6 @@ protected:
         EXPECT_TRUE(alFile->Close());
         return alPath;
     }
-    std::vector<std::string> StoredNames() const
-    {
-        std::vector<std::string> alNames;
-        JobQuery alQuery;
-        for (const auto& rlJob : alQuery.Execute(true))
-            alNames.push_back(rlJob->GetBezeichnung().ToStdString());
-        std::sort(alNames.begin(), alNames.end());
-        return alNames;
-    }
     // Runs the import of the card index over the file.
     void Import(const std::optional<std::string>& rxPath)
     {
@@ -124,7 +115,7 @@ public:
 TEST_F(ColorStandardTest, OnlyTheFirstTwoTemplatesAreStored)
 {
     Import(WriteTemplates({"T1", "T2", "T3"}));
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"T1", "T2"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"T1", "T2"}));
     EXPECT_TRUE(pmBoxes->Shown().empty());
 }
 
@@ -134,16 +125,16 @@ TEST_F(ColorStandardTest, AClashEndsTheImportAndIsReported)
     const std::string alPath = WriteTemplates({"T1", "T2"});
     pmBoxes->Expect(RET_OK);
     Import(alPath);
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"T1", "T2"})) << "the first stored, the clash not";
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"T1", "T2"})) << "the first stored, the clash not";
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
     EXPECT_EQ(pmBoxes->Shown()[0].amText, TextSegment("OpenColorStandardDialog")[1] + String("T2"));
 
     pmBoxes->Expect(RET_OK);
     Import(WriteTemplates({"T1", "T9"}));
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"T1", "T2"})) << "a first clash stores nothing";
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"T1", "T2"})) << "a first clash stores nothing";
     // Names compare with their case.
     Import(WriteTemplates({"t1"}));
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"T1", "T2", "t1"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"T1", "T2", "t1"}));
 }
 
 TEST_F(ColorStandardTest, EmptyBrokenOrCancelledFilesStoreNothing)
@@ -163,7 +154,7 @@ TEST_F(ColorStandardTest, EmptyBrokenOrCancelledFilesStoreNothing)
 
     Import(std::nullopt);
     EXPECT_EQ(pmBoxes->Shown().size(), 2u);
-    EXPECT_TRUE(StoredNames().empty());
+    EXPECT_TRUE(StoredJobNames().empty());
 }
 
 TEST_F(ColorStandardTest, TheNameInputOffersInstrumentModelsAboveTheText)
@@ -219,13 +210,16 @@ TEST_F(ColorStandardTest, TheDatabaseCardIndexListsFiltersChoosesAndDeletes)
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Alpha", "Beta"}));
 
     alIndex.GetObjectListBox().SelectEntryPos(0);
+    alIndex.GetObjectListBox().Select();
+    EXPECT_TRUE(alIndex.GetButton(SELECTFLAG_DELETE)->IsEnabled());
+    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_INFO)->IsEnabled()) << "no information pane to show";
     pmBoxes->Expect(RET_NO);
     alIndex.GetButton(SELECTFLAG_DELETE)->Click();
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Alpha", "Beta"}));
     alIndex.GetObjectListBox().SelectEntryPos(0);
     pmBoxes->Expect(RET_YES);
     alIndex.GetButton(SELECTFLAG_DELETE)->Click();
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Beta"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Beta"}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Beta"}));
 }
 
@@ -257,7 +251,7 @@ TEST_F(ColorStandardTest, CardIndexDefaultsEndWithOneExceptCancelAndMakeNoNewObj
     EXPECT_FALSE(alIndex.BuildNewObject(alResult));
     EXPECT_FALSE(alResult);
     alIndex.GetButton(SELECTFLAG_NEW)->Click();
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Alpha"}));
 }
 
 TEST(ObjectFilterDescription, OnlyTheStarIsNoCondition)

@@ -3,6 +3,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
+#include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/util/TextSegment.h"
@@ -10,6 +11,8 @@
 #include "platform/util/VisualizerDisplays.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 bool FakeEditors::EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob)
 {
@@ -95,4 +98,14 @@ boost::shared_ptr<AuftragId> DialogTest::StoreJob(const std::string& rxName,
     alJob->SetKunde(rxCustomer);
     EXPECT_EQ(alJob->Store(), PT_OK);
     return alJob;
+}
+
+std::vector<std::string> DialogTest::StoredJobNames()
+{
+    std::vector<std::string> alNames;
+    JobQuery alQuery;
+    for (const auto& rlJob : alQuery.Execute(true))
+        alNames.push_back(rlJob->GetBezeichnung().ToStdString());
+    std::sort(alNames.begin(), alNames.end());
+    return alNames;
 }

@@ -53,6 +53,8 @@ protected:
 
     boost::shared_ptr<Kunde> StoreCustomer(const std::string& rxName) const;
     boost::shared_ptr<AuftragId> StoreJob(const std::string& rxName, const boost::shared_ptr<Kunde>& rxCustomer) const;
+    // The names of every stored job, sorted.
+    static std::vector<std::string> StoredJobNames();
     // A job made in memory only.
     static boost::shared_ptr<AuftragId> NewJob(const std::string& rxName);
     static void Process();

@@ -258,6 +258,7 @@ TEST_F(JobTransferTest, TheInformationPaneShowsSeriesAndPhysicalFilter)
     ASSERT_EQ(rlList.GetEntryCount(), 1);
     rlList.SelectEntryPos(0);
     rlList.Select();
+    ASSERT_TRUE(alIndex.GetButton(SELECTFLAG_INFO)->IsEnabled());
     alIndex.GetButton(SELECTFLAG_INFO)->Click();
     auto* plPane = dynamic_cast<AuftragObjectInfoDialog*>(alIndex.GetObjectInfoDialog());
     ASSERT_TRUE(plPane);
