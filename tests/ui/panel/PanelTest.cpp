@@ -161,6 +161,14 @@ TEST_F(PanelTest, StatusTextsOfAnOpenJob)
     EXPECT_EQ(pmStatus->amTexts[5].ToStdString(), "All samples");
     EXPECT_TRUE(Panel().GetNavigationControl().IsVisible());
     EXPECT_TRUE(Enabled(6));
+
+    // A filter that takes none of the samples: position 0 of the 20, nothing to delete.
+    FilterData& rlFilter = pmModel->GetCurrentJob()->GetEinstellung().GetFilterData();
+    rlFilter.FilterMode = F_Date;
+    rlFilter.FilterDate = PtDate(2001, 1, 1);
+    Panel().Refresh();
+    EXPECT_EQ(pmStatus->amTexts[3].ToStdString(), "Sample 0 of 20");
+    EXPECT_FALSE(Enabled(6));
 }
 
 TEST_F(PanelTest, DeleteSampleSettingKeepsButton6Disabled)
