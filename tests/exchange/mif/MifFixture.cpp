@@ -69,6 +69,12 @@ void MifTest::SetUp()
                 alChecked = int(i);
         }
         amOffered.push_back(alOffered);
+        if (!amGrabName.empty())
+        {
+            rxDialog.Layout();
+            EXPECT_FALSE(GrabPicture(rxDialog, amGrabName).empty());
+            amGrabName.clear();
+        }
         amChecked.push_back(alChecked);
         if (amFilterChoice < 0)
             return false;

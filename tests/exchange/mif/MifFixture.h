@@ -3,7 +3,7 @@
 // dialog, recorded text and progress windows, and a scripted filter choice.
 
 #include "tests/exchange/ExchangeFixture.h"
-#include "tests/platform/gui/GuiTest.h"
+#include "tests/platform/util/ui/UiTest.h"
 
 #include "platform/base/StoredEnums.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
@@ -44,6 +44,7 @@ protected:
     // What each dialog offered: its title and its choices' texts.
     std::vector<std::vector<std::string>> amOffered;
     std::vector<int> amChecked; // the place marked when the dialog was run
+    std::string amGrabName;      // not empty: a picture of the next dialog
     boost::shared_ptr<RecordingVisualizerDisplays> pmDisplays;
     boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
 

@@ -46,6 +46,7 @@ TEST_F(MifImportTest, FiltersOfferedByTheAngleCount)
     {
         amOffered.clear();
         amChecked.clear();
+        amGrabName = "mif-filter-" + std::to_string(rlOffered.size() - 1);
         MifFileImporter alImporter(ClassIDs::Standard);
         ASSERT_TRUE(alImporter.Import(WriteMif("f.mif", rlFileInfo + StandardSection("Red", 0))));
         ASSERT_EQ(amOffered.size(), 1u);
