@@ -59,7 +59,7 @@ bool MifFileImporter::Failed(const std::string& rxText)
     return false;
 }
 
-bool MifFileImporter::ImportStandards(const std::string& rxPath)
+bool MifFileImporter::Convert(const std::string& rxPath, const Conversion& rxConversion)
 {
     try
     {
@@ -68,16 +68,7 @@ bool MifFileImporter::ImportStandards(const std::string& rxPath)
         const ValueFilterType alFilter = SelectPhysicalFilter(alParser->GetAngleCount());
         if (alFilter == ValueFilterTypeDummy)
             return false;
-        std::size_t alConverted = 0;
-        for (const MifStandard* plStandard : alParser->amStandards)
-            if (boost::shared_ptr<Standard> alStandard = alConverter->ConvertStandard(plStandard, alFilter))
-            {
-                GetObjects().push_back(alStandard);
-                ++alConverted;
-            }
-        if (alConverted == 0)
-            throw std::runtime_error(NotImported(rxPath, "no standard with reflectance data"));
-        return true;
+        return rxConversion(alParser, *alConverter, alFilter);
     }
     catch (const std::exception& rxError)
     {
@@ -85,25 +76,33 @@ bool MifFileImporter::ImportStandards(const std::string& rxPath)
     }
 }
 
+bool MifFileImporter::ImportStandards(const std::string& rxPath)
+{
+    return Convert(rxPath, [&](const boost::shared_ptr<MifQAParser>& rxParser, MifConverter& rxConverter,
+                               ValueFilterType axFilter) {
+        std::size_t alConverted = 0;
+        for (const MifStandard* plStandard : rxParser->amStandards)
+            if (boost::shared_ptr<Standard> alStandard = rxConverter.ConvertStandard(plStandard, axFilter))
+            {
+                GetObjects().push_back(alStandard);
+                ++alConverted;
+            }
+        if (alConverted == 0)
+            throw std::runtime_error(NotImported(rxPath, "no standard with reflectance data"));
+        return true;
+    });
+}
+
 bool MifFileImporter::ImportQAJobs(const std::string& rxPath)
 {
     Log("Starting Mif QA Import...");
-    try
-    {
-        const boost::shared_ptr<MifQAParser> alParser = LoadMifFile(rxPath);
-        const auto alConverter = boost::make_shared<MifConverter>(&GetObjects());
-        const ValueFilterType alFilter = SelectPhysicalFilter(alParser->GetAngleCount());
-        if (alFilter == ValueFilterTypeDummy)
-            return false;
-        if (!alConverter->ConvertQAJobs(alParser, alFilter, GetMessages()))
+    return Convert(rxPath, [&](const boost::shared_ptr<MifQAParser>& rxParser, MifConverter& rxConverter,
+                               ValueFilterType axFilter) {
+        if (!rxConverter.ConvertQAJobs(rxParser, axFilter, GetMessages()))
             return Failed("Mif QA Import Failed");
         Log("Mif QA Import Succeeded");
         return true;
-    }
-    catch (const std::exception& rxError)
-    {
-        return Failed(rxError.what());
-    }
+    });
 }
 
 boost::shared_ptr<MifQAParser> MifFileImporter::LoadMifFile(const std::string& rxPath)

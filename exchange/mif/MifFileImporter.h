@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+class MifConverter;
 class MifQAParser;
 template <typename T> class RadioSelectionDialog;
 
@@ -41,6 +42,12 @@ public:
     static void SetFilterChooser(const FilterChooser& rxChooser);
 
 private:
+    using Conversion =
+        std::function<bool(const boost::shared_ptr<MifQAParser>&, MifConverter&, ValueFilterType)>;
+
+    // Reads the file, asks for the filter and converts; a cancelled choice
+    // gives false without a message, an exception its text as the message.
+    bool Convert(const std::string& rxPath, const Conversion& rxConversion);
     // Logged, appended to the messages; false.
     bool Failed(const std::string& rxText);
 };
