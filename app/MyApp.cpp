@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 
+#include "app/AppExchangeServices.h"
 #include "app/AppFolders.h"
 #include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
@@ -149,6 +150,7 @@ void MyApp::CreateMainWindow()
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
+    ExchangeServices::Install(boost::make_shared<AppExchangeServices>());
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -278,6 +280,7 @@ void MyApp::Shutdown()
     InstallWindowList(nullptr);
     pmWindowList.reset();
     DisplayServices::Install({});
+    ExchangeServices::Install({});
     Editors::Install({});
     FrameServices::Install({});
 }
