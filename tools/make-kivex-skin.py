@@ -36,15 +36,16 @@ def rounded(width, height, radius, top, bottom, edge, inset=0):
 
 
 def frame(width, height, caption):
-    """Dialog frames: a dark edge, a blue caption band in the top third, a blue border."""
+    """Dialog frames: a blue caption band in the top third, a 4-pixel border, a transparent inside."""
     third = height // 3
     def pixel(x, y):
         if x == 0 or y == 0 or x == width - 1 or y == height - 1:
             return (20, 40, 70)
         if caption and y < third:
             return mix((47, 94, 141), (30, 62, 100), y / third)
-        # The centre stays transparent: the dialog's background shows through.
-        return (58, 96, 136) if (x < width // 3 or x >= width - width // 3 or y >= height - height // 3) else MAGENTA
+        if x < 4 or x >= width - 4 or y >= height - 4:
+            return (58, 96, 136)
+        return MAGENTA
     return pixel
 
 

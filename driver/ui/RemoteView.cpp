@@ -4,11 +4,13 @@
 #include "driver/ScreenImage.h"
 #include "driver/TextCommands.h"
 #include "platform/base/Clock.h"
+#include "platform/mfc/qt/CSkin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,7 +35,7 @@ QImage ToImage(const Rgb555Image& rxImage)
 }
 } // namespace
 
-VirtualScreen::VirtualScreen(QWidget* pxOwner) : CDialog(DialogTemplate::Load(116), pxOwner)
+VirtualScreen::VirtualScreen(QWidget* pxOwner) : CDialog(DialogTemplate::Load(116), pxOwner, true)
 {
     PictureControl()->clear();
     const std::pair<int, const char*> alFlicks[] = {{1042, "Screen Touch FlickLeft 150 150"},
@@ -50,6 +52,13 @@ VirtualScreen::VirtualScreen(QWidget* pxOwner) : CDialog(DialogTemplate::Load(11
         if (Kivex::TheInstrument().IsConnected())
             Refresh();
     });
+}
+
+void VirtualScreen::paintEvent(QPaintEvent*)
+{
+    CSkin::Get().Load();
+    QPainter alPainter(this);
+    alPainter.fillRect(rect(), CSkin::Get().amDialogBrush);
 }
 
 QLabel* VirtualScreen::PictureControl() const

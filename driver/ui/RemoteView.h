@@ -27,6 +27,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* pxEvent) override;
+    // The skin's dialog brush behind the skinned buttons.
+    void paintEvent(QPaintEvent* pxEvent) override;
 
 private:
     void Send(const std::string& rxCommand);

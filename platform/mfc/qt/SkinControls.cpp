@@ -137,14 +137,15 @@ void CSkinButton::PaintPush(QPainter& rxPainter)
     const std::size_t alSplit = alFits ? std::string::npos : SplitPoint(alText, alMetrics);
     if (alSplit == std::string::npos)
     {
-        rxPainter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, alText);
+        rxPainter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, alText);
         return;
     }
     const int alTop = std::max((height() - 2 * alLine) / 2, -3);
-    rxPainter.drawText(QRect(0, alTop, width(), alLine), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+    rxPainter.drawText(QRect(0, alTop, width(), alLine), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
                        alText.left(int(alSplit)));
     rxPainter.drawText(QRect(0, alTop + alLine - 2, width(), alLine),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, alText.mid(int(alSplit) + 1));
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                       alText.mid(int(alSplit) + 1));
 }
 
 void CSkinButton::PaintCheck(QPainter& rxPainter)
@@ -160,7 +161,7 @@ void CSkinButton::PaintCheck(QPainter& rxPainter)
     rxPainter.setFont(rlSkin.amFont);
     rxPainter.setPen(isEnabled() ? rlSkin.amCheckText : rlSkin.amCheckTextDisabled);
     const QRect alText(rlBitmap.width() + 5, 0, width() - rlBitmap.width() - 5, height());
-    rxPainter.drawText(alText, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+    rxPainter.drawText(alText, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
     if (hasFocus())
         rxPainter.drawRect(alText.adjusted(0, 0, -2, -2));
 }
