@@ -9,6 +9,7 @@
 #include "driver/ui/BluetoothHelp.h"
 #include "driver/ui/ConfigDialog.h"
 #include "driver/ui/QtDriverUi.h"
+#include "driver/ui/RemoteView.h"
 #include "platform/winapi/BtDeviceDirectory.h"
 #include "tests/platform/util/TempDir.h"
 
@@ -278,4 +279,28 @@ TEST_F(ConfigTest, TheHelpKeepsAFivePixelMarginAndAMissingDocumentShowsNothing)
 
     BTHelp alEmpty(nullptr, QStringLiteral(":/kivex/help/none.html"));
     EXPECT_TRUE(dynamic_cast<QTextBrowser*>(alEmpty.Item(1164))->toPlainText().isEmpty());
+}
+
+TEST(RemoteViewTest, EmptyShortOrMalformedPicturesKeepTheLastOne)
+{
+    EnsureUiApp();
+    VirtualScreen alView(nullptr);
+    EXPECT_TRUE(alView.Picture().isNull()) << "not connected: no picture";
+    // 240 x 320 pixels, the first red (bits 10-14), then the turned picture.
+    std::string alAnswer = std::string("240x320", 7) + '\0' + std::string(153600, '\0');
+    alAnswer[8] = char(0x00);
+    alAnswer[9] = char(0x7C);
+    ASSERT_TRUE(alView.ApplyAnswer(alAnswer));
+    ASSERT_EQ(alView.Picture().size(), QSize(320, 240));
+    EXPECT_EQ(Rgb(alView.Picture(), 0, 239), qRgb(255, 0, 0) & 0xFFFFFF) << "the top-left pixel turned";
+    const QImage alKept = alView.Picture();
+
+    std::string alWrongSize = alAnswer;
+    alWrongSize.replace(0, 7, "320x320");
+    for (const std::string& rlBad : {std::string(), std::string("240x32"), alAnswer.substr(0, 5000),
+                                     std::string("abcxdef") + alAnswer.substr(7), alWrongSize})
+    {
+        EXPECT_FALSE(alView.ApplyAnswer(rlBad)) << rlBad.substr(0, 8);
+        EXPECT_EQ(alView.Picture(), alKept);
+    }
 }

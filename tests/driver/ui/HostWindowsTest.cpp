@@ -5,6 +5,7 @@
 
 #include "driver/SkinLibrary.h"
 #include "tests/driver/KivexFixture.h"
+#include "tests/driver/LibraryText.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -51,19 +52,6 @@ QRgb Shown(int axX, int axY)
     return qRgb(Eight(alPixel & 31), Eight(alPixel >> 5 & 31), Eight(alPixel >> 10 & 31));
 }
 
-std::string LibraryOf(int axCount)
-{
-    std::string alText = "[Header]\ncomment=Lib\n\n[Standards]\n";
-    for (int i = 0; i < axCount; ++i)
-    {
-        alText += "std_id" + std::to_string(i) + "=G" + std::to_string(i) + "\nstd" + std::to_string(i) + "=S" +
-                  std::to_string(i) + "\nrefl0=M0";
-        for (int w = 0; w < 31; ++w)
-            alText += ",50";
-        alText += ",\n";
-    }
-    return alText + "\n";
-}
 } // namespace
 
 class KivexHostWindows : public KivexFixture
@@ -151,7 +139,7 @@ TEST_F(KivexHostWindows, CancelOfATransferOnAnotherThreadEndsItWithUserAbort)
     ::unsetenv("KIVEX_TEST_SKIN_RAN");
     LoadAndConnect();
     const std::string alLibrary = amDir / "big.qjf";
-    TempDir::WriteFile(alLibrary, LibraryOf(200));
+    TempDir::WriteFile(alLibrary, Library(200));
     ASSERT_EQ(Fn<int(const char*)>("AddJob")(alLibrary.c_str()), 1) << Text("GetLastErrorString");
 
     std::atomic<bool> alDone{false};
