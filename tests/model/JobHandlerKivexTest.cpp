@@ -236,3 +236,21 @@ TEST_F(KivexJobHandlerTest, AMissingDriverOrOneWithoutTheExportsIsNotConnectedAn
     EXPECT_FALSE(Backend());
     EXPECT_TRUE(SPMLib::Instance()->IsConnected());
 }
+
+TEST_F(KivexJobHandlerTest, WhiteCalibrationAndReadinessFollowTheInstrument)
+{
+    UseDriver(amDir / "driver/libkivex.so");
+    const std::shared_ptr<KivexSpmBackend> plBackend = Backend();
+    ASSERT_TRUE(plBackend && plBackend->IsConnected());
+    EXPECT_TRUE(plBackend->IsReady());
+    std::string alError;
+    EXPECT_TRUE(plBackend->WhiteCalibration(ActualFilterClass(NoFilter), alError)) << alError;
+    EXPECT_EQ(plBackend->GetInstrumentInfo().GetVersion(), "2.1.387") << "the firmware";
+    EXPECT_EQ(plBackend->GetInstrumentInfo().GetInstrumentType(), "Kivex");
+
+    amInstrument.SetCalWhiteStatus(0x8C);
+    EXPECT_FALSE(plBackend->WhiteCalibration(ActualFilterClass(NoFilter), alError));
+    EXPECT_FALSE(alError.empty());
+    amInstrument.SetCalStatus("CalStatus 0x83");
+    EXPECT_FALSE(plBackend->IsReady()) << "needs a calibration";
+}

@@ -21,8 +21,11 @@ std::string ControlTemplate::Value(const char* pxName) const
 DialogTemplate DialogTemplate::Parse(const std::string& rxXml)
 {
     pugi::xml_document alDocument;
-    if (!alDocument.load_buffer(rxXml.data(), rxXml.size(), pugi::parse_default & ~pugi::parse_doctype))
+    if (!alDocument.load_buffer(rxXml.data(), rxXml.size(), pugi::parse_default | pugi::parse_doctype))
         throw std::runtime_error("The dialog layout is no XML document.");
+    for (const pugi::xml_node& rlNode : alDocument.children())
+        if (rlNode.type() == pugi::node_doctype)
+            throw std::runtime_error("A dialog layout has no DOCTYPE.");
     const pugi::xml_node alDialog = alDocument.child("dialog");
     if (!alDialog)
         throw std::runtime_error("The document is no dialog layout.");

@@ -4,6 +4,7 @@
 #include "UiTestApp.h"
 
 #include "driver/DriverLog.h"
+#include "driver/DriverMessageBox.h"
 #include "driver/DriverSettings.h"
 #include "driver/ProgressCalls.h"
 #include "driver/ui/BluetoothHelp.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -302,5 +304,41 @@ TEST(RemoteViewTest, EmptyShortOrMalformedPicturesKeepTheLastOne)
     {
         EXPECT_FALSE(alView.ApplyAnswer(rlBad)) << rlBad.substr(0, 8);
         EXPECT_EQ(alView.Picture(), alKept);
+    }
+}
+
+TEST_F(ProgressTest, BoxesAreCaptionedWithTheModelAndOwnedByTheTitledHostWindow)
+{
+    QWidget alUntitled;
+    alUntitled.show();
+    EXPECT_EQ(QtDriverUi::FindHostWindow(), nullptr) << "a host window without title owns nothing";
+    QWidget alHost;
+    alHost.setWindowTitle(QStringLiteral("TintWard"));
+    alHost.show();
+    EXPECT_EQ(QtDriverUi::FindHostWindow(), &alHost);
+
+    struct Case
+    {
+        unsigned amStyle;
+        QMessageBox::StandardButton amPress;
+        int amAnswer;
+    };
+    for (const Case& rlCase : {Case{MB_YESNO, QMessageBox::Yes, IDYES}, Case{MB_YESNO, QMessageBox::No, IDNO},
+                               Case{MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL}, Case{MB_OK, QMessageBox::Ok, IDOK}})
+    {
+        QString alCaption;
+        QWidget* plOwner = nullptr;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* plWindow : QApplication::topLevelWidgets())
+                if (auto* plBox = qobject_cast<QMessageBox*>(plWindow); plBox && plBox->isVisible())
+                {
+                    alCaption = plBox->windowTitle();
+                    plOwner = plBox->parentWidget();
+                    plBox->button(rlCase.amPress)->click();
+                }
+        });
+        EXPECT_EQ(Kivex::DriverMessageBox("Continue?", rlCase.amStyle), rlCase.amAnswer) << rlCase.amStyle;
+        EXPECT_EQ(alCaption, QStringLiteral("Kivex"));
+        EXPECT_EQ(plOwner, &alHost);
     }
 }

@@ -226,3 +226,20 @@ TEST_F(SkinTest, TheMessageBoxWithStyle4UnderGermanShowsJaAndNein)
     EXPECT_EQ(dynamic_cast<QAbstractButton*>(alEnglish.Item(60004))->text(), QStringLiteral("&Abort"));
     EXPECT_FALSE(alEnglish.Item(60004)->isHidden());
 }
+
+TEST(DialogTemplateTest, ALayoutIsReadWithItsControlsAndAnythingElseIsRefused)
+{
+    const DialogTemplate alLayout = DialogTemplate::Parse(
+        "<dialog id=\"7\" width=\"100\" height=\"50\" title=\"T\" font=\"9\">"
+        "<PushButton id=\"2\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" text=\"Cancel\" default=\"1\"/></dialog>");
+    EXPECT_EQ(alLayout.amId, 7);
+    EXPECT_EQ(alLayout.amFontPoints, 9);
+    ASSERT_EQ(alLayout.amControls.size(), 1u);
+    EXPECT_EQ(alLayout.amControls[0].amKind, "PushButton");
+    EXPECT_EQ(alLayout.amControls[0].amHeight, 4);
+    EXPECT_TRUE(alLayout.amControls[0].Flag("default"));
+    EXPECT_TRUE(alLayout.amControls[0].Flag("visible", true));
+    for (const char* plBad : {"", "<window/>", "<dialog", "<!DOCTYPE d [<!ENTITY e \"x\">]><dialog/>"})
+        EXPECT_THROW(DialogTemplate::Parse(plBad), std::runtime_error) << plBad;
+    EXPECT_THROW(DialogTemplate::Load(4711), std::runtime_error);
+}
