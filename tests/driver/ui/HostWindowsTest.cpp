@@ -163,6 +163,44 @@ TEST_F(KivexHostWindows, CancelOfATransferOnAnotherThreadEndsItWithUserAbort)
     EXPECT_FALSE(VisibleDialog(QStringLiteral("Kivex"))) << "closed at the end";
 }
 
+TEST_F(KivexHostWindows, ConfigureShowsTheDialogAndWithTheSkinOffNoSkinLibraryRuns)
+{
+    std::filesystem::create_directories(amDir / "driver");
+    std::filesystem::copy_file(DUROVAZU_LIBRARY, amDir / "driver/libdurovazu.so");
+    ::chmod((amDir / "driver").c_str(), 0755);
+    ::unsetenv("KIVEX_TEST_SKIN_RAN");
+    LoadAndConnect();
+    EXPECT_EQ(Fn<int(int)>("EnableSkin")(0), 0);
+    const std::string alLibrary = amDir / "one.qjf";
+    TempDir::WriteFile(alLibrary, Library(1));
+    ASSERT_EQ(Fn<int(const char*)>("AddJob")(alLibrary.c_str()), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(::getenv("KIVEX_TEST_SKIN_RAN"), nullptr);
+    EXPECT_EQ(Fn<int(int)>("EnableSkin")(1), 1);
+
+    bool alShown = false;
+    QTimer::singleShot(0, [&] {
+        QDialog* plDialog = nullptr;
+        ASSERT_TRUE(SpinUntil([&] { return (plDialog = VisibleDialog(QStringLiteral("Configuration"))) != nullptr; }, 3000));
+        alShown = true;
+        Button(*plDialog, QStringLiteral("M3 (Polarized)"))->click();
+        Button(*plDialog, QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(Call("Configure"), 1) << Text("GetLastErrorString");
+    EXPECT_TRUE(alShown);
+    EXPECT_NE(DriverIni().find("M3"), std::string::npos) << DriverIni();
+
+    QTimer::singleShot(0, [&] {
+        QDialog* plDialog = nullptr;
+        ASSERT_TRUE(SpinUntil([&] { return (plDialog = VisibleDialog(QStringLiteral("Configuration"))) != nullptr; }, 3000));
+        Button(*plDialog, QStringLiteral("Cancel"))->click();
+    });
+    const std::string alBefore = DriverIni();
+    EXPECT_EQ(Call("Configure"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20508);
+    EXPECT_EQ(DriverIni(), alBefore);
+}
+
 TEST(SkinLibraryTest, OnlyAFileAndFolderNobodyElseMayWriteAreTrusted)
 {
     TempDir alDir;

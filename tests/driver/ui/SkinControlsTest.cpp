@@ -147,6 +147,23 @@ TEST_F(SkinTest, TheProgressBarFillsItsShareUnlessNarrowerThanTheFillBitmap)
     EXPECT_EQ(alBar.FillWidth(), 0);
 }
 
+TEST_F(SkinTest, TheComboBoxIsDrawnFromItsBitmapsWithItsText)
+{
+    CSkinComboBox alCombo;
+    alCombo.resize(120, 21);
+    alCombo.addItem(QStringLiteral("Kivex 0042"));
+    const QImage& rlUp = Bitmap("combo-up");
+    const QImage alGrab = Grab(alCombo);
+    EXPECT_EQ(Rgb(alGrab, 119, 10), rlUp.pixel(56, 10) & 0xFFFFFF) << "the right edge";
+    EXPECT_EQ(Rgb(alGrab, 110, 10), rlUp.pixel(47, 10) & 0xFFFFFF) << "the button part, unscaled";
+    bool alText = false;
+    for (int x = 3; x < 60 && !alText; ++x)
+        alText = Rgb(alGrab, x, 10) != (rlUp.pixel(10, 10) & 0xFFFFFF);
+    EXPECT_TRUE(alText) << "the current text from 3 pixels right";
+    alCombo.setEnabled(false);
+    EXPECT_EQ(Rgb(Grab(alCombo), 60, 2), Bitmap("combo-disabled").pixel(28, 2) & 0xFFFFFF);
+}
+
 TEST_F(SkinTest, ACaptionedSkinnedDialogGrowsByItsFrameAndMovesItsControls)
 {
     // A font size and dialog units that give a client area of 300 x 200 pixels.
