@@ -238,6 +238,18 @@ TEST_F(SkinTest, TheMessageBoxWithStyle4UnderGermanShowsJaAndNein)
         });
         EXPECT_EQ(SkinMessageBox("Weiter?", "", 4, 0x07), alAnswer);
     }
+    // The language of the locale when none is given.
+    const char* plBefore = ::getenv("LC_ALL");
+    const std::string alBefore = plBefore ? plBefore : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(LocalePrimaryLanguage(), 0x07u);
+    CMessageBox alLocale("Weiter?", "Kivex", 4);
+    EXPECT_EQ(dynamic_cast<QAbstractButton*>(alLocale.Item(60003))->text(), QStringLiteral("Ja"));
+    if (plBefore)
+        ::setenv("LC_ALL", alBefore.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+
     // Other languages: English with the mnemonics; set 2 shows three buttons.
     CMessageBox alEnglish("x", "c", 2, 0x19);
     EXPECT_EQ(dynamic_cast<QAbstractButton*>(alEnglish.Item(60004))->text(), QStringLiteral("&Abort"));
