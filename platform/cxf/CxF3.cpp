@@ -1,5 +1,6 @@
 #include "platform/cxf/CxF3.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 boost::shared_ptr<CxF3> CxF3::CreateCxF()
@@ -36,4 +37,21 @@ void CxF3::AddObject(const boost::shared_ptr<CxF3Object>& rxObject)
 std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
 {
     return amObjects;
+}
+
+void CxF3::AddPalette(const std::string& rxName, const std::list<boost::shared_ptr<CxF3Object>>& rxObjects)
+{
+    for (const boost::shared_ptr<CxF3Object>& rlObject : rxObjects)
+    {
+        if (!rlObject)
+            throw std::invalid_argument("CxF3: no object for the palette " + rxName);
+        if (std::find(amObjects.begin(), amObjects.end(), rlObject) == amObjects.end())
+            amObjects.push_back(rlObject);
+    }
+    amPalettes.emplace_back(rxName, rxObjects);
+}
+
+std::vector<CxF3::Palette> CxF3::GetPalettes() const
+{
+    return amPalettes;
 }

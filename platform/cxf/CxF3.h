@@ -8,6 +8,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,10 +30,18 @@ public:
     // A copy of the list, in the order added.
     virtual std::vector<boost::shared_ptr<CxF3Object>> GetObjects() const;
 
+    // A named palette: objects of the document, in the palette's order.
+    using Palette = std::pair<std::string, std::list<boost::shared_ptr<CxF3Object>>>;
+    // Appends a palette; objects not yet in the document are added to it.
+    virtual void AddPalette(const std::string& rxName, const std::list<boost::shared_ptr<CxF3Object>>& rxObjects);
+    // The palettes in the order added.
+    virtual std::vector<Palette> GetPalettes() const;
+
 protected:
     CxF3();
 
 private:
     std::map<std::string, boost::shared_ptr<CxF3ColorSpecification>> amSpecifications;
     std::vector<boost::shared_ptr<CxF3Object>> amObjects;
+    std::vector<Palette> amPalettes;
 };
