@@ -8,6 +8,8 @@
 #include "platform/util/TextSegment.h"
 #include "views/base/DatabaseErrorBox.h"
 
+#include <algorithm>
+
 namespace MessWertInfoRows
 {
 String CreatedText(const objectId& rxObject, int axBlanks)
@@ -21,7 +23,11 @@ String CreatedText(const objectId& rxObject, int axBlanks)
 
 void FitToText(FixedText& rxText)
 {
-    rxText.SetSizePixel(rxText.GetTextSize(rxText.GetText()));
+    // The device measures in its own font, which may be smaller than the
+    // label's: a text never gets less room than the layout gave it.
+    const Size alText = rxText.GetTextSize(rxText.GetText());
+    const Size alNow = rxText.GetSizePixel();
+    rxText.SetSizePixel(Size(std::max(alText.Width(), alNow.Width()), std::max(alText.Height(), alNow.Height())));
 }
 
 void FitName(FixedText& rxName, long axWidth)

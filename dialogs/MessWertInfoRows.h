@@ -19,7 +19,7 @@ using TextOf = std::function<FixedText&(int axId)>;
 
 // The date text, that many blanks and the time text.
 String CreatedText(const objectId& rxObject, int axBlanks);
-// The text fitted to its own size.
+// The text given room for its whole text.
 void FitToText(FixedText& rxText);
 // The designation two text lines high at the given width.
 void FitName(FixedText& rxName, long axWidth);

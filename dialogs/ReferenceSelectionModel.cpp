@@ -47,7 +47,9 @@ SelectObjectsModel::Objects ReferenceSelectionModel::QueryObjects()
     for (const boost::shared_ptr<CxF3Object>& rlObject : plPalette->second)
     {
         auto plReference = boost::make_shared<SampleMitToleranz>(rlObject, pmDocument, amFilter.GetFilterType());
-        if (plReference->GetMeasuringCondition().GetPhysicalConditions().GetActualFilter() == amFilter)
+        // An object without values of that filter gives an empty reference.
+        if (plReference->IsValid()
+            && plReference->GetMeasuringCondition().GetPhysicalConditions().GetActualFilter() == amFilter)
             alReferences.push_back(plReference);
     }
     return alReferences;

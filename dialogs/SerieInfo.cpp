@@ -10,21 +10,21 @@ SerieInfo::SerieInfo(Window* pxParent, const boost::shared_ptr<Serie>& rxSerie, 
     : MessWertInfo(pxParent, rxSerie, rxTitle, rxNameCaption)
 {
     for (int alId : {6, 5, 16, 15, 8, 7})
-        GetText(alId).Show();
-    GetText(15).SetText(amTexts[17]);
-    GetText(7).SetText(amTexts[16]);
-    GetText(12).Hide();
-    GetText(11).Hide();
+        GetControl(alId).Show();
+    GetControl(15).SetText(amTexts[17]);
+    GetControl(7).SetText(amTexts[16]);
+    GetControl(12).Hide();
+    GetControl(11).Hide();
     if (!rxSerie)
     {
         for (int alId : {6, 16, 8})
-            GetText(alId).SetText(String());
+            GetControl(alId).SetText(String());
         return;
     }
-    GetText(16).SetText(GetToleranceText(rxSerie->GetToleranz()));
-    MessWertInfoRows::FitToText(GetText(16));
-    GetText(8).SetText(String(long(rxSerie->GetNrOfSamples())));
-    MessWertInfoRows::FitToText(GetText(8));
+    GetControl(16).SetText(GetToleranceText(rxSerie->GetToleranz()));
+    MessWertInfoRows::FitToText(GetControl(16));
+    GetControl(8).SetText(String(long(rxSerie->GetNrOfSamples())));
+    MessWertInfoRows::FitToText(GetControl(8));
     amNoteAtOpen = rxSerie->GetZusatzInfo();
 }
 

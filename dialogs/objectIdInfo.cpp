@@ -24,7 +24,7 @@ objectIdInfo::objectIdInfo(Window* pxParent, const boost::shared_ptr<objectId>& 
     amBottomBar.Align();
     SetText(rxTitle);
     for (int alId = 5; alId <= 16; ++alId)
-        GetText(alId).Hide();
+        GetControl(alId).Hide();
     amPatch.Hide();
     amFixedText1.SetText(rxNameCaption);
     amFixedText3.SetText(amTexts[5]);
@@ -51,7 +51,7 @@ objectIdInfo::objectIdInfo(Window* pxParent, const boost::shared_ptr<objectId>& 
 
 objectIdInfo::~objectIdInfo() = default;
 
-FixedText& objectIdInfo::GetText(int axId)
+FixedText& objectIdInfo::GetControl(int axId)
 {
     FixedText* const clTexts[] = {
         nullptr,         &amFixedText1,  &amFixedText2,  &amFixedText3,  &amFixedText4,  &amFixedText5,
@@ -87,28 +87,28 @@ MessWertInfo::MessWertInfo(Window* pxParent, const boost::shared_ptr<TPtMesswert
 {
     for (auto [alId, alText] : {std::pair{5, 7}, {7, 11}, {11, 12}})
     {
-        GetText(alId).SetText(amTexts[alText]);
-        GetText(alId).Show();
-        FitToText(GetText(alId));
+        GetControl(alId).SetText(amTexts[alText]);
+        GetControl(alId).Show();
+        FitToText(GetControl(alId));
     }
     for (int alId : {8, 6, 12})
-        GetText(alId).Show();
-    FitName(GetText(2), GetText(4).GetSizePixel().Width());
+        GetControl(alId).Show();
+    FitName(GetControl(2), GetControl(4).GetSizePixel().Width());
     GetPatch().SetAuditrixInfoVisible(true);
     GetPatch().Show();
     if (!rxValue)
     {
-        GetText(6).SetText(amTexts[10]);
-        GetText(8).SetText(String());
-        GetText(12).SetText(String());
+        GetControl(6).SetText(amTexts[10]);
+        GetControl(8).SetText(String());
+        GetControl(12).SetText(String());
         GetPatch().Hide();
         return;
     }
-    GetText(2).SetText(rxValue->GetBezeichnung());
-    GetText(4).SetText(CreatedText(*rxValue, 6));
-    FitToText(GetText(4));
-    GetText(6).Show();
-    ShowMeasurement([this](int axId) -> FixedText& { return GetText(axId); }, GetPatch(), *rxValue, amTexts);
+    GetControl(2).SetText(rxValue->GetBezeichnung());
+    GetControl(4).SetText(CreatedText(*rxValue, 6));
+    FitToText(GetControl(4));
+    GetControl(6).Show();
+    ShowMeasurement([this](int axId) -> FixedText& { return GetControl(axId); }, GetPatch(), *rxValue, amTexts);
 }
 
 MessWertInfo::~MessWertInfo() = default;
@@ -117,10 +117,10 @@ KundeInfo::KundeInfo(Window* pxParent, const boost::shared_ptr<Kunde>& rxCustome
                      const String& rxNameCaption)
     : objectIdInfo(pxParent, rxCustomer, rxTitle, rxNameCaption), amAddress(this, WinBits(256))
 {
-    amAddress.SetPosSizePixel(GetText(16).GetPosPixel(), Size(GetNote().GetSizePixel().Width(), 75));
-    GetText(15).SetText(amTexts[21]);
+    amAddress.SetPosSizePixel(GetControl(16).GetPosPixel(), Size(GetNote().GetSizePixel().Width(), 75));
+    GetControl(15).SetText(amTexts[21]);
     amAddress.Show();
-    GetText(15).Show();
+    GetControl(15).Show();
     if (rxCustomer)
         amAddress.SetText(rxCustomer->GetAddress());
 }

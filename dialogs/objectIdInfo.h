@@ -33,7 +33,7 @@ public:
     long CancelHdl(void*);
 
     // The caption or value of a row by its control id.
-    FixedText& GetText(int axId);
+    FixedText& GetControl(int axId);
     MultiLineEdit& GetNote() { return amMultiLineEdit1; }
     FarbmusterControl& GetPatch() { return amPatch; }
     TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }

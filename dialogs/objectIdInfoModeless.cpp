@@ -56,7 +56,7 @@ objectIdInfoModeless::objectIdInfoModeless(Window* pxParent, const boost::shared
 
 objectIdInfoModeless::~objectIdInfoModeless() = default;
 
-FixedText& objectIdInfoModeless::GetText(int axId)
+FixedText& objectIdInfoModeless::GetControl(int axId)
 {
     return amFixedTexts[cgIndexOfId[axId >= 1 && axId <= 17 ? axId : 1]];
 }
@@ -64,7 +64,7 @@ FixedText& objectIdInfoModeless::GetText(int axId)
 void objectIdInfoModeless::SetTexts(const String& rxTitle, const String& rxNameCaption)
 {
     SetText(rxTitle);
-    GetText(1).SetText(rxNameCaption);
+    GetControl(1).SetText(rxNameCaption);
 }
 
 bool objectIdInfoModeless::ShowCurrentSample()
@@ -85,11 +85,11 @@ bool objectIdInfoModeless::ShowCurrentSample()
     }
     if (!AskSaveZusatzInfo())
         return false;
-    GetText(3).SetText(amTexts[5]);
-    GetText(17).SetText(amTexts[6]);
-    GetText(2).SetText(plSample->GetBezeichnung());
-    GetText(4).SetText(CreatedText(*plSample, 3));
-    FitToText(GetText(4));
+    GetControl(3).SetText(amTexts[5]);
+    GetControl(17).SetText(amTexts[6]);
+    GetControl(2).SetText(plSample->GetBezeichnung());
+    GetControl(4).SetText(CreatedText(*plSample, 3));
+    FitToText(GetControl(4));
     amMultiLineEdit1.SetText(plSample->GetZusatzInfo());
     amBottomBar.EnableButton(BOTTOMBUTTON_SAVE, false);
     pmObject = plSample;
@@ -163,13 +163,13 @@ void MessWertInfoModeless::ShowCurrentSample()
     const boost::shared_ptr<Auftrag> plJob = AppServices::Get().GetCurrentJob();
     if (!plJob || !objectIdInfoModeless::ShowCurrentSample())
         return;
-    GetText(15).Hide();
-    GetText(16).Hide();
+    GetControl(15).Hide();
+    GetControl(16).Hide();
     boost::shared_ptr<Serie> plSerie;
     if (plJob->GetCurrentSerieChecked(plSerie) != 0)
     {
         for (int alId = 5; alId <= 16; ++alId)
-            GetText(alId).Hide();
+            GetControl(alId).Hide();
         GetPatch().Hide();
         return;
     }
@@ -178,30 +178,30 @@ void MessWertInfoModeless::ShowCurrentSample()
         return;
     if (!plSample)
     {
-        GetText(6).SetText(amTexts[10]);
-        GetText(8).SetText(String());
-        GetText(12).SetText(String());
+        GetControl(6).SetText(amTexts[10]);
+        GetControl(8).SetText(String());
+        GetControl(12).SetText(String());
         GetPatch().Hide();
         return;
     }
     for (int alId = 1; alId <= 17; ++alId)
-        GetText(alId).Invalidate();
+        GetControl(alId).Invalidate();
     GetPatch().Invalidate();
     for (auto [alId, alText] : {std::pair{5, 7}, {7, 11}, {11, 12}})
     {
-        GetText(alId).SetText(amTexts[alText]);
-        GetText(alId).Show();
+        GetControl(alId).SetText(amTexts[alText]);
+        GetControl(alId).Show();
     }
     for (int alId : {8, 6, 12})
-        GetText(alId).Show();
-    GetText(2).SetText(plSample->GetBezeichnung());
-    FitName(GetText(2), GetText(2).GetSizePixel().Width());
-    GetText(2).Show();
+        GetControl(alId).Show();
+    GetControl(2).SetText(plSample->GetBezeichnung());
+    FitName(GetControl(2), GetControl(2).GetSizePixel().Width());
+    GetControl(2).Show();
     GetPatch().Show();
-    GetText(4).SetText(CreatedText(*plSample, 3));
-    FitToText(GetText(4));
-    GetText(4).Show();
-    ShowMeasurement([this](int axId) -> FixedText& { return GetText(axId); }, GetPatch(), *plSample, amTexts);
+    GetControl(4).SetText(CreatedText(*plSample, 3));
+    FitToText(GetControl(4));
+    GetControl(4).Show();
+    ShowMeasurement([this](int axId) -> FixedText& { return GetControl(axId); }, GetPatch(), *plSample, amTexts);
 }
 
 void MessWertInfoModeless::BindToCurrent()

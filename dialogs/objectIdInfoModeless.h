@@ -36,7 +36,7 @@ public:
     long NoteModifyHdl(void*);
 
     // The caption or value of a row by its control id (1 to 17).
-    FixedText& GetText(int axId);
+    FixedText& GetControl(int axId);
     MultiLineEdit& GetNote() { return amMultiLineEdit1; }
     FarbmusterControl& GetPatch() { return amPatch; }
     TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
