@@ -1,6 +1,5 @@
 #include "platform/cxf/CxF3.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 boost::shared_ptr<CxF3> CxF3::CreateCxF()
@@ -39,16 +38,9 @@ std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
     return amObjects;
 }
 
-void CxF3::AddPalette(const std::string& rxName, const std::list<boost::shared_ptr<CxF3Object>>& rxObjects)
+void CxF3::AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects)
 {
-    for (const boost::shared_ptr<CxF3Object>& rlObject : rxObjects)
-    {
-        if (!rlObject)
-            throw std::invalid_argument("CxF3: no object for the palette " + rxName);
-        if (std::find(amObjects.begin(), amObjects.end(), rlObject) == amObjects.end())
-            amObjects.push_back(rlObject);
-    }
-    amPalettes.emplace_back(rxName, rxObjects);
+    amPalettes.emplace_back(rxName, std::list<boost::shared_ptr<CxF3Object>>(axObjects.begin(), axObjects.end()));
 }
 
 std::vector<CxF3::Palette> CxF3::GetPalettes() const

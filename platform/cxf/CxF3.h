@@ -1,7 +1,7 @@
 #pragma once
 // A CxF3 colour-exchange document (ISO 17972-1) in memory: its colour
 // specifications, kept under identifiers of the document, and its colour
-// objects in the order added.
+// objects in the order added and named palettes of objects.
 
 #include "platform/cxf/CxF3ColorSpecification.h"
 #include "platform/cxf/CxF3Object.h"
@@ -11,11 +11,14 @@
 #include <list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CxF3
 {
 public:
+    using Palette = std::pair<std::string, std::list<boost::shared_ptr<CxF3Object>>>;
+
     static boost::shared_ptr<CxF3> CreateCxF();
     virtual ~CxF3();
 
@@ -30,11 +33,8 @@ public:
     // A copy of the list, in the order added.
     virtual std::vector<boost::shared_ptr<CxF3Object>> GetObjects() const;
 
-    // A named palette: objects of the document, in the palette's order.
-    using Palette = std::pair<std::string, std::list<boost::shared_ptr<CxF3Object>>>;
-    // Appends a palette; objects not yet in the document are added to it.
-    virtual void AddPalette(const std::string& rxName, const std::list<boost::shared_ptr<CxF3Object>>& rxObjects);
-    // The palettes in the order added.
+    virtual void AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects);
+    // In the order added.
     virtual std::vector<Palette> GetPalettes() const;
 
 protected:
