@@ -1,11 +1,14 @@
 #include "dialogs/MessWertInfoRows.h"
 
+#include "domain/AppServices.h"
 #include "platform/colour/ColorVector.h"
 #include "platform/gui/FixedText.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/instrument/ui/FarbmusterControl.h"
 #include "platform/objdb/objectId.h"
+#include "platform/gui/System.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "views/base/DatabaseErrorBox.h"
 
 #include <algorithm>
@@ -78,6 +81,24 @@ void ShowMeasurement(const TextOf& rxText, FarbmusterControl& rxPatch, const TPt
 
 namespace MessWertInfoRows
 {
+void PlacePatchAndBar(Window& rxWindow, FarbmusterControl& rxPatch)
+{
+    rxPatch.SetAuditrixInfoVisible(true);
+    rxPatch.ChangePosPixel(Point(300, 20));
+    const Size alSize = rxWindow.GetOutputSizePixel();
+    rxWindow.SetOutputSizePixel(Size(alSize.Width(), alSize.Height() + TOBottomBitmapButtonBar::BAR_HEIGHT));
+}
+
+void PlaceWindow(Window& rxWindow, TOBottomBitmapButtonBar& rxBar)
+{
+    const long alMenuBar = System::GetMenuBarHeightPixel();
+    rxWindow.SetPosPixel(Point(alMenuBar, 3 * alMenuBar + 10));
+    const Size alSize = rxWindow.GetOutputSizePixel();
+    rxWindow.SetOutputSizePixel(Size(alSize.Width(), alSize.Height() + AppServices::Get().GetMenuBarOffset()));
+    rxBar.PlaceBottom();
+    rxBar.Align();
+}
+
 bool StoreNote(objectId& rxObject, const String& rxNote, Window* pxParent)
 {
     const String alFormer = rxObject.GetZusatzInfo();

@@ -31,10 +31,17 @@ void ShowMeasurement(const TextOf& rxText, FarbmusterControl& rxPatch, const TPt
                      const TextSegment& rxTexts);
 } // namespace MessWertInfoRows
 
+class TOBottomBitmapButtonBar;
 class Window;
 
 namespace MessWertInfoRows
 {
+// The patch at the layout's place with the status shown, and the window
+// grown for the bottom bar.
+void PlacePatchAndBar(Window& rxWindow, FarbmusterControl& rxPatch);
+// The window moved below the menu bar and grown by the frame's extra
+// height, with the bar at its bottom again.
+void PlaceWindow(Window& rxWindow, TOBottomBitmapButtonBar& rxBar);
 // The note becomes the object's additional information and a stored object
 // is stored. When the store fails the object keeps its former note, the box
 // tells the code (over pxParent) and the answer is false.

@@ -1,9 +1,7 @@
 #include "dialogs/objectIdInfo.h"
 
 #include "dialogs/MessWertInfoRows.h"
-#include "domain/AppServices.h"
 #include "domain/Kunde.h"
-#include "platform/gui/System.h"
 #include "platform/instrument/TPtMesswert.h"
 
 using namespace MessWertInfoRows;
@@ -14,10 +12,7 @@ objectIdInfo::objectIdInfo(Window* pxParent, const boost::shared_ptr<objectId>& 
       amTexts(String("ObjectInfo")), pmObject(rxObject), amButtonBar(this, Point(375, 20), Size(120, 30)),
       amBottomBar(this), amPatch(this)
 {
-    amPatch.SetAuditrixInfoVisible(true);
-    amPatch.ChangePosPixel(Point(300, 20));
-    const Size alSize = GetOutputSizePixel();
-    SetOutputSizePixel(Size(alSize.Width(), alSize.Height() + TOBottomBitmapButtonBar::BAR_HEIGHT));
+    PlacePatchAndBar(*this, amPatch);
     amBottomBar.AddButton(BOTTOMBUTTON_OK, BOTTOMBUTTON_STANDARD, Link(this, &objectIdInfo::OkHdl));
     amBottomBar.AddButton(BOTTOMBUTTON_CANCEL, BOTTOMBUTTON_STANDARD, Link(this, &objectIdInfo::CancelHdl));
     amBottomBar.PlaceBottom();
@@ -41,12 +36,7 @@ objectIdInfo::objectIdInfo(Window* pxParent, const boost::shared_ptr<objectId>& 
         amFixedText4.SetText(String());
         amMultiLineEdit1.SetText(String());
     }
-    const long alMenuBar = System::GetMenuBarHeightPixel();
-    SetPosPixel(Point(alMenuBar, 3 * alMenuBar + 10));
-    const Size alGrown = GetOutputSizePixel();
-    SetOutputSizePixel(Size(alGrown.Width(), alGrown.Height() + AppServices::Get().GetMenuBarOffset()));
-    amBottomBar.PlaceBottom();
-    amBottomBar.Align();
+    PlaceWindow(*this, amBottomBar);
 }
 
 objectIdInfo::~objectIdInfo() = default;

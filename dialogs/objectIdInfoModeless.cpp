@@ -6,7 +6,6 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/base/Boxes.h"
-#include "platform/gui/System.h"
 
 using namespace MessWertInfoRows;
 
@@ -33,10 +32,7 @@ objectIdInfoModeless::objectIdInfoModeless(Window* pxParent, const boost::shared
     : ModelessDialogMESSWERTINFO(pxParent, true), amTexts(String("ObjectInfo")),
       amButtonBar(this, Point(375, 20), Size(120, 30)), amBottomBar(this), amPatch(this)
 {
-    amPatch.SetAuditrixInfoVisible(true);
-    amPatch.ChangePosPixel(Point(300, 20));
-    const Size alSize = GetOutputSizePixel();
-    SetOutputSizePixel(Size(alSize.Width(), alSize.Height() + TOBottomBitmapButtonBar::BAR_HEIGHT));
+    PlacePatchAndBar(*this, amPatch);
     amBottomBar.AddButton(BOTTOMBUTTON_OK, BOTTOMBUTTON_STANDARD, Link(this, &objectIdInfoModeless::OkHdl));
     amBottomBar.AddButton(BOTTOMBUTTON_CANCEL, BOTTOMBUTTON_STANDARD, Link(this, &objectIdInfoModeless::CancelHdl));
     amBottomBar.AddButton(BOTTOMBUTTON_SAVE, BOTTOMBUTTON_STANDARD, Link(this, &objectIdInfoModeless::SaveHdl));
@@ -46,12 +42,7 @@ objectIdInfoModeless::objectIdInfoModeless(Window* pxParent, const boost::shared
     amMultiLineEdit1.SetModifyHdl(Link(this, &objectIdInfoModeless::NoteModifyHdl));
     pmObject = rxObject;
     SetTexts(rxTitle, rxNameCaption);
-    const long alMenuBar = System::GetMenuBarHeightPixel();
-    SetPosPixel(Point(alMenuBar, 3 * alMenuBar + 10));
-    const Size alGrown = GetOutputSizePixel();
-    SetOutputSizePixel(Size(alGrown.Width(), alGrown.Height() + AppServices::Get().GetMenuBarOffset()));
-    amBottomBar.PlaceBottom();
-    amBottomBar.Align();
+    PlaceWindow(*this, amBottomBar);
 }
 
 objectIdInfoModeless::~objectIdInfoModeless() = default;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,22 +33,7 @@ protected:
     }
     std::string File() const { return amDir / "user.ini"; }
 
-    std::vector<std::string> GroupLines() const
-    {
-        std::istringstream alIn(TempDir::ReadFile(File()));
-        std::vector<std::string> alLines;
-        bool alInside = false;
-        for (std::string alLine; std::getline(alIn, alLine);)
-        {
-            if (!alLine.empty() && alLine.back() == '\r')
-                alLine.pop_back();
-            if (!alLine.empty() && alLine.front() == '[')
-                alInside = alLine == "[Tolerance]";
-            else if (alInside && !alLine.empty())
-                alLines.push_back(alLine);
-        }
-        return alLines;
-    }
+    std::vector<std::string> GroupLines() const { return TempDir::GroupLines(File(), "Tolerance"); }
 
     static Row RowOf(const TolSet& rxSet, uint16_t axMode)
     {
