@@ -87,12 +87,14 @@ void TolSet::ReadFromConfig(Config* pxConfig)
 {
     for (auto& rlRow : amValues)
         rlRow.fill(0.0f);
+    // Without a configuration every key has its default.
+    auto alRead = [pxConfig](const char* pxKey, const char* pxDefault) {
+        return pxConfig ? pxConfig->ReadKey(String(pxKey), String(pxDefault)) : String(pxDefault);
+    };
+    if (pxConfig)
+        pxConfig->SetGroup(String(cgGroup));
+    const String alMode = alRead("Mode", "CIE_dE");
     amMode = 0;
-    amCheckFactor = 0.0f;
-    if (!pxConfig)
-        return;
-    pxConfig->SetGroup(String(cgGroup));
-    const String alMode = pxConfig->ReadKey(String("Mode"), String("CIE_dE"));
     for (const auto& [plName, alValue] : cgModeNames)
         if (alMode.EqualsIgnoreCase(String(plName)))
         {
@@ -101,13 +103,12 @@ void TolSet::ReadFromConfig(Config* pxConfig)
         }
     for (const ListKey& rlList : cgLists)
     {
-        const String alText = pxConfig->ReadKey(String(rlList.pmKey), String(rlList.pmDefault));
+        const String alText = alRead(rlList.pmKey, rlList.pmDefault);
         for (uint16_t i = 0; i < rlList.amCount; ++i)
             amValues[rlList.amMode][i] =
                 i < alText.GetTokenCount(u',') ? ParseNumber(alText.GetToken(i, u',').ToStdString()) : 0.0f;
     }
-    amCheckFactor =
-        ParseNumber(pxConfig->ReadKey(String("CheckFactor"), String("1.0")).GetToken(0, u',').ToStdString());
+    amCheckFactor = ParseNumber(alRead("CheckFactor", "1.0").GetToken(0, u',').ToStdString());
 }
 
 bool TolSet::WriteToConfig()

@@ -189,3 +189,15 @@ TEST(TolSetNumbers, TwoDecimalsWithAPoint)
     EXPECT_EQ(TolSet::FormatNumber(12.5f), "12.50");
 }
 } // namespace
+
+namespace
+{
+TEST(TolSetWithoutConfiguration, GivesTheDefaultsAndWritesNothing)
+{
+    TolSet alSet(nullptr);
+    EXPECT_EQ(alSet.GetMode(), 0);
+    EXPECT_FLOAT_EQ(alSet.GetValue(3, 1), 2.0f);
+    EXPECT_FLOAT_EQ(alSet.GetCheckFactor(), 1.0f);
+    EXPECT_FALSE(alSet.WriteToConfig());
+}
+} // namespace
