@@ -292,6 +292,27 @@ TEST_F(JobMenuTest, PrintAndSampleCommandsNeedAJobAndRunOneAtATime)
     EXPECT_EQ(pmPrintFrame->amPrints.size(), 2u);
 }
 
+TEST_F(JobMenuTest, ASampleCommandChosenWhileAnothersBoxStandsDoesNothing)
+{
+    AuftragMenu alMenu;
+    SampleMenu& rlSamples = alMenu.GetSampleMenu();
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {3});
+    pmBoxes->Expect(RET_NO, [&] {
+        rlSamples.SelectItem(SampleMenu::DeleteLast);
+        alMenu.GetDruckenMenu().SelectItem(DruckenMenu::ScreenCopy);
+    });
+    rlSamples.SelectItem(SampleMenu::DeleteCurrent);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u) << "only the first command's question";
+    EXPECT_EQ(plJob->GetSeries().front()->GetNrOfSamples(), 3);
+    EXPECT_TRUE(pmPrintFrame->amPrints.empty());
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+
+    // Once it has ended, the next command runs.
+    pmBoxes->Expect(RET_YES);
+    rlSamples.SelectItem(SampleMenu::DeleteCurrent);
+    EXPECT_EQ(plJob->GetSeries().front()->GetNrOfSamples(), 2);
+}
+
 TEST_F(JobMenuTest, AfterACommandThrowsTheNextOneRuns)
 {
     AuftragMenu alMenu;
