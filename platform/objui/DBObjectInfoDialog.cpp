@@ -110,6 +110,11 @@ void DBObjectInfoDialog::FillContent()
     for (const std::string& rlLine : amLines)
         amContent.InsertEntry(String(rlLine));
     for (const Block& rlBlock : amBlocks)
+    {
+        // An empty line sets a block apart from what stands above it.
+        if (!rlBlock.amLines.empty() && amContent.GetEntryCount() > 0)
+            amContent.InsertEntry(String());
         for (const std::string& rlLine : rlBlock.amLines)
             amContent.InsertEntry(String(rlLine));
+    }
 }

@@ -302,8 +302,15 @@ void SelectObjects::RefreshButtons()
     for (long alFlag : {SELECTFLAG_MODIFY, SELECTFLAG_DELETE, SELECTFLAG_EXPORT, SELECTFLAG_PRINT, SELECTFLAG_SEND,
                         SELECTFLAG_OK})
         EnableButton(alFlag, alCount > 0);
-    // The information button needs a pane to show.
-    EnableButton(SELECTFLAG_INFO, alCount > 0 && HasInfoPane());
+    // The information button goes from a card index without a pane.
+    if (HasInfoPane() || (amFlags & SELECTFLAG_INFO))
+        EnableButton(SELECTFLAG_INFO, alCount > 0 && HasInfoPane());
+    else if (GetButton(SELECTFLAG_INFO))
+    {
+        std::erase_if(amButtons, [](const ButtonEntry& rxEntry) { return rxEntry.amFlag == SELECTFLAG_INFO; });
+        const Size alSize = GetOutputSizePixel();
+        Layout(int(alSize.Width()), int(alSize.Height()));
+    }
 }
 
 long SelectObjects::HighlightItemHdl(ListBox*)

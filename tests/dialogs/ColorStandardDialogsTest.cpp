@@ -212,7 +212,7 @@ TEST_F(ColorStandardTest, TheDatabaseCardIndexListsFiltersChoosesAndDeletes)
     alIndex.GetObjectListBox().SelectEntryPos(0);
     alIndex.GetObjectListBox().Select();
     EXPECT_TRUE(alIndex.GetButton(SELECTFLAG_DELETE)->IsEnabled());
-    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_INFO)->IsEnabled()) << "no information pane to show";
+    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_INFO)) << "no information pane to show";
     pmBoxes->Expect(RET_NO);
     alIndex.GetButton(SELECTFLAG_DELETE)->Click();
     EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Alpha", "Beta"}));

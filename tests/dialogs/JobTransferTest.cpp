@@ -270,6 +270,7 @@ TEST_F(JobTransferTest, TheInformationPaneShowsSeriesAndPhysicalFilter)
               (std::vector<std::string>{"Physical filter: " +
                                         ActualFilterClass(PolFilter).GetDisplayName().ToStdString()}));
     EXPECT_TRUE(plPane->GetInfoButton().IsVisible()) << "its link shows the detailed information";
+    EXPECT_FALSE(GrabPicture(*plPane, "AuftragObjectInfoDialog").empty());
     plPane->GetInfoButton().Click();
     EXPECT_EQ(plPane->GetName(), "Batch");
 }
