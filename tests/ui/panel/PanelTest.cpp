@@ -116,6 +116,17 @@ TEST_F(PanelTest, WithoutAJobTheSampleButtonsAreDisabledAndTheNavigationHidden)
     EXPECT_FALSE(Panel().GetNavigationControl().IsVisible());
 }
 
+TEST_F(PanelTest, TheOpenButtonOpensTheJobChosenInTheCardIndex)
+{
+    const int alJob = StoredJob("A", 1)->GetDbId("Job");
+    ASSERT_TRUE(Enabled(2));
+    pmEditors->amAccept = true;
+    pmEditors->amChosenJobs = {Reloaded(alJob)};
+    Panel().SearchButton(2)->Click();
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alJob);
+}
+
 TEST_F(PanelTest, ADisconnectSetsAudit3AndTheInstrumentButtonShowsBitmap1010)
 {
     ControlPanelModel& rlModel = *pmModel->GetControlPanelModel();
