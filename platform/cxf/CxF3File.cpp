@@ -15,7 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <sstream>
 
 namespace
@@ -295,7 +296,7 @@ private:
 
     const CxF3& rmDocument;
     const std::string amNow = NowText();
-    std::set<std::string> amSpectral;
+    std::unordered_set<std::string> amSpectral;
 };
 } // namespace
 
@@ -352,6 +353,12 @@ public:
             for (pugi::xml_node alOwn : Children(alChild, "TintWard"))
                 if (NamespaceOf(alOwn) == CxF3::OwnNamespace)
                     ReadOwnSpecifications(alOwn);
+        std::size_t alCount = 0;
+        for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
+            for (pugi::xml_node alObject : Children(alChild, "Object"))
+                ++alCount, (void)alObject;
+        pmRead->amObjects.reserve(alCount);
+        pmRead->amObjectIndex.reserve(alCount);
         for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
             for (pugi::xml_node alObject : Children(alChild, "Object"))
                 ReadObject(alObject);
@@ -378,13 +385,45 @@ private:
         bool amKnown = false;
     };
 
-    static std::vector<pugi::xml_node> Children(const pugi::xml_node& rxParent, std::string_view axName = {})
+    // The element children of a node, of one local name or of any; walked
+    // in place, with nothing allocated.
+    class ElementRange
     {
-        std::vector<pugi::xml_node> alChildren;
-        for (pugi::xml_node alChild = rxParent.first_child(); alChild; alChild = alChild.next_sibling())
-            if (alChild.type() == pugi::node_element && (axName.empty() || LocalName(alChild) == axName))
-                alChildren.push_back(alChild);
-        return alChildren;
+    public:
+        class Iterator
+        {
+        public:
+            Iterator(pugi::xml_node axNode, std::string_view axName) : amNode(axNode), amName(axName) { Skip(); }
+            pugi::xml_node operator*() const { return amNode; }
+            Iterator& operator++()
+            {
+                amNode = amNode.next_sibling();
+                Skip();
+                return *this;
+            }
+            bool operator!=(const Iterator& rxOther) const { return amNode != rxOther.amNode; }
+
+        private:
+            void Skip()
+            {
+                while (amNode && (amNode.type() != pugi::node_element || (!amName.empty() && LocalName(amNode) != amName)))
+                    amNode = amNode.next_sibling();
+            }
+            pugi::xml_node amNode;
+            std::string_view amName;
+        };
+        ElementRange(pugi::xml_node axParent, std::string_view axName) : amParent(axParent), amName(axName) {}
+        Iterator begin() const { return Iterator(amParent.first_child(), amName); }
+        Iterator end() const { return Iterator(pugi::xml_node(), amName); }
+
+    private:
+        pugi::xml_node amParent;
+        std::string_view amName;
+    };
+
+    static ElementRange Children(const pugi::xml_node& rxParent, std::string_view axName = {})
+    {
+        return ElementRange(rxParent, axName);
     }
 
     static pugi::xml_node Child(const pugi::xml_node& rxParent, std::string_view axName)
@@ -655,9 +694,9 @@ private:
     CxF3& rmTarget;
     std::string amSource;
     CxF3* pmRead = nullptr;
-    std::map<std::string, Range> amRanges;
-    std::set<const CxF3ColorSpecification*> amExtended;
-    std::set<const CxF3Object*> amExtendedObjects;
+    std::unordered_map<std::string, Range> amRanges;
+    std::unordered_set<const CxF3ColorSpecification*> amExtended;
+    std::unordered_set<const CxF3Object*> amExtendedObjects;
 };
 
 std::string CxF3::ToXml() const
