@@ -6,6 +6,7 @@
 #include "platform/util/ui/StartupLogo.h"
 
 #include "domain/ExchangeServices.h"
+#include "platform/cxf/CxF3.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/GuiQt.h"
@@ -97,6 +98,10 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
                                         "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
     EXPECT_TRUE(Logged("Current locale: "));
+    EXPECT_EQ(CxF3::GetDefaultCreator().rfind("Pellucor TintWarden ", 0), 0u) << CxF3::GetDefaultCreator();
+    EXPECT_TRUE(ExchangeServices::Get().GetCXFExporter(ClassIDs::AuftragId));
+    EXPECT_TRUE(ExchangeServices::Get().GetCXFExporter(ClassIDs::Standard));
+    ExchangeServices::Install({});
 }
 
 TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)

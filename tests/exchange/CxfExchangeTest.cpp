@@ -667,6 +667,8 @@ TEST_F(CxfExchangeTest, TheSamplesQuestionOffersReferencesOnlyAndCancelExportsWi
             const QList<QRadioButton*> alChoices = plDialog->findChildren<QRadioButton*>();
             for (QRadioButton* plChoice : alChoices)
                 alSeen.push_back(plChoice->text().toStdString() + (plChoice->isChecked() ? " *" : ""));
+            std::filesystem::create_directories("grabs");
+            EXPECT_TRUE(plDialog->grab().save("grabs/CxF3ExportQuestion.png"));
             if (rlCase.amCheck < 0)
                 qobject_cast<QDialog*>(plDialog)->reject();
             else
