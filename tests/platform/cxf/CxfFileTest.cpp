@@ -250,7 +250,9 @@ TEST(CxF3File, BadInputThrowsOrLeavesTheValuesOutWithANote)
         for (const auto& rlOther : alDocument->GetObjects())
         {
             if (rlOther->GetName() == "Good")
+            {
                 EXPECT_EQ(rlOther->GetColorValues().size(), 1u) << "the other objects are taken";
+            }
         }
     }
 }
