@@ -6,6 +6,8 @@
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenUIProvider.h"
 #include "domain/ClassRegistration.h"
+#include "platform/instrument/Toleranz.h"
+#include "domain/TolSet.h"
 #include "exchange/ExchangeRegistration.h"
 #include "exchange/cxf/CxfExchangeServices.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
@@ -13,6 +15,7 @@
 #include "platform/base/StoredEnums.h"
 #include "platform/colour/PhysicalConditions.h"
 #include "platform/colour/THSetting.h"
+#include "platform/cxf/CXFReference.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Help.h"
@@ -71,6 +74,7 @@ void TintWardenStartupSequence::Run(const std::vector<std::string>& rxArguments,
     SetupPhysicalFilterNames();
     SetupCommunication();
     SetupMeasurementDevice();
+    SetupDefaultTolerance();
     SetupHelp();
     SetupPrinter();
 }
@@ -210,6 +214,14 @@ void TintWardenStartupSequence::SetupMeasurementDevice()
     if (rlProvider && rlProvider->HasUserInterface())
         pmApp->StartInstrumentLibrary();
     pmApp->InstallInstrument();
+}
+
+void TintWardenStartupSequence::SetupDefaultTolerance()
+{
+    Toleranz alTolerance;
+    float alCheckFactor = 0;
+    TolSet(UserConfig::Instance()).GetData(alTolerance, alCheckFactor);
+    CXFReference::SetDefaultTolerance(alTolerance);
 }
 
 void TintWardenStartupSequence::SetupHelp()

@@ -43,6 +43,7 @@ private:
     void SetupPhysicalFilterNames();
     void SetupCommunication();
     void SetupMeasurementDevice();
+    void SetupDefaultTolerance();
     void SetupHelp();
     void SetupPrinter();
 

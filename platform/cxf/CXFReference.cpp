@@ -1,5 +1,10 @@
 #include "platform/cxf/CXFReference.h"
 
+namespace
+{
+CXFTolerance agDefaultTolerance;
+}
+
 CXFReference::CXFReference() = default;
 
 CXFReference::~CXFReference() = default;
@@ -10,4 +15,14 @@ void CXFReference::SetTolerance(const CXFTolerance* pxTolerance)
         amTolerance = *pxTolerance;
     else
         amTolerance.reset();
+}
+
+void CXFReference::SetDefaultTolerance(const CXFTolerance& rxTolerance)
+{
+    agDefaultTolerance = rxTolerance;
+}
+
+CXFTolerance CXFReference::GetDefaultTolerance()
+{
+    return agDefaultTolerance;
 }

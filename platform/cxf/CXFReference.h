@@ -17,7 +17,12 @@ public:
     virtual void SetTolerance(const CXFTolerance* pxTolerance);
     bool HasTolerance() const { return amTolerance.has_value(); }
     // The default tolerance when there is none.
-    CXFTolerance GetTolerance() const { return amTolerance.value_or(CXFTolerance()); }
+    CXFTolerance GetTolerance() const { return amTolerance.value_or(GetDefaultTolerance()); }
+
+    // What a reference without a tolerance of its own answers; the start-up
+    // sets it from the user's tolerance set.
+    static void SetDefaultTolerance(const CXFTolerance& rxTolerance);
+    static CXFTolerance GetDefaultTolerance();
 
 private:
     std::optional<CXFTolerance> amTolerance;

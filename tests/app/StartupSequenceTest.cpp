@@ -5,6 +5,7 @@
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenStartupSequence.h"
 #include "app/TintWardenUIProvider.h"
+#include "platform/cxf/CXFReference.h"
 #include "platform/util/ui/StartupLogo.h"
 
 #include "dialogs/objectIdInfoModeless.h"
@@ -87,6 +88,28 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
     EXPECT_EQ(alJobFormats, (std::vector<std::string>{"ShadeVault"}));
     EXPECT_EQ(alStandardFormats, (std::vector<std::string>{"ShadeVault standards", "Color eXchange Format"}));
     ExchangeServices::Install({});
+}
+
+TEST_F(InProcessStart, TheUsersToleranceSetBecomesTheDefaultOfCxFReferences)
+{
+    fs::create_directories(amBase / "config");
+    std::ofstream(amBase / "config" / "user.ini") << "[Tolerance]\nMode=cmc\nCMC=2.5,1.25\n";
+    CXFReference::SetDefaultTolerance(CXFTolerance());
+    MyApp alApp;
+    AutoTimer alClose;
+    alClose.SetTimeoutHdl(Link([&alApp](void*) {
+        if (Application::IsInExecute())
+            alApp.QueryExit();
+        return 0L;
+    }));
+    alClose.SetTimeout(50);
+    alClose.Start();
+    Run(alApp, amBase);
+    const CXFTolerance alTolerance = CXFReference().GetTolerance();
+    EXPECT_EQ(alTolerance.GetToleranceModus(), 3);
+    EXPECT_FLOAT_EQ(alTolerance[0], 2.5f);
+    EXPECT_FLOAT_EQ(alTolerance[1], 1.25f);
+    CXFReference::SetDefaultTolerance(CXFTolerance());
 }
 
 TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)
