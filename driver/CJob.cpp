@@ -21,6 +21,7 @@ namespace
 {
 constexpr std::size_t SECTION_LINE_MAX = 999;
 constexpr std::size_t KEY_LINE_MAX = 1023;
+constexpr std::size_t STD_NAME_MAX = 60;
 
 const char* const agSectionNames[] = {"[Header]",      "[View]",       "[Flow]",       "[Standards]",
                                       "[Measurement]", "[Tag]",        "[Prompt]",     "[Loop Begin]",
@@ -349,12 +350,12 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
     {
     case KEY_NAME:
     {
-        const std::size_t nStart = amNames.size();
-        AppendUnescaped(axValue, amNames);
-        if (amNames.size() - nStart > 60)
-            amNames.resize(nStart + 60);
-        rlStd.amName = std::uint32_t(nStart);
-        rlStd.amNameSize = std::uint8_t(amNames.size() - nStart);
+        // Only the first 60 characters are kept: no more are read.
+        char16_t alName[STD_NAME_MAX];
+        const std::size_t nSize = UnescapeInto(axValue, alName, STD_NAME_MAX);
+        rlStd.amName = std::uint32_t(amNames.size());
+        rlStd.amNameSize = std::uint8_t(nSize);
+        amNames.append(alName, nSize);
         return true;
     }
     case KEY_CALSTD: rlStd.amCalStandard = KeepText(axValue, 29, rlStd.amCalStandardSize); return true;

@@ -84,6 +84,8 @@ TEST(JobNumbers, PartsThatAreNoShortDecimal)
         {"", {}},
         {",,,", {}},
         {"1,2", {1, 2}},
+        {"7", {7}},
+        {"12.5", {12.5f}},
         {"1.,.5,+3, 4", {1, 0.5f, 3, 4}},
         {"1e3,2.5x,1.2.3,abc,-", {1000, 2.5f, 1.2f, 0, 0}},
         {"1e999,-.25,3.14159265,-0", {0, -0.25f, 3.14159265f, -0.0f}},
@@ -123,7 +125,9 @@ TEST(JobNumbers, ListPartsAtTheLimitsOfTheQuickPaths)
     // a part that only begins as a number, runs of commas and an end without one.
     const std::vector<std::string> alParts = {"1234567", "12345678", "123456.7", "1234567.8", "0.000001",
                                               "0.0000001", "00000012", "-5", "-0.125", "7.", "12x3",
-                                              "3.5.1", "9999999", "0.9999999", "16777217", "4"};
+                                              "3.5.1", "9999999", "0.9999999", "16777217", "4",
+                                              // Digit runs long enough to wrap a 32-bit sum.
+                                              "4294967306", "0.04294967306", "42949.67306", "99999999999999999999"};
     std::string alLine;
     for (std::size_t k = 0; k < alParts.size(); ++k)
         alLine += alParts[k] + (k % 3 == 1 ? ",,," : ",");
