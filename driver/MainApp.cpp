@@ -228,9 +228,22 @@ std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t a
     const char* const plEnd = p + axText.size();
     while (p < plEnd && plOut < plOutEnd)
     {
-        if (*p != '\\' || plEnd - p < 2 || p[1] != 'u')
+        // The bytes up to the next "\\" as they are.
+        const std::size_t nRoom = std::min(std::size_t(plEnd - p), std::size_t(plOutEnd - plOut));
+        std::size_t nPlain = 0;
+        while (nPlain < nRoom && p[nPlain] != '\\')
         {
-            *plOut++ = char16_t((unsigned char)*p++);
+            plOut[nPlain] = char16_t((unsigned char)p[nPlain]);
+            ++nPlain;
+        }
+        p += nPlain;
+        plOut += nPlain;
+        if (nPlain == nRoom)
+            break;
+        if (plEnd - p < 2 || p[1] != 'u')
+        {
+            *plOut++ = u'\\';
+            ++p;
             continue;
         }
         unsigned alCode = 0;

@@ -148,6 +148,8 @@ TEST(KivexEscapeTest, NamesOutsidePrintableAscii)
     EXPECT_EQ(EscapeText("\x80"), "\\u20AC");
     EXPECT_EQ(UnescapeText("A\\u0020\\u00E9"), u"A \u00E9");
     EXPECT_EQ(UnescapeText("\\u41xyz"), u"Az");
+    // A "\\" without "u" stands for itself.
+    EXPECT_EQ(UnescapeText("a\\b\\\\u0041\\"), u"a\\b\\A\\");
     // An escape cut short by the end of the text.
     EXPECT_EQ(UnescapeText("a\\u12"), u"a\u0012");
     EXPECT_EQ(UnescapeText("x\\u"), std::u16string(u"x") + char16_t(0));
