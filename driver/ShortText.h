@@ -45,8 +45,7 @@ private:
             std::memcpy(amChars.data(), axText.data(), amSize);
     }
 
-    // Only the first amSize characters are ever read: the rest is not filled.
     std::uint8_t amSize = 0;
-    std::array<char, N> amChars;
+    std::array<char, N> amChars{};
 };
 } // namespace Kivex
