@@ -96,7 +96,7 @@ inline unsigned DigitValue(char c)
     return unsigned((unsigned char)c) - '0';
 }
 
-// The parts between commas of a text that a "," and two NUL bytes follow.
+// The parts between commas of a text that a "," and a NUL byte follow.
 std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
 {
     float* plValue = axValues.data();
@@ -105,30 +105,39 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
         ++p;
     while (plValue < plValuesEnd)
     {
-        // Most parts are as UnsignedReal takes them and end with a ",",
-        // read here in one loop: the digits, then a "," or a point. Too many digits wrap
-        // around and the part goes the other way, as does the NUL byte after
-        // the last part.
+        // Most parts are as UnsignedReal takes them and end with a ",": the
+        // digits, then a "," or a point and more digits. Too many digits
+        // wrap around and the part goes the other way, as does the NUL byte
+        // after the last part.
         const char* const plStart = p;
         unsigned nValue = DigitValue(p[0]);
-        unsigned nDigit = DigitValue(p[1]);
+        unsigned nDigit;
+        bool bLong = false;
         if (nValue > 9)
             goto other;
-        if (nDigit > 9)
-            ++p;
+        // Up to three digits without a loop; more than seven go the other way.
+        if ((nDigit = DigitValue(p[1])) > 9)
+            p += 1;
         else
         {
             nValue = nValue * 10 + nDigit;
-            p += 2;
-            while ((nDigit = DigitValue(*p)) <= 9)
+            if ((nDigit = DigitValue(p[2])) > 9)
+                p += 2;
+            else
             {
                 nValue = nValue * 10 + nDigit;
-                ++p;
+                p += 3;
+                while ((nDigit = DigitValue(*p)) <= 9)
+                {
+                    nValue = nValue * 10 + nDigit;
+                    ++p;
+                }
+                bLong = p - plStart > 7;
             }
         }
         if (*p == ',')
         {
-            if (p - plStart > 7)
+            if (bLong)
                 goto other;
             *plValue = float(int(nValue));
         }
@@ -178,12 +187,10 @@ std::size_t ReadReals(std::string_view axText, std::span<float> axValues)
 {
     if (axText.size() < QUICK_TEXT_MAX)
     {
-        // QuickReals reads a byte past the NUL.
-        char alText[QUICK_TEXT_MAX + 3];
+        char alText[QUICK_TEXT_MAX + 2];
         std::memcpy(alText, axText.data(), axText.size());
         alText[axText.size()] = ',';
         alText[axText.size() + 1] = '\0';
-        alText[axText.size() + 2] = '\0';
         return QuickReals(alText, alText + axText.size(), axValues);
     }
     std::size_t nCount = 0;

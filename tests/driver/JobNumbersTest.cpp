@@ -126,6 +126,8 @@ TEST(JobNumbers, ListPartsAtTheLimitsOfTheQuickPaths)
     const std::vector<std::string> alParts = {"1234567", "12345678", "123456.7", "1234567.8", "0.000001",
                                               "0.0000001", "00000012", "-5", "-0.125", "7.", "12x3",
                                               "3.5.1", "9999999", "0.9999999", "16777217", "4",
+                                              // A point after one, two, three and four digits.
+                                              "1.5", "12.", "12.25", "123.", "123.125", "1234.", "1234.5",
                                               // Digit runs long enough to wrap a 32-bit sum.
                                               "4294967306", "0.04294967306", "42949.67306", "99999999999999999999"};
     std::string alLine;
