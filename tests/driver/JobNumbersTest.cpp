@@ -16,15 +16,17 @@ using namespace Kivex;
 
 namespace
 {
+// As ReadReal reads the text: a "+" before the number is passed over.
 float FromChars(const std::string& rxText)
 {
+    const std::size_t nStart = rxText.starts_with('+') ? 1 : 0;
     float xValue = 0.0f;
-    std::from_chars(rxText.data(), rxText.data() + rxText.size(), xValue);
+    std::from_chars(rxText.data() + nStart, rxText.data() + rxText.size(), xValue);
     return xValue;
 }
 
 // Short decimals of every shape the quick path takes and some it leaves:
-// up to nine digits, a point anywhere, a sign.
+// up to nine digits, a point anywhere or at the end, a sign.
 std::vector<std::string> GeneratedNumbers()
 {
     std::mt19937 alRandom(43);
@@ -32,7 +34,8 @@ std::vector<std::string> GeneratedNumbers()
     for (int i = 0; i < 200000; ++i)
     {
         const int nDigits = 1 + int(alRandom() % 9);
-        std::string alText = alRandom() % 4 == 0 ? "-" : "";
+        const unsigned nSign = alRandom() % 16;
+        std::string alText = nSign < 4 ? "-" : nSign == 4 ? "+" : "";
         const int nPoint = int(alRandom() % unsigned(nDigits + 1));
         for (int d = 0; d < nDigits; ++d)
         {
@@ -40,6 +43,8 @@ std::vector<std::string> GeneratedNumbers()
                 alText += '.';
             alText += char('0' + alRandom() % 10);
         }
+        if ((nPoint == 0 || nPoint == nDigits) && alRandom() % 8 == 0)
+            alText += '.';
         axTexts.push_back(alText);
     }
     return axTexts;
