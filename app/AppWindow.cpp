@@ -1,12 +1,20 @@
 #include "app/AppWindow.h"
 
+#include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/LogFile.h"
+#include "platform/base/AccessControl.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/DragServer.h"
+#include "platform/instrument/ui/ColorDrop.h"
+#include "platform/objdb/PtDate.h"
+#include "platform/users/AccessRights.h"
+#include "platform/util/ui/TORVELApp.h"
+#include "views/base/MyMDIWindow.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppName.h"
 #include "platform/util/UserConfig.h"
@@ -143,4 +151,55 @@ void AppWindow::Deactivate()
 {
     WorkWindow::Deactivate();
     JobHandler::Instance().EnableInstrumentMeasuring(false);
+}
+
+bool AppWindow::QueryDrop(DropEvent&)
+{
+    if (!AccessControl::UserHasAccessRight(AccessRights::TW_Samples_HueRelay()))
+        return false;
+    const uint32_t alCxf = Exchange::RegisterFormatName(String("CXF"));
+    if (RegisterTopWindow::GetActiveTopWindow() != this)
+        return false;
+    if (const auto* plDisplay = dynamic_cast<MyMDIWindow*>(MDIApplication::GetActiveWindow());
+        plDisplay && plDisplay->IsDragSource())
+        return false;
+    for (uint16_t alItem = 0; alItem < DragServer::GetItemCount(); ++alItem)
+        if (DragServer::HasFormat(alItem, FORMAT_STRING) || DragServer::HasFormat(alItem, FORMAT_FILE) ||
+            DragServer::HasFormat(alItem, alCxf))
+            return true;
+    return false;
+}
+
+bool AppWindow::Drop(const DropEvent& rxEvent)
+{
+    ToTop(0);
+    const boost::shared_ptr<Auftrag> alJob = JobHandler::GetCurrentJob();
+    if (!alJob)
+        return false;
+    ColorDrop alColour;
+    alColour.SetFilter(alJob->MakeMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType());
+    if (alColour.Drop(rxEvent))
+    {
+        TPtMesswert alValue = alColour.GetMeasurementValue();
+        if (alValue.IsSpectrum())
+        {
+            alValue.SetDate(PtDate());
+            alValue.SetTime(PtTime());
+            rmTWModel.AddMeasurement(alValue);
+        }
+        return true;
+    }
+    bool alHanded = false;
+    for (uint16_t alItem = 0; alItem < DragServer::GetItemCount(); ++alItem)
+    {
+        if (!DragServer::HasFormat(alItem, FORMAT_FILE))
+            continue;
+        const String alPath = DragServer::PasteFile(alItem);
+        if (alPath.IsEmpty())
+            continue;
+        if (TORVELApp* plApp = TORVELApp::GetApp())
+            plApp->ImportFile(alPath.ToStdString());
+        alHanded = true;
+    }
+    return alHanded;
 }

@@ -29,6 +29,10 @@ public:
     // Measurements at the instrument are taken only while the window is active.
     void Activate() override;
     void Deactivate() override;
+    // Text, files and dropped colours are taken while no dialog is open; a
+    // colour goes to the open job, files are imported by their extension.
+    bool QueryDrop(DropEvent& rxEvent) override;
+    bool Drop(const DropEvent& rxEvent) override;
 
     void UpdateTitle();
     // Lost while the bar has no items (before the first layout).

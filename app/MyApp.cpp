@@ -1,29 +1,28 @@
 #include "app/MyApp.h"
 
+#include "app/AppExchangeServices.h"
 #include "app/AppFolders.h"
+#include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
 #include "app/ArgumentList.h"
 #include "app/ExitSignals.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
+#include "dialogs/objectIdInfoModeless.h"
 #include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
 #include "exchange/backup/BackupRestore.h"
-#include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "model/ApplicationModel.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/ModelAppServices.h"
-#include "model/SavePresetsDialog.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
 #include "platform/gui/QtBoxRunner.h"
 #include "platform/gui/FileDialog.h"
-#include "platform/instrument/TPtMesswert.h"
 #include "platform/instrument/ui/InstrumentGuiThread.h"
 #include "platform/objdb/DBServer.h"
-#include "platform/objui/HueRelay.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/ApplicationVersion.h"
 #include "platform/util/OSInfo.h"
@@ -35,14 +34,9 @@
 #include "platform/util/ui/GuiVisualizerDisplays.h"
 #include "platform/util/ui/UILogger.h"
 #include "ui/layouts/WindowPlacement.h"
-#include "ui/menu/AuftragMenu.h"
 #include "ui/menu/MainMenu.h"
-#include "ui/panel/BarAccess.h"
-#include "ui/panel/ControlPannel.h"
 #include "ui/panel/MainBars.h"
-#include "ui/tabs/TabControl.h"
 #include "views/frame/WindowListServices.h"
-#include "views/print/WindowPrinting.h"
 
 #include <boost/make_shared.hpp>
 
@@ -53,68 +47,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// What the model and the windows ask of the main window.
-class AppFrameServices : public FrameServices
-{
-public:
-    explicit AppFrameServices(MyApp& rxApp) : rmApp(rxApp) {}
-    void RebuildDisplayWindows() override
-    {
-        if (AppWindow* plWindow = rmApp.GetMainWindow())
-            plWindow->ModelChanged("");
-    }
-    void UpdateDisplayWindows() override { GetWindowList().UpdateAll(); }
-    void SetStatusText(int axItem, const String& rxText) override
-    {
-        if (AppWindow* plWindow = rmApp.GetMainWindow())
-            plWindow->SetStatusText(uint16_t(axItem), rxText);
-    }
-    void ClearStatusTexts() override
-    {
-        if (AppWindow* plWindow = rmApp.GetMainWindow())
-            plWindow->ClearStatusTexts();
-    }
-    void RefreshNavigation() override
-    {
-        if (ControlPannel* plPanel = GetControlPanel())
-            plPanel->GetNavigationControl().UpdateSampleFields();
-        if (TabControl* plTabs = GetTabControl())
-            plTabs->Refresh();
-    }
-    bool AskPresetName(String& rxName, bool& rxDefault) override
-    {
-        SavePresetsDialog alDialog(rmApp.GetMainWindow(), &rxName, &rxDefault);
-        return alDialog.Execute() == 1;
-    }
-    void PrintActiveWindow() override { WindowPrinting::PrintCurrentWindow(); }
-    void PrintAllWindows() override { WindowPrinting::PrintAllWindows(); }
-    void PrintScreenCopy() override
-    {
-        if (AppWindow* plWindow = rmApp.GetMainWindow())
-            WindowPrinting::PrintScreenCopy(*plWindow);
-    }
-    void RemoveAllDisplayWindows() override { GetWindowList().Windows().clear(); }
-    void DispatchJobMenuItem(int axItem) override
-    {
-        if (MainMenu* plBar = rmApp.GetMainMenu())
-            plBar->GetAuftragMenu().ExecuteCommand(uint16_t(axItem));
-    }
-    // One sample with tolerance from the colour-data service; another kind of
-    // object becomes an empty entry.
-    bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override
-    {
-        const boost::shared_ptr<objectId> plObject =
-            HueRelay::Instance().GetObject(SampleWithToleranceHueRelayAdapter::OBJECT_TYPE);
-        if (!plObject)
-            return false;
-        rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(plObject));
-        return true;
-    }
-
-private:
-    MyApp& rmApp;
-};
-
 void LogStartup(const std::string& rxText)
 {
     LogFile::Instance().Write(rxText, "Startup");
@@ -219,6 +151,7 @@ void MyApp::CreateMainWindow()
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
+    ExchangeServices::Install(boost::make_shared<AppExchangeServices>());
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -235,6 +168,10 @@ void MyApp::CreateMainWindow()
     pmAppWindow->Show();
     if (!IsSilentStart())
         pmAppWindow->ToTop();
+    pmInfoWindow = std::make_unique<MessWertInfoModeless>(pmAppWindow.get(), boost::shared_ptr<objectId>(), String(),
+                                                          String());
+    SetMeasurementInfoWindow(pmInfoWindow.get());
+    pmInfoWindow->Hide();
     pmModel->LoadPresets((fs::path(AppDir::Instance()->GetResourceDir()) / "DefaultPresets.xml").string());
     JobHandler::Instance().StartInstrumentMeasuring();
 }
@@ -339,6 +276,8 @@ void MyApp::Shutdown()
     Application::Wait(true);
     THSetting::Instance().SaveProperties();
     pmPlacement.reset();
+    SetMeasurementInfoWindow(nullptr);
+    pmInfoWindow.reset();
     LogFile::Instance().RemoveListeners();
     Application::ChangeAppMenu(nullptr);
     delete pmMainMenu;
@@ -348,6 +287,7 @@ void MyApp::Shutdown()
     InstallWindowList(nullptr);
     pmWindowList.reset();
     DisplayServices::Install({});
+    ExchangeServices::Install({});
     Editors::Install({});
     FrameServices::Install({});
 }

@@ -1,7 +1,8 @@
 // The main window's bars offscreen: one Ctrl+Right that updates the control
 // panel, the navigation bar and the tabs on a QuickCompare job of 20 series
 // x 1,000 samples under the filter "today" (display windows excluded), and
-// 100 series tabs rebuilt.
+// 100 series tabs rebuilt. The Ctrl+Right runs once with every sample of
+// today and once with each series' first half measured the day before.
 
 #include "bench/BenchReport.h"
 
@@ -17,6 +18,7 @@
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/objdb/PtDate.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/panel/MainBars.h"
 #include "ui/tabs/TabControl.h"
@@ -27,7 +29,7 @@ namespace
 {
 struct Bars
 {
-    explicit Bars(int axSeries, int axSamples)
+    Bars(int axSeries, int axSamples, int axOlder = 0)
     {
         guiqt::EnsureQtApplication();
         pmModel = boost::make_shared<TintWardenModel>();
@@ -38,7 +40,12 @@ struct Bars
         {
             auto plSerie = boost::make_shared<Serie>(TPtMesswert());
             for (int n = 0; n < axSamples; ++n)
-                plSerie->AddSample(boost::make_shared<Sample>(TPtMesswert()));
+            {
+                auto plSample = boost::make_shared<Sample>(TPtMesswert());
+                if (n < axOlder)
+                    plSample->SetDate(PtDate(2001, 1, 1));
+                plSerie->AddSample(plSample);
+            }
             plJob->GetSeries().push_back(plSerie);
         }
         plJob->GetEinstellung().GetFilterData().FilterMode = F_Today;
@@ -61,9 +68,9 @@ struct Bars
     std::unique_ptr<MainBars> pmBars;
 };
 
-void BM_CtrlRight20x1000(benchmark::State& rxState)
+void CtrlRight(benchmark::State& rxState, int axOlder)
 {
-    Bars alBars(20, 1000);
+    Bars alBars(20, 1000, axOlder);
     NavigationControl& rlNavigation = alBars.pmBars->GetControlPanel().GetNavigationControl();
     const boost::shared_ptr<Auftrag> plJob = alBars.pmModel->GetCurrentJob();
     for (auto _ : rxState)
@@ -73,6 +80,9 @@ void BM_CtrlRight20x1000(benchmark::State& rxState)
         alBars.pmBars->GetTabControl().Refresh();
     }
 }
+
+void BM_CtrlRight20x1000(benchmark::State& rxState) { CtrlRight(rxState, 0); }
+void BM_CtrlRight20x1000HalfOlder(benchmark::State& rxState) { CtrlRight(rxState, 500); }
 
 void BM_Rebuild100Tabs(benchmark::State& rxState)
 {
@@ -86,6 +96,7 @@ void BM_Rebuild100Tabs(benchmark::State& rxState)
 }
 
 BENCHMARK(BM_CtrlRight20x1000)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_CtrlRight20x1000HalfOlder)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Rebuild100Tabs)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
@@ -94,6 +105,8 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 3, alReporter);
     std::printf("\nCtrl+Right on 20x1000: %.3f ms (goal <= 1 ms)\n", alReporter.Median("BM_CtrlRight20x1000"));
+    std::printf("Ctrl+Right on 20x1000, half of each series older: %.3f ms (goal <= 1 ms)\n",
+                alReporter.Median("BM_CtrlRight20x1000HalfOlder"));
     std::printf("100 tabs rebuilt: %.2f ms (goal <= 20 ms)\n", alReporter.Median("BM_Rebuild100Tabs"));
     benchmark::Shutdown();
     return 0;

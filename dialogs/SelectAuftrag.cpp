@@ -1,5 +1,6 @@
 #include "dialogs/SelectAuftrag.h"
 
+#include "dialogs/AuftragObjectInfoDialog.h"
 #include "dialogs/JobDBModel.h"
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
@@ -9,6 +10,7 @@
 #include "domain/ExchangeServices.h"
 #include "domain/Kunde.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/Assertion.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/storage/ImportExportFormat.h"
@@ -49,8 +51,20 @@ SelectAuftrag::SelectAuftrag(Window*, JobDBModel& rxModel, const MeasuringCondit
     : SelectObjectsModelDialog(rxModel), rmJobs(rxModel), amCondition(rxCondition)
 {
     SetClassType(ClassIDs::AuftragId, true);
-    if (GetFilterLabel().IsVisible())
+    const std::vector<std::string> alFilters = rmJobs.GetFilters();
+    if (!alFilters.empty())
+    {
+        ListBox& rlFilters = GetFilterListBox();
+        rlFilters.Clear();
         GetFilterLabel().SetText(TextSegment("ClientInfo")[1] + String(":"));
+        GetFilterLabel().Show();
+        Bitmap alIcon;
+        Kunde().GetIcon(alIcon, 0);
+        for (const std::string& rlFilter : alFilters)
+            rlFilters.InsertEntry(String(rlFilter), alIcon);
+        rlFilters.Show();
+    }
+    AddInstrumentButtons();
 }
 
 SelectAuftrag::~SelectAuftrag() = default;
@@ -63,8 +77,15 @@ boost::shared_ptr<ObjectImportCheckInterface> SelectAuftrag::CreateObjectImportC
 void SelectAuftrag::PostProcessImportedObjects(Objects& rxObjects)
 {
     for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
-        if (const auto alJob = boost::dynamic_pointer_cast<AuftragId>(rlObject))
-            alJob->SetKunde(rmJobs.GetCustomer());
+    {
+        const auto alJob = boost::dynamic_pointer_cast<AuftragId>(rlObject);
+        if (!alJob)
+        {
+            ShowAssertionDialog("plAuftragId.get() != 0", "slctauft", __LINE__);
+            continue;
+        }
+        alJob->SetKunde(rmJobs.GetCustomer());
+    }
 }
 
 ClassIDTYPE SelectAuftrag::GetObjectType()
@@ -108,10 +129,22 @@ bool SelectAuftrag::IsReadOnly(const objectId& rxObject)
 void SelectAuftrag::RefreshButtons()
 {
     SelectObjectsModelDialog::RefreshButtons();
-    if (PushButton* plNew = GetButton(SELECTFLAG_NEW))
-        rmJobs.IsFunctionAvailable(SELECT_NEW) ? plNew->Enable() : plNew->Disable();
-    if (PushButton* plImport = GetButton(SELECTFLAG_IMPORT))
-        rmJobs.IsFunctionAvailable(SELECT_IMPORT) ? plImport->Enable() : plImport->Disable();
+    EnableButton(SELECTFLAG_NEW, rmJobs.IsFunctionAvailable(SELECT_NEW));
+    EnableButton(SELECTFLAG_IMPORT, rmJobs.IsFunctionAvailable(SELECT_IMPORT));
+    EnableButton(LOAD_FROM_INSTRUMENT, rmJobs.IsFunctionAvailable(SELECT_IMPORT));
+}
+
+boost::shared_ptr<DBObjectInfoDialog> SelectAuftrag::CreateInfoDialog()
+{
+    auto alPane = boost::make_shared<AuftragObjectInfoDialog>(this);
+    alPane->SetInfoLink(Link(this, &SelectAuftrag::InfoLinkHdl));
+    return alPane;
+}
+
+long SelectAuftrag::InfoLinkHdl(void*)
+{
+    ShowInfo();
+    return 0;
 }
 
 String SelectAuftrag::ListBoxItemText(objectId& rxObject)

@@ -3,10 +3,13 @@
 // of all (each then with its customer's name), new and imported jobs only
 // while a customer is chosen, jobs of a foreign data-access group, open as
 // the current job or locked elsewhere shown read-only and never stored.
+// When the instrument's job file functions are installed, two buttons send
+// the selected jobs to the instrument and load its job for the customer.
 
 #include "dialogs/SelectObjectsModelDialog.h"
 #include "platform/colour/MeasuringCondition.h"
 
+class AuftragId;
 class JobDBModel;
 
 class SelectAuftrag : public SelectObjectsModelDialog
@@ -25,6 +28,8 @@ public:
     boost::shared_ptr<CXFExporter> GetCXFExporter() override;
     bool IsReadOnly(const objectId& rxObject) override;
     void RefreshButtons() override;
+    // The job information pane; its link shows the detailed information.
+    boost::shared_ptr<DBObjectInfoDialog> CreateInfoDialog() override;
     String ListBoxItemText(objectId& rxObject) override;
     ImportExportFormats GetExportFormats() override;
     ImportExportFormats GetImportFormats() override;
@@ -37,8 +42,23 @@ public:
     // Deletes a customer "Default" left without standards and jobs; the
     // in-use check sees every group's objects.
     static void RemoveUnusedDefaultCustomer();
+    long InfoLinkHdl(void*);
+
+    // The instrument buttons' ids.
+    static constexpr long LOAD_FROM_INSTRUMENT = 0xf76f;
+    static constexpr long SEND_TO_INSTRUMENT = 0xf76e;
+    // Sends each selected job, reloaded, to the instrument.
+    long SaveJobsToQ27Hdl(void*);
+    // Loads the instrument's job as a new job of the chosen customer; a name
+    // that a job of a same-named customer bears is asked about.
+    long LoadJobFromQ27Hdl(void*);
+    std::vector<boost::shared_ptr<AuftragId>> GetSelectedJobs(PtLockMode axMode);
 
 private:
+    void AddInstrumentButtons();
+    // The name the loaded job is stored under; false when the user stopped.
+    bool AcceptJobName(String& rxName);
+
     JobDBModel& rmJobs;
     MeasuringCondition amCondition;
 };

@@ -521,17 +521,19 @@ void Auftrag::FilterSerie(Serie& rxSerie, const FilterData& rxFilter) const
 
 void Auftrag::FilterByDate(const Serie& rxSerie, const PtDate& rxDay, int& rxMin, int& rxMax) const
 {
+    // The first match from either end; the samples between need no look.
     const Serie::SampleList& rlSamples = rxSerie.GetSamples();
-    bool alFound = false;
-    for (int alPos = int(rlSamples.size()) - 1; alPos >= 0; --alPos)
-    {
-        if (!(rlSamples[alPos]->GetDate() == rxDay))
-            continue;
-        rxMin = alPos;
-        if (!alFound)
-            rxMax = alPos;
-        alFound = true;
-    }
+    const int alCount = int(rlSamples.size());
+    int alFirst = 0;
+    while (alFirst < alCount && !(rlSamples[alFirst]->GetDate() == rxDay))
+        ++alFirst;
+    if (alFirst == alCount)
+        return;
+    int alLast = alCount - 1;
+    while (!(rlSamples[alLast]->GetDate() == rxDay))
+        --alLast;
+    rxMin = alFirst;
+    rxMax = alLast;
 }
 
 void Auftrag::FilterByDateTimeRange(const Serie& rxSerie, const FilterData& rxFilter, int& rxMin, int& rxMax) const

@@ -26,8 +26,11 @@ short ScriptedBoxRunner::Run(const BoxRequest& rxRequest)
         amOnUnexpected("unexpected " + alWhat);
         return alCancel;
     }
-    short alAnswer = amAnswers.front();
+    const Answer alScripted = std::move(amAnswers.front());
     amAnswers.pop_front();
+    if (alScripted.amWhileShown)
+        alScripted.amWhileShown();
+    const short alAnswer = alScripted.amAnswer;
     auto alPossible = BoxAnswersForStyle(rxRequest.amStyle);
     if (std::find(alPossible.begin(), alPossible.end(), alAnswer) == alPossible.end())
     {

@@ -21,7 +21,13 @@ public:
     // Installs a new runner for the lifetime of the returned pointer's scope use.
     static boost::shared_ptr<ScriptedBoxRunner> InstallNew(UnexpectedHandler axOnUnexpected = {});
 
-    void Expect(short axAnswer) { amAnswers.push_back(axAnswer); }
+    void Expect(short axAnswer) { amAnswers.push_back({axAnswer, {}}); }
+    // Runs axWhileShown while the box stands, as a user could choose a
+    // command then, and answers after it.
+    void Expect(short axAnswer, std::function<void()> axWhileShown)
+    {
+        amAnswers.push_back({axAnswer, std::move(axWhileShown)});
+    }
     short Run(const BoxRequest& rxRequest) override;
 
     const std::vector<BoxRequest>& Shown() const { return amShown; }
@@ -30,6 +36,11 @@ public:
 
 private:
     UnexpectedHandler amOnUnexpected;
-    std::deque<short> amAnswers;
+    struct Answer
+    {
+        short amAnswer;
+        std::function<void()> amWhileShown;
+    };
+    std::deque<Answer> amAnswers;
     std::vector<BoxRequest> amShown;
 };

@@ -62,6 +62,8 @@ bool BitmapTable::Exists(const Bitmap& rxBitmap) { return rxBitmap.GetPixels() |
 
 Size BitmapTable::GetSizePixel(const Bitmap& rxBitmap)
 {
+    if (rxBitmap.GetPixels())
+        return rxBitmap.GetPixels()->GetSizePixel();
     guiqt::EnsureQtApplication();
     return guiqt::FromQ(guiqt::ImageOf(rxBitmap).size());
 }

@@ -51,11 +51,13 @@ QImage ToQImage(const BitmapPixels& rxPixels)
 {
     Size alSize = rxPixels.GetSizePixel();
     QImage alImage(int(alSize.Width()), int(alSize.Height()), QImage::Format_RGB32);
-    for (int y = 0; y < alImage.height(); ++y)
+    const int alWidth = alImage.width();
+    const int alHeight = alImage.height();
+    for (int y = 0; y < alHeight; ++y)
     {
         auto* plLine = reinterpret_cast<QRgb*>(alImage.scanLine(y));
-        const uint32_t* plSource = rxPixels.Rgb().data() + std::size_t(y) * std::size_t(alImage.width());
-        for (int x = 0; x < alImage.width(); ++x)
+        const uint32_t* plSource = rxPixels.Rgb().data() + std::size_t(y) * std::size_t(alWidth);
+        for (int x = 0; x < alWidth; ++x)
             plLine[x] = 0xFF000000u | plSource[x];
     }
     return alImage;
@@ -64,12 +66,14 @@ QImage ToQImage(const BitmapPixels& rxPixels)
 BitmapPixels FromQImage(const QImage& rxImage)
 {
     QImage alImage = rxImage.convertToFormat(QImage::Format_RGB32);
-    BitmapPixels alPixels(Size(alImage.width(), alImage.height()), Color());
-    for (int y = 0; y < alImage.height(); ++y)
+    const int alWidth = alImage.width();
+    const int alHeight = alImage.height();
+    BitmapPixels alPixels(Size(alWidth, alHeight), Color());
+    for (int y = 0; y < alHeight; ++y)
     {
         const auto* plLine = reinterpret_cast<const QRgb*>(alImage.constScanLine(y));
-        uint32_t* plTarget = alPixels.Rgb().data() + std::size_t(y) * std::size_t(alImage.width());
-        for (int x = 0; x < alImage.width(); ++x)
+        uint32_t* plTarget = alPixels.Rgb().data() + std::size_t(y) * std::size_t(alWidth);
+        for (int x = 0; x < alWidth; ++x)
             plTarget[x] = plLine[x] & 0x00FFFFFFu;
     }
     return alPixels;

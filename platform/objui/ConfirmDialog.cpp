@@ -32,3 +32,27 @@ bool ConfirmDialog::DoConfirm(const std::vector<boost::shared_ptr<objectId>>& rx
     alBox.SetText(TextSegment("SelectObjects")[14]);
     return alBox.Execute() == RET_YES;
 }
+
+int DeleteConfirmedObjects(Window* pxParent, const std::vector<boost::shared_ptr<objectId>>& rxObjects,
+                           const std::function<void()>& axDeleted)
+{
+    if (rxObjects.empty())
+        return 0;
+    const TextSegment alTexts("SelectObjects");
+    if (!ConfirmDialog(pxParent, alTexts[15]).DoConfirm(rxObjects))
+        return 0;
+    int alDeleted = 0;
+    String alFailed;
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+    {
+        if (rlObject->Delete() == PT_OK)
+            ++alDeleted;
+        else
+            alFailed += String("\n") + rlObject->GetBezeichnung();
+    }
+    if (axDeleted)
+        axDeleted();
+    if (!alFailed.IsEmpty())
+        ErrorBox(pxParent, WB_OK, alTexts[16] + alFailed).Execute();
+    return alDeleted;
+}

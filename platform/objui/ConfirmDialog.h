@@ -6,6 +6,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
+
 #include <vector>
 
 class Window;
@@ -26,3 +28,9 @@ private:
     Window* pmParent;
     String amQuestion;
 };
+
+// Asks for the confirmation of deleting the objects (none for no objects),
+// deletes each on its own, runs axDeleted, then names those that could not
+// be deleted in a box. The number deleted.
+int DeleteConfirmedObjects(Window* pxParent, const std::vector<boost::shared_ptr<objectId>>& rxObjects,
+                           const std::function<void()>& axDeleted);

@@ -23,6 +23,9 @@ public:
     // Narrows the query to the filter's patterns.
     void Apply(ObjectIdQuery& rxQuery) const;
     bool IsEmpty() const { return amName.IsEmpty() && amInfo.IsEmpty(); }
+    // Whether the additional-information pattern is a condition: anything
+    // but "*" (the empty pattern included) counts as one.
+    bool IsFilterBeschreibung() const { return amInfo != String("*"); }
 
     const String& GetName() const { return amName; }
     void SetName(const String& rxPattern) { amName = rxPattern; }

@@ -75,6 +75,7 @@ public:
         return T();
     }
     RadioButton& GetChoice(std::size_t axIndex) { return *amChoices.at(axIndex).first; }
+    std::size_t GetChoiceCount() const { return amChoices.size(); }
 
     // Places the prompt, the choices and the bar; Execute does it first.
     void Layout()

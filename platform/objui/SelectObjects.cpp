@@ -2,6 +2,7 @@
 
 #include "platform/base/Boxes.h"
 #include "platform/base/WaitHandler.h"
+#include "platform/gui/BitmapTable.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/objectId.h"
@@ -11,12 +12,14 @@
 #include "platform/objui/ObjectFilter.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
+#include "platform/util/MyPrinter.h"
 #include "platform/util/TextFenster.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/WindowPlacer.h"
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -34,6 +37,9 @@ constexpr ButtonKind BUTTONS[] = {
 };
 constexpr long BUTTON_WIDTH = 120;
 constexpr long BUTTON_HEIGHT = 26;
+constexpr long BUTTON_SPACING = 6;
+// A button with an image: the image and a margin.
+constexpr long IMAGE_MARGIN = 2;
 constexpr long MARGIN = 10;
 // The CxF choice of an export: its version code.
 constexpr int CXF3_VERSION = 3;
@@ -85,13 +91,14 @@ SelectObjects::SelectObjects(Window* pxParent, const String& rxTitle, const Help
     amSortLabel.SetText(alTexts[13]);
     for (const ButtonKind& rlKind : BUTTONS)
     {
-        if (!(axFlags & rlKind.amFlag))
+        // The information button is the card index's own: always there.
+        if (!(axFlags & rlKind.amFlag) && rlKind.amFlag != SELECTFLAG_INFO)
             continue;
         auto plButton = std::make_unique<PushButton>(this);
         plButton->SetText(alTexts[rlKind.amText]);
         plButton->SetClickHdl(Link(this, &SelectObjects::ButtonHdl));
         plButton->Show();
-        amButtons.emplace_back(rlKind.amFlag, std::move(plButton));
+        amButtons.push_back({rlKind.amFlag, std::move(plButton), 0, BUTTON_HEIGHT, Bitmap(), Bitmap()});
     }
     pmList->SetSelectHdl(Link([this](void* pxList) { return HighlightItemHdl(static_cast<ListBox*>(pxList)); }));
     pmList->SetDoubleClickHdl(Link(this, &SelectObjects::ListDoubleClickHdl));
@@ -119,10 +126,12 @@ void SelectObjects::Layout(int axWidth, int axHeight)
     const long alTop = MARGIN + 18 + 24 + MARGIN;
     pmList->SetPosSizePixel(Point(MARGIN, alTop), Size(alListWidth, axHeight - alTop - MARGIN));
     long alY = alTop;
-    for (auto& rlButton : amButtons)
+    for (ButtonEntry& rlButton : amButtons)
     {
-        rlButton.second->SetPosSizePixel(Point(axWidth - BUTTON_WIDTH - MARGIN, alY), Size(BUTTON_WIDTH, BUTTON_HEIGHT));
-        alY += BUTTON_HEIGHT + 6;
+        alY += rlButton.amGap;
+        rlButton.pmButton->SetPosSizePixel(Point(axWidth - BUTTON_WIDTH - MARGIN, alY),
+                                           Size(BUTTON_WIDTH, rlButton.amHeight));
+        alY += rlButton.amHeight + BUTTON_SPACING;
     }
 }
 
@@ -131,35 +140,72 @@ void SelectObjects::SetClassType(ClassIDTYPE axClassID, bool)
     amClassType = axClassID;
 }
 
-PushButton* SelectObjects::AddButton(const String& rxText, long axFlag, const Link& rxLink)
+PushButton* SelectObjects::AddButton(const String& rxText, long axFlag, const Link& rxLink, const Bitmap& rxImage,
+                                     const Bitmap& rxDisabledImage)
 {
     auto plButton = std::make_unique<PushButton>(this);
-    plButton->SetText(rxText);
     plButton->SetClickHdl(Link(this, &SelectObjects::ButtonHdl));
+    long alHeight = BUTTON_HEIGHT;
+    // A button with an image shows the image; its text is the quick help.
+    if (rxImage.IsEmpty())
+        plButton->SetText(rxText);
+    else
+    {
+        plButton->SetQuickHelpText(rxText);
+        plButton->SetImage(rxImage);
+        alHeight = std::max(alHeight, long(BitmapTable::GetSizePixel(rxImage).Height()) + IMAGE_MARGIN);
+    }
     plButton->Show();
     PushButton* plResult = plButton.get();
-    amButtons.emplace_back(axFlag, std::move(plButton));
+    auto alAt = amButtons.end();
+    if (amCursor != 0)
+        alAt = std::find_if(amButtons.begin(), amButtons.end(),
+                            [this](const ButtonEntry& rxEntry) { return rxEntry.amFlag == amCursor; });
+    amButtons.insert(alAt, {axFlag, std::move(plButton), amPendingGap, alHeight, rxImage, rxDisabledImage});
+    amPendingGap = 0;
+    // The id is the button's own; the dialog's flags stay as given.
     amExtraLinks[axFlag] = rxLink;
-    amFlags |= axFlag;
     const Size alSize = GetOutputSizePixel();
     Layout(int(alSize.Width()), int(alSize.Height()));
     return plResult;
 }
 
+void SelectObjects::SetCursor(long axBeforeFlag)
+{
+    amCursor = axBeforeFlag;
+}
+
+void SelectObjects::AddGap(long axPixels)
+{
+    amPendingGap += axPixels;
+}
+
+void SelectObjects::EnableButton(long axFlag, bool axEnable)
+{
+    for (ButtonEntry& rlButton : amButtons)
+    {
+        if (rlButton.amFlag != axFlag)
+            continue;
+        axEnable ? rlButton.pmButton->Enable() : rlButton.pmButton->Disable();
+        if (!rlButton.amDisabledImage.IsEmpty())
+            rlButton.pmButton->SetImage(axEnable ? rlButton.amImage : rlButton.amDisabledImage);
+    }
+}
+
 PushButton* SelectObjects::GetButton(long axFlag) const
 {
-    for (const auto& rlButton : amButtons)
-        if (rlButton.first == axFlag)
-            return rlButton.second.get();
+    for (const ButtonEntry& rlButton : amButtons)
+        if (rlButton.amFlag == axFlag)
+            return rlButton.pmButton.get();
     return nullptr;
 }
 
 long SelectObjects::ButtonHdl(void* pxButton)
 {
     long alFlag = 0;
-    for (const auto& rlButton : amButtons)
-        if (rlButton.second.get() == pxButton)
-            alFlag = rlButton.first;
+    for (const ButtonEntry& rlButton : amButtons)
+        if (rlButton.pmButton.get() == pxButton)
+            alFlag = rlButton.amFlag;
     auto alExtra = amExtraLinks.find(alFlag);
     if (alExtra != amExtraLinks.end())
         return alExtra->second.Call(pxButton);
@@ -172,10 +218,11 @@ long SelectObjects::ButtonHdl(void* pxButton)
     case SELECTFLAG_IMPORT: DoImport(); break;
     case SELECTFLAG_EXPORT: DoExport(); break;
     case SELECTFLAG_SEND: DoMail(); break;
+    case SELECTFLAG_PRINT: DoPrint(); break;
     case SELECTFLAG_INFO: ShowInfo(); break;
-    case SELECTFLAG_OK: EndDialog(1); break;
-    case SELECTFLAG_CANCEL: EndDialog(0); break;
-    case SELECTFLAG_CLOSE: EndDialog(1); break;
+    case SELECTFLAG_OK: DoOK(); break;
+    case SELECTFLAG_CANCEL: DoAbort(); break;
+    case SELECTFLAG_CLOSE: DoClose(); break;
     default: break;
     }
     return 0;
@@ -184,7 +231,7 @@ long SelectObjects::ButtonHdl(void* pxButton)
 long SelectObjects::ListDoubleClickHdl(void*)
 {
     if ((amFlags & SELECTFLAG_CHOOSE) && pmList->GetSelectEntryCount() > 0)
-        EndDialog(1);
+        DoSelect();
     else if ((amFlags & SELECTFLAG_MODIFY) && pmList->GetSelectEntryCount() > 0)
         DoModify();
     return 0;
@@ -228,10 +275,20 @@ void SelectObjects::ShowInfo()
     GetSelected(alSelected, PT_NO_LOCK);
     if (alSelected.empty())
         return;
-    if (!pmInfo)
+    if (!HasInfoPane())
+        return;
+    pmInfo->ShowObject(alSelected.front());
+    pmInfo->Show();
+}
+
+bool SelectObjects::HasInfoPane()
+{
+    if (!amInfoAsked)
+    {
+        amInfoAsked = true;
         pmInfo = CreateInfoDialog();
-    if (pmInfo)
-        pmInfo->ShowObject(alSelected.front());
+    }
+    return bool(pmInfo);
 }
 
 bool SelectObjects::IsReadOnly(const objectId& rxObject)
@@ -243,15 +300,58 @@ void SelectObjects::RefreshButtons()
 {
     const uint16_t alCount = pmList->GetSelectEntryCount();
     for (long alFlag : {SELECTFLAG_MODIFY, SELECTFLAG_DELETE, SELECTFLAG_EXPORT, SELECTFLAG_PRINT, SELECTFLAG_SEND,
-                        SELECTFLAG_INFO, SELECTFLAG_OK})
-        if (PushButton* plButton = GetButton(alFlag))
-            alCount > 0 ? plButton->Enable() : plButton->Disable();
+                        SELECTFLAG_OK})
+        EnableButton(alFlag, alCount > 0);
+    // The information button goes from a card index without a pane.
+    if (HasInfoPane() || (amFlags & SELECTFLAG_INFO))
+        EnableButton(SELECTFLAG_INFO, alCount > 0 && HasInfoPane());
+    else if (GetButton(SELECTFLAG_INFO))
+    {
+        std::erase_if(amButtons, [](const ButtonEntry& rxEntry) { return rxEntry.amFlag == SELECTFLAG_INFO; });
+        const Size alSize = GetOutputSizePixel();
+        Layout(int(alSize.Width()), int(alSize.Height()));
+    }
 }
 
 long SelectObjects::HighlightItemHdl(ListBox*)
 {
     RefreshButtons();
+    // An open information pane follows the highlight.
+    if (pmInfo && pmInfo->IsVisible() && pmList->GetSelectEntryCount() > 0 &&
+        pmList->GetSelectEntryPos(0) < amShown.size())
+        pmInfo->ShowObject(amShown[pmList->GetSelectEntryPos(0)]);
     return 0;
+}
+
+bool SelectObjects::MatchFilter(const objectId& rxObject)
+{
+    return pmSearchFilter->DoesFilterMatch(rxObject);
+}
+
+bool SelectObjects::IsFilterBeschreibung()
+{
+    return pmSearchFilter->IsFilterBeschreibung();
+}
+
+void SelectObjects::DoPrint()
+{
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    MyPrinter* plPrinter = MyPrinter::Instance();
+    if (alSelected.empty() || !plPrinter || !plPrinter->Start(true))
+        return;
+    plPrinter->Titel();
+    plPrinter->WriteString(GetText(), 0);
+    plPrinter->WriteLn(2);
+    plPrinter->Normal();
+    for (const boost::shared_ptr<objectId>& rlObject : alSelected)
+    {
+        if (plPrinter->curPos().Y() >= plPrinter->maxCurPos().Y())
+            plPrinter->NewPage();
+        plPrinter->WriteString(ListBoxItemText(*rlObject), 0);
+        plPrinter->WriteLn();
+    }
+    plPrinter->End();
 }
 
 String SelectObjects::ListBoxItemText(objectId& rxObject)
@@ -417,7 +517,10 @@ void SelectObjects::DoExport()
             return;
         }
         if (const boost::shared_ptr<ImportExportFormat> alFormat = FormatOf(alFormats, alDialog.GetPath()))
+        {
             alFormat->Export(alDialog.GetPath(), alSelected, ExportSettings());
+            ExportCustom(alDialog.GetPath(), alSelected, *alFormat);
+        }
     }
     catch (const std::exception& rxError)
     {

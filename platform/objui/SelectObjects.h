@@ -9,6 +9,7 @@
 // stores what is left. Export: the user picks a file of GetExportFormats (or
 // CxF through GetCXFExporter); CustomExport or the format writes it.
 
+#include "platform/base/Bitmap.h"
 #include "platform/base/String.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Dialog.h"
@@ -27,6 +28,7 @@
 class CXFExporter;
 class DBObjectInfoDialog;
 class FileDialog;
+class ImportExportFormat;
 class LockGuard;
 class ObjectFilter;
 class ObjectImportCheckInterface;
@@ -75,10 +77,20 @@ public:
     void ReleaseLocks();
     // The detailed information of the highlighted object.
     void ShowInfo();
-    // Adds a button of the flag with its handler (below the others).
-    PushButton* AddButton(const String& rxText, long axFlag, const Link& rxLink);
+    // Adds a button of the id with its handler at the insertion point
+    // (below the others unless SetCursor moved it). A button with an image
+    // shows the image, the text as its quick help, and the disabled image
+    // while disabled (EnableButton).
+    PushButton* AddButton(const String& rxText, long axFlag, const Link& rxLink, const Bitmap& rxImage = Bitmap(),
+                          const Bitmap& rxDisabledImage = Bitmap());
+    // Buttons added next stand before the flag's button (none: at the end).
+    void SetCursor(long axBeforeFlag);
+    // Space above the next button added.
+    void AddGap(long axPixels);
+    void EnableButton(long axFlag, bool axEnable);
     // The button of a flag; null when the dialog has none.
     PushButton* GetButton(long axFlag) const;
+    // The flags the dialog was built with.
     long GetFlags() const { return amFlags; }
 
     ListBox& GetObjectListBox() { return *pmList; }
@@ -88,6 +100,8 @@ public:
     const Objects& GetShownObjects() const { return amShown; }
     void SetShownObjects(const Objects& rxObjects) { amShown = rxObjects; }
     const boost::shared_ptr<ObjectFilter>& GetSearchFilter() const { return pmSearchFilter; }
+    // The information pane once ShowInfo made it; else null.
+    DBObjectInfoDialog* GetObjectInfoDialog() const { return pmInfo.get(); }
 
     virtual boost::shared_ptr<ObjectImportCheckInterface> CreateObjectImportCheck();
     virtual void PostProcessImportedObjects(Objects&) {}
@@ -116,8 +130,13 @@ public:
     virtual void Refresh(bool axKeepSelection);
     virtual ImportExportFormats GetExportFormats() { return {}; }
     virtual ImportExportFormats GetImportFormats() { return {}; }
-    // A new object made by the user; false when cancelled.
-    virtual bool BuildNewObject(boost::shared_ptr<objectId>&) { return false; }
+    // A new object made by the user; false (and no object) when cancelled.
+    // By default there is none.
+    virtual bool BuildNewObject(boost::shared_ptr<objectId>& rxResult)
+    {
+        rxResult.reset();
+        return false;
+    }
     // Edits the object; rxChanged when it was changed and stored. A
     // read-only object is shown, never stored.
     virtual void ModifyObjectDlg(const boost::shared_ptr<objectId>&, bool& rxChanged, bool /*readOnly*/)
@@ -128,6 +147,20 @@ public:
     // on its own.
     virtual void CheckImportObjects(Objects& rxObjects);
 
+    // Whether the object passes the search filter.
+    virtual bool MatchFilter(const objectId& rxObject);
+    // Whether the search filter has a condition on the additional information.
+    virtual bool IsFilterBeschreibung();
+    // Writes what the format itself does not; by default nothing.
+    virtual void ExportCustom(const std::string& /*path*/, Objects&, ImportExportFormat&) {}
+    // Prints the highlighted objects' entries on the program's printer.
+    virtual void DoPrint();
+    // How the buttons end the dialog: OK, choose and close with 1, cancel with 0.
+    virtual void DoOK() { EndDialog(1); }
+    virtual void DoSelect() { EndDialog(1); }
+    virtual void DoAbort() { EndDialog(0); }
+    virtual void DoClose() { EndDialog(1); }
+
     void DoExport();
     void DoModify();
     // Exports the highlighted objects in the mail format (GetMailExportExtension)
@@ -135,6 +168,8 @@ public:
     void DoMail();
 
 private:
+    // Makes the information pane on the first call; false without one.
+    bool HasInfoPane();
     long ButtonHdl(void* pxButton);
     long ListDoubleClickHdl(void*);
     void Layout(int axWidth, int axHeight);
@@ -150,9 +185,21 @@ private:
     ListBox amFilterList;
     FixedText amSortLabel;
     ListBox amSortList;
-    std::vector<std::pair<long, std::unique_ptr<PushButton>>> amButtons;
+    struct ButtonEntry
+    {
+        long amFlag;
+        std::unique_ptr<PushButton> pmButton;
+        long amGap = 0;
+        long amHeight;
+        Bitmap amImage;
+        Bitmap amDisabledImage;
+    };
+    std::vector<ButtonEntry> amButtons;
+    long amCursor = 0;
+    long amPendingGap = 0;
     std::map<long, Link> amExtraLinks;
     boost::shared_ptr<ObjectFilter> pmSearchFilter;
     std::vector<std::unique_ptr<LockGuard>> amLocks;
     boost::shared_ptr<DBObjectInfoDialog> pmInfo;
+    bool amInfoAsked = false;
 };

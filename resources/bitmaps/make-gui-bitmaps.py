@@ -280,3 +280,37 @@ for number, kind in [(2028, "bars"), (2026, "trend"), (2025, "plot"), (2027, "ta
     write_png("tab-icon-%d.png" % number, 30, 16, display_icon(kind))
 # The program logo at the panel's right end, 221 x 105.
 write_png("panel-logo.png", 221, 105, colour_wheel(221, 105, (0xC8, 0xC8, 0xC8, 255)))
+
+
+def customer_icon(x, y):
+    # A head and shoulders, 16 x 16.
+    ink = (0x30, 0x50, 0x90, 255)
+    if math.hypot(x - 7.5, y - 4.5) <= 3.2:
+        return ink
+    if y >= 9 and math.hypot(x - 7.5, y - 15.5) <= 6.5:
+        return ink
+    return (0, 0, 0, 0)
+
+
+def transfer(into, grey):
+    # The instrument at the right, an arrow pointing into it or out of it; 49 x 30.
+    ink = (0x80, 0x80, 0x80, 255) if grey else (0x20, 0x40, 0x90, 255)
+    body = (0xA8, 0xA8, 0xA8, 255) if grey else (0x50, 0x50, 0x50, 255)
+    def pixel(x, y):
+        if x in (0, 48) or y in (0, 29):
+            return (0x90, 0x90, 0x90, 255)
+        if 31 <= x <= 43 and 5 <= y <= 24:
+            return (0xE0, 0xE0, 0xE0, 255) if 34 <= x <= 40 and 8 <= y <= 13 else body
+        tip = 28 if into else 3
+        if abs(y - 14.5) <= 1.5 and 3 <= x <= 28:
+            return ink
+        # The head: its point at the tip, 8 pixels long.
+        if abs(x - tip) <= 8 and (x <= tip if into else x >= tip) and abs(y - 14.5) <= abs(x - tip) * 0.8:
+            return ink
+        return (0xEC, 0xEC, 0xEC, 255)
+    return pixel
+
+
+write_png("customer-icon.png", 16, 16, customer_icon)
+for number, into, grey in [(1025, True, False), (1026, False, False), (1225, True, True), (1226, False, True)]:
+    write_png("transfer-%d.png" % number, 49, 30, transfer(into, grey))

@@ -1,3 +1,5 @@
+#include "InProcessStart.h"
+
 #include "app/MyApp.h"
 #include "app/AppFolders.h"
 #include "app/TintWardenApplicationController.h"
@@ -5,6 +7,7 @@
 #include "app/TintWardenUIProvider.h"
 #include "platform/util/ui/StartupLogo.h"
 
+#include "dialogs/objectIdInfoModeless.h"
 #include "domain/ExchangeServices.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
@@ -29,48 +32,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The program in this process on a folder of its own; the log's lines are
-// kept to be read.
-class InProcessStart : public ::testing::Test
-{
-protected:
-    InProcessStart()
-    {
-        guiqt::EnsureQtApplication();
-        amBase = fs::temp_directory_path() / ("tw-inprocess-" + std::to_string(getpid()));
-        fs::remove_all(amBase);
-        fs::create_directories(amBase / "run");
-        fs::permissions(amBase / "run", fs::perms::owner_all, fs::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", (amBase / "run").c_str(), 1);
-        LogFile::Instance().ClearRecent();
-    }
-    ~InProcessStart() override { fs::remove_all(amBase); }
-
-    void Run(MyApp& rxApp, const fs::path& rxDataDir)
-    {
-        std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
-        char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
-        rxApp.Main(3, alArgv);
-    }
-    // The "Startup" labels in the order they were written.
-    static std::vector<std::string> StartupLabels()
-    {
-        std::vector<std::string> alLabels;
-        for (const std::string& rlLine : LogFile::Instance().RecentLines())
-            if (const size_t alAt = rlLine.find("[Startup] "); alAt != std::string::npos)
-                alLabels.push_back(rlLine.substr(alAt + 10));
-        return alLabels;
-    }
-    static bool Logged(const std::string& rxText)
-    {
-        const auto alLines = LogFile::Instance().RecentLines();
-        return std::any_of(alLines.begin(), alLines.end(),
-                           [&](const std::string& rxLine) { return rxLine.find(rxText) != std::string::npos; });
-    }
-
-    fs::path amBase;
-};
-
 class RecordingExchange : public ExchangeServices
 {
 public:
@@ -83,14 +44,21 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
 {
     MyApp alApp;
     AutoTimer alClose;
-    alClose.SetTimeoutHdl(Link([&alApp](void*) {
+    bool alInfoWindowHidden = false;
+    alClose.SetTimeoutHdl(Link([&alApp, &alInfoWindowHidden](void*) {
         if (Application::IsInExecute())
+        {
+            MessWertInfoModeless* plInfo = GetMeasurementInfoWindow();
+            alInfoWindowHidden = plInfo && !plInfo->IsVisible() && plInfo->GetText().IsEmpty();
             alApp.QueryExit();
+        }
         return 0L;
     }));
     alClose.SetTimeout(50);
     alClose.Start();
     Run(alApp, amBase);
+    EXPECT_TRUE(alInfoWindowHidden);
+    EXPECT_EQ(GetMeasurementInfoWindow(), nullptr);
     EXPECT_EQ(StartupLabels(),
               (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
                                         "Setup Access control", "Setup communication", "Setup measurement device",
@@ -159,30 +127,6 @@ TEST(StartupSequence, HelpFilesAreTriedForTheLanguageThenForCountryOne)
 
 namespace
 {
-// Runs the program and, once its event loop runs, the steps one a turn of
-// a timer; the program is closed after the last.
-void RunWithCommands(MyApp& rxApp, std::vector<std::function<void()>> axSteps,
-                     const fs::path& rxDataDir)
-{
-    AutoTimer alTimer;
-    size_t alNext = 0;
-    alTimer.SetTimeoutHdl(Link([&](void*) {
-        if (!Application::IsInExecute())
-            return 0L;
-        if (alNext < axSteps.size())
-            Link([&axSteps, alNext](void*) { axSteps[alNext](); return 0L; }).CallAsync(nullptr);
-        else
-            rxApp.QueryExit();
-        ++alNext;
-        return 0L;
-    }));
-    alTimer.SetTimeout(30);
-    alTimer.Start();
-    std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
-    char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
-    rxApp.Main(3, alArgv);
-}
-
 // Runs a command that throws what axThrow throws, answering its box, and
 // then one that notes it ran; answers the boxes shown.
 boost::shared_ptr<ScriptedBoxRunner> RunThrowing(MyApp& rxApp, const std::function<void()>& axThrow, bool& rxNextRan,

@@ -140,6 +140,48 @@ TEST_F(CardIndexImportTest, ImportRenamesAClashAndStoresWithTheCustomer)
     EXPECT_FALSE(GetImportCustomer());
 }
 
+// The data exchange offers its job import format (the line format).
+class ExchangeWithJobFormat : public FakeExchangeServices
+{
+public:
+    boost::shared_ptr<ImportExportFormats> GetImportExportFormats(ClassIDTYPE axClassID) override
+    {
+        if (axClassID != ClassIDs::AuftragId)
+            return {};
+        auto alFormats = boost::make_shared<ImportExportFormats>();
+        alFormats->Add(boost::make_shared<LineFormat>());
+        return alFormats;
+    }
+};
+
+std::vector<std::string> DisplayTexts(const ImportExportFormats& rxFormats)
+{
+    std::vector<std::string> alTexts;
+    for (const auto& rlFormat : rxFormats.GetFormats())
+        alTexts.push_back(rlFormat->GetDisplayText() + " *." + rlFormat->GetExtension());
+    return alTexts;
+}
+
+TEST_F(CardIndexImportTest, TheJobCardIndexImportsTheExchangesFormatSecondAndNeverExportsIt)
+{
+    ExchangeServices::Install(boost::make_shared<ExchangeWithJobFormat>());
+    SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+    const ImportExportFormats alImport = alIndex.GetImportFormats();
+    EXPECT_EQ(DisplayTexts(alImport), (std::vector<std::string>{"TintWard jobs *.twjx", "Job lines *.jl"}));
+    EXPECT_EQ(alImport.GetDefaultIndex(), 0u);
+    const ImportExportFormats alExport = alIndex.GetExportFormats();
+    EXPECT_EQ(DisplayTexts(alExport), (std::vector<std::string>{"TintWard jobs V6 *.twjx", "TintWard jobs V5 *.twjx"}));
+    EXPECT_EQ(alExport.GetDefaultIndex(), 0u);
+
+    // A file of the exchange's format is read by it, confirmed and stored for the customer.
+    pmFiles->Expect(Write("more.jl", "J7\n"));
+    pmBoxes->Expect(RET_YES);
+    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    ASSERT_EQ(pmFiles->Shown().size(), 1u);
+    EXPECT_EQ(pmFiles->Shown()[0].amFilters.size(), 2u);
+    EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1", "J7"}));
+}
+
 TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)
 {
     LineCardIndex alIndex(*pmModel);

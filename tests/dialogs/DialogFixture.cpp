@@ -3,6 +3,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
+#include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/util/TextSegment.h"
@@ -11,12 +12,28 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 bool FakeEditors::EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob)
 {
     amEdited.push_back(axReadOnly);
     if (amAccept)
         rxJob.SetBezeichnung(amNewName);
     return amAccept;
+}
+
+bool FakeExchangeServices::LoadTWJobFromQ27(AuftragId& rxJob)
+{
+    if (amLoadName.empty())
+        return false;
+    rxJob.SetBezeichnung(String(amLoadName));
+    return true;
+}
+
+bool FakeExchangeServices::SaveTWJobToQ27(AuftragId& rxJob)
+{
+    amSent.push_back(rxJob.GetBezeichnung().ToStdString());
+    return true;
 }
 
 DialogTest::DialogTest()
@@ -81,4 +98,14 @@ boost::shared_ptr<AuftragId> DialogTest::StoreJob(const std::string& rxName,
     alJob->SetKunde(rxCustomer);
     EXPECT_EQ(alJob->Store(), PT_OK);
     return alJob;
+}
+
+std::vector<std::string> DialogTest::StoredJobNames()
+{
+    std::vector<std::string> alNames;
+    JobQuery alQuery;
+    for (const auto& rlJob : alQuery.Execute(true))
+        alNames.push_back(rlJob->GetBezeichnung().ToStdString());
+    std::sort(alNames.begin(), alNames.end());
+    return alNames;
 }

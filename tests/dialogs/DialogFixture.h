@@ -30,13 +30,18 @@ public:
     String amNewName;
 };
 
-// The instrument's job file, answered as scripted.
+// The instrument's job file, answered as scripted: the job loaded bears
+// amLoadName (none when empty); the names of the jobs sent are kept.
 class FakeExchangeServices : public ExchangeServices
 {
 public:
     bool IsJobUploadImplemented() override { return amImplemented; }
     bool IsJobDownloadImplemented() override { return amImplemented; }
+    bool LoadTWJobFromQ27(AuftragId& rxJob) override;
+    bool SaveTWJobToQ27(AuftragId& rxJob) override;
     bool amImplemented = true;
+    std::string amLoadName;
+    std::vector<std::string> amSent;
 };
 
 class DialogTest : public SettingsDatabaseTest
@@ -48,6 +53,8 @@ protected:
 
     boost::shared_ptr<Kunde> StoreCustomer(const std::string& rxName) const;
     boost::shared_ptr<AuftragId> StoreJob(const std::string& rxName, const boost::shared_ptr<Kunde>& rxCustomer) const;
+    // The names of every stored job, sorted.
+    static std::vector<std::string> StoredJobNames();
     // A job made in memory only.
     static boost::shared_ptr<AuftragId> NewJob(const std::string& rxName);
     static void Process();

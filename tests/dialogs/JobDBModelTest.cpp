@@ -15,6 +15,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <map>
+#include <set>
+
 namespace
 {
 using QueryModelTest = DialogTest;
@@ -198,4 +201,23 @@ TEST_F(QueryModelTest, ImportedStandardsAllOrNone)
     EXPECT_EQ(alAll.QueryObjects().size(), 3u) << "without a customer nothing is stored";
     alModel.StoreNewStandard(alNew);
     EXPECT_EQ(alModel.QueryObjects().size(), 4u);
+}
+
+TEST_F(QueryModelTest, AllCustomersJobsShareOneLoadedCustomerEach)
+{
+    const auto alAcme = StoreCustomer("ACME");
+    const auto alOther = StoreCustomer("Other");
+    for (int i = 0; i < 6; ++i)
+        StoreJob("J" + std::to_string(i), i % 2 ? alAcme : alOther);
+    JobDBModel alModel;
+    std::map<int, std::set<const Kunde*>> alLoaded;
+    for (const auto& rlObject : alModel.QueryObjects())
+    {
+        const boost::shared_ptr<Kunde> alCustomer = boost::dynamic_pointer_cast<AuftragId>(rlObject)->GetKunde();
+        ASSERT_TRUE(alCustomer);
+        alLoaded[alCustomer->GetDbId("Customer")].insert(alCustomer.get());
+    }
+    ASSERT_EQ(alLoaded.size(), 2u);
+    for (const auto& [rlId, rlObjects] : alLoaded)
+        EXPECT_EQ(rlObjects.size(), 1u) << "customer " << rlId << " loaded once";
 }

@@ -39,15 +39,6 @@ protected:
         AppServices::Install({});
         DialogTest::TearDown();
     }
-    std::vector<std::string> StoredNames() const
-    {
-        std::vector<std::string> alNames;
-        JobQuery alQuery;
-        for (const auto& rlJob : alQuery.Execute(true))
-            alNames.push_back(rlJob->GetBezeichnung().ToStdString());
-        std::sort(alNames.begin(), alNames.end());
-        return alNames;
-    }
 
     boost::shared_ptr<Kunde> pmAcme;
     std::unique_ptr<JobDBModel> pmModel;
@@ -119,13 +110,13 @@ TEST_F(SelectAuftragTest, ForeignOrOpenJobsAreEditedReadOnlyAndNeverStored)
         EXPECT_FALSE(alChanged);
     }
     EXPECT_EQ(pmEditors->amEdited, (std::vector<bool>{true, true}));
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Foreign", "Mine", "Open"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Foreign", "Mine", "Open"}));
 
     bool alChanged = false;
     alIndex.ModifyObjectDlg(alMine, alChanged, false);
     EXPECT_TRUE(alChanged);
     EXPECT_EQ(pmEditors->amEdited.back(), false);
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Foreign", "Open", "Renamed"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Foreign", "Open", "Renamed"}));
 }
 
 TEST_F(SelectAuftragTest, ImportedJobsAreStoredOnlyAfterConfirmation)
@@ -140,10 +131,10 @@ TEST_F(SelectAuftragTest, ImportedJobsAreStoredOnlyAfterConfirmation)
     EXPECT_NE(pmAcme->GetDbId("Customer"), 0);
     pmBoxes->Expect(RET_NO);
     alIndex.CheckImportObjects(alJobs);
-    EXPECT_TRUE(StoredNames().empty());
+    EXPECT_TRUE(StoredJobNames().empty());
     pmBoxes->Expect(RET_YES);
     alIndex.CheckImportObjects(alJobs);
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"I1", "I2"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"I1", "I2"}));
 }
 
 TEST_F(SelectAuftragTest, AnUnusedDefaultCustomerGoes)
@@ -201,11 +192,11 @@ TEST_F(SelectAuftragTest, AJobLockedAtAnotherWorkstationIsEditedReadOnly)
         alIndex.ModifyObjectDlg(alJob, alChanged, false);
         EXPECT_FALSE(alChanged);
         EXPECT_EQ(pmEditors->amEdited, (std::vector<bool>{true}));
-        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Locked"}));
+        EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Locked"}));
         ASSERT_TRUE(alChild.UnLock());
     }
     bool alChanged = false;
     alIndex.ModifyObjectDlg(alJob, alChanged, false);
     EXPECT_TRUE(alChanged);
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Renamed"}));
+    EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Renamed"}));
 }

@@ -344,10 +344,23 @@ TEST_F(AuftragTest, TodaysFilterTakesTheSamplesMeasuredToday)
     boost::shared_ptr<Serie> alSerie = SerieWithSamples(3);
     alSerie->GetSamples()[0]->SetDate(PtDate(2001, 1, 1));
     alJob.AddSerie(alSerie);
+    // Older samples between and around today's: the window spans the first to the last of today.
+    boost::shared_ptr<Serie> alMixed = SerieWithSamples(5);
+    for (int i : {0, 2, 4})
+        alMixed->GetSamples()[i]->SetDate(PtDate(2001, 1, 1));
+    alJob.AddSerie(alMixed);
+    boost::shared_ptr<Serie> alOld = SerieWithSamples(2);
+    for (const auto& rlSample : alOld->GetSamples())
+        rlSample->SetDate(PtDate(2001, 1, 1));
+    alJob.AddSerie(alOld);
     alJob.GetEinstellung().GetFilterData().FilterMode = F_Today;
     alJob.ApplyFilter();
     EXPECT_EQ(alSerie->GetMinFilterPos(), 1);
     EXPECT_EQ(alSerie->GetMaxFilterPos(), 2);
+    EXPECT_EQ(alMixed->GetMinFilterPos(), 1);
+    EXPECT_EQ(alMixed->GetMaxFilterPos(), 3);
+    EXPECT_EQ(alOld->GetMinFilterPos(), 1);
+    EXPECT_EQ(alOld->GetMaxFilterPos(), 0);
 }
 
 TEST_F(AuftragTest, ThePaperWhiteTakesTheAssignedSamplesInPlaceOfItsOwn)

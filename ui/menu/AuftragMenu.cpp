@@ -21,12 +21,11 @@
 
 namespace
 {
-// Items whose commands come later: new job, repeat, edit, activation,
-// QuickCompare and its store, new job from CxF.
-constexpr std::array<uint16_t, 7> cgPending{AuftragMenu::NewJob,       AuftragMenu::RepeatJob,
-                                            AuftragMenu::EditJob,      AuftragMenu::Activation,
-                                            AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF,
-                                            AuftragMenu::StoreQuickCompare};
+// Items whose commands come later: new job, edit, activation, QuickCompare
+// and its store, new job from CxF.
+constexpr std::array<uint16_t, 6> cgPending{AuftragMenu::NewJob,       AuftragMenu::EditJob,
+                                            AuftragMenu::Activation,   AuftragMenu::QuickCompare,
+                                            AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare};
 
 bool PrinterIsPrinting()
 {
@@ -154,11 +153,7 @@ long AuftragMenu::SelectHdl(void* pxMenu)
 
 long AuftragMenu::OpenMenuActivateHdl(void* pxMenu)
 {
-    Menu* plMenu = static_cast<Menu*>(pxMenu);
-    JobHandler::Instance().BuildJobMenu(plMenu);
-    // The job card index is not built yet; the recent jobs open.
-    if (plMenu)
-        plMenu->EnableItem(JobHandler::OpenJobItem, false);
+    JobHandler::Instance().BuildJobMenu(static_cast<Menu*>(pxMenu));
     return 0;
 }
 

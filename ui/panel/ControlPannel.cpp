@@ -41,7 +41,7 @@ enum PanelButton : uint16_t
 };
 
 // Buttons whose commands come with later dialogs: present, never enabled.
-constexpr uint16_t cgNotYetBuilt[] = {NewJob, OpenJob, EditJob, Filter, QuickCompare};
+constexpr uint16_t cgNotYetBuilt[] = {NewJob, EditJob, Filter, QuickCompare};
 
 String Without(String axText, const char* pxChars)
 {
@@ -205,6 +205,9 @@ long ControlPannel::ButtonHdl(void* pxButton)
     JobHandler& rlJobs = JobHandler::Instance();
     switch (static_cast<TOBitmapButton*>(pxButton)->GetId())
     {
+    case OpenJob:
+        rlJobs.SelectAndOpenJob();
+        break;
     case Measure:
         rlJobs.MeasureSample();
         break;

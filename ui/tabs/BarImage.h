@@ -2,12 +2,12 @@
 // A bitmap resource of the main window's bars on the window's background:
 // the colour of its pixel (0, 0) becomes the window's.
 
-#include "platform/base/ResId.h"
-#include "platform/util/ui/TransparentBitmap.h"
+#include "platform/base/Bitmap.h"
 
 #include <cstdint>
 
-inline Bitmap BarImage(uint32_t axId, const Window& rxWindow)
-{
-    return TransparentBitmap(ResId(axId), rxWindow, Point(0, 0), Point(0, 0));
-}
+class Window;
+
+// Each resource is read and keyed once per background colour; the bars ask
+// for the same few images on every refresh.
+Bitmap BarImage(uint32_t axId, const Window& rxWindow);

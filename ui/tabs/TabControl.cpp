@@ -136,24 +136,27 @@ void TabControl::SelectTab(int32_t axId)
 void TabControl::BuildTabs(const TabControlModel::TabEntries& rxEntries)
 {
     ++amBuildCount;
-    amTabBar.Clear();
-    amTabMenu.Clear();
-    amTabLooks.clear();
-    amTabCount = 0;
-    amSeparatorPlaced = false;
-    amFirstVisible = 0;
-    amSelectedId = -1;
     const uint16_t alLimit = TabRules::ParseMaxTabMenuItems(
         AppConfig::Instance()->ReadKey(String("AdvancedSettings"), String("MaxTabMenuItems"), String("0")));
-    // One layout after all tabs are in, not one per tab.
-    amBuilding = true;
-    for (size_t i = 0; i < rxEntries.size(); ++i)
-        AddTab(rxEntries[i], TabRules::TabFlags(i, alLimit));
-    if (alLimit != 0)
-        AddTab(TabControlModel::TabEntry(TabControlModel::SearchItemId, Bitmap(),
-                                         TextSegment(String("TOBitmapButtonBar"))[31].ToStdString()),
-               2);
-    amBuilding = false;
+    {
+        // One layout of the bar and the strip after all tabs are in, not one per tab.
+        TOBitmapButtonBar::LayoutHold alHold(amTabBar);
+        amTabBar.Clear();
+        amTabMenu.Clear();
+        amTabLooks.clear();
+        amTabCount = 0;
+        amSeparatorPlaced = false;
+        amFirstVisible = 0;
+        amSelectedId = -1;
+        amBuilding = true;
+        for (size_t i = 0; i < rxEntries.size(); ++i)
+            AddTab(rxEntries[i], TabRules::TabFlags(i, alLimit));
+        if (alLimit != 0)
+            AddTab(TabControlModel::TabEntry(TabControlModel::SearchItemId, Bitmap(),
+                                             TextSegment(String("TOBitmapButtonBar"))[31].ToStdString()),
+                   2);
+        amBuilding = false;
+    }
     Resize();
     amCachedEntries = rxEntries;
 }

@@ -86,6 +86,8 @@ Size TOBitmapButtonBar::GetBarSizePixel() const
 
 void TOBitmapButtonBar::Layout()
 {
+    if (amLayoutHolds > 0)
+        return;
     long alOffset = 0;
     for (const auto& rlEntry : amButtons)
     {

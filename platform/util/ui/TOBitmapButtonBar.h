@@ -41,6 +41,24 @@ public:
     Size GetBarSizePixel() const;
     Rectangle GetBarPosSizePixel() const { return Rectangle(GetPosPixel(), GetBarSizePixel()); }
 
+    // While one lives, adding and clearing leave the buttons where they are
+    // and the bar its size; the last one to end lays the bar out once.
+    class LayoutHold
+    {
+    public:
+        explicit LayoutHold(TOBitmapButtonBar& rxBar) : rmBar(rxBar) { ++rmBar.amLayoutHolds; }
+        ~LayoutHold()
+        {
+            if (--rmBar.amLayoutHolds == 0)
+                rmBar.Layout();
+        }
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        TOBitmapButtonBar& rmBar;
+    };
+
 private:
     void Layout();
 
@@ -49,4 +67,5 @@ private:
     // The gap before each button, then the button.
     std::vector<std::pair<long, std::unique_ptr<TOBitmapButton>>> amButtons;
     long amPendingGap = 0;
+    int amLayoutHolds = 0;
 };

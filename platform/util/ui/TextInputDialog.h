@@ -16,6 +16,7 @@ public:
     // The text as it stands (after OK: as the user left it).
     String GetText() const { return amEdit.GetText(); }
     Edit& GetEdit() { return amEdit; }
+    FixedText& GetPrompt() { return amPrompt; }
     TOBottomBitmapButtonBar& GetButtonBar() { return amButtons; }
 
 private:

@@ -4,6 +4,8 @@
 
 #include "JobHandlerFixture.h"
 
+#include "dialogs/DialogEditors.h"
+#include "dialogs/SelectAuftrag.h"
 #include "domain/Auftrag.h"
 #include "model/ApplicationModel.h"
 #include "model/MenuCommandActive.h"
@@ -11,6 +13,7 @@
 #include "domain/AppServices.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/util/UserConfig.h"
 #include "ui/menu/AuftragMenu.h"
@@ -25,6 +28,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -224,9 +230,10 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
     for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Print})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
     // Their commands come later.
-    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::RepeatJob, AuftragMenu::EditJob, AuftragMenu::Activation,
+    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::EditJob, AuftragMenu::Activation,
                           AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare})
         EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
+    EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::RepeatJob));
 
     OpenJobWithSamples("A", {1});
     alMenu.Activate();
@@ -235,9 +242,9 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
     EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::Print)) << "no display window";
     EXPECT_TRUE(alMenu.GetSampleMenu().IsItemEnabled(SampleMenu::FromHueRelay));
 
-    // The open menu lists the recent jobs; its open command waits for the card index.
+    // The open menu lists the recent jobs after its open command.
     alMenu.GetOpenJobMenu().Activate();
-    EXPECT_FALSE(alMenu.GetOpenJobMenu().IsItemEnabled(JobHandler::OpenJobItem));
+    EXPECT_TRUE(alMenu.GetOpenJobMenu().IsItemEnabled(JobHandler::OpenJobItem));
 }
 
 TEST_F(JobMenuTest, TheViewModeMenuChecksTheJobsMode)
@@ -283,6 +290,27 @@ TEST_F(JobMenuTest, PrintAndSampleCommandsNeedAJobAndRunOneAtATime)
     rlPrint.EnableItem(DruckenMenu::ScreenCopy, false);
     rlPrint.SelectItem(DruckenMenu::ScreenCopy);
     EXPECT_EQ(pmPrintFrame->amPrints.size(), 2u);
+}
+
+TEST_F(JobMenuTest, ASampleCommandChosenWhileAnothersBoxStandsDoesNothing)
+{
+    AuftragMenu alMenu;
+    SampleMenu& rlSamples = alMenu.GetSampleMenu();
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {3});
+    pmBoxes->Expect(RET_NO, [&] {
+        rlSamples.SelectItem(SampleMenu::DeleteLast);
+        alMenu.GetDruckenMenu().SelectItem(DruckenMenu::ScreenCopy);
+    });
+    rlSamples.SelectItem(SampleMenu::DeleteCurrent);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u) << "only the first command's question";
+    EXPECT_EQ(plJob->GetSeries().front()->GetNrOfSamples(), 3);
+    EXPECT_TRUE(pmPrintFrame->amPrints.empty());
+    EXPECT_FALSE(MenuCommandActive::IsActive());
+
+    // Once it has ended, the next command runs.
+    pmBoxes->Expect(RET_YES);
+    rlSamples.SelectItem(SampleMenu::DeleteCurrent);
+    EXPECT_EQ(plJob->GetSeries().front()->GetNrOfSamples(), 2);
 }
 
 TEST_F(JobMenuTest, AfterACommandThrowsTheNextOneRuns)
@@ -404,4 +432,30 @@ TEST_F(JobMenuTest, AnEntryWithoutAJobIsReportedAndTheNextIsRepeated)
     EXPECT_EQ(pmBoxes->ShownTexts().front(), "_Fehler beim Wiederholauftrag laden");
     ASSERT_TRUE(pmModel->GetCurrentJobId());
     EXPECT_NE(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+}
+
+TEST_F(JobMenuTest, OpenRunsTheJobCardIndexAndOpensTheChosenJob)
+{
+    StoredJob("A", 1);
+    const int alB = StoredJob("B", 1)->GetDbId("Job");
+    Editors::Install(boost::make_shared<DialogEditors>());
+    AuftragMenu alMenu;
+    std::vector<std::string> alListed;
+    QTimer::singleShot(0, [&alListed] {
+        auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_TRUE(plIndex);
+        ListBox& rlList = plIndex->GetObjectListBox();
+        for (uint16_t p = 0; p < rlList.GetEntryCount(); ++p)
+            alListed.push_back(rlList.GetEntry(p).ToStdString().substr(0, 1));
+        const auto alB = std::find(alListed.begin(), alListed.end(), "B");
+        ASSERT_NE(alB, alListed.end());
+        rlList.SelectEntryPos(uint16_t(alB - alListed.begin()));
+        rlList.Select();
+        plIndex->GetButton(SELECTFLAG_OK)->Click();
+    });
+    alMenu.ExecuteCommand(AuftragMenu::OpenJob);
+    Editors::Install(pmEditors);
+    EXPECT_EQ(alListed.size(), 2u);
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alB);
 }

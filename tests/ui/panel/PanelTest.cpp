@@ -5,6 +5,8 @@
 #include "JobHandlerFixture.h"
 #include "tests/platform/util/ui/UiTest.h"
 
+#include "dialogs/SerieInfo.h"
+#include "dialogs/objectIdInfoModeless.h"
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/panel/MainBars.h"
@@ -18,6 +20,8 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "domain/AppServices.h"
+#include "views/base/DisplayServices.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "model/ApplicationModel.h"
 #include "model/ControlPanelModel.h"
 #include "model/ModelAppServices.h"
@@ -112,6 +116,17 @@ TEST_F(PanelTest, WithoutAJobTheSampleButtonsAreDisabledAndTheNavigationHidden)
     EXPECT_FALSE(Panel().GetNavigationControl().IsVisible());
 }
 
+TEST_F(PanelTest, TheOpenButtonOpensTheJobChosenInTheCardIndex)
+{
+    const int alJob = StoredJob("A", 1)->GetDbId("Job");
+    ASSERT_TRUE(Enabled(2));
+    pmEditors->amAccept = true;
+    pmEditors->amChosenJobs = {Reloaded(alJob)};
+    Panel().SearchButton(2)->Click();
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alJob);
+}
+
 TEST_F(PanelTest, ADisconnectSetsAudit3AndTheInstrumentButtonShowsBitmap1010)
 {
     ControlPanelModel& rlModel = *pmModel->GetControlPanelModel();
@@ -161,6 +176,14 @@ TEST_F(PanelTest, StatusTextsOfAnOpenJob)
     EXPECT_EQ(pmStatus->amTexts[5].ToStdString(), "All samples");
     EXPECT_TRUE(Panel().GetNavigationControl().IsVisible());
     EXPECT_TRUE(Enabled(6));
+
+    // A filter that takes none of the samples: position 0 of the 20, nothing to delete.
+    FilterData& rlFilter = pmModel->GetCurrentJob()->GetEinstellung().GetFilterData();
+    rlFilter.FilterMode = F_Date;
+    rlFilter.FilterDate = PtDate(2001, 1, 1);
+    Panel().Refresh();
+    EXPECT_EQ(pmStatus->amTexts[3].ToStdString(), "Sample 0 of 20");
+    EXPECT_FALSE(Enabled(6));
 }
 
 TEST_F(PanelTest, DeleteSampleSettingKeepsButton6Disabled)
@@ -254,5 +277,52 @@ TEST_F(PanelTest, DeleteAndRenameActOnlyOnAJobLockedHere)
     rlNavigation.GetSampleNameField().SetText(String("renamed"));
     rlNavigation.GetSampleNameField().Modify();
     EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "first");
+}
+} // namespace
+
+namespace
+{
+TEST_F(PanelTest, TheInfoButtonsOpenTheSeriesDialogAndTheInformationWindow)
+{
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    Panel().UpdateSampleInfo();
+    EXPECT_FALSE(rlNavigation.GetSeriesInfoButton().IsEnabled());
+    EXPECT_FALSE(rlNavigation.GetValueInfoButton().IsEnabled());
+    OpenJobWithSamples("Batch", {3});
+    Panel().UpdateSampleInfo();
+    EXPECT_TRUE(rlNavigation.GetSeriesInfoButton().IsEnabled());
+    EXPECT_TRUE(rlNavigation.GetValueInfoButton().IsEnabled());
+
+    MessWertInfoModeless alWindow(pmParent.get(), {}, String(), String());
+    SetMeasurementInfoWindow(&alWindow);
+    DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
+    rlNavigation.GetValueInfoButton().Click();
+    EXPECT_TRUE(alWindow.IsVisible());
+    EXPECT_EQ(alWindow.GetText().ToStdString(), "Measured values");
+    EXPECT_EQ(alWindow.GetControl(1).GetText().ToStdString(), "Current sample");
+    const auto plSerie = pmModel->GetCurrentJob()->GetCurrentSerie();
+    boost::shared_ptr<Sample> plSample;
+    ASSERT_EQ(plSerie->GetCurSample(plSample), 0);
+    EXPECT_EQ(alWindow.GetBoundObject(), plSample);
+
+    // A move refreshes the window through the window list's display services.
+    ASSERT_TRUE(rlNavigation.Navigate(plSerie->GetCurSamplePos() == 0 ? NavigationCommand::Next
+                                                                     : NavigationCommand::First));
+    ASSERT_EQ(plSerie->GetCurSample(plSample), 0);
+    EXPECT_EQ(alWindow.GetBoundObject(), plSample);
+    EXPECT_EQ(alWindow.GetControl(2).GetText(), plSample->GetBezeichnung());
+
+    std::string alTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* plDialog = dynamic_cast<SerieInfo*>(RegisterTopWindow::GetActiveTopWindow()))
+        {
+            alTitle = plDialog->GetText().ToStdString();
+            plDialog->EndDialog(0);
+        }
+    });
+    rlNavigation.GetSeriesInfoButton().Click();
+    EXPECT_EQ(alTitle, "Series information");
+    DisplayServices::Install({});
+    SetMeasurementInfoWindow(nullptr);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/model/ModelFixture.h"
 #include "tests/platform/gui/GuiTest.h"
 
+#include "ui/tabs/BarImage.h"
 #include "ui/tabs/TabControl.h"
 
 #include "domain/Auftrag.h"
@@ -133,5 +134,25 @@ TEST_F(TabControlTest, TheFrontTabShowsItsBackgroundWithTheIconAt4_4)
     for (long y = 0; y < 16; ++y)
         for (long x = 0; x < 30; ++x)
             ASSERT_EQ(alShown.GetPixel(4 + x, 4 + y), alIcon.GetPixel(x, y)) << x << "," << y;
+
+    // On the bar the selected tab shows the front look on the bar's background, the others the normal one.
+    OpenJob({0, 3});
+    Tabs().Refresh();
+    ASSERT_EQ(Tabs().GetSelectedId(), 0);
+    const auto lLook = [&](uint32_t axBackground, int32_t axDisplay) {
+        const TabControlModel::TabEntry alEntry = TabControlModel::MakeDisplayEntry(axDisplay);
+        return BitmapTable::GetPixels(TabControl::ComposeTabBitmap(BarImage(axBackground, Tabs()), alEntry.GetBitmap(),
+                                                                   String(alEntry.GetText())))
+            .Rgb();
+    };
+    const auto lShown = [&](uint16_t axId) {
+        return BitmapTable::GetPixels(Tabs().GetTabBar().SearchButton(axId)->GetShownBitmap()).Rgb();
+    };
+    EXPECT_TRUE(lShown(0) == lLook(1043, 0));
+    EXPECT_TRUE(lShown(3) == lLook(1143, 3));
+    EXPECT_FALSE(lShown(0) == lLook(1143, 0));
+    Tabs().SelectTab(3);
+    EXPECT_TRUE(lShown(0) == lLook(1143, 0));
+    EXPECT_TRUE(lShown(3) == lLook(1043, 3));
 }
 } // namespace

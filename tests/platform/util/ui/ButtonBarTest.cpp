@@ -91,6 +91,28 @@ TEST_F(ButtonBarTest, ABarLinesUpItsButtonsWithTheirGaps)
     EXPECT_EQ(alColumn.GetButtonCount(), 0);
 }
 
+TEST_F(ButtonBarTest, AHeldBarIsLaidOutOnceWhenTheLastHoldEnds)
+{
+    TOBitmapButtonBar alBar(&amWork, Point(0, 0), BUTTONSIZE_SMALL);
+    alBar.AddButton(cgNormal, Link(), 1);
+    {
+        TOBitmapButtonBar::LayoutHold alOuter(alBar);
+        alBar.Clear();
+        {
+            TOBitmapButtonBar::LayoutHold alInner(alBar);
+            alBar.AddButton(cgNormal, Link(), 2);
+            alBar.AddGap(5);
+            alBar.AddButton(cgNormal, Link(), 3);
+        }
+        EXPECT_EQ(alBar.GetSizePixel(), Size(20, 20)) << "still held by the outer hold";
+        EXPECT_EQ(alBar.SearchButton(3)->GetPosPixel(), Point(0, 0));
+        EXPECT_EQ(alBar.GetBarSizePixel(), Size(45, 20));
+    }
+    EXPECT_EQ(alBar.GetSizePixel(), Size(45, 20));
+    EXPECT_EQ(alBar.SearchButton(2)->GetPosPixel(), Point(0, 0));
+    EXPECT_EQ(alBar.SearchButton(3)->GetPosPixel(), Point(25, 0));
+}
+
 TEST_F(ButtonBarTest, TheBottomBarEndsItsDialogWithoutLinks)
 {
     for (uint32_t alKind : {BOTTOMBUTTON_OK, BOTTOMBUTTON_CANCEL})

@@ -1,0 +1,77 @@
+#include "app/AppFrameServices.h"
+
+#include "app/AppWindow.h"
+#include "app/MyApp.h"
+#include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
+#include "model/SavePresetsDialog.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/objui/HueRelay.h"
+#include "ui/menu/AuftragMenu.h"
+#include "ui/menu/MainMenu.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/tabs/TabControl.h"
+#include "views/frame/MyMDIWindowList.h"
+#include "views/print/WindowPrinting.h"
+
+void AppFrameServices::RebuildDisplayWindows()
+{
+    if (AppWindow* plWindow = rmApp.GetMainWindow())
+        plWindow->ModelChanged("");
+}
+
+void AppFrameServices::UpdateDisplayWindows() { GetWindowList().UpdateAll(); }
+
+void AppFrameServices::SetStatusText(int axItem, const String& rxText)
+{
+    if (AppWindow* plWindow = rmApp.GetMainWindow())
+        plWindow->SetStatusText(uint16_t(axItem), rxText);
+}
+
+void AppFrameServices::ClearStatusTexts()
+{
+    if (AppWindow* plWindow = rmApp.GetMainWindow())
+        plWindow->ClearStatusTexts();
+}
+
+void AppFrameServices::RefreshNavigation()
+{
+    if (ControlPannel* plPanel = GetControlPanel())
+        plPanel->GetNavigationControl().UpdateSampleFields();
+    if (TabControl* plTabs = GetTabControl())
+        plTabs->Refresh();
+}
+
+bool AppFrameServices::AskPresetName(String& rxName, bool& rxDefault)
+{
+    SavePresetsDialog alDialog(rmApp.GetMainWindow(), &rxName, &rxDefault);
+    return alDialog.Execute() == 1;
+}
+
+void AppFrameServices::PrintActiveWindow() { WindowPrinting::PrintCurrentWindow(); }
+
+void AppFrameServices::PrintAllWindows() { WindowPrinting::PrintAllWindows(); }
+
+void AppFrameServices::PrintScreenCopy()
+{
+    if (AppWindow* plWindow = rmApp.GetMainWindow())
+        WindowPrinting::PrintScreenCopy(*plWindow);
+}
+
+void AppFrameServices::RemoveAllDisplayWindows() { GetWindowList().Windows().clear(); }
+
+void AppFrameServices::DispatchJobMenuItem(int axItem)
+{
+    if (MainMenu* plBar = rmApp.GetMainMenu())
+        plBar->GetAuftragMenu().ExecuteCommand(uint16_t(axItem));
+}
+
+bool AppFrameServices::RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues)
+{
+    const boost::shared_ptr<objectId> plObject =
+        HueRelay::Instance().GetObject(SampleWithToleranceHueRelayAdapter::OBJECT_TYPE);
+    if (!plObject)
+        return false;
+    rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(plObject));
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the model and the windows ask of the main window: the program's
+// FrameServices, on the application object's main window and menu bar.
+
+#include "model/FrameServices.h"
+
+class MyApp;
+
+class AppFrameServices : public FrameServices
+{
+public:
+    explicit AppFrameServices(MyApp& rxApp) : rmApp(rxApp) {}
+
+    void RebuildDisplayWindows() override;
+    void UpdateDisplayWindows() override;
+    void SetStatusText(int axItem, const String& rxText) override;
+    void ClearStatusTexts() override;
+    void RefreshNavigation() override;
+    bool AskPresetName(String& rxName, bool& rxDefault) override;
+    void PrintActiveWindow() override;
+    void PrintAllWindows() override;
+    void PrintScreenCopy() override;
+    void RemoveAllDisplayWindows() override;
+    void DispatchJobMenuItem(int axItem) override;
+    // One sample with tolerance from the colour-data service; another kind of
+    // object becomes an empty entry.
+    bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
+
+private:
+    MyApp& rmApp;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The records a Mif file is read into. The reader owns every record; the
+// records point at each other without owning.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One reflectance row: 31 values in percent, 400 to 700 nm in 10 nm steps,
+// and which of its places a line of the file has written.
+struct MifRow
+{
+    static constexpr std::size_t Places = 31;
+
+    std::array<double, Places> amValues{};
+    std::bitset<Places> amWritten;
+    bool amInvalid = false; // a value that is no number, not finite or out of range
+
+    // Every place written with a valid value and place 0 not negative.
+    bool IsUsable() const { return amWritten.all() && !amInvalid && amValues[0] >= 0.0; }
+};
+
+struct MifCustomer
+{
+    int32_t amId = 0;
+    std::string amCompany;
+};
+
+struct MifSubstrate
+{
+    int32_t amId = 0;
+    std::string amDescription;
+    std::array<MifRow, 2> amReflectance{};
+};
+
+struct MifMeasurement
+{
+    std::string amInstrument;
+    // Row 1 from the "Ex" geometry, row 0 from any other.
+    std::array<MifRow, 2> amReflectance{};
+    std::vector<std::string> amTags;
+};
+
+struct MifSample
+{
+    int32_t amCustomerId = 0;
+    std::string amName;
+    MifMeasurement* pmMeasurement = nullptr;
+    char amCType = 0;
+    std::vector<std::string> amPNames;
+    std::vector<double> amFPercents;
+    MifSubstrate* pmSubstrate = nullptr;
+    bool amSubstrateMissing = false;
+};
+
+struct MifStandard
+{
+    int32_t amCustomerId = 0;
+    std::string amName;
+    std::string amDescription;
+    std::string amNote;
+    std::vector<std::string> amTolerances;
+    MifMeasurement* pmMeasurement = nullptr;
+    std::vector<MifSample*> amSamples;
+};
