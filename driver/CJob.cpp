@@ -21,6 +21,7 @@ namespace
 {
 constexpr std::size_t SECTION_LINE_MAX = 999;
 constexpr std::size_t KEY_LINE_MAX = 1023;
+constexpr std::size_t STD_NAME_MAX = 60;
 
 const char* const agSectionNames[] = {"[Header]",      "[View]",       "[Flow]",       "[Standards]",
                                       "[Measurement]", "[Tag]",        "[Prompt]",     "[Loop Begin]",
@@ -349,12 +350,12 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
     {
     case KEY_NAME:
     {
-        const std::size_t nStart = amNames.size();
-        AppendUnescaped(axValue, amNames);
-        if (amNames.size() - nStart > 60)
-            amNames.resize(nStart + 60);
-        rlStd.amName = std::uint32_t(nStart);
-        rlStd.amNameSize = std::uint8_t(amNames.size() - nStart);
+        // Only the first 60 characters are kept: no more are read.
+        char16_t alName[STD_NAME_MAX];
+        const std::size_t nSize = UnescapeInto(axValue, alName, STD_NAME_MAX);
+        rlStd.amName = std::uint32_t(amNames.size());
+        rlStd.amNameSize = std::uint8_t(nSize);
+        amNames.append(alName, nSize);
         return true;
     }
     case KEY_CALSTD: rlStd.amCalStandard = KeepText(axValue, 29, rlStd.amCalStandardSize); return true;
@@ -379,10 +380,11 @@ bool CItemStds::ReadReflectance(DurovazuReference& rxStd, std::string_view axVal
     std::size_t nEnd = nStart;
     while (nEnd < axValue.size() && axValue[nEnd] != ',')
         ++nEnd;
-    ReflectanceSet& rlSet = amSets.emplace_back();
+    ReflectanceSet& rlSet = amSets.emplace_back(axValue.substr(nStart, nEnd - nStart));
     ++rxStd.amSetCount;
-    rlSet.amName = axValue.substr(nStart, nEnd - nStart);
-    ReadReals(axValue.substr(nEnd), rlSet.amValues);
+    // Values without a number are 0.
+    const std::size_t nRead = ReadReals(axValue.substr(nEnd), rlSet.amValues);
+    std::fill(rlSet.amValues.begin() + std::ptrdiff_t(nRead), rlSet.amValues.end(), 0.0f);
     return true;
 }
 
@@ -437,17 +439,8 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
         axTexts[nTexts++] = axValue.substr(nStart, nComma - nStart);
         nStart = nComma + 1;
     }
-    ToleranceEntry& rlEntry = amTolerances.emplace_back();
+    ToleranceEntry& rlEntry = amTolerances.emplace_back(KeptToleranceTexts(axValue.substr(0, nStart), axTexts));
     ++rxStd.amToleranceCount;
-    rlEntry.amType = axTexts[0];
-    for (char& c : rlEntry.amType)
-        c = Upper(c);
-    const std::string_view alIllumObs = axTexts[1];
-    std::size_t nKnown = 0;
-    while (nKnown < alIllumObs.size() && nKnown < 19 && IsIllumObsLetter(alIllumObs[nKnown]))
-        ++nKnown;
-    rlEntry.amIllumObs = alIllumObs.substr(0, nKnown);
-    rlEntry.amFilter = axTexts[2];
     // The numbers up to the first empty part: none when a text part is empty.
     std::string_view alNumbers = nTexts == 3 && nStart < axValue.size() ? axValue.substr(nStart) : std::string_view();
     if (!alNumbers.empty() && alNumbers.front() == ',')
@@ -460,13 +453,39 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
             break;
         }
     const std::size_t nNumbers = ReadReals(alNumbers, rlEntry.amLimits);
-    const std::string_view t = rlEntry.amType;
+    const std::string_view t = rlEntry.Type();
     if (nNumbers == 3 && (t == "L*A*B*" || t == "L*C*H*" || t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY"))
         for (int i = 0; i < 3; ++i)
             rlEntry.amLimits[std::size_t(3 + i)] = -rlEntry.amLimits[std::size_t(i)];
     else if (nNumbers <= 1 && (t == "DSI" || t == "DIL"))
         rlEntry.amLimits[1] = -rlEntry.amLimits[0];
     return true;
+}
+
+const ToleranceTexts& CItemStds::KeptToleranceTexts(std::string_view axKey,
+                                                    const std::array<std::string_view, 3>& axTexts)
+{
+    // Most tolerance lines of a library give the texts of the one before.
+    if (pmLastToleranceTexts && axKey == amLastToleranceKey)
+        return *pmLastToleranceTexts;
+    const auto [plAt, bNew] = amToleranceTextsByKey.try_emplace(std::string(axKey), nullptr);
+    if (bNew)
+    {
+        ToleranceTexts& rlTexts = amToleranceTexts.emplace_back();
+        rlTexts.amType = axTexts[0];
+        for (char& c : rlTexts.amType)
+            c = Upper(c);
+        const std::string_view alIllumObs = axTexts[1];
+        std::size_t nKnown = 0;
+        while (nKnown < alIllumObs.size() && nKnown < 19 && IsIllumObsLetter(alIllumObs[nKnown]))
+            ++nKnown;
+        rlTexts.amIllumObs = alIllumObs.substr(0, nKnown);
+        rlTexts.amFilter = axTexts[2];
+        plAt->second = &rlTexts;
+    }
+    amLastToleranceKey = plAt->first;
+    pmLastToleranceTexts = plAt->second;
+    return *plAt->second;
 }
 
 int CItemTags::FindTag(const std::string& rxText) const

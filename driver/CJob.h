@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <istream>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Kivex
@@ -44,22 +46,40 @@ enum JobSection
     SECTION_JOB_TEMPLATE = 12,
 };
 
-struct ToleranceEntry
+// The texts of a tolerance: the tolerances of a library that give the same
+// texts share them.
+struct ToleranceTexts
 {
     ShortText<19> amType, amFilter, amIllumObs;
+};
+
+// The entries of a standard. Their constructors set the texts empty and the
+// numbers 0 without filling the whole record first.
+struct ToleranceEntry
+{
+    explicit ToleranceEntry(const ToleranceTexts& rxTexts) : pmTexts(&rxTexts) {}
+    const ShortText<19>& Type() const { return pmTexts->amType; }
+    const ShortText<19>& Filter() const { return pmTexts->amFilter; }
+    const ShortText<19>& IllumObs() const { return pmTexts->amIllumObs; }
+
+    const ToleranceTexts* pmTexts;
     std::array<float, 6> amLimits{};
 };
 
 struct ColorSpaceEntry
 {
+    ColorSpaceEntry() {}
     ShortText<19> amType, amFilter, amIllumObs;
     std::array<float, 4> amValues{};
 };
 
 struct ReflectanceSet
 {
+    ReflectanceSet() : amValues{} {}
+    // The values are left for the reader to write.
+    explicit ReflectanceSet(std::string_view axName) : amName(axName) {}
     ShortText<19> amName;
-    std::array<float, 31> amValues{};
+    std::array<float, 31> amValues;
 };
 
 class CItemStds;
@@ -204,12 +224,18 @@ private:
     void ReadNote(DurovazuReference& rxStd, std::string_view axValue);
     // Where the text, cut to axMax, lies in amTexts.
     std::uint32_t KeepText(std::string_view axText, std::size_t axMax, std::uint8_t& rxSize);
+    // The texts of a tolerance line whose text parts, axKey, give axTexts.
+    const ToleranceTexts& KeptToleranceTexts(std::string_view axKey, const std::array<std::string_view, 3>& axTexts);
 
     std::vector<DurovazuReference> amStandards;
     std::string amTexts;
     std::u16string amNames;
     std::vector<ReflectanceSet> amSets;
     std::vector<ToleranceEntry> amTolerances;
+    std::deque<ToleranceTexts> amToleranceTexts;
+    std::unordered_map<std::string, const ToleranceTexts*> amToleranceTextsByKey;
+    std::string_view amLastToleranceKey;
+    const ToleranceTexts* pmLastToleranceTexts = nullptr;
     std::vector<ColorSpaceEntry> amColourSpaces;
 };
 

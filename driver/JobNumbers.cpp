@@ -31,9 +31,8 @@ inline std::size_t AddDigits(const char* p, unsigned& rxValue)
 // most seven digits: the common case. The digits and the power of ten are
 // exact as float, so one division rounds as the general parse does.
 // The text goes on with a byte that ends every number, so only the digits
-// are watched for; with LIST_PART that byte must be a ",". The end of the
-// number, or null when it is no such number.
-template <bool LIST_PART> inline const char* UnsignedReal(const char* p, float& rxValue)
+// are watched for. The end of the number, or null when it is no such number.
+inline const char* UnsignedReal(const char* p, float& rxValue)
 {
     unsigned nValue = 0;
     const std::size_t nWhole = AddDigits(p, nValue);
@@ -41,22 +40,15 @@ template <bool LIST_PART> inline const char* UnsignedReal(const char* p, float& 
         return nullptr;
     p += nWhole;
     // Whole numbers are exact as float; seven digits fit an int.
-    if (LIST_PART && *p == ',')
-    {
-        rxValue = float(int(nValue));
-        return p;
-    }
     if (*p != '.')
     {
-        if (LIST_PART)
-            return nullptr;
         rxValue = float(int(nValue));
         return p;
     }
     ++p;
     const std::size_t nFraction = AddDigits(p, nValue);
     p += nFraction;
-    if (nFraction == 0 || nWhole + nFraction > 7 || (LIST_PART && *p != ','))
+    if (nFraction == 0 || nWhole + nFraction > 7)
         return nullptr;
     rxValue = float(int(nValue)) / agPowersOfTen[nFraction];
     return p;
@@ -66,7 +58,7 @@ template <bool LIST_PART> inline const char* UnsignedReal(const char* p, float& 
 inline const char* QuickReal(const char* p, float& rxValue)
 {
     const bool bMinus = *p == '-';
-    p = UnsignedReal<false>(p + bMinus, rxValue);
+    p = UnsignedReal(p + bMinus, rxValue);
     if (p && bMinus)
         rxValue = -rxValue;
     return p;
@@ -84,33 +76,95 @@ float GeneralReal(std::string_view axText)
     return xValue;
 }
 
+// A part that the loop of QuickReals leaves: the end of the part, at its ",".
+[[gnu::noinline]] const char* OtherListPart(const char* const plStart, float& rxValue)
+{
+    const char* p = QuickReal(plStart, rxValue);
+    if (!p || *p != ',')
+    {
+        p = plStart;
+        while (*p != ',')
+            ++p;
+        rxValue = GeneralReal(std::string_view(plStart, std::size_t(p - plStart)));
+    }
+    return p;
+}
+
+// The value of a digit byte; above 9 for any other byte.
+inline unsigned DigitValue(char c)
+{
+    return unsigned((unsigned char)c) - '0';
+}
+
 // The parts between commas of a text that a "," and a NUL byte follow.
 std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
 {
-    std::size_t nCount = 0;
+    float* plValue = axValues.data();
+    float* const plValuesEnd = plValue + axValues.size();
     while (*p == ',')
         ++p;
-    while (nCount < axValues.size() && p < plEnd)
+    while (plValue < plValuesEnd)
     {
+        // Most parts are as UnsignedReal takes them and end with a ",": the
+        // digits, then a "," or a point and more digits. Too many digits
+        // wrap around and the part goes the other way, as does the NUL byte
+        // after the last part.
         const char* const plStart = p;
-        // Most parts are plain numbers and a ",": no sign, no other end.
-        p = UnsignedReal<true>(plStart, axValues[nCount]);
-        if (!p)
-            p = QuickReal(plStart, axValues[nCount]);
-        if (!p || *p != ',')
+        unsigned nValue = DigitValue(p[0]);
+        unsigned nDigit;
+        bool bLong = false;
+        if (nValue > 9)
+            goto other;
+        // Up to three digits without a loop; more than seven go the other way.
+        if ((nDigit = DigitValue(p[1])) > 9)
+            p += 1;
+        else
         {
-            p = plStart;
-            while (*p != ',')
-                ++p;
-            axValues[nCount] = GeneralReal(std::string_view(plStart, std::size_t(p - plStart)));
+            nValue = nValue * 10 + nDigit;
+            if ((nDigit = DigitValue(p[2])) > 9)
+                p += 2;
+            else
+            {
+                nValue = nValue * 10 + nDigit;
+                p += 3;
+                while ((nDigit = DigitValue(*p)) <= 9)
+                {
+                    nValue = nValue * 10 + nDigit;
+                    ++p;
+                }
+                bLong = p - plStart > 7;
+            }
         }
-        ++nCount;
+        if (*p == ',')
+        {
+            if (bLong)
+                goto other;
+            *plValue = float(int(nValue));
+        }
+        else if (*p == '.')
+        {
+            const char* const plPoint = p;
+            while ((nDigit = DigitValue(*++p)) <= 9)
+                nValue = nValue * 10 + nDigit;
+            const std::size_t nFraction = std::size_t(p - plPoint - 1);
+            if (*p != ',' || nFraction == 0 || p - plStart > 8)
+                goto other;
+            *plValue = float(int(nValue)) / agPowersOfTen[nFraction];
+        }
+        else
+        {
+        other:
+            if (plStart >= plEnd)
+                break;
+            p = OtherListPart(plStart, *plValue);
+        }
+        ++plValue;
         // p is at a ",".
         do
             ++p;
         while (*p == ',');
     }
-    return nCount;
+    return std::size_t(plValue - axValues.data());
 }
 } // namespace
 

@@ -145,11 +145,11 @@ int CInstrument::SendStandardTolerances(const DurovazuReference& rxStd)
     int k = 1;
     for (const ToleranceEntry& rlTol : rxStd.Tolerances())
     {
-        if (!Known(ColorSpaceMap(), rlTol.amType.Text()) || !Known(ConditionMap(), rlTol.amFilter.Text())
-            || !Known(IllumObsMap(), rlTol.amIllumObs.Text()))
+        if (!Known(ColorSpaceMap(), rlTol.Type().Text()) || !Known(ConditionMap(), rlTol.Filter().Text())
+            || !Known(IllumObsMap(), rlTol.IllumObs().Text()))
             continue;
         const auto& v = rlTol.amLimits;
-        const std::string t = rlTol.amType.Text();
+        const std::string t = rlTol.Type().Text();
         std::string alHigh, alLow, alCoef;
         if (t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY")
         {
@@ -170,8 +170,8 @@ int CInstrument::SendStandardTolerances(const DurovazuReference& rxStd)
             alHigh = Format("%f 0 0", v[0], 0, 0);
         const std::string n = std::to_string(k);
         if (!Send("Standard Set Tolerance Type " + n + " " + t)
-            || (!rlTol.amFilter.empty() && !Send("Standard Set Tolerance illumfilter " + n + " " + rlTol.amFilter))
-            || (!rlTol.amIllumObs.empty() && !Send("Standard Set Tolerance IllumObs " + n + " " + rlTol.amIllumObs))
+            || (!rlTol.Filter().empty() && !Send("Standard Set Tolerance illumfilter " + n + " " + rlTol.Filter()))
+            || (!rlTol.IllumObs().empty() && !Send("Standard Set Tolerance IllumObs " + n + " " + rlTol.IllumObs()))
             || !Send("Standard Set Tolerance High " + n + " " + alHigh)
             || (!alLow.empty() && !Send("Standard Set Tolerance Low " + n + " " + alLow))
             || (!alCoef.empty() && !Send("Standard Set Tolerance coef " + n + " " + alCoef))

@@ -215,42 +215,64 @@ std::string EscapeText(const std::string& rxText)
     return EscapeWideText(alWide);
 }
 
-void AppendUnescaped(std::string_view axText, std::u16string& rxOut)
+std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t axMax)
 {
-    // At most one character a byte: written in place, the rest cut off at the end.
-    const std::size_t nStart = rxOut.size();
-    rxOut.resize(nStart + axText.size());
-    char16_t* plOut = rxOut.data() + nStart;
     const auto Hex = [](char c) {
         return unsigned(c - '0') <= 9 ? int(c - '0')
                : unsigned((c | 0x20) - 'a') < 6 ? int((c | 0x20) - 'a' + 10)
                                                 : -1;
     };
-    for (std::size_t i = 0; i < axText.size();)
+    char16_t* plOut = pxOut;
+    char16_t* const plOutEnd = pxOut + axMax;
+    const char* p = axText.data();
+    const char* const plEnd = p + axText.size();
+    while (p < plEnd && plOut < plOutEnd)
     {
-        if (axText[i] == '\\' && i + 1 < axText.size() && axText[i + 1] == 'u')
+        // The bytes up to the next "\\" as they are.
+        const std::size_t nRoom = std::min(std::size_t(plEnd - p), std::size_t(plOutEnd - plOut));
+        std::size_t nPlain = 0;
+        while (nPlain < nRoom && p[nPlain] != '\\')
         {
-            unsigned alCode = 0;
-            const std::string_view alDigits = axText.substr(i + 2, 4);
-            bool bHex = alDigits.size() == 4;
-            for (std::size_t d = 0; bHex && d < 4; ++d)
-            {
-                const int nDigit = Hex(alDigits[d]);
-                bHex = nDigit >= 0;
-                alCode = alCode * 16 + unsigned(nDigit);
-            }
-            if (!bHex)
-            {
-                alCode = 0;
-                std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);
-            }
-            *plOut++ = char16_t(alCode);
-            i += 6;
+            plOut[nPlain] = char16_t((unsigned char)p[nPlain]);
+            ++nPlain;
         }
-        else
-            *plOut++ = char16_t((unsigned char)axText[i++]);
+        p += nPlain;
+        plOut += nPlain;
+        if (nPlain == nRoom)
+            break;
+        if (plEnd - p < 2 || p[1] != 'u')
+        {
+            *plOut++ = u'\\';
+            ++p;
+            continue;
+        }
+        unsigned alCode = 0;
+        const std::string_view alDigits(p + 2, std::size_t(std::min<std::ptrdiff_t>(plEnd - p - 2, 4)));
+        bool bHex = alDigits.size() == 4;
+        for (std::size_t d = 0; bHex && d < 4; ++d)
+        {
+            const int nDigit = Hex(alDigits[d]);
+            bHex = nDigit >= 0;
+            alCode = alCode * 16 + unsigned(nDigit);
+        }
+        if (!bHex)
+        {
+            alCode = 0;
+            std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);
+        }
+        *plOut++ = char16_t(alCode);
+        // Six bytes, even where fewer are left.
+        p += std::min<std::ptrdiff_t>(plEnd - p, 6);
     }
-    rxOut.resize(std::size_t(plOut - rxOut.data()));
+    return std::size_t(plOut - pxOut);
+}
+
+void AppendUnescaped(std::string_view axText, std::u16string& rxOut)
+{
+    // At most one character a byte: written in place, the rest cut off at the end.
+    const std::size_t nStart = rxOut.size();
+    rxOut.resize(nStart + axText.size());
+    rxOut.resize(nStart + UnescapeInto(axText, rxOut.data() + nStart, axText.size()));
 }
 
 std::u16string UnescapeText(const std::string& rxText)

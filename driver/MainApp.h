@@ -47,6 +47,9 @@ std::string EscapeText(const std::string& rxText);
 std::u16string UnescapeText(const std::string& rxText);
 // UnescapeText of axText added to the end of rxOut.
 void AppendUnescaped(std::string_view axText, std::u16string& rxOut);
+// The first characters of UnescapeText of axText, at most axMax, written to
+// pxOut; their count.
+std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t axMax);
 // UnescapeText, then every character below 32 or above 127 and every "?" as "_".
 std::string UnescapeToPlainText(const std::string& rxText);
 } // namespace Kivex

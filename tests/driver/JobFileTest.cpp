@@ -44,11 +44,11 @@ TEST(JobFile, ReadsALibraryFixture)
     EXPECT_EQ(rlStd.Name(), u"Red One");
     EXPECT_EQ(rlStd.CalStandard(), "QNRA");
     ASSERT_EQ(rlStd.Tolerances().size(), 2u);
-    EXPECT_EQ(rlStd.Tolerances()[0].amType, "DLAB");
+    EXPECT_EQ(rlStd.Tolerances()[0].Type(), "DLAB");
     EXPECT_EQ(rlStd.Tolerances()[0].amLimits, (std::array<float, 6>{1, 2, 3, -1, -2, -3}));
-    EXPECT_EQ(rlStd.Tolerances()[1].amType, "DSI");
-    EXPECT_EQ(rlStd.Tolerances()[1].amIllumObs, "D65/10");
-    EXPECT_EQ(rlStd.Tolerances()[1].amFilter, "M2");
+    EXPECT_EQ(rlStd.Tolerances()[1].Type(), "DSI");
+    EXPECT_EQ(rlStd.Tolerances()[1].IllumObs(), "D65/10");
+    EXPECT_EQ(rlStd.Tolerances()[1].Filter(), "M2");
     EXPECT_EQ(rlStd.Tolerances()[1].amLimits[0], 0.5f);
     EXPECT_EQ(rlStd.Tolerances()[1].amLimits[1], -0.5f);
     ASSERT_EQ(rlStd.Sets().size(), 1u);
@@ -374,22 +374,27 @@ TEST(JobFile, ToleranceLineParts)
         {"de2000,D65/10,M0,1,2,3,4,,5", "DE2000", "D65/10", "M0", {1, 2, 3, 4, 0, 0}},
         {"DE00,D65/10,M0,1.5,2,,,", "DE00", "D65/10", "M0", {1.5f, 2, 0, 0, 0, 0}},
     };
+    // Each case twice, the second time in turn with the others and after a
+    // line with the same texts: texts kept once for all lines that share them
+    // read as those of a line of their own.
+    const std::size_t nCases = std::size(agCases);
     std::string alText = "[Standards]\n";
-    for (std::size_t i = 0; i < std::size(agCases); ++i)
-        alText += "std_id=S\nstdtol=" + std::string(agCases[i].pmValue) + "\n";
+    for (std::size_t i = 0; i < 3 * nCases; ++i)
+        alText += "std_id=S\nstdtol=" + std::string(agCases[i < nCases ? i : (i - nCases) / 2].pmValue) + "\n";
     std::istringstream alStream(alText + "\n");
     CJob alJob;
     ASSERT_EQ(alJob.Read(alStream), 1);
-    ASSERT_EQ(alJob.GetStandardCount(), int(std::size(agCases)));
-    for (std::size_t i = 0; i < std::size(agCases); ++i)
+    ASSERT_EQ(alJob.GetStandardCount(), int(3 * nCases));
+    for (std::size_t i = 0; i < 3 * nCases; ++i)
     {
-        SCOPED_TRACE(agCases[i].pmValue);
+        const Case& rlCase = agCases[i < nCases ? i : (i - nCases) / 2];
+        SCOPED_TRACE(rlCase.pmValue);
         const auto alTolerances = alJob.GetStandards().Standards()[i].Tolerances();
         ASSERT_EQ(alTolerances.size(), 1u);
-        EXPECT_EQ(alTolerances[0].amType, agCases[i].pmType);
-        EXPECT_EQ(alTolerances[0].amIllumObs, agCases[i].pmIllumObs);
-        EXPECT_EQ(alTolerances[0].amFilter, agCases[i].pmFilter);
-        EXPECT_EQ(alTolerances[0].amLimits, agCases[i].amLimits);
+        EXPECT_EQ(alTolerances[0].Type(), rlCase.pmType);
+        EXPECT_EQ(alTolerances[0].IllumObs(), rlCase.pmIllumObs);
+        EXPECT_EQ(alTolerances[0].Filter(), rlCase.pmFilter);
+        EXPECT_EQ(alTolerances[0].amLimits, rlCase.amLimits);
     }
 }
 

@@ -16,15 +16,17 @@ using namespace Kivex;
 
 namespace
 {
+// As ReadReal reads the text: a "+" before the number is passed over.
 float FromChars(const std::string& rxText)
 {
+    const std::size_t nStart = rxText.starts_with('+') ? 1 : 0;
     float xValue = 0.0f;
-    std::from_chars(rxText.data(), rxText.data() + rxText.size(), xValue);
+    std::from_chars(rxText.data() + nStart, rxText.data() + rxText.size(), xValue);
     return xValue;
 }
 
 // Short decimals of every shape the quick path takes and some it leaves:
-// up to nine digits, a point anywhere, a sign.
+// up to nine digits, a point anywhere or at the end, a sign.
 std::vector<std::string> GeneratedNumbers()
 {
     std::mt19937 alRandom(43);
@@ -32,7 +34,8 @@ std::vector<std::string> GeneratedNumbers()
     for (int i = 0; i < 200000; ++i)
     {
         const int nDigits = 1 + int(alRandom() % 9);
-        std::string alText = alRandom() % 4 == 0 ? "-" : "";
+        const unsigned nSign = alRandom() % 16;
+        std::string alText = nSign < 4 ? "-" : nSign == 4 ? "+" : "";
         const int nPoint = int(alRandom() % unsigned(nDigits + 1));
         for (int d = 0; d < nDigits; ++d)
         {
@@ -40,6 +43,8 @@ std::vector<std::string> GeneratedNumbers()
                 alText += '.';
             alText += char('0' + alRandom() % 10);
         }
+        if ((nPoint == 0 || nPoint == nDigits) && alRandom() % 8 == 0)
+            alText += '.';
         axTexts.push_back(alText);
     }
     return axTexts;
@@ -84,6 +89,8 @@ TEST(JobNumbers, PartsThatAreNoShortDecimal)
         {"", {}},
         {",,,", {}},
         {"1,2", {1, 2}},
+        {"7", {7}},
+        {"12.5", {12.5f}},
         {"1.,.5,+3, 4", {1, 0.5f, 3, 4}},
         {"1e3,2.5x,1.2.3,abc,-", {1000, 2.5f, 1.2f, 0, 0}},
         {"1e999,-.25,3.14159265,-0", {0, -0.25f, 3.14159265f, -0.0f}},
@@ -123,7 +130,11 @@ TEST(JobNumbers, ListPartsAtTheLimitsOfTheQuickPaths)
     // a part that only begins as a number, runs of commas and an end without one.
     const std::vector<std::string> alParts = {"1234567", "12345678", "123456.7", "1234567.8", "0.000001",
                                               "0.0000001", "00000012", "-5", "-0.125", "7.", "12x3",
-                                              "3.5.1", "9999999", "0.9999999", "16777217", "4"};
+                                              "3.5.1", "9999999", "0.9999999", "16777217", "4",
+                                              // A point after one, two, three and four digits.
+                                              "1.5", "12.", "12.25", "123.", "123.125", "1234.", "1234.5",
+                                              // Digit runs long enough to wrap a 32-bit sum.
+                                              "4294967306", "0.04294967306", "42949.67306", "99999999999999999999"};
     std::string alLine;
     for (std::size_t k = 0; k < alParts.size(); ++k)
         alLine += alParts[k] + (k % 3 == 1 ? ",,," : ",");

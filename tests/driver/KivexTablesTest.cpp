@@ -148,6 +148,14 @@ TEST(KivexEscapeTest, NamesOutsidePrintableAscii)
     EXPECT_EQ(EscapeText("\x80"), "\\u20AC");
     EXPECT_EQ(UnescapeText("A\\u0020\\u00E9"), u"A \u00E9");
     EXPECT_EQ(UnescapeText("\\u41xyz"), u"Az");
+    // A "\\" without "u" stands for itself.
+    EXPECT_EQ(UnescapeText("a\\b\\\\u0041\\"), u"a\\b\\A\\");
+    // An escape cut short by the end of the text.
+    EXPECT_EQ(UnescapeText("a\\u12"), u"a\u0012");
+    EXPECT_EQ(UnescapeText("x\\u"), std::u16string(u"x") + char16_t(0));
+    char16_t alOut[4] = {};
+    EXPECT_EQ(UnescapeInto("a\\u0042cd", alOut, 2), 2u);
+    EXPECT_EQ(std::u16string(alOut, 2), u"aB");
     EXPECT_EQ(UnescapeToPlainText("a?\\u00E9b"), "a__b");
 }
 
