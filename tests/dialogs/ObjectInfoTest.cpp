@@ -156,23 +156,20 @@ TEST_F(ObjectInfoTest, PlainAndCustomerDialogsShowThreeBlanks)
 TEST_F(ObjectInfoTest, OkStoresTheNoteOfAStoredCustomerAndCancelTouchesNothing)
 {
     boost::shared_ptr<Kunde> plCustomer = StoreCustomer("Acme");
-    {
+    // The dialog's result after typing the note and pressing the button.
+    auto alRun = [&](const char* pxNote, uint32_t axButton) {
         KundeInfo alDialog(pmParent.get(), plCustomer, String("Customer"), String("Customer:"));
         Later([&] {
-            TypeNote(alDialog.GetNote(), "called back");
-            Click(alDialog.GetBottomBar(), BOTTOMBUTTON_CANCEL);
+            TypeNote(alDialog.GetNote(), pxNote);
+            Click(alDialog.GetBottomBar(), axButton);
         });
-        EXPECT_EQ(alDialog.Execute(), 0);
-    }
+        return alDialog.Execute();
+    };
+    EXPECT_EQ(alRun("called back", BOTTOMBUTTON_CANCEL), 0);
     EXPECT_TRUE(plCustomer->GetZusatzInfo().IsEmpty());
     EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'called back'"), 0);
 
-    KundeInfo alDialog(pmParent.get(), plCustomer, String("Customer"), String("Customer:"));
-    Later([&] {
-        TypeNote(alDialog.GetNote(), "pays late");
-        Click(alDialog.GetBottomBar(), BOTTOMBUTTON_OK);
-    });
-    EXPECT_EQ(alDialog.Execute(), 1);
+    EXPECT_EQ(alRun("pays late", BOTTOMBUTTON_OK), 1);
     EXPECT_TRUE(pmBoxes->Shown().empty());
     EXPECT_EQ(plCustomer->GetZusatzInfo().ToStdString(), "pays late");
     EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Acme' AND Description = 'pays late'"), 1);
