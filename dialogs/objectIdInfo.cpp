@@ -107,10 +107,13 @@ KundeInfo::KundeInfo(Window* pxParent, const boost::shared_ptr<Kunde>& rxCustome
                      const String& rxNameCaption)
     : objectIdInfo(pxParent, rxCustomer, rxTitle, rxNameCaption), amAddress(this, WinBits(256))
 {
+    FixedText& rlCaption = GetControl(15);
+    amAddress.ChangeBackgroundBrush(rlCaption.GetBackgroundBrush());
+    amAddress.ChangeFont(rlCaption.GetFont());
     amAddress.SetPosSizePixel(GetControl(16).GetPosPixel(), Size(GetNote().GetSizePixel().Width(), 75));
-    GetControl(15).SetText(amTexts[21]);
+    rlCaption.SetText(amTexts[21]);
     amAddress.Show();
-    GetControl(15).Show();
+    rlCaption.Show();
     if (rxCustomer)
         amAddress.SetText(rxCustomer->GetAddress());
 }

@@ -140,6 +140,39 @@ TEST_F(ObjectInfoTest, PlainAndCustomerDialogsShowThreeBlanks)
     EXPECT_EQ(alDialog.GetControl(4).GetText(), plCustomer->GetDateStr() + String("   ") + plCustomer->GetTimeStr(false));
     EXPECT_EQ(alDialog.GetAddress().GetText().ToStdString(), "Main Street 1\nTown");
     EXPECT_FALSE(alDialog.GetPatch().IsVisible());
+    EXPECT_FALSE(GrabPicture(alDialog, "KundeInfo").empty());
+
+    auto plValue = boost::make_shared<TPtMesswert>(SpectralValue("Plain"));
+    objectIdInfo alPlain(pmParent.get(), plValue, String("Object"), String("Name:"));
+    ExpectRows(alPlain, {1, 2, 3, 4, 17}, {{1, "Name:"}, {2, "Plain"}, {3, "Created on:"}, {17, "Note:"}});
+    EXPECT_EQ(alPlain.GetControl(4).GetText(), plValue->GetDateStr() + String("   ") + plValue->GetTimeStr(false));
+
+    KundeInfo alNobody(pmParent.get(), {}, String("Customer"), String("Customer:"));
+    ExpectRows(alNobody, {1, 2, 3, 4, 15, 17}, {{2, ""}, {4, ""}, {15, "Address:"}});
+    EXPECT_TRUE(alNobody.GetAddress().GetText().IsEmpty());
+    EXPECT_TRUE(alNobody.GetNote().GetText().IsEmpty());
+}
+
+TEST_F(ObjectInfoTest, OkStoresTheNoteOfAStoredCustomerAndCancelTouchesNothing)
+{
+    boost::shared_ptr<Kunde> plCustomer = StoreCustomer("Acme");
+    // The dialog's result after typing the note and pressing the button.
+    auto alRun = [&](const char* pxNote, uint32_t axButton) {
+        KundeInfo alDialog(pmParent.get(), plCustomer, String("Customer"), String("Customer:"));
+        Later([&] {
+            TypeNote(alDialog.GetNote(), pxNote);
+            Click(alDialog.GetBottomBar(), axButton);
+        });
+        return alDialog.Execute();
+    };
+    EXPECT_EQ(alRun("called back", BOTTOMBUTTON_CANCEL), 0);
+    EXPECT_TRUE(plCustomer->GetZusatzInfo().IsEmpty());
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'called back'"), 0);
+
+    EXPECT_EQ(alRun("pays late", BOTTOMBUTTON_OK), 1);
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+    EXPECT_EQ(plCustomer->GetZusatzInfo().ToStdString(), "pays late");
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Acme' AND Description = 'pays late'"), 1);
 }
 
 TEST_F(ObjectInfoTest, OkOnAnUnstoredObjectNeedsNoDatabase)
