@@ -3,7 +3,7 @@
 // every message.
 
 #include "JobFixture.h"
-#include "tests/platform/gui/GuiTest.h"
+#include "tests/platform/util/ui/UiTest.h"
 
 #include "exchange/q27/ConversionSettings.h"
 #include "exchange/q27/JobFileListWindow.h"
@@ -88,6 +88,9 @@ protected:
             alListed.push_back(plWindow->GetFileList().GetEntry(i).ToStdString());
         amListed.push_back(alListed);
         amProposals.push_back(plWindow->GetNameField().GetText().ToStdString());
+        if (!amGrab.empty())
+            EXPECT_FALSE(GrabPicture(*plWindow, amGrab).empty());
+        amGrab.clear();
         const std::function<void(JobFileListWindow&)> alAnswer = amAnswers.front();
         amAnswers.pop_front();
         // The next window is another showing: it is answered when that runs.
@@ -151,6 +154,8 @@ protected:
     std::deque<std::function<void(JobFileListWindow&)>> amAnswers;
     std::vector<std::vector<std::string>> amListed;
     std::vector<std::string> amProposals;
+    // The picture of the next window answered is saved under this name.
+    std::string amGrab;
 };
 
 struct TwoSeriesJob : JobFixture
@@ -252,6 +257,7 @@ TEST_F(JobTransferTest, AJobGoesToTheFolderInBlocksAndComesBackAsANewJob)
     EXPECT_EQ(pmDisplays->amShown, 0) << "the wait window is closed";
 
     AuftragId alBack = NewJob();
+    amGrab = "JobFileWindowForReading";
     ChooseFile("PRESS4");
     ASSERT_TRUE(LoadTWJobFromQ27(alBack));
     EXPECT_EQ(amListed.back(), (std::vector<std::string>{"PRESS4"}));
@@ -296,6 +302,7 @@ TEST_F(JobTransferTest, ListedNamesAreNumberedAndATypedNameFollowsTheNameRule)
 
     // "ab c" becomes ABC before the comparison: listed, so it asks; No shows
     // the window again.
+    amGrab = "JobFileWindowForWriting";
     TypeName("ab c");
     pmBoxes->Expect(RET_NO);
     TypeName("a\\b:c.d");
