@@ -75,6 +75,23 @@ void ApplyFirmwareRule(pellucor::jobtoq27::ConversionSettings& rxSettings)
         rxSettings.SetCalibrationSpace(pellucor::jobtoq27::Torvel);
 }
 
+// The transfer's answer; when it gives none or throws: the error with its
+// first line, and false.
+template <typename Transfer> bool RunTransfer(const char* pxName, int axErrorLine, Transfer&& axTransfer)
+{
+    try
+    {
+        if (const std::optional<bool> alAnswer = axTransfer())
+            return *alAnswer;
+    }
+    catch (const std::exception& rxError)
+    {
+        LogFile::Instance().Write(std::string(pxName) + ": " + rxError.what(), CHANNEL);
+    }
+    ShowTransferError(axErrorLine);
+    return false;
+}
+
 std::string VersionText()
 {
     const SPMLib* plLib = SPMLib::Instance();
@@ -230,8 +247,7 @@ bool SaveTWJobToQ27(AuftragId& rxJob)
 {
     using namespace pellucor::jobtoq27;
     using namespace pellucor::jobtransfer;
-    try
-    {
+    return RunTransfer("SaveTWJobToQ27", 5, [&rxJob]() -> std::optional<bool> {
         THJob alFile;
         if (!CheckInstrumentVersion(MinimumVersion))
             return false;
@@ -263,23 +279,16 @@ bool SaveTWJobToQ27(AuftragId& rxJob)
             ShowError(TransferText(17));
             return false;
         default:
-            break;
+            return std::nullopt;
         }
-    }
-    catch (const std::exception& rxError)
-    {
-        LogFile::Instance().Write(std::string("SaveTWJobToQ27: ") + rxError.what(), CHANNEL);
-    }
-    ShowTransferError(5);
-    return false;
+    });
 }
 
 bool LoadTWJobFromQ27(AuftragId& rxJob)
 {
     using namespace pellucor::jobtoq27;
     using namespace pellucor::jobtransfer;
-    try
-    {
+    return RunTransfer("LoadTWJobFromQ27", 4, [&rxJob]() -> std::optional<bool> {
         THJob alFile;
         if (!CheckInstrumentVersion(MinimumVersion))
             return false;
@@ -293,17 +302,11 @@ bool LoadTWJobFromQ27(AuftragId& rxJob)
             if (ApplyJobSettings(alFile.GetSettings(), rxJob) && ApplyPaperWhite(alFile, rxJob)
                 && ApplySeries(alFile, rxJob))
                 return true;
-            break;
+            return std::nullopt;
         default:
-            break;
+            return std::nullopt;
         }
-    }
-    catch (const std::exception& rxError)
-    {
-        LogFile::Instance().Write(std::string("LoadTWJobFromQ27: ") + rxError.what(), CHANNEL);
-    }
-    ShowTransferError(4);
-    return false;
+    });
 }
 
 bool IsJobUploadImplemented()
