@@ -129,7 +129,8 @@ bool SimulatedJobFolder::Write(const std::string& rxName, const unsigned char* p
     Lock alLock(amMutex);
     if (!Enter(WriteBlock, rxName) || amOpenFile != Upper(rxName) || amOpenAccess != 0)
         return false;
-    Find(rxName)->amContent.append(reinterpret_cast<const char*>(pxBlock), BlockSize);
+    amLastBlock.assign(reinterpret_cast<const char*>(pxBlock), BlockSize);
+    Find(rxName)->amContent.append(amLastBlock);
     return true;
 }
 
@@ -221,6 +222,12 @@ std::string SimulatedJobFolder::GetOpenFile() const
 {
     Lock alLock(amMutex);
     return amOpenFile;
+}
+
+std::string SimulatedJobFolder::GetLastBlock() const
+{
+    Lock alLock(amMutex);
+    return amLastBlock;
 }
 
 std::vector<std::string> SimulatedJobFolder::GetCalls() const

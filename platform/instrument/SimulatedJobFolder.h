@@ -57,6 +57,8 @@ public:
     bool HasFile(const std::string& rxName) const;
     unsigned long GetLastSizeHint() const;
     std::string GetOpenFile() const;
+    // The last block written, as it came.
+    std::string GetLastBlock() const;
     std::vector<std::string> GetCalls() const;
 
 private:
@@ -80,6 +82,7 @@ private:
     int amOpenAccess = -1;
     size_t amReadPos = 0;
     unsigned long amLastSizeHint = 0;
+    std::string amLastBlock;
     std::map<Operation, int> amFailures;
     std::vector<std::string> amCalls;
 };

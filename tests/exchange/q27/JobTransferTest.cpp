@@ -282,6 +282,10 @@ TEST_F(JobTransferTest, TheLastBlockIsPaddedWithZerosAndTheReadTextEndsAtTheFile
     ASSERT_GT(alLength % 512, 0u);
     EXPECT_EQ(Calls("write"), alLength / 512 + 1);
     EXPECT_EQ(Folder().GetLastSizeHint(), static_cast<unsigned long>(double(alLength) / 3.5));
+    const size_t alTail = alLength % 512;
+    const std::string alLast = Folder().GetLastBlock();
+    EXPECT_EQ(alLast.substr(0, alTail), Folder().GetFile("BLOCKS.JOB").substr(alLength - alTail));
+    EXPECT_EQ(alLast.substr(alTail), std::string(512 - alTail, '\0'));
 
     // A file of a size that is no whole number of blocks reads back whole.
     AuftragId alBack = NewJob();
