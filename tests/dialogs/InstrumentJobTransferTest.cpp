@@ -29,11 +29,7 @@ protected:
         InstallSpmBackend(pmInstrument);
         ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
         pmAcme = StoreCustomer("ACME");
-        pmModel = std::make_unique<JobDBModel>();
-        pmModel->SetSelectionMode(0);
-        for (int alId : {SELECT_MODIFY, SELECT_IMPORT, SELECT_PRINT})
-            pmModel->EnableFunction(alId);
-        pmModel->SetSelectedFilter("ACME");
+        pmModel = JobModelFor("ACME");
     }
     void TearDown() override
     {
