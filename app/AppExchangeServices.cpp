@@ -3,6 +3,7 @@
 #include "exchange/DatabaseFileImport.h"
 #include "exchange/mif/MifStandardsImportExportFormat.h"
 #include "exchange/mif/ShadeVaultImportExportFormat.h"
+#include "exchange/q27/JobTransfer.h"
 #include "platform/objui/ImportExportFormats.h"
 
 #include <boost/make_shared.hpp>
@@ -22,4 +23,29 @@ boost::shared_ptr<ImportExportFormats> AppExchangeServices::GetImportExportForma
     else
         return {};
     return alFormats;
+}
+
+bool AppExchangeServices::IsJobUploadImplemented()
+{
+    return ::IsJobUploadImplemented();
+}
+
+bool AppExchangeServices::IsJobDownloadImplemented()
+{
+    return ::IsJobDownloadImplemented();
+}
+
+bool AppExchangeServices::IsReferencesDownloadImplemented()
+{
+    return ::IsReferencesDownloadImplemented();
+}
+
+bool AppExchangeServices::LoadTWJobFromQ27(AuftragId& rxJob)
+{
+    return ::LoadTWJobFromQ27(rxJob);
+}
+
+bool AppExchangeServices::SaveTWJobToQ27(AuftragId& rxJob)
+{
+    return ::SaveTWJobToQ27(rxJob);
 }

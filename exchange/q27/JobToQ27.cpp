@@ -5,6 +5,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "exchange/q27/ConversionSettings.h"
+#include "exchange/q27/JobFileFactoryScope.h"
 #include "platform/base/LogFile.h"
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
@@ -419,29 +420,13 @@ bool ApplySeries(THJob& rxFile, AuftragId& rxJob)
 }
 } // namespace pellucor::jobtoq27
 
-namespace
-{
-// Installs the job-file factory for its scope and puts the previous one back.
-class FactoryScope
-{
-public:
-    FactoryScope() : pmPrevious(THBuilder::SetNewObjectFunction(&CreateJobFileObject)) {}
-    ~FactoryScope() { THBuilder::SetNewObjectFunction(pmPrevious); }
-    FactoryScope(const FactoryScope&) = delete;
-    FactoryScope& operator=(const FactoryScope&) = delete;
-
-private:
-    THBuilder::NewObjectFunction pmPrevious;
-};
-} // namespace
-
 bool ConvertV1ToQ27(AuftragId& rxJob, THStream& rxStream)
 {
     using namespace pellucor::jobtoq27;
     try
     {
         ConversionSettingsScope alSettings;
-        FactoryScope alFactory;
+        JobFileFactoryScope alFactory;
         THJob alFile;
         return FillJobSettings(alFile.GetSettings(), rxJob) && FillPaperWhite(alFile, rxJob)
                && FillSeries(alFile, rxJob) && THASCIIBuilder::Save(alFile, rxStream);
@@ -459,7 +444,7 @@ bool ConvertQ27ToV1(THStream& rxStream, AuftragId& rxJob)
     try
     {
         ConversionSettingsScope alSettings;
-        FactoryScope alFactory;
+        JobFileFactoryScope alFactory;
         THJob alFile;
         if (!THASCIIBuilder::Load(alFile, rxStream))
             return false;

@@ -120,6 +120,11 @@ int SPMLib::GetDeviceType() const
     return GetSpmBackend()->GetDeviceType();
 }
 
+std::string SPMLib::GetVersion() const
+{
+    return GetSpmBackend()->GetInstrumentInfo().GetVersion();
+}
+
 AuditrixStatus SPMLib::GetAuditrixStatus() const
 {
     return GetSpmBackend()->GetAuditrixStatus();

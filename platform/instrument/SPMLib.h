@@ -54,6 +54,8 @@ public:
     bool IsReady() const;
     bool IsScanningTable() const;
     int GetDeviceType() const;
+    // The instrument's version as its information gives it ("" when unknown).
+    std::string GetVersion() const;
     AuditrixStatus GetAuditrixStatus() const;
     // The value gets the spectrum, the condition, the instrument's
     // information and certification status; false (value unchanged, the

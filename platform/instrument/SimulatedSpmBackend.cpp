@@ -16,7 +16,14 @@ SimulatedSpmBackend::SimulatedSpmBackend() : amSample(0.5), amNoise(1) {}
 
 InstrumentInfo SimulatedSpmBackend::GetInstrumentInfo() const
 {
-    return InstrumentInfo("Simulated instrument", "SIM-0001", "1.0");
+    Lock alLock(amMutex);
+    return InstrumentInfo("Simulated instrument", "SIM-0001", amVersion);
+}
+
+void SimulatedSpmBackend::SetVersion(const std::string& rxVersion)
+{
+    Lock alLock(amMutex);
+    amVersion = rxVersion;
 }
 
 int SimulatedSpmBackend::GetDeviceType() const

@@ -6,6 +6,7 @@
 // scanning table with a spectrum per position, and trigger measurements at
 // the instrument.
 
+#include "platform/instrument/SimulatedJobFolder.h"
 #include "platform/instrument/SpmBackend.h"
 
 #include <map>
@@ -43,6 +44,40 @@ public:
     bool MeasureMeanAtTablePosition(const Point& rxPosition, const Size& rxArea, int axCount,
                                     const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum,
                                     std::string& rxError) override;
+
+    bool FileChangeDrive(const std::string& rxDrive) override { return amJobFolder.ChangeDriveTo(rxDrive); }
+    bool FileChangeDir(const std::string& rxDirectory) override { return amJobFolder.ChangeDirTo(rxDirectory); }
+    bool FileEntryCount(unsigned short& rxCount) override { return amJobFolder.CountEntries(rxCount); }
+    bool FileEntry(unsigned short axIndex, std::string& rxName, unsigned char& rxType) override
+    {
+        return amJobFolder.GetEntry(axIndex, rxName, rxType);
+    }
+    bool FileCreate(const std::string& rxName, int axWriteType, unsigned long axSizeHint) override
+    {
+        return amJobFolder.CreateFile(rxName, axWriteType, axSizeHint);
+    }
+    bool FileAccessStart(const std::string& rxName, int axAccess) override
+    {
+        return amJobFolder.StartAccess(rxName, axAccess);
+    }
+    bool FileWriteBlock(const std::string& rxName, const unsigned char* pxBlock) override
+    {
+        return amJobFolder.Write(rxName, pxBlock);
+    }
+    bool FileSize(const std::string& rxName, unsigned long& rxSize) override
+    {
+        return amJobFolder.GetSize(rxName, rxSize);
+    }
+    bool FileReadBlock(const std::string& rxName, unsigned char* pxBlock, bool& rxEnd) override
+    {
+        return amJobFolder.Read(rxName, pxBlock, rxEnd);
+    }
+    bool FileAccessEnd(const std::string& rxName) override { return amJobFolder.EndAccess(rxName); }
+
+    // The instrument's job folder, for the tests to fill and read.
+    SimulatedJobFolder& GetJobFolder() { return amJobFolder; }
+    // The version text of the instrument's information ("1.0" at first).
+    void SetVersion(const std::string& rxVersion);
 
     // What the tests set.
     void SetSample(const ReflectanceSpectrum& rxSpectrum);
@@ -84,6 +119,8 @@ private:
                             ReflectanceSpectrum& rxSpectrum, std::string& rxError);
 
     mutable std::mutex amMutex;
+    SimulatedJobFolder amJobFolder;
+    std::string amVersion = "1.0";
     ReflectanceSpectrum amSample;
     std::mt19937 amNoise;
     std::string amNextFailure;

@@ -12,6 +12,17 @@ std::shared_ptr<SpmBackend> pgBackend;
 
 SpmBackend::~SpmBackend() = default;
 
+bool SpmBackend::FileChangeDrive(const std::string&) { return false; }
+bool SpmBackend::FileChangeDir(const std::string&) { return false; }
+bool SpmBackend::FileEntryCount(unsigned short&) { return false; }
+bool SpmBackend::FileEntry(unsigned short, std::string&, unsigned char&) { return false; }
+bool SpmBackend::FileCreate(const std::string&, int, unsigned long) { return false; }
+bool SpmBackend::FileAccessStart(const std::string&, int) { return false; }
+bool SpmBackend::FileWriteBlock(const std::string&, const unsigned char*) { return false; }
+bool SpmBackend::FileSize(const std::string&, unsigned long&) { return false; }
+bool SpmBackend::FileReadBlock(const std::string&, unsigned char*, bool&) { return false; }
+bool SpmBackend::FileAccessEnd(const std::string&) { return false; }
+
 std::shared_ptr<SpmBackend> GetSpmBackend()
 {
     std::lock_guard<std::mutex> alLock(agMutex);

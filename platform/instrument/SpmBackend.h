@@ -12,6 +12,7 @@
 
 #include <boost/function.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,25 @@ public:
     virtual bool MeasureMeanAtTablePosition(const Point& rxPosition, const Size& rxArea, int axCount,
                                             const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum,
                                             std::string& rxError) = 0;
+
+    // The instrument's file system, with DOS-like names ("A:",
+    // "\DATABASE\JOBS", 8.3 file names). A back end without one answers
+    // false to every operation.
+    static constexpr size_t FileBlockSize = 512;
+    virtual bool FileChangeDrive(const std::string& rxDrive);
+    virtual bool FileChangeDir(const std::string& rxDirectory);
+    // Entries of the current folder; entries 0 and 1 are "." and "..".
+    virtual bool FileEntryCount(unsigned short& rxCount);
+    virtual bool FileEntry(unsigned short axIndex, std::string& rxName, unsigned char& rxType);
+    // Makes an empty file, or empties the one of that name; the size is a hint.
+    virtual bool FileCreate(const std::string& rxName, int axWriteType, unsigned long axSizeHint);
+    // Access 0 writes, 1 reads.
+    virtual bool FileAccessStart(const std::string& rxName, int axAccess);
+    virtual bool FileWriteBlock(const std::string& rxName, const unsigned char* pxBlock);
+    virtual bool FileSize(const std::string& rxName, unsigned long& rxSize);
+    // The next block, zero-padded; rxEnd is set with the last one.
+    virtual bool FileReadBlock(const std::string& rxName, unsigned char* pxBlock, bool& rxEnd);
+    virtual bool FileAccessEnd(const std::string& rxName);
 };
 
 // The installed back end; the simulated instrument until another one is

@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 
+#include "dialogs/JobDBModel.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
@@ -108,4 +109,14 @@ std::vector<std::string> DialogTest::StoredJobNames()
         alNames.push_back(rlJob->GetBezeichnung().ToStdString());
     std::sort(alNames.begin(), alNames.end());
     return alNames;
+}
+
+std::unique_ptr<JobDBModel> DialogTest::JobModelFor(const std::string& rxCustomer)
+{
+    auto alModel = std::make_unique<JobDBModel>();
+    alModel->SetSelectionMode(0);
+    for (int alId : {SELECT_MODIFY, SELECT_IMPORT, SELECT_PRINT})
+        alModel->EnableFunction(alId);
+    alModel->SetSelectedFilter(rxCustomer);
+    return alModel;
 }

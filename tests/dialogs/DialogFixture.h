@@ -18,6 +18,7 @@
 #include <memory>
 
 class AuftragId;
+class JobDBModel;
 class Kunde;
 
 // Records whether each job edit was read-only; when accepting, renames the job.
@@ -57,6 +58,9 @@ protected:
     static std::vector<std::string> StoredJobNames();
     // A job made in memory only.
     static boost::shared_ptr<AuftragId> NewJob(const std::string& rxName);
+    // The job card index's model with modify, import and print, showing the
+    // jobs of the customers of that name.
+    static std::unique_ptr<JobDBModel> JobModelFor(const std::string& rxCustomer);
     static void Process();
     static void Later(std::function<void()> axCall) { QTimer::singleShot(0, std::move(axCall)); }
 

@@ -35,11 +35,7 @@ protected:
         SPMLib::CreateSPMLib(0);
         ExchangeServices::Install(pmExchange);
         pmAcme = StoreCustomer("ACME");
-        pmModel = std::make_unique<JobDBModel>();
-        pmModel->SetSelectionMode(0);
-        for (int alId : {SELECT_MODIFY, SELECT_IMPORT, SELECT_PRINT})
-            pmModel->EnableFunction(alId);
-        pmModel->SetSelectedFilter("ACME");
+        pmModel = JobModelFor("ACME");
     }
     void TearDown() override
     {

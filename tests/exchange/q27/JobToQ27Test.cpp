@@ -1,3 +1,5 @@
+#include "JobFixture.h"
+
 #include "exchange/q27/ConversionSettings.h"
 #include "exchange/q27/JobToQ27.h"
 #include "exchange/q27/THMemoryStream.h"
@@ -23,81 +25,6 @@ using pellucor::cmetry::IlluminantRepository;
 
 namespace
 {
-MeasuringCondition Condition(const char* pxIllum, ValueFilterType axFilter, StoredWBaseType axWBase = Abs,
-                             ObserverType axObserver = TwoDeg)
-{
-    return MeasuringCondition(IllumClass(IlluminantRepository::Get(pxIllum)), ObserverClass(axObserver),
-                              DStdClass(DensityStandardRepository::Get("Status T")),
-                              PhysicalConditions(ActualFilterClass(axFilter), WBaseClass(axWBase), 4));
-}
-
-ReflectanceSpectrum Ramp(double axOffset)
-{
-    std::vector<double> alValues(36);
-    for (int i = 0; i < 36; ++i)
-        alValues[size_t(i)] = axOffset + i * 0.0213;
-    return ReflectanceSpectrum(alValues);
-}
-
-struct JobFixture
-{
-    JobFixture(const char* pxIllum = "D65", ValueFilterType axFilter = NoFilter)
-        : amJob(boost::shared_ptr<Kunde>()), amCondition(Condition(pxIllum, axFilter, Pap))
-    {
-        amJob.SetBezeichnung(String("Press 4"));
-        amJob.SetDate(PtDate(2026, 5, 6));
-        amJob.SetTime(PtTime(7, 8, 9));
-        Body().SetMeasuringCondition(amCondition);
-    }
-
-    Auftrag& Body() { return *amJob.GetAuftrag(); }
-
-    void AddPaperWhite()
-    {
-        Serie alWhite;
-        alWhite.SetBezeichnung(String("Paper"));
-        alWhite.SetDate(PtDate(2026, 5, 1));
-        alWhite.SetTime(PtTime(1, 2, 3));
-        alWhite.SetSpectrum(Ramp(0.2));
-        alWhite.SetMeasuringCondition(amCondition);
-        Body().SetPaperWhite(alWhite);
-    }
-
-    boost::shared_ptr<Serie> AddSeries(const std::string& rxName, int axSamples, int axMode = CMC)
-    {
-        auto plSerie = boost::make_shared<Serie>();
-        plSerie->SetBezeichnung(String(rxName));
-        plSerie->SetDate(PtDate(2026, 4, 3));
-        plSerie->SetTime(PtTime(12, 30, 0));
-        plSerie->SetSpectrum(Ramp(0.1));
-        plSerie->SetMeasuringCondition(amCondition);
-        plSerie->GetToleranz().SetToleranceModus(axMode);
-        plSerie->GetToleranz().SetV(2.0f, 2.0f, 1.0f, 0.5f, 0, 0);
-        for (int i = 0; i < axSamples; ++i)
-        {
-            auto plSample = boost::make_shared<Sample>();
-            plSample->SetBezeichnung(String(rxName + "/" + std::to_string(i)));
-            plSample->SetDate(PtDate(2026, 4, 4));
-            plSample->SetTime(PtTime(13, 0, uint8_t(i)));
-            plSample->SetSpectrum(Ramp(0.05 * i));
-            plSample->SetMeasuringCondition(amCondition);
-            plSerie->AddSample(plSample);
-        }
-        Body().AddSerie(plSerie);
-        return plSerie;
-    }
-
-    std::string Written()
-    {
-        THMemoryStream alStream;
-        EXPECT_TRUE(ConvertV1ToQ27(amJob, alStream));
-        return std::string(reinterpret_cast<const char*>(alStream.GetData()), size_t(alStream.length()));
-    }
-
-    AuftragId amJob;
-    MeasuringCondition amCondition;
-};
-
 bool ReadBack(const std::string& rxText, AuftragId& rxJob)
 {
     THMemoryStream alStream;
@@ -485,51 +412,8 @@ TEST(JobToQ27RoundTrip, BadJobFilesAreRefused)
     alFixture.AddPaperWhite();
     alFixture.AddSeries("S", 2);
     const std::string alGood = alFixture.Written();
-    auto Replace = [&](const std::string& rxFrom, const std::string& rxTo, size_t axFrom = 0) {
-        std::string alText = alGood;
-        size_t alPos = alText.find(rxFrom, axFrom);
-        EXPECT_NE(alPos, std::string::npos) << rxFrom;
-        return alPos == std::string::npos ? alText : alText.replace(alPos, rxFrom.size(), rxTo);
-    };
-    const size_t alSamples = alGood.find("\r\n[ 2\r\n{ 24\r\n");
-    ASSERT_NE(alSamples, std::string::npos);
-    const std::string alSpectrumList = "\r\n26\r\n[ 1\r\n";
-    // The good file with its first sample changed.
-    auto WithFirstSample = [&](void (*pxChange)(THSample&)) {
-        THBuilder::NewObjectFunction plPrevious = THBuilder::SetNewObjectFunction(&CreateJobFileObject);
-        THMemoryStream alIn;
-        alIn.write(alGood.data(), long(alGood.size()));
-        THJob alFile;
-        EXPECT_TRUE(THASCIIBuilder::Load(alFile, alIn));
-        pxChange(*alFile.GetSeries(0)->GetSample(0));
-        THMemoryStream alOut;
-        EXPECT_TRUE(THASCIIBuilder::Save(alFile, alOut));
-        THBuilder::SetNewObjectFunction(plPrevious);
-        return std::string(reinterpret_cast<const char*>(alOut.GetData()), size_t(alOut.length()));
-    };
-    const std::string alShort = WithFirstSample([](THSample& rxSample) {
-        THSpectrum alSpectrum = *rxSample.GetSpectrum(0);
-        alSpectrum.amCount = 35;
-        alSpectrum.amValues.resize(35);
-        rxSample.ClearValues();
-        rxSample.AddSpectrum(alSpectrum);
-    });
-    const std::string alWithoutSpectrum = WithFirstSample([](THSample& rxSample) { rxSample.ClearValues(); });
-    struct Case
-    {
-        const char* pmWhat;
-        std::string amText;
-        const char* pmReason;
-    };
-    const Case alCases[] = {
-        {"truncated", alGood.substr(0, alGood.size() * 2 / 3), "truncated"},
-        {"padded with NULs", alGood + std::string(512 - alGood.size() % 512, '\0'), "after the end"},
-        {"unknown class id", Replace(alSpectrumList + "{ 26", "\r\n30\r\n[ 1\r\n{ 30", alSamples), "class 30"},
-        {"settings over their limits", Replace("\r\n21\r\n5\r\n", "\r\n200\r\n5\r\n"), "out of range"},
-        {"sample without spectrum", alWithoutSpectrum, "sample 0: no spectrum"},
-        {"spectrum of 35 values", alShort, "sample 0: no spectrum of 36 values"},
-    };
-    for (const Case& rlCase : alCases)
+    const std::vector<BadJobFile> alCases = BadJobFiles(alGood);
+    for (const BadJobFile& rlCase : alCases)
     {
         AuftragId alBack{boost::shared_ptr<Kunde>()};
         LogFile::Instance().ClearRecent();

@@ -1,9 +1,12 @@
 #include "MeasurementFixture.h"
 
+#include "platform/instrument/KivexSpmBackend.h"
 #include "platform/instrument/MARWICKProtokoll.h"
+#include "platform/instrument/SPMProtokoll.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace
@@ -210,5 +213,71 @@ TEST(MARWICKProtokoll, WithoutATableEveryCallFails)
     std::string alError;
     EXPECT_FALSE(plBackend->MeasureAtTablePosition(Point(1, 1), MeasuringCondition(), alValue, alError));
     InstallSpmBackend(nullptr);
+}
+
+TEST(SPMProtokoll, TheSimulatedJobFolderListsWritesAndReads)
+{
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    SPMProtokoll alProtocol(plBackend);
+    uint16_t alCount = 0;
+    EXPECT_FALSE(alProtocol.FileEntryCount(alCount)) << "no folder reached yet";
+    EXPECT_FALSE(alProtocol.FileChangeDrive("B:"));
+    ASSERT_TRUE(alProtocol.FileChangeDrive("A:"));
+    EXPECT_FALSE(alProtocol.FileChangeDir("\\DATABASE"));
+    ASSERT_TRUE(alProtocol.FileChangeDir("\\DATABASE\\JOBS"));
+    ASSERT_TRUE(alProtocol.FileEntryCount(alCount));
+    EXPECT_EQ(alCount, 2);
+    char alName[SPMProtokoll::NameField];
+    uint8_t alType = 0;
+    ASSERT_TRUE(alProtocol.FileDOSEntryRequest(1, alName, alType));
+    EXPECT_STREQ(alName, "..");
+
+    // Paths and names that do not fit their fields, and names that are no
+    // 8.3 names, are refused.
+    EXPECT_FALSE(alProtocol.FileCreateDOSFile("ABCDEFGHI.JOB", 1, 0));
+    EXPECT_FALSE(alProtocol.FileCreateDOSFile("..\\X.JOB", 1, 0));
+    EXPECT_FALSE(alProtocol.FileCreateDOSFile("A:B.JOB", 1, 0));
+    EXPECT_FALSE(alProtocol.FileChangeDir(std::string(200, 'A').c_str()));
+
+    ASSERT_TRUE(alProtocol.FileCreateDOSFile("new.job", 1, 7));
+    ASSERT_TRUE(alProtocol.FileDOSAccessStart("NEW.JOB", 0));
+    uint8_t alBlock[SPMProtokoll::BlockSize] = {};
+    std::memcpy(alBlock, "text", 4);
+    ASSERT_TRUE(alProtocol.FileWriteToDOSFile("NEW.JOB", 0, alBlock));
+    ASSERT_TRUE(alProtocol.FileDOSAccessEnd("NEW.JOB"));
+    EXPECT_EQ(plBackend->GetJobFolder().GetFile("NEW.JOB"), "text") << "the padding is not kept";
+    ASSERT_TRUE(alProtocol.FileEntryCount(alCount));
+    ASSERT_TRUE(alProtocol.FileDOSEntryRequest(2, alName, alType));
+    EXPECT_STREQ(alName, "NEW.JOB");
+
+    uint32_t alSize = 0;
+    uint8_t alDate[4], alTime[3], alAttributes = 0;
+    ASSERT_TRUE(alProtocol.FileDOSStatusRequest("NEW.JOB", alSize, alDate, alTime, alAttributes));
+    EXPECT_EQ(alSize, 4u);
+    ASSERT_TRUE(alProtocol.FileDOSAccessStart("NEW.JOB", 1));
+    bool alEnd = false;
+    ASSERT_TRUE(alProtocol.FileReadFromDOSFile("NEW.JOB", 0, alBlock, alEnd));
+    EXPECT_TRUE(alEnd);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(alBlock), 5), std::string("text\0", 5));
+    plBackend->GetJobFolder().FailAt(SimulatedJobFolder::AccessEnd);
+    EXPECT_FALSE(alProtocol.FileDOSAccessEnd("NEW.JOB"));
+    EXPECT_EQ(plBackend->GetJobFolder().GetOpenFile(), "") << "closed even when it reports a failure";
+}
+
+TEST(SPMProtokoll, TheKivexInstrumentHasNoFileOperations)
+{
+    auto plBackend = std::make_shared<KivexSpmBackend>("/nonexistent/libkivex.so");
+    SPMProtokoll alProtocol(plBackend);
+    uint16_t alCount = 0;
+    uint8_t alBlock[SPMProtokoll::BlockSize] = {};
+    bool alEnd = false;
+    EXPECT_FALSE(alProtocol.FileChangeDrive("A:"));
+    EXPECT_FALSE(alProtocol.FileChangeDir("\\DATABASE\\JOBS"));
+    EXPECT_FALSE(alProtocol.FileEntryCount(alCount));
+    EXPECT_FALSE(alProtocol.FileCreateDOSFile("A.JOB", 1, 0));
+    EXPECT_FALSE(alProtocol.FileDOSAccessStart("A.JOB", 0));
+    EXPECT_FALSE(alProtocol.FileWriteToDOSFile("A.JOB", 0, alBlock));
+    EXPECT_FALSE(alProtocol.FileReadFromDOSFile("A.JOB", 0, alBlock, alEnd));
+    EXPECT_FALSE(alProtocol.FileDOSAccessEnd("A.JOB"));
 }
 } // namespace
