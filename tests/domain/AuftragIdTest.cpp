@@ -153,7 +153,7 @@ TEST_F(AuftragIdTest, AJobLockedByAnotherProcessIsRefusedAndFreeAfterUnlock)
         // The child opens its own connection, not a copy of ours.
         DBServer::Close();
         LockingChild alChild(amFolder.File("tw.db"), alJob->GetDbId("Job"));
-        DBServer::Open(amFolder.File("tw.db"));
+        OpenTestDatabase(amFolder.File("tw.db"));
         ASSERT_TRUE(alChild.Locked());
         LockGuard alGuard(*alJob);
         alBoxes->Expect(RET_CANCEL);

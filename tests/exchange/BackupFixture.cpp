@@ -102,7 +102,7 @@ void BackupTest::SwitchDatabase(const std::string& rxName)
 {
     DBServer::Close();
     amDatabase = rxName;
-    DBServer::Open(amFolder.File(rxName));
+    OpenTestDatabase(amFolder.File(rxName));
 }
 
 std::map<std::string, std::multiset<std::string>> BackupTest::Contents() const

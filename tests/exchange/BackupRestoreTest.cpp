@@ -291,7 +291,7 @@ TEST_F(DeleteFirstTest, DeletesWhatTheUserMayChangeAndKeepsTheRest)
     Job(pmAcme, "Late", "A"); // made after the backup
     DBServer::Close();
     LockingChild alOtherWorkstation(amFolder.File(amDatabase), pmLocked->GetDbId("Job"));
-    DBServer::Open(amFolder.File(amDatabase));
+    OpenTestDatabase(amFolder.File(amDatabase));
     ASSERT_TRUE(alOtherWorkstation.Locked());
     pmQuestions->amModes = {1};
     pmQuestions->amOwners = {true};

@@ -26,7 +26,7 @@ public:
             char alAnswer = 'n';
             try
             {
-                DBServer::Open(rxPath);
+                OpenTestDatabase(rxPath);
                 alAnswer = DBServer::Lock("Job", rxIDs) ? 'y' : 'n';
             }
             catch (...)
@@ -72,7 +72,7 @@ TEST_F(LockTest, LockOfAnotherProcessIsRefusedUntilThatProcessIsGone)
 {
     LockingChild alChild(Path(), {5});
     ASSERT_TRUE(alChild.Locked());
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
 
     EXPECT_FALSE(DBServer::Lock("Job", {5}));
     // All or nothing: the free id of a refused set stays free.
@@ -92,7 +92,7 @@ TEST_F(LockTest, LockOfAnotherProcessIsRefusedUntilThatProcessIsGone)
 
 TEST_F(LockTest, OwnLocksAreReentrantAndGoWithClose)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_TRUE(DBServer::Lock("Job", {1, 2}));
     EXPECT_TRUE(DBServer::Lock("Job", {2}));
     EXPECT_TRUE(DBServer::UnLock("Job", {1}));
@@ -103,7 +103,7 @@ TEST_F(LockTest, OwnLocksAreReentrantAndGoWithClose)
 
 TEST_F(LockTest, LockOfAnotherHostIsNeverTakenOver)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     // A process id that cannot exist, on a host that is not this one.
     LockFile().Execute("INSERT INTO RowLock VALUES ('Job', 3, 'far/999999999/1', 'far-away-host', 999999999, '1',"
                        " '2024-01-01 00:00:00');");
@@ -112,7 +112,7 @@ TEST_F(LockTest, LockOfAnotherHostIsNeverTakenOver)
 
 TEST_F(LockTest, LocksSurviveARolledBackDataTransaction)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     {
         TransactionGuardSQL alGuard;
         EXPECT_TRUE(DBServer::Lock("Job", {4}));

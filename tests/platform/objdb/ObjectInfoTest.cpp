@@ -54,7 +54,7 @@ TEST_F(ObjectInfoTest, StoredObjectReloadsEquallyThroughANewConnection)
 
     const std::string alURL = alWidget->GetURL();
     DBServer::Close();
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     auto alReloaded = boost::dynamic_pointer_cast<Widget>(DB::Instance().Load(alURL, Widget::ClassID));
     ASSERT_TRUE(alReloaded);
     ExpectSameWidget(*alReloaded, *alWidget);

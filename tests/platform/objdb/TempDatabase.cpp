@@ -1,9 +1,13 @@
 #include "TempDatabase.h"
 
-#include <sqlite3.h>
+#include "platform/objdb/DBConnection.h"
+#include "platform/objdb/PGConnection.h"
+#include "platform/objdb/RowLocks.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 
 namespace
@@ -15,18 +19,16 @@ CREATE TABLE Link (JobID INTEGER NOT NULL, SerieID INTEGER NOT NULL, OrderPositi
 CREATE TABLE Unique1 (ID INTEGER PRIMARY KEY, Code TEXT UNIQUE NOT NULL);
 )";
 
-class RawConnection
+// A file is read and written as by another program, without the checks of
+// foreign keys.
+std::unique_ptr<DBConnection> RawConnection(const std::string& rxPath)
 {
-public:
-    explicit RawConnection(const std::string& rxPath)
-    {
-        if (sqlite3_open_v2(rxPath.c_str(), &pmDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + rxPath);
-        sqlite3_busy_timeout(pmDb, 5000);
-    }
-    ~RawConnection() { sqlite3_close(pmDb); }
-    sqlite3* pmDb = nullptr;
-};
+    const std::string alServer = TestServerDatabase(rxPath);
+    std::unique_ptr<DBConnection> plConnection = OpenDBConnection(rxPath, alServer, 5000);
+    if (alServer.empty())
+        plConnection->ExecuteScript("PRAGMA foreign_keys=OFF;");
+    return plConnection;
+}
 } // namespace
 
 TempFolder::TempFolder()
@@ -43,17 +45,45 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(amPath, alError);
 }
 
+std::string TestServer()
+{
+    const char* plServer = std::getenv("TW_TEST_POSTGRES");
+    return plServer ? plServer : "";
+}
+
+std::string TestServerDatabase(const std::string& rxPath)
+{
+    const std::string alServer = TestServer();
+    if (alServer.empty())
+        return "";
+    std::string alPath = rxPath;
+    if (alPath.size() > 6 && alPath.compare(alPath.size() - 6, 6, ".locks") == 0)
+        alPath.resize(alPath.size() - 6);
+    std::ostringstream alName;
+    alName << "tw_" << std::hex << std::hash<std::string>()(alPath);
+    PGConnection alMaintenance(alServer);
+    if (alMaintenance.Query("SELECT 1 FROM pg_database WHERE datname = ?", {alName.str()}).amRows.empty())
+        alMaintenance.ExecuteScript("CREATE DATABASE " + alName.str() + ";");
+    return alServer + " dbname=" + alName.str();
+}
+
+void OpenTestDatabase(const std::string& rxPath, bool axKnown)
+{
+    const std::string alServer = TestServerDatabase(rxPath);
+    if (alServer.empty() && axKnown)
+        DBServer::OpenKnown(rxPath);
+    else if (alServer.empty())
+        DBServer::Open(rxPath);
+    else
+        DBServer::OpenServer(alServer, axKnown);
+}
+
 std::string CommittedView::Scalar(const std::string& rxQuery) const
 {
-    RawConnection alConnection(amPath);
-    sqlite3_stmt* plStatement = nullptr;
-    if (sqlite3_prepare_v2(alConnection.pmDb, rxQuery.c_str(), -1, &plStatement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(alConnection.pmDb));
-    std::string alValue;
-    if (sqlite3_step(plStatement) == SQLITE_ROW && sqlite3_column_text(plStatement, 0))
-        alValue = reinterpret_cast<const char*>(sqlite3_column_text(plStatement, 0));
-    sqlite3_finalize(plStatement);
-    return alValue;
+    const SQLResult alResult = RawConnection(amPath)->Query(rxQuery);
+    if (alResult.amRows.empty() || alResult.amRows.front().empty())
+        return "";
+    return alResult.amRows.front().front().value_or("");
 }
 
 int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere) const
@@ -63,14 +93,12 @@ int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere)
 
 void CommittedView::Execute(const std::string& rxScript) const
 {
-    RawConnection alConnection(amPath);
-    if (sqlite3_exec(alConnection.pmDb, rxScript.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(alConnection.pmDb));
+    RawConnection(amPath)->ExecuteScript(rxScript);
 }
 
 void DatabaseTest::SetUp()
 {
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     DBServer::ExecuteSQLNoResult(cgSchema, true);
 }
 

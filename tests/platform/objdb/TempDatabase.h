@@ -1,6 +1,8 @@
 #pragma once
 // A database file in a temporary folder of its own, and a second connection
-// that sees only what was committed.
+// that sees only what was committed. With TW_TEST_POSTGRES naming a server
+// (a libpq connection text), each file path stands for a database of its own
+// on that server, made at its first use.
 
 #include "platform/objdb/DBServer.h"
 
@@ -20,6 +22,14 @@ public:
 private:
     std::string amPath;
 };
+
+// The server of TW_TEST_POSTGRES, "" for SQLite files.
+std::string TestServer();
+// The connection text of the server database that stands for a file path
+// (a lock file's path stands for its database's); "" without a server.
+std::string TestServerDatabase(const std::string& rxPath);
+// DBServer::Open (axKnown: OpenKnown) of the file or of its server database.
+void OpenTestDatabase(const std::string& rxPath, bool axKnown = false);
 
 // The committed state of a database file, read through a connection of its own.
 class CommittedView

@@ -111,7 +111,7 @@ TEST_F(TransactionTest, ClosingRollsTheOpenTransactionBack)
     EXPECT_TRUE(DBServer::IsRolledBack(alTransaction));
     EXPECT_FALSE(plGuard->Commit());
     plGuard.reset();
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     EXPECT_EQ(Committed().Count("Thing"), 0);
 }
 

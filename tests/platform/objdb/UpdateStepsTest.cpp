@@ -40,9 +40,9 @@ protected:
 
 TEST_F(UpdateStepsTest, StepsRunOnceInTheOrderOfTheirNumbers)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     DBServer::Close();
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_EQ(Committed().Scalar("SELECT group_concat(Step) FROM (SELECT Step FROM StepProbe ORDER BY ID)"),
               "900001,900002,900003");
     EXPECT_EQ(Committed().Scalar("SELECT group_concat(Number || ':' || Result) FROM"
@@ -55,7 +55,7 @@ TEST_F(UpdateStepsTest, FailedStepIsRolledBackAndRunAgainNextTime)
     Committed().Execute("CREATE TABLE Trap (ID INTEGER);");
     try
     {
-        DBServer::Open(Path());
+        OpenTestDatabase(Path());
         FAIL() << "opened";
     }
     catch (const DBServerException& rlError)
@@ -68,7 +68,7 @@ TEST_F(UpdateStepsTest, FailedStepIsRolledBackAndRunAgainNextTime)
     EXPECT_EQ(Committed().Count("DBUpdateStep", "Number > 900000"), 1);
 
     Committed().Execute("DROP TABLE Trap;");
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_EQ(Committed().Count("DBUpdateStep", "Number > 900000"), 3);
 }
 
@@ -81,17 +81,17 @@ TEST_F(UpdateStepsTest, DatabaseKeepsItsOwnRandomIdentification)
 {
     RegisterObjDBClasses();
     EXPECT_EQ(DBServer::GetDBIdString(), "");
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     const std::string alFirst = DBServer::GetDBIdString();
     EXPECT_EQ(alFirst.size(), 16u);
     EXPECT_EQ(alFirst.find_first_not_of("0123456789abcdef"), std::string::npos) << alFirst;
     EXPECT_EQ(DBServer::GetShortDBIdString(), "steps");
 
-    DBServer::Open(amFolder.File("other.db"));
+    OpenTestDatabase(amFolder.File("other.db"));
     EXPECT_NE(DBServer::GetDBIdString(), alFirst);
     EXPECT_EQ(DBServer::GetShortDBIdString(), "other");
 
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_EQ(DBServer::GetDBIdString(), alFirst);
     EXPECT_EQ(Committed().Count("DatabaseId"), 1);
     DBServer::Close();
