@@ -59,6 +59,8 @@ public:
     // The columns of a table in their order; empty when there is no such table.
     virtual std::vector<std::string> TableColumns(const std::string& rxTable) = 0;
     bool HasTable(const std::string& rxTable) { return !TableColumns(rxTable).empty(); }
+    // The tables of the database, the engine's own left out, by name.
+    virtual std::vector<std::string> TableNames() = 0;
     // A table or column name as the engine reads it, quoted.
     virtual std::string QuoteName(const std::string& rxName) const = 0;
     // Inserts a row (rxNames quoted, joined by ", "; empty for the defaults)

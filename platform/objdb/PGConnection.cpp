@@ -98,12 +98,27 @@ std::vector<std::string> Statements(const std::string& rxScript)
     std::vector<std::string> alStatements;
     std::string alCurrent;
     char alQuote = 0;
-    for (char c : rxScript)
+    for (std::size_t i = 0; i < rxScript.size(); ++i)
     {
-        if (alQuote)
-            alQuote = c == alQuote ? 0 : alQuote;
+        const char c = rxScript[i];
+        if (alQuote == '$' && rxScript.compare(i, 2, "$$") == 0)
+        {
+            alQuote = 0;
+            alCurrent += c;
+            ++i;
+        }
+        else if (alQuote == '$' || (alQuote && c != alQuote))
+            ;
+        else if (alQuote)
+            alQuote = 0;
         else if (c == '\'' || c == '"')
             alQuote = c;
+        else if (rxScript.compare(i, 2, "$$") == 0)
+        {
+            alQuote = '$';
+            alCurrent += c;
+            ++i;
+        }
         else if (c == ';')
         {
             if (!Trimmed(alCurrent).empty())
@@ -266,6 +281,16 @@ void PGConnection::Begin(const std::string& rxExclusiveTable)
         ExecuteScript("LOCK TABLE " + QuoteName(rxExclusiveTable) + " IN SHARE ROW EXCLUSIVE MODE;");
 }
 
+std::vector<std::string> PGConnection::TableNames()
+{
+    std::vector<std::string> alNames;
+    for (const SQLRow& rlRow : Query("SELECT table_name FROM information_schema.tables"
+                                     " WHERE table_schema = current_schema() ORDER BY table_name")
+                                   .amRows)
+        alNames.push_back(rlRow.at(0).value_or(std::string()));
+    return alNames;
+}
+
 std::vector<std::string> PGConnection::TableColumns(const std::string& rxTable)
 {
     std::vector<std::string> alColumns;
@@ -338,7 +363,11 @@ void PGConnection::FollowExplicitIds(const std::string& rxStatement)
         else if (c != '"')
             alName += c;
     }
-    if (!alNamesId)
+    if (!alNamesId
+        || Query("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
+                 " AND table_name = ? AND column_name = 'id' AND is_identity = 'YES'",
+                 {alTable})
+               .amRows.empty())
         return;
     Query("SELECT setval(pg_get_serial_sequence(?, 'id'), GREATEST((SELECT MAX(id) FROM " + QuoteName(alTable)
               + "), 1))",

@@ -237,6 +237,15 @@ std::string SQLiteConnection::ShortName() const
     return std::filesystem::path(amPath).stem().string();
 }
 
+std::vector<std::string> SQLiteConnection::TableNames()
+{
+    std::vector<std::string> alNames;
+    for (const SQLRow& rlRow :
+         Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name").amRows)
+        alNames.push_back(rlRow.at(0).value_or(std::string()));
+    return alNames;
+}
+
 std::vector<std::string> SQLiteConnection::TableColumns(const std::string& rxTable)
 {
     std::vector<std::string> alColumns;

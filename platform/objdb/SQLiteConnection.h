@@ -22,6 +22,7 @@ public:
     void Begin(const std::string& rxExclusiveTable = "") override;
 
     std::vector<std::string> TableColumns(const std::string& rxTable) override;
+    std::vector<std::string> TableNames() override;
     std::string QuoteName(const std::string& rxName) const override;
     std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
                                     const SQLParameters& rxValues) override;

@@ -25,8 +25,7 @@ std::unique_ptr<DBConnection> RawConnection(const std::string& rxPath)
 {
     const std::string alServer = TestServerDatabase(rxPath);
     std::unique_ptr<DBConnection> plConnection = OpenDBConnection(rxPath, alServer, 5000);
-    if (alServer.empty())
-        plConnection->ExecuteScript("PRAGMA foreign_keys=OFF;");
+    plConnection->ExecuteScript(alServer.empty() ? "PRAGMA foreign_keys=OFF;" : "SET session_replication_role = replica;");
     return plConnection;
 }
 } // namespace
@@ -51,20 +50,26 @@ std::string TestServer()
     return plServer ? plServer : "";
 }
 
-std::string TestServerDatabase(const std::string& rxPath)
+std::string TestDatabaseName(const std::string& rxPath)
 {
-    const std::string alServer = TestServer();
-    if (alServer.empty())
-        return "";
     std::string alPath = rxPath;
     if (alPath.size() > 6 && alPath.compare(alPath.size() - 6, 6, ".locks") == 0)
         alPath.resize(alPath.size() - 6);
     std::ostringstream alName;
     alName << "tw_" << std::hex << std::hash<std::string>()(alPath);
+    return alName.str();
+}
+
+std::string TestServerDatabase(const std::string& rxPath)
+{
+    const std::string alServer = TestServer();
+    if (alServer.empty())
+        return "";
+    const std::string alName = TestDatabaseName(rxPath);
     PGConnection alMaintenance(alServer);
-    if (alMaintenance.Query("SELECT 1 FROM pg_database WHERE datname = ?", {alName.str()}).amRows.empty())
-        alMaintenance.ExecuteScript("CREATE DATABASE " + alName.str() + ";");
-    return alServer + " dbname=" + alName.str();
+    if (alMaintenance.Query("SELECT 1 FROM pg_database WHERE datname = ?", {alName}).amRows.empty())
+        alMaintenance.ExecuteScript("CREATE DATABASE " + alName + ";");
+    return alServer + " dbname=" + alName;
 }
 
 void OpenTestDatabase(const std::string& rxPath, bool axKnown)
@@ -94,6 +99,42 @@ int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere)
 void CommittedView::Execute(const std::string& rxScript) const
 {
     RawConnection(amPath)->ExecuteScript(rxScript);
+}
+
+std::vector<std::string> CommittedView::Tables() const
+{
+    return RawConnection(amPath)->TableNames();
+}
+
+std::vector<std::string> CommittedView::Columns(const std::string& rxTable) const
+{
+    return RawConnection(amPath)->TableColumns(rxTable);
+}
+
+void CommittedView::AddFailure(const std::string& rxName, const std::string& rxEvent, const std::string& rxTable,
+                               const std::string& rxCondition) const
+{
+    if (TestServer().empty())
+    {
+        Execute("CREATE TRIGGER " + rxName + " BEFORE " + rxEvent + " ON " + rxTable
+                + (rxCondition.empty() ? "" : " WHEN " + rxCondition)
+                + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+        return;
+    }
+    Execute("CREATE FUNCTION " + rxName + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+            + (rxCondition.empty() ? "TRUE" : rxCondition)
+            + " THEN RAISE EXCEPTION 'refused by the test'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;"
+              " RETURN NEW; END $$;"
+              "CREATE TRIGGER " + rxName + " BEFORE " + rxEvent + " ON " + rxTable
+            + " FOR EACH ROW EXECUTE FUNCTION " + rxName + "();");
+}
+
+void CommittedView::DropFailure(const std::string& rxName, const std::string& rxTable) const
+{
+    if (TestServer().empty())
+        Execute("DROP TRIGGER " + rxName + ";");
+    else
+        Execute("DROP TRIGGER " + rxName + " ON " + rxTable + "; DROP FUNCTION " + rxName + "();");
 }
 
 void DatabaseTest::SetUp()

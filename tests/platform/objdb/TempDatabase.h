@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class TempFolder
 {
@@ -28,6 +29,8 @@ std::string TestServer();
 // The connection text of the server database that stands for a file path
 // (a lock file's path stands for its database's); "" without a server.
 std::string TestServerDatabase(const std::string& rxPath);
+// The name of that server database.
+std::string TestDatabaseName(const std::string& rxPath);
 // DBServer::Open (axKnown: OpenKnown) of the file or of its server database.
 void OpenTestDatabase(const std::string& rxPath, bool axKnown = false);
 
@@ -40,6 +43,14 @@ public:
     std::string Scalar(const std::string& rxQuery) const;
     int Count(const std::string& rxTable, const std::string& rxWhere = "") const;
     void Execute(const std::string& rxScript) const;
+    // The tables, the engine's own left out, and a table's columns.
+    std::vector<std::string> Tables() const;
+    std::vector<std::string> Columns(const std::string& rxTable) const;
+    // A trigger that refuses the event ("INSERT", "DELETE") on the table
+    // while the condition holds ("" always), and its removal.
+    void AddFailure(const std::string& rxName, const std::string& rxEvent, const std::string& rxTable,
+                    const std::string& rxCondition = "") const;
+    void DropFailure(const std::string& rxName, const std::string& rxTable) const;
 
 private:
     std::string amPath;
