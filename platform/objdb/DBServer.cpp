@@ -115,9 +115,10 @@ void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, 
     try
     {
         rlState.pmData = OpenDBConnection(rxPath, rxServer, cgBusyTimeoutMs);
-        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, cgBusyTimeoutMs);
         rlState.amPath = rxPath;
         RunUpdateSteps(axRefuseUnknownSteps);
+        // On a server the lock table joins the database once it is known as ours.
+        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, cgBusyTimeoutMs);
         if (rlState.pmData->HasTable("DatabaseId"))
         {
             const SQLResult alId = rlState.pmData->Query("SELECT Id FROM DatabaseId LIMIT 1");
@@ -373,6 +374,9 @@ bool DBServer::IsRollbackOnly(uint64_t axTransaction)
 void DBServer::RunUpdateSteps(bool axRefuseUnknownSteps)
 {
     DBConnection& rlData = Connection();
+    // Tables without the record of the update steps belong to another program.
+    if (axRefuseUnknownSteps && !rlData.HasTable("DBUpdateStep") && !rlData.TableNames().empty())
+        throw DBServerException("The database holds the tables of another program.");
     rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
                          " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
     if (axRefuseUnknownSteps)

@@ -146,7 +146,11 @@ PGConnection::PGConnection(const std::string& rxServer)
 {
     if (NamesPassword(rxServer))
         throw DBServerException("The database server text names a password: keep it in the password file");
-    pmConnection = PQconnectdb(rxServer.c_str());
+    // A host that does not answer is given up after a while; the text's own
+    // timeout wins.
+    const char* const cgKeys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
+    const char* const cgValues[] = {"10", "tintward", rxServer.c_str(), nullptr};
+    pmConnection = PQconnectdbParams(cgKeys, cgValues, 1);
     if (!pmConnection || PQstatus(pmConnection) != CONNECTION_OK)
     {
         std::string alText = pmConnection ? Trimmed(PQerrorMessage(pmConnection)) : std::string("out of memory");
