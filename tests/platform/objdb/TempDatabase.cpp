@@ -4,6 +4,7 @@
 #include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,9 +22,9 @@ CREATE TABLE Unique1 (ID INTEGER PRIMARY KEY, Code TEXT UNIQUE NOT NULL);
 
 // A file is read and written as by another program, without the checks of
 // foreign keys.
-std::unique_ptr<DBConnection> RawConnection(const std::string& rxPath)
+std::unique_ptr<DBConnection> RawConnection(const std::string& rxPath, bool axFile)
 {
-    const std::string alServer = TestServerDatabase(rxPath);
+    const std::string alServer = axFile ? std::string() : TestServerDatabase(rxPath);
     std::unique_ptr<DBConnection> plConnection = OpenDBConnection(rxPath, alServer, 5000);
     plConnection->ExecuteScript(alServer.empty() ? "PRAGMA foreign_keys=OFF;" : "SET session_replication_role = replica;");
     return plConnection;
@@ -83,9 +84,21 @@ void OpenTestDatabase(const std::string& rxPath, bool axKnown)
         DBServer::OpenServer(alServer, axKnown);
 }
 
+std::unique_ptr<DBConnection> CommittedView::Connection() const
+{
+    return RawConnection(amPath, amFile);
+}
+
+std::string Lowered(std::string axText)
+{
+    for (char& c : axText)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return axText;
+}
+
 std::string CommittedView::Scalar(const std::string& rxQuery) const
 {
-    const SQLResult alResult = RawConnection(amPath)->Query(rxQuery);
+    const SQLResult alResult = Connection()->Query(rxQuery);
     if (alResult.amRows.empty() || alResult.amRows.front().empty())
         return "";
     return alResult.amRows.front().front().value_or("");
@@ -98,17 +111,22 @@ int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere)
 
 void CommittedView::Execute(const std::string& rxScript) const
 {
-    RawConnection(amPath)->ExecuteScript(rxScript);
+    Connection()->ExecuteScript(rxScript);
+}
+
+SQLResult CommittedView::Rows(const std::string& rxQuery) const
+{
+    return Connection()->Query(rxQuery);
 }
 
 std::vector<std::string> CommittedView::Tables() const
 {
-    return RawConnection(amPath)->TableNames();
+    return Connection()->TableNames();
 }
 
 std::vector<std::string> CommittedView::Columns(const std::string& rxTable) const
 {
-    return RawConnection(amPath)->TableColumns(rxTable);
+    return Connection()->TableColumns(rxTable);
 }
 
 void CommittedView::AddFailure(const std::string& rxName, const std::string& rxEvent, const std::string& rxTable,

@@ -4,6 +4,7 @@
 // (a libpq connection text), each file path stands for a database of its own
 // on that server, made at its first use.
 
+#include "platform/objdb/DBConnection.h"
 #include "platform/objdb/DBServer.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,14 @@ public:
     std::string File(const std::string& rxName) const { return amPath + "/" + rxName; }
 
 private:
+    std::unique_ptr<DBConnection> Connection() const;
+
     std::string amPath;
+    bool amFile;
 };
+
+// The text in small letters.
+std::string Lowered(std::string axText);
 
 // The server of TW_TEST_POSTGRES, "" for SQLite files.
 std::string TestServer();
@@ -38,11 +45,14 @@ void OpenTestDatabase(const std::string& rxPath, bool axKnown = false);
 class CommittedView
 {
 public:
-    explicit CommittedView(const std::string& rxPath) : amPath(rxPath) {}
+    // axFile: the SQLite file itself, also when the tests run on a server.
+    explicit CommittedView(const std::string& rxPath, bool axFile = false) : amPath(rxPath), amFile(axFile) {}
     // The first column of the first row of a query, "" without a row.
     std::string Scalar(const std::string& rxQuery) const;
     int Count(const std::string& rxTable, const std::string& rxWhere = "") const;
     void Execute(const std::string& rxScript) const;
+    // Every row of a query.
+    SQLResult Rows(const std::string& rxQuery) const;
     // The tables, the engine's own left out, and a table's columns.
     std::vector<std::string> Tables() const;
     std::vector<std::string> Columns(const std::string& rxTable) const;
@@ -53,8 +63,14 @@ public:
     void DropFailure(const std::string& rxName, const std::string& rxTable) const;
 
 private:
+    std::unique_ptr<DBConnection> Connection() const;
+
     std::string amPath;
+    bool amFile;
 };
+
+// The text in small letters.
+std::string Lowered(std::string axText);
 
 // Opens a fresh database with the tables of the engine tests.
 class DatabaseTest : public ::testing::Test
