@@ -212,6 +212,27 @@ TEST_F(SerieStoreTest, FailedAddLeavesSeriesAndDatabaseAsTheyWere)
     EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), (std::vector<std::string>{"0", "1", "refused"}));
 }
 
+TEST_F(SerieStoreTest, ALostServerConnectionHalfWayStoresNoneOfTheSeriesAndTheNextStoreWorks)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "an SQLite file has no connection to lose";
+    const RowCounts alBefore = Counts(Committed());
+    // The server ends the store's session at the hundredth sample.
+    Committed().Execute("CREATE FUNCTION CutSession() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                        " IF (SELECT COUNT(*) FROM Measurement) >= 100 THEN PERFORM pg_terminate_backend(pg_backend_pid());"
+                        " END IF; RETURN NEW; END $$;"
+                        "CREATE TRIGGER CutSession BEFORE INSERT ON Measurement FOR EACH ROW EXECUTE FUNCTION CutSession();");
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(200);
+    EXPECT_NE(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), alBefore);
+    Committed().DropFailure("CutSession", "Measurement");
+
+    boost::shared_ptr<Serie> alNext = SerieWithSamples(200);
+    ASSERT_EQ(alNext->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()).amLinks, alBefore.amLinks + 200);
+    EXPECT_EQ(SampleNames(*Reloaded(*alNext)), Names(0, 200));
+}
+
 TEST_F(SerieStoreTest, FailedStoreLeavesSeriesAndDatabaseAsTheyWere)
 {
     Committed().AddFailure("ThirdLink", "INSERT", "SerieToSample", "(SELECT COUNT(*) FROM SerieToSample) >= 2");
