@@ -228,6 +228,7 @@ SQLResult PGConnection::Query(const std::string& rxStatement, const SQLParameter
     if (alCount != rxParameters.size())
         throw DBServerException("SQL error: " + std::to_string(rxParameters.size())
                                 + " values for the parameters of \"" + rxStatement + "\"");
+    NoteSchemaChange(rxStatement);
     Result alResult(Run(alText, rxParameters, rxStatement));
     SQLResult alRows;
     alRows.amColumns = ColumnNames(alResult.Get());
@@ -273,6 +274,7 @@ void PGConnection::ExecuteScript(const std::string& rxScript)
         const std::string alText = PGSpelling(rlStatement, alCount);
         if (alCount != 0)
             throw DBServerException("SQL error: a script takes no parameters");
+        NoteSchemaChange(rlStatement);
         PQclear(Run(alText, {}, rlStatement));
         FollowExplicitIds(rlStatement);
     }
@@ -297,14 +299,31 @@ std::vector<std::string> PGConnection::TableNames()
 
 std::vector<std::string> PGConnection::TableColumns(const std::string& rxTable)
 {
+    const std::string alTable = Lowered(rxTable);
+    if (const auto alKnown = amColumns.find(alTable); alKnown != amColumns.end())
+        return alKnown->second;
     std::vector<std::string> alColumns;
     for (const SQLRow& rlRow :
-         Query("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
-               " AND table_name = ? ORDER BY ordinal_position",
-               {Lowered(rxTable)})
+         Query("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+               " WHERE c.relname = ? AND c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r'"
+               " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+               {alTable})
              .amRows)
         alColumns.push_back(rlRow.at(0).value_or(std::string()));
+    if (!alColumns.empty())
+        amColumns[alTable] = alColumns;
     return alColumns;
+}
+
+void PGConnection::NoteSchemaChange(const std::string& rxStatement)
+{
+    const std::size_t alStart = rxStatement.find_first_not_of(" \t\r\n");
+    if (alStart == std::string::npos)
+        return;
+    const std::string alHead = Lowered(rxStatement.substr(alStart, 8));
+    for (const char* plChange : {"create", "alter", "drop", "rollback"})
+        if (alHead.rfind(plChange, 0) == 0)
+            amColumns.clear();
 }
 
 std::string PGConnection::QuoteName(const std::string& rxName) const
@@ -340,10 +359,10 @@ void PGConnection::FollowExplicitIds(const std::string& rxStatement)
 {
     // "INSERT INTO name (… id …)": a row with an id of its own; new ids
     // continue after the largest, as on SQLite.
-    const std::string alText = Lowered(rxStatement);
-    std::size_t alAt = alText.find_first_not_of(" \t\r\n");
-    if (alAt == std::string::npos || alText.compare(alAt, 11, "insert into") != 0)
+    std::size_t alAt = rxStatement.find_first_not_of(" \t\r\n");
+    if (alAt == std::string::npos || strncasecmp(rxStatement.c_str() + alAt, "insert into", 11) != 0)
         return;
+    const std::string alText = Lowered(rxStatement);
     alAt = alText.find_first_not_of(" \t\r\n", alAt + 11);
     std::size_t alEnd = alText.find_first_of(" \t\r\n(", alAt);
     const std::size_t alOpen = alText.find('(', alAt);

@@ -5,6 +5,8 @@
 
 #include "platform/objdb/DBConnection.h"
 
+#include <map>
+
 struct pg_conn;
 
 class PGConnection : public DBConnection
@@ -43,7 +45,11 @@ private:
     // Moves the id sequence past ids an insert gave explicitly.
     void FollowExplicitIds(const std::string& rxStatement);
 
+    // Forgets the tables' columns when the statement may change a table.
+    void NoteSchemaChange(const std::string& rxStatement);
+
     pg_conn* pmConnection = nullptr;
+    std::map<std::string, std::vector<std::string>> amColumns;
     bool amInTransaction = false;
     bool amLostInTransaction = false;
 };
