@@ -43,11 +43,12 @@ std::vector<std::string> FirstWords(const std::string& rxText, std::size_t axCou
     return alWords;
 }
 
-// The end of the parenthesis that opens at axOpen, quotes skipped.
-std::size_t ClosingParenthesis(const std::string& rxText, std::size_t axOpen)
+// The first axWanted (")" or ",") from axFrom on that stands outside quotes
+// and outside the parentheses opened after axFrom; npos without one.
+std::size_t FindOutside(const std::string& rxText, std::size_t axFrom, char axWanted)
 {
     int alDepth = 0;
-    for (std::size_t i = axOpen; i < rxText.size(); ++i)
+    for (std::size_t i = axFrom; i < rxText.size(); ++i)
     {
         const char c = rxText[i];
         if (c == '\'' || c == '"')
@@ -58,30 +59,9 @@ std::size_t ClosingParenthesis(const std::string& rxText, std::size_t axOpen)
         }
         else if (c == '(')
             ++alDepth;
-        else if (c == ')' && --alDepth == 0)
+        else if (c == ')' && --alDepth == 0 && axWanted == ')')
             return i;
-    }
-    return std::string::npos;
-}
-
-// The comma at the top level of the text, npos without one.
-std::size_t TopComma(const std::string& rxText)
-{
-    int alDepth = 0;
-    for (std::size_t i = 0; i < rxText.size(); ++i)
-    {
-        const char c = rxText[i];
-        if (c == '\'' || c == '"')
-        {
-            i = rxText.find(c, i + 1);
-            if (i == std::string::npos)
-                return i;
-        }
-        else if (c == '(')
-            ++alDepth;
-        else if (c == ')')
-            --alDepth;
-        else if (c == ',' && alDepth == 0)
+        else if (c == ',' && alDepth == 0 && axWanted == ',')
             return i;
     }
     return std::string::npos;
@@ -150,14 +130,14 @@ std::string PGSpelling(const std::string& rxStatement, std::size_t& rxCount)
             if (Is(alWord, "LIKE"))
                 alText += "ILIKE";
             else if (Is(alWord, "group_concat") && alOpen != std::string::npos && rxStatement[alOpen] == '('
-                     && ClosingParenthesis(rxStatement, alOpen) != std::string::npos)
+                     && FindOutside(rxStatement, alOpen, ')') != std::string::npos)
             {
                 // string_agg takes text and always a separator.
-                const std::size_t alClose = ClosingParenthesis(rxStatement, alOpen);
+                const std::size_t alClose = FindOutside(rxStatement, alOpen, ')');
                 std::size_t alInner = 0;
                 const std::string alArguments =
                     PGSpelling(rxStatement.substr(alOpen + 1, alClose - alOpen - 1), alInner);
-                const std::size_t alComma = TopComma(alArguments);
+                const std::size_t alComma = FindOutside(alArguments, 0, ',');
                 alText += "string_agg(CAST((" + alArguments.substr(0, alComma) + ") AS TEXT), "
                           + (alComma == std::string::npos ? std::string("','") : alArguments.substr(alComma + 1))
                           + ")";
