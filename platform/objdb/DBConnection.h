@@ -75,6 +75,8 @@ public:
     // nullopt where the engine has no sessions (a file on this host).
     virtual std::optional<DBSession> Session() { return std::nullopt; }
     virtual bool IsSessionAlive(const DBSession&) { return false; }
+    // How often the connection was made anew after it was lost.
+    virtual unsigned long Reconnects() const { return 0; }
     // The name of the database, for titles and the log; never a credential.
     virtual std::string ShortName() const = 0;
 

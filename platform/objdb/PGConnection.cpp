@@ -176,6 +176,7 @@ void PGConnection::EnsureConnected(bool axIsRollback)
     PQreset(pmConnection);
     if (PQstatus(pmConnection) != CONNECTION_OK)
         throw DBServerException(std::string("SQL error: ") + cgLost + ": " + Trimmed(PQerrorMessage(pmConnection)));
+    ++amReconnects;
 }
 
 void PGConnection::AfterCommand()

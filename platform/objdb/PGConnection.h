@@ -33,6 +33,7 @@ public:
     std::string RowKey() const override { return "id"; }
     std::optional<DBSession> Session() override;
     bool IsSessionAlive(const DBSession& rxSession) override;
+    unsigned long Reconnects() const override { return amReconnects; }
     std::string ShortName() const override;
 
 private:
@@ -52,6 +53,7 @@ private:
     std::map<std::string, std::vector<std::string>> amColumns;
     bool amInTransaction = false;
     bool amLostInTransaction = false;
+    unsigned long amReconnects = 0;
 };
 
 // The server's text of SQLite's: "?" and "?N" as "$N" (the number of

@@ -116,7 +116,7 @@ std::string LockFilePath(const std::string& rxDatabasePath)
 RowLocks::RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs)
     : pmConnection(OpenDBConnection(rxServer.empty() ? LockFilePath(rxPath) : std::string(), rxServer,
                                     axBusyTimeoutMs)),
-      amSession(pmConnection->Session()), amHost(HostName()), amPid(getpid()), amProcessStart(ProcessStart(amPid))
+      amSession(pmConnection->Session()), amReconnects(pmConnection->Reconnects()), amHost(HostName()), amPid(getpid()), amProcessStart(ProcessStart(amPid))
 {
     amWorkstation = amHost + "/" + std::to_string(amPid) + "/" + RandomNonce();
     if (amSession)
@@ -160,9 +160,22 @@ bool RowLocks::IsHolderGone(const SQLRow& rxHolder) const
     return alState == 'Z' || alStart != rxHolder.at(3).value_or("");
 }
 
+void RowLocks::FollowSession()
+{
+    if (!amSession || pmConnection->Reconnects() == amReconnects)
+        return;
+    amReconnects = pmConnection->Reconnects();
+    amSession = pmConnection->Session();
+    amPid = amSession->amPid;
+    amProcessStart = amSession->amStart;
+    pmConnection->Query("UPDATE RowLock SET Pid = ?, ProcessStart = ? WHERE Workstation = ?",
+                        {amPid, amProcessStart, amWorkstation});
+}
+
 bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
 {
     LockTransaction alTransaction(*pmConnection);
+    FollowSession();
     for (int alID : rxIDs)
     {
         SQLResult alHolder = pmConnection->Query(cgSelectHolder, {rxTable, alID});

@@ -29,9 +29,13 @@ public:
 
 private:
     bool IsHolderGone(const SQLRow& rxHolder) const;
+    // After a new connection the locks of this workstation belong to its
+    // new session.
+    void FollowSession();
 
     std::unique_ptr<DBConnection> pmConnection;
     std::optional<DBSession> amSession;
+    unsigned long amReconnects = 0;
     std::string amHost;
     std::string amWorkstation;
     long long amPid;

@@ -1,5 +1,6 @@
 #include "TempDatabase.h"
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
 #include "platform/objdb/TransactionGuardSQL.h"
@@ -143,6 +144,22 @@ TEST_F(LockTest, LockOfALiveSessionHoldsAndItsEndFreesIt)
     EXPECT_FALSE(DBServer::Lock("Job", {3}));
     plOther.reset();
     EXPECT_TRUE(LockWithinASecond("Job", {3}));
+}
+
+TEST_F(LockTest, AfterALostConnectionTheLocksBelongToTheNewSession)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "an SQLite file has no connection to lose";
+    OpenTestDatabase(Path());
+    ASSERT_TRUE(DBServer::Lock("Job", {4}));
+    LockFile().Scalar("SELECT COUNT(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity"
+                      " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_THROW(DBServer::Lock("Job", {5}), DBServerException) << "the lost connection is reported";
+    ASSERT_TRUE(DBServer::Lock("Job", {5}));
+    // Another workstation finds both locks held by a live session.
+    RowLocks alOther(Path(), TestServerDatabase(Path()), 5000);
+    EXPECT_FALSE(alOther.Lock("Job", {4}));
+    EXPECT_FALSE(alOther.Lock("Job", {5}));
 }
 
 TEST_F(LockTest, LocksSurviveARolledBackDataTransaction)
