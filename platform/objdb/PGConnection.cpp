@@ -42,7 +42,8 @@ bool NamesPassword(const std::string& rxServer)
     }
     bool alFound = false;
     for (PQconninfoOption* plOption = plOptions; plOption->keyword; ++plOption)
-        if (std::strcmp(plOption->keyword, "password") == 0 && plOption->val && *plOption->val)
+        if ((std::strcmp(plOption->keyword, "password") == 0 || std::strcmp(plOption->keyword, "sslpassword") == 0)
+            && plOption->val && *plOption->val)
             alFound = true;
     PQconninfoFree(plOptions);
     return alFound;

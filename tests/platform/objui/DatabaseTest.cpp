@@ -152,6 +152,8 @@ TEST_F(DatabaseConnectServer, ABadServerIsReportedWithItsCauseAndNothingOpens)
     } cgCases[] = {
         {"host=/tmp dbname", "Wrong database server text"},
         {alServer + " password=secret-word", "names a password"},
+        {"postgresql://someone:secret-word@localhost/tw", "names a password"},
+        {alServer + " sslpassword=secret-word", "names a password"},
         {alServer + " user=no_such_login", "no_such_login"},
         {"host=/nonexistent-tw-folder dbname=tw", "Cannot connect"},
         {TestServer() + " dbname=no_such_database", "no_such_database"},
