@@ -22,8 +22,18 @@
 struct Database
 {
     std::string amPath;
+    // A libpq connection text; empty: the file amPath.
+    std::string amServer;
     int amJobID = 0;
 };
+
+inline void OpenDatabase(const Database& rxDatabase)
+{
+    if (rxDatabase.amServer.empty())
+        DBServer::Open(rxDatabase.amPath);
+    else
+        DBServer::OpenServer(rxDatabase.amServer, false);
+}
 
 inline TPtMesswert Value(float axL)
 {
@@ -32,16 +42,18 @@ inline TPtMesswert Value(float axL)
     return alValue;
 }
 
-// A database file of its own holding one job of the given size.
-inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples)
+// A database file of its own (or the fresh database of rxServer) holding
+// one job of the given size.
+inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, const std::string& rxServer = "")
 {
     Database alDatabase;
+    alDatabase.amServer = rxServer;
     const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
     std::filesystem::create_directories(alFolder);
     alDatabase.amPath = (alFolder / (std::string(pxName) + ".db")).string();
     for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
         std::filesystem::remove(alDatabase.amPath + pxSuffix);
-    DBServer::Open(alDatabase.amPath);
+    OpenDatabase(alDatabase);
     boost::shared_ptr<Kunde> plCustomer = boost::make_shared<Kunde>();
     plCustomer->SetBezeichnung(String("Customer"));
     plCustomer->Store();

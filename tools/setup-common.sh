@@ -7,6 +7,7 @@ TW_PACKAGES=(
   libgtest-dev libgmock-dev fonts-dejavu-core
   poppler-utils libxml2-utils sqlite3
   libsystemd-dev umockdev libumockdev-dev dbus-daemon unzip
+  libpq-dev postgresql
 )
 
 tw_install_missing() {

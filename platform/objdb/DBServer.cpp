@@ -3,11 +3,10 @@
 #include "platform/base/LogFile.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/RowLocks.h"
-#include "platform/objdb/SQLiteConnection.h"
+#include "platform/objdb/DBConnection.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <utility>
@@ -23,7 +22,7 @@ struct ServerState
     // The log outlives the server, which may still write to it when it ends.
     ServerState() { LogFile::Instance(); }
 
-    std::unique_ptr<SQLiteConnection> pmData;
+    std::unique_ptr<DBConnection> pmData;
     std::unique_ptr<RowLocks> pmLocks;
     std::string amPath;
     std::string amDBId;
@@ -94,26 +93,33 @@ RowLocks& Locks()
 
 void DBServer::Open(const std::string& rxPath)
 {
-    OpenWith(rxPath, false);
+    OpenWith(rxPath, "", false);
 }
 
 void DBServer::OpenKnown(const std::string& rxPath)
 {
-    OpenWith(rxPath, true);
+    OpenWith(rxPath, "", true);
 }
 
-void DBServer::OpenWith(const std::string& rxPath, bool axRefuseUnknownSteps)
+void DBServer::OpenServer(const std::string& rxServer, bool axRefuseUnknownSteps)
+{
+    if (rxServer.empty())
+        throw DBServerException("No database server named");
+    OpenWith("", rxServer, axRefuseUnknownSteps);
+}
+
+void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, bool axRefuseUnknownSteps)
 {
     Close();
     ServerState& rlState = State();
     try
     {
-        rlState.pmData = std::make_unique<SQLiteConnection>(rxPath, cgBusyTimeoutMs);
-        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, cgBusyTimeoutMs);
+        rlState.pmData = OpenDBConnection(rxPath, rxServer, cgBusyTimeoutMs);
         rlState.amPath = rxPath;
         RunUpdateSteps(axRefuseUnknownSteps);
-        if (!rlState.pmData->Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'DatabaseId'")
-                 .amRows.empty())
+        // On a server the lock table joins the database once it is known as ours.
+        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, cgBusyTimeoutMs);
+        if (rlState.pmData->HasTable("DatabaseId"))
         {
             const SQLResult alId = rlState.pmData->Query("SELECT Id FROM DatabaseId LIMIT 1");
             if (!alId.amRows.empty())
@@ -125,7 +131,7 @@ void DBServer::OpenWith(const std::string& rxPath, bool axRefuseUnknownSteps)
         Close();
         throw;
     }
-    Log("Database " + rxPath + " opened by " + rlState.pmLocks->GetWorkstationId());
+    Log("Database " + (rxServer.empty() ? rxPath : rlState.pmData->ShortName()) + " opened by " + rlState.pmLocks->GetWorkstationId());
 }
 
 void DBServer::Close()
@@ -193,7 +199,7 @@ std::string DBServer::GetDBIdString()
 
 std::string DBServer::GetShortDBIdString()
 {
-    return std::filesystem::path(State().amPath).stem().string();
+    return State().pmData ? State().pmData->ShortName() : std::string();
 }
 
 void DBServer::RegisterDatabaseUpdateStep(unsigned long axNumber, const boost::function<unsigned long()>& rxStep)
@@ -304,7 +310,7 @@ void DBServer::RollbackSavepoint(uint64_t axSavepoint)
     rlState.amOuter.pop_back();
 }
 
-SQLiteConnection& DBServer::Connection()
+DBConnection& DBServer::Connection()
 {
     if (!State().pmData)
         throw DBServerException("No database connection");
@@ -314,7 +320,7 @@ SQLiteConnection& DBServer::Connection()
 uint64_t DBServer::BeginTransaction()
 {
     ServerState& rlState = State();
-    Connection().ExecuteScript("BEGIN IMMEDIATE;");
+    Connection().Begin();
     rlState.amCurrent = ++rlState.amLastTransaction;
     rlState.amRollbackOnly = false;
     return rlState.amCurrent;
@@ -367,7 +373,10 @@ bool DBServer::IsRollbackOnly(uint64_t axTransaction)
 
 void DBServer::RunUpdateSteps(bool axRefuseUnknownSteps)
 {
-    SQLiteConnection& rlData = Connection();
+    DBConnection& rlData = Connection();
+    // Tables without the record of the update steps belong to another program.
+    if (axRefuseUnknownSteps && !rlData.HasTable("DBUpdateStep") && !rlData.TableNames().empty())
+        throw DBServerException("The database holds the tables of another program.");
     rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
                          " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
     if (axRefuseUnknownSteps)

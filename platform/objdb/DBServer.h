@@ -1,6 +1,6 @@
 #pragma once
-// The database server: one SQLite database file per process, shared by every
-// process on this host. Statements are texts of our own; every value from a
+// The database server: one database per process, an SQLite file shared by
+// the processes of this host or a PostgreSQL server shared by workstations. Statements are texts of our own; every value from a
 // user or a file travels as a bound parameter.
 
 #include "platform/objdb/RecordSet.h"
@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-class SQLiteConnection;
+class DBConnection;
 
 class DBServer
 {
@@ -23,6 +23,9 @@ public:
     // As Open, but a database that records an update step this program does
     // not know (one written by a newer program) is refused unchanged.
     static void OpenKnown(const std::string& rxPath);
+    // As Open (axRefuseUnknownSteps: OpenKnown) on the PostgreSQL server of
+    // a libpq connection text; credentials come from libpq's own files.
+    static void OpenServer(const std::string& rxServer, bool axRefuseUnknownSteps);
     // Rolls back an open transaction and gives up this process's locks.
     static void Close();
     static bool IsOpen();
@@ -48,7 +51,8 @@ public:
     // database is created and kept in it (update step eStepDatabaseId,
     // registered by RegisterObjDBClasses); empty without a database or step.
     static std::string GetDBIdString();
-    // The database file's name without folder and extension.
+    // The database file's name without folder and extension, or the
+    // server's database name.
     static std::string GetShortDBIdString();
 
     // A numbered step of the schema; Open runs each step once per database,
@@ -72,7 +76,7 @@ private:
     friend class TransactionGuardSQL;
     friend class SavepointGuardSQL;
 
-    static SQLiteConnection& Connection();
+    static DBConnection& Connection();
     static uint64_t BeginTransaction();
     // Ends the transaction axTransaction; true when it was committed.
     static bool EndTransaction(uint64_t axTransaction);
@@ -85,6 +89,6 @@ private:
     static bool ReleaseSavepoint(uint64_t axSavepoint);
     // Undoes the savepoint's work and any doom raised inside it.
     static void RollbackSavepoint(uint64_t axSavepoint);
-    static void OpenWith(const std::string& rxPath, bool axRefuseUnknownSteps);
+    static void OpenWith(const std::string& rxPath, const std::string& rxServer, bool axRefuseUnknownSteps);
     static void RunUpdateSteps(bool axRefuseUnknownSteps);
 };

@@ -2,7 +2,7 @@
 
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
-#include "platform/objdb/SQLiteConnection.h"
+#include "platform/objdb/DBConnection.h"
 
 #include <strings.h>
 
@@ -11,14 +11,6 @@ namespace
 bool SameName(const std::string& rxLeft, const std::string& rxRight)
 {
     return strcasecmp(rxLeft.c_str(), rxRight.c_str()) == 0;
-}
-
-std::string Quoted(const std::string& rxName)
-{
-    std::string alText = "\"";
-    for (char c : rxName)
-        alText += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return alText + "\"";
 }
 } // namespace
 
@@ -251,7 +243,7 @@ SQLParameters RecordSet::ChangedColumns(const Row& rxRow, const char* pxSuffix, 
     for (std::size_t i = 0; i < amColumns.size(); ++i)
         if (rxRow.amChanged[i])
         {
-            rxList += (alValues.empty() ? "" : ", ") + Quoted(amColumns[i]) + pxSuffix;
+            rxList += (alValues.empty() ? "" : ", ") + DBServer::Connection().QuoteName(amColumns[i]) + pxSuffix;
             alValues.push_back(rxRow.amValues[i] ? SQLValue(*rxRow.amValues[i]) : SQLValue());
         }
     return alValues;
@@ -259,17 +251,15 @@ SQLParameters RecordSet::ChangedColumns(const Row& rxRow, const char* pxSuffix, 
 
 void RecordSet::Insert(Row& rxRow)
 {
-    std::string alNames, alMarks;
+    std::string alNames;
     SQLParameters alValues = ChangedColumns(rxRow, "", alNames);
-    for (std::size_t i = 0; i < alValues.size(); ++i)
-        alMarks += i == 0 ? "?" : ", ?";
-    SQLiteConnection& rlConnection = DBServer::Connection();
-    if (alValues.empty())
-        rlConnection.Query("INSERT INTO " + Quoted(amTable) + " DEFAULT VALUES");
-    else
-        rlConnection.Query("INSERT INTO " + Quoted(amTable) + " (" + alNames + ") VALUES (" + alMarks + ")", alValues);
-    rxRow.amRowId = rlConnection.LastInsertId();
+    rxRow.amRowId = DBServer::Connection().Insert(amTable, alNames, alValues);
     rxRow.amIsNew = false;
+    if (!rxRow.amRowId)
+    {
+        rxRow.amChanged.assign(amColumns.size(), false);
+        return;
+    }
     amNewID = int(*rxRow.amRowId);
     Reread(rxRow);
 }
@@ -280,17 +270,17 @@ void RecordSet::Rewrite(Row& rxRow)
     SQLParameters alValues = ChangedColumns(rxRow, " = ?", alSet);
     for (const auto& [rlName, alID] : amKeys)
     {
-        alWhere += (alWhere.empty() ? "" : " AND ") + Quoted(rlName) + " = ?";
+        alWhere += (alWhere.empty() ? "" : " AND ") + DBServer::Connection().QuoteName(rlName) + " = ?";
         alValues.push_back(alID);
     }
     if (amKeys.empty())
     {
         if (!rxRow.amRowId)
             throw DBServerException("No key for the update of table \"" + amTable + "\"");
-        alWhere = "rowid = ?";
+        alWhere = DBServer::Connection().RowKey() + " = ?";
         alValues.push_back(*rxRow.amRowId);
     }
-    DBServer::Connection().Query("UPDATE " + Quoted(amTable) + " SET " + alSet + " WHERE " + alWhere, alValues);
+    DBServer::Connection().Query("UPDATE " + DBServer::Connection().QuoteName(amTable) + " SET " + alSet + " WHERE " + alWhere, alValues);
     rxRow.amChanged.assign(rxRow.amChanged.size(), false);
 }
 
@@ -303,7 +293,7 @@ void RecordSet::Reread(Row& rxRow)
         for (const std::string& rlName : amTableColumns)
             if (SameName(rlName, amColumns[i]))
             {
-                alNames += (alRead.empty() ? "" : ", ") + Quoted(rlName);
+                alNames += (alRead.empty() ? "" : ", ") + DBServer::Connection().QuoteName(rlName);
                 alRead.push_back(i);
                 break;
             }
@@ -311,7 +301,7 @@ void RecordSet::Reread(Row& rxRow)
     if (alRead.empty())
         return;
     SQLResult alResult = DBServer::Connection().Query(
-        "SELECT " + alNames + " FROM " + Quoted(amTable) + " WHERE rowid = ?", {SQLValue(*rxRow.amRowId)});
+        "SELECT " + alNames + " FROM " + DBServer::Connection().QuoteName(amTable) + " WHERE " + DBServer::Connection().RowKey() + " = ?", {SQLValue(*rxRow.amRowId)});
     if (alResult.amRows.empty())
         return;
     for (std::size_t i = 0; i < alRead.size(); ++i)

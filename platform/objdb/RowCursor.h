@@ -6,11 +6,12 @@
 
 #include "platform/objdb/SQLParameters.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3_stmt;
+class DBCursor;
 
 class RowCursor
 {
@@ -36,8 +37,6 @@ public:
 private:
     int CheckedColumn(int axPosition) const;
 
-    std::string amStatement;
-    sqlite3_stmt* pmStatement = nullptr;
-    std::vector<std::string> amColumns;
+    std::unique_ptr<DBCursor> pmCursor;
     bool amOnRow = false;
 };

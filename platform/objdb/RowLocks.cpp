@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,8 +18,10 @@ const char* const cgCreate = "CREATE TABLE IF NOT EXISTS RowLock (TableName TEXT
                              " ProcessStart TEXT NOT NULL, LockTime TEXT NOT NULL, PRIMARY KEY (TableName, RowID));";
 const char* const cgSelectHolder =
     "SELECT Workstation, Host, Pid, ProcessStart FROM RowLock WHERE TableName = ? AND RowID = ?";
-const char* const cgInsert = "INSERT OR REPLACE INTO RowLock (TableName, RowID, Workstation, Host, Pid, ProcessStart,"
-                             " LockTime) VALUES (?, ?, ?, ?, ?, ?, datetime('now', 'localtime'))";
+const char* const cgInsert =
+    "INSERT INTO RowLock (TableName, RowID, Workstation, Host, Pid, ProcessStart, LockTime)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (TableName, RowID) DO UPDATE SET Workstation = excluded.Workstation,"
+    " Host = excluded.Host, Pid = excluded.Pid, ProcessStart = excluded.ProcessStart, LockTime = excluded.LockTime";
 const char* const cgDelete = "DELETE FROM RowLock WHERE TableName = ? AND RowID = ? AND Workstation = ?";
 
 std::string HostName()
@@ -59,6 +62,16 @@ bool ReadProcessStat(long long axPid, char& rxState, std::string& rxStart)
     return !rxStart.empty();
 }
 
+std::string LocalTime()
+{
+    const std::time_t alNow = std::time(nullptr);
+    std::tm alTime{};
+    localtime_r(&alNow, &alTime);
+    char alText[32] = {};
+    std::strftime(alText, sizeof alText, "%Y-%m-%d %H:%M:%S", &alTime);
+    return alText;
+}
+
 std::string ProcessStart(long long axPid)
 {
     char alState = 0;
@@ -70,9 +83,9 @@ std::string ProcessStart(long long axPid)
 class LockTransaction
 {
 public:
-    explicit LockTransaction(SQLiteConnection& rxConnection) : rmConnection(rxConnection)
+    explicit LockTransaction(DBConnection& rxConnection) : rmConnection(rxConnection)
     {
-        rmConnection.ExecuteScript("BEGIN IMMEDIATE;");
+        rmConnection.Begin("RowLock");
     }
     ~LockTransaction()
     {
@@ -88,7 +101,7 @@ public:
     void Commit() { amCommit = true; }
 
 private:
-    SQLiteConnection& rmConnection;
+    DBConnection& rmConnection;
     bool amCommit = false;
 };
 } // namespace
@@ -100,12 +113,19 @@ std::string LockFilePath(const std::string& rxDatabasePath)
     return rxDatabasePath + ".locks";
 }
 
-RowLocks::RowLocks(const std::string& rxPath, int axBusyTimeoutMs)
-    : amConnection(LockFilePath(rxPath), axBusyTimeoutMs), amHost(HostName()), amPid(getpid()),
-      amProcessStart(ProcessStart(amPid))
+RowLocks::RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs)
+    : pmConnection(OpenDBConnection(rxServer.empty() ? LockFilePath(rxPath) : std::string(), rxServer,
+                                    axBusyTimeoutMs)),
+      amSession(pmConnection->Session()), amReconnects(pmConnection->Reconnects()), amHost(HostName()), amPid(getpid()), amProcessStart(ProcessStart(amPid))
 {
     amWorkstation = amHost + "/" + std::to_string(amPid) + "/" + RandomNonce();
-    amConnection.ExecuteScript(cgCreate);
+    if (amSession)
+    {
+        // The holder of a lock is this connection's session.
+        amPid = amSession->amPid;
+        amProcessStart = amSession->amStart;
+    }
+    pmConnection->ExecuteScript(cgCreate);
 }
 
 RowLocks::~RowLocks()
@@ -122,6 +142,9 @@ RowLocks::~RowLocks()
 
 bool RowLocks::IsHolderGone(const SQLRow& rxHolder) const
 {
+    if (amSession)
+        return !pmConnection->IsSessionAlive(
+            DBSession{std::stoll(rxHolder.at(2).value_or("0")), rxHolder.at(3).value_or("")});
     if (rxHolder.at(1).value_or("") != amHost)
         return false;
     long long alPid = std::stoll(rxHolder.at(2).value_or("0"));
@@ -137,12 +160,25 @@ bool RowLocks::IsHolderGone(const SQLRow& rxHolder) const
     return alState == 'Z' || alStart != rxHolder.at(3).value_or("");
 }
 
+void RowLocks::FollowSession()
+{
+    if (!amSession || pmConnection->Reconnects() == amReconnects)
+        return;
+    amReconnects = pmConnection->Reconnects();
+    amSession = pmConnection->Session();
+    amPid = amSession->amPid;
+    amProcessStart = amSession->amStart;
+    pmConnection->Query("UPDATE RowLock SET Pid = ?, ProcessStart = ? WHERE Workstation = ?",
+                        {amPid, amProcessStart, amWorkstation});
+}
+
 bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
 {
-    LockTransaction alTransaction(amConnection);
+    LockTransaction alTransaction(*pmConnection);
+    FollowSession();
     for (int alID : rxIDs)
     {
-        SQLResult alHolder = amConnection.Query(cgSelectHolder, {rxTable, alID});
+        SQLResult alHolder = pmConnection->Query(cgSelectHolder, {rxTable, alID});
         if (!alHolder.amRows.empty())
         {
             const SQLRow& rlHolder = alHolder.amRows.front();
@@ -154,7 +190,7 @@ bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
                                           + rlHolder.at(0).value_or("") + " taken over",
                                       "Database");
         }
-        amConnection.Query(cgInsert, {rxTable, alID, amWorkstation, amHost, amPid, amProcessStart});
+        pmConnection->Query(cgInsert, {rxTable, alID, amWorkstation, amHost, amPid, amProcessStart, LocalTime()});
     }
     alTransaction.Commit();
     return true;
@@ -162,12 +198,12 @@ bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
 
 bool RowLocks::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
 {
-    LockTransaction alTransaction(amConnection);
+    LockTransaction alTransaction(*pmConnection);
     bool alAllFree = true;
     for (int alID : rxIDs)
     {
-        amConnection.Query(cgDelete, {rxTable, alID, amWorkstation});
-        if (!amConnection.Query(cgSelectHolder, {rxTable, alID}).amRows.empty())
+        pmConnection->Query(cgDelete, {rxTable, alID, amWorkstation});
+        if (!pmConnection->Query(cgSelectHolder, {rxTable, alID}).amRows.empty())
             alAllFree = false;
     }
     alTransaction.Commit();
@@ -176,5 +212,5 @@ bool RowLocks::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
 
 void RowLocks::UnLockAll()
 {
-    amConnection.Query("DELETE FROM RowLock WHERE Workstation = ?", {amWorkstation});
+    pmConnection->Query("DELETE FROM RowLock WHERE Workstation = ?", {amWorkstation});
 }

@@ -1,22 +1,24 @@
 #pragma once
-// Row locks that hold across the processes on this host: a lock table in a
-// file of its own beside the database, written in short transactions of its
-// own connection, so that a lock neither waits for nor rolls back with the
-// data transaction. Internal to the database server.
+// Row locks that hold across workstations: a lock table written in short
+// transactions of a connection of its own, so that a lock neither waits for
+// nor rolls back with the data transaction. On SQLite the table lives in a
+// file beside the database and a holder lives as long as its process on this
+// host; on a server the table lives in the database and a holder lives as
+// long as its session. Internal to the database server.
 
-#include "platform/objdb/SQLiteConnection.h"
+#include "platform/objdb/DBConnection.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
 class RowLocks
 {
 public:
-    RowLocks(const std::string& rxPath, int axBusyTimeoutMs);
+    RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs);
     ~RowLocks();
 
-    // All ids or none; a lock of a process of this host that no longer
-    // exists is taken over.
+    // All ids or none; a lock of a holder that no longer exists is taken over.
     bool Lock(const std::string& rxTable, const std::set<int>& rxIDs);
     // False when one of the ids stays locked by another workstation.
     bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
@@ -27,8 +29,13 @@ public:
 
 private:
     bool IsHolderGone(const SQLRow& rxHolder) const;
+    // After a new connection the locks of this workstation belong to its
+    // new session.
+    void FollowSession();
 
-    SQLiteConnection amConnection;
+    std::unique_ptr<DBConnection> pmConnection;
+    std::optional<DBSession> amSession;
+    unsigned long amReconnects = 0;
     std::string amHost;
     std::string amWorkstation;
     long long amPid;

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -98,9 +100,64 @@ private:
     sqlite3* pmDb;
     sqlite3_stmt* pmStatement = nullptr;
 };
+
+class SQLiteCursor : public DBCursor
+{
+public:
+    SQLiteCursor(sqlite3* pxDb, const std::string& rxText, const SQLParameters& rxParameters)
+        : pmDb(pxDb), amText(rxText), pmStatement(PrepareBound(pxDb, rxText, rxParameters))
+    {
+        const int alCount = sqlite3_column_count(pmStatement);
+        amColumns.reserve(std::size_t(alCount));
+        for (int i = 0; i < alCount; ++i)
+            amColumns.emplace_back(sqlite3_column_name(pmStatement, i));
+    }
+    ~SQLiteCursor() override { sqlite3_finalize(pmStatement); }
+
+    const std::vector<std::string>& Columns() const override { return amColumns; }
+    bool Next() override
+    {
+        const int alStep = sqlite3_step(pmStatement);
+        if (alStep != SQLITE_ROW && alStep != SQLITE_DONE)
+            throw DBServerException(ErrorText(pmDb, amText));
+        return alStep == SQLITE_ROW;
+    }
+    bool IsNULL(int axPosition) const override
+    {
+        return sqlite3_column_type(pmStatement, axPosition) == SQLITE_NULL;
+    }
+    std::string_view GetText(int axPosition) const override
+    {
+        const unsigned char* plText = sqlite3_column_text(pmStatement, axPosition);
+        if (!plText)
+            return {};
+        return std::string_view(reinterpret_cast<const char*>(plText),
+                                std::size_t(sqlite3_column_bytes(pmStatement, axPosition)));
+    }
+    std::optional<long long> GetInteger(int axPosition) const override
+    {
+        if (sqlite3_column_type(pmStatement, axPosition) != SQLITE_INTEGER)
+            return std::nullopt;
+        return sqlite3_column_int64(pmStatement, axPosition);
+    }
+
+private:
+    sqlite3* pmDb;
+    std::string amText;
+    sqlite3_stmt* pmStatement;
+    std::vector<std::string> amColumns;
+};
 } // namespace
 
-SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs)
+std::string DBConnection::Marks(std::size_t axCount)
+{
+    std::string alMarks;
+    for (std::size_t i = 0; i < axCount; ++i)
+        alMarks += i == 0 ? "?" : ", ?";
+    return alMarks;
+}
+
+SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs) : amPath(rxPath)
 {
     int alFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(rxPath.c_str(), &pmDb, alFlags, nullptr) != SQLITE_OK)
@@ -134,14 +191,9 @@ SQLResult SQLiteConnection::Query(const std::string& rxStatement, const SQLParam
     return alStatement.Run(rxStatement);
 }
 
-sqlite3_stmt* SQLiteConnection::Prepare(const std::string& rxStatement, const SQLParameters& rxParameters)
+std::unique_ptr<DBCursor> SQLiteConnection::Cursor(const std::string& rxStatement, const SQLParameters& rxParameters)
 {
-    return PrepareBound(pmDb, rxStatement, rxParameters);
-}
-
-std::string SQLiteConnection::ErrorFor(const std::string& rxStatement) const
-{
-    return ErrorText(pmDb, rxStatement);
+    return std::make_unique<SQLiteCursor>(pmDb, rxStatement, rxParameters);
 }
 
 void SQLiteConnection::ExecuteScript(const std::string& rxScript)
@@ -155,14 +207,43 @@ void SQLiteConnection::ExecuteScript(const std::string& rxScript)
     }
 }
 
-long long SQLiteConnection::LastInsertId() const
+void SQLiteConnection::Begin(const std::string&)
 {
+    // The write lock at once: the file has one writer, whatever the table.
+    ExecuteScript("BEGIN IMMEDIATE;");
+}
+
+std::string SQLiteConnection::QuoteName(const std::string& rxName) const
+{
+    std::string alText = "\"";
+    for (char c : rxName)
+        alText += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return alText + "\"";
+}
+
+std::optional<long long> SQLiteConnection::Insert(const std::string& rxTable, const std::string& rxNames,
+                                                  const SQLParameters& rxValues)
+{
+    if (rxValues.empty())
+        Query("INSERT INTO " + QuoteName(rxTable) + " DEFAULT VALUES");
+    else
+        Query("INSERT INTO " + QuoteName(rxTable) + " (" + rxNames + ") VALUES (" + Marks(rxValues.size()) + ")",
+              rxValues);
     return sqlite3_last_insert_rowid(pmDb);
 }
 
-int SQLiteConnection::Changes() const
+std::string SQLiteConnection::ShortName() const
 {
-    return sqlite3_changes(pmDb);
+    return std::filesystem::path(amPath).stem().string();
+}
+
+std::vector<std::string> SQLiteConnection::TableNames()
+{
+    std::vector<std::string> alNames;
+    for (const SQLRow& rlRow :
+         Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name").amRows)
+        alNames.push_back(rlRow.at(0).value_or(std::string()));
+    return alNames;
 }
 
 std::vector<std::string> SQLiteConnection::TableColumns(const std::string& rxTable)

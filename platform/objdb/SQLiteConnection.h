@@ -1,49 +1,35 @@
 #pragma once
-// One connection to an SQLite file. Internal to the database server: the
-// layers above reach the database through DBServer and RecordSet only.
+// One connection to an SQLite file. Internal to the database server.
 
-#include "platform/objdb/SQLParameters.h"
-
-#include <optional>
-#include <string>
-#include <vector>
+#include "platform/objdb/DBConnection.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-using SQLRow = std::vector<std::optional<std::string>>;
-
-struct SQLResult
-{
-    std::vector<std::string> amColumns;
-    std::vector<SQLRow> amRows;
-};
-
-class SQLiteConnection
+class SQLiteConnection : public DBConnection
 {
 public:
     // Opens or creates the file with write-ahead logging, foreign keys on and
     // a busy timeout; throws DBServerException.
     SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs);
-    ~SQLiteConnection();
+    ~SQLiteConnection() override;
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
 
-    // Exactly one statement (a closing ";" allowed), every row of its result.
-    SQLResult Query(const std::string& rxStatement, const SQLParameters& rxParameters = {});
-    // Exactly one statement, prepared with its parameters bound; the caller
-    // finalizes it.
-    sqlite3_stmt* Prepare(const std::string& rxStatement, const SQLParameters& rxParameters);
-    // The text of the connection's last error, for the statement.
-    std::string ErrorFor(const std::string& rxStatement) const;
-    // Several statements separated by ";", without parameters.
-    void ExecuteScript(const std::string& rxScript);
+    SQLResult Query(const std::string& rxStatement, const SQLParameters& rxParameters = {}) override;
+    std::unique_ptr<DBCursor> Cursor(const std::string& rxStatement, const SQLParameters& rxParameters) override;
+    void ExecuteScript(const std::string& rxScript) override;
+    void Begin(const std::string& rxExclusiveTable = "") override;
 
-    long long LastInsertId() const;
-    int Changes() const;
-    // The columns of a table in their order; empty when there is no such table.
-    std::vector<std::string> TableColumns(const std::string& rxTable);
+    std::vector<std::string> TableColumns(const std::string& rxTable) override;
+    std::vector<std::string> TableNames() override;
+    std::string QuoteName(const std::string& rxName) const override;
+    std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
+                                    const SQLParameters& rxValues) override;
+    std::string RowKey() const override { return "rowid"; }
+    std::string ShortName() const override;
 
 private:
     sqlite3* pmDb = nullptr;
+    std::string amPath;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/base/LogFile.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/util/AppConfig.h"
 #include "platform/util/THVUIProvider.h"
 
 #include <filesystem>
@@ -28,6 +29,9 @@ std::string Database::GetPath(const std::string& rxDataFolder, const std::string
 bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,
                        const std::string& rxName)
 {
+    const std::string alServer = GetServer();
+    if (!alServer.empty())
+        return ConnectServer(rxProvider, alServer);
     std::error_code alError;
     if (!fs::is_directory(rxDataFolder, alError))
     {
@@ -49,4 +53,25 @@ bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const
         return Fail(rxProvider, "The database " + alPath + " cannot be opened: " + rlError.what());
     }
     return true;
+}
+
+bool Database::ConnectServer(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxServer)
+{
+    boost::shared_ptr<WaitHandler> alWait;
+    if (rxProvider)
+        alWait = rxProvider->GetWaitHandler(true);
+    try
+    {
+        DBServer::OpenServer(rxServer, true);
+    }
+    catch (const std::exception& rlError)
+    {
+        return Fail(rxProvider, std::string("No database connection: ") + rlError.what());
+    }
+    return true;
+}
+
+std::string Database::GetServer()
+{
+    return AppConfig::Instance()->ReadKey(String("Database"), String("Server"), String()).ToStdString();
 }

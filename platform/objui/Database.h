@@ -1,7 +1,8 @@
 #pragma once
 // The connection of the program to its database: "<name>.db" in the data
-// folder, opened or created there and brought up to date by the registered
-// update steps.
+// folder, or the PostgreSQL server of "Database"/"Server" in the program's
+// settings (a libpq connection text), opened or created there and brought up
+// to date by the registered update steps.
 
 #include <boost/shared_ptr.hpp>
 
@@ -17,8 +18,15 @@ public:
     // when the folder, the file or an update step fails, or the database was
     // written by a newer program: the reason is logged and posted as an error
     // through the provider, and no database is open.
+    // With a server in the settings, ConnectServer instead.
     static bool Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,
                         const std::string& rxName = GetDefaultName());
+    // Opens the server's database as Connect opens the file; a database of
+    // another program is refused, nothing is written. The messages name the
+    // cause, never a credential.
+    static bool ConnectServer(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxServer);
+    // "Database"/"Server" of the settings; empty: the SQLite file.
+    static std::string GetServer();
     static std::string GetDefaultName() { return "twsqlite"; }
     // The file Connect opens.
     static std::string GetPath(const std::string& rxDataFolder, const std::string& rxName = GetDefaultName());

@@ -153,7 +153,7 @@ TEST_F(AuftragIdTest, AJobLockedByAnotherProcessIsRefusedAndFreeAfterUnlock)
         // The child opens its own connection, not a copy of ours.
         DBServer::Close();
         LockingChild alChild(amFolder.File("tw.db"), alJob->GetDbId("Job"));
-        DBServer::Open(amFolder.File("tw.db"));
+        OpenTestDatabase(amFolder.File("tw.db"));
         ASSERT_TRUE(alChild.Locked());
         LockGuard alGuard(*alJob);
         alBoxes->Expect(RET_CANCEL);
@@ -166,6 +166,55 @@ TEST_F(AuftragIdTest, AJobLockedByAnotherProcessIsRefusedAndFreeAfterUnlock)
     EXPECT_EQ(alClock->SleepCount(), 0u);
     EXPECT_TRUE(alBoxes->AllAnswered());
     Clock::Install({});
+}
+
+TEST_F(AuftragIdTest, AChangeStoredByAnotherWorkstationIsSeenByARefresh)
+{
+    boost::shared_ptr<AuftragId> alJob = NewJob(StoredCustomer("C"), "Before");
+    ASSERT_EQ(alJob->Store(), PT_OK);
+    const int alID = alJob->GetDbId("Job");
+    // The other workstation opens its own connection, not a copy of ours.
+    DBServer::Close();
+    int alGo[2];
+    ASSERT_EQ(pipe(alGo), 0);
+    const pid_t alPid = fork();
+    if (alPid == 0)
+    {
+        char alByte = 0;
+        int alCode = 1;
+        try
+        {
+            if (read(alGo[0], &alByte, 1) == 1)
+            {
+                OpenTestDatabase(amFolder.File("tw.db"));
+                boost::shared_ptr<AuftragId> alOther = boost::make_shared<AuftragId>();
+                alOther->SetDbId("Job", alID);
+                if (alOther->Refresh() == PT_OK)
+                {
+                    alOther->SetBezeichnung(String("After"));
+                    alCode = alOther->Store() == PT_OK ? 0 : 2;
+                }
+                DBServer::Close();
+            }
+        }
+        catch (...)
+        {
+        }
+        _exit(alCode);
+    }
+    OpenTestDatabase(amFolder.File("tw.db"));
+    ASSERT_EQ(alJob->Refresh(), PT_OK);
+    EXPECT_EQ(alJob->GetBezeichnung().ToStdString(), "Before");
+    const char alByte = 'g';
+    ASSERT_EQ(write(alGo[1], &alByte, 1), 1);
+    int alStatus = 0;
+    ASSERT_EQ(waitpid(alPid, &alStatus, 0), alPid);
+    close(alGo[0]);
+    close(alGo[1]);
+    ASSERT_TRUE(WIFEXITED(alStatus));
+    ASSERT_EQ(WEXITSTATUS(alStatus), 0);
+    ASSERT_EQ(alJob->Refresh(), PT_OK);
+    EXPECT_EQ(alJob->GetBezeichnung().ToStdString(), "After");
 }
 
 namespace

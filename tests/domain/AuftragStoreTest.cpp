@@ -205,7 +205,7 @@ TEST_F(AuftragStoreTest, SeriesLoadByStoredPositionThenRowOrder)
                         "DELETE FROM JobToSerie;"
                         "UPDATE Links SET OrderPosition = CASE OrderPosition WHEN 0 THEN 2 WHEN 1 THEN 0"
                         " WHEN 2 THEN 0 ELSE 1 END;"
-                        "INSERT INTO JobToSerie SELECT * FROM Links ORDER BY rowid;");
+                        "INSERT INTO JobToSerie SELECT * FROM Links;");
     EXPECT_EQ(SampleCounts(*Reloaded(JobID(*alJob))), (std::vector<int>{2, 3, 4, 1}));
 }
 

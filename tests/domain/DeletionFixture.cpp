@@ -13,6 +13,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 void DeletionTest::TearDown()
@@ -69,25 +70,33 @@ boost::shared_ptr<AuftragId> DeletionTest::Reopened(int axJobID)
 DeletionTest::Tables DeletionTest::TableRows() const
 {
     Tables alTables;
-    std::istringstream alNames(
-        Committed().Scalar("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'"
-                           " AND name NOT LIKE 'sqlite%'"));
-    std::string alName;
-    while (alNames >> alName)
-        alTables[alName] =
-            Committed().Scalar("SELECT group_concat(r) FROM (SELECT rowid AS r FROM " + alName + " ORDER BY 1)");
+    const CommittedView alView = Committed();
+    for (const std::string& rlName : alView.Tables())
+    {
+        // A table without ids is told by its rows, in one order.
+        const std::vector<std::string> alColumns = alView.Columns(rlName);
+        std::string alRow;
+        for (const std::string& rlColumn : alColumns)
+            alRow += (alRow.empty() ? "" : " || ':' || ") + ("COALESCE(CAST(" + rlColumn + " AS TEXT), '')");
+        const bool alHasID = std::any_of(alColumns.begin(), alColumns.end(), [](const std::string& rxColumn) {
+            return rxColumn == "ID" || rxColumn == "id";
+        });
+        alTables[rlName] = alView.Scalar("SELECT group_concat(r) FROM (SELECT "
+                                                  + (alHasID ? std::string("ID") : alRow) + " AS r FROM " + rlName
+                                                  + " ORDER BY 1) AS t");
+    }
     return alTables;
 }
 
 void DeletionTest::FailDeletesFrom(const std::string& rxTable) const
 {
-    Committed().Execute("CREATE TRIGGER FailDelete BEFORE DELETE ON " + rxTable
-                        + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    Committed().AddFailure("FailDelete", "DELETE", rxTable);
+    amFailingTable = rxTable;
 }
 
 void DeletionTest::DropFailure() const
 {
-    Committed().Execute("DROP TRIGGER FailDelete;");
+    Committed().DropFailure("FailDelete", amFailingTable);
 }
 
 void RecordingAppServices::CloseJob()

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,21 @@ protected:
     static boost::shared_ptr<AuftragId> Reopened(int axJobID);
 
     // The row ids of every table, by table name.
-    using Tables = std::map<std::string, std::string>;
+    struct CaseBlind
+    {
+        bool operator()(const std::string& rxLeft, const std::string& rxRight) const
+        {
+            return strcasecmp(rxLeft.c_str(), rxRight.c_str()) < 0;
+        }
+    };
+    using Tables = std::map<std::string, std::string, CaseBlind>;
     Tables TableRows() const;
     // Makes every delete from the table fail, until DropFailure.
     void FailDeletesFrom(const std::string& rxTable) const;
     void DropFailure() const;
+
+private:
+    mutable std::string amFailingTable;
 };
 
 // Records each call; the probe, when set, adds what it sees at that moment.

@@ -12,6 +12,8 @@
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
 
+#include <algorithm>
+#include <cctype>
 #include <boost/make_shared.hpp>
 
 #include <map>
@@ -51,15 +53,15 @@ void ExpectEqual(const Kunde& rxLoaded, const Kunde& rxStored)
     EXPECT_EQ(rxLoaded.GetDbId("ObjectInfo"), rxStored.GetDbId("ObjectInfo"));
 }
 
-// The number of rows of every table of the database.
+// The number of rows of every table of the database, by the name in small letters.
 std::map<std::string, int> RowCounts(const CommittedView& rxView)
 {
     std::map<std::string, int> alCounts;
-    const String alTables(rxView.Scalar("SELECT group_concat(name) FROM sqlite_master WHERE type = 'table'"));
-    for (uint16_t i = 0; i < alTables.GetTokenCount(u','); ++i)
+    for (const std::string& rlTable : rxView.Tables())
     {
-        const std::string alTable = alTables.GetToken(i, u',').ToStdString();
-        alCounts[alTable] = rxView.Count(alTable);
+        std::string alName = rlTable;
+        std::transform(alName.begin(), alName.end(), alName.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        alCounts[alName] = rxView.Count(rlTable);
     }
     return alCounts;
 }
@@ -200,7 +202,7 @@ TEST_F(KundeStoreTest, DeletingACustomerDeletesItsJobsAndLeavesNoRow)
         Committed().Execute("UPDATE Job SET CustomerID = " + Text(alCustomer->GetDbId("Customer")) + " WHERE ID = "
                             + Text(alJob->GetDbId("Job")));
     }
-    EXPECT_GT(Committed().Count("Measurement"), alBefore.at("Measurement"));
+    EXPECT_GT(Committed().Count("Measurement"), alBefore.at("measurement"));
 
     ASSERT_EQ(alCustomer->Delete(), PT_OK);
     EXPECT_EQ(RowCounts(Committed()), alBefore);

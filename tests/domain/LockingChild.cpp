@@ -1,6 +1,7 @@
 #include "LockingChild.h"
 
 #include "domain/AuftragId.h"
+#include "tests/platform/objdb/TempDatabase.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/LockGuard.h"
 
@@ -17,7 +18,7 @@ LockingChild::LockingChild(const std::string& rxPath, int axJobID)
     if (amPid == 0)
     {
         char alAnswer = 'n';
-        DBServer::Open(rxPath);
+        OpenTestDatabase(rxPath);
         AuftragId alJob;
         alJob.SetDbId("Job", axJobID);
         LockGuard alGuard(alJob);

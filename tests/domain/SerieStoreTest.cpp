@@ -198,7 +198,7 @@ TEST_F(SerieStoreTest, FailedAddLeavesSeriesAndDatabaseAsTheyWere)
 {
     boost::shared_ptr<Serie> alSerie = StoredSerie(2);
     const RowCounts alBefore = Counts(Committed());
-    Committed().Execute("CREATE TRIGGER NoLink BEFORE INSERT ON SerieToSample BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    Committed().AddFailure("NoLink", "INSERT", "SerieToSample");
 
     boost::shared_ptr<Sample> alSample = SpectralSample(0.3, "refused");
     EXPECT_ANY_THROW(alSerie->AddSample(alSample));
@@ -207,15 +207,35 @@ TEST_F(SerieStoreTest, FailedAddLeavesSeriesAndDatabaseAsTheyWere)
     EXPECT_FALSE(alSample->GetIsStored());
     EXPECT_EQ(Counts(Committed()), alBefore);
 
-    Committed().Execute("DROP TRIGGER NoLink;");
+    Committed().DropFailure("NoLink", "SerieToSample");
     ASSERT_EQ(alSerie->AddSample(alSample), 0);
     EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), (std::vector<std::string>{"0", "1", "refused"}));
 }
 
+TEST_F(SerieStoreTest, ALostServerConnectionHalfWayStoresNoneOfTheSeriesAndTheNextStoreWorks)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "an SQLite file has no connection to lose";
+    const RowCounts alBefore = Counts(Committed());
+    // The server ends the store's session at the hundredth sample.
+    Committed().Execute("CREATE FUNCTION CutSession() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                        " IF (SELECT COUNT(*) FROM Measurement) >= 100 THEN PERFORM pg_terminate_backend(pg_backend_pid());"
+                        " END IF; RETURN NEW; END $$;"
+                        "CREATE TRIGGER CutSession BEFORE INSERT ON Measurement FOR EACH ROW EXECUTE FUNCTION CutSession();");
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(200);
+    EXPECT_NE(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), alBefore);
+    Committed().DropFailure("CutSession", "Measurement");
+
+    boost::shared_ptr<Serie> alNext = SerieWithSamples(200);
+    ASSERT_EQ(alNext->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()).amLinks, alBefore.amLinks + 200);
+    EXPECT_EQ(SampleNames(*Reloaded(*alNext)), Names(0, 200));
+}
+
 TEST_F(SerieStoreTest, FailedStoreLeavesSeriesAndDatabaseAsTheyWere)
 {
-    Committed().Execute("CREATE TRIGGER ThirdLink BEFORE INSERT ON SerieToSample"
-                        " WHEN (SELECT COUNT(*) FROM SerieToSample) >= 2 BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    Committed().AddFailure("ThirdLink", "INSERT", "SerieToSample", "(SELECT COUNT(*) FROM SerieToSample) >= 2");
     boost::shared_ptr<Serie> alSerie = SerieWithSamples(3);
     EXPECT_NE(alSerie->Store(), PT_OK);
     EXPECT_EQ(Counts(Committed()), (RowCounts{0, 0, 0, 0}));
@@ -226,7 +246,7 @@ TEST_F(SerieStoreTest, FailedStoreLeavesSeriesAndDatabaseAsTheyWere)
         EXPECT_EQ(SampleID(*rlSample), 0);
     EXPECT_EQ(SampleNames(*alSerie), Names(0, 3));
 
-    Committed().Execute("DROP TRIGGER ThirdLink;");
+    Committed().DropFailure("ThirdLink", "SerieToSample");
     ASSERT_EQ(alSerie->Store(), PT_OK);
     EXPECT_EQ(Counts(Committed()), (RowCounts{1, 3, 4, 1}));
 }
@@ -248,7 +268,7 @@ TEST_F(SerieStoreTest, FailedDeleteKeepsTheSample)
 {
     boost::shared_ptr<Serie> alSerie = StoredSerie(3);
     const RowCounts alBefore = Counts(Committed());
-    Committed().Execute("CREATE TRIGGER KeepLinks BEFORE DELETE ON SerieToSample BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    Committed().AddFailure("KeepLinks", "DELETE", "SerieToSample");
     EXPECT_ANY_THROW(alSerie->DeleteSample(1));
     EXPECT_EQ(SampleNames(*alSerie), Names(0, 3));
     EXPECT_EQ(Counts(Committed()), alBefore);

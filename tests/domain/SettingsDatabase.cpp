@@ -8,7 +8,7 @@ void SettingsDatabaseTest::SetUp()
     RegisterDatabaseClasses();
     pmReports.reset(new RecordingReportSink);
     ReportSink::Install(pmReports);
-    DBServer::Open(amFolder.File("tw.db"));
+    OpenTestDatabase(amFolder.File("tw.db"));
 }
 
 void SettingsDatabaseTest::TearDown()

@@ -14,7 +14,6 @@
 #include <boost/make_shared.hpp>
 
 #include <fstream>
-#include <sqlite3.h>
 #include <sstream>
 
 short ScriptedRestoreQuestions::AskRestoreMode(Window*)
@@ -102,45 +101,35 @@ void BackupTest::SwitchDatabase(const std::string& rxName)
 {
     DBServer::Close();
     amDatabase = rxName;
-    DBServer::Open(amFolder.File(rxName));
+    OpenTestDatabase(amFolder.File(rxName));
 }
 
-std::map<std::string, std::multiset<std::string>> BackupTest::Contents() const
+// Names in small letters: the engines spell them apart.
+std::map<std::string, std::multiset<std::string>> BackupTest::ContentsOf(const CommittedView& rxView)
 {
-    static const std::set<std::string> cgBookkeeping = {"DBUpdateStep", "DatabaseId", "sqlite_sequence"};
+    static const std::set<std::string> cgBookkeeping = {"dbupdatestep", "databaseid", "sqlite_sequence"};
     std::map<std::string, std::multiset<std::string>> alContents;
-    sqlite3* plDb = nullptr;
-    sqlite3_open_v2(amFolder.File(amDatabase).c_str(), &plDb, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<std::string> alTables;
-    sqlite3_stmt* plNames = nullptr;
-    sqlite3_prepare_v2(plDb, "SELECT name FROM sqlite_master WHERE type='table'", -1, &plNames, nullptr);
-    while (sqlite3_step(plNames) == SQLITE_ROW)
-        alTables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(plNames, 0)));
-    sqlite3_finalize(plNames);
-    for (const std::string& rlTable : alTables)
+    const CommittedView& alView = rxView;
+    for (const std::string& rlName : alView.Tables())
     {
-        if (cgBookkeeping.count(rlTable) || rlTable.find("Lock") != std::string::npos)
+        const std::string alTable = Lowered(rlName);
+        if (cgBookkeeping.count(alTable) || alTable.find("lock") != std::string::npos)
             continue;
-        sqlite3_stmt* plRows = nullptr;
-        sqlite3_prepare_v2(plDb, ("SELECT * FROM \"" + rlTable + "\"").c_str(), -1, &plRows, nullptr);
-        std::multiset<std::string>& rlRows = alContents[rlTable];
-        while (sqlite3_step(plRows) == SQLITE_ROW)
+        const SQLResult alRows = alView.Rows("SELECT * FROM " + rlName);
+        std::multiset<std::string>& rlRows = alContents[alTable];
+        for (const SQLRow& rlValues : alRows.amRows)
         {
             std::string alRow;
-            for (int i = 0; i < sqlite3_column_count(plRows); ++i)
+            for (std::size_t i = 0; i < alRows.amColumns.size(); ++i)
             {
-                const std::string alColumn = sqlite3_column_name(plRows, i);
-                const bool alIsId = alColumn == "ID" || (alColumn.size() > 2 && alColumn.substr(alColumn.size() - 2) == "ID");
-                if (alIsId)
+                const std::string alColumn = Lowered(alRows.amColumns[i]);
+                if (alColumn.size() >= 2 && alColumn.compare(alColumn.size() - 2, 2, "id") == 0)
                     continue;
-                const unsigned char* plText = sqlite3_column_text(plRows, i);
-                alRow += alColumn + "=" + (plText ? reinterpret_cast<const char*>(plText) : "NULL") + ";";
+                alRow += alColumn + "=" + rlValues[i].value_or("NULL") + ";";
             }
             rlRows.insert(alRow);
         }
-        sqlite3_finalize(plRows);
     }
-    sqlite3_close(plDb);
     return alContents;
 }
 

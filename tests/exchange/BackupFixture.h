@@ -44,7 +44,8 @@ protected:
     void TearDown() override;
 
     // Rows of every data table as texts, without the id columns, sorted.
-    std::map<std::string, std::multiset<std::string>> Contents() const;
+    std::map<std::string, std::multiset<std::string>> Contents() const { return ContentsOf(Current()); }
+    static std::map<std::string, std::multiset<std::string>> ContentsOf(const CommittedView& rxView);
     std::string ReadFile(const std::string& rxPath) const;
     // Two customers, three standards, two whole jobs.
     void StoreFixture();

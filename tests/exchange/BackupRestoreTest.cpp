@@ -69,6 +69,29 @@ TEST_F(BackupTest, RoundTripIntoAnEmptyDatabaseKeepsEveryColumnButTheIds)
     EXPECT_NE(Summary(alRestore.GetSummary()).find("Stored: 7"), std::string::npos) << Summary(alRestore.GetSummary());
 }
 
+TEST_F(BackupTest, ABackupOfAnSQLiteFileRestoredOnTheServerGivesEqualObjects)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "TW_TEST_POSTGRES names no server";
+    DBServer::Close();
+    DBServer::Open(amFolder.File("file.db"));
+    StoreFixture();
+    const auto alBefore = ContentsOf(CommittedView(amFolder.File("file.db"), true));
+    const std::string alPath = amFolder.File("file.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+
+    SwitchDatabase("server.db");
+    pmFiles->Expect(alPath);
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.Restore();
+    EXPECT_TRUE(alRestore.GetMessages().GetLines().empty()) << Summary(alRestore.GetMessages().GetLines());
+    const auto alAfter = Contents();
+    EXPECT_FALSE(alBefore.empty());
+    for (const auto& [rlTable, rlRows] : alBefore)
+        EXPECT_EQ(alAfter.at(rlTable), rlRows) << rlTable;
+}
+
 TEST_F(BackupTest, EmptyDatabaseGivesThreeEmptyGroupsAndCancelWritesNothing)
 {
     const std::string alPath = amFolder.File("empty.twbx");
@@ -291,7 +314,7 @@ TEST_F(DeleteFirstTest, DeletesWhatTheUserMayChangeAndKeepsTheRest)
     Job(pmAcme, "Late", "A"); // made after the backup
     DBServer::Close();
     LockingChild alOtherWorkstation(amFolder.File(amDatabase), pmLocked->GetDbId("Job"));
-    DBServer::Open(amFolder.File(amDatabase));
+    OpenTestDatabase(amFolder.File(amDatabase));
     ASSERT_TRUE(alOtherWorkstation.Locked());
     pmQuestions->amModes = {1};
     pmQuestions->amOwners = {true};

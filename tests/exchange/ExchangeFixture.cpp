@@ -12,7 +12,6 @@
 #include <boost/make_shared.hpp>
 
 #include <fstream>
-#include <sqlite3.h>
 #include <sstream>
 
 void ExchangeTest::SetUp()
@@ -126,21 +125,8 @@ boost::shared_ptr<AuftragId> ExchangeTest::FullJob(const boost::shared_ptr<Kunde
 std::map<std::string, int> ExchangeTest::RowCounts() const
 {
     std::map<std::string, int> alCounts;
-    sqlite3* plDb = nullptr;
-    sqlite3_open_v2(amFolder.File("tw.db").c_str(), &plDb, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* plNames = nullptr;
-    sqlite3_prepare_v2(plDb, "SELECT name FROM sqlite_master WHERE type='table'", -1, &plNames, nullptr);
-    while (sqlite3_step(plNames) == SQLITE_ROW)
-        alCounts[reinterpret_cast<const char*>(sqlite3_column_text(plNames, 0))] = 0;
-    sqlite3_finalize(plNames);
-    for (auto& [rlTable, rlCount] : alCounts)
-    {
-        sqlite3_stmt* plCount = nullptr;
-        sqlite3_prepare_v2(plDb, ("SELECT COUNT(*) FROM \"" + rlTable + "\"").c_str(), -1, &plCount, nullptr);
-        if (sqlite3_step(plCount) == SQLITE_ROW)
-            rlCount = sqlite3_column_int(plCount, 0);
-        sqlite3_finalize(plCount);
-    }
-    sqlite3_close(plDb);
+    const CommittedView alView(amFolder.File("tw.db"));
+    for (const std::string& rlTable : alView.Tables())
+        alCounts[rlTable] = alView.Count(rlTable);
     return alCounts;
 }

@@ -172,13 +172,12 @@ TEST_F(ExchangeTest, JobsOfAnUnknownCustomerShareOneDefaultAndAreRenamed)
     EXPECT_EQ(alFirst->GetKunde(), alSecond->GetKunde()) << "one Default per run";
 
     // A failure at the second store leaves nothing of the run.
-    Committed().Execute("CREATE TRIGGER FailSecond BEFORE INSERT ON Job WHEN (SELECT COUNT(*) FROM Job) >= 2 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    Committed().AddFailure("FailSecond", "INSERT", "Job", "(SELECT COUNT(*) FROM Job) >= 2");
     std::vector<String> alMessages;
     EXPECT_FALSE(DatabaseStorage::StoreObjects(alImporter.GetObjects(), {}, alMessages));
     EXPECT_FALSE(alMessages.empty());
     EXPECT_EQ(RowCounts(), alCounts);
-    Committed().Execute("DROP TRIGGER FailSecond;");
+    Committed().DropFailure("FailSecond", "Job");
 
     FileImporter alAgain(ClassIDs::AuftragId);
     ASSERT_TRUE(alAgain.Import(alPath));

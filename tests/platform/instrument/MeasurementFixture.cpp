@@ -78,7 +78,7 @@ void MeasurementDatabaseTest::SetUp()
     RegisterClasses();
     amReports.reset(new RecordingReportSink);
     ReportSink::Install(amReports);
-    DBServer::Open(amFolder.File("test.db"));
+    OpenTestDatabase(amFolder.File("test.db"));
 }
 
 void MeasurementDatabaseTest::TearDown()
@@ -95,7 +95,7 @@ void MeasurementDatabaseTest::RegisterClasses()
 void MeasurementDatabaseTest::Reopen()
 {
     DBServer::Close();
-    DBServer::Open(amFolder.File("test.db"));
+    OpenTestDatabase(amFolder.File("test.db"));
 }
 
 int MeasurementDatabaseTest::Count(const std::string& rxTable, const std::string& rxWhere) const

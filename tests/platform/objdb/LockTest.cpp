@@ -1,9 +1,13 @@
 #include "TempDatabase.h"
 
+#include "platform/objdb/DBServerException.h"
+#include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +30,7 @@ public:
             char alAnswer = 'n';
             try
             {
-                DBServer::Open(rxPath);
+                OpenTestDatabase(rxPath);
                 alAnswer = DBServer::Lock("Job", rxIDs) ? 'y' : 'n';
             }
             catch (...)
@@ -58,6 +62,21 @@ private:
     bool amLocked = false;
 };
 
+// Whether the lock is had within a second: a server learns of a killed
+// workstation's lost session a moment after the kill.
+bool LockWithinASecond(const std::string& rxTable, const std::set<int>& rxIDs)
+{
+    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;)
+    {
+        if (DBServer::Lock(rxTable, rxIDs))
+            return true;
+        if (std::chrono::steady_clock::now() > alEnd)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 class LockTest : public ::testing::Test
 {
 protected:
@@ -72,7 +91,7 @@ TEST_F(LockTest, LockOfAnotherProcessIsRefusedUntilThatProcessIsGone)
 {
     LockingChild alChild(Path(), {5});
     ASSERT_TRUE(alChild.Locked());
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
 
     EXPECT_FALSE(DBServer::Lock("Job", {5}));
     // All or nothing: the free id of a refused set stays free.
@@ -85,14 +104,14 @@ TEST_F(LockTest, LockOfAnotherProcessIsRefusedUntilThatProcessIsGone)
     EXPECT_FALSE(DBServer::UnLock("Job", {5}));
 
     alChild.Kill();
-    EXPECT_TRUE(DBServer::Lock("Job", {5, 7}));
+    EXPECT_TRUE(LockWithinASecond("Job", {5, 7}));
     EXPECT_EQ(LockFile().Scalar("SELECT Workstation FROM RowLock WHERE RowID = 5 AND TableName = 'Job'"),
               DBServer::GetWorkstationId());
 }
 
 TEST_F(LockTest, OwnLocksAreReentrantAndGoWithClose)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_TRUE(DBServer::Lock("Job", {1, 2}));
     EXPECT_TRUE(DBServer::Lock("Job", {2}));
     EXPECT_TRUE(DBServer::UnLock("Job", {1}));
@@ -103,16 +122,49 @@ TEST_F(LockTest, OwnLocksAreReentrantAndGoWithClose)
 
 TEST_F(LockTest, LockOfAnotherHostIsNeverTakenOver)
 {
-    DBServer::Open(Path());
+    if (!TestServer().empty())
+        GTEST_SKIP() << "on a server a holder lives as long as its session";
+    OpenTestDatabase(Path());
     // A process id that cannot exist, on a host that is not this one.
     LockFile().Execute("INSERT INTO RowLock VALUES ('Job', 3, 'far/999999999/1', 'far-away-host', 999999999, '1',"
                        " '2024-01-01 00:00:00');");
     EXPECT_FALSE(DBServer::Lock("Job", {3}));
 }
 
+TEST_F(LockTest, LockOfALiveSessionHoldsAndItsEndFreesIt)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "an SQLite file has no sessions";
+    OpenTestDatabase(Path());
+    // A workstation on another host: only its session tells whether it lives.
+    auto plOther = std::make_unique<PGConnection>(TestServerDatabase(Path()));
+    const DBSession alSession = *plOther->Session();
+    LockFile().Execute("INSERT INTO RowLock VALUES ('Job', 3, 'far/1/1', 'far-away-host', "
+                       + std::to_string(alSession.amPid) + ", '" + alSession.amStart + "', '2024-01-01 00:00:00');");
+    EXPECT_FALSE(DBServer::Lock("Job", {3}));
+    plOther.reset();
+    EXPECT_TRUE(LockWithinASecond("Job", {3}));
+}
+
+TEST_F(LockTest, AfterALostConnectionTheLocksBelongToTheNewSession)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "an SQLite file has no connection to lose";
+    OpenTestDatabase(Path());
+    ASSERT_TRUE(DBServer::Lock("Job", {4}));
+    LockFile().Scalar("SELECT COUNT(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity"
+                      " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_THROW(DBServer::Lock("Job", {5}), DBServerException) << "the lost connection is reported";
+    ASSERT_TRUE(DBServer::Lock("Job", {5}));
+    // Another workstation finds both locks held by a live session.
+    RowLocks alOther(Path(), TestServerDatabase(Path()), 5000);
+    EXPECT_FALSE(alOther.Lock("Job", {4}));
+    EXPECT_FALSE(alOther.Lock("Job", {5}));
+}
+
 TEST_F(LockTest, LocksSurviveARolledBackDataTransaction)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     {
         TransactionGuardSQL alGuard;
         EXPECT_TRUE(DBServer::Lock("Job", {4}));

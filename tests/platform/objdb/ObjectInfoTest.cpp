@@ -54,7 +54,7 @@ TEST_F(ObjectInfoTest, StoredObjectReloadsEquallyThroughANewConnection)
 
     const std::string alURL = alWidget->GetURL();
     DBServer::Close();
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     auto alReloaded = boost::dynamic_pointer_cast<Widget>(DB::Instance().Load(alURL, Widget::ClassID));
     ASSERT_TRUE(alReloaded);
     ExpectSameWidget(*alReloaded, *alWidget);
@@ -84,9 +84,9 @@ TEST_F(ObjectInfoTest, ACopyIsStoredAsNewRows)
     ASSERT_EQ(alCopy.Store(), PT_OK);
     EXPECT_NE(alCopy.GetDbId("Job"), alOriginal->GetDbId("Job"));
     EXPECT_NE(alCopy.GetDbId("ObjectInfo"), alOriginal->GetDbId("ObjectInfo"));
-    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Name) FROM (SELECT Name FROM ObjectInfo ORDER BY ID)"),
+    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Name) FROM (SELECT Name FROM ObjectInfo ORDER BY ID) AS t"),
               "original,copy");
-    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Amount) FROM (SELECT Amount FROM Job ORDER BY ID)"), "1,2");
+    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Amount) FROM (SELECT Amount FROM Job ORDER BY ID) AS t"), "1,2");
 
     // Assignment takes the information but keeps the target's own rows.
     Widget alTarget;

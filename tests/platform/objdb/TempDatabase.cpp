@@ -1,9 +1,14 @@
 #include "TempDatabase.h"
 
-#include <sqlite3.h>
+#include "platform/objdb/DBConnection.h"
+#include "platform/objdb/PGConnection.h"
+#include "platform/objdb/RowLocks.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 
 namespace
@@ -15,18 +20,15 @@ CREATE TABLE Link (JobID INTEGER NOT NULL, SerieID INTEGER NOT NULL, OrderPositi
 CREATE TABLE Unique1 (ID INTEGER PRIMARY KEY, Code TEXT UNIQUE NOT NULL);
 )";
 
-class RawConnection
+// A file is read and written as by another program, without the checks of
+// foreign keys.
+std::unique_ptr<DBConnection> RawConnection(const std::string& rxPath, bool axFile)
 {
-public:
-    explicit RawConnection(const std::string& rxPath)
-    {
-        if (sqlite3_open_v2(rxPath.c_str(), &pmDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + rxPath);
-        sqlite3_busy_timeout(pmDb, 5000);
-    }
-    ~RawConnection() { sqlite3_close(pmDb); }
-    sqlite3* pmDb = nullptr;
-};
+    const std::string alServer = axFile ? std::string() : TestServerDatabase(rxPath);
+    std::unique_ptr<DBConnection> plConnection = OpenDBConnection(rxPath, alServer, 5000);
+    plConnection->ExecuteScript(alServer.empty() ? "PRAGMA foreign_keys=OFF;" : "SET session_replication_role = replica;");
+    return plConnection;
+}
 } // namespace
 
 TempFolder::TempFolder()
@@ -43,17 +45,63 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(amPath, alError);
 }
 
+std::string TestServer()
+{
+    const char* plServer = std::getenv("TW_TEST_POSTGRES");
+    return plServer ? plServer : "";
+}
+
+std::string TestDatabaseName(const std::string& rxPath)
+{
+    std::string alPath = rxPath;
+    if (alPath.size() > 6 && alPath.compare(alPath.size() - 6, 6, ".locks") == 0)
+        alPath.resize(alPath.size() - 6);
+    std::ostringstream alName;
+    alName << "tw_" << std::hex << std::hash<std::string>()(alPath);
+    return alName.str();
+}
+
+std::string TestServerDatabase(const std::string& rxPath)
+{
+    const std::string alServer = TestServer();
+    if (alServer.empty())
+        return "";
+    const std::string alName = TestDatabaseName(rxPath);
+    PGConnection alMaintenance(alServer);
+    if (alMaintenance.Query("SELECT 1 FROM pg_database WHERE datname = ?", {alName}).amRows.empty())
+        alMaintenance.ExecuteScript("CREATE DATABASE " + alName + ";");
+    return alServer + " dbname=" + alName;
+}
+
+void OpenTestDatabase(const std::string& rxPath, bool axKnown)
+{
+    const std::string alServer = TestServerDatabase(rxPath);
+    if (alServer.empty() && axKnown)
+        DBServer::OpenKnown(rxPath);
+    else if (alServer.empty())
+        DBServer::Open(rxPath);
+    else
+        DBServer::OpenServer(alServer, axKnown);
+}
+
+std::unique_ptr<DBConnection> CommittedView::Connection() const
+{
+    return RawConnection(amPath, amFile);
+}
+
+std::string Lowered(std::string axText)
+{
+    for (char& c : axText)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return axText;
+}
+
 std::string CommittedView::Scalar(const std::string& rxQuery) const
 {
-    RawConnection alConnection(amPath);
-    sqlite3_stmt* plStatement = nullptr;
-    if (sqlite3_prepare_v2(alConnection.pmDb, rxQuery.c_str(), -1, &plStatement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(alConnection.pmDb));
-    std::string alValue;
-    if (sqlite3_step(plStatement) == SQLITE_ROW && sqlite3_column_text(plStatement, 0))
-        alValue = reinterpret_cast<const char*>(sqlite3_column_text(plStatement, 0));
-    sqlite3_finalize(plStatement);
-    return alValue;
+    const SQLResult alResult = Connection()->Query(rxQuery);
+    if (alResult.amRows.empty() || alResult.amRows.front().empty())
+        return "";
+    return alResult.amRows.front().front().value_or("");
 }
 
 int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere) const
@@ -63,14 +111,53 @@ int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere)
 
 void CommittedView::Execute(const std::string& rxScript) const
 {
-    RawConnection alConnection(amPath);
-    if (sqlite3_exec(alConnection.pmDb, rxScript.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(alConnection.pmDb));
+    Connection()->ExecuteScript(rxScript);
+}
+
+SQLResult CommittedView::Rows(const std::string& rxQuery) const
+{
+    return Connection()->Query(rxQuery);
+}
+
+std::vector<std::string> CommittedView::Tables() const
+{
+    return Connection()->TableNames();
+}
+
+std::vector<std::string> CommittedView::Columns(const std::string& rxTable) const
+{
+    return Connection()->TableColumns(rxTable);
+}
+
+void CommittedView::AddFailure(const std::string& rxName, const std::string& rxEvent, const std::string& rxTable,
+                               const std::string& rxCondition) const
+{
+    if (TestServer().empty())
+    {
+        Execute("CREATE TRIGGER " + rxName + " BEFORE " + rxEvent + " ON " + rxTable
+                + (rxCondition.empty() ? "" : " WHEN " + rxCondition)
+                + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+        return;
+    }
+    Execute("CREATE FUNCTION " + rxName + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+            + (rxCondition.empty() ? "TRUE" : rxCondition)
+            + " THEN RAISE EXCEPTION 'refused by the test'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;"
+              " RETURN NEW; END $$;"
+              "CREATE TRIGGER " + rxName + " BEFORE " + rxEvent + " ON " + rxTable
+            + " FOR EACH ROW EXECUTE FUNCTION " + rxName + "();");
+}
+
+void CommittedView::DropFailure(const std::string& rxName, const std::string& rxTable) const
+{
+    if (TestServer().empty())
+        Execute("DROP TRIGGER " + rxName + ";");
+    else
+        Execute("DROP TRIGGER " + rxName + " ON " + rxTable + "; DROP FUNCTION " + rxName + "();");
 }
 
 void DatabaseTest::SetUp()
 {
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     DBServer::ExecuteSQLNoResult(cgSchema, true);
 }
 

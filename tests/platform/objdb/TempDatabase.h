@@ -1,12 +1,16 @@
 #pragma once
 // A database file in a temporary folder of its own, and a second connection
-// that sees only what was committed.
+// that sees only what was committed. With TW_TEST_POSTGRES naming a server
+// (a libpq connection text), each file path stands for a database of its own
+// on that server, made at its first use.
 
+#include "platform/objdb/DBConnection.h"
 #include "platform/objdb/DBServer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class TempFolder
 {
@@ -18,22 +22,55 @@ public:
     std::string File(const std::string& rxName) const { return amPath + "/" + rxName; }
 
 private:
+    std::unique_ptr<DBConnection> Connection() const;
+
     std::string amPath;
+    bool amFile;
 };
+
+// The text in small letters.
+std::string Lowered(std::string axText);
+
+// The server of TW_TEST_POSTGRES, "" for SQLite files.
+std::string TestServer();
+// The connection text of the server database that stands for a file path
+// (a lock file's path stands for its database's); "" without a server.
+std::string TestServerDatabase(const std::string& rxPath);
+// The name of that server database.
+std::string TestDatabaseName(const std::string& rxPath);
+// DBServer::Open (axKnown: OpenKnown) of the file or of its server database.
+void OpenTestDatabase(const std::string& rxPath, bool axKnown = false);
 
 // The committed state of a database file, read through a connection of its own.
 class CommittedView
 {
 public:
-    explicit CommittedView(const std::string& rxPath) : amPath(rxPath) {}
+    // axFile: the SQLite file itself, also when the tests run on a server.
+    explicit CommittedView(const std::string& rxPath, bool axFile = false) : amPath(rxPath), amFile(axFile) {}
     // The first column of the first row of a query, "" without a row.
     std::string Scalar(const std::string& rxQuery) const;
     int Count(const std::string& rxTable, const std::string& rxWhere = "") const;
     void Execute(const std::string& rxScript) const;
+    // Every row of a query.
+    SQLResult Rows(const std::string& rxQuery) const;
+    // The tables, the engine's own left out, and a table's columns.
+    std::vector<std::string> Tables() const;
+    std::vector<std::string> Columns(const std::string& rxTable) const;
+    // A trigger that refuses the event ("INSERT", "DELETE") on the table
+    // while the condition holds ("" always), and its removal.
+    void AddFailure(const std::string& rxName, const std::string& rxEvent, const std::string& rxTable,
+                    const std::string& rxCondition = "") const;
+    void DropFailure(const std::string& rxName, const std::string& rxTable) const;
 
 private:
+    std::unique_ptr<DBConnection> Connection() const;
+
     std::string amPath;
+    bool amFile;
 };
+
+// The text in small letters.
+std::string Lowered(std::string axText);
 
 // Opens a fresh database with the tables of the engine tests.
 class DatabaseTest : public ::testing::Test

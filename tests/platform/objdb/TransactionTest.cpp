@@ -111,7 +111,7 @@ TEST_F(TransactionTest, ClosingRollsTheOpenTransactionBack)
     EXPECT_TRUE(DBServer::IsRolledBack(alTransaction));
     EXPECT_FALSE(plGuard->Commit());
     plGuard.reset();
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     EXPECT_EQ(Committed().Count("Thing"), 0);
 }
 
@@ -195,4 +195,32 @@ TEST_F(TransactionTest, NumberOfRowsAddsTheTablesAndRefusesOtherNames)
     EXPECT_EQ(SQLHelperCommands::GetNumberOfRows({}), 0u);
     EXPECT_THROW(SQLHelperCommands::GetNumberOfRows({"Thing; DROP TABLE Thing"}), DBServerException);
     EXPECT_EQ(Committed().Count("Thing"), 2);
+}
+
+TEST_F(TransactionTest, ALostServerConnectionRollsBackIsReportedAndTheNextCallReconnects)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "an SQLite file has no connection to lose";
+    const std::string alSession = DBServer::ExecuteSQL("SELECT pg_backend_pid() AS P", "").GetValue("P");
+    {
+        TransactionGuardSQL alGuard;
+        DBServer::ExecuteSQLNoResult("INSERT INTO Thing (Name) VALUES ('lost')", false);
+        Committed().Scalar("SELECT pg_terminate_backend(" + alSession + ", 5000)");
+        try
+        {
+            DBServer::ExecuteSQLNoResult("INSERT INTO Thing (Name) VALUES ('after')", false);
+            ADD_FAILURE() << "a write on a lost connection";
+        }
+        catch (const DBServerException& rlError)
+        {
+            EXPECT_NE(std::string(rlError.what()).find("was lost"), std::string::npos) << rlError.what();
+        }
+        // Nothing goes on half-way on a new connection.
+        EXPECT_THROW(DBServer::ExecuteSQLNoResult("INSERT INTO Thing (Name) VALUES ('later')", false),
+                     DBServerException);
+        EXPECT_FALSE(alGuard.Commit());
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 0);
+    DBServer::ExecuteSQLNoResult("INSERT INTO Thing (Name) VALUES ('again')", false);
+    EXPECT_EQ(Committed().Count("Thing"), 1);
 }

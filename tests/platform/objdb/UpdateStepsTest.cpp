@@ -13,8 +13,16 @@ unsigned long ProbeStep(unsigned long axNumber)
 {
     DBServer::ExecuteSQLNoResult("CREATE TABLE IF NOT EXISTS StepProbe (ID INTEGER PRIMARY KEY, Step INTEGER)", false);
     DBServer::ExecuteSQLNoResult("INSERT INTO StepProbe (Step) VALUES (?)", false, {long(axNumber)});
-    RecordSet alTrap = DBServer::ExecuteSQL("SELECT COUNT(*) AS N FROM sqlite_master WHERE name = 'Trap'", "");
-    if (axNumber == 900002 && alTrap.Get<int>("N") > 0)
+    bool alTrapped = true;
+    try
+    {
+        DBServer::CreateEmptyRecordSet("Trap");
+    }
+    catch (const DBServerException&)
+    {
+        alTrapped = false;
+    }
+    if (axNumber == 900002 && alTrapped)
         throw std::runtime_error("trapped");
     return axNumber % 10;
 }
@@ -40,13 +48,13 @@ protected:
 
 TEST_F(UpdateStepsTest, StepsRunOnceInTheOrderOfTheirNumbers)
 {
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     DBServer::Close();
-    DBServer::Open(Path());
-    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Step) FROM (SELECT Step FROM StepProbe ORDER BY ID)"),
+    OpenTestDatabase(Path());
+    EXPECT_EQ(Committed().Scalar("SELECT group_concat(Step) FROM (SELECT Step FROM StepProbe ORDER BY ID) AS t"),
               "900001,900002,900003");
     EXPECT_EQ(Committed().Scalar("SELECT group_concat(Number || ':' || Result) FROM"
-                                 " (SELECT * FROM DBUpdateStep WHERE Number > 900000 ORDER BY Number)"),
+                                 " (SELECT * FROM DBUpdateStep WHERE Number > 900000 ORDER BY Number) AS t"),
               "900001:1,900002:2,900003:3");
 }
 
@@ -55,7 +63,7 @@ TEST_F(UpdateStepsTest, FailedStepIsRolledBackAndRunAgainNextTime)
     Committed().Execute("CREATE TABLE Trap (ID INTEGER);");
     try
     {
-        DBServer::Open(Path());
+        OpenTestDatabase(Path());
         FAIL() << "opened";
     }
     catch (const DBServerException& rlError)
@@ -68,7 +76,7 @@ TEST_F(UpdateStepsTest, FailedStepIsRolledBackAndRunAgainNextTime)
     EXPECT_EQ(Committed().Count("DBUpdateStep", "Number > 900000"), 1);
 
     Committed().Execute("DROP TABLE Trap;");
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_EQ(Committed().Count("DBUpdateStep", "Number > 900000"), 3);
 }
 
@@ -81,17 +89,19 @@ TEST_F(UpdateStepsTest, DatabaseKeepsItsOwnRandomIdentification)
 {
     RegisterObjDBClasses();
     EXPECT_EQ(DBServer::GetDBIdString(), "");
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     const std::string alFirst = DBServer::GetDBIdString();
     EXPECT_EQ(alFirst.size(), 16u);
     EXPECT_EQ(alFirst.find_first_not_of("0123456789abcdef"), std::string::npos) << alFirst;
-    EXPECT_EQ(DBServer::GetShortDBIdString(), "steps");
+    // A server database has a name of its own.
+    const bool alFile = TestServer().empty();
+    EXPECT_EQ(DBServer::GetShortDBIdString(), alFile ? "steps" : TestDatabaseName(Path()));
 
-    DBServer::Open(amFolder.File("other.db"));
+    OpenTestDatabase(amFolder.File("other.db"));
     EXPECT_NE(DBServer::GetDBIdString(), alFirst);
-    EXPECT_EQ(DBServer::GetShortDBIdString(), "other");
+    EXPECT_EQ(DBServer::GetShortDBIdString(), alFile ? "other" : TestDatabaseName(amFolder.File("other.db")));
 
-    DBServer::Open(Path());
+    OpenTestDatabase(Path());
     EXPECT_EQ(DBServer::GetDBIdString(), alFirst);
     EXPECT_EQ(Committed().Count("DatabaseId"), 1);
     DBServer::Close();

@@ -6,6 +6,7 @@
 #include "platform/objdb/PtBase.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/util/THVUIProvider.h"
+#include "tests/platform/objdb/TempDatabase.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -111,4 +112,68 @@ TEST_F(DatabaseConnect, TheSQLLayerNeedsTheConnectionTheStepAndTheClasses)
     SQLFactory::Instance().Register(9999, {}, {}, "Other");
     DB::CreateDBSQL();
     EXPECT_TRUE(DB::IsCreated());
+}
+
+// What a workstation meets on a server; without TW_TEST_POSTGRES skipped.
+class DatabaseConnectServer : public DatabaseConnect
+{
+protected:
+    void SetUp() override
+    {
+        if (TestServer().empty())
+            GTEST_SKIP() << "TW_TEST_POSTGRES names no server";
+        DatabaseConnect::SetUp();
+    }
+    // A fresh server database for the test's name.
+    std::string Fresh(const std::string& rxName) const
+    {
+        return TestServerDatabase((amFolder / (rxName + std::to_string(getpid()))).string());
+    }
+    void ExpectRefused(const std::string& rxServer, const std::string& rxCause)
+    {
+        pmProvider->amErrors.clear();
+        EXPECT_FALSE(Database::ConnectServer(pmProvider, rxServer)) << rxServer;
+        EXPECT_FALSE(DBServer::IsOpen());
+        ASSERT_EQ(pmProvider->amErrors.size(), 1u) << rxServer;
+        const std::string& rlError = pmProvider->amErrors[0];
+        EXPECT_EQ(rlError.rfind("No database connection", 0), 0u) << rlError;
+        EXPECT_NE(rlError.find(rxCause), std::string::npos) << rlError;
+        EXPECT_EQ(rlError.find("secret-word"), std::string::npos) << rlError;
+    }
+};
+
+TEST_F(DatabaseConnectServer, ABadServerIsReportedWithItsCauseAndNothingOpens)
+{
+    const std::string alServer = Fresh("bad");
+    const struct
+    {
+        std::string amServer;
+        const char* pmCause;
+    } cgCases[] = {
+        {"host=/tmp dbname", "Wrong database server text"},
+        {alServer + " password=secret-word", "names a password"},
+        {"postgresql://someone:secret-word@localhost/tw", "names a password"},
+        {alServer + " sslpassword=secret-word", "names a password"},
+        {alServer + " user=no_such_login", "no_such_login"},
+        {"host=/nonexistent-tw-folder dbname=tw", "Cannot connect"},
+        {TestServer() + " dbname=no_such_database", "no_such_database"},
+    };
+    for (const auto& rlCase : cgCases)
+        ExpectRefused(rlCase.amServer, rlCase.pmCause);
+}
+
+TEST_F(DatabaseConnectServer, ADatabaseOfAnotherProgramOrANewerOneIsRefusedUnchanged)
+{
+    const std::string alForeign = Fresh("foreign");
+    CommittedView(amFolder.string() + "/foreign" + std::to_string(getpid())).Execute("CREATE TABLE Invoice (ID INTEGER);");
+    ExpectRefused(alForeign, "another program");
+    EXPECT_EQ(CommittedView(amFolder.string() + "/foreign" + std::to_string(getpid())).Tables(),
+              std::vector<std::string>{"invoice"});
+
+    const std::string alNewer = Fresh("newer");
+    ASSERT_TRUE(Database::ConnectServer(pmProvider, alNewer));
+    EXPECT_NE(DBServer::GetWorkstationId().find('/'), std::string::npos);
+    DBServer::ExecuteSQLNoResult("INSERT INTO DBUpdateStep (Number, Result) VALUES (2099010101, 0)", false);
+    DBServer::Close();
+    ExpectRefused(alNewer, "2099010101");
 }

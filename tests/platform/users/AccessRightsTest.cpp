@@ -1,3 +1,4 @@
+#include "tests/platform/objdb/TempDatabase.h"
 #include "platform/users/AccessRights.h"
 
 #include "platform/users/DBUserStore.h"
@@ -97,7 +98,7 @@ TEST_F(AccessRightsTest, RestrictedUserLacksExactlyTheRightsItWasNotGiven)
     char alFolder[] = "/tmp/tw-rights-XXXXXX";
     ASSERT_NE(::mkdtemp(alFolder), nullptr);
     DBUserStore::RegisterUpdateStep();
-    DBServer::Open(std::string(alFolder) + "/twsqlite.db");
+    OpenTestDatabase(std::string(alFolder) + "/twsqlite.db");
     Clock::Install(boost::shared_ptr<Clock>(new FakeClock));
 
     auto plAdministration = boost::shared_ptr<UserAdministration>(

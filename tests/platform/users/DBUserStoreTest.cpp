@@ -1,3 +1,4 @@
+#include "tests/platform/objdb/TempDatabase.h"
 #include "platform/users/DBUserStore.h"
 #include "platform/users/PasswordHash.h"
 #include "platform/users/UserAdministration.h"
@@ -24,7 +25,7 @@ protected:
         ASSERT_NE(::mkdtemp(alTemplate), nullptr);
         amFolder = alTemplate;
         DBUserStore::RegisterUpdateStep();
-        DBServer::Open(DatabasePath());
+        OpenTestDatabase(DatabasePath());
         Clock::Install(boost::shared_ptr<Clock>(new FakeClock));
     }
     void TearDown() override
@@ -90,7 +91,7 @@ TEST_F(DBUserStoreTest, UserComesBackThroughANewConnectionAsStored)
     amStore.StoreUser(alBoss);
 
     DBServer::Close();
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     UserRecord alFound;
     ASSERT_TRUE(amStore.FindUser("clerk", alFound));
     ExpectSame(alFound, alClerk);
@@ -151,7 +152,7 @@ TEST_F(DBUserStoreTest, LoginThroughTheDatabaseKeepsNoPasswordInTheClear)
     EXPECT_TRUE(alAdministration.IsActive());
 
     DBServer::Close();
-    DBServer::Open(DatabasePath());
+    OpenTestDatabase(DatabasePath());
     UserAdministration alRestarted(plStore);
     EXPECT_TRUE(alRestarted.IsActive()) << "active from the database, after a restart";
     auto alTyping = [&](const char* pxPassword) {

@@ -1,0 +1,90 @@
+#pragma once
+// One connection to the database, the SQLite file or a PostgreSQL server.
+// Internal to the database server: the layers above reach the database
+// through DBServer, RecordSet and RowCursor only. What the two engines spell
+// differently is answered here, by each implementation.
+
+#include "platform/objdb/SQLParameters.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using SQLRow = std::vector<std::optional<std::string>>;
+
+struct SQLResult
+{
+    std::vector<std::string> amColumns;
+    std::vector<SQLRow> amRows;
+};
+
+// The rows of one statement, read one by one. Values hold until Next.
+class DBCursor
+{
+public:
+    virtual ~DBCursor() = default;
+    virtual const std::vector<std::string>& Columns() const = 0;
+    // False at the end; throws DBServerException on an error.
+    virtual bool Next() = 0;
+    virtual bool IsNULL(int axPosition) const = 0;
+    virtual std::string_view GetText(int axPosition) const = 0;
+    // The value when the engine holds the column as an integer.
+    virtual std::optional<long long> GetInteger(int axPosition) const = 0;
+};
+
+// The session that holds row locks: the engine's own when it has sessions.
+struct DBSession
+{
+    long long amPid = 0;
+    std::string amStart;
+};
+
+class DBConnection
+{
+public:
+    virtual ~DBConnection() = default;
+
+    // Exactly one statement (a closing ";" allowed), every row of its result.
+    virtual SQLResult Query(const std::string& rxStatement, const SQLParameters& rxParameters = {}) = 0;
+    virtual std::unique_ptr<DBCursor> Cursor(const std::string& rxStatement, const SQLParameters& rxParameters) = 0;
+    // Several statements separated by ";", without parameters.
+    virtual void ExecuteScript(const std::string& rxScript) = 0;
+
+    // Opens a transaction for writing; with rxExclusiveTable no other
+    // connection writes that table until it ends.
+    virtual void Begin(const std::string& rxExclusiveTable = "") = 0;
+
+    // The columns of a table in their order; empty when there is no such table.
+    virtual std::vector<std::string> TableColumns(const std::string& rxTable) = 0;
+    bool HasTable(const std::string& rxTable) { return !TableColumns(rxTable).empty(); }
+    // The tables of the database, the engine's own left out, by name.
+    virtual std::vector<std::string> TableNames() = 0;
+    // A table or column name as the engine reads it, quoted.
+    virtual std::string QuoteName(const std::string& rxName) const = 0;
+    // Inserts a row (rxNames quoted, joined by ", "; empty for the defaults)
+    // and gives its key: the ID column or the engine's own row number, none
+    // when the table has neither.
+    virtual std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
+                                            const SQLParameters& rxValues) = 0;
+    // The column that finds a row by the key Insert gave.
+    virtual std::string RowKey() const = 0;
+
+    // The session of this connection, and whether another one still lives;
+    // nullopt where the engine has no sessions (a file on this host).
+    virtual std::optional<DBSession> Session() { return std::nullopt; }
+    virtual bool IsSessionAlive(const DBSession&) { return false; }
+    // How often the connection was made anew after it was lost.
+    virtual unsigned long Reconnects() const { return 0; }
+    // The name of the database, for titles and the log; never a credential.
+    virtual std::string ShortName() const = 0;
+
+protected:
+    // The placeholder list "?, ?, …" for axCount values.
+    static std::string Marks(std::size_t axCount);
+};
+
+// The connection text of a PostgreSQL server, empty for the SQLite file.
+std::unique_ptr<DBConnection> OpenDBConnection(const std::string& rxFile, const std::string& rxServer,
+                                               int axBusyTimeoutMs);
