@@ -153,11 +153,10 @@ TEST_F(DatabaseFileImportTest, AFailedStoreLeavesTheDatabaseAsItWasWithOneErrorB
     pmChosen = pmAcme;
     const std::string alPath = JobsFile("jobs.twjx");
     const auto alCounts = RowCounts();
-    Committed().Execute("CREATE TRIGGER FailThird BEFORE INSERT ON Job WHEN (SELECT COUNT(*) FROM Job) >= 2 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    Committed().AddFailure("FailThird", "INSERT", "Job", "(SELECT COUNT(*) FROM Job) >= 2");
     pmBoxes->Expect(RET_OK);
     DatabaseFileImport().ImportFile(alPath);
-    Committed().Execute("DROP TRIGGER FailThird;");
+    Committed().DropFailure("FailThird", "Job");
     EXPECT_EQ(RowCounts(), alCounts);
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
     const std::string alText = pmBoxes->Shown()[0].amText.ToStdString();
