@@ -8,6 +8,7 @@
 #include "app/ExitSignals.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
+#include "dialogs/objectIdInfoModeless.h"
 #include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
 #include "exchange/backup/BackupRestore.h"
@@ -167,6 +168,10 @@ void MyApp::CreateMainWindow()
     pmAppWindow->Show();
     if (!IsSilentStart())
         pmAppWindow->ToTop();
+    pmInfoWindow = std::make_unique<MessWertInfoModeless>(pmAppWindow.get(), boost::shared_ptr<objectId>(), String(),
+                                                          String());
+    SetMeasurementInfoWindow(pmInfoWindow.get());
+    pmInfoWindow->Hide();
     pmModel->LoadPresets((fs::path(AppDir::Instance()->GetResourceDir()) / "DefaultPresets.xml").string());
     JobHandler::Instance().StartInstrumentMeasuring();
 }
@@ -271,6 +276,8 @@ void MyApp::Shutdown()
     Application::Wait(true);
     THSetting::Instance().SaveProperties();
     pmPlacement.reset();
+    SetMeasurementInfoWindow(nullptr);
+    pmInfoWindow.reset();
     LogFile::Instance().RemoveListeners();
     Application::ChangeAppMenu(nullptr);
     delete pmMainMenu;

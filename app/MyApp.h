@@ -14,6 +14,7 @@
 
 class AppWindow;
 class MainMenu;
+class MessWertInfoModeless;
 class ApplicationVersion;
 class WindowPlacement;
 
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<MyMDIWindowList> pmWindowList;
     std::unique_ptr<AppWindow> pmAppWindow;
     std::unique_ptr<WindowPlacement> pmPlacement;
+    // The measured-value information window, hidden until the navigation bar shows it.
+    std::unique_ptr<MessWertInfoModeless> pmInfoWindow;
     CredentialsProvider amCredentials;
     // Owned by the application, which deletes the bar it replaces.
     MainMenu* pmMainMenu = nullptr;

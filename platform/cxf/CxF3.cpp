@@ -37,3 +37,13 @@ std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
 {
     return amObjects;
 }
+
+void CxF3::AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects)
+{
+    amPalettes.emplace_back(rxName, std::list<boost::shared_ptr<CxF3Object>>(axObjects.begin(), axObjects.end()));
+}
+
+std::vector<CxF3::Palette> CxF3::GetPalettes() const
+{
+    return amPalettes;
+}

@@ -7,6 +7,7 @@
 #include "app/TintWardenUIProvider.h"
 #include "platform/util/ui/StartupLogo.h"
 
+#include "dialogs/objectIdInfoModeless.h"
 #include "domain/ExchangeServices.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
@@ -43,14 +44,21 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
 {
     MyApp alApp;
     AutoTimer alClose;
-    alClose.SetTimeoutHdl(Link([&alApp](void*) {
+    bool alInfoWindowHidden = false;
+    alClose.SetTimeoutHdl(Link([&alApp, &alInfoWindowHidden](void*) {
         if (Application::IsInExecute())
+        {
+            MessWertInfoModeless* plInfo = GetMeasurementInfoWindow();
+            alInfoWindowHidden = plInfo && !plInfo->IsVisible() && plInfo->GetText().IsEmpty();
             alApp.QueryExit();
+        }
         return 0L;
     }));
     alClose.SetTimeout(50);
     alClose.Start();
     Run(alApp, amBase);
+    EXPECT_TRUE(alInfoWindowHidden);
+    EXPECT_EQ(GetMeasurementInfoWindow(), nullptr);
     EXPECT_EQ(StartupLabels(),
               (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
                                         "Setup Access control", "Setup communication", "Setup measurement device",

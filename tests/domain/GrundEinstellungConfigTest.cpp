@@ -27,22 +27,7 @@ protected:
     std::string File() const { return amDir / "user.ini"; }
 
     // The lines of one group, in file order.
-    std::vector<std::string> GroupLines(const std::string& rxGroup) const
-    {
-        std::istringstream alIn(TempDir::ReadFile(File()));
-        std::vector<std::string> alLines;
-        bool alInside = false;
-        for (std::string alLine; std::getline(alIn, alLine);)
-        {
-            if (!alLine.empty() && alLine.back() == '\r')
-                alLine.pop_back();
-            if (!alLine.empty() && alLine.front() == '[')
-                alInside = alLine == "[" + rxGroup + "]";
-            else if (alInside && !alLine.empty())
-                alLines.push_back(alLine);
-        }
-        return alLines;
-    }
+    std::vector<std::string> GroupLines(const std::string& rxGroup) const { return TempDir::GroupLines(File(), rxGroup); }
 
     static std::vector<int> Displays(const Einstellung& rxSettings)
     {

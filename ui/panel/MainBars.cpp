@@ -1,5 +1,7 @@
 #include "ui/panel/MainBars.h"
 
+#include "dialogs/objectIdInfoModeless.h"
+
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/tabs/TabControl.h"
@@ -61,4 +63,10 @@ void PanelDisplayServices::UpdateSampleInfo()
 {
     if (ControlPannel* plPanel = ::GetControlPanel())
         plPanel->UpdateSampleInfo();
+}
+
+void PanelDisplayServices::RefreshInformationWindow()
+{
+    if (MessWertInfoModeless* plWindow = GetMeasurementInfoWindow())
+        plWindow->ShowCurrentSample();
 }

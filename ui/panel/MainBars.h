@@ -31,9 +31,11 @@ private:
     std::unique_ptr<TabControl> pmTabs;
 };
 
-// The window list's display services, and the panel's sample information.
+// The window list's display services, the panel's sample information and
+// the measured-value information window.
 class PanelDisplayServices : public WindowListServices
 {
 public:
     void UpdateSampleInfo() override;
+    void RefreshInformationWindow() override;
 };

@@ -5,6 +5,8 @@
 #include "ui/panel/JobAccess.h"
 #include "ui/tabs/TabControl.h"
 
+#include "dialogs/SerieInfo.h"
+#include "dialogs/objectIdInfoModeless.h"
 #include "domain/Auftrag.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
@@ -323,9 +325,28 @@ long NavigationControl::SampleNameHdl(void*)
     return 0;
 }
 
-long NavigationControl::SeriesInfoHdl(void*) { return 0; }
+long NavigationControl::SeriesInfoHdl(void*)
+{
+    const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
+    if (!plJob)
+        return 0;
+    if (const boost::shared_ptr<Serie> plSerie = plJob->GetCurrentSerie())
+        SerieInfo(this, plSerie, amTexts[18], amTexts[19]).Execute();
+    RefreshTabs();
+    return 0;
+}
 
-long NavigationControl::ValueInfoHdl(void*) { return 0; }
+long NavigationControl::ValueInfoHdl(void*)
+{
+    if (MessWertInfoModeless* plWindow = GetMeasurementInfoWindow())
+    {
+        plWindow->SetTexts(amTexts[15], amTexts[16]);
+        plWindow->ShowCurrentSample();
+        plWindow->Show();
+    }
+    RefreshTabs();
+    return 0;
+}
 
 void NavigationControl::ShowAudit(int axStatus)
 {
@@ -366,9 +387,10 @@ void NavigationControl::UpdateSampleFields()
                 Show();
             const bool alWindow = plSerie->GetMaxFilterPos() >= plSerie->GetMinFilterPos();
             const int alPosition = alWindow ? plSerie->GetCurSamplePos() + 1 : 0;
-            // The series and value information come with the information dialogs.
+            amSeriesInfo.Enable();
             if (plSerie->HasFilteredSamples())
             {
+                amValueInfo.Enable();
                 amBackBar.Enable();
                 amForwardBar.Enable();
                 if (alPosition == 1)

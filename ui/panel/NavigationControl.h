@@ -49,6 +49,8 @@ public:
     Edit& GetSampleNumberField() { return amSampleNumber; }
     Edit& GetSampleNameField() { return amSampleName; }
     FixedBitmap& GetAuditIndicator() { return amAuditIndicator; }
+    TOBitmapButton& GetSeriesInfoButton() { return amSeriesInfo; }
+    TOBitmapButton& GetValueInfoButton() { return amValueInfo; }
     Accelerator& GetAccelerator() { return amKeys; }
     int32_t GetStep() const { return amStep; }
     long AcceleratorSelectHdl(void* pxAccelerator);

@@ -9,7 +9,7 @@ constexpr long cgButtonWidth = 100;
 constexpr long cgButtonHeight = 25;
 constexpr long cgMargin = 10;
 
-// Texts of the segment "ButtonBar": 0 OK, 1 Cancel, 2 Help.
+// Texts of the segment "ButtonBar": 0 OK, 1 Cancel, 2 Help, 3 Save.
 String ButtonText(uint32_t axKind)
 {
     TextSegment alTexts("ButtonBar");
@@ -19,6 +19,8 @@ String ButtonText(uint32_t axKind)
         return alTexts[0];
     case BOTTOMBUTTON_CANCEL:
         return alTexts[1];
+    case BOTTOMBUTTON_SAVE:
+        return alTexts[3];
     default:
         return alTexts[2];
     }
@@ -40,6 +42,8 @@ PushButton* TOBottomBitmapButtonBar::AddButton(uint32_t axKind, uint32_t, const 
         alButton = std::make_unique<OKButton>(this);
     else if (axKind == BOTTOMBUTTON_CANCEL)
         alButton = std::make_unique<CancelButton>(this);
+    else if (axKind == BOTTOMBUTTON_SAVE)
+        alButton = std::make_unique<PushButton>(this);
     else
         alButton = std::make_unique<HelpButton>(this);
     alButton->SetText(ButtonText(axKind));
@@ -73,6 +77,12 @@ PushButton* TOBottomBitmapButtonBar::GetButton(uint32_t axKind) const
         if (rlEntry.first == axKind)
             return rlEntry.second.get();
     return nullptr;
+}
+
+void TOBottomBitmapButtonBar::EnableButton(uint32_t axKind, bool axEnable)
+{
+    if (PushButton* plButton = GetButton(axKind))
+        axEnable ? plButton->Enable() : plButton->Disable();
 }
 
 void TOBottomBitmapButtonBar::PlaceBottom()

@@ -13,6 +13,7 @@
 constexpr uint32_t BOTTOMBUTTON_CANCEL = 4;
 constexpr uint32_t BOTTOMBUTTON_HELP = 8;
 constexpr uint32_t BOTTOMBUTTON_OK = 2048;
+constexpr uint32_t BOTTOMBUTTON_SAVE = 67108864;
 // Button style: a text button of the standard width.
 constexpr uint32_t BOTTOMBUTTON_STANDARD = 65536;
 
@@ -30,6 +31,8 @@ public:
     // The first button of that kind, or null.
     PushButton* GetButton(uint32_t axKind) const;
     uint16_t GetButtonCount() const { return uint16_t(amButtons.size()); }
+    // Enables or disables the first button of that kind.
+    void EnableButton(uint32_t axKind, bool axEnable);
 
     void PlaceBottom();
     void Align();

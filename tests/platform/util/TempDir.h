@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class TempDir
 {
@@ -33,6 +34,23 @@ public:
         std::ostringstream alText;
         alText << alIn.rdbuf();
         return alText.str();
+    }
+    // The non-empty lines of one group of an INI file, in file order.
+    static std::vector<std::string> GroupLines(const std::string& rxPath, const std::string& rxGroup)
+    {
+        std::istringstream alIn(ReadFile(rxPath));
+        std::vector<std::string> alLines;
+        bool alInside = false;
+        for (std::string alLine; std::getline(alIn, alLine);)
+        {
+            if (!alLine.empty() && alLine.back() == '\r')
+                alLine.pop_back();
+            if (!alLine.empty() && alLine.front() == '[')
+                alInside = alLine == "[" + rxGroup + "]";
+            else if (alInside && !alLine.empty())
+                alLines.push_back(alLine);
+        }
+        return alLines;
     }
 
 private:

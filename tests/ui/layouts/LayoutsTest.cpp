@@ -34,11 +34,11 @@ std::function<std::unique_ptr<Window>()> FromResource()
 const Controls cgMessWertInfo = {
     {"FixedText", 10, 20, 100, 16, "Std Name:"},     {"FixedText", 115, 20, 182, 16, ""},
     {"FixedText", 10, 50, 100, 16, "Erstellt am:"},  {"FixedText", 115, 50, 182, 16, ""},
-    {"FixedText", 10, 70, 100, 16, "Definiert als:"}, {"FixedText", 115, 70, 180, 16, ""},
+    {"FixedText", 10, 70, 100, 16, "Definiert als:"}, {"FixedText", 115, 70, 180, 16, "Rem Spektrum"},
     {"FixedText", 10, 90, 100, 16, "Kunde/Gruppe:"}, {"FixedText", 115, 90, 358, 16, ""},
-    {"FixedText", 10, 120, 100, 16, "Weissbezug:"},  {"FixedText", 115, 120, 155, 16, ""},
+    {"FixedText", 10, 120, 100, 16, "Weissbezug:"},  {"FixedText", 115, 120, 155, 16, "Papier"},
     {"FixedText", 300, 120, 100, 16, "Lichtart:"},   {"FixedText", 405, 120, 70, 16, ""},
-    {"FixedText", 10, 140, 100, 16, "Filter:"},      {"FixedText", 115, 140, 155, 16, ""},
+    {"FixedText", 10, 140, 100, 16, "Filter:"},      {"FixedText", 115, 140, 155, 16, "Pol"},
     {"FixedText", 300, 140, 100, 16, "Beobachter:"}, {"FixedText", 405, 140, 70, 16, ""},
     {"FixedText", 10, 185, 100, 16, "Notiz :"},      {"MultiLineEdit", 115, 185, 380, 86, ""},
 };

@@ -5,6 +5,8 @@
 #include "JobHandlerFixture.h"
 #include "tests/platform/util/ui/UiTest.h"
 
+#include "dialogs/SerieInfo.h"
+#include "dialogs/objectIdInfoModeless.h"
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/panel/MainBars.h"
@@ -18,6 +20,8 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "domain/AppServices.h"
+#include "views/base/DisplayServices.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "model/ApplicationModel.h"
 #include "model/ControlPanelModel.h"
 #include "model/ModelAppServices.h"
@@ -262,5 +266,52 @@ TEST_F(PanelTest, DeleteAndRenameActOnlyOnAJobLockedHere)
     rlNavigation.GetSampleNameField().SetText(String("renamed"));
     rlNavigation.GetSampleNameField().Modify();
     EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "first");
+}
+} // namespace
+
+namespace
+{
+TEST_F(PanelTest, TheInfoButtonsOpenTheSeriesDialogAndTheInformationWindow)
+{
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    Panel().UpdateSampleInfo();
+    EXPECT_FALSE(rlNavigation.GetSeriesInfoButton().IsEnabled());
+    EXPECT_FALSE(rlNavigation.GetValueInfoButton().IsEnabled());
+    OpenJobWithSamples("Batch", {3});
+    Panel().UpdateSampleInfo();
+    EXPECT_TRUE(rlNavigation.GetSeriesInfoButton().IsEnabled());
+    EXPECT_TRUE(rlNavigation.GetValueInfoButton().IsEnabled());
+
+    MessWertInfoModeless alWindow(pmParent.get(), {}, String(), String());
+    SetMeasurementInfoWindow(&alWindow);
+    DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
+    rlNavigation.GetValueInfoButton().Click();
+    EXPECT_TRUE(alWindow.IsVisible());
+    EXPECT_EQ(alWindow.GetText().ToStdString(), "Measured values");
+    EXPECT_EQ(alWindow.GetControl(1).GetText().ToStdString(), "Current sample");
+    const auto plSerie = pmModel->GetCurrentJob()->GetCurrentSerie();
+    boost::shared_ptr<Sample> plSample;
+    ASSERT_EQ(plSerie->GetCurSample(plSample), 0);
+    EXPECT_EQ(alWindow.GetBoundObject(), plSample);
+
+    // A move refreshes the window through the window list's display services.
+    ASSERT_TRUE(rlNavigation.Navigate(plSerie->GetCurSamplePos() == 0 ? NavigationCommand::Next
+                                                                     : NavigationCommand::First));
+    ASSERT_EQ(plSerie->GetCurSample(plSample), 0);
+    EXPECT_EQ(alWindow.GetBoundObject(), plSample);
+    EXPECT_EQ(alWindow.GetControl(2).GetText(), plSample->GetBezeichnung());
+
+    std::string alTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* plDialog = dynamic_cast<SerieInfo*>(RegisterTopWindow::GetActiveTopWindow()))
+        {
+            alTitle = plDialog->GetText().ToStdString();
+            plDialog->EndDialog(0);
+        }
+    });
+    rlNavigation.GetSeriesInfoButton().Click();
+    EXPECT_EQ(alTitle, "Series information");
+    DisplayServices::Install({});
+    SetMeasurementInfoWindow(nullptr);
 }
 } // namespace
