@@ -26,6 +26,11 @@ std::map<ValueFilterType, String>& DisplayNames()
 }
 } // namespace
 
+int ActualFilterClass::GetGeometry() const
+{
+    return amType == D8iFilter || amType == D8eFilter || amType == D8tFilter ? 2 : 0;
+}
+
 String ActualFilterClass::GetText() const
 {
     try
