@@ -1,7 +1,11 @@
 #include "app/AppFrameServices.h"
 
 #include "app/AppWindow.h"
+#include "app/Logo.h"
 #include "app/MyApp.h"
+#include "app/TintWardenApplicationController.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "model/SavePresetsDialog.h"
 #include "platform/instrument/TPtMesswert.h"
@@ -74,4 +78,20 @@ bool AppFrameServices::RequestColourData(std::vector<boost::shared_ptr<TPtMesswe
         return false;
     rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(plObject));
     return true;
+}
+
+bool AppFrameServices::ChangeUser()
+{
+    TintWardenApplicationController* plController = rmApp.GetController();
+    return plController && plController->Login();
+}
+
+void AppFrameServices::ShowAboutBox(bool axBuildStamp)
+{
+    Window* plParent = RegisterTopWindow::GetActiveTopWindow();
+    if (axBuildStamp)
+        InfoBox(plParent, String(__DATE__ ", " __TIME__)).Execute();
+    Logo alAbout(plParent);
+    alAbout.PlaceControl(true, Point(560, 330));
+    alAbout.Execute();
 }

@@ -25,6 +25,8 @@ public:
     // One sample with tolerance from the colour-data service; another kind of
     // object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
+    bool ChangeUser() override;
+    void ShowAboutBox(bool axBuildStamp) override;
 
 private:
     MyApp& rmApp;

@@ -35,6 +35,7 @@
 #include "platform/util/ui/UILogger.h"
 #include "ui/layouts/WindowPlacement.h"
 #include "ui/menu/MainMenu.h"
+#include "ui/menu/WindowMenu.h"
 #include "ui/panel/MainBars.h"
 #include "views/frame/WindowListServices.h"
 
@@ -92,6 +93,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         LogFile::Instance().Write("Command line argument [" + std::to_string(alI) + "]: " + alList[alI], "Language");
 
     TintWardenApplicationController alController(this);
+    SetController(&alController);
     if (amCredentials)
         alController.SetCredentialsProvider(amCredentials);
     try
@@ -114,6 +116,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     RunEventLoop();
     Shutdown();
     alController.SetUIProvider({});
+    SetController(nullptr);
     LogStartup("CleanUp");
     ReleaseResources();
     DBServer::Close();
@@ -142,6 +145,14 @@ void MyApp::UserLoggedIn()
         pmAppWindow->Resize();
     }
     JobHandler::Instance().StartInstrumentMeasuring();
+}
+
+void MyApp::UserLoggedOut()
+{
+    if (!pmAppWindow)
+        return;
+    RebuildMainMenu();
+    pmAppWindow->Resize();
 }
 
 void MyApp::CreateMainWindow()
@@ -184,6 +195,7 @@ void MyApp::RebuildMainMenu()
     Application::ChangeAppMenu(plBar);
     pmMainMenu = plBar;
     plBar->EnableEntries();
+    MDIApplication::ChangeMDIMenu(&plBar->GetWindowMenu());
 }
 
 void MyApp::RunEventLoop()
@@ -279,6 +291,7 @@ void MyApp::Shutdown()
     SetMeasurementInfoWindow(nullptr);
     pmInfoWindow.reset();
     LogFile::Instance().RemoveListeners();
+    MDIApplication::ChangeMDIMenu(nullptr);
     Application::ChangeAppMenu(nullptr);
     delete pmMainMenu;
     pmMainMenu = nullptr;
