@@ -4,6 +4,7 @@
 #include "app/Logo.h"
 #include "app/MyApp.h"
 #include "app/TintWardenApplicationController.h"
+#include "dialogs/MDFilter.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
@@ -94,4 +95,19 @@ void AppFrameServices::ShowAboutBox(bool axBuildStamp)
     Logo alAbout(plParent);
     alAbout.PlaceControl(true, Point(560, 330));
     alAbout.Execute();
+}
+
+bool AppFrameServices::RunFilterDialog()
+{
+    ControlPannel* plPanel = GetControlPanel();
+    bool alOk = false;
+    {
+        MDFilter alDialog(rmApp.GetModel(), plPanel);
+        alOk = alDialog.Execute() == 1;
+    }
+    // After OK and Cancel alike.
+    if (plPanel)
+        plPanel->UpdateSampleInfo();
+    GetWindowList().UpdateAll();
+    return alOk;
 }

@@ -26,6 +26,7 @@ public:
     // object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
     bool ChangeUser() override;
+    bool RunFilterDialog() override;
     void ShowAboutBox(bool axBuildStamp) override;
 
 private:

@@ -41,7 +41,7 @@ enum PanelButton : uint16_t
 };
 
 // Buttons whose commands come with later dialogs: present, never enabled.
-constexpr uint16_t cgNotYetBuilt[] = {NewJob, OpenJob, EditJob, Filter, QuickCompare};
+constexpr uint16_t cgNotYetBuilt[] = {NewJob, OpenJob, EditJob, QuickCompare};
 
 String Without(String axText, const char* pxChars)
 {
@@ -207,6 +207,9 @@ long ControlPannel::ButtonHdl(void* pxButton)
     {
     case Measure:
         rlJobs.MeasureSample();
+        break;
+    case Filter:
+        rlJobs.EditMeasurementFilter();
         break;
     case HueRelayMeasure:
         rlJobs.MeasureFromHueRelay();
