@@ -4,6 +4,7 @@
 #include "driver/DriverLog.h"
 #include "driver/DriverSettings.h"
 #include "driver/DriverTexts.h"
+#include "driver/SkinLibrary.h"
 #include "platform/base/Clock.h"
 
 #include <cstdio>
@@ -57,6 +58,7 @@ void CInstrument::InitModel(const std::string& rxModuleName)
         amModelCode = 'N';
         amM1Mode = false;
         SetSpectralSets();
+        EnableSkinSwitch(true);
     }
 }
 

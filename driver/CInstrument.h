@@ -161,6 +161,21 @@ public:
     bool CaptureScreen(ScreenImage& rxImage, int axTimeoutMs);
     int SendPacket(const std::string& rxBytes);
 
+    // For the configuration dialog: the stored configuration read into the
+    // session's fields, the fields set and written as "Config", the paired
+    // devices.
+    ConfigFields LoadStoredConfig()
+    {
+        ReadStoredConfig();
+        return amConfig;
+    }
+    void StoreConfig(const ConfigFields& rxFields)
+    {
+        amConfig = rxFields;
+        WriteConfig(FormatConfig(rxFields));
+    }
+    CBluetooth& Bluetooth() { return amBluetooth; }
+
     // Process-wide maps.
     static const std::map<std::string, int>& ConditionMap();
     static const std::map<std::string, int>& IllumObsMap();

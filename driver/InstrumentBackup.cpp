@@ -7,7 +7,7 @@
 #include "driver/DriverLog.h"
 #include "driver/DriverSettings.h"
 #include "driver/InstrumentFiles.h"
-#include "platform/mfc/DriverUi.h"
+#include "driver/ProgressCalls.h"
 #include "platform/winapi/TempFolder.h"
 
 #include <atomic>
@@ -106,7 +106,7 @@ bool Advance(CInstrument& rxSession, double axPercent, int axPosition)
         alGoOn = !rxSession.AbortRequested();
     }
     else
-        alGoOn = DriverUi::Get().UpdateProgress({nullptr, nullptr, &axPosition});
+        alGoOn = SetProgressPosition(axPosition) != 0;
     if (!alGoOn)
         SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
     return alGoOn;
@@ -118,7 +118,7 @@ void ShowProgress(CInstrument& rxSession, const std::string& rxTitle)
         return;
     const std::string alText = "Please Wait...";
     const int alDone = agFilesDone, alTotal = agFilesTotal;
-    DriverUi::Get().UpdateProgress({&rxTitle, &alText, &alDone, &alTotal});
+    UpdateProgressNumbers(rxTitle, alText, alDone, alTotal, 0);
 }
 
 int BackupArea(CInstrument& rxSession, const std::string& rxArea, CZipper& rxZip, const TempFolder& rxTemp)
@@ -333,7 +333,7 @@ int Backup(CInstrument& rxSession, const std::string& rxBackupPath)
         }
     }
     alZip.CloseZip();
-    DriverUi::Get().StopProgress();
+    StopProgressDialog();
     alMode.Leave(false);
     return alDone ? 1 : 0;
 }
@@ -382,7 +382,7 @@ int Restore(CInstrument& rxSession, const std::string& rxBackupPath)
             agFilesDone = int(k);
         }
     }
-    DriverUi::Get().StopProgress();
+    StopProgressDialog();
     alMode.Leave(alDone);
     return alDone ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "driver/DriverLog.h"
 #include "driver/DriverTexts.h"
 #include "driver/MainApp.h"
+#include "driver/ProgressCalls.h"
 #include "platform/mfc/DriverUi.h"
 
 #include <cstdio>
@@ -180,7 +181,7 @@ int CInstrument::TransmitJobs()
         nResult = CollectStandards() && SendFiles() ? 1 : 0;
     }
     FreePendingFiles();
-    DriverUi::Get().StopProgress();
+    StopProgressDialog();
     if (bOpenedMenu)
     {
         const int nCode = DriverErrorCode();
@@ -218,7 +219,7 @@ int CInstrument::SendFiles()
     if (!amPending.front()->IsJobTemplate())
     {
         const int nResult = TransmitLibrary();
-        DriverUi::Get().StopProgress();
+        StopProgressDialog();
         return nResult;
     }
     std::error_code alError;
@@ -229,7 +230,7 @@ int CInstrument::SendFiles()
     {
         const std::string alTitle = GetText(74), alText = " ";
         const int nZero = 0, nMax = int(std::min<uintmax_t>(nTotal, INT32_MAX));
-        DriverUi::Get().UpdateProgress({&alTitle, &alText, &nZero, &nMax});
+        UpdateProgressNumbers(alTitle, alText, nZero, nMax, 0);
     }
     uintmax_t nSent = 0;
     for (const auto& rlJob : amPending)
@@ -388,7 +389,7 @@ int CInstrument::DownloadJob(const CJob& rxJob)
         else
         {
             const int nPosition = int(xPosition);
-            DriverUi::Get().UpdateProgress({nullptr, nullptr, &nPosition});
+            SetProgressPosition(nPosition);
         }
         if (UserAborted())
         {

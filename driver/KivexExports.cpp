@@ -6,6 +6,7 @@
 #include "driver/DriverTexts.h"
 #include "driver/ExportGuards.h"
 #include "driver/MainApp.h"
+#include "driver/SkinLibrary.h"
 
 #include <mutex>
 #include <string>
@@ -211,4 +212,12 @@ int GetWavelengthValue(int axIndex)
     if (axIndex < 0 || axIndex >= Kivex::WAVELENGTH_COUNT)
         return 0;
     return 400 + 10 * axIndex;
+}
+
+int EnableSkin(int axOn)
+{
+    return Guarded(axOn, [&] {
+        Kivex::EnableSkinSwitch(axOn != 0);
+        return axOn;
+    });
 }

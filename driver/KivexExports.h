@@ -85,6 +85,9 @@ KIVEX_EXPORT int ClearJobs();
 KIVEX_EXPORT int AddJob(const char* pxPath);
 KIVEX_EXPORT int TransmitJobs();
 
+// The skin switch of the progress dialog (0 off); answers the argument.
+KIVEX_EXPORT int EnableSkin(int axOn);
+
 // Text commands.
 KIVEX_EXPORT const char* Execute(const char* pxLine);
 

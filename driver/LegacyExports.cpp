@@ -3,6 +3,7 @@
 #include "driver/DriverTexts.h"
 #include "driver/ExportGuards.h"
 #include "driver/KivexExports.h"
+#include "driver/SkinLibrary.h"
 #include "platform/mfc/DriverUi.h"
 
 #include <cstdio>
@@ -89,6 +90,7 @@ void ApplyStoredConfiguration()
 int Instrument_Initialize()
 {
     return Guarded(0, [] {
+        Kivex::EnableSkinSwitch(false);
         UpdateLegacyConfig();
         if (!::Connect())
         {

@@ -4,7 +4,7 @@
 #include "driver/DriverLog.h"
 #include "driver/MainApp.h"
 #include "platform/base/String.h"
-#include "platform/mfc/DriverUi.h"
+#include "driver/ProgressCalls.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -46,7 +46,7 @@ int CInstrument::TransmitLibrary()
     {
         const std::string alBlank = " ";
         const int nZero = 0;
-        if (!DriverUi::Get().UpdateProgress({&alBlank, &alBlank, &nZero, &nTotal}))
+        if (!UpdateProgressNumbers(alBlank, alBlank, nZero, nTotal, 0))
         {
             // Cancelled before anything was sent.
             SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
@@ -56,7 +56,7 @@ int CInstrument::TransmitLibrary()
     for (std::size_t d = 0; d < amPending.size() && d + 1 < amBoundaries.size(); ++d)
     {
         const std::string alTitle = Utf16ToUtf8(amPending[d]->GetTitle());
-        if (bDialog && !DriverUi::Get().UpdateProgress({&alTitle}))
+        if (bDialog && !UpdateProgress(alTitle.c_str(), nullptr, nullptr, nullptr, nullptr))
         {
             SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
             return 0;
@@ -84,8 +84,8 @@ int CInstrument::TransmitLibrary()
             if (bDialog)
             {
                 const std::string alStdName = Utf16ToUtf8(std::u16string(rlStd.Name()));
-                const int nPosition = nFirst + t;
-                DriverUi::Get().UpdateProgress({nullptr, &alStdName, &nPosition});
+                const std::string alPosition = std::to_string(nFirst + t);
+                UpdateProgress(nullptr, alStdName.c_str(), alPosition.c_str(), nullptr, nullptr);
             }
             if (!Send("Standard Set New") || !Send("Standard Set Name " + EscapeWideText(std::u16string(rlStd.Name())))
                 || (!rlStd.Identifier().empty() && !Send("Standard Set GUID " + std::string(rlStd.Identifier()))))

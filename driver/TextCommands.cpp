@@ -267,23 +267,8 @@ std::string ProgressReply()
 
 Outcome ScreenBitmap(Call& rxCall)
 {
-    ScreenImage alImage;
-    if (!rxCall.rmSession.CaptureScreen(alImage, COMMAND_MS))
-        return Outcome::FAILED;
-    const Rgb555Image& rlImage = alImage.Image();
-    if (rlImage.amWidth > MAX_SCREEN_SIDE || rlImage.amHeight > MAX_SCREEN_SIDE)
-    {
-        SetDriverError(KIVEX_ERR_SCREEN_DATA, "FAILED Screen Capture: Invalid Data");
-        return Outcome::FAILED;
-    }
-    char alHeader[32];
-    std::snprintf(alHeader, sizeof alHeader, "%03dx%03d", rlImage.amWidth, rlImage.amHeight);
-    std::string alReply(SCREEN_REPLY_BYTES, '\0');
-    alReply.replace(0, 8, alHeader, 8);
-    const std::string alPixels = alImage.Bytes();
-    alReply.replace(8, alPixels.size(), alPixels);
-    rxCall.amReply = alReply;
-    return Outcome::DONE;
+    rxCall.amReply = ScreenBitmapReply(rxCall.rmSession, COMMAND_MS);
+    return rxCall.amReply.empty() ? Outcome::FAILED : Outcome::DONE;
 }
 
 bool ReadHex(const std::string& rxText, std::string& rxBytes)
@@ -600,6 +585,26 @@ int KeywordNumber(const std::string& rxKeyword)
 {
     const auto alFound = KeywordTable().find(Lower(rxKeyword));
     return alFound == KeywordTable().end() ? -1 : alFound->second;
+}
+
+std::string ScreenBitmapReply(CInstrument& rxSession, int axTimeoutMs)
+{
+    ScreenImage alImage;
+    if (!rxSession.CaptureScreen(alImage, axTimeoutMs))
+        return {};
+    const Rgb555Image& rlImage = alImage.Image();
+    if (rlImage.amWidth > MAX_SCREEN_SIDE || rlImage.amHeight > MAX_SCREEN_SIDE)
+    {
+        SetDriverError(KIVEX_ERR_SCREEN_DATA, "FAILED Screen Capture: Invalid Data");
+        return {};
+    }
+    char alHeader[32];
+    std::snprintf(alHeader, sizeof alHeader, "%03dx%03d", rlImage.amWidth, rlImage.amHeight);
+    std::string alReply(SCREEN_REPLY_BYTES, '\0');
+    alReply.replace(0, 8, alHeader, 8);
+    const std::string alPixels = alImage.Bytes();
+    alReply.replace(8, alPixels.size(), alPixels);
+    return alReply;
 }
 
 std::string RunTextCommand(const std::string& rxLine)

@@ -11,6 +11,12 @@ namespace Kivex
 {
 constexpr std::size_t SCREEN_REPLY_BYTES = 153608;
 
+class CInstrument;
+
+// The reply of "Screen bitmap": "%03dx%03d" and a zero byte in 8 bytes,
+// then the pixels; empty on failure. The caller holds the session.
+std::string ScreenBitmapReply(CInstrument& rxSession, int axTimeoutMs);
+
 // One line, one reply.
 std::string RunTextCommand(const std::string& rxLine);
 

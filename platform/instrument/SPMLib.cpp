@@ -2,8 +2,10 @@
 
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
+#include "platform/instrument/KivexSpmBackend.h"
 #include "platform/instrument/SpmBackend.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/util/AppConfig.h"
 #include "platform/util/UserConfig.h"
 
 #include <exception>
@@ -36,6 +38,8 @@ int ReadSetting(Config* pxConfig, const char* pxKey, int axDefault, bool (*pxVal
 SPMLib* SPMLib::CreateSPMLib(int)
 {
     pgInstance.reset(new SPMLib(UserConfig::Instance()));
+    // The instrument: the simulated one, or the driver library the product settings name.
+    SelectSpmBackend(AppConfig::Instance()->ReadKey(String("Instrument"), String("Driver"), String()).ToStdString());
     return pgInstance.get();
 }
 

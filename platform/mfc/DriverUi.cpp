@@ -2,6 +2,7 @@
 
 #include "platform/base/InstalledSlot.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
@@ -9,6 +10,7 @@ namespace
 InstalledSlot<DriverUi> agUi;
 std::mutex agLoggerMutex;
 std::function<void(const std::string&)> agLogger;
+std::atomic<DriverUi* (*)()> pgFallback{nullptr};
 
 int HeadlessAnswer(unsigned axStyle)
 {
@@ -42,10 +44,16 @@ void DriverUi::RunRemoteView() {}
 DriverUi& DriverUi::Get()
 {
     static DriverUi agHeadless;
-    return agUi.Get(agHeadless);
+    DriverUi* plDefault = &agHeadless;
+    if (auto plFallback = pgFallback.load())
+        if (DriverUi* plWindowed = plFallback())
+            plDefault = plWindowed;
+    return agUi.Get(*plDefault);
 }
 
 void DriverUi::Install(const boost::shared_ptr<DriverUi>& rxUi) { agUi.Install(rxUi); }
+
+void DriverUi::SetFallback(DriverUi* (*pxFallback)()) { pgFallback = pxFallback; }
 
 void DriverUi::SetLogger(std::function<void(const std::string&)> axLogger)
 {

@@ -62,9 +62,13 @@ public:
     // The remote view of the instrument screen; the headless form returns at once.
     virtual void RunRemoteView();
 
+    // The installed one; else the fallback's answer; else the headless default.
     static DriverUi& Get();
     // An empty pointer restores the headless default.
     static void Install(const boost::shared_ptr<DriverUi>& rxUi);
+    // Asked while nothing is installed: a windowed DriverUi, or null while
+    // the host has no windows (the Qt one registers this).
+    static void SetFallback(DriverUi* (*pxFallback)());
     // Where the headless boxes are written; unset: nowhere.
     static void SetLogger(std::function<void(const std::string&)> axLogger);
 };

@@ -1,4 +1,5 @@
 #include "tests/driver/KivexFixture.h"
+#include "tests/driver/LibraryText.h"
 
 #include <fstream>
 
@@ -41,24 +42,6 @@ TEST_F(KivexJobs, AJobTemplateWithTwoPatches)
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
     EXPECT_EQ(Commands(), CommandList("template-two-patches.commands"));
 }
-
-namespace
-{
-// A library of axCount standards, each with one M0 set and the given extra lines.
-std::string Library(int axCount, const std::string& rxExtra = "")
-{
-    std::string alText = "[Header]\ncomment=Lib\n\n[Standards]\n";
-    for (int i = 0; i < axCount; ++i)
-    {
-        alText += "std_id" + std::to_string(i) + "=G" + std::to_string(i) + "\nstd" + std::to_string(i) + "=S" +
-                  std::to_string(i) + "\nrefl0=M0";
-        for (int w = 0; w < 31; ++w)
-            alText += ",50";
-        alText += ",\n" + rxExtra;
-    }
-    return alText + "\n";
-}
-} // namespace
 
 TEST_F(KivexJobs, TolerancesAndALibraryFirst)
 {

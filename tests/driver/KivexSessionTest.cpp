@@ -186,7 +186,7 @@ TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
         "GetMaxReferences", "ClearReferences", "GetStoredReferences", "SetCurrentReference", "GetRefName",
         "GetRefID", "GetRefValue", "GetRefToleranceCount", "SetCurrentTolerance", "GetTolType", "GetTolAngle",
         "GetTolPrimaryIllumObs", "GetTolSecondaryIllumObs", "GetTolValue", "GetMaxJobs", "ClearJobs", "AddJob",
-        "TransmitJobs", "Execute", "Instrument_Calibrate", "Instrument_Configure", "Instrument_GetConfigString",
+        "TransmitJobs", "Execute", "EnableSkin", "Instrument_Calibrate", "Instrument_Configure", "Instrument_GetConfigString",
         "Instrument_GetHiWavelength", "Instrument_GetLoWavelength", "Instrument_GetModel",
         "Instrument_GetReflectances", "Instrument_GetSerialNo", "Instrument_Initialize", "Instrument_IsDataAvailable",
         "Instrument_IsReflectance", "Instrument_Measure", "Instrument_Send", "Instrument_SetConfiguration",

@@ -124,3 +124,30 @@ TEST(DriverUiTest, TheScriptedDoubleAnswersFromItsScript)
                                                        "progress Sending Job...||2/4", "configure"}));
     EXPECT_EQ(DriverUi::Get().RunConfigurationDialog(), IDCANCEL);
 }
+
+namespace
+{
+ScriptedDriverUi agWindowed;
+bool agHasWindows = false;
+DriverUi* Windowed()
+{
+    return agHasWindows ? &agWindowed : nullptr;
+}
+} // namespace
+
+TEST(DriverUiTest, TheFallbackServesWhileNothingIsInstalledAndTheHostHasWindows)
+{
+    DriverUi::SetFallback(&Windowed);
+    EXPECT_EQ(DriverUi::Get().RunConfigurationDialog(), IDCANCEL) << "no windows: headless";
+    agHasWindows = true;
+    agWindowed.amConfigAnswer = IDOK;
+    EXPECT_EQ(DriverUi::Get().RunConfigurationDialog(), IDOK);
+    auto plInstalled = boost::make_shared<ScriptedDriverUi>();
+    DriverUi::Install(plInstalled);
+    DriverUi::Get().RunRemoteView();
+    EXPECT_EQ(plInstalled->amCalls, std::vector<std::string>{"remote view"}) << "the installed one comes first";
+    DriverUi::Install({});
+    DriverUi::SetFallback(nullptr);
+    EXPECT_EQ(DriverUi::Get().RunConfigurationDialog(), IDCANCEL);
+    EXPECT_EQ(agWindowed.amCalls, std::vector<std::string>{"configure"});
+}

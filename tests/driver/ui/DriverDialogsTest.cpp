@@ -1,0 +1,344 @@
+// The progress dialog, the configuration dialog and the Bluetooth help on
+// Qt, in the test's own process.
+
+#include "UiTestApp.h"
+
+#include "driver/DriverLog.h"
+#include "driver/DriverMessageBox.h"
+#include "driver/DriverSettings.h"
+#include "driver/ProgressCalls.h"
+#include "driver/ui/BluetoothHelp.h"
+#include "driver/ui/ConfigDialog.h"
+#include "driver/ui/QtDriverUi.h"
+#include "driver/ui/RemoteView.h"
+#include "platform/winapi/BtDeviceDirectory.h"
+#include "tests/platform/util/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ProgressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureUiApp();
+        pmUi = boost::make_shared<QtDriverUi>();
+        DriverUi::Install(pmUi);
+        amBefore = Kivex::GetDriverLogConfig();
+        Kivex::DriverLogConfig alLog;
+        alLog.amPath = amDir / "debug.log";
+        alLog.amDebug = true;
+        Kivex::ConfigureDriverLog(alLog);
+    }
+    void TearDown() override
+    {
+        Kivex::StopProgressDialog();
+        DriverUi::Install({});
+        Kivex::ConfigureDriverLog(amBefore);
+    }
+    QString Label(int axId) const { return pmUi->ProgressDialog()->ItemAs<QLabel>(axId)->text(); }
+    QProgressBar* Bar() const { return pmUi->ProgressDialog()->ItemAs<QProgressBar>(1096); }
+    std::string Log() const { return TempDir::ReadFile(amDir / "debug.log"); }
+
+    TempDir amDir;
+    boost::shared_ptr<QtDriverUi> pmUi;
+    Kivex::DriverLogConfig amBefore;
+};
+
+class ScriptedDevices : public BtDeviceDirectory
+{
+public:
+    std::vector<BtDevice> PairedDevices() override { return amDevices; }
+    std::vector<BtDevice> amDevices;
+};
+
+BtDevice Device(const char* pxName)
+{
+    BtDevice alDevice;
+    alDevice.amName = pxName;
+    alDevice.amPaired = true;
+    return alDevice;
+}
+
+class ConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureUiApp();
+        amBefore = Kivex::DriverSettingsPath();
+        Kivex::SetDriverSettingsPath(amDir / "Kivex.ini");
+        pmDevices = boost::make_shared<ScriptedDevices>();
+        pmDevices->amDevices = {Device("Kivex 0042"), Device("Other phone"), Device("ZEV-7"), Device("Kivex 0007")};
+        BtDeviceDirectory::Install(pmDevices);
+    }
+    void TearDown() override
+    {
+        BtDeviceDirectory::Install({});
+        Kivex::SetDriverSettingsPath(amBefore);
+    }
+    void WriteIni(const std::string& rxText) { TempDir::WriteFile(amDir / "Kivex.ini", rxText); }
+    std::string Ini() const { return TempDir::ReadFile(amDir / "Kivex.ini"); }
+
+    struct Shown
+    {
+        int amConnection, amCondition, amBeeper;
+        bool amClosedShoe, amAuditrix;
+        std::string amDevice;
+        bool amDeviceEnabled;
+    };
+    static Shown Show(ConfigDlg& rxDialog)
+    {
+        return {rxDialog.RadioIndex(1163),
+                rxDialog.RadioIndex(1154),
+                rxDialog.RadioIndex(1150),
+                rxDialog.ItemAs<QCheckBox>(1162)->isChecked(),
+                rxDialog.ItemAs<QCheckBox>(1161)->isChecked(),
+                rxDialog.ItemAs<QComboBox>(1010)->currentText().toStdString(),
+                rxDialog.Item(1010)->isEnabled()};
+    }
+
+    TempDir amDir;
+    std::string amBefore;
+    boost::shared_ptr<ScriptedDevices> pmDevices;
+};
+} // namespace
+
+TEST_F(ProgressTest, TheFirstUpdateShowsTheDialogAndTheValuesFollow)
+{
+    QWidget alHost;
+    alHost.setWindowTitle(QStringLiteral("Host"));
+    alHost.show();
+    EXPECT_EQ(Kivex::UpdateProgressNumbers("Sending", "Job 1", 0, 10, 0), 1);
+    ASSERT_TRUE(pmUi->ProgressDialog());
+    EXPECT_EQ(pmUi->ProgressDialog()->windowTitle(), QStringLiteral("Kivex"));
+    EXPECT_FALSE(alHost.isEnabled()) << "the owner is disabled while it shows";
+    EXPECT_EQ(Label(1093), QStringLiteral("Sending"));
+    EXPECT_EQ(Label(1098), QStringLiteral("Job 1"));
+    EXPECT_EQ(Label(1097), QStringLiteral("0.0%"));
+
+    EXPECT_EQ(Kivex::SetProgressPosition(5), 1);
+    EXPECT_EQ(Label(1097), QStringLiteral("50.0%"));
+    EXPECT_EQ(Bar()->value(), 500);
+    // Drawn: the left quarter of the bar filled, the right quarter not.
+    const QImage alGrab = Bar()->grab().toImage();
+    const int alMiddle = alGrab.height() / 2;
+    EXPECT_NE(Rgb(alGrab, alGrab.width() / 4, alMiddle), Rgb(alGrab, alGrab.width() * 3 / 4, alMiddle));
+
+    EXPECT_EQ(Kivex::UpdateProgress("null", "Job 2", "null", nullptr, nullptr), 1);
+    EXPECT_EQ(Label(1093), QStringLiteral("Sending")) << "null keeps the title";
+    EXPECT_EQ(Label(1098), QStringLiteral("Job 2"));
+    EXPECT_EQ(Kivex::SetProgressPosition(3), 1);
+    EXPECT_EQ(Label(1097), QStringLiteral("30.0%"));
+
+    Kivex::StopProgressDialog();
+    EXPECT_FALSE(pmUi->ProgressDialog());
+    EXPECT_TRUE(alHost.isEnabled());
+}
+
+TEST_F(ProgressTest, TheAutomaticModesAdvanceAndModeTwoHidesTheBar)
+{
+    EXPECT_EQ(Kivex::UpdateProgressNumbers("Busy", "Please Wait...", 0, 20, 1), 1);
+    ASSERT_TRUE(SpinUntil([&] { return pmUi->ProgressDialog()->Position() >= 2; }, 2000));
+    EXPECT_TRUE(Bar()->isVisible());
+    Kivex::SetProgressPosition(19);
+    ASSERT_TRUE(SpinUntil([&] { return pmUi->ProgressDialog()->Position() == 20; }, 2000));
+    SpinUntil([] { return false; }, 250);
+    EXPECT_EQ(pmUi->ProgressDialog()->Position(), 20) << "stops at the maximum";
+    EXPECT_EQ(Label(1097), QStringLiteral("100.0%"));
+
+    EXPECT_EQ(Kivex::UpdateProgressNumbers("Busy", "Please Wait...", 0, 20, 2), 1);
+    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_FALSE(pmUi->ProgressDialog()->Item(1097)->isVisible());
+    EXPECT_TRUE(pmUi->ProgressDialog()->Item(1160)->isVisible());
+    EXPECT_EQ(Label(1093), QStringLiteral("Busy"));
+}
+
+TEST_F(ProgressTest, AfterCancelEveryUpdateGivesZeroAndCheckUserAbortOnce)
+{
+    EXPECT_EQ(Kivex::IsProgressCancelled(), 0) << "shows the dialog";
+    ASSERT_TRUE(pmUi->ProgressDialog());
+    pmUi->ProgressDialog()->ItemAs<QPushButton>(2)->click();
+    EXPECT_TRUE(pmUi->ProgressDialog()->isVisible()) << "the dialog stays open";
+    EXPECT_EQ(Kivex::SetProgressPosition(1), 0);
+    EXPECT_EQ(Kivex::UpdateProgressNumbers("a", "b", 2, 3, 0), 0);
+    EXPECT_EQ(Kivex::IsProgressCancelled(), 1);
+    EXPECT_EQ(Kivex::CheckUserAbort(), 0);
+    EXPECT_FALSE(pmUi->ProgressDialog());
+    EXPECT_EQ(Kivex::CheckUserAbort(), 1) << "once";
+    EXPECT_NE(Log().find("User Abort"), std::string::npos) << Log();
+}
+
+TEST_F(ProgressTest, CallsFromAnotherThreadAreHandedToTheGuiThread)
+{
+    std::atomic<int> alAnswer{-1};
+    std::thread alWorker([&] { alAnswer = Kivex::UpdateProgressNumbers("From", "worker", 4, 8, 0); });
+    ASSERT_TRUE(SpinUntil([&] { return alAnswer >= 0; }, 3000));
+    alWorker.join();
+    EXPECT_EQ(alAnswer, 1);
+    ASSERT_TRUE(pmUi->ProgressDialog());
+    EXPECT_EQ(pmUi->ProgressDialog()->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(Label(1097), QStringLiteral("50.0%"));
+}
+
+TEST_F(ConfigTest, AStoredBluetoothConfigurationIsShownAsStored)
+{
+    WriteIni("[Options]\nConfig=C1.M2.T1.B0.N1\nConnection=Kivex 0042\n");
+    ConfigDlg alDialog(nullptr);
+    const Shown alShown = Show(alDialog);
+    EXPECT_EQ(alShown.amConnection, 1);
+    EXPECT_EQ(alShown.amDevice, "Kivex 0042");
+    EXPECT_TRUE(alShown.amDeviceEnabled);
+    EXPECT_EQ(alShown.amCondition, 2);
+    EXPECT_TRUE(alShown.amClosedShoe);
+    EXPECT_TRUE(alShown.amAuditrix);
+    EXPECT_EQ(alShown.amBeeper, 0);
+    // The model's devices and the "ZEV" ones, sorted; no others.
+    QComboBox* plList = alDialog.ItemAs<QComboBox>(1010);
+    ASSERT_EQ(plList->count(), 3);
+    EXPECT_EQ(plList->itemText(0), QStringLiteral("Kivex 0007"));
+    EXPECT_EQ(plList->itemText(2), QStringLiteral("ZEV-7"));
+}
+
+TEST_F(ConfigTest, OutOfRangeItemsShowAsZeroAndOkWritesTheNormalisedString)
+{
+    WriteIni("[Options]\nConfig=C5.M9.T1.B7.N1\nConnection=USB\n");
+    {
+        ConfigDlg alDialog(nullptr);
+        const Shown alShown = Show(alDialog);
+        EXPECT_EQ(alShown.amConnection, 0);
+        EXPECT_FALSE(alShown.amDeviceEnabled) << "USB: no device list";
+        EXPECT_EQ(alShown.amCondition, 0);
+        EXPECT_TRUE(alShown.amClosedShoe);
+        EXPECT_EQ(alShown.amBeeper, 0);
+        EXPECT_TRUE(alShown.amAuditrix);
+        alDialog.ItemAs<QPushButton>(1)->click();
+        EXPECT_EQ(alDialog.result(), QDialog::Accepted);
+    }
+    EXPECT_NE(Ini().find("Config=C0.M0.T1.B0.N1"), std::string::npos) << Ini();
+    EXPECT_NE(Ini().find("Connection=USB"), std::string::npos) << Ini();
+}
+
+TEST_F(ConfigTest, CancelLeavesTheIniAndChoicesAreStoredOnOk)
+{
+    const std::string alStored = "[Options]\nConfig=C0.M1.T0.B2.N0\nConnection=USB\n";
+    WriteIni(alStored);
+    {
+        ConfigDlg alDialog(nullptr);
+        alDialog.ItemAs<QRadioButton>(1158)->click();
+        alDialog.ItemAs<QPushButton>(2)->click();
+        EXPECT_EQ(alDialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(Ini(), alStored);
+
+    ConfigDlg alDialog(nullptr);
+    alDialog.ItemAs<QRadioButton>(1155)->click();
+    EXPECT_TRUE(alDialog.Item(1010)->isEnabled());
+    alDialog.ItemAs<QComboBox>(1010)->setCurrentIndex(1);
+    alDialog.ItemAs<QRadioButton>(1158)->click();
+    alDialog.ItemAs<QRadioButton>(1151)->click();
+    alDialog.ItemAs<QCheckBox>(1161)->click();
+    alDialog.ItemAs<QPushButton>(1)->click();
+    EXPECT_NE(Ini().find("Config=C1.M3.T0.B1.N1"), std::string::npos) << Ini();
+    EXPECT_NE(Ini().find("Connection=Kivex 0042"), std::string::npos) << Ini();
+}
+
+TEST_F(ConfigTest, BluetoothWithoutADeviceKeepsTheConnection)
+{
+    pmDevices->amDevices.clear();
+    WriteIni("[Options]\nConfig=C0.M0.T0.B2.N0\nConnection=USB\n");
+    ConfigDlg alDialog(nullptr);
+    EXPECT_EQ(alDialog.ItemAs<QComboBox>(1010)->count(), 0);
+    alDialog.ItemAs<QRadioButton>(1155)->click();
+    alDialog.ItemAs<QPushButton>(1)->click();
+    EXPECT_NE(Ini().find("Connection=USB"), std::string::npos) << Ini();
+}
+
+TEST_F(ConfigTest, TheHelpKeepsAFivePixelMarginAndAMissingDocumentShowsNothing)
+{
+    BTHelp alHelp(nullptr);
+    alHelp.show();
+    QWidget* plText = alHelp.Item(1164);
+    EXPECT_EQ(plText->geometry(), QRect(5, 5, alHelp.width() - 10, alHelp.height() - 10));
+    const QString alDocument = dynamic_cast<QTextBrowser*>(plText)->toPlainText();
+    EXPECT_TRUE(alDocument.contains(QStringLiteral("Wireless Operation")));
+    EXPECT_TRUE(alDocument.contains(QStringLiteral("Pairing Procedure")));
+    EXPECT_TRUE(dynamic_cast<QTextBrowser*>(plText)->isReadOnly());
+
+    BTHelp alEmpty(nullptr, QStringLiteral(":/kivex/help/none.html"));
+    EXPECT_TRUE(dynamic_cast<QTextBrowser*>(alEmpty.Item(1164))->toPlainText().isEmpty());
+}
+
+TEST(RemoteViewTest, EmptyShortOrMalformedPicturesKeepTheLastOne)
+{
+    EnsureUiApp();
+    VirtualScreen alView(nullptr);
+    EXPECT_TRUE(alView.Picture().isNull()) << "not connected: no picture";
+    // 240 x 320 pixels, the first red (bits 10-14), then the turned picture.
+    std::string alAnswer = std::string("240x320", 7) + '\0' + std::string(153600, '\0');
+    alAnswer[8] = char(0x00);
+    alAnswer[9] = char(0x7C);
+    ASSERT_TRUE(alView.ApplyAnswer(alAnswer));
+    ASSERT_EQ(alView.Picture().size(), QSize(320, 240));
+    EXPECT_EQ(Rgb(alView.Picture(), 0, 239), qRgb(255, 0, 0) & 0xFFFFFF) << "the top-left pixel turned";
+    const QImage alKept = alView.Picture();
+
+    std::string alWrongSize = alAnswer;
+    alWrongSize.replace(0, 7, "320x320");
+    for (const std::string& rlBad : {std::string(), std::string("240x32"), alAnswer.substr(0, 5000),
+                                     std::string("abcxdef") + alAnswer.substr(7), alWrongSize})
+    {
+        EXPECT_FALSE(alView.ApplyAnswer(rlBad)) << rlBad.substr(0, 8);
+        EXPECT_EQ(alView.Picture(), alKept);
+    }
+}
+
+TEST_F(ProgressTest, BoxesAreCaptionedWithTheModelAndOwnedByTheTitledHostWindow)
+{
+    QWidget alUntitled;
+    alUntitled.show();
+    EXPECT_EQ(QtDriverUi::FindHostWindow(), nullptr) << "a host window without title owns nothing";
+    QWidget alHost;
+    alHost.setWindowTitle(QStringLiteral("TintWard"));
+    alHost.show();
+    EXPECT_EQ(QtDriverUi::FindHostWindow(), &alHost);
+
+    struct Case
+    {
+        unsigned amStyle;
+        QMessageBox::StandardButton amPress;
+        int amAnswer;
+    };
+    for (const Case& rlCase : {Case{MB_YESNO, QMessageBox::Yes, IDYES}, Case{MB_YESNO, QMessageBox::No, IDNO},
+                               Case{MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL}, Case{MB_OK, QMessageBox::Ok, IDOK}})
+    {
+        QString alCaption;
+        QWidget* plOwner = nullptr;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* plWindow : QApplication::topLevelWidgets())
+                if (auto* plBox = qobject_cast<QMessageBox*>(plWindow); plBox && plBox->isVisible())
+                {
+                    alCaption = plBox->windowTitle();
+                    plOwner = plBox->parentWidget();
+                    plBox->button(rlCase.amPress)->click();
+                }
+        });
+        EXPECT_EQ(Kivex::DriverMessageBox("Continue?", rlCase.amStyle), rlCase.amAnswer) << rlCase.amStyle;
+        EXPECT_EQ(alCaption, QStringLiteral("Kivex"));
+        EXPECT_EQ(plOwner, &alHost);
+    }
+}
