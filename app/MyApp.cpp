@@ -1,5 +1,7 @@
 #include "app/MyApp.h"
 
+#include "domain/GrundEinstellung.h"
+
 #include "app/AppExchangeServices.h"
 #include "app/AppFolders.h"
 #include "app/AppFrameServices.h"
@@ -287,6 +289,9 @@ void MyApp::Shutdown()
     LogStartup("Shutdown");
     Application::Wait(true);
     THSetting::Instance().SaveProperties();
+    // The basic settings that new jobs copy.
+    if (const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung())
+        plBasics->SaveToConfig();
     pmPlacement.reset();
     SetMeasurementInfoWindow(nullptr);
     pmInfoWindow.reset();

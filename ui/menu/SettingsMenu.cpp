@@ -4,7 +4,10 @@
 #include "platform/base/AccessControl.h"
 #include "platform/gui/KeyCode.h"
 #include "platform/users/AccessRights.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/WorkWindow.h"
 #include "ui/menu/DisabledFunctions.h"
+#include "ui/settings/ModalDialogEinstellungCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +15,8 @@
 namespace
 {
 // Items whose dialogs come later.
-constexpr std::array<uint16_t, 5> cgPending{SettingsMenu::Displays, SettingsMenu::Device, SettingsMenu::Program,
-                                            SettingsMenu::CheckArea, SettingsMenu::Communication};
+constexpr std::array<uint16_t, 4> cgPending{SettingsMenu::Displays, SettingsMenu::Device, SettingsMenu::Program,
+                                            SettingsMenu::Communication};
 
 struct Item
 {
@@ -70,6 +73,12 @@ long SettingsMenu::SelectHdl(void* pxMenu)
     switch (plMenu->GetCurItemId())
     {
     case Server: JobHandler::Instance().ShowOrvana(); break;
+    case CheckArea:
+    {
+        ModalDialogEinstellungCheck alDialog(Application::GetAppWindow());
+        alDialog.Execute();
+        break;
+    }
     default: break;
     }
     return 0;
