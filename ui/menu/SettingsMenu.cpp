@@ -8,6 +8,7 @@
 #include "platform/gui/WorkWindow.h"
 #include "ui/menu/DisabledFunctions.h"
 #include "ui/settings/ModalDialogEinstellungCheck.h"
+#include "ui/settings/ProgrammEinstellungen.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +16,7 @@
 namespace
 {
 // Items whose dialogs come later.
-constexpr std::array<uint16_t, 4> cgPending{SettingsMenu::Displays, SettingsMenu::Device, SettingsMenu::Program,
-                                            SettingsMenu::Communication};
+constexpr std::array<uint16_t, 3> cgPending{SettingsMenu::Displays, SettingsMenu::Device, SettingsMenu::Communication};
 
 struct Item
 {
@@ -73,6 +73,12 @@ long SettingsMenu::SelectHdl(void* pxMenu)
     switch (plMenu->GetCurItemId())
     {
     case Server: JobHandler::Instance().ShowOrvana(); break;
+    case Program:
+    {
+        ProgrammEinstellungen alDialog(Application::GetAppWindow());
+        alDialog.Execute();
+        break;
+    }
     case CheckArea:
     {
         ModalDialogEinstellungCheck alDialog(Application::GetAppWindow());
