@@ -7,6 +7,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/WorkWindow.h"
 #include "ui/menu/DisabledFunctions.h"
+#include "ui/settings/ModalDialogEinstellungAnzeige.h"
 #include "ui/settings/ModalDialogEinstellungCheck.h"
 #include "ui/settings/ProgrammEinstellungen.h"
 
@@ -16,7 +17,7 @@
 namespace
 {
 // Items whose dialogs come later.
-constexpr std::array<uint16_t, 3> cgPending{SettingsMenu::Displays, SettingsMenu::Device, SettingsMenu::Communication};
+constexpr std::array<uint16_t, 2> cgPending{SettingsMenu::Device, SettingsMenu::Communication};
 
 struct Item
 {
@@ -73,6 +74,12 @@ long SettingsMenu::SelectHdl(void* pxMenu)
     switch (plMenu->GetCurItemId())
     {
     case Server: JobHandler::Instance().ShowOrvana(); break;
+    case Displays:
+    {
+        ModalDialogEinstellungAnzeige alDialog(Application::GetAppWindow());
+        alDialog.Execute();
+        break;
+    }
     case Program:
     {
         ProgrammEinstellungen alDialog(Application::GetAppWindow());
