@@ -5,6 +5,7 @@
 #include "app/MyApp.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/MDFilter.h"
+#include "ui/settings/MyModalDialogSADIAG.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
@@ -110,4 +111,10 @@ bool AppFrameServices::RunFilterDialog()
         plPanel->UpdateSampleInfo();
     GetWindowList().UpdateAll();
     return alOk;
+}
+
+bool AppFrameServices::RunDisplayActivationDialog()
+{
+    MyModalDialogSADIAG alDialog(rmApp.GetMainWindow(), rmApp.GetModel());
+    return alDialog.Execute() == 1;
 }

@@ -27,6 +27,7 @@ public:
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
     bool ChangeUser() override;
     bool RunFilterDialog() override;
+    bool RunDisplayActivationDialog() override;
     void ShowAboutBox(bool axBuildStamp) override;
 
 private:

@@ -21,12 +21,11 @@
 
 namespace
 {
-// Items whose commands come later: new job, repeat, edit, activation,
-// QuickCompare and its store, new job from CxF.
-constexpr std::array<uint16_t, 7> cgPending{AuftragMenu::NewJob,       AuftragMenu::RepeatJob,
-                                            AuftragMenu::EditJob,      AuftragMenu::Activation,
-                                            AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF,
-                                            AuftragMenu::StoreQuickCompare};
+// Items whose commands come later: new job, repeat, edit, QuickCompare and
+// its store, new job from CxF.
+constexpr std::array<uint16_t, 6> cgPending{AuftragMenu::NewJob,       AuftragMenu::RepeatJob,
+                                            AuftragMenu::EditJob,      AuftragMenu::QuickCompare,
+                                            AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare};
 
 bool PrinterIsPrinting()
 {

@@ -194,7 +194,7 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
     for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Print})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
     // Their commands come later.
-    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::RepeatJob, AuftragMenu::EditJob, AuftragMenu::Activation,
+    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::RepeatJob, AuftragMenu::EditJob,
                           AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare})
         EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
 
