@@ -8,18 +8,9 @@
 #include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/Boxes.h"
-#include "ui/settings/SettingsPlacement.h"
+#include "ui/settings/SettingsCommon.h"
 #include "views/base/MyMDIWindow.h"
 #include "views/frame/MyMDIWindowList.h"
-
-namespace
-{
-Einstellung* BasicSettings()
-{
-    GrundEinstellung* plBasic = AppServices::Get().GetGrundEinstellung();
-    return plBasic ? &plBasic->GetEinstellung() : nullptr;
-}
-} // namespace
 
 ModalDialogEinstellungAnzeige::ModalDialogEinstellungAnzeige(Window* pxParent)
     : ModalDialogEINST(pxParent, true), RegisterTopWindow(this), amDefault(this, WinBits(0x10)),

@@ -4,7 +4,7 @@
 #include "domain/Auftrag.h"
 #include "domain/GrundEinstellung.h"
 #include "platform/base/Boxes.h"
-#include "ui/settings/SettingsPlacement.h"
+#include "ui/settings/SettingsCommon.h"
 #include "views/base/Wout.h"
 #include "views/frame/MyMDIWindowList.h"
 
@@ -13,11 +13,6 @@
 
 namespace
 {
-Einstellung* BasicSettings()
-{
-    GrundEinstellung* plBasic = AppServices::Get().GetGrundEinstellung();
-    return plBasic ? &plBasic->GetEinstellung() : nullptr;
-}
 
 String TwoDecimals(float axValue)
 {

@@ -6,7 +6,7 @@
 #include "domain/Serie.h"
 #include "model/TintWardenModel.h"
 #include "platform/util/UserSettingAccessors.h"
-#include "ui/settings/SettingsPlacement.h"
+#include "ui/settings/SettingsCommon.h"
 
 #include <boost/make_shared.hpp>
 
@@ -255,25 +255,25 @@ MyModalDialogSADIAG::MyModalDialogSADIAG(Window* pxParent, TintWardenModel& rxMo
 
 MyModalDialogSADIAG::~MyModalDialogSADIAG() = default;
 
+void MyModalDialogSADIAG::ShowMode(bool axSeriesMode)
+{
+    (axSeriesMode ? amJobMode : amSeriesMode).Check(false);
+    (axSeriesMode ? static_cast<Window&>(amSeries) : amDisplays).Hide();
+    (axSeriesMode ? amSeriesMode : amJobMode).Check();
+    (axSeriesMode ? static_cast<Window&>(amDisplays) : amSeries).Show();
+}
+
 long MyModalDialogSADIAG::JobModeClickHdl(void*)
 {
-    if (!amJobMode.IsChecked())
-        return 0;
-    amSeriesMode.Check(false);
-    amDisplays.Hide();
-    amJobMode.Check();
-    amSeries.Show();
+    if (amJobMode.IsChecked())
+        ShowMode(false);
     return 0;
 }
 
 long MyModalDialogSADIAG::SeriesModeClickHdl(void*)
 {
-    if (!amSeriesMode.IsChecked())
-        return 0;
-    amJobMode.Check(false);
-    amSeries.Hide();
-    amSeriesMode.Check();
-    amDisplays.Show();
+    if (amSeriesMode.IsChecked())
+        ShowMode(true);
     return 0;
 }
 

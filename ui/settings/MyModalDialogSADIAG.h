@@ -91,6 +91,9 @@ public:
     RadioButton& GetSeriesModeButton() { return amSeriesMode; }
 
 private:
+    // Checks the mode's button and shows its pane, the other's hidden.
+    void ShowMode(bool axSeriesMode);
+
     TextSegment amTexts{String("Sadiag")};
     GroupBox amModeBox;
     RadioButton amJobMode;
