@@ -1,7 +1,13 @@
 #include "app/AppFrameServices.h"
 
 #include "app/AppWindow.h"
+#include "app/Logo.h"
 #include "app/MyApp.h"
+#include "app/TintWardenApplicationController.h"
+#include "dialogs/MDFilter.h"
+#include "ui/settings/MyModalDialogSADIAG.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "model/SavePresetsDialog.h"
 #include "platform/instrument/TPtMesswert.h"
@@ -74,4 +80,41 @@ bool AppFrameServices::RequestColourData(std::vector<boost::shared_ptr<TPtMesswe
         return false;
     rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(plObject));
     return true;
+}
+
+bool AppFrameServices::ChangeUser()
+{
+    TintWardenApplicationController* plController = rmApp.GetController();
+    return plController && plController->Login();
+}
+
+void AppFrameServices::ShowAboutBox(bool axBuildStamp)
+{
+    Window* plParent = RegisterTopWindow::GetActiveTopWindow();
+    if (axBuildStamp)
+        InfoBox(plParent, String(__DATE__ ", " __TIME__)).Execute();
+    Logo alAbout(plParent);
+    alAbout.PlaceControl(true, Point(560, 330));
+    alAbout.Execute();
+}
+
+bool AppFrameServices::RunFilterDialog()
+{
+    ControlPannel* plPanel = GetControlPanel();
+    bool alOk = false;
+    {
+        MDFilter alDialog(rmApp.GetModel(), plPanel);
+        alOk = alDialog.Execute() == 1;
+    }
+    // After OK and Cancel alike.
+    if (plPanel)
+        plPanel->UpdateSampleInfo();
+    GetWindowList().UpdateAll();
+    return alOk;
+}
+
+bool AppFrameServices::RunDisplayActivationDialog()
+{
+    MyModalDialogSADIAG alDialog(rmApp.GetMainWindow(), rmApp.GetModel());
+    return alDialog.Execute() == 1;
 }

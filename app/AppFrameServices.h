@@ -25,6 +25,10 @@ public:
     // One sample with tolerance from the colour-data service; another kind of
     // object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
+    bool ChangeUser() override;
+    bool RunFilterDialog() override;
+    bool RunDisplayActivationDialog() override;
+    void ShowAboutBox(bool axBuildStamp) override;
 
 private:
     MyApp& rmApp;

@@ -1,5 +1,7 @@
 #include "app/MyApp.h"
 
+#include "domain/GrundEinstellung.h"
+
 #include "app/AppFolders.h"
 #include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
@@ -34,6 +36,7 @@
 #include "platform/util/ui/UILogger.h"
 #include "ui/layouts/WindowPlacement.h"
 #include "ui/menu/MainMenu.h"
+#include "ui/menu/WindowMenu.h"
 #include "ui/panel/MainBars.h"
 #include "views/frame/WindowListServices.h"
 
@@ -91,6 +94,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         LogFile::Instance().Write("Command line argument [" + std::to_string(alI) + "]: " + alList[alI], "Language");
 
     TintWardenApplicationController alController(this);
+    SetController(&alController);
     if (amCredentials)
         alController.SetCredentialsProvider(amCredentials);
     try
@@ -113,6 +117,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     RunEventLoop();
     Shutdown();
     alController.SetUIProvider({});
+    SetController(nullptr);
     LogStartup("CleanUp");
     ReleaseResources();
     DBServer::Close();
@@ -141,6 +146,14 @@ void MyApp::UserLoggedIn()
         pmAppWindow->Resize();
     }
     JobHandler::Instance().StartInstrumentMeasuring();
+}
+
+void MyApp::UserLoggedOut()
+{
+    if (!pmAppWindow)
+        return;
+    RebuildMainMenu();
+    pmAppWindow->Resize();
 }
 
 void MyApp::CreateMainWindow()
@@ -182,6 +195,7 @@ void MyApp::RebuildMainMenu()
     Application::ChangeAppMenu(plBar);
     pmMainMenu = plBar;
     plBar->EnableEntries();
+    MDIApplication::ChangeMDIMenu(&plBar->GetWindowMenu());
 }
 
 void MyApp::RunEventLoop()
@@ -273,10 +287,14 @@ void MyApp::Shutdown()
     LogStartup("Shutdown");
     Application::Wait(true);
     THSetting::Instance().SaveProperties();
+    // The basic settings that new jobs copy.
+    if (const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung())
+        plBasics->SaveToConfig();
     pmPlacement.reset();
     SetMeasurementInfoWindow(nullptr);
     pmInfoWindow.reset();
     LogFile::Instance().RemoveListeners();
+    MDIApplication::ChangeMDIMenu(nullptr);
     Application::ChangeAppMenu(nullptr);
     delete pmMainMenu;
     pmMainMenu = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AppWindow;
+class TintWardenApplicationController;
 class MainMenu;
 class MessWertInfoModeless;
 class ApplicationVersion;
@@ -48,6 +49,12 @@ public:
     void InstallInstrument();
     // After each login with the main window up.
     void UserLoggedIn();
+    // After a login that failed with the main window up: the bar and the
+    // panel of no user.
+    void UserLoggedOut();
+    // The controller of the run; null outside Main.
+    TintWardenApplicationController* GetController() const { return pmController; }
+    void SetController(TintWardenApplicationController* pxController) { pmController = pxController; }
 
     AppWindow* GetMainWindow() const { return pmAppWindow.get(); }
     // The menu bar of the user logged in; made anew after each login, it
@@ -75,4 +82,5 @@ private:
     CredentialsProvider amCredentials;
     // Owned by the application, which deletes the bar it replaces.
     MainMenu* pmMainMenu = nullptr;
+    TintWardenApplicationController* pmController = nullptr;
 };

@@ -35,7 +35,12 @@ bool TintWardenApplicationController::Login()
     const CredentialsProvider alAsk =
         amCredentials ? amCredentials : MakeLoginDialogProvider(RegisterTopWindow::GetActiveTopWindow());
     if (!pmUsers->Login("TW", alAsk))
+    {
+        // The old user is logged out: nothing of that user's rights stays offered.
+        if (pmApp)
+            pmApp->UserLoggedOut();
         return false;
+    }
     AccessControl::Install(boost::make_shared<UserAccessControl>(pmUsers));
     if (pmApp && pmApp->GetMainWindow())
     {

@@ -9,7 +9,23 @@
 namespace
 {
 constexpr int OPEN_JOB_HELP_ID = 35;
+constexpr int MANAGE_JOBS_HELP_ID = 57;
 } // namespace
+
+void DialogEditors::ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions,
+                               const boost::shared_ptr<Kunde>& rxCustomer, const MeasuringCondition& rxCondition)
+{
+    JobDBModel alModel;
+    alModel.SetWindowName(TextSegment("DBMenuTitel")[0].ToStdString());
+    alModel.SetHelpId(MANAGE_JOBS_HELP_ID, std::string());
+    alModel.SetSelectionMode(0);
+    for (int alId : rxFunctions)
+        alModel.EnableFunction(alId);
+    if (rxCustomer)
+        alModel.InitCustomerFilter(rxCustomer);
+    SelectAuftrag alDialog(pxParent, alModel, rxCondition);
+    alDialog.ExecuteView();
+}
 
 bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>& rxChosen)
 {

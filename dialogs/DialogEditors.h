@@ -10,4 +10,6 @@ public:
     // The job card index choosing the job to open: the jobs of the current
     // customer's entry (or the one stored); the caller opens the first.
     bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
+    void ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>& rxCustomer,
+                    const MeasuringCondition& rxCondition) override;
 };

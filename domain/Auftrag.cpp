@@ -495,14 +495,14 @@ void Auftrag::FilterSerie(Serie& rxSerie, const FilterData& rxFilter) const
             break;
         case F_FromNrToNr:
             alMin = int(std::max<int64_t>(int64_t(rxFilter.FromNr) - 1, 0));
-            alMax = uint32_t(rxFilter.ToNr - 1) >= alLast ? int(alLast) : int(rxFilter.ToNr - 1);
+            // Signed: a to-number of 0 leaves the range empty.
+            alMax = int(std::min<int64_t>(int64_t(rxFilter.ToNr) - 1, int64_t(alLast)));
             break;
         case F_PlusMinus:
         {
             const int64_t alCur = rxSerie.GetCurSamplePos();
             alMin = int(std::max<int64_t>(alCur - rxFilter.PlusMinus, 0));
-            const uint32_t alUpper = uint32_t(alCur + rxFilter.PlusMinus);
-            alMax = alUpper >= alLast ? int(alLast) : int(alUpper);
+            alMax = int(std::min<int64_t>(alCur + rxFilter.PlusMinus, int64_t(alLast)));
             break;
         }
         case F_Today:

@@ -11,6 +11,7 @@ class objectId;
 class Serie;
 class Kunde;
 class Gruppe;
+class MeasuringCondition;
 class Standard;
 class String;
 class Window;
@@ -30,6 +31,12 @@ public:
 
     // The job card index: the chosen job identities; false when cancelled.
     virtual bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>&) { return false; }
+    // The job card index for managing jobs with the select functions given,
+    // filtered to the customer when there is one; new jobs get the condition.
+    virtual void ManageJobs(Window*, const std::vector<int>& /*functions*/, const boost::shared_ptr<Kunde>&,
+                            const MeasuringCondition&)
+    {
+    }
     // The job edit dialog with its help id, shown read-only when asked; the
     // job changes only when the user accepts.
     virtual bool EditJob(Window*, const String& /*title*/, int /*helpId*/, bool /*readOnly*/, Auftrag&) { return false; }

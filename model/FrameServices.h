@@ -50,6 +50,12 @@ public:
     // A job menu item that is no recent job, run by the current main menu.
     virtual void DispatchJobMenuItem(int) {}
 
+    // Logs a user in again; the menu bar and panel follow the user, or no
+    // user when the login failed. False then.
+    virtual bool ChangeUser() { return false; }
+    // The About box; with the build stamp first when asked.
+    virtual void ShowAboutBox(bool /*buildStamp*/) {}
+
     static FrameServices& Get();
     // An empty pointer restores the default.
     static void Install(const boost::shared_ptr<FrameServices>& rxServices);

@@ -1,5 +1,7 @@
 #include "model/ModelAppServices.h"
 
+#include "domain/GrundEinstellung.h"
+
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
@@ -30,4 +32,18 @@ double ModelAppServices::CurrentCheckFactor()
 {
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
     return plJob ? plJob->GetEinstellung().GetCheckFactor() : 1.0;
+}
+
+ModelAppServices::ModelAppServices(TintWardenModel& rxModel) : rmModel(rxModel) {}
+
+ModelAppServices::~ModelAppServices() = default;
+
+GrundEinstellung* ModelAppServices::GetGrundEinstellung()
+{
+    if (!pmBasics)
+    {
+        pmBasics = std::make_unique<GrundEinstellung>();
+        pmBasics->LoadFromConfig();
+    }
+    return pmBasics.get();
 }

@@ -6,12 +6,16 @@
 
 #include "domain/AppServices.h"
 
+#include <memory>
+
+class GrundEinstellung;
 class TintWardenModel;
 
 class ModelAppServices : public AppServices
 {
 public:
-    explicit ModelAppServices(TintWardenModel& rxModel) : rmModel(rxModel) {}
+    explicit ModelAppServices(TintWardenModel& rxModel);
+    ~ModelAppServices() override;
 
     boost::shared_ptr<Auftrag> GetCurrentJob() override;
     boost::shared_ptr<AuftragId> GetCurrentJobId() override;
@@ -19,10 +23,13 @@ public:
     void SetCurrentCustomer(boost::shared_ptr<Kunde> rxCustomer) override { pmCustomer = rxCustomer; }
     void CloseJob() override;
     double CurrentCheckFactor() override;
+    // The basic settings, read from the user configuration at first use.
+    GrundEinstellung* GetGrundEinstellung() override;
 
 protected:
     TintWardenModel& rmModel;
 
 private:
     boost::shared_ptr<Kunde> pmCustomer;
+    std::unique_ptr<GrundEinstellung> pmBasics;
 };

@@ -49,6 +49,12 @@ String ActualFilterClass::GetDisplayName() const
     return alFound == DisplayNames().end() ? String() : alFound->second;
 }
 
+String ActualFilterClass::GetShownName() const
+{
+    const String alShown = GetDisplayName();
+    return alShown.IsEmpty() ? GetText() : alShown;
+}
+
 void ActualFilterClass::SetDisplayFilterName(ValueFilterType axType, const String& rxName)
 {
     DisplayNames()[axType] = rxName;

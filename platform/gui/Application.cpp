@@ -351,6 +351,12 @@ void Application::ChangeAppMenu(MenuBar* pxMenuBar)
 
 MenuBar* Application::GetAppMenu() { return pgAppMenu; }
 
+bool Application::IsCtrlAltDown()
+{
+    const Qt::KeyboardModifiers alHeld = QGuiApplication::queryKeyboardModifiers();
+    return alHeld.testFlag(Qt::ControlModifier) && alHeld.testFlag(Qt::AltModifier);
+}
+
 void Application::InsertAccel(Accelerator* pxAccel, uint16_t)
 {
     if (!pxAccel || std::find(agAccelerators.begin(), agAccelerators.end(), pxAccel) != agAccelerators.end())

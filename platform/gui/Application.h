@@ -45,6 +45,8 @@ public:
     // The busy state (wait cursor); calls nest, a surplus false is ignored.
     static void Wait(bool axWait);
     static bool IsWait();
+    // Whether the Ctrl and the Alt key are both held down now.
+    static bool IsCtrlAltDown();
     static void PostUserEvent(unsigned long axEvent, void* pxData = nullptr);
 
     // The first work window without a parent.

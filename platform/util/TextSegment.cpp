@@ -108,6 +108,11 @@ TextSegment::TextSegment(const String& rxName) : amName(rxName)
         pmTexts = alIt->second;
 }
 
+int TextSegment::GetEntryCount() const
+{
+    return pmTexts && !pmTexts->empty() ? pmTexts->rbegin()->first + 1 : 0;
+}
+
 String TextSegment::operator[](int axIndex) const
 {
     if (pmTexts)

@@ -29,6 +29,8 @@ public:
 
     // Text n of the segment; a missing segment or text gives "" and a log line.
     String operator[](int axIndex) const;
+    // The highest entry number plus one; 0 for a segment without entries.
+    int GetEntryCount() const;
     const String& GetName() const { return amName; }
 
 private:

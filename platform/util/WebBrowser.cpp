@@ -23,6 +23,8 @@ bool StartsWith(const std::string& rxText, const char* pxPrefix)
 }
 } // namespace
 
+String WebBrowser::GetDefaultURL() { return String(cgHomePage); }
+
 String WebBrowser::GetURL(int axNumber)
 {
     if (axNumber != 1)

@@ -19,6 +19,8 @@ public:
     // Address 1 is the program's home page ("URL"/"Home" of tintward.ini,
     // the built-in one when that is empty); other numbers have none.
     static String GetURL(int axNumber);
+    // The built-in home page.
+    static String GetDefaultURL();
     // False (and logged) for an address that is refused or cannot be opened.
     static bool OpenURL(const String& rxURL);
     // Whether the address may be opened: "http://" or "https://" followed by

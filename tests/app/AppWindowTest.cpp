@@ -137,7 +137,7 @@ TEST_F(AppWindowTest, TheBarStandsAboveTheWindowAndAReplacedBarIsDeletedLater)
     ASSERT_EQ(plQtBar->actions().size(), 8);
     EXPECT_EQ(plQtBar->actions()[2]->text().toStdString(), "&Job");
     EXPECT_TRUE(plQtBar->actions()[2]->isEnabled());
-    EXPECT_FALSE(plQtBar->actions()[0]->isEnabled());
+    EXPECT_TRUE(plQtBar->actions()[0]->isEnabled());
     EXPECT_FALSE(GrabPicture(*pmWindow, "main-window-menu-bar").empty());
     // The job menu as it opens with no job.
     QMenu* plJobMenu = plQtBar->actions()[2]->menu();

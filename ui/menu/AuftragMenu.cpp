@@ -21,10 +21,10 @@
 
 namespace
 {
-// Items whose commands come later: new job, edit, activation, QuickCompare
-// and its store, new job from CxF.
-constexpr std::array<uint16_t, 6> cgPending{AuftragMenu::NewJob,       AuftragMenu::EditJob,
-                                            AuftragMenu::Activation,   AuftragMenu::QuickCompare,
+// Items whose commands come later: new job, edit, QuickCompare and its
+// store, new job from CxF.
+constexpr std::array<uint16_t, 5> cgPending{AuftragMenu::NewJob,       AuftragMenu::EditJob,
+                                            AuftragMenu::QuickCompare,
                                             AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare};
 
 bool PrinterIsPrinting()

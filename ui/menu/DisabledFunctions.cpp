@@ -22,3 +22,10 @@ unsigned short DisabledFunctions::ReadModifyJob()
 {
     return static_cast<unsigned short>(Read("ModifyJob"));
 }
+
+bool DisabledFunctions::IsOffered(const std::string& rxKey)
+{
+    const long alBits = Read(rxKey) & 0xFF;
+    Write(rxKey, alBits);
+    return alBits == 0;
+}

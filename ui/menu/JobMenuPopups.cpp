@@ -68,8 +68,6 @@ SampleMenu::SampleMenu()
         InsertItem(DeleteFromTo, amTexts[4]);
     }
     InsertItem(Filter, amTexts[5]);
-    // The measurement filter dialog is not built yet.
-    EnableItem(Filter, false);
     if (DisabledFunctions::Read("DeleteSample") != 0)
         for (uint16_t alId : {DeleteCurrent, DeleteLast, DeleteFromTo})
             EnableItem(alId, false);

@@ -10,6 +10,13 @@
 #include <memory>
 
 class AuftragMenu;
+class CxFMenu;
+class DatabaseMenu;
+class EditMenu;
+class FileMenu;
+class HelpMenu;
+class SettingsMenu;
+class WindowMenu;
 
 class MainMenu : public MenuBar
 {
@@ -20,11 +27,25 @@ public:
     ~MainMenu() override;
 
     AuftragMenu& GetAuftragMenu() { return *pmAuftragMenu; }
-    // Enables the entries whose popups are built.
+    FileMenu& GetFileMenu() { return *pmFileMenu; }
+    EditMenu& GetEditMenu() { return *pmEditMenu; }
+    CxFMenu& GetCxFMenu() { return *pmCxFMenu; }
+    DatabaseMenu& GetDatabaseMenu() { return *pmDatabaseMenu; }
+    SettingsMenu& GetSettingsMenu() { return *pmSettingsMenu; }
+    WindowMenu& GetWindowMenu() { return *pmWindowMenu; }
+    HelpMenu& GetHelpMenu() { return *pmHelpMenu; }
+    // Enables every entry of the bar.
     void EnableEntries();
 
 private:
     TextSegment amSharedTexts{String("SharedMenuBar")};
     TextSegment amTexts{String("MenuBar")};
+    std::unique_ptr<FileMenu> pmFileMenu;
+    std::unique_ptr<EditMenu> pmEditMenu;
     std::unique_ptr<AuftragMenu> pmAuftragMenu;
+    std::unique_ptr<CxFMenu> pmCxFMenu;
+    std::unique_ptr<DatabaseMenu> pmDatabaseMenu;
+    std::unique_ptr<SettingsMenu> pmSettingsMenu;
+    std::unique_ptr<WindowMenu> pmWindowMenu;
+    std::unique_ptr<HelpMenu> pmHelpMenu;
 };

@@ -41,7 +41,7 @@ enum PanelButton : uint16_t
 };
 
 // Buttons whose commands come with later dialogs: present, never enabled.
-constexpr uint16_t cgNotYetBuilt[] = {NewJob, EditJob, Filter, QuickCompare};
+constexpr uint16_t cgNotYetBuilt[] = {NewJob, EditJob, QuickCompare};
 
 String Without(String axText, const char* pxChars)
 {
@@ -210,6 +210,9 @@ long ControlPannel::ButtonHdl(void* pxButton)
         break;
     case Measure:
         rlJobs.MeasureSample();
+        break;
+    case Filter:
+        rlJobs.EditMeasurementFilter();
         break;
     case HueRelayMeasure:
         rlJobs.MeasureFromHueRelay();

@@ -127,8 +127,6 @@ void NavigationControl::CreateButtons()
     {
         AddFamilyButton(amModeBar, DisplaysButton, 1049, WithoutMnemonic(TextSegment(String("JobMenu"))[7]));
         AddFamilyButton(amModeBar, PresetsButton, 1060, TextSegment(String("Presets"))[1]);
-        // The display activation comes with the settings dialogs.
-        amModeBar.EnableButton(DisplaysButton, false);
     }
     const struct
     {
@@ -196,6 +194,8 @@ long NavigationControl::ModeButtonHdl(void* pxButton)
         WaitHandler alWait;
         JobHandler::Instance().SetViewMode(alId == JobModeButton ? 0 : 1);
     }
+    else if (alId == DisplaysButton)
+        JobHandler::Instance().ShowSeriesDisplayActivation();
     else if (alId == PresetsButton)
     {
         ManagePresetsDialog alDialog(GetParent() ? GetParent()->GetParent() : nullptr);

@@ -3,6 +3,7 @@
 // commands that throw.
 
 #include "JobHandlerFixture.h"
+#include "MenuTestSupport.h"
 
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAuftrag.h"
@@ -38,36 +39,6 @@
 
 namespace
 {
-class GrantedRights : public AccessControl
-{
-public:
-    explicit GrantedRights(std::set<std::string> axRights) : amRights(std::move(axRights)) {}
-    bool IsActive() const override { return true; }
-    bool UserHasAccessRight(const std::string& rxRight) const override { return amRights.count(rxRight) > 0; }
-
-private:
-    std::set<std::string> amRights;
-};
-
-// The ids in order, "-" for a separator.
-std::vector<std::string> Items(const Menu& rxMenu)
-{
-    std::vector<std::string> alItems;
-    for (uint16_t p = 0; p < rxMenu.GetItemCount(); ++p)
-        alItems.push_back(rxMenu.GetItemType(p) == MENUITEM_SEPARATOR ? "-" : std::to_string(rxMenu.GetItemId(p)));
-    return alItems;
-}
-
-String Key(const char* pxKey)
-{
-    return UserConfig::Instance()->ReadKey(String("DisabledFunctions"), String(pxKey), String("missing"));
-}
-
-void SetKey(const char* pxKey, const char* pxValue)
-{
-    UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String(pxKey), String(pxValue));
-}
-
 // A frame whose print commands can throw or choose another print command
 // while they run, as a nested event loop would.
 class PrintFrame : public RecordingFrame
@@ -166,13 +137,12 @@ TEST_F(JobMenuTest, ItemsFollowTheUsersRights)
     }
 }
 
-TEST_F(JobMenuTest, TheBarEnablesOnlyTheJobEntryAndTheTextsComeFromTheLanguageFile)
+TEST_F(JobMenuTest, TheBarEnablesEveryEntryAndTheTextsComeFromTheLanguageFile)
 {
     MainMenu alBar;
     alBar.EnableEntries();
-    for (uint16_t alId : {1, 7, 8, 3, 4, 5, 6})
-        EXPECT_FALSE(alBar.IsItemEnabled(alId)) << alId;
-    EXPECT_TRUE(alBar.IsItemEnabled(MainMenu::Job));
+    for (uint16_t alId : {1, 7, 2, 8, 3, 4, 5, 6})
+        EXPECT_TRUE(alBar.IsItemEnabled(alId)) << alId;
     EXPECT_EQ(alBar.GetItemText(MainMenu::CxF), String("CxF"));
     AuftragMenu& rlMenu = alBar.GetAuftragMenu();
     EXPECT_EQ(rlMenu.GetAccelKey(AuftragMenu::EditJob).GetFullCode(), KEY_F1 + 3);
@@ -230,7 +200,7 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
     for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Print})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
     // Their commands come later.
-    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::EditJob, AuftragMenu::Activation,
+    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::EditJob,
                           AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare})
         EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
     EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::RepeatJob));

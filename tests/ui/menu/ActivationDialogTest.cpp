@@ -1,0 +1,99 @@
+// The series and display activation: the checks from the job's records,
+// OK handing series, displays and mode to the model, the page buttons and
+// the check list's clicks.
+
+#include "JobHandlerFixture.h"
+
+#include "domain/Auftrag.h"
+#include "domain/OpenWindow.h"
+#include "domain/Serie.h"
+#include "model/TintWardenModel.h"
+#include "platform/gui/WorkWindow.h"
+#include "tests/platform/util/ui/UiTest.h"
+#include "ui/settings/MyModalDialogSADIAG.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+class ActivationDialogTest : public JobHandlerTest
+{
+protected:
+    static std::vector<int> Series(const Auftrag::WindowList& rxRecords)
+    {
+        std::vector<int> alSeries;
+        for (const auto& rlRecord : rxRecords)
+            alSeries.push_back(rlRecord->GetSeriePos());
+        return alSeries;
+    }
+};
+} // namespace
+
+TEST_F(ActivationDialogTest, TheRecordsSeriesAreCheckedAndHandedBack)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1, 1, 1});
+    plJob->ClearJobModeWindows();
+    plJob->SetEditingMode(AuftragModus);
+    for (int alPos : {0, 2})
+        plJob->AddJobModeWindow(plJob->GetCurrentDisplay(), alPos);
+    MyModalDialogSADIAG alDialog(nullptr, *pmModel);
+    CheckListBox<ListBox>& rlList = alDialog.GetSeriesPane().GetList();
+    EXPECT_TRUE(rlList.IsChecked(0));
+    EXPECT_FALSE(rlList.IsChecked(1));
+    EXPECT_TRUE(rlList.IsChecked(2));
+    EXPECT_TRUE(alDialog.GetJobModeButton().IsChecked());
+    EXPECT_FALSE(GrabPicture(alDialog, "activation-dialog").empty());
+    std::vector<int> alChecked;
+    alDialog.GetSeriesPane().GetCheckedSeries(alChecked);
+    EXPECT_EQ(alChecked, (std::vector<int>{0, 2}));
+    alDialog.OkButtonHdl(nullptr);
+    EXPECT_EQ(Series(plJob->GetOpenWindows(false)), (std::vector<int>{0, 2}));
+    EXPECT_EQ(int(plJob->GetEditingMode()), 0);
+}
+
+TEST_F(ActivationDialogTest, SwitchingTheModeAloneChangesTheJobsMode)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1});
+    plJob->SetEditingMode(AuftragModus);
+    MyModalDialogSADIAG alDialog(nullptr, *pmModel);
+    alDialog.GetSeriesModeButton().Check();
+    alDialog.SeriesModeClickHdl(nullptr);
+    EXPECT_FALSE(alDialog.GetJobModeButton().IsChecked());
+    alDialog.OkButtonHdl(nullptr);
+    EXPECT_EQ(int(plJob->GetEditingMode()), 1);
+}
+
+TEST_F(ActivationDialogTest, TwentyFiveSeriesPageForwardAndBack)
+{
+    OpenJobWithSamples("A", std::vector<int>(25, 0));
+    MyModalDialogSADIAG alDialog(nullptr, *pmModel);
+    alDialog.Show();
+    MyWindowSACTWIN& rlPane = alDialog.GetSeriesPane();
+    EXPECT_TRUE(rlPane.GetNextButton().IsVisible());
+    EXPECT_TRUE(rlPane.GetNextButton().IsEnabled());
+    EXPECT_FALSE(rlPane.GetPreviousButton().IsEnabled());
+    rlPane.NextPageHdl(nullptr);
+    EXPECT_FALSE(rlPane.GetNextButton().IsEnabled());
+    EXPECT_TRUE(rlPane.GetPreviousButton().IsEnabled());
+    rlPane.PreviousPageHdl(nullptr);
+    EXPECT_TRUE(rlPane.GetNextButton().IsEnabled());
+    EXPECT_FALSE(rlPane.GetPreviousButton().IsEnabled());
+}
+
+TEST_F(ActivationDialogTest, AClickOnTheMarkTogglesAndOnTheTextOnlySelects)
+{
+    WorkWindow alHost(nullptr);
+    CheckListBox<ListBox> alList(&alHost, WinBits(5));
+    for (int i = 0; i < 3; ++i)
+        alList.InsertEntry(i, String("Series ") + String(std::to_string(i)), i == 1);
+    alList.SelectEntryPos(2);
+    alList.MouseButtonUp(MouseEvent(Point(14, 5)));
+    EXPECT_TRUE(alList.IsChecked(2));
+    EXPECT_EQ(alList.GetSelectEntryPos(), 2);
+    alList.MouseButtonUp(MouseEvent(Point(40, 5)));
+    EXPECT_TRUE(alList.IsChecked(2)) << "the text only selects";
+    alList.SetCheck(1, false);
+    EXPECT_FALSE(alList.IsChecked(1));
+    EXPECT_EQ(alList.GetEntryCount(), 3);
+    EXPECT_FALSE(alList.IsChecked(7));
+}

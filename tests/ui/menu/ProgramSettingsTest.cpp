@@ -1,0 +1,68 @@
+// The program settings: the lists from their keys (the method's default its
+// second entry), OK writing all four keys and the ICC flag, Cancel none, and
+// a stored position outside the entries kept as read.
+
+#include "JobHandlerFixture.h"
+
+#include "platform/util/UserConfig.h"
+#include "tests/platform/util/ui/UiTest.h"
+#include "ui/settings/ProgrammEinstellungen.h"
+
+namespace
+{
+const char* const cgKeys[][2] = {
+    {"Density", "Substrate"}, {"DyeStrength", "Color"}, {"DyeStrength", "Method"}, {"DyeStrength", "Substrate"}};
+
+class ProgramSettingsTest : public JobHandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        JobHandlerTest::SetUp();
+        for (const char* plGroup : {"Density", "DyeStrength", "ICC"})
+            UserConfig::Instance()->EmptyGroup(String(plGroup));
+    }
+    static String Stored(int axKey)
+    {
+        return UserConfig::Instance()->ReadKey(String(cgKeys[axKey][0]), String(cgKeys[axKey][1]), String("missing"));
+    }
+};
+} // namespace
+
+TEST_F(ProgramSettingsTest, AnEmptyConfigurationShowsTheDefaultsAndOkWritesAllFourKeys)
+{
+    ProgrammEinstellungen alDialog(nullptr);
+    const uint16_t alShown[] = {0, 0, 1, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(alDialog.GetList(ProgrammEinstellungen::List(i)).GetSelectEntryPos(), alShown[i]) << i;
+        EXPECT_EQ(Stored(i), String("missing"));
+    }
+    EXPECT_FALSE(alDialog.GetIccBox().IsEnabled()) << "no profile is valid";
+    EXPECT_EQ(alDialog.GetIccBox().GetText(), String("ICC"));
+    EXPECT_FALSE(GrabPicture(alDialog, "program-settings").empty());
+    alDialog.GetList(ProgrammEinstellungen::Colorant).SelectEntryPos(1);
+    alDialog.OkHdl(nullptr);
+    const char* const alWritten[] = {"0", "1", "1", "0"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Stored(i), String(alWritten[i])) << i;
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(String("ICC"), String("Enabled"), String("missing")), String("0"));
+}
+
+TEST_F(ProgramSettingsTest, CancelStoresNothingAndAPositionOutsideTheEntriesIsKeptAsRead)
+{
+    UserConfig::Instance()->WriteKey(String("DyeStrength"), String("Method"), String("7"));
+    UserConfig::Instance()->WriteKey(String("ICC"), String("Enabled"), String("1"));
+    {
+        ProgrammEinstellungen alDialog(nullptr);
+        alDialog.GetList(ProgrammEinstellungen::Colorant).SelectEntryPos(1);
+        alDialog.CancelHdl(nullptr);
+    }
+    EXPECT_EQ(Stored(1), String("missing"));
+    ProgrammEinstellungen alDialog(nullptr);
+    EXPECT_EQ(alDialog.GetList(ProgrammEinstellungen::Method).GetSelectEntryPos(), LISTBOX_ENTRY_NOTFOUND);
+    EXPECT_TRUE(alDialog.GetIccBox().IsChecked()) << "disabled, but showing the flag";
+    alDialog.OkHdl(nullptr);
+    EXPECT_EQ(Stored(2), String("7"));
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(String("ICC"), String("Enabled"), String("missing")), String("1"));
+}

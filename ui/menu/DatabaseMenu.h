@@ -1,0 +1,25 @@
+#pragma once
+// The database menu: switching the database and the card indexes of jobs,
+// standards and customers. Each item has its "DisabledFunctions" key.
+
+#include "platform/util/TextSegment.h"
+#include "platform/util/ui/TORVELMenu.h"
+
+#include <cstdint>
+#include <vector>
+
+class DatabaseMenu : public TORVELMenu
+{
+public:
+    enum : uint16_t { Jobs = 1, Standards = 2, Customers = 4, Switch = 5 };
+
+    DatabaseMenu();
+    ~DatabaseMenu() override;
+    long SelectHdl(void* pxMenu);
+
+    // The job card index's functions: managing (5), then one per right the user holds.
+    static std::vector<int> JobFunctions();
+
+private:
+    TextSegment amTexts{String("DatabaseMenu")};
+};
