@@ -19,6 +19,9 @@ public:
     void SetCurrentCustomer(boost::shared_ptr<Kunde> rxCustomer) override { pmCustomer = rxCustomer; }
     void CloseJob() override;
     double CurrentCheckFactor() override;
+    // The job setup wizard, its customer preset when one is given.
+    boost::shared_ptr<AuftragId> CreateJobByWizard(const MeasuringCondition& rxCondition,
+                                                   const boost::shared_ptr<Kunde>& rxCustomer) override;
 
 protected:
     TintWardenModel& rmModel;

@@ -225,8 +225,20 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
     // Their commands come later.
     for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::RepeatJob, AuftragMenu::EditJob, AuftragMenu::Activation,
-                          AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare})
+                          AuftragMenu::NewJobFromCxF})
         EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
+    // QuickCompare is offered; storing its job only while there is one.
+    EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(alMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    alMenu.UpdateQuickCompareItems();
+    EXPECT_TRUE(alMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+    pmModel->CloseJob();
+    alMenu.UpdateQuickCompareItems();
+    EXPECT_FALSE(alMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
 
     OpenJobWithSamples("A", {1});
     alMenu.Activate();
