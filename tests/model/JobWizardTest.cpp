@@ -28,6 +28,7 @@
 #include "platform/util/UserConfig.h"
 #include "platform/wizard/CxFDataView.h"
 #include "platform/wizard/CxFPaletteSelectionStep.h"
+#include "platform/wizard/CxFSelectionStep.h"
 #include "platform/wizard/MeasurementStep.h"
 #include "platform/wizard/ObjectInfoEntryStep.h"
 #include "tests/platform/util/ui/UiTest.h"
@@ -552,4 +553,39 @@ TEST_F(JobWizardTest, TheConditionEditorIsCentredAndItsFilterFixedOnlyWhenAsked)
     alStep.Show(alPage, Rectangle(Point(0, 10), Size(700, 250)));
     EXPECT_TRUE(alStep.GetEditor()->IsPhysicalFilterFixed());
     EXPECT_EQ(alStep.GetEditor()->GetData(), alCondition) << "built from the condition accepted last";
+}
+
+TEST_F(JobWizardTest, AQuickCompareStandardFromACxFFileNeedsTheJobsFilter)
+{
+    const std::string alFolder = amFolder.File("qc");
+    std::filesystem::create_directories(alFolder);
+    WriteCxF(alFolder + "/Q.cxf", {{"Standard Palette", {{"Polarised", "PolFilter"}, {"Plain", "NoFilter"}}}});
+    QuickCompareSetupWizard alModel{MeasuringCondition()};
+    Wizard alWizard(alModel);
+    InWizard([&](Wizard& rxWizard) {
+        rxWizard.GetNextButton().Click();
+        ASSERT_TRUE(alModel.HasTemporaryCondition()) << "the chosen condition is in effect";
+        Choose(*CurrentStep<MeasurementStep>(rxWizard)->GetSourceList(), {3});
+        EXPECT_TRUE(rxWizard.GetNextButton().IsEnabled()) << "the CxF step follows";
+        EXPECT_FALSE(rxWizard.GetFinishButton().IsEnabled());
+        rxWizard.GetNextButton().Click();
+        auto* plStep = CurrentStep<CxFSelectionStep>(rxWizard);
+        ASSERT_TRUE(plStep);
+        plStep->SetFile(alFolder + "/Q.cxf");
+        Choose(plStep->GetDataView()->GetObjectList(), {0});
+        EXPECT_FALSE(GrabPicture(rxWizard, "CxFSelectionStep").empty());
+        // The polarised colour is refused with the reason.
+        pmBoxes->Expect(RET_OK);
+        rxWizard.GetFinishButton().Click();
+        ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+        EXPECT_NE(pmBoxes->Shown()[0].amText.ToStdString().find(ActualFilterClass(PolFilter).GetShownName().ToStdString()),
+                  std::string::npos);
+        Choose(plStep->GetDataView()->GetObjectList(), {1});
+        rxWizard.GetFinishButton().Click();
+    });
+    ASSERT_TRUE(alWizard.Run());
+    EXPECT_FALSE(alModel.HasTemporaryCondition()) << "ended by Finish";
+    ASSERT_TRUE(alModel.GetJob());
+    ASSERT_EQ(alModel.GetJob()->GetNrOfSeries(), 1);
+    EXPECT_EQ(alModel.GetJob()->GetSeries()[0]->GetBezeichnung().ToStdString(), "Plain");
 }
