@@ -47,12 +47,6 @@ std::string IllumName(const IllumClass& rxIllum)
     return (plIlluminant ? plIlluminant : pellucor::cmetry::IlluminantRepository::GetDefault())->GetName();
 }
 
-// A copy of the basic settings, without database identity.
-Einstellung BasicSettings()
-{
-    const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
-    return plBasics ? Einstellung(plBasics->GetEinstellung()) : Einstellung();
-}
 } // namespace
 
 WizardCxFObject::WizardCxFObject(const std::string& rxPath) : amPath(rxPath)
@@ -102,14 +96,7 @@ boost::shared_ptr<Kunde> JobSetupWizard::GetCustomer() const
 
 String JobSetupWizard::GetProposedJobName() const { return amJobInfo.GetBezeichnung(); }
 
-void JobSetupWizard::PrepareJobInfo()
-{
-    JobQuery alQuery;
-    if (const boost::shared_ptr<Kunde> plCustomer = GetCustomer())
-        alQuery.SetCustomer(*plCustomer);
-    amJobInfo.SetBezeichnung(GetProposedJobName());
-    MakeJobNameUnique(amJobInfo, alQuery);
-}
+void JobSetupWizard::PrepareJobInfo() { ProposeJobName(amJobInfo, GetProposedJobName(), GetCustomer()); }
 
 void JobSetupWizard::SetPhysicalFilter(const ActualFilterClass& rxFilter)
 {
@@ -122,7 +109,7 @@ void JobSetupWizard::SetPhysicalFilter(const ActualFilterClass& rxFilter)
 
 bool JobSetupWizard::Finish()
 {
-    const Einstellung alSettings = BasicSettings();
+    const Einstellung alSettings = CopyOfBasicSettings();
     pmJobId = boost::make_shared<AuftragId>(alSettings, amMeasuringCondition, GetCustomer());
     const boost::shared_ptr<Auftrag> plJob = pmJobId->GetAuftrag();
     // The series come first, so that a job from a CxF file opens with windows.
@@ -210,6 +197,21 @@ bool CxFJobSetupWizard::Finish()
             });
     }
     return JobSetupWizard::Finish();
+}
+
+Einstellung CopyOfBasicSettings()
+{
+    const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
+    return plBasics ? Einstellung(plBasics->GetEinstellung()) : Einstellung();
+}
+
+void ProposeJobName(objectId& rxObject, const String& rxProposed, const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    JobQuery alQuery;
+    if (rxCustomer)
+        alQuery.SetCustomer(*rxCustomer);
+    rxObject.SetBezeichnung(rxProposed);
+    MakeJobNameUnique(rxObject, alQuery);
 }
 
 void MakeJobNameUnique(objectId& rxObject, JobQuery& rxQuery)

@@ -21,6 +21,7 @@
 class ActualFilterClass;
 class Auftrag;
 class AuftragId;
+class Einstellung;
 class JobQuery;
 
 // One CxF file in the file step; never stored.
@@ -101,6 +102,12 @@ private:
     bool amAllowLabValues = false;
 };
 
+// A copy of the basic settings, without database identity (the default
+// settings before start-up made them).
+Einstellung CopyOfBasicSettings();
+// The proposed designation, made unique among the customer's jobs (all
+// jobs without a customer).
+void ProposeJobName(objectId& rxObject, const String& rxProposed, const boost::shared_ptr<Kunde>& rxCustomer);
 // Gives the object's designation the suffix " (n)", n = 2, 3, ..., until no
 // job of the query (and of the object's owner group) bears it.
 void MakeJobNameUnique(objectId& rxObject, JobQuery& rxQuery);

@@ -1,10 +1,7 @@
 #include "model/QuickCompareWizards.h"
 
-#include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/Einstellung.h"
-#include "domain/GrundEinstellung.h"
-#include "domain/JobQuery.h"
 #include "domain/Serie.h"
 #include "domain/TolSet.h"
 #include "model/JobSetupWizard.h"
@@ -71,9 +68,7 @@ void QuickCompareSetupWizard::OnConditionsChosen()
 
 bool QuickCompareSetupWizard::Finish()
 {
-    const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
-    const Einstellung alSettings = plBasics ? Einstellung(plBasics->GetEinstellung()) : Einstellung();
-    pmJob = boost::make_shared<Auftrag>(alSettings, amMeasuringCondition);
+    pmJob = boost::make_shared<Auftrag>(CopyOfBasicSettings(), amMeasuringCondition);
     const boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(amStandard);
     if (plSerie->GetBezeichnung().IsEmpty())
     {
@@ -114,14 +109,7 @@ boost::shared_ptr<Kunde> QuickCompareStoreWizard::GetCustomer() const
     return alChosen.empty() ? boost::shared_ptr<Kunde>() : alChosen.front();
 }
 
-void QuickCompareStoreWizard::PrepareJobInfo()
-{
-    JobQuery alQuery;
-    if (const boost::shared_ptr<Kunde> plCustomer = GetCustomer())
-        alQuery.SetCustomer(*plCustomer);
-    amJobInfo.SetBezeichnung(String());
-    MakeJobNameUnique(amJobInfo, alQuery);
-}
+void QuickCompareStoreWizard::PrepareJobInfo() { ProposeJobName(amJobInfo, String(), GetCustomer()); }
 
 bool QuickCompareStoreWizard::Finish()
 {

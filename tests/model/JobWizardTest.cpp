@@ -31,6 +31,7 @@
 #include "platform/wizard/CxFSelectionStep.h"
 #include "platform/wizard/MeasurementStep.h"
 #include "platform/wizard/ObjectInfoEntryStep.h"
+#include "tests/platform/cxf/TestCxFFile.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
@@ -107,42 +108,6 @@ void Choose(ListBox& rxList, std::initializer_list<uint16_t> axPositions)
     for (uint16_t alPos : axPositions)
         rxList.SelectEntryPos(alPos);
     rxList.Select();
-}
-
-struct Colour
-{
-    const char* pmName;
-    const char* pmFilter;
-};
-
-// A CxF3 file of palettes of spectral colours (flat spectra) and the lone
-// L*a*b* colour "Lab only" under F11/2° in the palette "Lab".
-void WriteCxF(const std::string& rxPath, const std::vector<std::pair<std::string, std::vector<Colour>>>& rxPalettes)
-{
-    const boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
-    for (const auto& [rlPalette, rlColours] : rxPalettes)
-    {
-        std::vector<boost::shared_ptr<CxF3Object>> alMembers;
-        for (const Colour& rlColour : rlColours)
-        {
-            auto plSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
-            plSpecification->SetFilter(rlColour.pmFilter);
-            const bool alLab = rlPalette == "Lab";
-            plSpecification->SetIlluminant(alLab ? "F11" : "D50");
-            plSpecification->SetObserver(alLab ? "TwoDeg" : "TenDeg");
-            const std::string alId = plDocument->AddColorSpecification(plSpecification, true);
-            auto plObject = CxF3Object::CreateCxFObject();
-            plObject->SetName(rlColour.pmName);
-            if (alLab)
-                plObject->AddColorCIELab({50.0, 20.0, -10.0}, alId, rlColour.pmName);
-            else
-                plObject->AddReflectanceSpectrum(std::vector<double>(36, 0.4), alId, rlColour.pmName);
-            plDocument->AddObject(plObject);
-            alMembers.push_back(plObject);
-        }
-        plDocument->AddPalette(rlPalette, alMembers);
-    }
-    ASSERT_TRUE(plDocument->SaveCxF(rxPath));
 }
 
 class JobWizardTest : public JobHandlerTest
@@ -291,10 +256,10 @@ TEST_F(JobWizardTest, TheCxFWizardTurnsPaletteEntriesIntoSeries)
 {
     const std::string alFolder = amFolder.File("input");
     std::filesystem::create_directories(alFolder);
-    WriteCxF(alFolder + "/Batch 12.cxf", {{"Other", {{"O1", "NoFilter"}}},
+    ASSERT_TRUE(WriteTestCxF(alFolder + "/Batch 12.cxf", {{"Other", {{"O1", "NoFilter"}}},
                                           {CxF3::GetTargetsGroupName(), {{"T1", "NoFilter"}}},
                                           {"Standard Palette",
-                                           {{"Red", "UVCutFilter"}, {"Green", "NoFilter"}, {"Blue", "UVCutFilter"}}}});
+                                           {{"Red", "UVCutFilter"}, {"Green", "NoFilter"}, {"Blue", "UVCutFilter"}}}}));
     std::ofstream(alFolder + "/B.CXF") << "<broken";
     std::ofstream(alFolder + "/c.cxfx") << "";
     SetJobInputFolder(alFolder);
@@ -364,7 +329,7 @@ TEST_F(JobWizardTest, LabEntriesOfAnotherIlluminantAreKeptOrDroppedAsTheUserAnsw
 {
     const std::string alFolder = amFolder.File("lab");
     std::filesystem::create_directories(alFolder);
-    WriteCxF(alFolder + "/L.cxf", {{"Lab", {{"Lab only", "NoFilter"}}}});
+    ASSERT_TRUE(WriteTestCxF(alFolder + "/L.cxf", {{"Lab", {{"Lab only", "NoFilter", true, "F11", "TwoDeg"}}}}));
     SetJobInputFolder(alFolder);
     for (const short alAnswer : {RET_YES, RET_NO})
     {
@@ -559,7 +524,7 @@ TEST_F(JobWizardTest, AQuickCompareStandardFromACxFFileNeedsTheJobsFilter)
 {
     const std::string alFolder = amFolder.File("qc");
     std::filesystem::create_directories(alFolder);
-    WriteCxF(alFolder + "/Q.cxf", {{"Standard Palette", {{"Polarised", "PolFilter"}, {"Plain", "NoFilter"}}}});
+    ASSERT_TRUE(WriteTestCxF(alFolder + "/Q.cxf", {{"Standard Palette", {{"Polarised", "PolFilter"}, {"Plain", "NoFilter"}}}}));
     QuickCompareSetupWizard alModel{MeasuringCondition()};
     Wizard alWizard(alModel);
     InWizard([&](Wizard& rxWizard) {

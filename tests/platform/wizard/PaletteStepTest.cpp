@@ -10,6 +10,7 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/wizard/CxFDataView.h"
 #include "platform/wizard/ObjectRepositorySort.h"
+#include "tests/platform/cxf/TestCxFFile.h"
 #include "tests/platform/objdb/TempDatabase.h"
 #include "tests/platform/util/ui/UiTest.h"
 
@@ -20,13 +21,8 @@
 
 namespace
 {
-struct Colour
-{
-    const char* pmName;
-    const char* pmFilter;
-    bool amLabOnly = false;
-};
-using Palettes = std::vector<std::pair<std::string, std::vector<Colour>>>;
+using Palettes = TestPalettes;
+using Colour = TestColour;
 
 class PaletteStepTest : public UiTest
 {
@@ -40,28 +36,8 @@ protected:
 
     void Write(const Palettes& rxPalettes)
     {
-        const boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
-        for (const auto& [rlName, rlColours] : rxPalettes)
-        {
-            std::vector<boost::shared_ptr<CxF3Object>> alMembers;
-            for (const Colour& rlColour : rlColours)
-            {
-                auto plSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
-                plSpecification->SetFilter(rlColour.pmFilter);
-                const std::string alId = plDocument->AddColorSpecification(plSpecification, true);
-                auto plObject = CxF3Object::CreateCxFObject();
-                plObject->SetName(rlColour.pmName);
-                if (rlColour.amLabOnly)
-                    plObject->AddColorCIELab({60.0, 5.0, 5.0}, alId, rlColour.pmName);
-                else
-                    plObject->AddReflectanceSpectrum(std::vector<double>(36, 0.5), alId, rlColour.pmName);
-                plDocument->AddObject(plObject);
-                alMembers.push_back(plObject);
-            }
-            plDocument->AddPalette(rlName, alMembers);
-        }
         amFile = amFolder.File("test.cxf");
-        ASSERT_TRUE(plDocument->SaveCxF(amFile));
+        ASSERT_TRUE(WriteTestCxF(amFile, rxPalettes));
     }
     void Show() { amStep.Show(amPage, Rectangle(Point(0, 0), Size(400, 300))); }
     ListBox& Objects() { return amStep.GetDataView()->GetObjectList(); }
