@@ -29,6 +29,8 @@
 #include "platform/wizard/CxFDataView.h"
 #include "platform/wizard/CxFPaletteSelectionStep.h"
 #include "platform/wizard/CxFSelectionStep.h"
+#include "platform/wizard/DigitalStandardController.h"
+#include "platform/wizard/MeasurementDialog.h"
 #include "platform/wizard/MeasurementStep.h"
 #include "platform/wizard/ObjectInfoEntryStep.h"
 #include "tests/platform/cxf/TestCxFFile.h"
@@ -553,4 +555,32 @@ TEST_F(JobWizardTest, AQuickCompareStandardFromACxFFileNeedsTheJobsFilter)
     ASSERT_TRUE(alModel.GetJob());
     ASSERT_EQ(alModel.GetJob()->GetNrOfSeries(), 1);
     EXPECT_EQ(alModel.GetJob()->GetSeries()[0]->GetBezeichnung().ToStdString(), "Plain");
+}
+
+TEST_F(JobWizardTest, TheMeasurementDialogMeasuresOnlyFromTheSourcesGiven)
+{
+    const TPtMesswert alPreset = LabMeasurement(90, 0, 0, "Paper");
+    for (const bool alMeasure : {false, true})
+    {
+        MeasurementDialog alDialog(nullptr, String("Measure"), String(), NoFilter,
+                                   {MeasurementStep::eMeasure, MeasurementStep::eHueRelay});
+        alDialog.SetMeasurement(alPreset);
+        InWizard([alMeasure](Wizard& rxWizard) {
+            auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
+            EXPECT_EQ(Entries(*plStep->GetSourceList()),
+                      (std::vector<std::string>{"Measure with the instrument", "From HueRelay (not available here)"}));
+            if (!alMeasure)
+            {
+                rxWizard.GetCancelButton().Click();
+                return;
+            }
+            Choose(*plStep->GetSourceList(), {0});
+            plStep->GetMeasureButton()->Click();
+            rxWizard.GetFinishButton().Click();
+        });
+        EXPECT_EQ(alDialog.Run(), alMeasure);
+        EXPECT_EQ(alDialog.GetMeasurement().GetBezeichnung().ToStdString(), alMeasure ? "" : "Paper");
+        EXPECT_EQ(alDialog.GetMeasurement().IsSpectrum(), alMeasure);
+    }
+    EXPECT_FALSE(DigitalStandardController(MeasuringCondition()).GetStandard()) << "no colour library";
 }
