@@ -584,3 +584,23 @@ TEST_F(JobWizardTest, TheMeasurementDialogMeasuresOnlyFromTheSourcesGiven)
     }
     EXPECT_FALSE(DigitalStandardController(MeasuringCondition()).GetStandard()) << "no colour library";
 }
+
+TEST_F(JobWizardTest, TheCardIndexsNewJobSkipsTheCustomerStepForItsCustomer)
+{
+    StoredJobOf(pmCustomer, "New job");
+    InWizard([](Wizard& rxWizard) {
+        auto* plInfo = CurrentStep<ObjectInfoEntryStep>(rxWizard);
+        ASSERT_TRUE(plInfo) << "no customer step";
+        EXPECT_EQ(plInfo->GetNameField()->GetText().ToStdString(), "New job (2)");
+        EXPECT_FALSE(rxWizard.GetBackButton().IsEnabled());
+        rxWizard.GetNextButton().Click();
+        rxWizard.GetFinishButton().Click();
+    });
+    const boost::shared_ptr<AuftragId> plJob = AppServices::Get().CreateJobByWizard(MeasuringCondition(), pmCustomer);
+    ASSERT_TRUE(plJob);
+    EXPECT_EQ(plJob->GetKunde(), pmCustomer);
+    EXPECT_FALSE(plJob->GetIsStored());
+
+    InWizard([](Wizard& rxWizard) { rxWizard.GetCancelButton().Click(); });
+    EXPECT_FALSE(AppServices::Get().CreateJobByWizard(MeasuringCondition(), pmCustomer));
+}
