@@ -72,6 +72,18 @@ void AppFrameServices::DispatchJobMenuItem(int axItem)
         plBar->GetAuftragMenu().ExecuteCommand(uint16_t(axItem));
 }
 
+void AppFrameServices::ClearTabs()
+{
+    if (TabControl* plTabs = GetTabControl())
+        plTabs->ClearTabs();
+}
+
+void AppFrameServices::UpdateQuickCompareItems()
+{
+    if (MainMenu* plBar = rmApp.GetMainMenu())
+        plBar->GetAuftragMenu().UpdateQuickCompareItems();
+}
+
 bool AppFrameServices::RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues)
 {
     const boost::shared_ptr<objectId> plObject =

@@ -22,6 +22,8 @@ public:
     void PrintScreenCopy() override;
     void RemoveAllDisplayWindows() override;
     void DispatchJobMenuItem(int axItem) override;
+    void ClearTabs() override;
+    void UpdateQuickCompareItems() override;
     // One sample with tolerance from the colour-data service; another kind of
     // object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Auftrag;
+class DBObjectInfoDialog;
 class objectId;
 class Serie;
 class Kunde;
@@ -46,6 +47,9 @@ public:
     {
         return false;
     }
+
+    // The pane that shows the customer chosen in a wizard; none by default.
+    virtual boost::shared_ptr<DBObjectInfoDialog> MakeCustomerInfoPane(Window* /*parent*/) { return {}; }
 
     // The customer's job and standard nodes of the object browser.
     virtual boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>&) { return {}; }

@@ -49,6 +49,10 @@ public:
     virtual bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>&) { return false; }
     // A job menu item that is no recent job, run by the current main menu.
     virtual void DispatchJobMenuItem(int) {}
+    // The tab bar drops its tabs until its next refresh.
+    virtual void ClearTabs() {}
+    // The job menu's QuickCompare items follow the model's mode.
+    virtual void UpdateQuickCompareItems() {}
 
     // Logs a user in again; the menu bar and panel follow the user, or no
     // user when the login failed. False then.

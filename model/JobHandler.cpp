@@ -90,13 +90,6 @@ void JobHandler::SelectAndOpenJob()
     OpenJob(alChosen.front());
 }
 
-bool JobHandler::StartQuickCompareSetupWizard()
-{
-    if (rmModel.IsQuickCompareJob())
-        PerformJobClose();
-    return true;
-}
-
 int JobHandler::AskStoreQuickCompareJob()
 {
     if (!AccessControl::UserHasAccessRight(AccessRights::TW_Jobs_New()))
@@ -149,6 +142,7 @@ void JobHandler::PerformJobClose()
     pmListener.reset();
     rmModel.CloseJob();
     AppServices::Get().RefreshControlPanel();
+    FrameServices::Get().UpdateQuickCompareItems();
 }
 
 void JobHandler::EditJob(int axMode)

@@ -59,10 +59,15 @@ public:
     // Asks the measurement server to come forward, when one is configured.
     void ShowOrvana();
     bool IsFormulationAvailable() const;
-    // Until QuickCompare jobs can be made: leaves QuickCompare mode.
+    // A new job set up in its wizard (from a CxF file: the CxF wizard),
+    // edited, stored and opened; a cancelled wizard or editor, or a failed
+    // store, leaves the open job as it was.
+    void CreateNewJob(bool axFromCxF);
+    // Leaves QuickCompare mode when a QuickCompare job is open, else enters
+    // it with the job its wizard builds.
     bool StartQuickCompareSetupWizard();
-    // Storing a QuickCompare job comes with its wizard; nothing yet.
-    void StartQuickCompareStoreWizard() {}
+    // Names the QuickCompare job and stores it for the customer chosen.
+    void StartQuickCompareStoreWizard();
 
     // At start-up: the first recent job, when the last run ended with a
     // stored job open ("JobOpen" of "Last" is "true") and it may be read.

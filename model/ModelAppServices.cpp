@@ -6,7 +6,9 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "model/JobHandler.h"
+#include "model/JobSetupWizard.h"
 #include "model/TintWardenModel.h"
+#include "platform/wizard/Wizard.h"
 
 boost::shared_ptr<Auftrag> ModelAppServices::GetCurrentJob()
 {
@@ -46,4 +48,15 @@ GrundEinstellung* ModelAppServices::GetGrundEinstellung()
         pmBasics->LoadFromConfig();
     }
     return pmBasics.get();
+}
+
+boost::shared_ptr<AuftragId> ModelAppServices::CreateJobByWizard(const MeasuringCondition& rxCondition,
+                                                                 const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    JobSetupWizard alModel(rxCondition);
+    if (rxCustomer)
+        alModel.SetCustomer(rxCustomer);
+    alModel.CreateSteps();
+    Wizard alWizard(alModel);
+    return alWizard.Run() ? alModel.GetJobId() : boost::shared_ptr<AuftragId>();
 }

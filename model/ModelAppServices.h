@@ -25,6 +25,9 @@ public:
     double CurrentCheckFactor() override;
     // The basic settings, read from the user configuration at first use.
     GrundEinstellung* GetGrundEinstellung() override;
+    // The job setup wizard, its customer preset when one is given.
+    boost::shared_ptr<AuftragId> CreateJobByWizard(const MeasuringCondition& rxCondition,
+                                                   const boost::shared_ptr<Kunde>& rxCustomer) override;
 
 protected:
     TintWardenModel& rmModel;

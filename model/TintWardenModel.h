@@ -57,6 +57,8 @@ public:
     // locked; false (with a box) when the store failed, and the
     // QuickCompare job stays open.
     bool StoreQuickCompareJob(const boost::shared_ptr<Kunde>& rxCustomer);
+    // The log line and error box of a job that could not be stored.
+    void ReportStoreFailure(const String& rxName) const;
     // Puts an edited body into the open identity and stores it.
     void UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob);
     boost::shared_ptr<Auftrag> GetCurrentJob() const;
@@ -123,7 +125,6 @@ private:
     void CloseEverything();
     // Stores the open identity when it is stored and locked by us.
     StoreResult StoreCurrentJobId();
-    void ReportStoreFailure(const String& rxName) const;
     void ApplyJobMeasuringConditions();
     void ApplyIlluminantAndObserver(const MeasuringCondition& rxCondition);
     void CaptureDefaultMeasuringCondition();

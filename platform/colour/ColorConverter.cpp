@@ -1,5 +1,8 @@
 #include "platform/colour/ColorConverter.h"
 
+#include "platform/colour/ReflectanceSpectrum.h"
+#include "platform/util/TextSegment.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,4 +79,14 @@ Color ColorConverter::ToColor(const LABVector& rxLab)
     ToSRGB(rxLab, r, g, b);
     const auto alChannel = [](double axValue) { return uint8_t(std::lround(axValue * 255.0)); };
     return Color::FromRgb8(alChannel(r), alChannel(g), alChannel(b));
+}
+
+String ColorConverter::Farbzuordnung(const LABVector& rxLab)
+{
+    return TextSegment(String("FarbTexte"))[int(FarbNummer(rxLab))];
+}
+
+String ColorConverter::Farbzuordnung(const ReflectanceSpectrum& rxSpectrum)
+{
+    return Farbzuordnung(LABVector(XYZVector(rxSpectrum)));
 }

@@ -2,7 +2,10 @@
 // Colour families of CIELAB colours, and their sRGB colours for colour patches.
 
 #include "platform/base/Color.h"
+#include "platform/base/String.h"
 #include "platform/colour/LABVector.h"
+
+class ReflectanceSpectrum;
 
 // 0 to 7 and 10 to 12 are hue families in ring order; 8 light and 9 dark greys.
 enum FarbNummerType
@@ -21,4 +24,9 @@ public:
     // measuring condition to D65 (Bradford); each channel 0 to 1, clipped.
     static void ToSRGB(const LABVector& rxLab, double& rxRed, double& rxGreen, double& rxBlue);
     static Color ToColor(const LABVector& rxLab);
+
+    // The name of the colour's family: text FarbNummer of the segment
+    // "FarbTexte". A spectrum counts under the condition in effect.
+    static String Farbzuordnung(const LABVector& rxLab);
+    static String Farbzuordnung(const ReflectanceSpectrum& rxSpectrum);
 };

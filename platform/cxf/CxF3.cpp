@@ -113,3 +113,7 @@ std::vector<boost::shared_ptr<CxF3Job>> CxF3::GetJobs() const
 {
     return amJobs;
 }
+
+std::string CxF3::GetTargetsGroupName() { return "Targets"; }
+
+std::string CxF3::GetReferencesGroupName() { return "References"; }

@@ -28,6 +28,9 @@ public:
     static const char* const OwnNamespace;
 
     static boost::shared_ptr<CxF3> CreateCxF();
+    // The palette names of the targets and of the references.
+    static std::string GetTargetsGroupName();
+    static std::string GetReferencesGroupName();
     virtual ~CxF3();
 
     // True when the file is an XML document whose root is a CxF3 "CxF".

@@ -36,3 +36,11 @@ boost::shared_ptr<PostOfficeApplication> CommunicationSettings::FindRecipeForge(
         return {};
     return boost::make_shared<PostOfficeApplication>(alName);
 }
+
+std::string CommunicationSettings::GetJobInputPath(bool axWithSeparator) const
+{
+    std::string alPath = ReadName("JobInputPath");
+    if (axWithSeparator && !alPath.empty() && alPath.back() != '/')
+        alPath += '/';
+    return alPath;
+}

@@ -20,6 +20,9 @@ public:
     std::string GetOrvanaName() const;
     // The formulation program; empty when not configured.
     boost::shared_ptr<PostOfficeApplication> FindRecipeForge() const;
+    // The folder of incoming job files ("Communication"/"JobInputPath"),
+    // with a closing '/' when asked; empty when none is configured.
+    std::string GetJobInputPath(bool axWithSeparator) const;
 
 private:
     CommunicationSettings() = default;

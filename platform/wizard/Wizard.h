@@ -33,6 +33,7 @@ public:
     PushButton& GetNextButton() { return amNext; }
     PushButton& GetFinishButton() { return amFinish; }
     PushButton& GetCancelButton() { return amCancel; }
+    WizardModel& GetModel() { return rmModel; }
 
 private:
     long BackHdl(void*);

@@ -2,6 +2,7 @@
 // recent-jobs list with its menu.
 
 #include "JobHandlerFixture.h"
+#include "WizardDriver.h"
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -193,7 +194,9 @@ TEST_F(JobsTest, AQuickCompareJobIsClosedOnlyAsTheUserAnswers)
     {
         pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
         pmBoxes->Expect(rlCase.amAnswer);
-        // Yes runs the store wizard, which stores nothing yet: not closed.
+        // Yes runs the store wizard; cancelled, it stores nothing: not closed.
+        if (rlCase.amAnswer == RET_YES)
+            InWizard([](Wizard& rxWizard) { rxWizard.GetCancelButton().Click(); });
         EXPECT_EQ(pmHandler->CloseJob(), rlCase.amClosed) << rlCase.amAnswer;
         EXPECT_EQ(pmModel->IsQuickCompareJob(), !rlCase.amClosed);
         pmModel->CloseJob();

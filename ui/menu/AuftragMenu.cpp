@@ -21,11 +21,8 @@
 
 namespace
 {
-// Items whose commands come later: new job, edit, QuickCompare and its
-// store, new job from CxF.
-constexpr std::array<uint16_t, 5> cgPending{AuftragMenu::NewJob,       AuftragMenu::EditJob,
-                                            AuftragMenu::QuickCompare,
-                                            AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare};
+// Items whose commands come later: new job, edit, new job from CxF.
+constexpr std::array<uint16_t, 3> cgPending{AuftragMenu::NewJob, AuftragMenu::EditJob, AuftragMenu::NewJobFromCxF};
 
 bool PrinterIsPrinting()
 {
@@ -97,6 +94,7 @@ AuftragMenu::AuftragMenu()
     amOpenJobMenu.ChangeAccelKey(JobHandler::OpenJobItem, KeyCode(KEYFUNC_OPEN));
     for (uint16_t alId : cgPending)
         EnableItem(alId, false);
+    UpdateQuickCompareItems();
 
     PushSelectHdl(Link(this, &AuftragMenu::SelectHdl));
     amOpenJobMenu.PushSelectHdl(Link(this, &AuftragMenu::SelectHdl));
@@ -131,7 +129,9 @@ long AuftragMenu::ExecuteCommand(uint16_t axId)
         case Activation: rlHandler.ShowSeriesDisplayActivation(); break;
         case QuickCompare: rlHandler.StartQuickCompareSetupWizard(); break;
         case StoreQuickCompare: rlHandler.StartQuickCompareStoreWizard(); break;
-        // New job (1, 12) comes with its wizards.
+        // Enabled with the job editor.
+        case NewJob: rlHandler.CreateNewJob(false); break;
+        case NewJobFromCxF: rlHandler.CreateNewJob(true); break;
         default: break;
         }
     });

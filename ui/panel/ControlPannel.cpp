@@ -41,7 +41,7 @@ enum PanelButton : uint16_t
 };
 
 // Buttons whose commands come with later dialogs: present, never enabled.
-constexpr uint16_t cgNotYetBuilt[] = {NewJob, EditJob, QuickCompare};
+constexpr uint16_t cgNotYetBuilt[] = {NewJob, EditJob};
 
 String Without(String axText, const char* pxChars)
 {
@@ -231,6 +231,13 @@ long ControlPannel::ButtonHdl(void* pxButton)
         Refresh();
         break;
     case Formulation:
+        break;
+    case QuickCompare:
+        rlJobs.StartQuickCompareSetupWizard();
+        break;
+    // Enabled with the job editor.
+    case NewJob:
+        rlJobs.CreateNewJob(false);
         break;
     default:
         break;

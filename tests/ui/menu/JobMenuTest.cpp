@@ -200,10 +200,21 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
     for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Print})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
     // Their commands come later.
-    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::EditJob,
-                          AuftragMenu::QuickCompare, AuftragMenu::NewJobFromCxF, AuftragMenu::StoreQuickCompare})
+    for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::EditJob, AuftragMenu::NewJobFromCxF})
         EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
     EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::RepeatJob));
+    // QuickCompare is offered; storing its job only while there is one.
+    EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(alMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    alMenu.UpdateQuickCompareItems();
+    EXPECT_TRUE(alMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+    pmModel->CloseJob();
+    alMenu.UpdateQuickCompareItems();
+    EXPECT_FALSE(alMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
 
     OpenJobWithSamples("A", {1});
     alMenu.Activate();

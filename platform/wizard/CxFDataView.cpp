@@ -1,0 +1,172 @@
+#include "platform/wizard/CxFDataView.h"
+
+#include "platform/cxf/CxF3.h"
+#include "platform/gui/FixedText.h"
+#include "platform/gui/ListBox.h"
+#include "platform/instrument/CXFTPtMesswert.h"
+#include "platform/util/TextSegment.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace
+{
+constexpr long cgListHeight = 22;
+constexpr long cgGap = 6;
+
+// Texts of the segment "CxFDataView": 0 no palette, 1 not a CxF3 file, 2 not read.
+String ViewText(int axIndex) { return TextSegment(String("CxFDataView"))[axIndex]; }
+} // namespace
+
+CxFDataView::CxFDataView(Window* pxParent, bool axMultiSelect)
+    : pmPalettes(std::make_unique<ListBox>(pxParent, WB_DROPDOWN)),
+      pmObjects(axMultiSelect ? std::make_unique<MultiListBox>(pxParent, WinBits(5))
+                              : std::make_unique<ListBox>(pxParent, WinBits(5))),
+      pmMessage(std::make_unique<FixedText>(pxParent))
+{
+    pmPalettes->SetSelectHdl(Link(this, &CxFDataView::PaletteHdl));
+    pmObjects->SetSelectHdl(Link(this, &CxFDataView::ObjectHdl));
+}
+
+CxFDataView::~CxFDataView() = default;
+
+void CxFDataView::SetPosSizePixel(const Point& rxPos, const Size& rxSize)
+{
+    amPos = rxPos;
+    amSize = rxSize;
+    Layout();
+}
+
+void CxFDataView::Layout()
+{
+    const long alWidth = amSize.Width();
+    pmPalettes->SetPosSizePixel(amPos, Size(alWidth, cgListHeight));
+    const Point alBelow(amPos.X(), amPos.Y() + cgListHeight + cgGap);
+    const Size alRest(alWidth, std::max(0L, amSize.Height() - cgListHeight - cgGap));
+    pmObjects->SetPosSizePixel(alBelow, alRest);
+    pmMessage->SetPosSizePixel(amPos, Size(alWidth, std::max(0L, amSize.Height())));
+}
+
+bool CxFDataView::SetFile(const std::string& rxPath)
+{
+    amPaletteEntries.clear();
+    amCurrent = 0;
+    amError = String();
+    pmDocument = CxF3::CreateCxF();
+    try
+    {
+        if (!pmDocument->LoadCxF(rxPath))
+            amError = ViewText(1);
+    }
+    catch (const std::exception& rlError)
+    {
+        amError = ViewText(2) + String(rlError.what());
+    }
+    if (amError.IsEmpty())
+    {
+        for (const CxF3::Palette& rlPalette : pmDocument->GetPalettes())
+        {
+            PaletteEntry alEntry{rlPalette.first, {}};
+            for (const auto& rlObject : rlPalette.second)
+            {
+                const TPtMesswert alValue =
+                    CXFTPtMesswert(rlObject, pmDocument, ValueFilterTypeDummy).GetMeasurement();
+                if (alValue.IsSpectrum() || (amAllowLab && alValue.IsLab()))
+                    alEntry.amMeasurements.push_back(alValue);
+            }
+            amPaletteEntries.push_back(std::move(alEntry));
+        }
+        if (amPaletteEntries.empty())
+            amError = ViewText(0);
+    }
+    pmPalettes->Clear();
+    for (const PaletteEntry& rlEntry : amPaletteEntries)
+        pmPalettes->InsertEntry(String(rlEntry.amName));
+    pmMessage->SetText(amError);
+    ShowPalette(0);
+    if (amVisible)
+        Show();
+    return amError.IsEmpty();
+}
+
+std::vector<std::string> CxFDataView::GetPalettes() const
+{
+    std::vector<std::string> alNames;
+    for (const PaletteEntry& rlEntry : amPaletteEntries)
+        alNames.push_back(rlEntry.amName);
+    return alNames;
+}
+
+void CxFDataView::SetDefaultPalette(const std::string& rxName)
+{
+    const auto alFound = std::find_if(amPaletteEntries.begin(), amPaletteEntries.end(),
+                                      [&rxName](const PaletteEntry& rlEntry) { return rlEntry.amName == rxName; });
+    if (alFound != amPaletteEntries.end())
+        ShowPalette(std::size_t(alFound - amPaletteEntries.begin()));
+}
+
+std::string CxFDataView::GetCurrentPalette() const
+{
+    return amCurrent < amPaletteEntries.size() ? amPaletteEntries[amCurrent].amName : std::string();
+}
+
+void CxFDataView::ShowPalette(std::size_t axIndex)
+{
+    const bool alHadSelection = pmObjects->GetSelectEntryCount() > 0;
+    amCurrent = axIndex;
+    pmObjects->Clear();
+    if (axIndex < amPaletteEntries.size())
+    {
+        pmPalettes->SelectEntryPos(uint16_t(axIndex));
+        for (const TPtMesswert& rlValue : amPaletteEntries[axIndex].amMeasurements)
+            pmObjects->InsertEntry(rlValue.GetBezeichnung());
+    }
+    if (alHadSelection)
+        amSelectHdl.Call(this);
+}
+
+void CxFDataView::Show()
+{
+    amVisible = true;
+    const bool alRead = amError.IsEmpty();
+    pmPalettes->SetVisible(alRead);
+    pmObjects->SetVisible(alRead);
+    pmMessage->SetVisible(!alRead);
+}
+
+void CxFDataView::Hide()
+{
+    amVisible = false;
+    pmPalettes->Hide();
+    pmObjects->Hide();
+    pmMessage->Hide();
+}
+
+std::vector<TPtMesswert> CxFDataView::GetSelectedMeasurements() const
+{
+    std::vector<TPtMesswert> alSelected;
+    if (amCurrent >= amPaletteEntries.size())
+        return alSelected;
+    const std::vector<TPtMesswert>& rlValues = amPaletteEntries[amCurrent].amMeasurements;
+    for (uint16_t i = 0; i < pmObjects->GetSelectEntryCount(); ++i)
+    {
+        const uint16_t alPos = pmObjects->GetSelectEntryPos(i);
+        if (alPos < rlValues.size())
+            alSelected.push_back(rlValues[alPos]);
+    }
+    return alSelected;
+}
+
+long CxFDataView::PaletteHdl(void*)
+{
+    const uint16_t alPos = pmPalettes->GetSelectEntryPos();
+    if (alPos != LISTBOX_ENTRY_NOTFOUND)
+        ShowPalette(alPos);
+    return 0;
+}
+
+long CxFDataView::ObjectHdl(void*)
+{
+    amSelectHdl.Call(this);
+    return 0;
+}

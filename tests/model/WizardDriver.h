@@ -1,0 +1,33 @@
+#pragma once
+// Drives a wizard that a command runs modally, as the user would: the call
+// runs once the wizard's dialog stands, with the wizard and its step.
+
+#include "platform/gui/WindowImpl.h"
+#include "platform/wizard/Wizard.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline Wizard* RunningWizard() { return dynamic_cast<Wizard*>(guiqt::WindowOf(QApplication::activeModalWidget())); }
+
+inline void InWizard(std::function<void(Wizard&)> axSteps)
+{
+    QTimer::singleShot(0, [axSteps] {
+        if (Wizard* plWizard = RunningWizard())
+            axSteps(*plWizard);
+        else
+            ADD_FAILURE() << "no wizard is shown";
+    });
+}
+
+template <class Step>
+Step* CurrentStep(Wizard& rxWizard)
+{
+    Step* plStep = dynamic_cast<Step*>(rxWizard.GetModel().GetCurrentStep().get());
+    EXPECT_TRUE(plStep) << "step " << rxWizard.GetModel().GetCurrentStepID();
+    return plStep;
+}
