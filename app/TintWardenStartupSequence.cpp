@@ -5,11 +5,13 @@
 #include "app/TintWardenUIProvider.h"
 #include "domain/ClassRegistration.h"
 #include "exchange/ExchangeRegistration.h"
+#include "exchange/cxf/CxfExchangeServices.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/StoredEnums.h"
 #include "platform/colour/PhysicalConditions.h"
 #include "platform/colour/THSetting.h"
+#include "platform/cxf/CxF3.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/PdfPrinter.h"
@@ -28,6 +30,8 @@
 #include "platform/util/UserConfig.h"
 #include "platform/util/ui/StartupLogo.h"
 #include "platform/util/ui/TORVELApp.h"
+
+#include <boost/make_shared.hpp>
 
 #include <clocale>
 #include <cstdlib>
@@ -101,6 +105,7 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
     AppDir::CreateAppDir(amArguments.empty() ? std::string("tintward") : amArguments.front(), amFolders.amSettings,
                          amFolders.amData);
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", MyApp::GetVersion());
+    CxF3::SetDefaultCreator(AppName::Instance().GetFullName() + " " + AppName::Instance().GetVersionString());
     const String alVersion(MyApp::GetVersion().GetVersionString(2, false));
     const fs::path alIni = fs::path(amFolders.amSettings) / (AppDir::Instance()->GetBaseName() + ".ini");
     std::error_code alError;
@@ -166,6 +171,7 @@ void TintWardenStartupSequence::ConnectDatabase()
     LogStep(StartupText(1).ToStdString(), "Connect Database");
     RegisterDatabaseClasses();
     RegisterExchangeClasses();
+    ExchangeServices::Install(boost::make_shared<CxfExchangeServices>());
     RegisterHueRelayAdapter();
     DBUserStore::RegisterUpdateStep();
     if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))

@@ -26,6 +26,11 @@ std::map<ValueFilterType, String>& DisplayNames()
 }
 } // namespace
 
+int ActualFilterClass::GetGeometry() const
+{
+    return amType == D8iFilter || amType == D8eFilter || amType == D8tFilter ? 2 : 0;
+}
+
 String ActualFilterClass::GetText() const
 {
     try
@@ -42,6 +47,12 @@ String ActualFilterClass::GetDisplayName() const
 {
     const auto alFound = DisplayNames().find(amType);
     return alFound == DisplayNames().end() ? String() : alFound->second;
+}
+
+String ActualFilterClass::GetShownName() const
+{
+    const String alShown = GetDisplayName();
+    return alShown.IsEmpty() ? GetText() : alShown;
 }
 
 void ActualFilterClass::SetDisplayFilterName(ValueFilterType axType, const String& rxName)

@@ -16,6 +16,11 @@ public:
     String GetText() const;
     explicit operator String() const { return GetText(); }
     String GetDisplayName() const;
+    // The display name, else the stored text.
+    String GetShownName() const;
+    // The measuring geometry of the filter kind: 2 for the sphere (d/8)
+    // filters, 0 for every other.
+    int GetGeometry() const;
 
     // Replaces the shown name of a filter kind (from the language file).
     static void SetDisplayFilterName(ValueFilterType axType, const String& rxName);

@@ -47,6 +47,7 @@ public:
     // A key set again keeps only its last text; an unknown key reads empty.
     virtual void SetAdditionalData(const std::string& rxKey, const std::string& rxValue);
     virtual std::string GetAdditionalData(const std::string& rxKey) const;
+    const std::map<std::string, std::string>& GetAllAdditionalData() const { return amAdditionalData; }
 
 private:
     void SetValues(ValueKind axKind, std::size_t axCount, const std::vector<double>& rxValues,

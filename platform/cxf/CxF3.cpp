@@ -1,23 +1,70 @@
 #include "platform/cxf/CxF3.h"
 
+#include <mutex>
 #include <stdexcept>
+
+namespace
+{
+struct DefaultCreator
+{
+    std::mutex amLock;
+    std::string amText;
+};
+
+DefaultCreator& Creator()
+{
+    static DefaultCreator agCreator;
+    return agCreator;
+}
+} // namespace
+
+const char* const CxF3::CoreNamespace = "http://colorexchangeformat.com/CxF3-core";
+const char* const CxF3::OwnNamespace = "urn:x-tintward:cxf3";
 
 boost::shared_ptr<CxF3> CxF3::CreateCxF()
 {
     return boost::shared_ptr<CxF3>(new CxF3());
 }
 
-CxF3::CxF3() = default;
+CxF3::CxF3() : amCreator(GetDefaultCreator())
+{
+}
 
 CxF3::~CxF3() = default;
+
+void CxF3::SetDefaultCreator(const std::string& rxCreator)
+{
+    std::lock_guard<std::mutex> alLock(Creator().amLock);
+    Creator().amText = rxCreator;
+}
+
+std::string CxF3::GetDefaultCreator()
+{
+    std::lock_guard<std::mutex> alLock(Creator().amLock);
+    return Creator().amText;
+}
+
+void CxF3::SetFileInformationDescription(const std::string& rxDescription)
+{
+    amDescription = rxDescription;
+}
 
 std::string CxF3::AddColorSpecification(const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification, bool)
 {
     if (!rxSpecification)
         throw std::invalid_argument("CxF3: no ColorSpecification to add");
-    const std::string alId = "CS" + std::to_string(amSpecifications.size() + 1);
-    amSpecifications[alId] = rxSpecification;
+    std::string alId = "CS" + std::to_string(amSpecificationOrder.size() + 1);
+    while (amSpecifications.count(alId))
+        alId += "_";
+    AddColorSpecification(alId, rxSpecification);
     return alId;
+}
+
+void CxF3::AddColorSpecification(const std::string& rxId,
+                                 const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification)
+{
+    if (amSpecifications.emplace(rxId, rxSpecification).second)
+        amSpecificationOrder.push_back(rxId);
 }
 
 boost::shared_ptr<CxF3ColorSpecification> CxF3::GetColorSpecification(const std::string& rxId) const
@@ -31,11 +78,18 @@ void CxF3::AddObject(const boost::shared_ptr<CxF3Object>& rxObject)
     if (!rxObject)
         throw std::invalid_argument("CxF3: no object to add");
     amObjects.push_back(rxObject);
+    amObjectIndex.emplace(rxObject->GetId(), rxObject);
 }
 
 std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
 {
     return amObjects;
+}
+
+boost::shared_ptr<CxF3Object> CxF3::FindObject(const std::string& rxId) const
+{
+    const auto alFound = amObjectIndex.find(rxId);
+    return alFound == amObjectIndex.end() ? boost::shared_ptr<CxF3Object>() : alFound->second;
 }
 
 void CxF3::AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects)
@@ -46,4 +100,16 @@ void CxF3::AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<C
 std::vector<CxF3::Palette> CxF3::GetPalettes() const
 {
     return amPalettes;
+}
+
+void CxF3::AddTWJob(const boost::shared_ptr<CxF3Job>& rxJob)
+{
+    if (!rxJob)
+        throw std::invalid_argument("CxF3: no job record to add");
+    amJobs.push_back(rxJob);
+}
+
+std::vector<boost::shared_ptr<CxF3Job>> CxF3::GetJobs() const
+{
+    return amJobs;
 }

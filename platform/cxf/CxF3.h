@@ -1,9 +1,12 @@
 #pragma once
-// A CxF3 colour-exchange document (ISO 17972-1) in memory: its colour
-// specifications, kept under identifiers of the document, and its colour
-// objects in the order added and named palettes of objects.
+// A CxF3 colour-exchange document (ISO 17972-1): its file description, its
+// colour specifications kept under identifiers of the document, its colour
+// objects in the order added (found by identifier through an index: the
+// first of that identifier), named palettes of objects and the program's
+// job records. LoadCxF and SaveCxF read and write it as a file.
 
 #include "platform/cxf/CxF3ColorSpecification.h"
+#include "platform/cxf/CxF3Job.h"
 #include "platform/cxf/CxF3Object.h"
 
 #include <boost/shared_ptr.hpp>
@@ -11,6 +14,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +23,37 @@ class CxF3
 public:
     using Palette = std::pair<std::string, std::list<boost::shared_ptr<CxF3Object>>>;
 
+    // The namespace of the CxF3 core elements and that of the program's
+    // own elements under CustomResources.
+    static const char* const CoreNamespace;
+    static const char* const OwnNamespace;
+
     static boost::shared_ptr<CxF3> CreateCxF();
     virtual ~CxF3();
+
+    // True when the file is an XML document whose root is a CxF3 "CxF".
+    static bool IsValidFile(const std::string& rxPath);
+    // Replaces the contents by the file's. False, with nothing changed, when
+    // the file is well-formed XML but no CxF3 document. Throws XMLException
+    // for a file that cannot be read or parsed safely (missing, a folder,
+    // cut short, a DOCTYPE or entity, an encoding other than UTF-8 and
+    // UTF-16 with BOM); nothing changes then either. Values that cannot be
+    // taken (spectra too narrow or out of range, numbers that are no finite
+    // numbers) are left out and noted on their object (GetLoadNotes).
+    virtual bool LoadCxF(const std::string& rxPath);
+    // Writes the document through a temporary file; false (and the old file
+    // untouched) when that fails.
+    virtual bool SaveCxF(const std::string& rxPath) const;
+    // The document as SaveCxF writes it.
+    std::string ToXml() const;
+
+    // The creator written into every new file (the application's name).
+    static void SetDefaultCreator(const std::string& rxCreator);
+    static std::string GetDefaultCreator();
+
+    virtual void SetFileInformationDescription(const std::string& rxDescription);
+    const std::string& GetFileInformationDescription() const { return amDescription; }
+    const std::string& GetCreator() const { return amCreator; }
 
     // Keeps the ColorSpecification and answers its new identifier. Every call
     // makes an entry of its own; axFlag is accepted for the callers' sake.
@@ -28,20 +61,38 @@ public:
                                               bool axFlag);
     // Empty when the document has no ColorSpecification of that identifier.
     virtual boost::shared_ptr<CxF3ColorSpecification> GetColorSpecification(const std::string& rxId) const;
+    int GetNrOfColorSpecifications() const { return int(amSpecificationOrder.size()); }
+    // In the order added.
+    const std::vector<std::string>& GetColorSpecificationIds() const { return amSpecificationOrder; }
 
     virtual void AddObject(const boost::shared_ptr<CxF3Object>& rxObject);
     // A copy of the list, in the order added.
     virtual std::vector<boost::shared_ptr<CxF3Object>> GetObjects() const;
+    int GetNrOfObjects() const { return int(amObjects.size()); }
+    // The first object of that identifier; empty when there is none.
+    boost::shared_ptr<CxF3Object> FindObject(const std::string& rxId) const;
 
     virtual void AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects);
     // In the order added.
     virtual std::vector<Palette> GetPalettes() const;
 
+    virtual void AddTWJob(const boost::shared_ptr<CxF3Job>& rxJob);
+    virtual std::vector<boost::shared_ptr<CxF3Job>> GetJobs() const;
+
 protected:
     CxF3();
 
 private:
+    friend class CxF3Reader;
+
+    void AddColorSpecification(const std::string& rxId, const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification);
+
+    std::string amCreator;
+    std::string amDescription;
     std::map<std::string, boost::shared_ptr<CxF3ColorSpecification>> amSpecifications;
+    std::vector<std::string> amSpecificationOrder;
     std::vector<boost::shared_ptr<CxF3Object>> amObjects;
+    std::unordered_map<std::string, boost::shared_ptr<CxF3Object>> amObjectIndex;
     std::vector<Palette> amPalettes;
+    std::vector<boost::shared_ptr<CxF3Job>> amJobs;
 };

@@ -8,6 +8,11 @@ boost::shared_ptr<CxF3Object> CxF3Object::CreateCxFObject()
     return boost::shared_ptr<CxF3Object>(new CxF3Object("Object" + std::to_string(clNextNumber++)));
 }
 
+boost::shared_ptr<CxF3Object> CxF3Object::CreateCxFObject(const std::string& rxId)
+{
+    return boost::shared_ptr<CxF3Object>(new CxF3Object(rxId));
+}
+
 CxF3Object::CxF3Object(const std::string& rxId) : amId(rxId)
 {
 }
@@ -86,4 +91,32 @@ bool CxF3Object::AddTolerance(const CXFTolerance& rxTolerance, const std::string
 CXFTolerance CxF3Object::GetTolerance() const
 {
     return amTolerances.empty() ? CXFTolerance() : amTolerances.front().first;
+}
+
+std::vector<std::string> CxF3Object::GetReflectanceColorSpecificationIds() const
+{
+    std::vector<std::string> alIds;
+    for (const CxF3ColorValues& rlValues : amColorValues)
+        if (rlValues.amKind == CxF3ColorValues::eReflectanceSpectrum)
+            alIds.push_back(rlValues.amSpecificationId);
+    return alIds;
+}
+
+std::string CxF3Object::GetLabColorSpecificationId() const
+{
+    for (const CxF3ColorValues& rlValues : amColorValues)
+        if (rlValues.amKind == CxF3ColorValues::eColorCIELab)
+            return rlValues.amSpecificationId;
+    return std::string();
+}
+
+void CxF3Object::AddSubstrateType(bool axPaper)
+{
+    amHasSubstrateType = true;
+    amSubstrateType = axPaper;
+}
+
+void CxF3Object::AddTag(const std::string& rxName, const std::string& rxValue)
+{
+    amTags.emplace_back(rxName, rxValue);
 }

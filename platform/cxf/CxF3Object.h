@@ -38,6 +38,8 @@ public:
     // A new empty object with an identifier that no other object of this
     // process has.
     static boost::shared_ptr<CxF3Object> CreateCxFObject();
+    // An object read from a file keeps the file's identifier.
+    static boost::shared_ptr<CxF3Object> CreateCxFObject(const std::string& rxId);
     virtual ~CxF3Object();
 
     virtual void SetName(const std::string& rxName);
@@ -60,6 +62,31 @@ public:
     virtual bool AddTolerance(const CXFTolerance& rxTolerance, const std::string& rxSpecificationId);
     // The first tolerance added; a default tolerance when there is none.
     virtual CXFTolerance GetTolerance() const;
+    // Each tolerance with the identifier of its ColorSpecification.
+    const std::vector<std::pair<CXFTolerance, std::string>>& GetTolerances() const { return amTolerances; }
+
+    // The ColorSpecifications of the reflectance spectra, in order; that of
+    // the first L*a*b* values (empty without).
+    virtual std::vector<std::string> GetReflectanceColorSpecificationIds() const;
+    virtual std::string GetLabColorSpecificationId() const;
+
+    // Marks the object as a substrate; axPaper is what the file records.
+    virtual void AddSubstrateType(bool axPaper);
+    bool HasSubstrateType() const { return amHasSubstrateType; }
+    bool GetSubstrateType() const { return amSubstrateType; }
+
+    // Name and value, in the order added.
+    virtual void AddTag(const std::string& rxName, const std::string& rxValue);
+    const std::vector<std::pair<std::string, std::string>>& GetTags() const { return amTags; }
+
+    // As xs:dateTime ("2025-08-14T11:10:00Z"); empty: the time of saving.
+    void SetCreationDate(const std::string& rxDate) { amCreationDate = rxDate; }
+    const std::string& GetCreationDate() const { return amCreationDate; }
+
+    // Why values of the file were not taken (one line each); empty for an
+    // object made in memory.
+    void AddLoadNote(const std::string& rxNote) { amLoadNotes.push_back(rxNote); }
+    const std::vector<std::string>& GetLoadNotes() const { return amLoadNotes; }
 
 protected:
     explicit CxF3Object(const std::string& rxId);
@@ -74,4 +101,9 @@ private:
     std::string amInfo;
     std::vector<CxF3ColorValues> amColorValues;
     std::vector<std::pair<CXFTolerance, std::string>> amTolerances;
+    bool amHasSubstrateType = false;
+    bool amSubstrateType = false;
+    std::vector<std::pair<std::string, std::string>> amTags;
+    std::string amCreationDate;
+    std::vector<std::string> amLoadNotes;
 };

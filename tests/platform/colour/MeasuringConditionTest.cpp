@@ -130,3 +130,12 @@ TEST_F(MeasuringConditionTest, SetCMetryChangesIlluminantAndObserverOnly)
     EXPECT_EQ(rlNow.GetObserver().GetObserverType(), TwoDeg);
     EXPECT_EQ(rlNow.GetPhysicalConditions(), alPhysical);
 }
+
+TEST(ActualFilterClass, TheSphereFiltersHaveGeometryTwo)
+{
+    for (int alType = HandIn; alType <= ND0Filter; ++alType)
+    {
+        const bool alSphere = alType == D8iFilter || alType == D8eFilter || alType == D8tFilter;
+        EXPECT_EQ(ActualFilterClass(ValueFilterType(alType)).GetGeometry(), alSphere ? 2 : 0) << alType;
+    }
+}

@@ -1,0 +1,147 @@
+// CxF speed: the standards import of 10,000 objects, without and with a job
+// record of 10,000 entries (name checks against the database included), and
+// the CxF3 export of a job of 10,000 samples (its body loaded from the
+// database). Goals: at least 10,000 items per second, and the time per item
+// at 10,000 within 1.2 times that at 1,000.
+
+#include "BenchJobDatabase.h"
+#include "BenchReport.h"
+
+#include "domain/ClassRegistration.h"
+#include "domain/Standard.h"
+#include "exchange/ExchangeRegistration.h"
+#include "exchange/cxf/CXFJobExporter.h"
+#include "exchange/cxf/CxF3ObjectConverter.h"
+#include "exchange/cxf/CxFStandardsImport.h"
+
+#include <map>
+
+namespace
+{
+class WithSamples : public CXFJobExporter
+{
+protected:
+    bool AskReferencesOnly(Window*) override { return false; }
+};
+
+std::string Folder()
+{
+    return (std::filesystem::temp_directory_path() / "tw-bench").string();
+}
+
+// A CxF3 file of n standards with spectra, with one job record naming every
+// object when axWithJob is set.
+std::string StandardsFile(int n, bool axWithJob)
+{
+    static std::map<std::pair<int, bool>, std::string> agFiles;
+    std::string& rlPath = agFiles[{n, axWithJob}];
+    if (!rlPath.empty())
+        return rlPath;
+    rlPath = Folder() + "/standards-" + std::to_string(n) + (axWithJob ? "-job" : "") + ".cxf";
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    const CxF3ObjectConverter alConverter(alDocument);
+    const boost::shared_ptr<CxF3Job> alJob = CxF3Job::CreateCxFJob();
+    for (int i = 0; i < n; ++i)
+    {
+        TPtMesswert alValue(ReflectanceSpectrum(0.1 + 0.8 * double(i % 997) / 997.0));
+        alValue.SetBezeichnung(String("Standard " + std::to_string(i)));
+        const auto alObject = alConverter.CreateCxF3Object(alValue, MeasuringCondition(), CxF3ObjectReference, "");
+        alDocument->AddObject(alObject);
+        alJob->AddEntry(alObject->GetId(), alObject->GetName(), CXFTolerance(),
+                        alObject->GetReflectanceColorSpecificationIds().front(), {});
+    }
+    if (axWithJob)
+        alDocument->AddTWJob(alJob);
+    if (!alDocument->SaveCxF(rlPath))
+        std::fprintf(stderr, "%s could not be written.\n", rlPath.c_str());
+    return rlPath;
+}
+
+const Database& JobDatabase(int n)
+{
+    static std::map<int, Database> agDatabases;
+    auto alFound = agDatabases.find(n);
+    if (alFound == agDatabases.end())
+        alFound = agDatabases.emplace(n, MakeDatabase(("cxf-job-" + std::to_string(n)).c_str(), 1, n)).first;
+    return alFound->second;
+}
+
+const Database& EmptyDatabase()
+{
+    static const Database agDatabase = MakeDatabase("cxf-standards", 0, 0);
+    return agDatabase;
+}
+
+void Import(benchmark::State& rxState, bool axWithJob)
+{
+    const int n = int(rxState.range(0));
+    const std::string alPath = StandardsFile(n, axWithJob);
+    DBServer::Open(EmptyDatabase().amPath);
+    for (auto _ : rxState)
+    {
+        std::vector<boost::shared_ptr<objectId>> alStandards;
+        std::vector<std::string> alMessages;
+        bool alAborted = false;
+        CxFStandardsImport::ImportStandardsFromCxFFile(alPath, alStandards, alAborted, alMessages);
+        if (int(alStandards.size()) != n)
+            rxState.SkipWithError("not every standard was read");
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * n);
+    DBServer::Close();
+}
+
+void BM_ImportObjects(benchmark::State& rxState)
+{
+    Import(rxState, false);
+}
+
+void BM_ImportJobEntries(benchmark::State& rxState)
+{
+    Import(rxState, true);
+}
+
+void BM_ExportJob(benchmark::State& rxState)
+{
+    const int n = int(rxState.range(0));
+    const Database& rlDatabase = JobDatabase(n);
+    DBServer::Open(rlDatabase.amPath);
+    const std::string alPath = Folder() + "/job-" + std::to_string(n) + ".cxf";
+    for (auto _ : rxState)
+    {
+        boost::shared_ptr<AuftragId> alJob = boost::make_shared<AuftragId>();
+        alJob->SetDbId("Job", rlDatabase.amJobID);
+        alJob->SetIsStored(true);
+        WithSamples alExporter;
+        alExporter.Export(alPath, {alJob}, 3);
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * n);
+    DBServer::Close();
+}
+
+BENCHMARK(BM_ImportObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportJobEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJob)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
+{
+    const double alSmall = rxReporter.Median(rxName + "/1000");
+    const double alLarge = rxReporter.Median(rxName + "/10000");
+    if (alSmall <= 0.0 || alLarge <= 0.0)
+        return;
+    std::printf("%-22s %9.0f items/s at 10,000 (goal >= 10000); per item 10,000 / 1,000 = %.2fx (goal <= 1.2x)\n",
+                rxName.c_str(), 10000.0 / (alLarge / 1000.0), (alLarge / 10000.0) / (alSmall / 1000.0));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterDatabaseClasses();
+    RegisterExchangeClasses();
+    MedianReporter alReporter;
+    RunBenchmarks(argc, argv, 5, alReporter);
+    std::printf("\n");
+    for (const char* plName : {"BM_ImportObjects", "BM_ImportJobEntries", "BM_ExportJob"})
+        PrintRate(alReporter, plName);
+    benchmark::Shutdown();
+    return 0;
+}

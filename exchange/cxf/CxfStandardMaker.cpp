@@ -1,0 +1,61 @@
+#include "exchange/cxf/CxfStandardMaker.h"
+
+#include "domain/Standard.h"
+#include "platform/cxf/CXFSample.h"
+#include "platform/cxf/CxF3.h"
+#include "platform/util/TextSegment.h"
+
+#include <boost/make_shared.hpp>
+
+#include <exception>
+
+namespace
+{
+void LeftOut(std::vector<std::string>& rxMessages, const std::string& rxName, const std::string& rxCause)
+{
+    rxMessages.push_back(TextSegment("CxFExport")[2].ToStdString() + "\"" + rxName + "\": " + rxCause);
+}
+
+std::string Joined(const std::vector<std::string>& rxNotes)
+{
+    std::string alText;
+    for (const std::string& rlNote : rxNotes)
+        alText += (alText.empty() ? "" : "; ") + rlNote;
+    return alText;
+}
+} // namespace
+
+boost::shared_ptr<Standard> CxfStandardMaker::FromObject(const boost::shared_ptr<CxF3Object>& rxObject,
+                                                         const boost::shared_ptr<CxF3>& rxDocument,
+                                                         std::vector<std::string>& rxMessages)
+{
+    try
+    {
+        boost::shared_ptr<Standard> alStandard =
+            boost::make_shared<Standard>(rxObject, rxDocument, ValueFilterTypeDummy);
+        if (alStandard->IsValid())
+            return alStandard;
+        LeftOut(rxMessages, rxObject->GetName(),
+                rxObject->GetLoadNotes().empty() ? "no colour values with a ColorSpecification"
+                                                 : Joined(rxObject->GetLoadNotes()));
+    }
+    catch (const std::exception& rxError)
+    {
+        LeftOut(rxMessages, rxObject->GetName(), rxError.what());
+    }
+    return {};
+}
+
+boost::shared_ptr<Standard> CxfStandardMaker::FromSample(const boost::shared_ptr<CXFSample>& rxSample,
+                                                         std::vector<std::string>& rxMessages)
+{
+    try
+    {
+        return boost::make_shared<Standard>(rxSample);
+    }
+    catch (const std::exception& rxError)
+    {
+        LeftOut(rxMessages, rxSample->GetName(), rxError.what());
+    }
+    return {};
+}

@@ -1,0 +1,695 @@
+// CxF3 documents as files: the core elements of ISO 17972-1 where the
+// standard has them; filter, certification status, tolerances, substrate
+// flag, palettes and job records under CustomResources in our namespace.
+
+#include "platform/cxf/CxF3.h"
+
+#include "platform/base/AtomicFile.h"
+#include "platform/cxf/CxfXmlText.h"
+#include "platform/util/XMLException.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <sstream>
+
+namespace
+{
+constexpr double cgFirstWL = 380.0;
+constexpr double cgStepWL = 10.0;
+// How far beyond its own range a file's spectrum may be stretched.
+constexpr double cgStretchWL = 30.0;
+constexpr double cgMinStartWL = 200.0;
+constexpr double cgMaxStartWL = 1000.0;
+constexpr double cgMaxIncrement = 100.0;
+constexpr double cgMinReflectance = -1.0;
+constexpr double cgMaxReflectance = 10.0;
+constexpr double cgMaxLab = 1000.0;
+constexpr std::size_t cgMaxSpectralValues = 100000;
+
+const char* const cgObjectTypes[] = {"Standard", "Trial", "Substrate"};
+
+std::string NowText()
+{
+    const std::time_t alNow = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm alTm{};
+    gmtime_r(&alNow, &alTm);
+    char alBuffer[32];
+    std::strftime(alBuffer, sizeof alBuffer, "%Y-%m-%dT%H:%M:%SZ", &alTm);
+    return alBuffer;
+}
+
+// A value that came from a float is written as the float's shortest text.
+std::string ValueText(double axValue)
+{
+    const float alFloat = float(axValue);
+    if (double(alFloat) == axValue)
+    {
+        char alBuffer[32];
+        const auto alResult = std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alFloat);
+        return std::string(alBuffer, alResult.ptr);
+    }
+    return CxfXmlText::Number(axValue);
+}
+
+void SetText(pugi::xml_node axNode, const std::string& rxText)
+{
+    axNode.text().set(CxfXmlText::Clean(rxText).c_str());
+}
+
+void SetAttribute(pugi::xml_node axNode, const char* pxName, const std::string& rxText)
+{
+    axNode.append_attribute(pxName).set_value(CxfXmlText::Clean(rxText).c_str());
+}
+
+void AppendTextChild(pugi::xml_node axParent, const char* pxName, const std::string& rxText)
+{
+    SetText(axParent.append_child(pxName), rxText);
+}
+
+std::string ObserverToCxF3(const std::string& rxObserver)
+{
+    if (rxObserver == "TwoDeg" || rxObserver.rfind("2", 0) == 0)
+        return "2_Degree";
+    if (rxObserver == "TenDeg" || rxObserver.rfind("10", 0) == 0)
+        return "10_Degree";
+    return rxObserver;
+}
+
+std::string ObserverFromCxF3(const std::string& rxObserver)
+{
+    if (rxObserver == "2_Degree")
+        return "TwoDeg";
+    if (rxObserver == "10_Degree")
+        return "TenDeg";
+    return rxObserver;
+}
+
+void AppendTolerance(pugi::xml_node axNode, const CXFTolerance& rxTolerance)
+{
+    axNode.append_attribute("Mode").set_value(rxTolerance.GetToleranceModus());
+    for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
+        axNode.append_attribute(("V" + std::to_string(i)).c_str()).set_value(ValueText(rxTolerance[i]).c_str());
+}
+
+class CxF3Writer
+{
+public:
+    explicit CxF3Writer(const CxF3& rxDocument) : rmDocument(rxDocument) {}
+
+    std::string Write()
+    {
+        pugi::xml_document alXml;
+        pugi::xml_node alDeclaration = alXml.append_child(pugi::node_declaration);
+        alDeclaration.append_attribute("version") = "1.0";
+        alDeclaration.append_attribute("encoding") = "UTF-8";
+        pugi::xml_node alRoot = alXml.append_child("CxF");
+        alRoot.append_attribute("xmlns") = CxF3::CoreNamespace;
+        alRoot.append_attribute("xmlns:tw") = CxF3::OwnNamespace;
+        WriteFileInformation(alRoot.append_child("FileInformation"));
+        WriteResources(alRoot.append_child("Resources"));
+        WriteCustomResources(alRoot);
+        std::ostringstream alOut;
+        alXml.save(alOut, "  ", pugi::format_default, pugi::encoding_utf8);
+        return alOut.str();
+    }
+
+private:
+    void WriteFileInformation(pugi::xml_node axNode)
+    {
+        if (!rmDocument.GetCreator().empty())
+            AppendTextChild(axNode, "Creator", rmDocument.GetCreator());
+        AppendTextChild(axNode, "CreationDate", amNow);
+        if (!rmDocument.GetFileInformationDescription().empty())
+            AppendTextChild(axNode, "Description", rmDocument.GetFileInformationDescription());
+    }
+
+    void WriteResources(pugi::xml_node axNode)
+    {
+        const std::vector<boost::shared_ptr<CxF3Object>> alObjects = rmDocument.GetObjects();
+        if (!alObjects.empty())
+        {
+            pugi::xml_node alCollection = axNode.append_child("ObjectCollection");
+            for (const boost::shared_ptr<CxF3Object>& rlObject : alObjects)
+                WriteObject(alCollection.append_child("Object"), *rlObject);
+        }
+        if (rmDocument.GetNrOfColorSpecifications() > 0)
+        {
+            pugi::xml_node alCollection = axNode.append_child("ColorSpecificationCollection");
+            for (const std::string& rlId : SpecificationIds())
+                WriteSpecification(alCollection.append_child("ColorSpecification"), rlId,
+                                   *rmDocument.GetColorSpecification(rlId));
+        }
+    }
+
+    const std::vector<std::string>& SpecificationIds() const { return rmDocument.GetColorSpecificationIds(); }
+
+    void WriteObject(pugi::xml_node axNode, const CxF3Object& rxObject)
+    {
+        const int alType = int(rxObject.GetObjectType());
+        axNode.append_attribute("ObjectType") = alType >= 0 && alType <= 2 ? cgObjectTypes[alType] : "Other";
+        SetAttribute(axNode, "Name", rxObject.GetName());
+        SetAttribute(axNode, "Id", rxObject.GetId());
+        AppendTextChild(axNode, "CreationDate",
+                        rxObject.GetCreationDate().empty() ? amNow : rxObject.GetCreationDate());
+        if (!rxObject.GetInfo().empty())
+            AppendTextChild(axNode, "Comment", rxObject.GetInfo());
+        if (!rxObject.GetColorValues().empty())
+        {
+            pugi::xml_node alValues = axNode.append_child("ColorValues");
+            for (const CxF3ColorValues& rlValues : rxObject.GetColorValues())
+                WriteColorValues(alValues, rlValues);
+        }
+        if (!rxObject.GetTags().empty())
+        {
+            pugi::xml_node alTags = axNode.append_child("TagCollection");
+            for (const auto& [rlName, rlValue] : rxObject.GetTags())
+            {
+                pugi::xml_node alTag = alTags.append_child("Tag");
+                SetAttribute(alTag, "Name", rlName);
+                SetAttribute(alTag, "Value", rlValue);
+            }
+        }
+    }
+
+    void WriteColorValues(pugi::xml_node axParent, const CxF3ColorValues& rxValues)
+    {
+        if (rxValues.amKind == CxF3ColorValues::eReflectanceSpectrum)
+        {
+            amSpectral.insert(rxValues.amSpecificationId);
+            pugi::xml_node alNode = axParent.append_child("ReflectanceSpectrum");
+            SetAttribute(alNode, "ColorSpecification", rxValues.amSpecificationId);
+            alNode.append_attribute("StartWL") = int(cgFirstWL);
+            std::string alText;
+            for (double alValue : rxValues.amValues)
+            {
+                if (!alText.empty())
+                    alText += ' ';
+                alText += ValueText(alValue);
+            }
+            alNode.text().set(alText.c_str());
+            return;
+        }
+        pugi::xml_node alNode = axParent.append_child("ColorCIELab");
+        SetAttribute(alNode, "ColorSpecification", rxValues.amSpecificationId);
+        const char* const clNames[] = {"L", "A", "B"};
+        for (std::size_t i = 0; i < 3 && i < rxValues.amValues.size(); ++i)
+            alNode.append_child(clNames[i]).text().set(ValueText(rxValues.amValues[i]).c_str());
+    }
+
+    void WriteSpecification(pugi::xml_node axNode, const std::string& rxId,
+                            const CxF3ColorSpecification& rxSpecification)
+    {
+        SetAttribute(axNode, "Id", rxId);
+        if (!rxSpecification.GetIlluminant().empty())
+        {
+            pugi::xml_node alTristimulus = axNode.append_child("TristimulusSpec");
+            AppendTextChild(alTristimulus, "Illuminant", rxSpecification.GetIlluminant());
+            const std::string alObserver = ObserverToCxF3(rxSpecification.GetObserver());
+            AppendTextChild(alTristimulus, "Observer", alObserver);
+            AppendTextChild(alTristimulus, "Method", alObserver == "2_Degree" ? "E308_Table5" : "E308_Table6");
+        }
+        pugi::xml_node alMeasurement = axNode.append_child("MeasurementSpec");
+        const bool alSpectral = amSpectral.count(rxId) != 0;
+        AppendTextChild(alMeasurement, "MeasurementType",
+                        alSpectral ? "Spectrum_Reflectance" : "Colorimetric_Reflectance");
+        pugi::xml_node alGeometry = alMeasurement.append_child("GeometryChoice");
+        if (rxSpecification.GetGeometry() == CxF3GeometryCode0)
+            AppendTextChild(alGeometry, "SphereGeometry", "Specular_Included");
+        else
+        {
+            pugi::xml_node alAngle = alGeometry.append_child("SingleAngle");
+            AppendTextChild(alAngle, "SingleAngleConfiguration", "Annular");
+            AppendTextChild(alAngle, "IlluminationAngle", "45");
+            AppendTextChild(alAngle, "MeasurementAngle", "0");
+        }
+        pugi::xml_node alRange = alMeasurement.append_child("WavelengthRange");
+        alRange.append_attribute("StartWL") = int(cgFirstWL);
+        alRange.append_attribute("Increment") = int(cgStepWL);
+        if (!rxSpecification.GetInstrument().empty() || !rxSpecification.GetSerialNumber().empty())
+        {
+            pugi::xml_node alDevice = alMeasurement.append_child("Device");
+            if (!rxSpecification.GetInstrument().empty())
+                AppendTextChild(alDevice, "Model", rxSpecification.GetInstrument());
+            if (!rxSpecification.GetSerialNumber().empty())
+                AppendTextChild(alDevice, "SerialNumber", rxSpecification.GetSerialNumber());
+        }
+    }
+
+    void WriteCustomResources(pugi::xml_node axRoot)
+    {
+        pugi::xml_node alCustom = axRoot.append_child("CustomResources");
+        pugi::xml_node alOwn = alCustom.append_child("tw:TintWard");
+        alOwn.append_attribute("Version") = 1;
+        for (const std::string& rlId : SpecificationIds())
+        {
+            const boost::shared_ptr<CxF3ColorSpecification> plSpecification = rmDocument.GetColorSpecification(rlId);
+            pugi::xml_node alNode = alOwn.append_child("tw:ColorSpecification");
+            SetAttribute(alNode, "Id", rlId);
+            SetAttribute(alNode, "Filter", plSpecification->GetFilter());
+            alNode.append_attribute("Status") = int(plSpecification->GetAuditrixStatus());
+        }
+        for (const boost::shared_ptr<CxF3Object>& rlObject : rmDocument.GetObjects())
+        {
+            if (!rlObject->HasSubstrateType() && rlObject->GetTolerances().empty())
+                continue;
+            pugi::xml_node alNode = alOwn.append_child("tw:Object");
+            SetAttribute(alNode, "Id", rlObject->GetId());
+            if (rlObject->HasSubstrateType())
+                alNode.append_attribute("Substrate") = rlObject->GetSubstrateType() ? "true" : "false";
+            for (const auto& [rlTolerance, rlSpecificationId] : rlObject->GetTolerances())
+            {
+                pugi::xml_node alTolerance = alNode.append_child("tw:Tolerance");
+                SetAttribute(alTolerance, "ColorSpecification", rlSpecificationId);
+                AppendTolerance(alTolerance, rlTolerance);
+            }
+        }
+        for (const CxF3::Palette& rlPalette : rmDocument.GetPalettes())
+        {
+            pugi::xml_node alNode = alOwn.append_child("tw:Palette");
+            SetAttribute(alNode, "Name", rlPalette.first);
+            for (const boost::shared_ptr<CxF3Object>& rlObject : rlPalette.second)
+                SetAttribute(alNode.append_child("tw:Member"), "ObjectId", rlObject->GetId());
+        }
+        for (const boost::shared_ptr<CxF3Job>& rlJob : rmDocument.GetJobs())
+        {
+            pugi::xml_node alNode = alOwn.append_child("tw:Job");
+            SetAttribute(alNode, "Name", rlJob->GetName());
+            for (const CxF3Job::Entry& rlEntry : rlJob->GetEntries())
+            {
+                pugi::xml_node alEntry = alNode.append_child("tw:Entry");
+                SetAttribute(alEntry, "ObjectId", rlEntry.amObjectId);
+                SetAttribute(alEntry, "ObjectName", rlEntry.amObjectName);
+                SetAttribute(alEntry, "ColorSpecification", rlEntry.amSpecificationId);
+                AppendTolerance(alEntry, rlEntry.amTolerance);
+                for (const std::string& rlSample : rlEntry.amSampleIds)
+                    SetAttribute(alEntry.append_child("tw:Sample"), "ObjectId", rlSample);
+            }
+        }
+    }
+
+    const CxF3& rmDocument;
+    const std::string amNow = NowText();
+    std::set<std::string> amSpectral;
+};
+} // namespace
+
+// Reading: elements are matched by their local names; CustomResources are
+// read only from our own namespace.
+class CxF3Reader
+{
+public:
+    CxF3Reader(CxF3& rxTarget, const std::string& rxSource) : rmTarget(rxTarget), amSource(rxSource) {}
+
+    static std::string_view LocalName(const pugi::xml_node& rxNode)
+    {
+        std::string_view alName(rxNode.name());
+        const std::size_t alColon = alName.find(':');
+        return alColon == std::string_view::npos ? alName : alName.substr(alColon + 1);
+    }
+
+    // The namespace of the element, from the declarations around it.
+    static std::string NamespaceOf(const pugi::xml_node& rxNode)
+    {
+        std::string_view alName(rxNode.name());
+        const std::size_t alColon = alName.find(':');
+        const std::string alAttribute =
+            alColon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(alName.substr(0, alColon));
+        for (pugi::xml_node alNode = rxNode; alNode && alNode.type() == pugi::node_element; alNode = alNode.parent())
+            if (pugi::xml_attribute alDeclared = alNode.attribute(alAttribute.c_str()))
+                return alDeclared.value();
+        return std::string();
+    }
+
+    static bool IsCxF3Root(const pugi::xml_node& rxRoot)
+    {
+        return LocalName(rxRoot) == "CxF" && NamespaceOf(rxRoot) == CxF3::CoreNamespace;
+    }
+
+    void Read(const pugi::xml_node& rxRoot)
+    {
+        boost::shared_ptr<CxF3> alRead = CxF3::CreateCxF();
+        pmRead = alRead.get();
+        pmRead->amCreator.clear();
+        pugi::xml_node alResources;
+        for (pugi::xml_node alChild : Children(rxRoot))
+        {
+            if (LocalName(alChild) == "FileInformation")
+                ReadFileInformation(alChild);
+            else if (LocalName(alChild) == "Resources")
+                alResources = alChild;
+        }
+        for (pugi::xml_node alChild : Children(alResources))
+            if (LocalName(alChild) == "ColorSpecificationCollection")
+                for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
+                    ReadSpecification(alSpecification);
+        for (pugi::xml_node alChild : Children(rxRoot, "CustomResources"))
+            for (pugi::xml_node alOwn : Children(alChild, "TintWard"))
+                if (NamespaceOf(alOwn) == CxF3::OwnNamespace)
+                    ReadOwnSpecifications(alOwn);
+        for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
+            for (pugi::xml_node alObject : Children(alChild, "Object"))
+                ReadObject(alObject);
+        for (pugi::xml_node alChild : Children(rxRoot, "CustomResources"))
+            for (pugi::xml_node alOwn : Children(alChild, "TintWard"))
+                if (NamespaceOf(alOwn) == CxF3::OwnNamespace)
+                    ReadOwnRecords(alOwn);
+        // Only now, with everything read, does the document change.
+        rmTarget.amCreator = pmRead->amCreator;
+        rmTarget.amDescription = pmRead->amDescription;
+        rmTarget.amSpecifications = std::move(pmRead->amSpecifications);
+        rmTarget.amSpecificationOrder = std::move(pmRead->amSpecificationOrder);
+        rmTarget.amObjects = std::move(pmRead->amObjects);
+        rmTarget.amObjectIndex = std::move(pmRead->amObjectIndex);
+        rmTarget.amPalettes = std::move(pmRead->amPalettes);
+        rmTarget.amJobs = std::move(pmRead->amJobs);
+    }
+
+private:
+    struct Range
+    {
+        double amStart = cgFirstWL;
+        double amIncrement = cgStepWL;
+        bool amKnown = false;
+    };
+
+    static std::vector<pugi::xml_node> Children(const pugi::xml_node& rxParent, std::string_view axName = {})
+    {
+        std::vector<pugi::xml_node> alChildren;
+        for (pugi::xml_node alChild = rxParent.first_child(); alChild; alChild = alChild.next_sibling())
+            if (alChild.type() == pugi::node_element && (axName.empty() || LocalName(alChild) == axName))
+                alChildren.push_back(alChild);
+        return alChildren;
+    }
+
+    static pugi::xml_node Child(const pugi::xml_node& rxParent, std::string_view axName)
+    {
+        for (pugi::xml_node alChild = rxParent.first_child(); alChild; alChild = alChild.next_sibling())
+            if (alChild.type() == pugi::node_element && LocalName(alChild) == axName)
+                return alChild;
+        return pugi::xml_node();
+    }
+
+    static std::string TextOf(const pugi::xml_node& rxParent, std::string_view axName)
+    {
+        return Child(rxParent, axName).text().get();
+    }
+
+    static std::string Trimmed(std::string axText)
+    {
+        const std::size_t alFirst = axText.find_first_not_of(" \t\r\n");
+        if (alFirst == std::string::npos)
+            return std::string();
+        const std::size_t alLast = axText.find_last_not_of(" \t\r\n");
+        return axText.substr(alFirst, alLast - alFirst + 1);
+    }
+
+    void ReadFileInformation(const pugi::xml_node& rxNode)
+    {
+        pmRead->amCreator = TextOf(rxNode, "Creator");
+        pmRead->amDescription = TextOf(rxNode, "Description");
+    }
+
+    void ReadSpecification(const pugi::xml_node& rxNode)
+    {
+        const std::string alId = rxNode.attribute("Id").value();
+        if (pmRead->amSpecifications.count(alId))
+            return; // the first of an identifier holds
+        boost::shared_ptr<CxF3ColorSpecification> alSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
+        const pugi::xml_node alTristimulus = Child(rxNode, "TristimulusSpec");
+        alSpecification->SetIlluminant(Trimmed(TextOf(alTristimulus, "Illuminant")));
+        alSpecification->SetObserver(ObserverFromCxF3(Trimmed(TextOf(alTristimulus, "Observer"))));
+        const pugi::xml_node alMeasurement = Child(rxNode, "MeasurementSpec");
+        const CxF3GeometryType alGeometry =
+            Child(Child(alMeasurement, "GeometryChoice"), "SphereGeometry") ? CxF3GeometryCode0 : CxF3GeometryCode10;
+        alSpecification->SetGeometry(alGeometry, CXFAuditrixStatus3);
+        const pugi::xml_node alDevice = Child(alMeasurement, "Device");
+        alSpecification->SetInstrument(TextOf(alDevice, "Model"));
+        alSpecification->SetSerialNumber(TextOf(alDevice, "SerialNumber"));
+        Range alRange;
+        if (const pugi::xml_node alWavelengths = Child(alMeasurement, "WavelengthRange"))
+        {
+            alRange.amKnown = true;
+            if (!CxfXmlText::ParseNumber(alWavelengths.attribute("StartWL").value(), alRange.amStart))
+                alRange.amStart = std::nan("");
+            if (!CxfXmlText::ParseNumber(alWavelengths.attribute("Increment").value(), alRange.amIncrement))
+                alRange.amIncrement = std::nan("");
+        }
+        amRanges[alId] = alRange;
+        pmRead->AddColorSpecification(alId, alSpecification);
+    }
+
+    void ReadOwnSpecifications(const pugi::xml_node& rxOwn)
+    {
+        for (pugi::xml_node alNode : Children(rxOwn, "ColorSpecification"))
+        {
+            const boost::shared_ptr<CxF3ColorSpecification> plSpecification =
+                pmRead->GetColorSpecification(alNode.attribute("Id").value());
+            if (!plSpecification || amExtended.count(plSpecification.get()))
+                continue;
+            amExtended.insert(plSpecification.get());
+            plSpecification->SetFilter(alNode.attribute("Filter").value());
+            const int alStatus = alNode.attribute("Status").as_int(3);
+            plSpecification->SetGeometry(plSpecification->GetGeometry(),
+                                         alStatus >= 0 && alStatus <= 3 ? CXFAuditrixStatus(alStatus) : CXFAuditrixStatus3);
+        }
+    }
+
+    static CxF3ObjectType TypeOf(std::string_view axText)
+    {
+        if (axText == "Trial")
+            return CxF3ObjectSample;
+        if (axText == "Substrate")
+            return CxF3ObjectSubstrate;
+        return CxF3ObjectReference;
+    }
+
+    void ReadObject(const pugi::xml_node& rxNode)
+    {
+        const boost::shared_ptr<CxF3Object> alObject = CxF3Object::CreateCxFObject(rxNode.attribute("Id").value());
+        alObject->SetName(rxNode.attribute("Name").value());
+        alObject->SetObjectType(TypeOf(rxNode.attribute("ObjectType").value()));
+        alObject->SetCreationDate(Trimmed(TextOf(rxNode, "CreationDate")));
+        alObject->SetInfo(TextOf(rxNode, "Comment"));
+        for (pugi::xml_node alValues : Children(Child(rxNode, "ColorValues")))
+        {
+            if (LocalName(alValues) == "ReflectanceSpectrum")
+                ReadSpectrum(*alObject, alValues);
+            else if (LocalName(alValues) == "ColorCIELab")
+                ReadLab(*alObject, alValues);
+        }
+        for (pugi::xml_node alTag : Children(Child(rxNode, "TagCollection"), "Tag"))
+            alObject->AddTag(alTag.attribute("Name").value(), alTag.attribute("Value").value());
+        pmRead->AddObject(alObject);
+    }
+
+    void ReadSpectrum(CxF3Object& rxObject, const pugi::xml_node& rxNode)
+    {
+        const std::string alSpecification = rxNode.attribute("ColorSpecification").value();
+        Range alRange;
+        const auto alKnown = amRanges.find(alSpecification);
+        if (alKnown != amRanges.end())
+            alRange = alKnown->second;
+        if (const pugi::xml_attribute alStart = rxNode.attribute("StartWL"))
+            if (!CxfXmlText::ParseNumber(alStart.value(), alRange.amStart))
+                alRange.amStart = std::nan("");
+        std::vector<double> alValues;
+        std::string alWhy = ReadValues(rxNode.text().get(), alValues);
+        if (alWhy.empty())
+            alWhy = ToGrid(alRange, alValues);
+        if (!alWhy.empty())
+        {
+            rxObject.AddLoadNote("spectrum not taken: " + alWhy);
+            return;
+        }
+        rxObject.AddReflectanceSpectrum(alValues, alSpecification, rxObject.GetName());
+    }
+
+    static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
+    {
+        std::size_t i = 0;
+        while (i < axText.size())
+        {
+            while (i < axText.size() && std::strchr(" \t\r\n", axText[i]))
+                ++i;
+            const std::size_t alStart = i;
+            while (i < axText.size() && !std::strchr(" \t\r\n", axText[i]))
+                ++i;
+            if (alStart == i)
+                break;
+            double alValue;
+            const std::string_view alToken = axText.substr(alStart, i - alStart);
+            if (!CxfXmlText::ParseNumber(alToken, alValue))
+                return "\"" + std::string(alToken.substr(0, 32)) + "\" is no finite number";
+            if (alValue < cgMinReflectance || alValue > cgMaxReflectance)
+                return "the value " + std::string(alToken) + " is outside -1 to 10";
+            if (rxValues.size() >= cgMaxSpectralValues)
+                return "more than 100000 values";
+            rxValues.push_back(alValue);
+        }
+        return std::string();
+    }
+
+    // Linear interpolation onto 380 to 730 nm in 10 nm steps; ends up to
+    // 30 nm beyond the file's range take its nearest value.
+    static std::string ToGrid(const Range& rxRange, std::vector<double>& rxValues)
+    {
+        if (!std::isfinite(rxRange.amStart) || rxRange.amStart < cgMinStartWL || rxRange.amStart > cgMaxStartWL)
+            return "the start wavelength is not between 200 and 1000 nm";
+        if (!std::isfinite(rxRange.amIncrement) || rxRange.amIncrement <= 0 || rxRange.amIncrement > cgMaxIncrement)
+            return "the wavelength increment is not above 0 and at most 100 nm";
+        const double alLastGrid = cgFirstWL + cgStepWL * double(CxF3Object::NrOfSpectralValues - 1);
+        if (rxValues.size() < 2)
+            return "it does not cover 380 to 730 nm";
+        const double alEnd = rxRange.amStart + rxRange.amIncrement * double(rxValues.size() - 1);
+        if (rxRange.amStart > cgFirstWL + cgStretchWL || alEnd < alLastGrid - cgStretchWL)
+            return "it does not cover 380 to 730 nm";
+        std::vector<double> alGrid(CxF3Object::NrOfSpectralValues);
+        for (std::size_t k = 0; k < alGrid.size(); ++k)
+        {
+            const double alWL = cgFirstWL + cgStepWL * double(k);
+            const double alPosition = (alWL - rxRange.amStart) / rxRange.amIncrement;
+            if (alPosition <= 0)
+                alGrid[k] = rxValues.front();
+            else if (alPosition >= double(rxValues.size() - 1))
+                alGrid[k] = rxValues.back();
+            else
+            {
+                const std::size_t i = std::size_t(alPosition);
+                const double t = alPosition - double(i);
+                alGrid[k] = rxValues[i] + t * (rxValues[i + 1] - rxValues[i]);
+            }
+        }
+        rxValues = std::move(alGrid);
+        return std::string();
+    }
+
+    void ReadLab(CxF3Object& rxObject, const pugi::xml_node& rxNode)
+    {
+        std::vector<double> alValues;
+        for (const char* plName : {"L", "A", "B"})
+        {
+            double alValue;
+            const std::string alText = TextOf(rxNode, plName);
+            if (!CxfXmlText::ParseNumber(alText, alValue) || std::fabs(alValue) > cgMaxLab)
+            {
+                rxObject.AddLoadNote(std::string("L*a*b* values not taken: ") + plName + " \"" + alText.substr(0, 32) +
+                                     "\" is no number in range");
+                return;
+            }
+            alValues.push_back(alValue);
+        }
+        rxObject.AddColorCIELab(alValues, rxNode.attribute("ColorSpecification").value(), rxObject.GetName());
+    }
+
+    static bool ReadTolerance(const pugi::xml_node& rxNode, CXFTolerance& rxTolerance)
+    {
+        double alMode;
+        if (!CxfXmlText::ParseNumber(rxNode.attribute("Mode").value(), alMode) || alMode < 0 || alMode > 10 ||
+            alMode != std::floor(alMode))
+            return false;
+        CXFTolerance alTolerance;
+        alTolerance.SetToleranceModus(CXFToleranceModusType(alMode));
+        for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
+        {
+            double alValue;
+            if (!CxfXmlText::ParseNumber(rxNode.attribute(("V" + std::to_string(i)).c_str()).value(), alValue) ||
+                std::fabs(alValue) > 1e30)
+                return false;
+            alTolerance[i] = float(alValue);
+        }
+        rxTolerance = alTolerance;
+        return true;
+    }
+
+    void ReadOwnRecords(const pugi::xml_node& rxOwn)
+    {
+        for (pugi::xml_node alNode : Children(rxOwn, "Object"))
+        {
+            const boost::shared_ptr<CxF3Object> plObject = pmRead->FindObject(alNode.attribute("Id").value());
+            if (!plObject || amExtendedObjects.count(plObject.get()))
+                continue;
+            amExtendedObjects.insert(plObject.get());
+            if (pugi::xml_attribute alSubstrate = alNode.attribute("Substrate"))
+                plObject->AddSubstrateType(alSubstrate.as_bool());
+            for (pugi::xml_node alTolerance : Children(alNode, "Tolerance"))
+            {
+                CXFTolerance alRead;
+                if (ReadTolerance(alTolerance, alRead))
+                    plObject->AddTolerance(alRead, alTolerance.attribute("ColorSpecification").value());
+                else
+                    plObject->AddLoadNote("a tolerance was not taken: its mode or values are out of range");
+            }
+        }
+        for (pugi::xml_node alNode : Children(rxOwn, "Palette"))
+        {
+            std::vector<boost::shared_ptr<CxF3Object>> alMembers;
+            for (pugi::xml_node alMember : Children(alNode, "Member"))
+                if (const boost::shared_ptr<CxF3Object> plObject = pmRead->FindObject(alMember.attribute("ObjectId").value()))
+                    alMembers.push_back(plObject);
+            pmRead->AddPalette(alNode.attribute("Name").value(), std::move(alMembers));
+        }
+        for (pugi::xml_node alNode : Children(rxOwn, "Job"))
+        {
+            const boost::shared_ptr<CxF3Job> alJob = CxF3Job::CreateCxFJob();
+            alJob->SetName(alNode.attribute("Name").value());
+            for (pugi::xml_node alEntry : Children(alNode, "Entry"))
+            {
+                CXFTolerance alTolerance;
+                ReadTolerance(alEntry, alTolerance);
+                std::vector<std::string> alSamples;
+                for (pugi::xml_node alSample : Children(alEntry, "Sample"))
+                    alSamples.push_back(alSample.attribute("ObjectId").value());
+                alJob->AddEntry(alEntry.attribute("ObjectId").value(), alEntry.attribute("ObjectName").value(),
+                                alTolerance, alEntry.attribute("ColorSpecification").value(), std::move(alSamples));
+            }
+            pmRead->AddTWJob(alJob);
+        }
+    }
+
+    CxF3& rmTarget;
+    std::string amSource;
+    CxF3* pmRead = nullptr;
+    std::map<std::string, Range> amRanges;
+    std::set<const CxF3ColorSpecification*> amExtended;
+    std::set<const CxF3Object*> amExtendedObjects;
+};
+
+std::string CxF3::ToXml() const
+{
+    return CxF3Writer(*this).Write();
+}
+
+bool CxF3::SaveCxF(const std::string& rxPath) const
+{
+    return AtomicFile::Write(rxPath, ToXml());
+}
+
+bool CxF3::IsValidFile(const std::string& rxPath)
+{
+    try
+    {
+        pugi::xml_document alXml;
+        CxfXmlText::LoadFile(alXml, rxPath);
+        return CxF3Reader::IsCxF3Root(alXml.document_element());
+    }
+    catch (const XMLException&)
+    {
+        return false;
+    }
+}
+
+bool CxF3::LoadCxF(const std::string& rxPath)
+{
+    pugi::xml_document alXml;
+    CxfXmlText::LoadFile(alXml, rxPath);
+    if (!CxF3Reader::IsCxF3Root(alXml.document_element()))
+        return false;
+    CxF3Reader(*this, rxPath).Read(alXml.document_element());
+    return true;
+}

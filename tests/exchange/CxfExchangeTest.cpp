@@ -1,0 +1,685 @@
+#include "ExchangeFixture.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "exchange/cxf/CXFJobExporter.h"
+#include "exchange/cxf/CXFStandardExporter.h"
+#include "exchange/cxf/CxF3ObjectConverter.h"
+#include "exchange/cxf/CxFStandardsImport.h"
+#include "exchange/cxf/CxFStandardsImportExportFormat.h"
+#include "exchange/cxf/CxfExchangeServices.h"
+#include "exchange/cxf/CxfFiles.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/cxf/CxfBridge.h"
+#include "platform/objui/ImportExportFormats.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
+#include "platform/util/TextSegment.h"
+#include "platform/util/VisualizerDisplays.h"
+#include "platform/util/XMLException.h"
+
+#include "tests/platform/gui/GuiTest.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QApplication>
+#include <QDialog>
+#include <QRadioButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+// The export question answered as scripted.
+class ScriptedJobExporter : public CXFJobExporter
+{
+public:
+    bool amReferencesOnly = false;
+    int amAsked = 0;
+
+protected:
+    bool AskReferencesOnly(Window*) override { return ++amAsked, amReferencesOnly; }
+};
+
+PhysicalConditions WithFilter(ValueFilterType axFilter)
+{
+    PhysicalConditions alPhysical;
+    alPhysical.SetActualFilterClass(ActualFilterClass(axFilter));
+    return alPhysical;
+}
+
+std::vector<double> Ramp(double axFirst)
+{
+    std::vector<double> alValues;
+    for (int i = 0; i < 36; ++i)
+        alValues.push_back(float(axFirst + 0.01 * i));
+    return alValues;
+}
+
+TPtMesswert Measured(const std::string& rxName, bool axSpectrum, bool axLab)
+{
+    TPtMesswert alValue;
+    alValue.SetBezeichnung(String(rxName));
+    if (axLab)
+        alValue.SetLab(LABVector(50.0f, 10.0f, -5.0f, MeasuringCondition()));
+    if (axSpectrum)
+        alValue.SetSpectrum(ReflectanceSpectrum(Ramp(0.2)));
+    return alValue;
+}
+
+boost::shared_ptr<Standard> NewStandard(const std::string& rxName, double axLevel)
+{
+    auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(Ramp(axLevel))),
+                                                   boost::shared_ptr<Kunde>());
+    alStandard->SetBezeichnung(String(rxName));
+    Toleranz alTolerance;
+    alTolerance.SetToleranceModus(4);
+    alTolerance.SetV(0.75f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    alStandard->SetToleranz(alTolerance);
+    return alStandard;
+}
+
+std::vector<std::string> NamesOf(const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    std::vector<std::string> alNames;
+    for (const auto& rlObject : rxObjects)
+        alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+    return alNames;
+}
+
+int Count(const std::vector<std::string>& rxEvents, const std::string& rxEvent)
+{
+    return int(std::count(rxEvents.begin(), rxEvents.end(), rxEvent));
+}
+
+// "" when the file validates, else xmllint's complaint.
+std::string Validate(const std::string& rxFile, const std::string& rxSchema)
+{
+    const std::string alOut = rxFile + ".lint";
+    const std::string alCommand =
+        "xmllint --noout --schema '" + rxSchema + "' '" + rxFile + "' >'" + alOut + "' 2>&1";
+    const int alResult = std::system(alCommand.c_str());
+    std::ifstream alIn(alOut);
+    std::string alText((std::istreambuf_iterator<char>(alIn)), std::istreambuf_iterator<char>());
+    return alResult == 0 ? std::string() : alText;
+}
+
+class CxfExchangeTest : public ExchangeTest
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        pmDisplays = boost::make_shared<RecordingVisualizerDisplays>();
+        VisualizerDisplays::Install(pmDisplays);
+        pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    }
+    void TearDown() override
+    {
+        BoxRunner::Install({});
+        VisualizerDisplays::Install({});
+        ExchangeTest::TearDown();
+    }
+
+    // A job of two series (the first with two samples), a valid paper white
+    // unless axWhite is false.
+    boost::shared_ptr<AuftragId> Job(const std::string& rxName, bool axWhite = true)
+    {
+        boost::shared_ptr<AuftragId> alJob = FullJob(StoredCustomer("Customer " + rxName));
+        alJob->SetBezeichnung(String(rxName));
+        alJob->GetAuftrag()->SetBezeichnung(String(rxName));
+        if (axWhite)
+            alJob->GetAuftrag()->GetPaperWhite().SetSpectrum(ReflectanceSpectrum(0.9));
+        return alJob;
+    }
+
+    boost::shared_ptr<CxF3> Read(const std::string& rxPath)
+    {
+        boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+        EXPECT_TRUE(alDocument->LoadCxF(rxPath));
+        return alDocument;
+    }
+
+    std::string Schema() const { return std::string(TW_TEST_DATA) + "/cxf3/cxf3-subset.xsd"; }
+
+    boost::shared_ptr<RecordingVisualizerDisplays> pmDisplays;
+    boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
+};
+} // namespace
+
+TEST_F(CxfExchangeTest, ObjectsAreNamedTypedAndSpecifiedFromTheCallersCondition)
+{
+    struct NameCase
+    {
+        const char* pmDesignation;
+        const char* pmSuffix;
+        const char* pmName;
+    };
+    for (const NameCase& rlCase : {NameCase{"Red 12", "Sample", "Red 12-Sample"}, NameCase{"", "Sample", "Sample"},
+                                   NameCase{"Blue", "", "Blue"}, NameCase{"", "", ""}})
+        EXPECT_EQ(CxF3ObjectConverter::ObjectName(rlCase.pmDesignation, rlCase.pmSuffix), rlCase.pmName);
+
+    const std::pair<AuditrixStatus, CXFAuditrixStatus> clStatus[] = {
+        {AuditrixStatus0, CXFAuditrixStatus3}, {AuditrixStatus1, CXFAuditrixStatus2},
+        {AuditrixStatus2, CXFAuditrixStatus1}, {AuditrixStatus3, CXFAuditrixStatus0},
+        {AuditrixStatus4, CXFAuditrixStatus3}, {AuditrixStatus(7), CXFAuditrixStatus3}};
+    for (const auto& [alIn, alOut] : clStatus)
+        EXPECT_EQ(CxF3ObjectConverter::ToCxF3Status(alIn), alOut) << int(alIn);
+
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    const CxF3ObjectConverter alConverter(alDocument);
+    MeasuringCondition alSphere;
+    alSphere.SetPhysicalConditions(WithFilter(D8iFilter));
+    TPtMesswert alBoth = Measured("Red 12", true, true);
+    alBoth.SetAuditrixStatus(AuditrixStatus1);
+    alBoth.SetInstrumentInfo(InstrumentInfo("Model 7", "SN 42", ""));
+    alBoth.SetZusatzInfo(String("a note"));
+    const auto alObject = alConverter.CreateCxF3Object(alBoth, alSphere, CxF3ObjectSample, "Sample");
+    EXPECT_EQ(alDocument->GetNrOfObjects(), 0) << "the caller adds the object";
+    EXPECT_EQ(alObject->GetName(), "Red 12-Sample");
+    EXPECT_EQ(alObject->GetObjectType(), CxF3ObjectSample);
+    EXPECT_EQ(alObject->GetInfo(), "a note");
+    ASSERT_EQ(alObject->GetColorValues().size(), 1u) << "the spectrum takes precedence";
+    EXPECT_EQ(alObject->GetColorValues()[0].amKind, CxF3ColorValues::eReflectanceSpectrum);
+    EXPECT_EQ(alObject->GetColorValues()[0].amValues, Ramp(0.2));
+    const auto plSpecification = alDocument->GetColorSpecification(alObject->GetColorValues()[0].amSpecificationId);
+    ASSERT_TRUE(plSpecification);
+    EXPECT_EQ(plSpecification->GetGeometry(), CxF3GeometryCode0) << "the caller's condition decides";
+    EXPECT_EQ(plSpecification->GetAuditrixStatus(), CXFAuditrixStatus2);
+    EXPECT_EQ(plSpecification->GetFilter(), "D8iFilter");
+    EXPECT_EQ(plSpecification->GetInstrument(), "Model 7");
+    EXPECT_EQ(plSpecification->GetSerialNumber(), "SN 42");
+    EXPECT_EQ(plSpecification->GetObserver(), "TenDeg");
+
+    const auto alLab = alConverter.CreateCxF3Object(Measured("Lab", false, true), MeasuringCondition(),
+                                                    CxF3ObjectReference, "");
+    ASSERT_EQ(alLab->GetColorValues().size(), 1u);
+    EXPECT_EQ(alLab->GetColorValues()[0].amKind, CxF3ColorValues::eColorCIELab);
+    EXPECT_NEAR(alLab->GetColorValues()[0].amValues[0], 50.0, 1e-4);
+    EXPECT_EQ(alDocument->GetColorSpecification(alLab->GetLabColorSpecificationId())->GetGeometry(),
+              CxF3GeometryCode10);
+    const auto alEmpty = alConverter.CreateCxF3Object(Measured("None", false, false), MeasuringCondition(),
+                                                      CxF3ObjectReference, "");
+    EXPECT_TRUE(alEmpty->GetColorValues().empty());
+    EXPECT_EQ(alDocument->GetNrOfColorSpecifications(), 3) << "every object has its own specification";
+}
+
+TEST_F(CxfExchangeTest, ObjectsAreFoundByIdAndTurnedBackIntoMeasuredValues)
+{
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    const CxF3ObjectConverter alConverter(alDocument);
+    EXPECT_FALSE(alConverter.FindCxF3Object("Object1"));
+    EXPECT_FALSE(alConverter.GetCxF3Measurement(std::string("nothing"), ValueFilterTypeDummy).IsValid());
+    const auto alObject = alConverter.CreateCxF3Object(Measured("Red", true, false), MeasuringCondition(),
+                                                       CxF3ObjectReference, "Reference");
+    alDocument->AddObject(alObject);
+    EXPECT_EQ(alConverter.FindCxF3Object(alObject->GetId()), alObject);
+    EXPECT_FALSE(alConverter.FindCxF3Object("object" + alObject->GetId().substr(6))) << "case-sensitive";
+    EXPECT_FALSE(alConverter.GetCxF3Measurement(std::string("nothing"), ValueFilterTypeDummy).IsValid());
+
+    const long alUses = alObject.use_count();
+    const TPtMesswert alValue = alConverter.GetCxF3Measurement(alObject, ValueFilterTypeDummy);
+    EXPECT_EQ(alObject.use_count(), alUses);
+    EXPECT_EQ(alConverter.GetDocument(), alDocument);
+    EXPECT_EQ(alValue.GetBezeichnung().ToStdString(), "Red-Reference");
+    ASSERT_TRUE(alValue.IsSpectrum());
+    EXPECT_NEAR(alValue.GetSpectrum()[35], Ramp(0.2)[35], 1e-6);
+    const TPtMesswert alById = alConverter.GetCxF3Measurement(alObject->GetId(), ValueFilterTypeDummy);
+    EXPECT_EQ(alById.GetBezeichnung().ToStdString(), "Red-Reference");
+    EXPECT_FALSE(alConverter.GetCxF3Measurement(alObject->GetId(), PolFilter).IsValid())
+        << "another filter finds no values";
+}
+
+TEST_F(CxfExchangeTest, TheJobExportWritesWhatTheChoiceAndTheJobHold)
+{
+    struct Case
+    {
+        const char* pmName;
+        bool amReferencesOnly;
+        bool amSeries;
+        bool amWhite;
+        int amObjects;        // in the document
+        int amSamplesInEntry; // of the first entry
+    };
+    const Case clCases[] = {
+        {"with samples", false, true, true, 2 + 2 + 1, 2},
+        {"references only", true, true, true, 2 + 1, 0},
+        {"no paper white", false, true, false, 2 + 2, 2},
+        {"no series", false, false, true, 1, -1},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        boost::shared_ptr<AuftragId> alJob = Job(rlCase.pmName, rlCase.amWhite);
+        if (!rlCase.amSeries)
+            alJob->GetAuftrag()->SetSeries({});
+        ScriptedJobExporter alExporter;
+        alExporter.amReferencesOnly = rlCase.amReferencesOnly;
+        const std::string alPath = amFolder.File(std::string(rlCase.pmName) + ".cxf");
+        EXPECT_TRUE(alExporter.Export(alPath, {alJob}, 3));
+        EXPECT_EQ(alExporter.amAsked, 1);
+        EXPECT_EQ(Validate(alPath, Schema()), "");
+        const boost::shared_ptr<CxF3> alRead = Read(alPath);
+        EXPECT_EQ(alRead->GetFileInformationDescription(), "TW Jobs");
+        EXPECT_EQ(alRead->GetNrOfObjects(), rlCase.amObjects);
+        ASSERT_EQ(alRead->GetJobs().size(), 1u);
+        const auto plRecord = alRead->GetJobs()[0];
+        EXPECT_EQ(plRecord->GetName(), rlCase.pmName);
+        ASSERT_EQ(alRead->GetPalettes().size(), 1u);
+        EXPECT_EQ(alRead->GetPalettes()[0].first, rlCase.pmName);
+        EXPECT_EQ(alRead->GetPalettes()[0].second.size(), rlCase.amSeries ? 2u : 0u);
+        int alSubstrates = 0;
+        for (const auto& rlObject : alRead->GetObjects())
+            if (rlObject->GetObjectType() == CxF3ObjectSubstrate)
+            {
+                ++alSubstrates;
+                EXPECT_EQ(rlObject->GetName(), "Paper-Substrate");
+                EXPECT_TRUE(rlObject->HasSubstrateType());
+                EXPECT_FALSE(rlObject->GetSubstrateType());
+                EXPECT_EQ(rlObject->GetTags(), (std::vector<std::pair<std::string, std::string>>{{"Job", rlCase.pmName}}));
+            }
+        EXPECT_EQ(alSubstrates, rlCase.amWhite ? 1 : 0);
+        if (!rlCase.amSeries)
+        {
+            EXPECT_EQ(plRecord->GetNrOfEntries(), 0);
+            continue;
+        }
+        ASSERT_EQ(plRecord->GetNrOfEntries(), 2);
+        const CxF3Job::Entry& rlEntry = plRecord->GetEntries()[0];
+        EXPECT_EQ(int(rlEntry.amSampleIds.size()), rlCase.amSamplesInEntry);
+        EXPECT_TRUE(plRecord->GetEntries()[1].amSampleIds.empty());
+        const auto plReference = alRead->FindObject(rlEntry.amObjectId);
+        ASSERT_TRUE(plReference);
+        EXPECT_EQ(plReference->GetName(), "Red 1-Reference");
+        EXPECT_EQ(rlEntry.amObjectName, "Red 1-Reference");
+        EXPECT_EQ(rlEntry.amTolerance.GetToleranceModus(), 3);
+        EXPECT_EQ(rlEntry.amTolerance[0], 1.5f);
+        EXPECT_EQ(plReference->GetTolerances().at(0).second, rlEntry.amSpecificationId)
+            << "the tolerance sits on the series specification";
+        for (const std::string& rlSample : rlEntry.amSampleIds)
+            EXPECT_EQ(alRead->FindObject(rlSample)->GetObjectType(), CxF3ObjectSample);
+    }
+}
+
+TEST_F(CxfExchangeTest, TheJobExportTakesTheGeometryOfTheReferenceAndLeavesOutJobsWithoutBody)
+{
+    boost::shared_ptr<AuftragId> alJob = Job("Geometry");
+    std::vector<boost::shared_ptr<Serie>>& rlSeries = alJob->GetAuftrag()->GetSeries();
+    rlSeries[0]->SetSpectrum(ReflectanceSpectrum(0.5, WithFilter(D8eFilter)));
+    rlSeries[1]->ClearValues();
+    rlSeries[1]->SetLab(LABVector(40.0f, 1.0f, 2.0f, MeasuringCondition()));
+    auto alBroken = boost::make_shared<AuftragId>();
+    alBroken->SetBezeichnung(String("Lost body"));
+    alBroken->GetAuftragLink().SetFileName(String("Auftrag:999999"));
+    pmBoxes->Expect(1);
+    ScriptedJobExporter alExporter;
+    EXPECT_TRUE(alExporter.Export(amFolder.File("geometry.cxf"), {alBroken, alJob}, 3));
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    EXPECT_NE(pmBoxes->ShownTexts()[0].find("Lost body"), std::string::npos) << pmBoxes->ShownTexts()[0];
+    const boost::shared_ptr<CxF3> alRead = Read(amFolder.File("geometry.cxf"));
+    ASSERT_EQ(alRead->GetJobs().size(), 1u);
+    const auto& rlEntries = alRead->GetJobs()[0]->GetEntries();
+    EXPECT_EQ(alRead->GetColorSpecification(rlEntries[0].amSpecificationId)->GetGeometry(), CxF3GeometryCode0);
+    EXPECT_EQ(alRead->GetColorSpecification(rlEntries[1].amSpecificationId)->GetGeometry(), CxF3GeometryCode10)
+        << "L*a*b* without a spectrum";
+
+    ScriptedJobExporter alNothing;
+    EXPECT_TRUE(alNothing.Export(amFolder.File("empty.cxf"), {}, 3));
+    EXPECT_EQ(alNothing.amAsked, 0);
+    EXPECT_FALSE(std::filesystem::exists(amFolder.File("empty.cxf")));
+    EXPECT_THROW(alNothing.Export(amFolder.File("no/such/folder.cxf"), {Job("Unwritable")}, 3), std::runtime_error);
+}
+
+TEST_F(CxfExchangeTest, TheOlderJobExportCarriesSeriesReferencesSamplesAndPaperWhite)
+{
+    ScriptedJobExporter alExporter;
+    EXPECT_TRUE(alExporter.Export(amFolder.File("old.cxf"), {Job("Old"), Job("No white", false)}, 2));
+    EXPECT_EQ(alExporter.amAsked, 0);
+    const boost::shared_ptr<CxfBridge> alRead = CxfBridge::OpenCxF(amFolder.File("old.cxf"));
+    ASSERT_EQ(alRead->GetJobs().size(), 2u);
+    const auto plJob = alRead->GetJobs()[0];
+    EXPECT_EQ(plJob->GetName(), "Old");
+    ASSERT_EQ(plJob->GetSeries().size(), 2u);
+    EXPECT_EQ(plJob->GetSeries()[0]->GetReference()->GetName(), "Red 1");
+    EXPECT_EQ(plJob->GetSeries()[0]->GetReference()->GetTolerance().GetToleranceModus(), 3);
+    EXPECT_EQ(plJob->GetSeries()[0]->GetSamples().size(), 2u);
+    EXPECT_TRUE(plJob->GetPaperWhite());
+    EXPECT_FALSE(alRead->GetJobs()[1]->GetPaperWhite());
+}
+
+TEST_F(CxfExchangeTest, TheStandardsExportCarriesTheToleranceWhereThereAreValues)
+{
+    auto alNone = boost::make_shared<Standard>();
+    alNone->SetBezeichnung(String("No values"));
+    auto alLab = boost::make_shared<Standard>(Measured("Lab only", false, true), boost::shared_ptr<Kunde>());
+    CXFStandardExporter alExporter;
+    const std::string alPath = amFolder.File("standards.cxf");
+    EXPECT_TRUE(alExporter.Export(alPath, {NewStandard("Spectral", 0.3), alLab, alNone}, 3));
+    EXPECT_EQ(Validate(alPath, Schema()), "");
+    const boost::shared_ptr<CxF3> alRead = Read(alPath);
+    EXPECT_EQ(alRead->GetFileInformationDescription(), "TW Standards");
+    EXPECT_TRUE(alRead->GetPalettes().empty());
+    ASSERT_EQ(alRead->GetNrOfObjects(), 3);
+    ASSERT_EQ(alRead->GetJobs().size(), 3u);
+    const auto alObjects = alRead->GetObjects();
+    EXPECT_EQ(alObjects[0]->GetName(), "Spectral");
+    EXPECT_EQ(alObjects[0]->GetTolerances().at(0).second, alObjects[0]->GetReflectanceColorSpecificationIds()[0]);
+    EXPECT_EQ(alObjects[1]->GetTolerances().at(0).second, alObjects[1]->GetLabColorSpecificationId());
+    EXPECT_TRUE(alObjects[2]->GetTolerances().empty());
+    EXPECT_EQ(alRead->GetJobs()[2]->GetName(), "No values");
+    EXPECT_EQ(alRead->GetJobs()[2]->GetEntries().at(0).amSpecificationId, "");
+    EXPECT_EQ(alRead->GetJobs()[0]->GetEntries().at(0).amTolerance.GetToleranceModus(), 4);
+    EXPECT_TRUE(alRead->GetJobs()[0]->GetEntries().at(0).amSampleIds.empty());
+}
+
+TEST_F(CxfExchangeTest, TheOlderStandardsExportIsNamedAfterTheFileAndShowsProgressAbove20)
+{
+    for (const auto& [pxPath, pxBase] : {std::pair{"/data/lab.set.cxf", "lab"}, {"/data/plain", "plain"},
+                                         {"relative.cxf", "relative"}, {"/a.b/c", "c"}, {"C:\\x\\y.cxf", "C:\\x\\y"}})
+        EXPECT_EQ(CxfFiles::BaseName(pxPath), pxBase) << pxPath;
+    for (int n : {20, 21})
+    {
+        SCOPED_TRACE(n);
+        pmDisplays->amEvents.clear();
+        std::vector<boost::shared_ptr<objectId>> alStandards;
+        for (int i = 0; i < n; ++i)
+            alStandards.push_back(NewStandard("S" + std::to_string(i), 0.01 * i));
+        const std::string alPath = amFolder.File("lab.set" + std::to_string(n) + ".cxf");
+        CXFStandardExporter alExporter;
+        EXPECT_TRUE(alExporter.Export(alPath, alStandards, 2));
+        const boost::shared_ptr<CxfBridge> alRead = CxfBridge::OpenCxF(alPath);
+        EXPECT_EQ(alRead->GetName(), "lab");
+        EXPECT_EQ(alRead->GetTitle(), "lab");
+        EXPECT_EQ(alRead->GetNrOfSamples(), n);
+        const auto& rlEvents = pmDisplays->amEvents;
+        EXPECT_EQ(Count(rlEvents, "show") > 0, n > 20);
+        if (n > 20)
+        {
+            char alLast[32];
+            std::snprintf(alLast, sizeof alLast, "fraction %.3f", double(float(double(n - 1) / double(n + 5))));
+            EXPECT_NE(std::find(rlEvents.begin(), rlEvents.end(), alLast), rlEvents.end());
+            EXPECT_EQ(std::find(rlEvents.begin(), rlEvents.end(), "fraction 1.000"), rlEvents.end());
+        }
+    }
+}
+
+TEST_F(CxfExchangeTest, AJobExportReadsBackAsStandardsBothWays)
+{
+    ScriptedJobExporter alExporter;
+    const std::string alPath = amFolder.File("job.cxf");
+    ASSERT_TRUE(alExporter.Export(alPath, {Job("Round")}, 3));
+
+    // The format: one standard per object, references, samples and substrate.
+    std::vector<boost::shared_ptr<objectId>> alByFormat;
+    std::vector<std::string> alMessages;
+    CxFStandardsImportExportFormat().Import(alPath, alByFormat, ClassIDs::Standard, alMessages);
+    EXPECT_EQ(NamesOf(alByFormat), (std::vector<std::string>{"Red 1-Reference", "Sample 1-Sample", "Sample 2-Sample",
+                                                             "Red 2-Reference", "Paper-Substrate"}));
+    EXPECT_TRUE(alMessages.empty());
+    const auto plFirst = boost::dynamic_pointer_cast<Standard>(alByFormat[0]);
+    ASSERT_TRUE(plFirst && plFirst->IsSpectrum());
+    for (int i = 0; i < 36; ++i)
+        EXPECT_NEAR(plFirst->GetSpectrum()[i], 0.25, 1e-6);
+    EXPECT_EQ(plFirst->GetToleranz().GetToleranceModus(), 3);
+    EXPECT_NEAR(boost::dynamic_pointer_cast<Standard>(alByFormat[1])->GetSpectrum()[10], 0.3, 1e-6);
+
+    // The import: one standard per job entry with the entry's tolerance.
+    std::vector<boost::shared_ptr<objectId>> alByEntries;
+    bool alAborted = true;
+    EXPECT_TRUE(CxFStandardsImport::ImportStandardsFromCxFFile(alPath, alByEntries, alAborted, alMessages));
+    EXPECT_FALSE(alAborted);
+    EXPECT_EQ(NamesOf(alByEntries), (std::vector<std::string>{"Red 1-Reference", "Red 2-Reference"}));
+    for (const auto& rlObject : alByEntries)
+    {
+        const Toleranz& rlTolerance = boost::dynamic_pointer_cast<Standard>(rlObject)->GetToleranz();
+        EXPECT_EQ(rlTolerance.GetToleranceModus(), 3);
+        EXPECT_EQ(rlTolerance[1], 2.0f);
+    }
+    EXPECT_EQ(Count(pmDisplays->amEvents, "show"), 0);
+}
+
+TEST_F(CxfExchangeTest, OlderSampleSetsArePrefixedOnlyByTheImportAndWhenThereAreSeveral)
+{
+    auto Write = [&](const std::string& rxName, int axSets) {
+        const boost::shared_ptr<CxfBridge> alDocument = CxfBridge::CreateCxF();
+        for (int s = 1; s <= axSets; ++s)
+        {
+            alDocument->AddSampleSet("Set" + std::to_string(s));
+            alDocument->AddSample()->SetName(s == 1 ? "Blue" : "Red");
+        }
+        const auto alJob = alDocument->AddJob();
+        alJob->AddSerie()->GetReference()->SetName("Ref");
+        EXPECT_TRUE(alDocument->Save(amFolder.File(rxName)));
+        return amFolder.File(rxName);
+    };
+    const std::string alTwo = Write("two.cxf", 2);
+    const std::string alOne = Write("one.cxf", 1);
+    std::vector<std::string> alMessages;
+    for (const auto& [rlPath, rlNames] :
+         {std::pair{alTwo, std::vector<std::string>{"Set1 - Blue", "Set2 - Red", "Ref"}},
+          std::pair{alOne, std::vector<std::string>{"Blue", "Ref"}}})
+    {
+        std::vector<boost::shared_ptr<objectId>> alRead;
+        bool alAborted = false;
+        CxFStandardsImport::ImportStandardsFromCxFFile(rlPath, alRead, alAborted, alMessages);
+        EXPECT_EQ(NamesOf(alRead), rlNames);
+    }
+    std::vector<boost::shared_ptr<objectId>> alByFormat;
+    CxFStandardsImportExportFormat().Import(alTwo, alByFormat, ClassIDs::Standard, alMessages);
+    EXPECT_EQ(NamesOf(alByFormat), (std::vector<std::string>{"Blue", "Red", "Ref"}));
+}
+
+TEST_F(CxfExchangeTest, ProgressAbove20ObjectsAndAnAbortKeepsWhatWasReadRenamed)
+{
+    auto Write = [&](int n, const std::string& rxName) {
+        std::vector<boost::shared_ptr<objectId>> alStandards;
+        for (int i = 0; i < n; ++i)
+            alStandards.push_back(NewStandard("Std " + std::to_string(i), 0.01 * i));
+        CxFStandardsImportExportFormat().Export(amFolder.File(rxName), alStandards, ExportSettings());
+        return amFolder.File(rxName);
+    };
+    std::vector<std::string> alMessages;
+    for (int n : {20, 21})
+    {
+        pmDisplays->amEvents.clear();
+        std::vector<boost::shared_ptr<objectId>> alRead;
+        bool alAborted = false;
+        CxFStandardsImport::ImportStandardsFromCxFFile(Write(n, "n" + std::to_string(n) + ".cxf"), alRead, alAborted,
+                                                       alMessages);
+        EXPECT_EQ(int(alRead.size()), n);
+        EXPECT_EQ(Count(pmDisplays->amEvents, "show"), n > 20 ? 1 : 0) << n;
+        if (n > 20)
+        {
+            const auto alShow = std::find(pmDisplays->amEvents.begin(), pmDisplays->amEvents.end(), "show");
+            EXPECT_EQ(*(alShow - 1), "text " + TextSegment("SelectObject")[29].ToStdString() + "2")
+                << "shown while the third is read";
+        }
+    }
+    // Names already taken in the database are renamed, the read ones too.
+    const boost::shared_ptr<Kunde> alOwner = StoredCustomer("Owner");
+    for (int i = 0; i < 3; ++i)
+    {
+        auto alTaken = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), alOwner);
+        alTaken->SetBezeichnung(String("Std " + std::to_string(i)));
+        ASSERT_EQ(alTaken->Store(), PT_OK);
+    }
+    pmDisplays = boost::make_shared<RecordingVisualizerDisplays>(6);
+    VisualizerDisplays::Install(pmDisplays);
+    std::vector<boost::shared_ptr<objectId>> alRead;
+    bool alAborted = false;
+    CxFStandardsImport::ImportStandardsFromCxFFile(Write(30, "abort.cxf"), alRead, alAborted, alMessages);
+    EXPECT_TRUE(alAborted);
+    ASSERT_EQ(alRead.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string alName = alRead[i]->GetBezeichnung().ToStdString();
+        const std::string alOriginal = "Std " + std::to_string(i);
+        if (i < 3)
+            EXPECT_EQ(alName.rfind(alOriginal + " (", 0), 0u) << alName << ": a taken name is renamed";
+        else
+            EXPECT_EQ(alName, alOriginal);
+    }
+
+    pmDisplays->amEvents.clear();
+    std::vector<boost::shared_ptr<objectId>> alNone;
+    CxFStandardsImport::ImportStandardsFromCxFFile(std::string(TW_TEST_DATA) + "/cxf3/minimal_cxf.cxf", alNone,
+                                                   alAborted, alMessages);
+    EXPECT_TRUE(alNone.empty());
+    EXPECT_TRUE(pmDisplays->amEvents.empty()) << "no progress window";
+}
+
+TEST_F(CxfExchangeTest, BadFilesThrowBeforeAnythingIsAppendedAndUnusableObjectsAreNamed)
+{
+    const std::string alBad = std::string(TW_TEST_DATA) + "/cxf3/bad/";
+    std::vector<boost::shared_ptr<objectId>> alRead{NewStandard("Kept", 0.1)};
+    std::vector<std::string> alMessages;
+    bool alAborted = false;
+    for (const char* plFile : {"truncated.cxf", "doctype.cxf", "entity.cxf", "latin1.cxf", "a_directory.cxf"})
+    {
+        EXPECT_THROW(CxFStandardsImport::ImportStandardsFromCxFFile(alBad + plFile, alRead, alAborted, alMessages),
+                     XMLException)
+            << plFile;
+        EXPECT_THROW(CxFStandardsImportExportFormat().Import(alBad + plFile, alRead, ClassIDs::Standard, alMessages),
+                     std::exception)
+            << plFile;
+    }
+    std::ofstream(amFolder.File("other.xml")) << "<?xml version=\"1.0\"?><Jobs/>";
+    EXPECT_THROW(CxFStandardsImport::ImportStandardsFromCxFFile(amFolder.File("other.xml"), alRead, alAborted, alMessages),
+                 std::runtime_error);
+    EXPECT_EQ(alRead.size(), 1u);
+    EXPECT_TRUE(alMessages.empty());
+
+    struct Case
+    {
+        const char* pmFile;
+        std::vector<std::string> amTaken;
+        std::vector<std::string> amNamed; // part of each message, in order
+    };
+    const Case clCases[] = {
+        {"bad/startwl_1e9.cxf", {"Good"}, {"\"Far away\": spectrum not taken: the start wavelength"}},
+        {"bad/increment_zero.cxf", {}, {"\"No step\": spectrum not taken: the wavelength increment"}},
+        {"bad/overflow_value.cxf", {"Good"}, {"\"Overflow\": spectrum not taken: \"1e999\""}},
+        {"bad/duplicate_ids.cxf", {"First", "Second"}, {}},
+        {"geometry_edge_cases.cxf",
+         {"MultiAngle Sample", "MultiAngle with Azimuth", "Unknown Geometry Sample", "Sphere Geometry Sample"},
+         {"\"Emissive Mode Sample\": Unknown illuminant: E"}},
+        {"multiple_objects.cxf", {}, std::vector<std::string>(10, "no colour values")},
+        {"spectral_data_boundaries.cxf", {"Fluorescent Material"},
+         {"\"Extreme Reflectance Sample\": spectrum not taken: it does not cover",
+          "\"Minimal Wavelength Range\": spectrum not taken: it does not cover"}},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmFile);
+        std::vector<boost::shared_ptr<objectId>> alObjects;
+        std::vector<std::string> alNamed;
+        CxFStandardsImport::ImportStandardsFromCxFFile(std::string(TW_TEST_DATA) + "/cxf3/" + rlCase.pmFile, alObjects,
+                                                       alAborted, alNamed);
+        std::vector<std::string> alExpected = rlCase.amTaken;
+        if (std::string(rlCase.pmFile) == "bad/duplicate_ids.cxf")
+            alExpected = {"First", "Second"};
+        EXPECT_EQ(NamesOf(alObjects), alExpected);
+        ASSERT_EQ(alNamed.size(), rlCase.amNamed.size());
+        for (std::size_t i = 0; i < alNamed.size(); ++i)
+            EXPECT_NE(alNamed[i].find(rlCase.amNamed[i]), std::string::npos) << alNamed[i];
+    }
+}
+
+TEST_F(CxfExchangeTest, TheFormatExportIsAPlainDocumentWithTheStandardsPalette)
+{
+    std::vector<boost::shared_ptr<objectId>> alStandards{NewStandard("One", 0.2), NewStandard("Two", 0.4)};
+    const std::string alPath = amFolder.File("format.cxf");
+    CxFStandardsImportExportFormat alFormat;
+    EXPECT_EQ(alFormat.GetDisplayText(), "Color eXchange Format");
+    EXPECT_EQ(alFormat.GetExtension(), "cxf");
+    alFormat.Export(alPath, alStandards, ExportSettings());
+    EXPECT_EQ(Validate(alPath, Schema()), "");
+    const boost::shared_ptr<CxF3> alRead = Read(alPath);
+    EXPECT_EQ(alRead->GetFileInformationDescription(), "");
+    EXPECT_TRUE(alRead->GetJobs().empty());
+    ASSERT_EQ(alRead->GetPalettes().size(), 1u);
+    EXPECT_EQ(alRead->GetPalettes()[0].first, "Standards");
+    EXPECT_EQ(alRead->GetPalettes()[0].second.size(), 2u);
+    for (const auto& rlObject : alRead->GetObjects())
+        EXPECT_TRUE(rlObject->GetTolerances().empty());
+    EXPECT_THROW(alFormat.Export(amFolder.File("missing/format.cxf"), alStandards, ExportSettings()),
+                 std::runtime_error);
+}
+
+TEST_F(CxfExchangeTest, ExportsValidateAgainstAFullCoreSchemaWhenOneIsNamed)
+{
+    const char* plSchema = std::getenv("TW_CXF3_SCHEMA");
+    if (!plSchema || !*plSchema)
+        GTEST_SKIP() << "TW_CXF3_SCHEMA names no CxF3 core schema; only our own subset was checked";
+    ScriptedJobExporter alJobs;
+    ASSERT_TRUE(alJobs.Export(amFolder.File("jobs.cxf"), {Job("Full")}, 3));
+    CXFStandardExporter alStandards;
+    ASSERT_TRUE(alStandards.Export(amFolder.File("standards.cxf"), {NewStandard("S", 0.3)}, 3));
+    std::vector<boost::shared_ptr<objectId>> alList{NewStandard("F", 0.3)};
+    CxFStandardsImportExportFormat().Export(amFolder.File("format.cxf"), alList, ExportSettings());
+    for (const char* plFile : {"jobs.cxf", "standards.cxf", "format.cxf"})
+        EXPECT_EQ(Validate(amFolder.File(plFile), plSchema), "") << plFile;
+}
+
+TEST_F(CxfExchangeTest, TheServicesOfferTheExportersTheFormatAndTheImport)
+{
+    CxfExchangeServices alServices;
+    EXPECT_TRUE(boost::dynamic_pointer_cast<CXFJobExporter>(alServices.GetCXFExporter(ClassIDs::AuftragId)));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<CXFStandardExporter>(alServices.GetCXFExporter(ClassIDs::Standard)));
+    EXPECT_FALSE(alServices.GetCXFExporter(ClassIDs::Kunde));
+    const auto alFormats = alServices.GetImportExportFormats(ClassIDs::Standard);
+    ASSERT_TRUE(alFormats);
+    ASSERT_EQ(alFormats->GetCount(), 1u);
+    EXPECT_EQ(alFormats->Get(0)->GetExtension(), "cxf");
+    EXPECT_FALSE(alServices.GetImportExportFormats(ClassIDs::AuftragId));
+    EXPECT_FALSE(alServices.IsJobUploadImplemented());
+    std::vector<boost::shared_ptr<objectId>> alRead;
+    std::vector<std::string> alMessages;
+    EXPECT_TRUE(alServices.ImportCxFStandards(std::string(TW_TEST_DATA) + "/cxf3/unicode_special_characters.cxf",
+                                              alRead, alMessages));
+    EXPECT_EQ(alRead.size(), 12u);
+    EXPECT_FALSE(alServices.ImportCxFStandards(std::string(TW_TEST_DATA) + "/cxf3/minimal_cxf.cxf", alRead,
+                                               alMessages));
+}
+
+TEST_F(CxfExchangeTest, TheSamplesQuestionOffersReferencesOnlyAndCancelExportsWithSamples)
+{
+    guiqt::EnsureQtApplication();
+    TestApplication alApp;
+    struct Case
+    {
+        const char* pmName;
+        int amCheck; // -1: Cancel
+        std::size_t amObjects;
+    };
+    for (const Case& rlCase : {Case{"cancelled", -1, 5}, Case{"references only", 0, 3}, Case{"with samples", 1, 5}})
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        std::vector<std::string> alSeen;
+        QTimer::singleShot(0, [&] {
+            QWidget* plDialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(plDialog);
+            alSeen.push_back(plDialog->windowTitle().toStdString());
+            const QList<QRadioButton*> alChoices = plDialog->findChildren<QRadioButton*>();
+            for (QRadioButton* plChoice : alChoices)
+                alSeen.push_back(plChoice->text().toStdString() + (plChoice->isChecked() ? " *" : ""));
+            if (rlCase.amCheck < 0)
+                qobject_cast<QDialog*>(plDialog)->reject();
+            else
+            {
+                alChoices.at(rlCase.amCheck)->setChecked(true);
+                qobject_cast<QDialog*>(plDialog)->accept();
+            }
+        });
+        CXFJobExporter alExporter;
+        const std::string alPath = amFolder.File(std::string(rlCase.pmName) + ".cxf");
+        EXPECT_TRUE(alExporter.Export(alPath, {Job(rlCase.pmName)}, 3));
+        EXPECT_EQ(alSeen, (std::vector<std::string>{"CxF3 Export", "References only",
+                                                    "References with their samples *"}));
+        EXPECT_EQ(std::size_t(Read(alPath)->GetNrOfObjects()), rlCase.amObjects);
+    }
+}
