@@ -1,6 +1,5 @@
 #include "app/MyApp.h"
 
-#include "app/AppExchangeServices.h"
 #include "app/AppFolders.h"
 #include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
@@ -151,7 +150,6 @@ void MyApp::CreateMainWindow()
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
-    ExchangeServices::Install(boost::make_shared<AppExchangeServices>());
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -290,4 +288,7 @@ void MyApp::Shutdown()
     ExchangeServices::Install({});
     Editors::Install({});
     FrameServices::Install({});
+    // The services read the model; neither outlives the run.
+    AppServices::Install({});
+    ApplicationModel::Install({});
 }

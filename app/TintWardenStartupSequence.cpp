@@ -1,5 +1,7 @@
 #include "app/TintWardenStartupSequence.h"
 
+#include "app/AppExchangeServices.h"
+
 #include "app/MyApp.h"
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenUIProvider.h"
@@ -171,7 +173,7 @@ void TintWardenStartupSequence::ConnectDatabase()
     LogStep(StartupText(1).ToStdString(), "Connect Database");
     RegisterDatabaseClasses();
     RegisterExchangeClasses();
-    ExchangeServices::Install(boost::make_shared<CxfExchangeServices>());
+    ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
     RegisterHueRelayAdapter();
     DBUserStore::RegisterUpdateStep();
     if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))

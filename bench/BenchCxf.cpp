@@ -2,7 +2,12 @@
 // record of 10,000 entries (name checks against the database included), and
 // the CxF3 export of a job of 10,000 samples (its body loaded from the
 // database). Goals: at least 10,000 items per second, and the time per item
-// at 10,000 within 1.2 times that at 1,000.
+// at 10,000 within 1.2 times that at 1,000. The wall-clock ratio follows the
+// caches of a shared machine; the instructions per item, counted with
+//   valgrind --tool=callgrind --toggle-collect='CxFStandardsImport::ImportStandardsFromCxFFile*'
+//     bench_cxf --benchmark_filter='ImportJobEntries/10000$' --benchmark_min_time=1x
+// (and /1000, and 'CXFJobExporter::Export*' for the export), show whether
+// the work itself grows faster than the items.
 
 #include "BenchJobDatabase.h"
 #include "BenchReport.h"

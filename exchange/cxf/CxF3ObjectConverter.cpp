@@ -4,7 +4,26 @@
 #include "platform/instrument/CXFTPtMesswert.h"
 #include "platform/instrument/MeasuringConditionText.h"
 
+#include <cstdio>
 #include <vector>
+
+namespace
+{
+// The measured value's date and time as xs:dateTime; empty without a date.
+std::string CreationDate(const TPtMesswert& rxMeasurement)
+{
+    const PtDate& rlDate = rxMeasurement.GetDate();
+    const PtTime& rlTime = rxMeasurement.GetTime();
+    if (rlDate.GetYear() == 0 || rlDate.GetMonth() < 1 || rlDate.GetMonth() > 12 || rlDate.GetDay() < 1 ||
+        rlDate.GetDay() > 31 || rlTime.GetHour() > 23 || rlTime.GetMin() > 59 || rlTime.GetSec() > 59)
+        return std::string();
+    char alText[32];
+    std::snprintf(alText, sizeof alText, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned(rlDate.GetYear()),
+                  unsigned(rlDate.GetMonth()), unsigned(rlDate.GetDay()), unsigned(rlTime.GetHour()),
+                  unsigned(rlTime.GetMin()), unsigned(rlTime.GetSec()));
+    return alText;
+}
+} // namespace
 
 CxF3ObjectConverter::CxF3ObjectConverter(const boost::shared_ptr<CxF3>& rxDocument) : pmDocument(rxDocument)
 {
@@ -47,6 +66,7 @@ boost::shared_ptr<CxF3Object> CxF3ObjectConverter::CreateCxF3Object(const TPtMes
     alObject->SetName(alName);
     alObject->SetObjectType(rxType);
     alObject->SetInfo(rxMeasurement.GetZusatzInfo().ToStdString());
+    alObject->SetCreationDate(CreationDate(rxMeasurement));
 
     const boost::shared_ptr<CxF3ColorSpecification> alSpecification =
         CxF3ColorSpecification::CreateCxFColorSpecification();

@@ -12,7 +12,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <list>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -89,7 +88,7 @@ private:
 
     std::string amCreator;
     std::string amDescription;
-    std::map<std::string, boost::shared_ptr<CxF3ColorSpecification>> amSpecifications;
+    std::unordered_map<std::string, boost::shared_ptr<CxF3ColorSpecification>> amSpecifications;
     std::vector<std::string> amSpecificationOrder;
     std::vector<boost::shared_ptr<CxF3Object>> amObjects;
     std::unordered_map<std::string, boost::shared_ptr<CxF3Object>> amObjectIndex;

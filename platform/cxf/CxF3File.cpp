@@ -15,7 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <sstream>
 
 namespace
@@ -44,27 +45,11 @@ std::string NowText()
     return alBuffer;
 }
 
-// A value that came from a float is written as the float's shortest text.
-std::string ValueText(double axValue)
-{
-    const float alFloat = float(axValue);
-    if (double(alFloat) == axValue)
-    {
-        char alBuffer[32];
-        const auto alResult = std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alFloat);
-        return std::string(alBuffer, alResult.ptr);
-    }
-    return CxfXmlText::Number(axValue);
-}
+using CxfXmlText::SetAttribute;
 
 void SetText(pugi::xml_node axNode, const std::string& rxText)
 {
     axNode.text().set(CxfXmlText::Clean(rxText).c_str());
-}
-
-void SetAttribute(pugi::xml_node axNode, const char* pxName, const std::string& rxText)
-{
-    axNode.append_attribute(pxName).set_value(CxfXmlText::Clean(rxText).c_str());
 }
 
 void AppendTextChild(pugi::xml_node axParent, const char* pxName, const std::string& rxText)
@@ -88,13 +73,6 @@ std::string ObserverFromCxF3(const std::string& rxObserver)
     if (rxObserver == "10_Degree")
         return "TenDeg";
     return rxObserver;
-}
-
-void AppendTolerance(pugi::xml_node axNode, const CXFTolerance& rxTolerance)
-{
-    axNode.append_attribute("Mode").set_value(rxTolerance.GetToleranceModus());
-    for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
-        axNode.append_attribute(("V" + std::to_string(i)).c_str()).set_value(ValueText(rxTolerance[i]).c_str());
 }
 
 class CxF3Writer
@@ -185,21 +163,14 @@ private:
             pugi::xml_node alNode = axParent.append_child("ReflectanceSpectrum");
             SetAttribute(alNode, "ColorSpecification", rxValues.amSpecificationId);
             alNode.append_attribute("StartWL") = int(cgFirstWL);
-            std::string alText;
-            for (double alValue : rxValues.amValues)
-            {
-                if (!alText.empty())
-                    alText += ' ';
-                alText += ValueText(alValue);
-            }
-            alNode.text().set(alText.c_str());
+            alNode.text().set(CxfXmlText::Numbers(rxValues.amValues).c_str());
             return;
         }
         pugi::xml_node alNode = axParent.append_child("ColorCIELab");
         SetAttribute(alNode, "ColorSpecification", rxValues.amSpecificationId);
         const char* const clNames[] = {"L", "A", "B"};
         for (std::size_t i = 0; i < 3 && i < rxValues.amValues.size(); ++i)
-            alNode.append_child(clNames[i]).text().set(ValueText(rxValues.amValues[i]).c_str());
+            alNode.append_child(clNames[i]).text().set(CxfXmlText::Number(rxValues.amValues[i]).c_str());
     }
 
     void WriteSpecification(pugi::xml_node axNode, const std::string& rxId,
@@ -266,7 +237,7 @@ private:
             {
                 pugi::xml_node alTolerance = alNode.append_child("tw:Tolerance");
                 SetAttribute(alTolerance, "ColorSpecification", rlSpecificationId);
-                AppendTolerance(alTolerance, rlTolerance);
+                CxfXmlText::WriteTolerance(alTolerance, rlTolerance);
             }
         }
         for (const CxF3::Palette& rlPalette : rmDocument.GetPalettes())
@@ -286,7 +257,7 @@ private:
                 SetAttribute(alEntry, "ObjectId", rlEntry.amObjectId);
                 SetAttribute(alEntry, "ObjectName", rlEntry.amObjectName);
                 SetAttribute(alEntry, "ColorSpecification", rlEntry.amSpecificationId);
-                AppendTolerance(alEntry, rlEntry.amTolerance);
+                CxfXmlText::WriteTolerance(alEntry, rlEntry.amTolerance);
                 for (const std::string& rlSample : rlEntry.amSampleIds)
                     SetAttribute(alEntry.append_child("tw:Sample"), "ObjectId", rlSample);
             }
@@ -295,7 +266,7 @@ private:
 
     const CxF3& rmDocument;
     const std::string amNow = NowText();
-    std::set<std::string> amSpectral;
+    std::unordered_set<std::string> amSpectral;
 };
 } // namespace
 
@@ -352,6 +323,12 @@ public:
             for (pugi::xml_node alOwn : Children(alChild, "TintWard"))
                 if (NamespaceOf(alOwn) == CxF3::OwnNamespace)
                     ReadOwnSpecifications(alOwn);
+        std::size_t alCount = 0;
+        for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
+            for (pugi::xml_node alObject : Children(alChild, "Object"))
+                ++alCount, (void)alObject;
+        pmRead->amObjects.reserve(alCount);
+        pmRead->amObjectIndex.reserve(alCount);
         for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
             for (pugi::xml_node alObject : Children(alChild, "Object"))
                 ReadObject(alObject);
@@ -378,13 +355,45 @@ private:
         bool amKnown = false;
     };
 
-    static std::vector<pugi::xml_node> Children(const pugi::xml_node& rxParent, std::string_view axName = {})
+    // The element children of a node, of one local name or of any; walked
+    // in place, with nothing allocated.
+    class ElementRange
     {
-        std::vector<pugi::xml_node> alChildren;
-        for (pugi::xml_node alChild = rxParent.first_child(); alChild; alChild = alChild.next_sibling())
-            if (alChild.type() == pugi::node_element && (axName.empty() || LocalName(alChild) == axName))
-                alChildren.push_back(alChild);
-        return alChildren;
+    public:
+        class Iterator
+        {
+        public:
+            Iterator(pugi::xml_node axNode, std::string_view axName) : amNode(axNode), amName(axName) { Skip(); }
+            pugi::xml_node operator*() const { return amNode; }
+            Iterator& operator++()
+            {
+                amNode = amNode.next_sibling();
+                Skip();
+                return *this;
+            }
+            bool operator!=(const Iterator& rxOther) const { return amNode != rxOther.amNode; }
+
+        private:
+            void Skip()
+            {
+                while (amNode && (amNode.type() != pugi::node_element || (!amName.empty() && LocalName(amNode) != amName)))
+                    amNode = amNode.next_sibling();
+            }
+            pugi::xml_node amNode;
+            std::string_view amName;
+        };
+        ElementRange(pugi::xml_node axParent, std::string_view axName) : amParent(axParent), amName(axName) {}
+        Iterator begin() const { return Iterator(amParent.first_child(), amName); }
+        Iterator end() const { return Iterator(pugi::xml_node(), amName); }
+
+    private:
+        pugi::xml_node amParent;
+        std::string_view amName;
+    };
+
+    static ElementRange Children(const pugi::xml_node& rxParent, std::string_view axName = {})
+    {
+        return ElementRange(rxParent, axName);
     }
 
     static pugi::xml_node Child(const pugi::xml_node& rxParent, std::string_view axName)
@@ -587,26 +596,6 @@ private:
         rxObject.AddColorCIELab(alValues, rxNode.attribute("ColorSpecification").value(), rxObject.GetName());
     }
 
-    static bool ReadTolerance(const pugi::xml_node& rxNode, CXFTolerance& rxTolerance)
-    {
-        double alMode;
-        if (!CxfXmlText::ParseNumber(rxNode.attribute("Mode").value(), alMode) || alMode < 0 || alMode > 10 ||
-            alMode != std::floor(alMode))
-            return false;
-        CXFTolerance alTolerance;
-        alTolerance.SetToleranceModus(CXFToleranceModusType(alMode));
-        for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
-        {
-            double alValue;
-            if (!CxfXmlText::ParseNumber(rxNode.attribute(("V" + std::to_string(i)).c_str()).value(), alValue) ||
-                std::fabs(alValue) > 1e30)
-                return false;
-            alTolerance[i] = float(alValue);
-        }
-        rxTolerance = alTolerance;
-        return true;
-    }
-
     void ReadOwnRecords(const pugi::xml_node& rxOwn)
     {
         for (pugi::xml_node alNode : Children(rxOwn, "Object"))
@@ -620,7 +609,7 @@ private:
             for (pugi::xml_node alTolerance : Children(alNode, "Tolerance"))
             {
                 CXFTolerance alRead;
-                if (ReadTolerance(alTolerance, alRead))
+                if (CxfXmlText::ReadTolerance(alTolerance, alRead))
                     plObject->AddTolerance(alRead, alTolerance.attribute("ColorSpecification").value());
                 else
                     plObject->AddLoadNote("a tolerance was not taken: its mode or values are out of range");
@@ -641,7 +630,7 @@ private:
             for (pugi::xml_node alEntry : Children(alNode, "Entry"))
             {
                 CXFTolerance alTolerance;
-                ReadTolerance(alEntry, alTolerance);
+                CxfXmlText::ReadTolerance(alEntry, alTolerance);
                 std::vector<std::string> alSamples;
                 for (pugi::xml_node alSample : Children(alEntry, "Sample"))
                     alSamples.push_back(alSample.attribute("ObjectId").value());
@@ -655,9 +644,9 @@ private:
     CxF3& rmTarget;
     std::string amSource;
     CxF3* pmRead = nullptr;
-    std::map<std::string, Range> amRanges;
-    std::set<const CxF3ColorSpecification*> amExtended;
-    std::set<const CxF3Object*> amExtendedObjects;
+    std::unordered_map<std::string, Range> amRanges;
+    std::unordered_set<const CxF3ColorSpecification*> amExtended;
+    std::unordered_set<const CxF3Object*> amExtendedObjects;
 };
 
 std::string CxF3::ToXml() const

@@ -14,30 +14,7 @@
 
 namespace
 {
-void SetAttribute(pugi::xml_node axNode, const char* pxName, const std::string& rxText)
-{
-    axNode.append_attribute(pxName).set_value(CxfXmlText::Clean(rxText).c_str());
-}
-
-std::string ValuesText(const std::vector<double>& rxValues)
-{
-    std::string alText;
-    for (double alValue : rxValues)
-    {
-        if (!alText.empty())
-            alText += ' ';
-        alText += CxfXmlText::Number(alValue);
-    }
-    return alText;
-}
-
-void WriteTolerance(pugi::xml_node axNode, const CXFTolerance& rxTolerance)
-{
-    axNode.append_attribute("Mode").set_value(rxTolerance.GetToleranceModus());
-    for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
-        axNode.append_attribute(("V" + std::to_string(i)).c_str())
-            .set_value(CxfXmlText::Number(rxTolerance[i]).c_str());
-}
+using CxfXmlText::SetAttribute;
 
 void WriteSample(pugi::xml_node axNode, const CXFSample& rxSample)
 {
@@ -50,7 +27,7 @@ void WriteSample(pugi::xml_node axNode, const CXFSample& rxSample)
         SetAttribute(alValues, "Illuminant", rxSample.GetIlluminant());
         SetAttribute(alValues, "Observer", rxSample.GetObserver());
         alValues.append_attribute("Status") = int(rxSample.GetAuditrixStatus());
-        alValues.text().set(ValuesText(rxSample.GetValues()).c_str());
+        alValues.text().set(CxfXmlText::Numbers(rxSample.GetValues()).c_str());
     }
     for (const auto& [rlKey, rlValue] : rxSample.GetAllAdditionalData())
     {
@@ -60,7 +37,7 @@ void WriteSample(pugi::xml_node axNode, const CXFSample& rxSample)
     }
     if (const auto* plReference = dynamic_cast<const CXFReference*>(&rxSample))
         if (plReference->HasTolerance())
-            WriteTolerance(axNode.append_child("Tolerance"), plReference->GetTolerance());
+            CxfXmlText::WriteTolerance(axNode.append_child("Tolerance"), plReference->GetTolerance());
 }
 } // namespace
 
@@ -125,7 +102,9 @@ private:
         if (pugi::xml_node alTolerance = rxNode.child("Tolerance"))
             if (auto* plReference = dynamic_cast<CXFReference*>(&rxSample))
             {
-                CXFTolerance alRead = ReadTolerance(alTolerance, rxSample.GetName());
+                CXFTolerance alRead;
+                if (!CxfXmlText::ReadTolerance(alTolerance, alRead))
+                    Fail("sample \"" + rxSample.GetName() + "\": the tolerance's mode or values are out of range");
                 plReference->SetTolerance(&alRead);
             }
     }
@@ -156,24 +135,6 @@ private:
             rxSample.SetSpectrum(alValues, alFilter, alIlluminant, alObserver, CXFAuditrixStatus(alStatus));
         else
             rxSample.SetLab(alValues, alFilter, alIlluminant, alObserver, CXFAuditrixStatus(alStatus));
-    }
-
-    CXFTolerance ReadTolerance(const pugi::xml_node& rxNode, const std::string& rxName) const
-    {
-        CXFTolerance alTolerance;
-        double alMode;
-        if (!CxfXmlText::ParseNumber(rxNode.attribute("Mode").value(), alMode) || alMode < 0 || alMode > 10 ||
-            alMode != std::floor(alMode))
-            Fail("sample \"" + rxName + "\": unknown tolerance mode");
-        alTolerance.SetToleranceModus(CXFToleranceModusType(alMode));
-        for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
-        {
-            double alValue;
-            if (!CxfXmlText::ParseNumber(rxNode.attribute(("V" + std::to_string(i)).c_str()).value(), alValue))
-                Fail("sample \"" + rxName + "\": a tolerance value is no finite number");
-            alTolerance[i] = float(alValue);
-        }
-        return alTolerance;
     }
 
     std::string amPath;

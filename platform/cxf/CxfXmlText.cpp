@@ -1,5 +1,7 @@
 #include "platform/cxf/CxfXmlText.h"
 
+#include "platform/cxf/CXFTolerance.h"
+
 #include "platform/util/XMLException.h"
 #include "platform/util/XMLSafeLoader.h"
 
@@ -108,8 +110,54 @@ std::string CxfXmlText::Clean(std::string_view axText)
 std::string CxfXmlText::Number(double axValue)
 {
     char alBuffer[32];
-    const auto alResult = std::to_chars(alBuffer, alBuffer + sizeof alBuffer, axValue);
+    const float alFloat = float(axValue);
+    const auto alResult = double(alFloat) == axValue ? std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alFloat)
+                                                     : std::to_chars(alBuffer, alBuffer + sizeof alBuffer, axValue);
     return std::string(alBuffer, alResult.ptr);
+}
+
+std::string CxfXmlText::Numbers(const std::vector<double>& rxValues)
+{
+    std::string alText;
+    for (double alValue : rxValues)
+    {
+        if (!alText.empty())
+            alText += ' ';
+        alText += Number(alValue);
+    }
+    return alText;
+}
+
+void CxfXmlText::SetAttribute(pugi::xml_node axNode, const char* pxName, const std::string& rxText)
+{
+    axNode.append_attribute(pxName).set_value(Clean(rxText).c_str());
+}
+
+void CxfXmlText::WriteTolerance(pugi::xml_node axNode, const CXFTolerance& rxTolerance)
+{
+    axNode.append_attribute("Mode").set_value(rxTolerance.GetToleranceModus());
+    for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
+        axNode.append_attribute(("V" + std::to_string(i)).c_str()).set_value(Number(rxTolerance[i]).c_str());
+}
+
+bool CxfXmlText::ReadTolerance(const pugi::xml_node& rxNode, CXFTolerance& rxTolerance)
+{
+    double alMode;
+    if (!ParseNumber(rxNode.attribute("Mode").value(), alMode) || alMode < 0 || alMode > 10 ||
+        alMode != std::floor(alMode))
+        return false;
+    CXFTolerance alTolerance;
+    alTolerance.SetToleranceModus(CXFToleranceModusType(alMode));
+    for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
+    {
+        double alValue;
+        if (!ParseNumber(rxNode.attribute(("V" + std::to_string(i)).c_str()).value(), alValue) ||
+            std::fabs(alValue) > 1e30)
+            return false;
+        alTolerance[i] = float(alValue);
+    }
+    rxTolerance = alTolerance;
+    return true;
 }
 
 bool CxfXmlText::ParseNumber(std::string_view axText, double& rxValue)

@@ -5,10 +5,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+class CXFTolerance;
 
 namespace pugi
 {
 class xml_document;
+class xml_node;
 }
 
 namespace CxfXmlText
@@ -23,9 +27,20 @@ std::string ToUtf8(const std::string& rxBytes, const std::string& rxSource);
 // carriage return, U+FFFE, U+FFFF, bytes that are not UTF-8) as U+FFFD.
 std::string Clean(std::string_view axText);
 
-// Shortest text that reads back to the same double.
+// Shortest text that reads back to the same double; a value that came from
+// a float as the float's shortest text.
 std::string Number(double axValue);
+// The numbers separated by single spaces.
+std::string Numbers(const std::vector<double>& rxValues);
 // The whole text as one finite number; false otherwise ("1e999", "nan",
 // "", "1.5x").
 bool ParseNumber(std::string_view axText, double& rxValue);
+
+// The attribute, its text made clean.
+void SetAttribute(pugi::xml_node axNode, const char* pxName, const std::string& rxText);
+// Mode and V0 to V5 as attributes of the node, and back; false (and
+// rxTolerance unchanged) when the mode is not 0 to 10 or a value is no
+// finite number.
+void WriteTolerance(pugi::xml_node axNode, const CXFTolerance& rxTolerance);
+bool ReadTolerance(const pugi::xml_node& rxNode, CXFTolerance& rxTolerance);
 } // namespace CxfXmlText

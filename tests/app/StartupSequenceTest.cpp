@@ -9,6 +9,9 @@
 
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/ExchangeServices.h"
+#include "platform/storage/ImportExportFormat.h"
+#include "platform/objui/ImportExportFormats.h"
+#include "platform/cxf/CxF3.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/GuiQt.h"
@@ -45,9 +48,22 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
     MyApp alApp;
     AutoTimer alClose;
     bool alInfoWindowHidden = false;
-    alClose.SetTimeoutHdl(Link([&alApp, &alInfoWindowHidden](void*) {
+    bool alCxFExporters = false;
+    std::vector<std::string> alJobFormats, alStandardFormats;
+    const auto alFormatNames = [](ClassIDTYPE axClass) {
+        std::vector<std::string> alNames;
+        if (const auto alFormats = ExchangeServices::Get().GetImportExportFormats(axClass))
+            for (const auto& alFormat : alFormats->GetFormats())
+                alNames.push_back(alFormat->GetName());
+        return alNames;
+    };
+    alClose.SetTimeoutHdl(Link([&](void*) {
         if (Application::IsInExecute())
         {
+            alCxFExporters = ExchangeServices::Get().GetCXFExporter(ClassIDs::AuftragId) &&
+                             ExchangeServices::Get().GetCXFExporter(ClassIDs::Standard);
+            alJobFormats = alFormatNames(ClassIDs::AuftragId);
+            alStandardFormats = alFormatNames(ClassIDs::Standard);
             MessWertInfoModeless* plInfo = GetMeasurementInfoWindow();
             alInfoWindowHidden = plInfo && !plInfo->IsVisible() && plInfo->GetText().IsEmpty();
             alApp.QueryExit();
@@ -65,6 +81,12 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
                                         "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
     EXPECT_TRUE(Logged("Current locale: "));
+    EXPECT_EQ(CxF3::GetDefaultCreator().rfind("Pellucor TintWarden ", 0), 0u) << CxF3::GetDefaultCreator();
+    // The CxF entries wrap the program's own: the Mif formats stay offered.
+    EXPECT_TRUE(alCxFExporters);
+    EXPECT_EQ(alJobFormats, (std::vector<std::string>{"ShadeVault"}));
+    EXPECT_EQ(alStandardFormats, (std::vector<std::string>{"ShadeVault standards", "Color eXchange Format"}));
+    ExchangeServices::Install({});
 }
 
 TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)

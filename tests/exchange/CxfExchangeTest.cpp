@@ -178,11 +178,14 @@ TEST_F(CxfExchangeTest, ObjectsAreNamedTypedAndSpecifiedFromTheCallersCondition)
     alBoth.SetAuditrixStatus(AuditrixStatus1);
     alBoth.SetInstrumentInfo(InstrumentInfo("Model 7", "SN 42", ""));
     alBoth.SetZusatzInfo(String("a note"));
+    alBoth.SetDate(PtDate(2024, 3, 5));
+    alBoth.SetTime(PtTime(7, 8, 9));
     const auto alObject = alConverter.CreateCxF3Object(alBoth, alSphere, CxF3ObjectSample, "Sample");
     EXPECT_EQ(alDocument->GetNrOfObjects(), 0) << "the caller adds the object";
     EXPECT_EQ(alObject->GetName(), "Red 12-Sample");
     EXPECT_EQ(alObject->GetObjectType(), CxF3ObjectSample);
     EXPECT_EQ(alObject->GetInfo(), "a note");
+    EXPECT_EQ(alObject->GetCreationDate(), "2024-03-05T07:08:09");
     ASSERT_EQ(alObject->GetColorValues().size(), 1u) << "the spectrum takes precedence";
     EXPECT_EQ(alObject->GetColorValues()[0].amKind, CxF3ColorValues::eReflectanceSpectrum);
     EXPECT_EQ(alObject->GetColorValues()[0].amValues, Ramp(0.2));
@@ -667,6 +670,8 @@ TEST_F(CxfExchangeTest, TheSamplesQuestionOffersReferencesOnlyAndCancelExportsWi
             const QList<QRadioButton*> alChoices = plDialog->findChildren<QRadioButton*>();
             for (QRadioButton* plChoice : alChoices)
                 alSeen.push_back(plChoice->text().toStdString() + (plChoice->isChecked() ? " *" : ""));
+            std::filesystem::create_directories("grabs");
+            EXPECT_TRUE(plDialog->grab().save("grabs/CxF3ExportQuestion.png"));
             if (rlCase.amCheck < 0)
                 qobject_cast<QDialog*>(plDialog)->reject();
             else

@@ -248,8 +248,12 @@ TEST(CxF3File, BadInputThrowsOrLeavesTheValuesOutWithANote)
         ASSERT_FALSE(plFirst->GetLoadNotes().empty());
         EXPECT_NE(plFirst->GetLoadNotes()[0].find(rlCase.pmNote), std::string::npos) << plFirst->GetLoadNotes()[0];
         for (const auto& rlOther : alDocument->GetObjects())
+        {
             if (rlOther->GetName() == "Good")
+            {
                 EXPECT_EQ(rlOther->GetColorValues().size(), 1u) << "the other objects are taken";
+            }
+        }
     }
 }
 
