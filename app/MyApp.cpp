@@ -7,6 +7,8 @@
 #include "app/ExitSignals.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
+#include "dialogs/SelectAndEditKunde.h"
+#include "exchange/ImportCustomerChoice.h"
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
@@ -150,6 +152,7 @@ void MyApp::CreateMainWindow()
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
+    SelectAndEditKunde::InstallImportCustomerChoice();
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -287,6 +290,7 @@ void MyApp::Shutdown()
     DisplayServices::Install({});
     ExchangeServices::Install({});
     Editors::Install({});
+    ImportCustomerChoice::Install({});
     FrameServices::Install({});
     // The services read the model; neither outlives the run.
     AppServices::Install({});

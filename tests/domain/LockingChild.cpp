@@ -1,6 +1,7 @@
 #include "LockingChild.h"
 
 #include "domain/AuftragId.h"
+#include "domain/Kunde.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/LockGuard.h"
 
@@ -9,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-LockingChild::LockingChild(const std::string& rxPath, int axJobID)
+LockingChild::LockingChild(const std::string& rxPath, int axID, Kind axKind)
 {
     if (pipe(amToChild) != 0 || pipe(amFromChild) != 0)
         throw std::runtime_error("pipe");
@@ -19,8 +20,16 @@ LockingChild::LockingChild(const std::string& rxPath, int axJobID)
         char alAnswer = 'n';
         DBServer::Open(rxPath);
         AuftragId alJob;
-        alJob.SetDbId("Job", axJobID);
-        LockGuard alGuard(alJob);
+        Kunde alCustomer;
+        objectId* plObject = &alJob;
+        if (axKind == Customer)
+        {
+            alCustomer.SetDbId("Customer", axID);
+            plObject = &alCustomer;
+        }
+        else
+            alJob.SetDbId("Job", axID);
+        LockGuard alGuard(*plObject);
         alAnswer = alGuard.Lock() == PT_OK ? 'y' : 'n';
         if (write(amFromChild[1], &alAnswer, 1) != 1)
             _exit(2);

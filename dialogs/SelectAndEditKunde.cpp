@@ -1,0 +1,188 @@
+#include "dialogs/SelectAndEditKunde.h"
+
+#include "dialogs/CustomerObjectInfoDialog.h"
+#include "domain/CustomerQuery.h"
+#include "domain/Kunde.h"
+#include "exchange/ImportCustomerChoice.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/base/WaitHandler.h"
+#include "platform/objdb/LockGuard.h"
+#include "platform/objdb/ObjectListLockGuard.h"
+#include "platform/objdb/TransactionGuardSQL.h"
+#include "platform/objui/ConfirmDialog.h"
+#include "platform/storage/ImportExportFormat.h"
+#include "platform/util/TextSegment.h"
+#include "sql/KundeSQL.h"
+#include "sql/ObjectImportCheck.h"
+
+#include <boost/make_shared.hpp>
+
+#include <memory>
+
+namespace
+{
+constexpr long NOT_PASSED = 0x400000;
+constexpr int WIDTH = 630;
+constexpr int HEIGHT = 460;
+constexpr int CURRENT_VERSION = 6;
+constexpr int OLDER_VERSION = 5;
+constexpr long CHOICE_FLAGS = 0x582;
+const char* const CUSTOMER_EXTENSION = "twcx";
+} // namespace
+
+SelectAndEditKunde::SelectAndEditKunde(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp,
+                                       unsigned char axFirst, long axFlags, unsigned char axLast)
+    : SelectObjectsDB(pxParent, rxTitle, rxHelp, axFirst != 0, axFlags & ~NOT_PASSED, axLast == 0, WIDTH, HEIGHT)
+{
+    ChangeHelpId(0, "Modifying_customers_and_entering_new_customers.html");
+}
+
+SelectAndEditKunde::~SelectAndEditKunde() = default;
+
+boost::shared_ptr<ObjectImportCheckInterface> SelectAndEditKunde::CreateObjectImportCheck()
+{
+    return boost::make_shared<ObjectImportCheck>(ClassIDs::Kunde);
+}
+
+ClassIDTYPE SelectAndEditKunde::GetObjectType()
+{
+    return ClassIDs::Kunde;
+}
+
+String SelectAndEditKunde::GetMailHeader()
+{
+    return TextSegment("SelectAndEditKunde")[1];
+}
+
+String SelectAndEditKunde::GetMailExportExtension()
+{
+    return String(CUSTOMER_EXTENSION);
+}
+
+boost::shared_ptr<DBObjectInfoDialog> SelectAndEditKunde::CreateInfoDialog()
+{
+    auto alPane = boost::make_shared<CustomerObjectInfoDialog>(this);
+    alPane->SetInfoLink(Link([this](void*) {
+        ShowInfo();
+        return 0L;
+    }));
+    return alPane;
+}
+
+void SelectAndEditKunde::DoQuery()
+{
+    CustomerQuery alQuery;
+    alQuery.SetSortOrderByName(true);
+    ResetObjects(alQuery.Execute(true));
+    SelectObjectsDB::DoQuery();
+}
+
+ImportExportFormats SelectAndEditKunde::GetExportFormats()
+{
+    const std::string alName = TextSegment("KundenKartei")[0].ToStdString() + " V%VERSION%";
+    ImportExportFormats alFormats;
+    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(alName, CURRENT_VERSION, CUSTOMER_EXTENSION));
+    alFormats.Add(boost::make_shared<StandardXMLImportExportFormat>(alName, OLDER_VERSION, CUSTOMER_EXTENSION));
+    return alFormats;
+}
+
+ImportExportFormats SelectAndEditKunde::GetImportFormats()
+{
+    ImportExportFormats alFormats;
+    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(
+        TextSegment("KundenKartei")[0].ToStdString(), CURRENT_VERSION, CUSTOMER_EXTENSION));
+    return alFormats;
+}
+
+bool SelectAndEditKunde::BuildNewObject(boost::shared_ptr<objectId>& rxResult)
+{
+    rxResult = boost::make_shared<Kunde>();
+    return true;
+}
+
+void SelectAndEditKunde::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged,
+                                         bool axReadOnly)
+{
+    rxChanged = false;
+    const auto alCustomer = boost::dynamic_pointer_cast<Kunde>(rxObject);
+    if (alCustomer)
+        alCustomer->Edit(this, rxChanged, axReadOnly || alCustomer->IsReadOnly());
+}
+
+void SelectAndEditKunde::DoDelete()
+{
+    WaitHandler alWait;
+    Objects alSelected;
+    GetSelected(alSelected, PT_NO_LOCK);
+    Objects alWriteable;
+    String alReadOnly;
+    for (const boost::shared_ptr<objectId>& rlObject : alSelected)
+    {
+        if (rlObject->IsReadOnly())
+            alReadOnly += String("- ") + rlObject->GetBezeichnung() + String("\n");
+        else
+            alWriteable.push_back(rlObject);
+    }
+    if (!alReadOnly.ToStdString().empty())
+        WarningBox(this, 0x210, TextSegment("SelectObject")[41] + String(":\n") + alReadOnly).Execute();
+
+    ObjectListLockGuard alListLock(ClassIDs::Kunde, alWriteable);
+    std::vector<std::unique_ptr<LockGuard>> alGuards;
+    Objects alToDelete;
+    if (alListLock.Lock())
+        alToDelete = alWriteable;
+    else
+    {
+        const TextSegment alTexts("Kunde");
+        TransactionGuardSQL alTransaction;
+        for (const boost::shared_ptr<objectId>& rlObject : alWriteable)
+        {
+            auto alGuard = std::make_unique<LockGuard>(*rlObject);
+            if (alGuard->Lock() == 0)
+            {
+                alGuards.push_back(std::move(alGuard));
+                alToDelete.push_back(rlObject);
+            }
+            else
+                ErrorBox(this, 16, alTexts[6] + rlObject->GetBezeichnung() + alTexts[7]).Execute();
+        }
+        alTransaction.Commit();
+    }
+    if (alToDelete.empty() ||
+        !ConfirmDialog(RegisterTopWindow::GetActiveTopWindow(), TextSegment("SelectObject")[31]).DoConfirm(alToDelete))
+        return;
+    {
+        TransactionGuardSQL alTransaction;
+        for (const boost::shared_ptr<objectId>& rlObject : alToDelete)
+            if (auto* plCustomer = dynamic_cast<Kunde*>(rlObject.get()))
+                DeleteCustomer(*plCustomer);
+        alTransaction.Commit();
+    }
+    alGuards.clear();
+    ResetObjects({});
+    Refresh(false);
+}
+
+void SelectAndEditKunde::DeleteCustomer(Kunde& rxCustomer)
+{
+    // Every dependant counts, of any data-access group: deleting cascades.
+    if (!KundeSQL::GetDependants(rxCustomer.GetDbId("Customer")).empty())
+    {
+        const TextSegment alTexts("Kunde");
+        WarningBox(this, 16,
+                   alTexts[9] + rxCustomer.GetBezeichnung() + alTexts[10] + String("\n") + alTexts[11])
+            .Execute();
+        return;
+    }
+    rxCustomer.Delete(PT_DEPTH_OBJECT);
+}
+
+void SelectAndEditKunde::InstallImportCustomerChoice()
+{
+    ImportCustomerChoice::Install([](Window* pxParent, const String& rxTitle, Objects& rxSelection) {
+        SelectAndEditKunde alIndex(pxParent, rxTitle, HelpIndex(), 0, CHOICE_FLAGS, 1);
+        alIndex.SetClassType(ClassIDs::Kunde, true);
+        return alIndex.getSelectedObject(ClassIDs::Kunde, rxSelection, PT_NO_LOCK);
+    });
+}
