@@ -1,6 +1,7 @@
 #include "dialogs/SelectAndEditKunde.h"
 
 #include "dialogs/CustomerObjectInfoDialog.h"
+#include "dialogs/DataAccessGroups.h"
 #include "domain/CustomerQuery.h"
 #include "domain/Kunde.h"
 #include "exchange/ImportCustomerChoice.h"
@@ -74,7 +75,7 @@ void SelectAndEditKunde::DoQuery()
 {
     CustomerQuery alQuery;
     alQuery.SetSortOrderByName(true);
-    ResetObjects(alQuery.Execute(true));
+    SetGivenObjects(alQuery.Execute(true));
     SelectObjectsDB::DoQuery();
 }
 
@@ -97,8 +98,13 @@ ImportExportFormats SelectAndEditKunde::GetImportFormats()
 
 bool SelectAndEditKunde::BuildNewObject(boost::shared_ptr<objectId>& rxResult)
 {
-    rxResult = boost::make_shared<Kunde>();
-    return true;
+    rxResult.reset();
+    const auto alCustomer = boost::make_shared<Kunde>();
+    bool alMade = false;
+    alCustomer->Modify(this, alMade, true);
+    if (alMade)
+        rxResult = alCustomer;
+    return alMade;
 }
 
 void SelectAndEditKunde::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged,
@@ -106,8 +112,17 @@ void SelectAndEditKunde::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxOb
 {
     rxChanged = false;
     const auto alCustomer = boost::dynamic_pointer_cast<Kunde>(rxObject);
-    if (alCustomer)
-        alCustomer->Edit(this, rxChanged, axReadOnly || alCustomer->IsReadOnly());
+    if (!alCustomer)
+        return;
+    if (axReadOnly || IsReadOnly(*alCustomer))
+        alCustomer->Edit(this, rxChanged, true);
+    else
+        alCustomer->Modify(this, rxChanged, alCustomer->GetDbId("Customer") == 0);
+}
+
+bool SelectAndEditKunde::IsReadOnly(const objectId& rxObject)
+{
+    return IsReadOnlyForUser(rxObject);
 }
 
 void SelectAndEditKunde::DoDelete()
@@ -119,7 +134,7 @@ void SelectAndEditKunde::DoDelete()
     String alReadOnly;
     for (const boost::shared_ptr<objectId>& rlObject : alSelected)
     {
-        if (rlObject->IsReadOnly())
+        if (IsReadOnly(*rlObject))
             alReadOnly += String("- ") + rlObject->GetBezeichnung() + String("\n");
         else
             alWriteable.push_back(rlObject);
@@ -160,7 +175,7 @@ void SelectAndEditKunde::DoDelete()
         alTransaction.Commit();
     }
     alGuards.clear();
-    ResetObjects({});
+    DoQuery();
     Refresh(false);
 }
 

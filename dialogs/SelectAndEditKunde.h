@@ -24,10 +24,14 @@ public:
     void DoQuery() override;
     ImportExportFormats GetExportFormats() override;
     ImportExportFormats GetImportFormats() override;
+    // A new customer through the customer editor, stored with a free name.
     bool BuildNewObject(boost::shared_ptr<objectId>& rxResult) override;
-    // A read-only customer opens read-only.
+    // A read-only customer opens read-only; the others are changed or made
+    // with a free name.
     void ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged, bool axReadOnly) override;
     bool IsDBLoadedWithQuery() override { return true; }
+    // Of a data-access group the user may not change.
+    bool IsReadOnly(const objectId& rxObject) override;
 
     // Installs the import's customer question: this card index, choosing.
     static void InstallImportCustomerChoice();

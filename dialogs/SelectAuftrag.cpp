@@ -1,6 +1,7 @@
 #include "dialogs/SelectAuftrag.h"
 
 #include "dialogs/AuftragObjectInfoDialog.h"
+#include "dialogs/DataAccessGroups.h"
 #include "dialogs/JobDBModel.h"
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
@@ -119,11 +120,7 @@ boost::shared_ptr<CXFExporter> SelectAuftrag::GetCXFExporter()
 
 bool SelectAuftrag::IsReadOnly(const objectId& rxObject)
 {
-    const std::string& rlGroup = rxObject.GetOwnerGroup();
-    if (rlGroup.empty())
-        return false;
-    const std::vector<std::string> alWriteable = AccessControl::Get().GetWriteableDataAccessGroups();
-    return std::find(alWriteable.begin(), alWriteable.end(), rlGroup) == alWriteable.end();
+    return IsReadOnlyForUser(rxObject);
 }
 
 void SelectAuftrag::RefreshButtons()
