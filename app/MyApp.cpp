@@ -9,6 +9,7 @@
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
 #include "exchange/ImportCustomerChoice.h"
+#include "platform/objui/HueRelay.h"
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
@@ -291,6 +292,7 @@ void MyApp::Shutdown()
     ExchangeServices::Install({});
     Editors::Install({});
     ImportCustomerChoice::Install({});
+    HueRelay::Instance().SetRootObject({});
     FrameServices::Install({});
     // The services read the model; neither outlives the run.
     AppServices::Install({});

@@ -1,10 +1,13 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/JobDBModel.h"
+#include "dialogs/ObjectTreeNodes.h"
 #include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
 #include "domain/Kunde.h"
 #include "platform/util/TextSegment.h"
+
+#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -30,4 +33,14 @@ bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>
     if (alDone)
         rxChosen = alModel.GetSelectedObjects();
     return alDone && !rxChosen.empty();
+}
+
+boost::shared_ptr<objectId> DialogEditors::MakeAuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    return boost::make_shared<AuftragIdKartei>(rxCustomer);
+}
+
+boost::shared_ptr<objectId> DialogEditors::MakeStandardKartei(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    return boost::make_shared<StandardKartei>(rxCustomer);
 }

@@ -10,4 +10,7 @@ public:
     // The job card index choosing the job to open: the jobs of the current
     // customer's entry (or the one stored); the caller opens the first.
     bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
+    // A customer's job and standard nodes of the object browser.
+    boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer) override;
+    boost::shared_ptr<objectId> MakeStandardKartei(const boost::shared_ptr<Kunde>& rxCustomer) override;
 };

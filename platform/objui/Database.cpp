@@ -4,6 +4,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/util/THVUIProvider.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,17 @@ bool Fail(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string&
 std::string Database::GetPath(const std::string& rxDataFolder, const std::string& rxName)
 {
     return (fs::path(rxDataFolder) / (rxName + ".db")).string();
+}
+
+std::vector<std::string> Database::GetAllDatabases(const std::string& rxDataFolder)
+{
+    std::vector<std::string> alNames;
+    std::error_code alError;
+    for (fs::directory_iterator alIt(rxDataFolder, alError), alEnd; !alError && alIt != alEnd; alIt.increment(alError))
+        if (alIt->path().extension() == ".db" && alIt->is_regular_file(alError))
+            alNames.push_back(alIt->path().stem().string());
+    std::sort(alNames.begin(), alNames.end());
+    return alNames;
 }
 
 bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,

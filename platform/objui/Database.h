@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <string>
+#include <vector>
 
 class THVUIProvider;
 
@@ -20,6 +21,9 @@ public:
     static bool Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,
                         const std::string& rxName = GetDefaultName());
     static std::string GetDefaultName() { return "twsqlite"; }
+    // The names of the databases of the data folder (its "<name>.db"
+    // files), sorted; none when the folder cannot be read.
+    static std::vector<std::string> GetAllDatabases(const std::string& rxDataFolder);
     // The file Connect opens.
     static std::string GetPath(const std::string& rxDataFolder, const std::string& rxName = GetDefaultName());
 };
