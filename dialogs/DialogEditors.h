@@ -13,4 +13,7 @@ public:
     // A customer's job and standard nodes of the object browser.
     boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer) override;
     boost::shared_ptr<objectId> MakeStandardKartei(const boost::shared_ptr<Kunde>& rxCustomer) override;
+    void ManageStandards(Window* pxParent, const String& rxTitle, const std::vector<int>& rxFunctions,
+                         const boost::shared_ptr<Kunde>& rxCustomer) override;
+    void ManageCustomers(Window* pxParent, const String& rxTitle, long axFlags) override;
 };

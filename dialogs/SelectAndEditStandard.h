@@ -46,6 +46,9 @@ public:
     void ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject, bool& rxChanged, bool axReadOnly) override;
     void CheckImportObjects(Objects& rxObjects) override;
 
+    // Valid measured values ascending by their difference to the reference,
+    // stably; the others after them in their order.
+    static void SortByDifference(Objects& rxObjects, int axFormula, const ReflectanceSpectrum& rxReference);
     // The entry text of a standard for the sort position (without icon).
     String EntryText(objectId& rxObject, int axSortPos);
     // The formula of the sort position: below 2 or beyond the list, the first.

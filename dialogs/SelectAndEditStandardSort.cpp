@@ -89,26 +89,32 @@ void SelectAndEditStandard::Sort(int axSortPos)
         SelectObjectsModelDialog::Sort(axSortPos);
         return;
     }
-    const int alFormula = GetCurrentFormula();
-    const XYZVector alReference(amReference);
+    Objects alShown = GetShownObjects();
+    SortByDifference(alShown, GetCurrentFormula(), amReference);
+    SetShownObjects(alShown);
+}
+
+void SelectAndEditStandard::SortByDifference(Objects& rxObjects, int axFormula, const ReflectanceSpectrum& rxReference)
+{
+    const XYZVector alReference(rxReference);
     // Valid standards by their difference, stably; the others after them.
+    // Each standard's XYZ is computed once.
     std::vector<std::pair<float, boost::shared_ptr<objectId>>> alValid;
+    alValid.reserve(rxObjects.size());
     Objects alInvalid;
-    for (const boost::shared_ptr<objectId>& rlObject : GetShownObjects())
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
     {
         if (const TPtMesswert* plValue = AsValidValue(*rlObject))
-            alValid.emplace_back(DeltaEFormulas::GetDeltaE(alFormula, plValue->GetXYZ(), alReference), rlObject);
+            alValid.emplace_back(DeltaEFormulas::GetDeltaE(axFormula, plValue->GetXYZ(), alReference), rlObject);
         else
             alInvalid.push_back(rlObject);
     }
     std::stable_sort(alValid.begin(), alValid.end(),
                      [](const auto& rxA, const auto& rxB) { return rxA.first < rxB.first; });
-    Objects alSorted;
-    alSorted.reserve(alValid.size() + alInvalid.size());
+    rxObjects.clear();
     for (auto& rlEntry : alValid)
-        alSorted.push_back(rlEntry.second);
-    alSorted.insert(alSorted.end(), alInvalid.begin(), alInvalid.end());
-    SetShownObjects(alSorted);
+        rxObjects.push_back(std::move(rlEntry.second));
+    rxObjects.insert(rxObjects.end(), alInvalid.begin(), alInvalid.end());
 }
 
 String SelectAndEditStandard::EntryText(objectId& rxObject, int axSortPos)

@@ -3,6 +3,7 @@
 // question, and the customer pane.
 
 #include "DialogFixture.h"
+#include "tests/platform/util/ui/UiTest.h"
 #include "tests/domain/LockingChild.h"
 
 #include "dialogs/CustomerObjectInfoDialog.h"
@@ -252,4 +253,18 @@ TEST_F(SelectAndEditKundeTest, PaneListsTheCustomersJobsInQueryOrder)
     EXPECT_EQ(alPane.GetName(), "Empty");
     EXPECT_EQ(alPane.GetContentTitle(), TextSegment("AuftragIdKartei")[0].ToStdString() + ":");
     EXPECT_TRUE(alPane.GetContentLines().empty());
+}
+
+TEST_F(SelectAndEditKundeTest, Picture)
+{
+    const auto alAcme = StoreCustomer("ACME");
+    StoreCustomer("Brightline Paints");
+    StoreJob("Spring line", alAcme);
+    auto alIndex = MakeIndex();
+    alIndex->GetObjectListBox().SelectEntryPos(0);
+    alIndex->ShowInfo();
+    alIndex->Show();
+    EXPECT_FALSE(GrabPicture(*alIndex, "CustomerCardIndex").empty());
+    if (DBObjectInfoDialog* plPane = alIndex->GetObjectInfoDialog())
+        EXPECT_FALSE(GrabPicture(*plPane, "CustomerObjectInfoDialog").empty());
 }

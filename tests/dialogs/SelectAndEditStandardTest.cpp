@@ -3,6 +3,7 @@
 // older CxF export and refused read-only standards.
 
 #include "DialogFixture.h"
+#include "tests/platform/util/ui/UiTest.h"
 
 #include "dialogs/SelectAndEditStandard.h"
 #include "dialogs/StandardDBModel.h"
@@ -411,4 +412,19 @@ TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNew
     EXPECT_EQ(StoredNames().size(), 1u);
     plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
     EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
+}
+
+TEST_F(SelectAndEditStandardTest, Picture)
+{
+    StoreStandard("Mid grey", Grey(0.5));
+    StoreStandard("Near white", Grey(0.95));
+    StoreStandard("Unmeasured", TPtMesswert());
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.GetSortListBox().SelectEntryPos(5);
+    alIndex.SortSelectHdl(&alIndex.GetSortListBox());
+    alIndex.GetObjectListBox().SelectEntryPos(0);
+    alIndex.Show();
+    EXPECT_FALSE(GrabPicture(alIndex, "StandardCardIndex").empty());
 }
