@@ -1,5 +1,6 @@
 #include "dialogs/SelectAndEditStandard.h"
 
+#include "dialogs/OrvanaHandOver.h"
 #include "dialogs/StandardDBModel.h"
 #include "dialogs/StandardInfoDialog.h"
 #include "dialogs/StandardMessenOptions.h"
@@ -16,8 +17,6 @@
 #include "platform/colour/DeltaEFormula.h"
 #include "platform/cxf/CxfBridge.h"
 #include "platform/gui/FileDialog.h"
-#include "platform/instrument/MARWICKProtokoll.h"
-#include "platform/instrument/SPMLib.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/util/TextSegment.h"
@@ -34,7 +33,6 @@
 
 namespace
 {
-const char* const cgOrvana = "Orvana";
 const char* const STANDARD_EXTENSION = "twsx";
 constexpr unsigned short MSG_NEW_STANDARD = 81;
 constexpr unsigned short MSG_INDEX_OPEN = 82;
@@ -80,20 +78,9 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
     AddGap(OPTIONS_GAP);
     AddButton(TextSegment("SelectAndEditStandard")[2], SELECTFLAG_OPTIONS, Link(this, &SelectAndEditStandard::OptionsHdl));
     SetClassType(ClassIDs::Standard, true);
-    if (HasTable())
-    {
-        MARWICKProtokoll alTable;
-        alTable.SetDeviceOnline();
-        alTable.SetDigitizingMode();
-        alTable.ClearStatus(1);
-        TellOrvana(MSG_INDEX_OPEN);
-        if (PostOffice* plOffice = PostOffice::Instance())
-        {
-            amPrevious = plOffice->ChangeMessageHdl(
-                MSG_NEW_STANDARD, [this](TORVELEvent* pxEvent) { return NewStandardMessageHdl(pxEvent); }, 0);
-            amHandlerInstalled = true;
-        }
-    }
+    pmOrvana = std::make_unique<OrvanaHandOver>(
+        MSG_INDEX_OPEN, MSG_INDEX_CLOSED, MSG_NEW_STANDARD,
+        [this](TORVELEvent* pxEvent) { return NewStandardMessageHdl(pxEvent); });
     const std::vector<std::string> alFilters = rmStandards.GetFilters();
     if (!alFilters.empty())
     {
@@ -109,30 +96,7 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
     }
 }
 
-SelectAndEditStandard::~SelectAndEditStandard()
-{
-    if (!amHandlerInstalled)
-        return;
-    TellOrvana(MSG_INDEX_CLOSED);
-    MARWICKProtokoll().SetDeviceOnline();
-    if (PostOffice* plOffice = PostOffice::Instance())
-        plOffice->ChangeMessageHdl(MSG_NEW_STANDARD, amPrevious, 1);
-}
-
-bool SelectAndEditStandard::HasTable()
-{
-    return SPMLib::Instance() && SPMLib::Instance()->IsScanningTable();
-}
-
-void SelectAndEditStandard::TellOrvana(unsigned short axMessage)
-{
-    PostOffice* plOffice = PostOffice::Instance();
-    if (!plOffice)
-        return;
-    MyMemoryBlock alRequest;
-    MyMemoryBlock alAnswer;
-    plOffice->SendAndReceive(cgOrvana, axMessage, alRequest, alAnswer, PO_WAIT_SERVE);
-}
+SelectAndEditStandard::~SelectAndEditStandard() = default;
 
 long SelectAndEditStandard::NewStandardMessageHdl(TORVELEvent*)
 {
@@ -251,8 +215,7 @@ void SelectAndEditStandard::NewObject()
             Refresh(false);
         }
     }
-    if (HasTable())
-        TellOrvana(MSG_INDEX_OPEN);
+    OrvanaHandOver::Send(MSG_INDEX_OPEN);
 }
 
 long SelectAndEditStandard::OptionsHdl(void*)

@@ -11,8 +11,11 @@
 #include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/util/PostOffice.h"
 
+#include <memory>
+
 #include <functional>
 
+class OrvanaHandOver;
 class StandardDBModel;
 class TPtMesswert;
 
@@ -70,14 +73,10 @@ public:
     static constexpr long SELECTFLAG_OPTIONS = 0x100000;
 
 private:
-    // True when a scanning table is attached.
-    static bool HasTable();
-    static void TellOrvana(unsigned short axMessage);
     static ReferenceMeasurer& Measurer();
 
     StandardDBModel& rmStandards;
     ReflectanceSpectrum amReference;
     std::vector<int> amFormulas;
-    MessageLink amPrevious;
-    bool amHandlerInstalled = false;
+    std::unique_ptr<OrvanaHandOver> pmOrvana;
 };
