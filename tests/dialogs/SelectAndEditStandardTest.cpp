@@ -428,3 +428,23 @@ TEST_F(SelectAndEditStandardTest, Picture)
     alIndex.Show();
     EXPECT_FALSE(GrabPicture(alIndex, "StandardCardIndex").empty());
 }
+
+TEST_F(SelectAndEditStandardTest, FileThatNoFormatReadsIsReportedAndStoresNothing)
+{
+    const std::string alPath = amFolder.File("broken.twsx");
+    std::ofstream(alPath) << "neither an exchange file nor CxF";
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    pmFiles->Expect(alPath);
+    alIndex.DoImport();
+    EXPECT_TRUE(pmFiles->AllAnswered());
+    ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u) << "the reading's messages";
+    EXPECT_FALSE(pmDisplays->amTextWindows[0].amLines.empty());
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+    EXPECT_TRUE(StoredNames().empty());
+
+    // Without a customer there is no import at all.
+    pmModel->SetSelectedFilter(CustomerDBModel::AllCustomersText());
+    alIndex.DoImport();
+    EXPECT_EQ(pmFiles->Shown().size(), 1u);
+}
