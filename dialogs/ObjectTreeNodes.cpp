@@ -63,18 +63,6 @@ private:
     boost::shared_ptr<THVUIProvider> pmOuter;
 };
 
-// The customer's children under the mode, the mode restored afterwards.
-bool ChildrenUnderMode(Kunde& rxCustomer, int16_t axMode, std::vector<boost::shared_ptr<objectId>>& rxChildren,
-                       FlagSet& rxTypes)
-{
-    struct Restore
-    {
-        int16_t amSaved = KarteiMode;
-        ~Restore() { KarteiMode = amSaved; }
-    } alRestore;
-    KarteiMode = axMode;
-    return rxCustomer.GetChildren(rxChildren, rxTypes);
-}
 } // namespace
 
 ObjectTintWarden::ObjectTintWarden(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder)
@@ -168,46 +156,46 @@ bool ObjectOpenDB::SetDatabase(const std::string& rxName)
     return false;
 }
 
-AuftragIdKartei::AuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer) : pmKunde(rxCustomer)
+KundeKarteiNode::KundeKarteiNode(const boost::shared_ptr<Kunde>& rxCustomer, int16_t axMode, int axType,
+                                 std::vector<unsigned> axOwnTypes, const char* pxTextSegment, std::string axLogName)
+    : pmKunde(rxCustomer), amMode(axMode), amType(axType), amOwnTypes(std::move(axOwnTypes)),
+      amLogName(std::move(axLogName))
 {
-    SetBezeichnung(TextSegment("AuftragIdKartei")[0]);
-    Log("+ Job DB");
+    SetBezeichnung(TextSegment(pxTextSegment)[0]);
+    Log("+ " + amLogName);
 }
 
-AuftragIdKartei::~AuftragIdKartei()
+KundeKarteiNode::~KundeKarteiNode()
 {
-    Log("- Job DB");
+    Log("- " + amLogName);
 }
 
-bool AuftragIdKartei::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
+bool KundeKarteiNode::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
 {
-    return pmKunde && ChildrenUnderMode(*pmKunde, 0, rxChildren, rxTypes);
+    if (!pmKunde)
+        return false;
+    struct Restore
+    {
+        int16_t amSaved = KarteiMode;
+        ~Restore() { KarteiMode = amSaved; }
+    } alRestore;
+    KarteiMode = amMode;
+    return pmKunde->GetChildren(rxChildren, rxTypes);
 }
 
-bool AuftragIdKartei::HasChildren(FlagSet& rxTypes)
+bool KundeKarteiNode::HasChildren(FlagSet& rxTypes)
 {
-    return Shares(rxTypes, {6, 17, 18});
+    return std::any_of(amOwnTypes.begin(), amOwnTypes.end(), [&rxTypes](unsigned axType) { return rxTypes & axType; });
 }
 
-StandardKartei::StandardKartei(const boost::shared_ptr<Kunde>& rxCustomer) : pmKunde(rxCustomer)
+AuftragIdKartei::AuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer)
+    : KundeKarteiNode(rxCustomer, 0, 23, {6, 17, 18}, "AuftragIdKartei", "Job DB")
 {
-    SetBezeichnung(TextSegment("StandardKartei")[0]);
-    Log("+ Standard DB");
 }
 
-StandardKartei::~StandardKartei()
+StandardKartei::StandardKartei(const boost::shared_ptr<Kunde>& rxCustomer)
+    : KundeKarteiNode(rxCustomer, 1, 24, {6, 19, 20}, "StandardKartei", "Standard DB")
 {
-    Log("- Standard DB");
-}
-
-bool StandardKartei::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes)
-{
-    return pmKunde && ChildrenUnderMode(*pmKunde, 1, rxChildren, rxTypes);
-}
-
-bool StandardKartei::HasChildren(FlagSet& rxTypes)
-{
-    return Shares(rxTypes, {6, 19, 20});
 }
 
 GruppenKartei::GruppenKartei()

@@ -8,7 +8,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class Kunde;
 class THVUIProvider;
@@ -48,31 +50,40 @@ private:
     std::string amDataFolder;
 };
 
-// The jobs (or standards) of a customer: its children under that mode.
-class AuftragIdKartei : public objectId
+// A card index of a customer: the customer's children under one child mode
+// (KarteiMode), the mode restored afterwards.
+class KundeKarteiNode : public objectId
+{
+public:
+    ~KundeKarteiNode() override;
+    int GetType() const override { return amType; }
+    bool GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes) override;
+    bool HasChildren(FlagSet& rxTypes) override;
+
+protected:
+    KundeKarteiNode(const boost::shared_ptr<Kunde>& rxCustomer, int16_t axMode, int axType,
+                    std::vector<unsigned> axOwnTypes, const char* pxTextSegment, std::string axLogName);
+
+private:
+    boost::shared_ptr<Kunde> pmKunde;
+    int16_t amMode;
+    int amType;
+    std::vector<unsigned> amOwnTypes;
+    std::string amLogName;
+};
+
+// The customer's jobs.
+class AuftragIdKartei : public KundeKarteiNode
 {
 public:
     explicit AuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer);
-    ~AuftragIdKartei() override;
-    int GetType() const override { return 23; }
-    bool GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes) override;
-    bool HasChildren(FlagSet& rxTypes) override;
-
-private:
-    boost::shared_ptr<Kunde> pmKunde;
 };
 
-class StandardKartei : public objectId
+// The customer's standards.
+class StandardKartei : public KundeKarteiNode
 {
 public:
     explicit StandardKartei(const boost::shared_ptr<Kunde>& rxCustomer);
-    ~StandardKartei() override;
-    int GetType() const override { return 24; }
-    bool GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet& rxTypes) override;
-    bool HasChildren(FlagSet& rxTypes) override;
-
-private:
-    boost::shared_ptr<Kunde> pmKunde;
 };
 
 class GruppenKartei : public objectId

@@ -1,5 +1,6 @@
 #include "dialogs/SelectAndEditKunde.h"
 
+#include "dialogs/CardIndexExchange.h"
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/DataAccessGroups.h"
 #include "domain/CustomerQuery.h"
@@ -26,8 +27,6 @@ namespace
 constexpr long NOT_PASSED = 0x400000;
 constexpr int WIDTH = 630;
 constexpr int HEIGHT = 460;
-constexpr int CURRENT_VERSION = 6;
-constexpr int OLDER_VERSION = 5;
 constexpr long CHOICE_FLAGS = 0x582;
 const char* const CUSTOMER_EXTENSION = "twcx";
 } // namespace
@@ -81,19 +80,12 @@ void SelectAndEditKunde::DoQuery()
 
 ImportExportFormats SelectAndEditKunde::GetExportFormats()
 {
-    const std::string alName = TextSegment("KundenKartei")[0].ToStdString() + " V%VERSION%";
-    ImportExportFormats alFormats;
-    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(alName, CURRENT_VERSION, CUSTOMER_EXTENSION));
-    alFormats.Add(boost::make_shared<StandardXMLImportExportFormat>(alName, OLDER_VERSION, CUSTOMER_EXTENSION));
-    return alFormats;
+    return CardIndexExchange::OwnExportFormats(TextSegment("KundenKartei")[0].ToStdString(), CUSTOMER_EXTENSION);
 }
 
 ImportExportFormats SelectAndEditKunde::GetImportFormats()
 {
-    ImportExportFormats alFormats;
-    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(
-        TextSegment("KundenKartei")[0].ToStdString(), CURRENT_VERSION, CUSTOMER_EXTENSION));
-    return alFormats;
+    return CardIndexExchange::OwnImportFormats(TextSegment("KundenKartei")[0].ToStdString(), CUSTOMER_EXTENSION, 0);
 }
 
 bool SelectAndEditKunde::BuildNewObject(boost::shared_ptr<objectId>& rxResult)

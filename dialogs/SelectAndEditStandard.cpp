@@ -1,5 +1,6 @@
 #include "dialogs/SelectAndEditStandard.h"
 
+#include "dialogs/CardIndexExchange.h"
 #include "dialogs/OrvanaHandOver.h"
 #include "dialogs/StandardDBModel.h"
 #include "dialogs/StandardInfoDialog.h"
@@ -37,15 +38,7 @@ const char* const STANDARD_EXTENSION = "twsx";
 constexpr unsigned short MSG_NEW_STANDARD = 81;
 constexpr unsigned short MSG_INDEX_OPEN = 82;
 constexpr unsigned short MSG_INDEX_CLOSED = 83;
-constexpr int CURRENT_VERSION = 6;
-constexpr int OLDER_VERSION = 5;
 constexpr long OPTIONS_GAP = 15;
-
-struct ImportCustomerScope
-{
-    explicit ImportCustomerScope(const boost::shared_ptr<Kunde>& rxCustomer) { SetImportCustomer(rxCustomer); }
-    ~ImportCustomerScope() { ResetImportCustomer(); }
-};
 
 // Puts the object browser's customer children back however the editor ends.
 struct KarteiModeScope
@@ -243,22 +236,14 @@ boost::shared_ptr<DBObjectInfoDialog> SelectAndEditStandard::CreateInfoDialog()
 
 ImportExportFormats SelectAndEditStandard::GetExportFormats()
 {
-    const std::string alName = TextSegment("SelectAndEditStandard")[0].ToStdString() + " V%VERSION%";
-    ImportExportFormats alFormats;
-    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(alName, CURRENT_VERSION, STANDARD_EXTENSION));
-    alFormats.Add(boost::make_shared<StandardXMLImportExportFormat>(alName, OLDER_VERSION, STANDARD_EXTENSION));
-    return alFormats;
+    return CardIndexExchange::OwnExportFormats(TextSegment("SelectAndEditStandard")[0].ToStdString(),
+                                               STANDARD_EXTENSION);
 }
 
 ImportExportFormats SelectAndEditStandard::GetImportFormats()
 {
-    ImportExportFormats alFormats;
-    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(
-        TextSegment("SelectAndEditStandard")[0].ToStdString(), CURRENT_VERSION, STANDARD_EXTENSION));
-    if (const boost::shared_ptr<ImportExportFormats> alMore =
-            ExchangeServices::Get().GetImportExportFormats(ClassIDs::Standard))
-        alFormats.Append(*alMore);
-    return alFormats;
+    return CardIndexExchange::OwnImportFormats(TextSegment("SelectAndEditStandard")[0].ToStdString(),
+                                               STANDARD_EXTENSION, ClassIDs::Standard);
 }
 
 bool SelectAndEditStandard::BuildNewObject(boost::shared_ptr<objectId>& rxResult)
