@@ -137,7 +137,10 @@ bool ObjectOpenDB::SetDatabase(const std::string& rxName)
         }
         const auto alCapture = boost::make_shared<CapturingProvider>(amUIProvider);
         if (Database::Connect(alCapture, amDataFolder, rlName))
+        {
+            Database::NotifySwitched();
             return true;
+        }
         InfoBox(RegisterTopWindow::GetActiveTopWindow(), String(alCapture->amError + " (" + rxName + ")")).Execute();
         if (!alPrevious.empty())
         {

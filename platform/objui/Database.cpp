@@ -26,6 +26,26 @@ std::string Database::GetPath(const std::string& rxDataFolder, const std::string
     return (fs::path(rxDataFolder) / (rxName + ".db")).string();
 }
 
+namespace
+{
+std::function<void()>& SwitchHandler()
+{
+    static std::function<void()> agHandler;
+    return agHandler;
+}
+} // namespace
+
+void Database::SetSwitchHandler(const std::function<void()>& rxHandler)
+{
+    SwitchHandler() = rxHandler;
+}
+
+void Database::NotifySwitched()
+{
+    if (SwitchHandler())
+        SwitchHandler()();
+}
+
 std::vector<std::string> Database::GetAllDatabases(const std::string& rxDataFolder)
 {
     std::vector<std::string> alNames;

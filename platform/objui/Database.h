@@ -5,6 +5,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ public:
     // The names of the databases of the data folder (its "<name>.db"
     // files), sorted; none when the folder cannot be read.
     static std::vector<std::string> GetAllDatabases(const std::string& rxDataFolder);
+    // Run after the program switched to another database (the access
+    // control reads that database's users); an empty handler runs nothing.
+    static void SetSwitchHandler(const std::function<void()>& rxHandler);
+    static void NotifySwitched();
     // The file Connect opens.
     static std::string GetPath(const std::string& rxDataFolder, const std::string& rxName = GetDefaultName());
 };

@@ -132,12 +132,16 @@ TEST_F(ObjectTreeNodesTest, DatabaseWithBackslashesOpensByItsSlashForm)
     ASSERT_TRUE(alRoot.GetChildren(alDatabases, alWanted));
     EXPECT_EQ(Names(alDatabases), (std::vector<std::string>{"site/line", "tw"})) << "the vector is emptied first";
 
+    int alSwitches = 0;
+    Database::SetSwitchHandler([&alSwitches] { ++alSwitches; });
     std::vector<boost::shared_ptr<objectId>> alCustomers;
     ASSERT_TRUE(alDatabases[0]->GetChildren(alCustomers, alWanted));
+    EXPECT_EQ(alSwitches, 1) << "the access control reads the users again";
     EXPECT_EQ(Names(alCustomers), (std::vector<std::string>{"There"}));
     EXPECT_EQ(DBServer::GetPath(), Database::GetPath(amFolder.Path(), "site\\line"));
     ASSERT_TRUE(alDatabases[1]->GetChildren(alCustomers, alWanted));
     EXPECT_EQ(Names(alCustomers), (std::vector<std::string>{"Here"}));
+    Database::SetSwitchHandler({});
 }
 
 TEST_F(ObjectTreeNodesTest, FailingSwitchShowsOneBoxAndStaysOnTheDatabase)
