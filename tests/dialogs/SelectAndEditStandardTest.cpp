@@ -13,6 +13,9 @@
 #include "domain/StandardQuery.h"
 #include "domain/TolSet.h"
 #include "platform/colour/LABVector.h"
+#include "platform/colour/PhysicalConditions.h"
+#include "platform/objui/DBObjectInfoDialog.h"
+#include "platform/util/TextSegment.h"
 #include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/util/UserConfig.h"
@@ -447,4 +450,21 @@ TEST_F(SelectAndEditStandardTest, FileThatNoFormatReadsIsReportedAndStoresNothin
     pmModel->SetSelectedFilter(CustomerDBModel::AllCustomersText());
     alIndex.DoImport();
     EXPECT_EQ(pmFiles->Shown().size(), 1u);
+}
+
+TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
+{
+    auto alBlue = StoreStandard("Blue", Grey(0.5));
+    alBlue->SetToleranz(MakeTolerance(CXFToleranceModusType(3), 1.25f));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    const boost::shared_ptr<DBObjectInfoDialog> alPane = alIndex.CreateInfoDialog();
+    ASSERT_TRUE(alPane);
+    alPane->ShowObject(alBlue);
+    EXPECT_EQ(alPane->GetName(), "Blue");
+    EXPECT_EQ(alPane->GetBlockContent("Tolerances"),
+              (std::vector<std::string>{alBlue->GetToleranz().GetToleranzStringForView().ToStdString()}));
+    EXPECT_EQ(alPane->GetBlockContent("PhysicalFilter"),
+              (std::vector<std::string>{TextSegment("SPMLib")[19].ToStdString() + " " +
+                                        ActualFilterClass(alBlue->GetPhysicalFilter()).GetDisplayName().ToStdString()}));
 }
