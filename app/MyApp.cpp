@@ -9,6 +9,9 @@
 #include "app/ExitSignals.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
+#include "dialogs/SelectAndEditKunde.h"
+#include "exchange/ImportCustomerChoice.h"
+#include "platform/objui/HueRelay.h"
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
@@ -163,6 +166,7 @@ void MyApp::CreateMainWindow()
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
+    SelectAndEditKunde::InstallImportCustomerChoice();
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -305,6 +309,8 @@ void MyApp::Shutdown()
     DisplayServices::Install({});
     ExchangeServices::Install({});
     Editors::Install({});
+    ImportCustomerChoice::Install({});
+    HueRelay::Instance().SetRootObject({});
     FrameServices::Install({});
     // The services read the model; neither outlives the run.
     AppServices::Install({});

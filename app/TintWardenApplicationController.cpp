@@ -7,12 +7,16 @@
 #include "app/TintWardenUIProvider.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/RegisterTopWindow.h"
+#include "platform/objui/Database.h"
 #include "platform/users/DBUserStore.h"
 #include "platform/users/UserAccessControl.h"
 
 #include <boost/make_shared.hpp>
 
-TintWardenApplicationController::~TintWardenApplicationController() = default;
+TintWardenApplicationController::~TintWardenApplicationController()
+{
+    Database::SetSwitchHandler({});
+}
 
 boost::shared_ptr<TintWardenUIProvider> TintWardenApplicationController::GetTintWardenUIProvider() const
 {
@@ -42,6 +46,7 @@ bool TintWardenApplicationController::Login()
         return false;
     }
     AccessControl::Install(boost::make_shared<UserAccessControl>(pmUsers));
+    Database::SetSwitchHandler([alUsers = pmUsers] { alUsers->ReadUsersAgain(); });
     if (pmApp && pmApp->GetMainWindow())
     {
         boost::shared_ptr<WaitHandler> alWait;

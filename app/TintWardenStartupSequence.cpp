@@ -10,6 +10,7 @@
 #include "domain/TolSet.h"
 #include "exchange/ExchangeRegistration.h"
 #include "exchange/cxf/CxfExchangeServices.h"
+#include "dialogs/ObjectTreeNodes.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/StoredEnums.h"
@@ -179,6 +180,7 @@ void TintWardenStartupSequence::ConnectDatabase()
     RegisterExchangeClasses();
     ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
     RegisterHueRelayAdapter();
+    HueRelay::Instance().SetRootObject(boost::make_shared<ObjectTintWarden>(pmController->GetUIProvider(), amFolders.amData));
     DBUserStore::RegisterUpdateStep();
     if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
         DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });

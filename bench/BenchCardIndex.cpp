@@ -1,9 +1,15 @@
 // The job card index's list of all customers' jobs: the query model's
-// objects and each entry's text with its customer.
+// objects and each entry's text with its customer; the standards card
+// index's sort by CIEDE2000.
 
 #include "BenchReport.h"
 
 #include "dialogs/JobDBModel.h"
+#include "dialogs/SelectAndEditStandard.h"
+#include "domain/Standard.h"
+#include "platform/colour/DeltaEFormula.h"
+#include "platform/colour/ReflectanceSpectrum.h"
+#include "platform/instrument/TPtMesswert.h"
 #include "domain/AuftragId.h"
 #include "domain/ClassRegistration.h"
 #include "domain/Einstellung.h"
@@ -81,6 +87,27 @@ void BM_ListJobs1000(benchmark::State& rxState)
     static const std::string alPath = MakeJobs(1000, 500);
     ListAll(rxState, alPath);
 }
+// 5,000 standards of spread greys and tints, sorted by their CIEDE2000 to white.
+void BM_SortStandards5000(benchmark::State& rxState)
+{
+    SelectObjects::Objects alStandards;
+    for (int i = 0; i < 5000; ++i)
+    {
+        std::vector<double> alValues(36);
+        for (int w = 0; w < 36; ++w)
+            alValues[w] = 0.05 + 0.9 * double((i * 7919 + w * (i % 13)) % 1000) / 1000.0;
+        alStandards.push_back(boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(alValues)),
+                                                           boost::shared_ptr<Kunde>()));
+    }
+    const ReflectanceSpectrum alWhite = DeltaEFormulas::CreateWhiteSpectrum();
+    for (auto _ : rxState)
+    {
+        SelectObjects::Objects alCopy = alStandards;
+        SelectAndEditStandard::SortByDifference(alCopy, DE_CIEDE2000, alWhite);
+        benchmark::DoNotOptimize(alCopy.front().get());
+    }
+}
+BENCHMARK(BM_SortStandards5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListJobs10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListJobs1000)->Unit(benchmark::kMillisecond);
 } // namespace
@@ -93,6 +120,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     std::printf("%-40s %8.2f ms (goal <= 1000 ms)\n", "All customers' 10,000 jobs listed",
                 alReporter.Median("BM_ListJobs10000"));
+    std::printf("%-40s %8.2f ms (goal <= 200 ms)\n", "5,000 standards sorted by CIEDE2000",
+                alReporter.Median("BM_SortStandards5000"));
     PrintRatio(alReporter, "10,000 jobs / 1,000 jobs", "BM_ListJobs10000", "BM_ListJobs1000", 12.0);
     benchmark::Shutdown();
     return 0;

@@ -1,15 +1,22 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/JobDBModel.h"
+#include "dialogs/ObjectTreeNodes.h"
+#include "dialogs/SelectAndEditKunde.h"
+#include "dialogs/SelectAndEditStandard.h"
+#include "dialogs/StandardDBModel.h"
 #include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
 #include "domain/Kunde.h"
 #include "platform/util/TextSegment.h"
 
+#include <boost/make_shared.hpp>
+
 namespace
 {
 constexpr int OPEN_JOB_HELP_ID = 35;
 constexpr int MANAGE_JOBS_HELP_ID = 57;
+constexpr int CUSTOMERS_HELP_ID = 67;
 } // namespace
 
 void DialogEditors::ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions,
@@ -46,4 +53,34 @@ bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>
     if (alDone)
         rxChosen = alModel.GetSelectedObjects();
     return alDone && !rxChosen.empty();
+}
+
+boost::shared_ptr<objectId> DialogEditors::MakeAuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    return boost::make_shared<AuftragIdKartei>(rxCustomer);
+}
+
+boost::shared_ptr<objectId> DialogEditors::MakeStandardKartei(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    return boost::make_shared<StandardKartei>(rxCustomer);
+}
+
+void DialogEditors::ManageStandards(Window*, const String& rxTitle, const std::vector<int>& rxFunctions,
+                                    const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    StandardDBModel alModel;
+    alModel.SetWindowName(rxTitle.ToStdString());
+    alModel.SetSelectionMode(0);
+    for (int alId : rxFunctions)
+        alModel.EnableFunction(alId);
+    if (rxCustomer)
+        alModel.SetCustomer(rxCustomer);
+    SelectAndEditStandard alIndex(nullptr, alModel);
+    alIndex.ExecuteView();
+}
+
+void DialogEditors::ManageCustomers(Window* pxParent, const String& rxTitle, long axFlags)
+{
+    SelectAndEditKunde alIndex(pxParent, rxTitle, HelpIndex(CUSTOMERS_HELP_ID, String()), 1, axFlags, 0);
+    alIndex.ManageObjects(ClassIDs::Kunde);
 }

@@ -12,4 +12,10 @@ public:
     bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
     void ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>& rxCustomer,
                     const MeasuringCondition& rxCondition) override;
+    // A customer's job and standard nodes of the object browser.
+    boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>& rxCustomer) override;
+    boost::shared_ptr<objectId> MakeStandardKartei(const boost::shared_ptr<Kunde>& rxCustomer) override;
+    void ManageStandards(Window* pxParent, const String& rxTitle, const std::vector<int>& rxFunctions,
+                         const boost::shared_ptr<Kunde>& rxCustomer) override;
+    void ManageCustomers(Window* pxParent, const String& rxTitle, long axFlags) override;
 };

@@ -1,6 +1,8 @@
 #include "dialogs/SelectAuftrag.h"
 
 #include "dialogs/AuftragObjectInfoDialog.h"
+#include "dialogs/CardIndexExchange.h"
+#include "dialogs/DataAccessGroups.h"
 #include "dialogs/JobDBModel.h"
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
@@ -28,16 +30,7 @@ namespace
 {
 constexpr uint16_t NAME_COLUMN = 50;
 constexpr int EDIT_JOB_HELP_ID = 37;
-constexpr int CURRENT_VERSION = 6;
-constexpr int OLDER_VERSION = 5;
 const char* const JOB_EXTENSION = "twjx";
-
-// Resets the import customer however the import ends.
-struct ImportCustomerScope
-{
-    explicit ImportCustomerScope(const boost::shared_ptr<Kunde>& rxCustomer) { SetImportCustomer(rxCustomer); }
-    ~ImportCustomerScope() { ResetImportCustomer(); }
-};
 
 bool IsCurrentJob(const AuftragId& rxJob)
 {
@@ -119,11 +112,7 @@ boost::shared_ptr<CXFExporter> SelectAuftrag::GetCXFExporter()
 
 bool SelectAuftrag::IsReadOnly(const objectId& rxObject)
 {
-    const std::string& rlGroup = rxObject.GetOwnerGroup();
-    if (rlGroup.empty())
-        return false;
-    const std::vector<std::string> alWriteable = AccessControl::Get().GetWriteableDataAccessGroups();
-    return std::find(alWriteable.begin(), alWriteable.end(), rlGroup) == alWriteable.end();
+    return IsReadOnlyForUser(rxObject);
 }
 
 void SelectAuftrag::RefreshButtons()
@@ -161,22 +150,13 @@ String SelectAuftrag::ListBoxItemText(objectId& rxObject)
 
 ImportExportFormats SelectAuftrag::GetExportFormats()
 {
-    const std::string alName = TextSegment("SelectAuftrag")[0].ToStdString() + " V%VERSION%";
-    ImportExportFormats alFormats;
-    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(alName, CURRENT_VERSION, JOB_EXTENSION));
-    alFormats.Add(boost::make_shared<StandardXMLImportExportFormat>(alName, OLDER_VERSION, JOB_EXTENSION));
-    return alFormats;
+    return CardIndexExchange::OwnExportFormats(TextSegment("SelectAuftrag")[0].ToStdString(), JOB_EXTENSION);
 }
 
 ImportExportFormats SelectAuftrag::GetImportFormats()
 {
-    ImportExportFormats alFormats;
-    alFormats.AddAsDefault(boost::make_shared<StandardXMLImportExportFormat>(
-        TextSegment("SelectAuftrag")[0].ToStdString(), CURRENT_VERSION, JOB_EXTENSION));
-    if (const boost::shared_ptr<ImportExportFormats> alMore =
-            ExchangeServices::Get().GetImportExportFormats(ClassIDs::AuftragId))
-        alFormats.Append(*alMore);
-    return alFormats;
+    return CardIndexExchange::OwnImportFormats(TextSegment("SelectAuftrag")[0].ToStdString(), JOB_EXTENSION,
+                                               ClassIDs::AuftragId);
 }
 
 bool SelectAuftrag::BuildNewObject(boost::shared_ptr<objectId>& rxResult)

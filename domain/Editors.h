@@ -55,6 +55,16 @@ public:
     virtual boost::shared_ptr<objectId> MakeAuftragIdKartei(const boost::shared_ptr<Kunde>&) { return {}; }
     virtual boost::shared_ptr<objectId> MakeStandardKartei(const boost::shared_ptr<Kunde>&) { return {}; }
 
+    // The standards card index for managing, with the card-index functions
+    // given (SelectObjectsModel's numbers), over the customer's standards
+    // (none: all customers').
+    virtual void ManageStandards(Window*, const String& /*title*/, const std::vector<int>& /*functions*/,
+                                 const boost::shared_ptr<Kunde>&)
+    {
+    }
+    // The customer card index for managing, with the card index's button flags.
+    virtual void ManageCustomers(Window*, const String& /*title*/, long /*flags*/) {}
+
     static Editors& Get();
     // An empty pointer restores the default.
     static void Install(const boost::shared_ptr<Editors>& rxEditors);

@@ -8,12 +8,14 @@
 #include "domain/StandardQuery.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Bitmap.h"
+#include "platform/base/Boxes.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/util/ASCIIFile.h"
 #include "platform/util/Check.h"
 #include "platform/util/FlagSet.h"
 #include "platform/util/MyPrinter.h"
 #include "platform/util/TextSegment.h"
+#include "sql/ObjectImportCheckCustomer.h"
 
 #include <boost/make_shared.hpp>
 
@@ -247,7 +249,20 @@ void Kunde::Edit(Window* pxParent, bool& rxResult, bool axReadOnly)
 
 void Kunde::Modify(Window* pxParent, bool& rxResult, bool axNew)
 {
-    RunEditor(pxParent, TextSegment("Kunde")[axNew ? 1 : 2], rxResult, false);
+    const TextSegment alTexts("Kunde");
+    const std::string alBefore = GetBezeichnung().ToStdString();
+    for (;;)
+    {
+        rxResult = Editors::Get().EditKunde(pxParent, alTexts[axNew ? 1 : 2], *this, false);
+        if (!rxResult)
+            return;
+        if (!GetBezeichnung().ToStdString().empty())
+            break;
+        ErrorBox(pxParent, 16, alTexts[12]).Execute();
+    }
+    if (GetBezeichnung().ToStdString() != alBefore)
+        ObjectImportCheckCustomer().MakeNameUnique(*this);
+    Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
 }
 
 void Kunde::RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult, bool axReadOnly)

@@ -55,6 +55,7 @@ public:
     const std::string& GetDefaultExt() const { return amRequest.amDefaultExt; }
     void AddFilter(const String& rxName, const std::string& rxPattern);
     void SetCurFilter(const String& rxName) { amRequest.amCurFilter = rxName; }
+    const String& GetCurFilter() const { return amRequest.amCurFilter; }
     void SetPath(const std::string& rxPath) { amRequest.amPath = rxPath; }
     // Non-zero when the user chose a file. A save without an extension gets
     // the default one.

@@ -38,6 +38,10 @@ public:
     virtual void Delete() = 0;
     virtual bool Lock() = 0;
     virtual bool UnLock() = 0;
+    // Locks the objects of the mapper's class in one call: all or none.
+    // By default none.
+    virtual bool LockObjects(const std::vector<boost::shared_ptr<objectId>>&) { return false; }
+    virtual bool UnlockObjects(const std::vector<boost::shared_ptr<objectId>>&) { return false; }
     // Appends one new stored object per row; 0 on success.
     virtual int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) = 0;
     virtual std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs);

@@ -350,6 +350,22 @@ bool SQLTemplateBase::UnLock()
     return UnLockIDs(OwnIDSet());
 }
 
+bool SQLTemplateBase::LockObjects(const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    std::set<int> alIDs;
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        AddIDToSet(rlObject.get(), alIDs);
+    return LockIDs(alIDs);
+}
+
+bool SQLTemplateBase::UnlockObjects(const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    std::set<int> alIDs;
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        AddIDToSet(rlObject.get(), alIDs);
+    return alIDs.empty() || UnLockIDs(alIDs);
+}
+
 bool SQLTemplateBase::LockIDs(const std::set<int>& rxIDs)
 {
     return rxIDs.empty() || DBServer::Lock(amTableName, rxIDs);

@@ -43,6 +43,8 @@ public:
     void Delete() override;
     bool Lock() override;
     bool UnLock() override;
+    bool LockObjects(const std::vector<boost::shared_ptr<objectId>>& rxObjects) override;
+    bool UnlockObjects(const std::vector<boost::shared_ptr<objectId>>& rxObjects) override;
     int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;
     bool MustLoad() override { return true; }
     bool ExistsInDB() override;

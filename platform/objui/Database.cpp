@@ -5,6 +5,7 @@
 #include "platform/util/AppConfig.h"
 #include "platform/util/THVUIProvider.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,37 @@ bool Fail(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string&
 std::string Database::GetPath(const std::string& rxDataFolder, const std::string& rxName)
 {
     return (fs::path(rxDataFolder) / (rxName + ".db")).string();
+}
+
+namespace
+{
+std::function<void()>& SwitchHandler()
+{
+    static std::function<void()> agHandler;
+    return agHandler;
+}
+} // namespace
+
+void Database::SetSwitchHandler(const std::function<void()>& rxHandler)
+{
+    SwitchHandler() = rxHandler;
+}
+
+void Database::NotifySwitched()
+{
+    if (SwitchHandler())
+        SwitchHandler()();
+}
+
+std::vector<std::string> Database::GetAllDatabases(const std::string& rxDataFolder)
+{
+    std::vector<std::string> alNames;
+    std::error_code alError;
+    for (fs::directory_iterator alIt(rxDataFolder, alError), alEnd; !alError && alIt != alEnd; alIt.increment(alError))
+        if (alIt->path().extension() == ".db" && alIt->is_regular_file(alError))
+            alNames.push_back(alIt->path().stem().string());
+    std::sort(alNames.begin(), alNames.end());
+    return alNames;
 }
 
 bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,

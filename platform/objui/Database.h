@@ -6,7 +6,10 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
+
 #include <string>
+#include <vector>
 
 class THVUIProvider;
 
@@ -28,6 +31,13 @@ public:
     // "Database"/"Server" of the settings; empty: the SQLite file.
     static std::string GetServer();
     static std::string GetDefaultName() { return "twsqlite"; }
+    // The names of the databases of the data folder (its "<name>.db"
+    // files), sorted; none when the folder cannot be read.
+    static std::vector<std::string> GetAllDatabases(const std::string& rxDataFolder);
+    // Run after the program switched to another database (the access
+    // control reads that database's users); an empty handler runs nothing.
+    static void SetSwitchHandler(const std::function<void()>& rxHandler);
+    static void NotifySwitched();
     // The file Connect opens.
     static std::string GetPath(const std::string& rxDataFolder, const std::string& rxName = GetDefaultName());
 };

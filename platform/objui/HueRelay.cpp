@@ -34,6 +34,22 @@ boost::shared_ptr<IHueRelayObjectAdapter> HueRelay::GetAdapter(int axObjectType)
     return alFound == amAdapters.end() ? boost::shared_ptr<IHueRelayObjectAdapter>() : alFound->second;
 }
 
+void HueRelay::SetRootObject(const boost::shared_ptr<objectId>& rxRoot)
+{
+    boost::shared_ptr<objectId> alOld;
+    {
+        std::lock_guard<std::mutex> alLock(amMutex);
+        alOld.swap(pmRootObject);
+        pmRootObject = rxRoot;
+    }
+}
+
+boost::shared_ptr<objectId> HueRelay::GetRootObject() const
+{
+    std::lock_guard<std::mutex> alLock(amMutex);
+    return pmRootObject;
+}
+
 void HueRelay::SetRoot(const std::string& rxRoot)
 {
     std::lock_guard<std::mutex> alLock(amMutex);

@@ -45,6 +45,10 @@ public:
 
     void SetRoot(const std::string& rxRoot);
     std::string GetRoot() const;
+    // The node the service's browser starts from (the program's data); an
+    // empty pointer lets it go.
+    void SetRootObject(const boost::shared_ptr<objectId>& rxRoot);
+    boost::shared_ptr<objectId> GetRootObject() const;
 
     // An empty source: not configured.
     void SetSource(const Source& rxSource);
@@ -61,5 +65,6 @@ private:
     mutable std::mutex amMutex;
     std::map<int, boost::shared_ptr<IHueRelayObjectAdapter>> amAdapters;
     std::string amRoot;
+    boost::shared_ptr<objectId> pmRootObject;
     Source amSource;
 };

@@ -26,6 +26,10 @@ public:
     void ManageObjects(ClassIDTYPE axClassID);
     virtual bool IsDBLoadedWithQuery() { return true; }
 
+protected:
+    // The objects DoQuery filters next, without listing them yet.
+    void SetGivenObjects(const Objects& rxObjects) { amGiven = rxObjects; }
+
 private:
     Objects amGiven;
 };

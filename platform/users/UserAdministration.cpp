@@ -109,6 +109,18 @@ void UserAdministration::Logout()
     amCurrent.reset();
 }
 
+void UserAdministration::ReadUsersAgain()
+{
+    Refresh();
+    if (!amCurrent)
+        return;
+    UserRecord alUser;
+    if (pmStore->FindUser(amCurrent->amName, alUser))
+        amCurrent = alUser;
+    else
+        Logout();
+}
+
 bool UserAdministration::HasAccessRight(const std::string& rxRight) const
 {
     if (!amActive)

@@ -62,6 +62,10 @@ public:
     // cancels, the answer is false and nobody is logged in.
     bool Login(const std::string& rxApplication, const CredentialsProvider& rxProvider);
     void Logout();
+    // Reads the users again, as after a switch to another database: the
+    // logged-in user keeps the name and takes that database's record; a name
+    // that database does not know leaves nobody logged in.
+    void ReadUsersAgain();
 
     // The logged-in user; empty when nobody is.
     std::optional<UserRecord> GetCurrentUser() const { return amCurrent; }

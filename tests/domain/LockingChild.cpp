@@ -2,6 +2,7 @@
 
 #include "domain/AuftragId.h"
 #include "tests/platform/objdb/TempDatabase.h"
+#include "domain/Kunde.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/LockGuard.h"
 
@@ -10,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-LockingChild::LockingChild(const std::string& rxPath, int axJobID)
+LockingChild::LockingChild(const std::string& rxPath, int axID, Kind axKind)
 {
     if (pipe(amToChild) != 0 || pipe(amFromChild) != 0)
         throw std::runtime_error("pipe");
@@ -20,8 +21,16 @@ LockingChild::LockingChild(const std::string& rxPath, int axJobID)
         char alAnswer = 'n';
         OpenTestDatabase(rxPath);
         AuftragId alJob;
-        alJob.SetDbId("Job", axJobID);
-        LockGuard alGuard(alJob);
+        Kunde alCustomer;
+        objectId* plObject = &alJob;
+        if (axKind == Customer)
+        {
+            alCustomer.SetDbId("Customer", axID);
+            plObject = &alCustomer;
+        }
+        else
+            alJob.SetDbId("Job", axID);
+        LockGuard alGuard(*plObject);
         alAnswer = alGuard.Lock() == PT_OK ? 'y' : 'n';
         if (write(amFromChild[1], &alAnswer, 1) != 1)
             _exit(2);

@@ -1,6 +1,6 @@
 #pragma once
 // A second workstation: a child process with a connection of its own that
-// locks a job and unlocks it when told to.
+// locks a job (or a customer) and unlocks it when told to.
 
 #include <sys/types.h>
 
@@ -10,7 +10,8 @@ class LockingChild
 {
 public:
     // Fork before the parent opens its own connection.
-    LockingChild(const std::string& rxPath, int axJobID);
+    enum Kind { Job, Customer };
+    LockingChild(const std::string& rxPath, int axID, Kind axKind = Job);
     ~LockingChild();
     LockingChild(const LockingChild&) = delete;
     LockingChild& operator=(const LockingChild&) = delete;

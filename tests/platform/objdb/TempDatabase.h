@@ -20,6 +20,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     std::string File(const std::string& rxName) const { return amPath + "/" + rxName; }
+    const std::string& Path() const { return amPath; }
 
 private:
     std::unique_ptr<DBConnection> Connection() const;

@@ -273,3 +273,23 @@ TEST_F(UserAdministrationTest, BadNamesPasswordsAndUsersAreRefused)
     EXPECT_THROW(amAdministration->DeleteUser("nobody"), UserAdministrationException);
     EXPECT_EQ(amAdministration->GetUserNames(), std::vector<std::string>{"clerk"});
 }
+
+TEST_F(UserAdministrationTest, ReadingTheUsersAgainTakesTheNewRecordOrLogsOut)
+{
+    SetUpAdministrator();
+    amAdministration->CreateUser("clerk", cgClerkPassword, false);
+    amAdministration->SetAccessRights("clerk", {"TW_Jobs_New"});
+    ASSERT_TRUE(LoginAs("clerk", cgClerkPassword));
+    // The other database knows the clerk with other rights.
+    UserRecord alClerk = amStore->amUsers.at("clerk");
+    alClerk.amRights = {"TW_Jobs_Print"};
+    amStore->amUsers["clerk"] = alClerk;
+    amAdministration->ReadUsersAgain();
+    EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_New"));
+    EXPECT_TRUE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Print"));
+    // One that does not know the clerk leaves nobody logged in.
+    amStore->amUsers.erase("clerk");
+    amAdministration->ReadUsersAgain();
+    EXPECT_FALSE(amAdministration->GetCurrentUser());
+    EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Print"));
+}

@@ -1,0 +1,270 @@
+// The customer card index: deleting read-only, used, locked and free
+// customers, the formats, new and changed names, the import's customer
+// question, and the customer pane.
+
+#include "DialogFixture.h"
+#include "tests/platform/util/ui/UiTest.h"
+#include "tests/domain/LockingChild.h"
+
+#include "dialogs/CustomerObjectInfoDialog.h"
+#include "dialogs/SelectAndEditKunde.h"
+#include "domain/AuftragId.h"
+#include "domain/CustomerQuery.h"
+#include "domain/JobQuery.h"
+#include "domain/Kunde.h"
+#include "exchange/ImportCustomerChoice.h"
+#include "platform/base/AccessControl.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/storage/ImportExportFormat.h"
+#include "platform/util/TextSegment.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+namespace
+{
+// The customer editor as scripted: each call takes the next name (none
+// left: cancel).
+class CustomerEditors : public FakeEditors
+{
+public:
+    bool EditKunde(Window*, const String& rxTitle, Kunde& rxCustomer, bool axReadOnly) override
+    {
+        amTitles.push_back(rxTitle.ToStdString());
+        amReadOnly.push_back(axReadOnly);
+        if (amNames.empty())
+            return false;
+        rxCustomer.SetBezeichnung(String(amNames.front()));
+        amNames.erase(amNames.begin());
+        return true;
+    }
+    std::vector<std::string> amNames;
+    std::vector<std::string> amTitles;
+    std::vector<bool> amReadOnly;
+};
+
+class SelectAndEditKundeTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        pmUser = boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"Lab", "Other"},
+                                                        std::vector<std::string>{"Lab"}, std::set<std::string>{});
+        AccessControl::Install(pmUser);
+        pmCustomerEditors = boost::make_shared<CustomerEditors>();
+        Editors::Install(pmCustomerEditors);
+    }
+    void TearDown() override
+    {
+        AccessControl::Install({});
+        ImportCustomerChoice::Install({});
+        DialogTest::TearDown();
+    }
+    std::unique_ptr<SelectAndEditKunde> MakeIndex() const
+    {
+        auto alIndex = std::make_unique<SelectAndEditKunde>(pmParent.get(), String("Customers"), HelpIndex(), 1,
+                                                            0x7fffffff, 0);
+        alIndex->SetClassType(ClassIDs::Kunde, true);
+        alIndex->DoQuery();
+        alIndex->Refresh(false);
+        return alIndex;
+    }
+    // A customer of a group the user may read but not change.
+    boost::shared_ptr<Kunde> StoreForeign() const
+    {
+        AccessControl::Install({});
+        auto alForeign = boost::make_shared<Kunde>();
+        alForeign->SetBezeichnung(String("Foreign"));
+        alForeign->SetOwnerGroup("Other");
+        EXPECT_EQ(alForeign->Store(), PT_OK);
+        AccessControl::Install(pmUser);
+        return alForeign;
+    }
+    static void SelectAll(SelectAndEditKunde& rxIndex)
+    {
+        for (uint16_t i = 0; i < rxIndex.GetObjectListBox().GetEntryCount(); ++i)
+            rxIndex.GetObjectListBox().SelectEntryPos(i);
+    }
+    static std::vector<std::string> StoredCustomers()
+    {
+        std::vector<std::string> alNames;
+        for (const auto& rlObject : CustomerQuery().Execute(true))
+            alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+        std::sort(alNames.begin(), alNames.end());
+        return alNames;
+    }
+    static bool Shows(const std::vector<std::string>& rxTexts, const std::string& rxPart)
+    {
+        return std::any_of(rxTexts.begin(), rxTexts.end(),
+                           [&](const std::string& rxText) { return rxText.find(rxPart) != std::string::npos; });
+    }
+
+    boost::shared_ptr<CustomerEditors> pmCustomerEditors;
+    boost::shared_ptr<AccessControl> pmUser;
+};
+} // namespace
+
+TEST_F(SelectAndEditKundeTest, DeletesOnlyTheFreeCustomerAndNamesTheOthers)
+{
+    const auto alForeign = StoreForeign();
+    const auto alUsed = StoreCustomer("Used");
+    auto alHidden = NewJob("Hidden");
+    alHidden->SetKunde(alUsed);
+    alHidden->SetOwnerGroup("Secret");
+    {
+        AccessControl::Install({});
+        ASSERT_EQ(alHidden->Store(), PT_OK);
+        AccessControl::Install(pmUser);
+    }
+    StoreCustomer("Free");
+
+    auto alIndex = MakeIndex();
+    EXPECT_EQ(alIndex->GetShownObjects().size(), 3u);
+    SelectAll(*alIndex);
+    pmBoxes->Expect(RET_OK);  // the read-only warning
+    pmBoxes->Expect(RET_YES); // the confirmation
+    pmBoxes->Expect(RET_OK);  // the in-use warning
+    alIndex->DoDelete();
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    const std::vector<std::string> alTexts = pmBoxes->ShownTexts();
+    ASSERT_EQ(alTexts.size(), 3u);
+    EXPECT_EQ(alTexts[0], TextSegment("SelectObject")[41].ToStdString() + ":\n- Foreign\n");
+    EXPECT_NE(alTexts[2].find("Used"), std::string::npos);
+    EXPECT_NE(alTexts[2].find(TextSegment("Kunde")[11].ToStdString()), std::string::npos);
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Foreign", "Used"}));
+    EXPECT_EQ(alIndex->GetShownObjects().size(), 2u);
+}
+
+TEST_F(SelectAndEditKundeTest, LockedCustomerIsNamedTheRestDeletedAndCancelLeavesNoLock)
+{
+    const auto alLocked = StoreCustomer("Locked");
+    const auto alFree = StoreCustomer("Free");
+    auto alIndex = MakeIndex();
+    {
+        DBServer::Close();
+        LockingChild alChild(amFolder.File("tw.db"), alLocked->GetDbId("Customer"), LockingChild::Customer);
+        DBServer::Open(amFolder.File("tw.db"));
+        ASSERT_TRUE(alChild.Locked());
+        SelectAll(*alIndex);
+        pmBoxes->Expect(RET_OK);  // the lock error
+        pmBoxes->Expect(RET_YES); // the confirmation
+        alIndex->DoDelete();
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_EQ(pmBoxes->ShownTexts().size(), 2u);
+        EXPECT_NE(pmBoxes->ShownTexts()[0].find("Locked"), std::string::npos);
+        EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Locked"}));
+        ASSERT_TRUE(alChild.UnLock());
+    }
+    alIndex->DoQuery();
+    alIndex->Refresh(false);
+    SelectAll(*alIndex);
+    pmBoxes->Expect(RET_NO);
+    alIndex->DoDelete();
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Locked"}));
+    DBServer::Close();
+    LockingChild alChild(amFolder.File("tw.db"), alLocked->GetDbId("Customer"), LockingChild::Customer);
+    DBServer::Open(amFolder.File("tw.db"));
+    EXPECT_TRUE(alChild.Locked()) << "the cancelled deletion left a lock";
+}
+
+TEST_F(SelectAndEditKundeTest, OffersTwoExportFormatsAndOneImportFormat)
+{
+    auto alIndex = MakeIndex();
+    const ImportExportFormats alExport = alIndex->GetExportFormats();
+    ASSERT_EQ(alExport.GetFormats().size(), 2u);
+    const std::string alName = TextSegment("KundenKartei")[0].ToStdString();
+    EXPECT_EQ(alExport.GetFormats()[alExport.GetDefaultIndex()]->GetDisplayText(), alName + " V6");
+    EXPECT_EQ(alExport.GetFormats()[1]->GetDisplayText(), alName + " V5");
+    for (const auto& rlFormat : alExport.GetFormats())
+        EXPECT_EQ(rlFormat->GetExtension(), "twcx");
+    ASSERT_EQ(alIndex->GetImportFormats().GetFormats().size(), 1u);
+    EXPECT_EQ(alIndex->GetImportFormats().GetFormats()[0]->GetDisplayText(), alName);
+    EXPECT_EQ(alIndex->GetMailExportExtension().ToStdString(), "twcx");
+}
+
+TEST_F(SelectAndEditKundeTest, NewAndChangedNamesAreNeverEmptyAndMadeFree)
+{
+    StoreCustomer("ACME");
+    auto alIndex = MakeIndex();
+    pmCustomerEditors->amNames = {"", "ACME"};
+    pmBoxes->Expect(RET_OK); // the empty name
+    boost::shared_ptr<objectId> alNew;
+    ASSERT_TRUE(alIndex->BuildNewObject(alNew));
+    EXPECT_EQ(pmCustomerEditors->amTitles,
+              (std::vector<std::string>(2, TextSegment("Kunde")[1].ToStdString())));
+    const std::vector<std::string> alNames = StoredCustomers();
+    ASSERT_EQ(alNames.size(), 2u);
+    EXPECT_NE(alNew->GetBezeichnung().ToStdString(), "ACME");
+    EXPECT_EQ(alNew->GetBezeichnung().ToStdString().rfind("ACME", 0), 0u);
+
+    const auto alForeign = StoreForeign();
+    pmCustomerEditors->amNames = {"Changed"};
+    bool alChanged = true;
+    alIndex->ModifyObjectDlg(alForeign, alChanged, false);
+    EXPECT_FALSE(alChanged);
+    EXPECT_TRUE(pmCustomerEditors->amReadOnly.back()) << "a foreign customer opens read-only";
+    const std::vector<std::string> alAfter = StoredCustomers();
+    EXPECT_EQ(std::count(alAfter.begin(), alAfter.end(), "Changed"), 0);
+}
+
+TEST_F(SelectAndEditKundeTest, ImportAsksWithTheCardIndex)
+{
+    StoreCustomer("ACME");
+    SelectAndEditKunde::InstallImportCustomerChoice();
+    std::string alTitle;
+    Later([&alTitle] {
+        if (QWidget* plDialog = QApplication::activeModalWidget())
+        {
+            alTitle = plDialog->windowTitle().toStdString();
+            plDialog->close();
+        }
+    });
+    std::vector<boost::shared_ptr<objectId>> alChosen;
+    EXPECT_FALSE(ImportCustomerChoice::Choose(pmParent.get(), TextSegment("CuGroImport")[0], alChosen));
+    EXPECT_EQ(alTitle, TextSegment("CuGroImport")[0].ToStdString());
+    EXPECT_TRUE(alChosen.empty());
+}
+
+TEST_F(SelectAndEditKundeTest, PaneListsTheCustomersJobsInQueryOrder)
+{
+    const auto alAcme = StoreCustomer("ACME");
+    const auto alEmpty = StoreCustomer("Empty");
+    StoreJob("Second", alAcme);
+    StoreJob("First", alAcme);
+    CustomerObjectInfoDialog alPane(pmParent.get());
+    alPane.ShowObject(alAcme);
+    EXPECT_EQ(alPane.GetName(), "ACME");
+    EXPECT_EQ(alPane.GetContentTitle(), TextSegment("AuftragIdKartei")[0].ToStdString() + ":");
+    std::vector<std::string> alExpected;
+    for (const auto& rlJob : [&] {
+             JobQuery alQuery;
+             alQuery.SetCustomer(*alAcme);
+             return alQuery.Execute(true);
+         }())
+        alExpected.push_back(rlJob->GetBezeichnung().ToStdString());
+    EXPECT_EQ(alPane.GetContentLines(), alExpected);
+    EXPECT_EQ(alExpected.size(), 2u);
+    alPane.ShowObject(alEmpty);
+    EXPECT_EQ(alPane.GetName(), "Empty");
+    EXPECT_EQ(alPane.GetContentTitle(), TextSegment("AuftragIdKartei")[0].ToStdString() + ":");
+    EXPECT_TRUE(alPane.GetContentLines().empty());
+}
+
+TEST_F(SelectAndEditKundeTest, Picture)
+{
+    const auto alAcme = StoreCustomer("ACME");
+    StoreCustomer("Brightline Paints");
+    StoreJob("Spring line", alAcme);
+    auto alIndex = MakeIndex();
+    alIndex->GetObjectListBox().SelectEntryPos(0);
+    alIndex->ShowInfo();
+    alIndex->Show();
+    EXPECT_FALSE(GrabPicture(*alIndex, "CustomerCardIndex").empty());
+    if (DBObjectInfoDialog* plPane = alIndex->GetObjectInfoDialog())
+        EXPECT_FALSE(GrabPicture(*plPane, "CustomerObjectInfoDialog").empty());
+}

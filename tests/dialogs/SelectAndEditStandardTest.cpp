@@ -1,0 +1,470 @@
+// The standards card index: the designation of a new standard, what a new
+// standard takes over, the sort by colour difference with its entries, the
+// older CxF export and refused read-only standards.
+
+#include "DialogFixture.h"
+#include "tests/platform/util/ui/UiTest.h"
+
+#include "dialogs/SelectAndEditStandard.h"
+#include "dialogs/StandardDBModel.h"
+#include "dialogs/TrailingNumber.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "domain/StandardQuery.h"
+#include "domain/TolSet.h"
+#include "platform/colour/LABVector.h"
+#include "platform/colour/PhysicalConditions.h"
+#include "platform/objui/DBObjectInfoDialog.h"
+#include "platform/util/TextSegment.h"
+#include "platform/colour/ReflectanceSpectrum.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/util/UserConfig.h"
+#include "platform/util/UserSettingAccessors.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
+#include "platform/util/PostOffice.h"
+
+#include <boost/scope_exit.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace
+{
+TEST(TrailingNumberTest, CountsTheLastDigitRunUpAsText)
+{
+    const std::vector<std::pair<std::string, std::string>> alCases = {
+        {"Blue 009", "Blue 010"},
+        {"Blue 99", "Blue 100"},
+        {"R2 D2", "R2 D3"},
+        {"R2 D2 x", "R2 D3 x"},
+        {"Blue", "Blue_1"},
+        {"", "_1"},
+        {"X 99999999999999999999", "X 100000000000000000000"},
+        {"X 00000000000000000009", "X 00000000000000000010"},
+    };
+    for (const auto& [rlName, rlExpected] : alCases)
+        EXPECT_EQ(IncrementTrailingNumber(rlName), rlExpected) << rlName;
+}
+
+// The standard editor as scripted: records what the new standard held and
+// the customer-children mode while it ran; accepts, cancels or throws.
+class StandardEditors : public FakeEditors
+{
+public:
+    bool EditStandard(Window*, const String& rxTitle, Standard& rxStandard) override
+    {
+        amTitle = rxTitle.ToStdString();
+        amName = rxStandard.GetBezeichnung().ToStdString();
+        amNote = rxStandard.GetZusatzInfo().ToStdString();
+        amTolerance = rxStandard.GetToleranz().GetToleranzString().ToStdString();
+        amMode = KarteiMode;
+        if (amThrow)
+            throw std::runtime_error("editor failed");
+        return amAcceptStandard;
+    }
+    std::string amTitle, amName, amNote, amTolerance;
+    int amMode = -1;
+    bool amAcceptStandard = false;
+    bool amThrow = false;
+};
+
+class SelectAndEditStandardTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        pmAcme = StoreCustomer("ACME");
+        pmModel = std::make_unique<StandardDBModel>();
+        pmModel->SetSelectionMode(0);
+        for (int alId : {SELECT_NEW, SELECT_MODIFY, SELECT_IMPORT})
+            pmModel->EnableFunction(alId);
+        pmStandardEditors = boost::make_shared<StandardEditors>();
+        Editors::Install(pmStandardEditors);
+    }
+    void TearDown() override
+    {
+        SelectAndEditStandard::InstallReferenceMeasurer({});
+        DialogTest::TearDown();
+    }
+
+    boost::shared_ptr<Standard> StoreStandard(const std::string& rxName, const TPtMesswert& rxValue,
+                                              const std::string& rxNote = std::string())
+    {
+        auto alStandard = boost::make_shared<Standard>(rxValue, pmAcme);
+        alStandard->SetBezeichnung(String(rxName));
+        alStandard->SetZusatzInfo(String(rxNote));
+        EXPECT_EQ(alStandard->Store(PT_DEPTH_ALL), PT_OK);
+        return alStandard;
+    }
+    static TPtMesswert Grey(double axValue) { return TPtMesswert(ReflectanceSpectrum(axValue)); }
+    static TPtMesswert Lab(float axL, float axA, float axB)
+    {
+        TPtMesswert alValue;
+        alValue.SetLab(LABVector(axL, axA, axB));
+        return alValue;
+    }
+    static void Select(SelectAndEditStandard& rxIndex, const std::string& rxName)
+    {
+        const auto& rlShown = rxIndex.GetShownObjects();
+        for (size_t i = 0; i < rlShown.size(); ++i)
+            if (rlShown[i]->GetBezeichnung().ToStdString() == rxName)
+                rxIndex.GetObjectListBox().SelectEntryPos(uint16_t(i));
+    }
+    static std::vector<std::string> ShownNames(const SelectAndEditStandard& rxIndex)
+    {
+        std::vector<std::string> alNames;
+        for (const auto& rlObject : rxIndex.GetShownObjects())
+            alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+        return alNames;
+    }
+    static std::vector<std::string> StoredNames()
+    {
+        std::vector<std::string> alNames;
+        for (const auto& rlObject : StandardQuery().Execute(true))
+            alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+        std::sort(alNames.begin(), alNames.end());
+        return alNames;
+    }
+    static Toleranz MakeTolerance(CXFToleranceModusType axMode, float axLimit)
+    {
+        Toleranz alTolerance;
+        alTolerance.SetToleranceModus(axMode);
+        alTolerance.SetV(axLimit, 2.0f, 1.0f, 0, 0, 0);
+        return alTolerance;
+    }
+    static std::string DefaultTolerance()
+    {
+        Toleranz alTolerance;
+        float alFactor = 1.0f;
+        TolSet(UserConfig::Instance()).GetData(alTolerance, alFactor);
+        return alTolerance.GetToleranzString().ToStdString();
+    }
+
+    boost::shared_ptr<Kunde> pmAcme;
+    std::unique_ptr<StandardDBModel> pmModel;
+    boost::shared_ptr<StandardEditors> pmStandardEditors;
+};
+} // namespace
+
+TEST_F(SelectAndEditStandardTest, NewStandardTakesOverWhatTheOptionsAsk)
+{
+    auto alBlue = StoreStandard("Blue 009", Grey(0.5), "glossy");
+    alBlue->SetToleranz(MakeTolerance(CXFToleranceModusType(3), 1.25f));
+    ASSERT_EQ(alBlue->Store(PT_DEPTH_ALL), PT_OK);
+    const std::string alBlueTolerance = alBlue->GetToleranz().GetToleranzString().ToStdString();
+    ASSERT_NE(alBlueTolerance, DefaultTolerance());
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+
+    // "0,0,1" is the default: only the tolerance comes over.
+    Select(alIndex, "Blue 009");
+    alIndex.NewObject();
+    EXPECT_EQ(pmStandardEditors->amTitle, "New standard");
+    EXPECT_EQ(pmStandardEditors->amName, Standard().GetBezeichnung().ToStdString());
+    EXPECT_EQ(pmStandardEditors->amNote, Standard().GetZusatzInfo().ToStdString());
+    EXPECT_EQ(pmStandardEditors->amTolerance, alBlueTolerance);
+    EXPECT_EQ(pmStandardEditors->amMode, 2);
+
+    WriteStdOptions(1, 1, 0);
+    alIndex.NewObject();
+    EXPECT_EQ(pmStandardEditors->amName, "Blue 010");
+    EXPECT_EQ(pmStandardEditors->amNote, "glossy");
+    EXPECT_EQ(pmStandardEditors->amTolerance, DefaultTolerance());
+
+    alIndex.GetObjectListBox().SetNoSelection();
+    WriteStdOptions(1, 1, 1);
+    alIndex.NewObject();
+    EXPECT_EQ(pmStandardEditors->amTolerance, DefaultTolerance()) << "nothing selected: the user's default";
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Blue 009"})) << "every editor was cancelled";
+}
+
+TEST_F(SelectAndEditStandardTest, AcceptedNewStandardWithATakenNameGetsTheSuffix)
+{
+    StoreStandard("Blue 1", Grey(0.5));
+    StoreStandard("Blue 2", Grey(0.6));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    Select(alIndex, "Blue 1");
+    WriteStdOptions(1, 0, 1);
+    pmStandardEditors->amAcceptStandard = true;
+    alIndex.NewObject();
+    const std::vector<std::string> alNames = StoredNames();
+    ASSERT_EQ(alNames.size(), 3u);
+    EXPECT_EQ(pmStandardEditors->amName, "Blue 2");
+    EXPECT_EQ(std::count(alNames.begin(), alNames.end(), "Blue 2"), 1);
+    EXPECT_EQ(alIndex.GetShownObjects().size(), 3u) << "the list shows the new standard";
+}
+
+TEST_F(SelectAndEditStandardTest, NoCustomerMakesNothingAndAThrowingEditorRestoresTheMode)
+{
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_NEW)->IsEnabled());
+    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_IMPORT)->IsEnabled());
+    boost::shared_ptr<objectId> alBuilt;
+    EXPECT_FALSE(alIndex.BuildNewObject(alBuilt));
+    alIndex.NewObject();
+    EXPECT_EQ(pmStandardEditors->amMode, -1) << "no editor without a customer";
+
+    pmModel->SetSelectedFilter("ACME");
+    const int16_t alSaved = KarteiMode;
+    KarteiMode = 0;
+    pmStandardEditors->amThrow = true;
+    EXPECT_THROW(alIndex.NewObject(), std::runtime_error);
+    EXPECT_EQ(pmStandardEditors->amMode, 2);
+    EXPECT_EQ(KarteiMode, 0);
+    KarteiMode = alSaved;
+}
+
+TEST_F(SelectAndEditStandardTest, SortsValidStandardsByTheirDifferenceAndTheInvalidLast)
+{
+    StoreStandard("Mid", Grey(0.5));
+    StoreStandard("None", TPtMesswert());
+    StoreStandard("Near", Grey(0.95));
+    StoreStandard("Nearer", Grey(0.98));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    ASSERT_EQ(alIndex.GetSortListBox().GetEntryCount(), 6u);
+    EXPECT_EQ(alIndex.GetSortFormulas(), (std::vector<int>{0, 1, 2, 4}));
+
+    // A cancelled reference measurement leaves the order as it was.
+    SelectAndEditStandard::InstallReferenceMeasurer([](Window*, TPtMesswert&) { return false; });
+    const std::vector<std::string> alBefore = ShownNames(alIndex);
+    alIndex.GetSortListBox().SelectEntryPos(5);
+    alIndex.SortSelectHdl(&alIndex.GetSortListBox());
+    EXPECT_EQ(ShownNames(alIndex), alBefore);
+
+    // A measurement without a spectrum keeps the white reference.
+    SelectAndEditStandard::InstallReferenceMeasurer([](Window*, TPtMesswert& rxValue) {
+        rxValue = Lab(50, 0, 0);
+        return true;
+    });
+    for (uint16_t alPos : {2, 3, 4, 5})
+    {
+        alIndex.GetSortListBox().SelectEntryPos(alPos);
+        alIndex.SortSelectHdl(&alIndex.GetSortListBox());
+        EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Nearer", "Near", "Mid", "None"})) << alPos;
+        EXPECT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), alPos);
+    }
+    EXPECT_TRUE(alIndex.GetReference().IsValid());
+    EXPECT_DOUBLE_EQ(alIndex.GetReference()[0], 1.0);
+}
+
+TEST_F(SelectAndEditStandardTest, EntriesShowTheDifferenceAndTheCustomerWhenAllAreListed)
+{
+    const auto alNear = StoreStandard("Near", Lab(98.5f, 0, 0));
+    const auto alNone = StoreStandard("None", TPtMesswert());
+    const auto alFar = StoreStandard("Far", Lab(0, 0, 0));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    EXPECT_EQ(alIndex.EntryText(*alNear, 2).ToStdString(), "dE =   1.50 Near");
+    EXPECT_EQ(alIndex.EntryText(*alNone, 2).ToStdString(), "dE = ??? None");
+    EXPECT_EQ(alIndex.EntryText(*alFar, 2).ToStdString(), "dE = 100.00 Far");
+    EXPECT_EQ(alIndex.EntryText(*alNear, 1).ToStdString(), "Near");
+
+    pmModel->SetSelectedFilter(CustomerDBModel::AllCustomersText());
+    EXPECT_EQ(alIndex.EntryText(*alNear, 1).ToStdString(), "Near" + std::string(46, ' ') + "  (ACME)");
+}
+
+TEST_F(SelectAndEditStandardTest, OlderCxFExportOnlyForAnUpperCaseFilterAndNoPartialFile)
+{
+    const auto alNear = StoreStandard("Near", Grey(0.9));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    SelectObjects::Objects alObjects{alNear};
+    const std::string alPath = amFolder.File("out.cxf");
+    FileDialog alDialog(nullptr, FILEDIALOG_SAVE);
+    alDialog.SetPath(alPath);
+    bool alFailed = true;
+    alDialog.SetCurFilter(String("cxf file"));
+    EXPECT_FALSE(alIndex.CustomExport(alDialog, alObjects, alFailed));
+    EXPECT_FALSE(std::filesystem::exists(alPath));
+
+    alDialog.SetCurFilter(String("CXF file"));
+    EXPECT_TRUE(alIndex.CustomExport(alDialog, alObjects, alFailed));
+    EXPECT_FALSE(alFailed);
+    EXPECT_TRUE(std::filesystem::exists(alPath));
+    EXPECT_FALSE(std::filesystem::exists(alPath + ".part"));
+
+    const std::string alNowhere = amFolder.File("missing/out.cxf");
+    alDialog.SetPath(alNowhere);
+    EXPECT_TRUE(alIndex.CustomExport(alDialog, alObjects, alFailed));
+    EXPECT_TRUE(alFailed);
+    EXPECT_FALSE(std::filesystem::exists(alNowhere + ".part"));
+}
+
+TEST_F(SelectAndEditStandardTest, ReadOnlyStandardIsRefusedWithABox)
+{
+    const auto alNear = StoreStandard("Near", Grey(0.9));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    pmBoxes->Expect(RET_OK);
+    bool alChanged = true;
+    alIndex.ModifyObjectDlg(alNear, alChanged, true);
+    EXPECT_FALSE(alChanged);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_TRUE(pmStandardEditors->amTitle.empty()) << "no editor";
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    EXPECT_NE(pmBoxes->ShownTexts()[0].find("Near"), std::string::npos);
+}
+
+namespace
+{
+// "Orvana" in a child process: logs the numbers of 82 and 83, answers 90 by
+// sending 81 to the card index's program, and ends on 99.
+pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer)
+{
+    const pid_t alChild = ::fork();
+    if (alChild != 0)
+        return alChild;
+    PostOffice* plOffice = PostOffice::CreatePostOffice("Orvana");
+    if (!plOffice->IsRegistered())
+        ::_exit(10);
+    auto alLog = [&rxLog](const std::string& rxLine) { std::ofstream(rxLog, std::ios::app) << rxLine << "\n"; };
+    for (unsigned short alNumber : {82, 83})
+        plOffice->ChangeMessageHdl(alNumber, [alLog, alNumber](TORVELEvent*) {
+            alLog(std::to_string(alNumber));
+            return 0L;
+        }, 0);
+    plOffice->ChangeMessageHdl(90, [&rxPeer, alLog](TORVELEvent*) {
+        MyMemoryBlock alAnswer;
+        alLog(PostOffice::Instance()->SendAndReceive(rxPeer, 81, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE)
+                  ? "81 answered"
+                  : "81 failed");
+        return 0L;
+    }, 0);
+    bool alDone = false;
+    plOffice->ChangeMessageHdl(99, [&alDone](TORVELEvent*) {
+        alDone = true;
+        return 0L;
+    }, 0);
+    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!alDone && std::chrono::steady_clock::now() < alEnd)
+        plOffice->Poll(20);
+    ::_exit(alDone ? 0 : 11);
+}
+
+std::vector<std::string> Lines(const std::string& rxPath)
+{
+    std::vector<std::string> alLines;
+    std::ifstream alFile(rxPath);
+    for (std::string alLine; std::getline(alFile, alLine);)
+        alLines.push_back(alLine);
+    return alLines;
+}
+} // namespace
+
+TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNewStandards)
+{
+    const std::string alRuntime = amFolder.File("runtime");
+    std::filesystem::create_directory(alRuntime);
+    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
+    const std::string alLog = amFolder.File("orvana.log");
+    const pid_t alOrvana = StartOrvana(alLog, "tintward-test");
+    BOOST_SCOPE_EXIT_ALL(&) {
+        ::kill(alOrvana, SIGKILL);
+        ::waitpid(alOrvana, nullptr, 0);
+        PostOffice::DestroyPostOffice();
+        SPMLib::DestroySPMLib();
+        InstallSpmBackend(nullptr);
+        ::unsetenv("XDG_RUNTIME_DIR");
+    };
+    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
+    ASSERT_TRUE(plOffice->IsRegistered());
+    int alEarlier = 0;
+    plOffice->ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
+    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    SPMLib::CreateSPMLib(0);
+    auto alBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(alBackend);
+    pmModel->SetSelectedFilter("ACME");
+    {
+        SelectAndEditStandard alNoTable(nullptr, *pmModel);
+    }
+    alBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    pmStandardEditors->amAcceptStandard = true;
+    MyMemoryBlock alAnswer;
+    {
+        SelectAndEditStandard alIndex(nullptr, *pmModel);
+        ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+        EXPECT_EQ(StoredNames().size(), 1u) << "81 made a new standard";
+        EXPECT_EQ(alEarlier, 0);
+    }
+    ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
+    EXPECT_EQ(StoredNames().size(), 1u);
+    plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
+    EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
+}
+
+TEST_F(SelectAndEditStandardTest, Picture)
+{
+    StoreStandard("Mid grey", Grey(0.5));
+    StoreStandard("Near white", Grey(0.95));
+    StoreStandard("Unmeasured", TPtMesswert());
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.GetSortListBox().SelectEntryPos(5);
+    alIndex.SortSelectHdl(&alIndex.GetSortListBox());
+    alIndex.GetObjectListBox().SelectEntryPos(0);
+    alIndex.Show();
+    EXPECT_FALSE(GrabPicture(alIndex, "StandardCardIndex").empty());
+}
+
+TEST_F(SelectAndEditStandardTest, FileThatNoFormatReadsIsReportedAndStoresNothing)
+{
+    const std::string alPath = amFolder.File("broken.twsx");
+    std::ofstream(alPath) << "neither an exchange file nor CxF";
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    pmFiles->Expect(alPath);
+    alIndex.DoImport();
+    EXPECT_TRUE(pmFiles->AllAnswered());
+    ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u) << "the reading's messages";
+    EXPECT_FALSE(pmDisplays->amTextWindows[0].amLines.empty());
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+    EXPECT_TRUE(StoredNames().empty());
+
+    // Without a customer there is no import at all.
+    pmModel->SetSelectedFilter(CustomerDBModel::AllCustomersText());
+    alIndex.DoImport();
+    EXPECT_EQ(pmFiles->Shown().size(), 1u);
+}
+
+TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
+{
+    auto alBlue = StoreStandard("Blue", Grey(0.5));
+    alBlue->SetToleranz(MakeTolerance(CXFToleranceModusType(3), 1.25f));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    const boost::shared_ptr<DBObjectInfoDialog> alPane = alIndex.CreateInfoDialog();
+    ASSERT_TRUE(alPane);
+    alPane->ShowObject(alBlue);
+    EXPECT_EQ(alPane->GetName(), "Blue");
+    EXPECT_EQ(alPane->GetBlockContent("Tolerances"),
+              (std::vector<std::string>{alBlue->GetToleranz().GetToleranzStringForView().ToStdString()}));
+    EXPECT_EQ(alPane->GetBlockContent("PhysicalFilter"),
+              (std::vector<std::string>{TextSegment("SPMLib")[19].ToStdString() + " " +
+                                        ActualFilterClass(alBlue->GetPhysicalFilter()).GetDisplayName().ToStdString()}));
+}
