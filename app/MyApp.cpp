@@ -10,6 +10,7 @@
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
+#include "dialogs/SelectAndEditStandard.h"
 #include "exchange/ImportCustomerChoice.h"
 #include "platform/objui/HueRelay.h"
 #include "dialogs/objectIdInfoModeless.h"
@@ -167,6 +168,7 @@ void MyApp::CreateMainWindow()
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
     SelectAndEditKunde::InstallImportCustomerChoice();
+    SelectAndEditStandard::InstallReferenceMeasurer(&DialogEditors::MeasureReference);
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
@@ -310,6 +312,7 @@ void MyApp::Shutdown()
     ExchangeServices::Install({});
     Editors::Install({});
     ImportCustomerChoice::Install({});
+    SelectAndEditStandard::InstallReferenceMeasurer({});
     HueRelay::Instance().SetRootObject({});
     FrameServices::Install({});
     // The services read the model; neither outlives the run.

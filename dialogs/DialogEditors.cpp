@@ -1,5 +1,6 @@
 #include "dialogs/DialogEditors.h"
 
+#include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/JobDBModel.h"
 #include "dialogs/ObjectTreeNodes.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -8,7 +9,10 @@
 #include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
 #include "domain/Kunde.h"
+#include "platform/colour/CMetry.h"
+#include "platform/instrument/TPtMesswert.h"
 #include "platform/util/TextSegment.h"
+#include "platform/wizard/MeasurementDialog.h"
 
 #include <boost/make_shared.hpp>
 
@@ -83,4 +87,22 @@ void DialogEditors::ManageCustomers(Window* pxParent, const String& rxTitle, lon
 {
     SelectAndEditKunde alIndex(pxParent, rxTitle, HelpIndex(CUSTOMERS_HELP_ID, String()), 1, axFlags, 0);
     alIndex.ManageObjects(ClassIDs::Kunde);
+}
+
+boost::shared_ptr<DBObjectInfoDialog> DialogEditors::MakeCustomerInfoPane(Window* pxParent)
+{
+    return boost::make_shared<CustomerObjectInfoDialog>(pxParent);
+}
+
+bool DialogEditors::MeasureReference(Window* pxParent, TPtMesswert& rxValue)
+{
+    const ValueFilterType alFilter =
+        CMetry::Instance().GetMeasuringConditions().GetPhysicalConditions().GetActualFilter().GetFilterType();
+    MeasurementDialog alDialog(pxParent, TextSegment("SelectObject")[18], TextSegment("ImportierDialog")[1], alFilter,
+                               {MeasurementStep::eMeasure, MeasurementStep::eHueRelay});
+    alDialog.SetMeasurement(rxValue);
+    if (!alDialog.Run())
+        return false;
+    rxValue = alDialog.GetMeasurement();
+    return true;
 }

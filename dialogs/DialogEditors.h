@@ -4,6 +4,8 @@
 
 #include "domain/Editors.h"
 
+class TPtMesswert;
+
 class DialogEditors : public Editors
 {
 public:
@@ -18,4 +20,11 @@ public:
     void ManageStandards(Window* pxParent, const String& rxTitle, const std::vector<int>& rxFunctions,
                          const boost::shared_ptr<Kunde>& rxCustomer) override;
     void ManageCustomers(Window* pxParent, const String& rxTitle, long axFlags) override;
+    // The customer pane of the wizards' customer step.
+    boost::shared_ptr<DBObjectInfoDialog> MakeCustomerInfoPane(Window* pxParent) override;
+
+    // The standards card index's reference for its colour-difference sort:
+    // the wizards' measurement dialog under the current physical filter,
+    // preset with rxValue; false when the user cancelled.
+    static bool MeasureReference(Window* pxParent, TPtMesswert& rxValue);
 };

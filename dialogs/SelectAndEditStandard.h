@@ -64,8 +64,8 @@ public:
     long NewStandardMessageHdl(TORVELEvent*);
 
     // The reference measurement of a colour-difference sort: true when the
-    // user confirmed (the value preset with the reference). The wizard's
-    // measurement dialog installs it; by default the reference stays.
+    // user confirmed (the value preset with the reference). The program
+    // installs the wizards' measurement dialog; by default the reference stays.
     using ReferenceMeasurer = std::function<bool(Window* pxParent, TPtMesswert& rxValue)>;
     static void InstallReferenceMeasurer(const ReferenceMeasurer& rxMeasurer);
 

@@ -1,18 +1,23 @@
 // The customer card index: deleting read-only, used, locked and free
 // customers, the formats, new and changed names, the import's customer
-// question, and the customer pane.
+// question, and the customer pane, also in the job setup wizard.
 
 #include "DialogFixture.h"
+#include "tests/model/WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
 #include "tests/domain/LockingChild.h"
 
 #include "dialogs/CustomerObjectInfoDialog.h"
+#include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
 #include "domain/AuftragId.h"
 #include "domain/CustomerQuery.h"
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "exchange/ImportCustomerChoice.h"
+#include "model/JobSetupWizard.h"
+#include "model/JobWizardSteps.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/storage/ImportExportFormat.h"
@@ -253,6 +258,51 @@ TEST_F(SelectAndEditKundeTest, PaneListsTheCustomersJobsInQueryOrder)
     EXPECT_EQ(alPane.GetName(), "Empty");
     EXPECT_EQ(alPane.GetContentTitle(), TextSegment("AuftragIdKartei")[0].ToStdString() + ":");
     EXPECT_TRUE(alPane.GetContentLines().empty());
+}
+
+// The customer panes that stand visible.
+std::vector<CustomerObjectInfoDialog*> ShownCustomerPanes()
+{
+    std::vector<CustomerObjectInfoDialog*> alPanes;
+    for (QWidget* plWidget : QApplication::topLevelWidgets())
+        if (auto* plPane = dynamic_cast<CustomerObjectInfoDialog*>(guiqt::WindowOf(plWidget)))
+            if (plWidget->isVisible())
+                alPanes.push_back(plPane);
+    return alPanes;
+}
+
+TEST_F(SelectAndEditKundeTest, TheJobSetupWizardsCustomerStepShowsThePane)
+{
+    const auto alAcme = StoreCustomer("ACME");
+    StoreCustomer("Brightline Paints");
+    StoreJob("Spring line", alAcme);
+    Editors::Install(boost::make_shared<DialogEditors>());
+    JobSetupWizard alModel{MeasuringCondition()};
+    alModel.CreateSteps();
+    Wizard alWizard(alModel);
+    InWizard([](Wizard& rxWizard) {
+        auto* plStep = CurrentStep<CustomerSelectionStep>(rxWizard);
+        ASSERT_TRUE(plStep);
+        EXPECT_TRUE(ShownCustomerPanes().empty()) << "nothing chosen yet";
+        ListBox& rlList = *plStep->GetListBox();
+        rlList.SelectEntryPos(0);
+        rlList.Select();
+        std::vector<CustomerObjectInfoDialog*> alPanes = ShownCustomerPanes();
+        ASSERT_EQ(alPanes.size(), 1u);
+        EXPECT_EQ(alPanes[0]->GetName(), "ACME");
+        EXPECT_EQ(alPanes[0]->GetContentLines(), (std::vector<std::string>{"Spring line"}));
+        EXPECT_EQ(alPanes[0]->GetParent(), static_cast<Window*>(&rxWizard)) << "over the wizard";
+        EXPECT_FALSE(GrabPicture(*alPanes[0], "WizardCustomerPane").empty());
+        rlList.SelectEntryPos(1);
+        rlList.Select();
+        alPanes = ShownCustomerPanes();
+        ASSERT_EQ(alPanes.size(), 1u) << "one pane follows the choice";
+        EXPECT_EQ(alPanes[0]->GetName(), "Brightline Paints");
+        EXPECT_TRUE(alPanes[0]->GetContentLines().empty());
+        rxWizard.GetCancelButton().Click();
+    });
+    EXPECT_FALSE(alWizard.Run());
+    EXPECT_TRUE(ShownCustomerPanes().empty()) << "the pane goes with the step";
 }
 
 TEST_F(SelectAndEditKundeTest, Picture)

@@ -3,7 +3,10 @@
 // older CxF export and refused read-only standards.
 
 #include "DialogFixture.h"
+#include "tests/model/WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
+
+#include "dialogs/DialogEditors.h"
 
 #include "dialogs/SelectAndEditStandard.h"
 #include "dialogs/StandardDBModel.h"
@@ -12,6 +15,7 @@
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
 #include "domain/TolSet.h"
+#include "platform/colour/CMetry.h"
 #include "platform/colour/LABVector.h"
 #include "platform/colour/PhysicalConditions.h"
 #include "platform/objui/DBObjectInfoDialog.h"
@@ -23,6 +27,7 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/util/PostOffice.h"
+#include "platform/wizard/MeasurementStep.h"
 
 #include <boost/scope_exit.hpp>
 
@@ -263,6 +268,68 @@ TEST_F(SelectAndEditStandardTest, SortsValidStandardsByTheirDifferenceAndTheInva
     }
     EXPECT_TRUE(alIndex.GetReference().IsValid());
     EXPECT_DOUBLE_EQ(alIndex.GetReference()[0], 1.0);
+}
+
+TEST_F(SelectAndEditStandardTest, TheProgramsMeasurementDialogTakesTheReference)
+{
+    StoreStandard("Mid", Grey(0.5));
+    StoreStandard("None", TPtMesswert());
+    StoreStandard("Near", Grey(0.95));
+    const MeasuringCondition alSavedCondition = CMetry::Instance().GetMeasuringConditions();
+    SPMLib::CreateSPMLib(0);
+    auto alBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(alBackend);
+    BOOST_SCOPE_EXIT_ALL(&) {
+        CMetry::Instance().SetMeasuringConditions(alSavedCondition);
+        SPMLib::DestroySPMLib();
+        InstallSpmBackend(nullptr);
+    };
+    MeasuringCondition alCondition = alSavedCondition;
+    PhysicalConditions alPhysical = alCondition.GetPhysicalConditions();
+    alPhysical.SetActualFilterClass(ActualFilterClass(PolFilter));
+    alCondition.SetPhysicalConditions(alPhysical);
+    CMetry::Instance().SetMeasuringConditions(alCondition);
+    alBackend->SetSample(ReflectanceSpectrum(0.45));
+    SelectAndEditStandard::InstallReferenceMeasurer(&DialogEditors::MeasureReference);
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    const std::vector<std::string> alBefore = ShownNames(alIndex);
+
+    // Cancelled: the white reference and the order stay.
+    InWizard([](Wizard& rxWizard) {
+        EXPECT_EQ(rxWizard.GetText().ToStdString(), TextSegment("SelectObject")[18].ToStdString());
+        auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
+        ASSERT_TRUE(plStep);
+        EXPECT_EQ(plStep->GetDirections(), TextSegment("ImportierDialog")[1].ToStdString());
+        const ListBox& rlSources = *plStep->GetSourceList();
+        ASSERT_EQ(rlSources.GetEntryCount(), 2u) << "measuring here and HueRelay";
+        EXPECT_EQ(rlSources.GetEntry(0).ToStdString(), TextSegment("MeasurementStep")[0].ToStdString());
+        EXPECT_EQ(rlSources.GetEntry(1).ToStdString(),
+                  TextSegment("MeasurementStep")[4].ToStdString() + TextSegment("MeasurementStep")[5].ToStdString());
+        rxWizard.GetCancelButton().Click();
+    });
+    alIndex.GetSortListBox().SelectEntryPos(2);
+    alIndex.SortSelectHdl(&alIndex.GetSortListBox());
+    EXPECT_EQ(ShownNames(alIndex), alBefore);
+    EXPECT_DOUBLE_EQ(alIndex.GetReference()[0], 1.0);
+
+    // Measured: the instrument's spectrum, under the current filter, is the reference.
+    InWizard([](Wizard& rxWizard) {
+        auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
+        ASSERT_TRUE(plStep);
+        ListBox& rlSources = *plStep->GetSourceList();
+        rlSources.SelectEntryPos(0);
+        rlSources.Select();
+        plStep->GetMeasureButton()->Click();
+        rxWizard.GetFinishButton().Click();
+    });
+    alIndex.GetSortListBox().SelectEntryPos(3);
+    alIndex.SortSelectHdl(&alIndex.GetSortListBox());
+    EXPECT_NEAR(alIndex.GetReference()[0], 0.45, 0.02);
+    EXPECT_EQ(alIndex.GetReference().GetPhysicalConditions().GetActualFilter().GetFilterType(), PolFilter);
+    EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Mid", "Near", "None"}));
+    EXPECT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 3u);
 }
 
 TEST_F(SelectAndEditStandardTest, EntriesShowTheDifferenceAndTheCustomerWhenAllAreListed)
