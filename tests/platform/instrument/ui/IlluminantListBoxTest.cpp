@@ -5,6 +5,7 @@
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/instrument/ui/IlluminantListBox.h"
+#include "tests/platform/colour/ForeignIlluminant.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
@@ -14,21 +15,6 @@ using pellucor::cmetry::IlluminantRepository;
 
 namespace
 {
-// An illuminant that the data do not hold.
-class Moonlight : public IIlluminant
-{
-public:
-    const std::string& GetName() const override { return amName; }
-    const std::string& GetDisplayString() const override { return amName; }
-    const pellucor::cmetry::SpectralWeights& GetWeights(ObserverType axObserver) const override
-    {
-        return MeasuringCondition().GetIllum().GetWeights(axObserver);
-    }
-
-private:
-    std::string amName = "Moonlight";
-};
-
 class IlluminantListBoxTest : public UiTest
 {
 protected:
