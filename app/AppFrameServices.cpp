@@ -5,6 +5,11 @@
 #include "app/MyApp.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/MDFilter.h"
+#include "dialogs/ObjectTreeNodes.h"
+#include "platform/objui/Database.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objui/RadioSelectionDialog.h"
+#include "platform/util/TextSegment.h"
 #include "ui/settings/MyModalDialogSADIAG.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
@@ -19,6 +24,17 @@
 #include "ui/tabs/TabControl.h"
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
+
+namespace
+{
+AppFrameServices::DatabaseChooser& Chooser()
+{
+    static AppFrameServices::DatabaseChooser amChooser;
+    return amChooser;
+}
+} // namespace
+
+void AppFrameServices::SetDatabaseChooser(const DatabaseChooser& rxChooser) { Chooser() = rxChooser; }
 
 void AppFrameServices::RebuildDisplayWindows()
 {
@@ -98,6 +114,47 @@ bool AppFrameServices::ChangeUser()
 {
     TintWardenApplicationController* plController = rmApp.GetController();
     return plController && plController->Login();
+}
+
+bool AppFrameServices::SwitchDatabase()
+{
+    TintWardenApplicationController* plController = rmApp.GetController();
+    if (!plController)
+        return false;
+    const std::string& rlFolder = plController->GetDataFolder();
+    const std::vector<std::string> alNames = Database::GetAllDatabases(rlFolder);
+    if (alNames.empty())
+        return false;
+    RadioSelectionDialog<std::string> alChoice(RegisterTopWindow::GetActiveTopWindow());
+    String alTitle = TextSegment("ManageDB")[33];
+    alTitle.EraseAllChars('~');
+    alChoice.SetText(alTitle);
+    const std::string alCurrent = DBServer::IsOpen() ? DBServer::GetPath() : std::string();
+    unsigned short alSelected = 0;
+    for (std::size_t i = 0; i < alNames.size(); ++i)
+    {
+        alChoice.AddChoice(String(alNames[i]), alNames[i]);
+        if (Database::GetPath(rlFolder, alNames[i]) == alCurrent)
+            alSelected = static_cast<unsigned short>(i);
+    }
+    alChoice.SetSelection(alSelected);
+    if (!(Chooser() ? Chooser()(alChoice) : alChoice.Execute()))
+        return false;
+    const std::string alName = alChoice.GetSelection();
+    if (Database::GetPath(rlFolder, alName) == alCurrent)
+        return false;
+    ObjectOpenDB alDatabase(String(alName), plController->GetUIProvider(), rlFolder);
+    if (!alDatabase.SetDatabase(alName))
+        return false;
+    // The users and their rights live in the database.
+    plController->Login();
+    return true;
+}
+
+void AppFrameServices::UpdateTitle()
+{
+    if (AppWindow* plWindow = rmApp.GetMainWindow())
+        plWindow->UpdateTitle();
 }
 
 void AppFrameServices::ShowAboutBox(bool axBuildStamp)

@@ -4,6 +4,11 @@
 
 #include "model/FrameServices.h"
 
+#include <functional>
+#include <string>
+
+template <typename T> class RadioSelectionDialog;
+
 class MyApp;
 
 class AppFrameServices : public FrameServices
@@ -28,9 +33,16 @@ public:
     // object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
     bool ChangeUser() override;
+    bool SwitchDatabase() override;
+    void UpdateTitle() override;
     bool RunFilterDialog() override;
     bool RunDisplayActivationDialog() override;
     void ShowAboutBox(bool axBuildStamp) override;
+
+    // Who answers the database choice: the dialog unless set; true when a
+    // database was chosen.
+    using DatabaseChooser = std::function<bool(RadioSelectionDialog<std::string>&)>;
+    static void SetDatabaseChooser(const DatabaseChooser& rxChooser);
 
 private:
     MyApp& rmApp;

@@ -26,6 +26,7 @@ boost::shared_ptr<TintWardenUIProvider> TintWardenApplicationController::GetTint
 void TintWardenApplicationController::RunStartup(const std::vector<std::string>& rxArguments,
                                                  const AppFolders& rxFolders, const std::string& rxFolderError)
 {
+    amDataFolder = rxFolders.amData;
     TintWardenStartupSequence alSequence(this, pmApp);
     if (!pmProvider)
         SetUIProvider(boost::make_shared<TintWardenUIProvider>(this));

@@ -34,6 +34,9 @@ public:
     const boost::shared_ptr<THVUIProvider>& GetUIProvider() const { return pmProvider; }
     boost::shared_ptr<TintWardenUIProvider> GetTintWardenUIProvider() const;
     MyApp* GetApplication() const { return pmApp; }
+    // The folder of the SQLite databases, known after the start-up.
+    const std::string& GetDataFolder() const { return amDataFolder; }
+    void SetDataFolder(const std::string& rxFolder) { amDataFolder = rxFolder; }
 
     // Who asks for user name and password: the login dialog unless set.
     void SetCredentialsProvider(const CredentialsProvider& rxProvider) { amCredentials = rxProvider; }
@@ -45,4 +48,5 @@ private:
     boost::shared_ptr<THVUIProvider> pmProvider;
     CredentialsProvider amCredentials;
     boost::shared_ptr<UserAdministration> pmUsers;
+    std::string amDataFolder;
 };

@@ -57,6 +57,12 @@ public:
     // Logs a user in again; the menu bar and panel follow the user, or no
     // user when the login failed. False then.
     virtual bool ChangeUser() { return false; }
+    // Lets the user choose another database of the data folder and connects
+    // it; the user logs in to it and the menus follow. A cancelled or failed
+    // switch keeps the previous database open. False then.
+    virtual bool SwitchDatabase() { return false; }
+    // The main window's title names the database and the open job.
+    virtual void UpdateTitle() {}
     // The About box; with the build stamp first when asked.
     virtual void ShowAboutBox(bool /*buildStamp*/) {}
 

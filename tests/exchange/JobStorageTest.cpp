@@ -9,6 +9,7 @@
 #include "platform/storage/StorageFactory.h"
 #include "platform/util/CurrentWaitVisualizer.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
+#include "tests/platform/colour/ForeignIlluminant.h"
 #include "platform/util/XML.h"
 
 #include <boost/make_shared.hpp>
@@ -189,23 +190,6 @@ TEST_F(ExchangeTest, UnknownIlluminantOrDensityStandardIsTypeFive)
         }
     }
 }
-
-namespace
-{
-class Moonlight : public pellucor::cmetry::IIlluminant
-{
-public:
-    const std::string& GetName() const override { return amName; }
-    const std::string& GetDisplayString() const override { return amName; }
-    const pellucor::cmetry::SpectralWeights& GetWeights(ObserverType axObserver) const override
-    {
-        return MeasuringCondition().GetIllum().GetWeights(axObserver);
-    }
-
-private:
-    std::string amName = "Moonlight";
-};
-} // namespace
 
 TEST_F(ExchangeTest, AnIlluminantThatCannotBeWrittenStopsTheWriteWithTypeFive)
 {

@@ -19,7 +19,16 @@ public:
 
     // The job card index's functions: managing (5), then one per right the user holds.
     static std::vector<int> JobFunctions();
+    // The standards card index's: one per right the user holds, then managing.
+    static std::vector<int> StandardFunctions();
+    // The customer card index's button flags by the user's rights.
+    static long CustomerFlags();
+    // Closes the job and lets the user connect another database.
+    static void SwitchDatabase();
 
 private:
+    void ManageStandards();
+
     TextSegment amTexts{String("DatabaseMenu")};
+    TextSegment amTitles{String("DBMenuTitel")};
 };

@@ -12,7 +12,10 @@
 #include "model/ModelAppServices.h"
 #include "model/Preset.h"
 #include "model/TintWardenModel.h"
+#include "platform/colour/CMetry.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/instrument/SpmSet.h"
+#include "platform/util/TextSegment.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/objui/SelectObjectsModel.h"
 #include "platform/users/AccessRights.h"
@@ -51,6 +54,13 @@ class MenuFrame : public RecordingFrame
 {
 public:
     bool ChangeUser() override { return ++amUserChanges, false; }
+    bool SwitchDatabase() override
+    {
+        amCalls.push_back(JobHandler::GetCurrentJob() ? "switch with job" : "switch");
+        return false;
+    }
+    void UpdateTitle() override { amCalls.push_back("title"); }
+    std::vector<std::string> amCalls;
     void ShowAboutBox(bool axBuildStamp) override { amAbout.push_back(axBuildStamp); }
     int amUserChanges = 0;
     std::vector<bool> amAbout;
@@ -66,7 +76,23 @@ public:
         amFunctions = rxFunctions;
         amCustomer = rxCustomer;
     }
+    void ManageStandards(Window*, const String& rxTitle, const std::vector<int>& rxFunctions,
+                         const boost::shared_ptr<Kunde>& rxCustomer) override
+    {
+        amTitle = rxTitle;
+        amFunctions = rxFunctions;
+        amCustomer = rxCustomer;
+        amConditionInside = CMetry::Instance().GetMeasuringConditions();
+    }
+    void ManageCustomers(Window*, const String& rxTitle, long axFlags) override
+    {
+        amTitle = rxTitle;
+        amFlags.push_back(axFlags);
+    }
     int amManaged = 0;
+    String amTitle;
+    std::vector<long> amFlags;
+    MeasuringCondition amConditionInside;
     std::vector<int> amFunctions;
     boost::shared_ptr<Kunde> amCustomer;
 };
@@ -200,10 +226,16 @@ TEST_F(MenusTest, EachKeyCountsByItsLowEightBitsAndIsWrittenBack)
         for (const char* plKey : alKeys)
             EXPECT_EQ(Key(plKey), String(rlCase.amAfter)) << plKey;
     }
-    // Their card indexes and dialogs come later.
+    Grant({"TW_Database_Manage"});
     DatabaseMenu alDatabase;
-    for (uint16_t alId : {DatabaseMenu::Standards, DatabaseMenu::Customers, DatabaseMenu::Switch})
-        EXPECT_FALSE(alDatabase.IsItemEnabled(alId)) << alId;
+    for (uint16_t alId : {DatabaseMenu::Jobs, DatabaseMenu::Standards, DatabaseMenu::Customers, DatabaseMenu::Switch})
+        EXPECT_TRUE(alDatabase.IsItemEnabled(alId)) << alId;
+    SetKey("StandardDB", "1");
+    SetKey("SetupDB", "2");
+    DatabaseMenu alKeyed;
+    EXPECT_FALSE(alKeyed.IsItemEnabled(DatabaseMenu::Standards));
+    EXPECT_FALSE(alKeyed.IsItemEnabled(DatabaseMenu::Switch));
+    EXPECT_TRUE(alKeyed.IsItemEnabled(DatabaseMenu::Customers));
     EXPECT_EQ(alDatabase.GetAccelKey(DatabaseMenu::Jobs).GetFullCode(), KEY_F1 + 4);
 }
 
@@ -218,6 +250,66 @@ TEST_F(MenusTest, TheJobCardIndexGetsTheFunctionsOfTheRightsAndTheCustomerOfTheC
     EXPECT_EQ(pmManaging->amFunctions, (std::vector<int>{SELECT_COMMON, SELECT_SEND, SELECT_DELETE, SELECT_NEW}));
     EXPECT_EQ(pmManaging->amCustomer, alCustomer);
     EXPECT_FALSE(JobHandler::GetCurrentJob()) << "the job is closed first";
+}
+
+TEST_F(MenusTest, TheStandardsCardIndexWorksInTheDefaultConditionAndGivesTheJobsBack)
+{
+    Grant({"TW_Standards_Modify", "TW_Standards_Send", "TW_Standards_Print"});
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1});
+    MeasuringCondition alJobCondition;
+    alJobCondition.SetObserver(ObserverClass(TwoDeg));
+    plJob->SetMeasuringCondition(alJobCondition);
+    CMetry::Instance().SetMeasuringConditions(alJobCondition);
+    const MeasuringCondition alDefault = SpmSet(UserConfig::Instance(), 0).GetData();
+    ASSERT_FALSE(alDefault == alJobCondition);
+
+    DatabaseMenu alMenu;
+    alMenu.SelectItem(DatabaseMenu::Standards);
+    EXPECT_EQ(pmManaging->amTitle, TextSegment("DBMenuTitel")[1]);
+    EXPECT_EQ(pmManaging->amFunctions, (std::vector<int>{SELECT_SEND, SELECT_PRINT, SELECT_MODIFY, SELECT_COMMON}));
+    EXPECT_EQ(pmManaging->amCustomer, AppServices::Get().GetCurrentCustomer());
+    EXPECT_TRUE(pmManaging->amConditionInside == alDefault);
+    EXPECT_TRUE(CMetry::Instance().GetMeasuringConditions() == alJobCondition) << "the open job's condition is back";
+    EXPECT_TRUE(JobHandler::GetCurrentJob()) << "the job stays open";
+
+    ASSERT_TRUE(pmHandler->CloseJob());
+    CMetry::Instance().SetMeasuringConditions(alJobCondition);
+    alMenu.SelectItem(DatabaseMenu::Standards);
+    EXPECT_TRUE(CMetry::Instance().GetMeasuringConditions() == alDefault) << "no job: the default stays";
+}
+
+TEST_F(MenusTest, TheCustomerCardIndexGetsTheFlagsOfTheRights)
+{
+    const struct
+    {
+        std::set<std::string> amRights;
+        long amFlags;
+    } alCases[] = {
+        {{}, 0x401},
+        {{"TW_Customers_Send"}, 0x1000401},
+        {{"TW_Customers_Import", "TW_Customers_Delete"}, 0x449},
+        {{"TW_Customers_Send", "TW_Customers_Import", "TW_Customers_Export", "TW_Customers_Delete",
+          "TW_Customers_Print", "TW_Customers_New", "TW_Customers_Modify"},
+         0x1000779},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        Grant(rlCase.amRights);
+        DatabaseMenu alMenu;
+        alMenu.SelectItem(DatabaseMenu::Customers);
+        EXPECT_EQ(pmManaging->amFlags.back(), rlCase.amFlags) << std::hex << rlCase.amFlags;
+    }
+    EXPECT_EQ(pmManaging->amTitle, TextSegment("DBMenuTitel")[3]);
+}
+
+TEST_F(MenusTest, TheDatabaseSwitchClosesTheJobFirstAndUpdatesTheTitle)
+{
+    Grant({"TW_Database_Manage"});
+    OpenJobWithSamples("A", {1});
+    DatabaseMenu alMenu;
+    alMenu.SelectItem(DatabaseMenu::Switch);
+    EXPECT_EQ(pmMenuFrame->amCalls, (std::vector<std::string>{"switch", "title"}));
+    EXPECT_FALSE(JobHandler::GetCurrentJob());
 }
 
 TEST_F(MenusTest, TheEditMenuFollowsTheActiveWindowAndACopyThatThrowsIsDropped)
