@@ -663,8 +663,9 @@ bool CxF3::IsValidFile(const std::string& rxPath)
 {
     try
     {
+        std::string alText;
         pugi::xml_document alXml;
-        CxfXmlText::LoadFile(alXml, rxPath);
+        CxfXmlText::LoadFile(alXml, alText, rxPath);
         return CxF3Reader::IsCxF3Root(alXml.document_element());
     }
     catch (const XMLException&)
@@ -675,8 +676,9 @@ bool CxF3::IsValidFile(const std::string& rxPath)
 
 bool CxF3::LoadCxF(const std::string& rxPath)
 {
+    std::string alText;
     pugi::xml_document alXml;
-    CxfXmlText::LoadFile(alXml, rxPath);
+    CxfXmlText::LoadFile(alXml, alText, rxPath);
     if (!CxF3Reader::IsCxF3Root(alXml.document_element()))
         return false;
     CxF3Reader(*this, rxPath).Read(alXml.document_element());

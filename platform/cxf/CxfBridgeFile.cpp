@@ -183,7 +183,8 @@ bool CxfBridge::Save(const std::string& rxPath) const
 
 boost::shared_ptr<CxfBridge> CxfBridge::OpenCxF(const std::string& rxPath)
 {
+    std::string alText;
     pugi::xml_document alXml;
-    CxfXmlText::LoadFile(alXml, rxPath);
+    CxfXmlText::LoadFile(alXml, alText, rxPath);
     return CxfBridgeReader(rxPath).Read(alXml.document_element());
 }

@@ -123,33 +123,57 @@ void CheckDepth(const pugi::xml_document& rxDocument, const std::string& rxSourc
 }
 } // namespace
 
-void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource)
+namespace
 {
-    if (rxBytes.size() > MAX_SIZE)
-        Refuse(rxSource, MAX_SIZE, "larger than 1 GiB");
-    std::string_view alText(rxBytes);
+// Refuses what the loader does not accept before parsing; answers how many
+// bytes of BOM lead the text.
+std::size_t CheckText(std::string_view axText, const std::string& rxSource)
+{
+    if (axText.size() > XMLSafeLoader::MAX_SIZE)
+        Refuse(rxSource, XMLSafeLoader::MAX_SIZE, "larger than 1 GiB");
     std::size_t alSkipped = 0;
-    if (alText.substr(0, 3) == "\xEF\xBB\xBF")
+    if (axText.substr(0, 3) == "\xEF\xBB\xBF")
         alSkipped = 3;
-    else if (alText.substr(0, 2) == "\xFF\xFE" || alText.substr(0, 2) == "\xFE\xFF")
+    else if (axText.substr(0, 2) == "\xFF\xFE" || axText.substr(0, 2) == "\xFE\xFF")
         Refuse(rxSource, 0, "UTF-16 text is not accepted, only UTF-8");
-    alText.remove_prefix(alSkipped);
-    const std::size_t alInvalid = FirstInvalidUtf8(alText);
+    axText.remove_prefix(alSkipped);
+    const std::size_t alInvalid = FirstInvalidUtf8(axText);
     if (alInvalid != std::string_view::npos)
         Refuse(rxSource, alInvalid + alSkipped, "not valid UTF-8");
-    ScanMarkup(alText, rxSource);
+    ScanMarkup(axText, rxSource);
+    return alSkipped;
+}
 
-    constexpr unsigned int alFlags =
-        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result alResult =
-        rxDocument.load_buffer(alText.data(), alText.size(), alFlags, pugi::encoding_utf8);
-    if (!alResult)
-        Refuse(rxSource, std::size_t(alResult.offset) + alSkipped,
-               std::string("not well-formed XML (") + alResult.description() + ")", XMLException::XML_MALFORMED);
+void CheckParsed(const pugi::xml_document& rxDocument, const pugi::xml_parse_result& rxResult,
+                 std::size_t axSkipped, const std::string& rxSource)
+{
+    if (!rxResult)
+        Refuse(rxSource, std::size_t(rxResult.offset) + axSkipped,
+               std::string("not well-formed XML (") + rxResult.description() + ")", XMLException::XML_MALFORMED);
     if (!rxDocument.document_element())
         Refuse(rxSource, 0, "no root element", XMLException::XML_MALFORMED);
     CheckDeclaration(rxDocument, rxSource);
     CheckDepth(rxDocument, rxSource);
+}
+
+constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+} // namespace
+
+void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource)
+{
+    const std::size_t alSkipped = CheckText(rxBytes, rxSource);
+    const pugi::xml_parse_result alResult = rxDocument.load_buffer(rxBytes.data() + alSkipped, rxBytes.size() - alSkipped,
+                                                                   cgParseFlags, pugi::encoding_utf8);
+    CheckParsed(rxDocument, alResult, alSkipped, rxSource);
+}
+
+void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource)
+{
+    const std::size_t alSkipped = CheckText(rxText, rxSource);
+    const pugi::xml_parse_result alResult = rxDocument.load_buffer_inplace(rxText.data() + alSkipped,
+                                                                           rxText.size() - alSkipped, cgParseFlags,
+                                                                           pugi::encoding_utf8);
+    CheckParsed(rxDocument, alResult, alSkipped, rxSource);
 }
 
 std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
