@@ -315,6 +315,14 @@ public:
             else if (LocalName(alChild) == "Resources")
                 alResources = alChild;
         }
+        std::size_t alSpecifications = 0;
+        for (pugi::xml_node alChild : Children(alResources))
+            if (LocalName(alChild) == "ColorSpecificationCollection")
+                for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
+                    ++alSpecifications, (void)alSpecification;
+        pmRead->amSpecifications.reserve(alSpecifications);
+        pmRead->amSpecificationOrder.reserve(alSpecifications);
+        amRanges.reserve(alSpecifications);
         for (pugi::xml_node alChild : Children(alResources))
             if (LocalName(alChild) == "ColorSpecificationCollection")
                 for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
