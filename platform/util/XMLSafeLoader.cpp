@@ -19,20 +19,6 @@ namespace
     throw XMLException(axKind, rxSource + ": " + rxCause + " at byte " + std::to_string(axOffset));
 }
 
-// Offset of the first byte that is not well-formed UTF-8, else npos.
-std::size_t FirstInvalidUtf8(std::string_view axText)
-{
-    std::size_t i = 0;
-    unsigned long alCode;
-    while (i < axText.size())
-    {
-        const std::size_t alStart = i;
-        if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
-            return alStart;
-    }
-    return std::string_view::npos;
-}
-
 bool IsReference(std::string_view axRest)
 {
     static const char* const agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
@@ -52,42 +38,58 @@ bool IsReference(std::string_view axRest)
     return i > alFirst && i < axRest.size() && axRest[i] == ';';
 }
 
-// Refuses a DOCTYPE and any entity reference but the predefined ones and
-// character references; comments, CDATA sections and processing
-// instructions are passed over.
-void ScanMarkup(std::string_view axText, const std::string& rxSource)
+// Refuses bytes that are not well-formed UTF-8, a DOCTYPE and any entity
+// reference but the predefined ones and character references; comments,
+// CDATA sections and processing instructions are passed over. One pass over
+// the text; a fault of UTF-8 anywhere is told before a fault of markup.
+void ScanText(std::string_view axText, std::size_t axSkipped, const std::string& rxSource)
 {
-    std::size_t i = 0;
-    auto SkipTo = [&](std::size_t axFrom, std::string_view axEnd) {
+    const std::size_t n = axText.size();
+    std::size_t alPassedUntil = 0; // the end of a comment, CDATA section or instruction
+    std::size_t alMarkupFault = std::string_view::npos;
+    const char* plMarkupCause = nullptr;
+    auto PassTo = [&](std::size_t axFrom, std::string_view axEnd) {
         const std::size_t alEnd = axText.find(axEnd, axFrom);
-        return alEnd == std::string_view::npos ? axText.size() : alEnd + axEnd.size();
+        alPassedUntil = alEnd == std::string_view::npos ? n : alEnd + axEnd.size();
     };
-    while (i < axText.size())
+    auto MarkupFault = [&](std::size_t axAt, const char* pxCause) {
+        alMarkupFault = axAt;
+        plMarkupCause = pxCause;
+        alPassedUntil = n;
+    };
+    std::size_t i = 0;
+    unsigned long alCode;
+    while (i < n)
     {
-        const char c = axText[i];
-        if (c == '<')
+        const auto c = static_cast<unsigned char>(axText[i]);
+        if (c >= 0x80)
         {
-            const std::string_view alRest = axText.substr(i);
-            if (alRest.substr(0, 4) == "<!--")
-                i = SkipTo(i + 4, "-->");
-            else if (alRest.substr(0, 9) == "<![CDATA[")
-                i = SkipTo(i + 9, "]]>");
-            else if (alRest.substr(0, 2) == "<?")
-                i = SkipTo(i + 2, "?>");
-            else if (alRest.substr(0, 2) == "<!")
-                Refuse(rxSource, i, "document type declarations are not accepted");
-            else
-                ++i;
+            const std::size_t alStart = i;
+            if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
+                Refuse(rxSource, alStart + axSkipped, "not valid UTF-8");
+            continue;
         }
-        else if (c == '&')
+        if (i >= alPassedUntil)
         {
-            if (!IsReference(axText.substr(i)))
-                Refuse(rxSource, i, "entity references are not accepted");
-            ++i;
+            if (c == '<')
+            {
+                const std::string_view alRest = axText.substr(i);
+                if (alRest.substr(0, 4) == "<!--")
+                    PassTo(i + 4, "-->");
+                else if (alRest.substr(0, 9) == "<![CDATA[")
+                    PassTo(i + 9, "]]>");
+                else if (alRest.substr(0, 2) == "<?")
+                    PassTo(i + 2, "?>");
+                else if (alRest.substr(0, 2) == "<!")
+                    MarkupFault(i, "document type declarations are not accepted");
+            }
+            else if (c == '&' && !IsReference(axText.substr(i)))
+                MarkupFault(i, "entity references are not accepted");
         }
-        else
-            ++i;
+        ++i;
     }
+    if (plMarkupCause)
+        Refuse(rxSource, alMarkupFault, plMarkupCause);
 }
 
 void CheckDeclaration(const pugi::xml_document& rxDocument, const std::string& rxSource)
@@ -137,10 +139,7 @@ std::size_t CheckText(std::string_view axText, const std::string& rxSource)
     else if (axText.substr(0, 2) == "\xFF\xFE" || axText.substr(0, 2) == "\xFE\xFF")
         Refuse(rxSource, 0, "UTF-16 text is not accepted, only UTF-8");
     axText.remove_prefix(alSkipped);
-    const std::size_t alInvalid = FirstInvalidUtf8(axText);
-    if (alInvalid != std::string_view::npos)
-        Refuse(rxSource, alInvalid + alSkipped, "not valid UTF-8");
-    ScanMarkup(axText, rxSource);
+    ScanText(axText, alSkipped, rxSource);
     return alSkipped;
 }
 
