@@ -17,7 +17,6 @@
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
-#include <sstream>
 
 namespace
 {
@@ -92,9 +91,7 @@ public:
         WriteFileInformation(alRoot.append_child("FileInformation"));
         WriteResources(alRoot.append_child("Resources"));
         WriteCustomResources(alRoot);
-        std::ostringstream alOut;
-        alXml.save(alOut, "  ", pugi::format_default, pugi::encoding_utf8);
-        return alOut.str();
+        return CxfXmlText::Saved(alXml);
     }
 
 private:

@@ -171,9 +171,7 @@ std::string CxfBridge::ToXml() const
         if (const boost::shared_ptr<CXFReference> plWhite = rlJob->GetPaperWhite())
             WriteSample(alJob.append_child("PaperWhite"), *plWhite);
     }
-    std::ostringstream alOut;
-    alXml.save(alOut, "  ", pugi::format_default, pugi::encoding_utf8);
-    return alOut.str();
+    return CxfXmlText::Saved(alXml);
 }
 
 bool CxfBridge::Save(const std::string& rxPath) const

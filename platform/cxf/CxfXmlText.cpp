@@ -94,6 +94,21 @@ void CxfXmlText::LoadFile(pugi::xml_document& rxDocument, std::string& rxText, c
     XMLSafeLoader::LoadInPlace(rxDocument, rxText, rxPath);
 }
 
+std::string CxfXmlText::Saved(const pugi::xml_document& rxDocument)
+{
+    // Written straight into the string, without a stream's copy.
+    struct StringWriter : pugi::xml_writer
+    {
+        std::string amText;
+        void write(const void* pxData, std::size_t axSize) override
+        {
+            amText.append(static_cast<const char*>(pxData), axSize);
+        }
+    } alWriter;
+    rxDocument.save(alWriter, "  ", pugi::format_default, pugi::encoding_utf8);
+    return std::move(alWriter.amText);
+}
+
 std::string CxfXmlText::Clean(std::string_view axText)
 {
     std::string alOut;
