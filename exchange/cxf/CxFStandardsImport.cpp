@@ -76,6 +76,7 @@ void CxFStandardsImport::ImportStandardsFromCxF3Objects(const boost::shared_ptr<
     const std::vector<boost::shared_ptr<CxF3Object>> alObjects = rxDocument->GetObjects();
     if (alObjects.empty())
         return;
+    rxResult.reserve(rxResult.size() + alObjects.size());
     StepProgress alProgress(alObjects.size());
     for (std::size_t i = 0; !rxAborted && i < alObjects.size(); ++i)
     {
@@ -92,6 +93,7 @@ void CxFStandardsImport::ImportStandardsFromCxF3Jobs(const boost::shared_ptr<CxF
     for (const boost::shared_ptr<CxF3Job>& rlJob : rxDocument->GetJobs())
     {
         const int n = rlJob->GetNrOfEntries();
+        rxResult.reserve(rxResult.size() + std::size_t(n < 0 ? 0 : n));
         StepProgress alProgress(std::size_t(n < 0 ? 0 : n));
         for (int k = 0; !rxAborted && k < n; ++k)
         {

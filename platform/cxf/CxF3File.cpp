@@ -17,7 +17,6 @@
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
-#include <sstream>
 
 namespace
 {
@@ -92,9 +91,7 @@ public:
         WriteFileInformation(alRoot.append_child("FileInformation"));
         WriteResources(alRoot.append_child("Resources"));
         WriteCustomResources(alRoot);
-        std::ostringstream alOut;
-        alXml.save(alOut, "  ", pugi::format_default, pugi::encoding_utf8);
-        return alOut.str();
+        return CxfXmlText::Saved(alXml);
     }
 
 private:
@@ -315,6 +312,14 @@ public:
             else if (LocalName(alChild) == "Resources")
                 alResources = alChild;
         }
+        std::size_t alSpecifications = 0;
+        for (pugi::xml_node alChild : Children(alResources))
+            if (LocalName(alChild) == "ColorSpecificationCollection")
+                for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
+                    ++alSpecifications, (void)alSpecification;
+        pmRead->amSpecifications.reserve(alSpecifications);
+        pmRead->amSpecificationOrder.reserve(alSpecifications);
+        amRanges.reserve(alSpecifications);
         for (pugi::xml_node alChild : Children(alResources))
             if (LocalName(alChild) == "ColorSpecificationCollection")
                 for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
@@ -663,8 +668,9 @@ bool CxF3::IsValidFile(const std::string& rxPath)
 {
     try
     {
+        std::string alText;
         pugi::xml_document alXml;
-        CxfXmlText::LoadFile(alXml, rxPath);
+        CxfXmlText::LoadFile(alXml, alText, rxPath);
         return CxF3Reader::IsCxF3Root(alXml.document_element());
     }
     catch (const XMLException&)
@@ -675,8 +681,9 @@ bool CxF3::IsValidFile(const std::string& rxPath)
 
 bool CxF3::LoadCxF(const std::string& rxPath)
 {
+    std::string alText;
     pugi::xml_document alXml;
-    CxfXmlText::LoadFile(alXml, rxPath);
+    CxfXmlText::LoadFile(alXml, alText, rxPath);
     if (!CxF3Reader::IsCxF3Root(alXml.document_element()))
         return false;
     CxF3Reader(*this, rxPath).Read(alXml.document_element());

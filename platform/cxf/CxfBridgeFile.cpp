@@ -171,9 +171,7 @@ std::string CxfBridge::ToXml() const
         if (const boost::shared_ptr<CXFReference> plWhite = rlJob->GetPaperWhite())
             WriteSample(alJob.append_child("PaperWhite"), *plWhite);
     }
-    std::ostringstream alOut;
-    alXml.save(alOut, "  ", pugi::format_default, pugi::encoding_utf8);
-    return alOut.str();
+    return CxfXmlText::Saved(alXml);
 }
 
 bool CxfBridge::Save(const std::string& rxPath) const
@@ -183,7 +181,8 @@ bool CxfBridge::Save(const std::string& rxPath) const
 
 boost::shared_ptr<CxfBridge> CxfBridge::OpenCxF(const std::string& rxPath)
 {
+    std::string alText;
     pugi::xml_document alXml;
-    CxfXmlText::LoadFile(alXml, rxPath);
+    CxfXmlText::LoadFile(alXml, alText, rxPath);
     return CxfBridgeReader(rxPath).Read(alXml.document_element());
 }

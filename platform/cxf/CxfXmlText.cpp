@@ -53,12 +53,13 @@ std::string WithUtf8Declaration(std::string axText)
 }
 } // namespace
 
-std::string CxfXmlText::ToUtf8(const std::string& rxBytes, const std::string& rxSource)
+std::string CxfXmlText::ToUtf8(std::string axBytes, const std::string& rxSource)
 {
+    const std::string& rxBytes = axBytes;
     const bool alLittle = rxBytes.size() >= 2 && uint8_t(rxBytes[0]) == 0xFF && uint8_t(rxBytes[1]) == 0xFE;
     const bool alBig = rxBytes.size() >= 2 && uint8_t(rxBytes[0]) == 0xFE && uint8_t(rxBytes[1]) == 0xFF;
     if (!alLittle && !alBig)
-        return rxBytes;
+        return axBytes;
     if (rxBytes.size() % 2 != 0)
         Refuse(rxSource, "UTF-16 text cut short");
     auto UnitAt = [&](std::size_t i) {
@@ -87,9 +88,25 @@ std::string CxfXmlText::ToUtf8(const std::string& rxBytes, const std::string& rx
     return WithUtf8Declaration(std::move(alOut));
 }
 
-void CxfXmlText::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)
+void CxfXmlText::LoadFile(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath)
 {
-    XMLSafeLoader::LoadBuffer(rxDocument, ToUtf8(XMLSafeLoader::ReadFile(rxPath), rxPath), rxPath);
+    rxText = ToUtf8(XMLSafeLoader::ReadFile(rxPath), rxPath);
+    XMLSafeLoader::LoadInPlace(rxDocument, rxText, rxPath);
+}
+
+std::string CxfXmlText::Saved(const pugi::xml_document& rxDocument)
+{
+    // Written straight into the string, without a stream's copy.
+    struct StringWriter : pugi::xml_writer
+    {
+        std::string amText;
+        void write(const void* pxData, std::size_t axSize) override
+        {
+            amText.append(static_cast<const char*>(pxData), axSize);
+        }
+    } alWriter;
+    rxDocument.save(alWriter, "  ", pugi::format_default, pugi::encoding_utf8);
+    return std::move(alWriter.amText);
 }
 
 std::string CxfXmlText::Clean(std::string_view axText)

@@ -17,11 +17,15 @@ class xml_node;
 
 namespace CxfXmlText
 {
-// The file as UTF-8 text parsed by the safe loader; throws XMLException.
-void LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath);
+// The file as UTF-8 text parsed in place by the safe loader into rxDocument,
+// whose strings point into rxText: rxText must outlive rxDocument. Throws
+// XMLException.
+void LoadFile(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath);
+// The document as indented UTF-8 text.
+std::string Saved(const pugi::xml_document& rxDocument);
 // UTF-16 (little or big endian, with BOM) as UTF-8; other bytes unchanged.
 // Throws XMLException for UTF-16 that is cut or holds unpaired surrogates.
-std::string ToUtf8(const std::string& rxBytes, const std::string& rxSource);
+std::string ToUtf8(std::string axBytes, const std::string& rxSource);
 
 // What XML 1.0 cannot carry (control characters but tab, line feed and
 // carriage return, U+FFFE, U+FFFF, bytes that are not UTF-8) as U+FFFD.

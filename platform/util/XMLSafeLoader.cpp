@@ -19,20 +19,6 @@ namespace
     throw XMLException(axKind, rxSource + ": " + rxCause + " at byte " + std::to_string(axOffset));
 }
 
-// Offset of the first byte that is not well-formed UTF-8, else npos.
-std::size_t FirstInvalidUtf8(std::string_view axText)
-{
-    std::size_t i = 0;
-    unsigned long alCode;
-    while (i < axText.size())
-    {
-        const std::size_t alStart = i;
-        if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
-            return alStart;
-    }
-    return std::string_view::npos;
-}
-
 bool IsReference(std::string_view axRest)
 {
     static const char* const agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
@@ -52,42 +38,58 @@ bool IsReference(std::string_view axRest)
     return i > alFirst && i < axRest.size() && axRest[i] == ';';
 }
 
-// Refuses a DOCTYPE and any entity reference but the predefined ones and
-// character references; comments, CDATA sections and processing
-// instructions are passed over.
-void ScanMarkup(std::string_view axText, const std::string& rxSource)
+// Refuses bytes that are not well-formed UTF-8, a DOCTYPE and any entity
+// reference but the predefined ones and character references; comments,
+// CDATA sections and processing instructions are passed over. One pass over
+// the text; a fault of UTF-8 anywhere is told before a fault of markup.
+void ScanText(std::string_view axText, std::size_t axSkipped, const std::string& rxSource)
 {
-    std::size_t i = 0;
-    auto SkipTo = [&](std::size_t axFrom, std::string_view axEnd) {
+    const std::size_t n = axText.size();
+    std::size_t alPassedUntil = 0; // the end of a comment, CDATA section or instruction
+    std::size_t alMarkupFault = std::string_view::npos;
+    const char* plMarkupCause = nullptr;
+    auto PassTo = [&](std::size_t axFrom, std::string_view axEnd) {
         const std::size_t alEnd = axText.find(axEnd, axFrom);
-        return alEnd == std::string_view::npos ? axText.size() : alEnd + axEnd.size();
+        alPassedUntil = alEnd == std::string_view::npos ? n : alEnd + axEnd.size();
     };
-    while (i < axText.size())
+    auto MarkupFault = [&](std::size_t axAt, const char* pxCause) {
+        alMarkupFault = axAt;
+        plMarkupCause = pxCause;
+        alPassedUntil = n;
+    };
+    std::size_t i = 0;
+    unsigned long alCode;
+    while (i < n)
     {
-        const char c = axText[i];
-        if (c == '<')
+        const auto c = static_cast<unsigned char>(axText[i]);
+        if (c >= 0x80)
         {
-            const std::string_view alRest = axText.substr(i);
-            if (alRest.substr(0, 4) == "<!--")
-                i = SkipTo(i + 4, "-->");
-            else if (alRest.substr(0, 9) == "<![CDATA[")
-                i = SkipTo(i + 9, "]]>");
-            else if (alRest.substr(0, 2) == "<?")
-                i = SkipTo(i + 2, "?>");
-            else if (alRest.substr(0, 2) == "<!")
-                Refuse(rxSource, i, "document type declarations are not accepted");
-            else
-                ++i;
+            const std::size_t alStart = i;
+            if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
+                Refuse(rxSource, alStart + axSkipped, "not valid UTF-8");
+            continue;
         }
-        else if (c == '&')
+        if (i >= alPassedUntil)
         {
-            if (!IsReference(axText.substr(i)))
-                Refuse(rxSource, i, "entity references are not accepted");
-            ++i;
+            if (c == '<')
+            {
+                const std::string_view alRest = axText.substr(i);
+                if (alRest.substr(0, 4) == "<!--")
+                    PassTo(i + 4, "-->");
+                else if (alRest.substr(0, 9) == "<![CDATA[")
+                    PassTo(i + 9, "]]>");
+                else if (alRest.substr(0, 2) == "<?")
+                    PassTo(i + 2, "?>");
+                else if (alRest.substr(0, 2) == "<!")
+                    MarkupFault(i, "document type declarations are not accepted");
+            }
+            else if (c == '&' && !IsReference(axText.substr(i)))
+                MarkupFault(i, "entity references are not accepted");
         }
-        else
-            ++i;
+        ++i;
     }
+    if (plMarkupCause)
+        Refuse(rxSource, alMarkupFault, plMarkupCause);
 }
 
 void CheckDeclaration(const pugi::xml_document& rxDocument, const std::string& rxSource)
@@ -123,33 +125,54 @@ void CheckDepth(const pugi::xml_document& rxDocument, const std::string& rxSourc
 }
 } // namespace
 
-void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource)
+namespace
 {
-    if (rxBytes.size() > MAX_SIZE)
-        Refuse(rxSource, MAX_SIZE, "larger than 1 GiB");
-    std::string_view alText(rxBytes);
+// Refuses what the loader does not accept before parsing; answers how many
+// bytes of BOM lead the text.
+std::size_t CheckText(std::string_view axText, const std::string& rxSource)
+{
+    if (axText.size() > XMLSafeLoader::MAX_SIZE)
+        Refuse(rxSource, XMLSafeLoader::MAX_SIZE, "larger than 1 GiB");
     std::size_t alSkipped = 0;
-    if (alText.substr(0, 3) == "\xEF\xBB\xBF")
+    if (axText.substr(0, 3) == "\xEF\xBB\xBF")
         alSkipped = 3;
-    else if (alText.substr(0, 2) == "\xFF\xFE" || alText.substr(0, 2) == "\xFE\xFF")
+    else if (axText.substr(0, 2) == "\xFF\xFE" || axText.substr(0, 2) == "\xFE\xFF")
         Refuse(rxSource, 0, "UTF-16 text is not accepted, only UTF-8");
-    alText.remove_prefix(alSkipped);
-    const std::size_t alInvalid = FirstInvalidUtf8(alText);
-    if (alInvalid != std::string_view::npos)
-        Refuse(rxSource, alInvalid + alSkipped, "not valid UTF-8");
-    ScanMarkup(alText, rxSource);
+    axText.remove_prefix(alSkipped);
+    ScanText(axText, alSkipped, rxSource);
+    return alSkipped;
+}
 
-    constexpr unsigned int alFlags =
-        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result alResult =
-        rxDocument.load_buffer(alText.data(), alText.size(), alFlags, pugi::encoding_utf8);
-    if (!alResult)
-        Refuse(rxSource, std::size_t(alResult.offset) + alSkipped,
-               std::string("not well-formed XML (") + alResult.description() + ")", XMLException::XML_MALFORMED);
+void CheckParsed(const pugi::xml_document& rxDocument, const pugi::xml_parse_result& rxResult,
+                 std::size_t axSkipped, const std::string& rxSource)
+{
+    if (!rxResult)
+        Refuse(rxSource, std::size_t(rxResult.offset) + axSkipped,
+               std::string("not well-formed XML (") + rxResult.description() + ")", XMLException::XML_MALFORMED);
     if (!rxDocument.document_element())
         Refuse(rxSource, 0, "no root element", XMLException::XML_MALFORMED);
     CheckDeclaration(rxDocument, rxSource);
     CheckDepth(rxDocument, rxSource);
+}
+
+constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+} // namespace
+
+void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource)
+{
+    const std::size_t alSkipped = CheckText(rxBytes, rxSource);
+    const pugi::xml_parse_result alResult = rxDocument.load_buffer(rxBytes.data() + alSkipped, rxBytes.size() - alSkipped,
+                                                                   cgParseFlags, pugi::encoding_utf8);
+    CheckParsed(rxDocument, alResult, alSkipped, rxSource);
+}
+
+void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource)
+{
+    const std::size_t alSkipped = CheckText(rxText, rxSource);
+    const pugi::xml_parse_result alResult = rxDocument.load_buffer_inplace(rxText.data() + alSkipped,
+                                                                           rxText.size() - alSkipped, cgParseFlags,
+                                                                           pugi::encoding_utf8);
+    CheckParsed(rxDocument, alResult, alSkipped, rxSource);
 }
 
 std::string XMLSafeLoader::ReadFile(const std::string& rxPath)

@@ -20,6 +20,9 @@ constexpr int MAX_DEPTH = 64;
 
 // rxSource names the input in messages (a path, "stream").
 void LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource);
+// The same without a copy of the text: the document's strings point into
+// rxText, which is changed and must outlive the document.
+void LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource);
 void LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath);
 // Reads a whole file of at most MAX_SIZE bytes; throws XMLException.
 std::string ReadFile(const std::string& rxPath);

@@ -287,6 +287,12 @@ INSTANTIATE_TEST_SUITE_P(
                     XMLException::XML_REFUSED, "ISO-8859-1"},
         HostileCase{"Latin1Bytes", std::string(HEADER) + "<A>caf\xE9</A></Document>", XMLException::XML_REFUSED,
                     "UTF-8 at byte " + std::to_string(std::strlen(HEADER) + 6)},
+        HostileCase{"Utf8FaultToldBeforeAnEarlierEntity",
+                    std::string(HEADER) + "<A>&x;</A><B>caf\xE9</B></Document>", XMLException::XML_REFUSED,
+                    "not valid UTF-8"},
+        HostileCase{"EntityAfterAComment", std::string(HEADER) + "<!-- &x; <!DOCTYPE -->&y;</Document>",
+                    XMLException::XML_REFUSED, "entity references are not accepted at byte " +
+                                                   std::to_string(std::strlen(HEADER) + 22)},
         HostileCase{"Overlong", std::string(HEADER) + "<A>\xC0\xAF</A></Document>", XMLException::XML_REFUSED,
                     "UTF-8"},
         HostileCase{"Utf16", std::string("\xFF\xFE<\0D\0", 6), XMLException::XML_REFUSED, "UTF-16"},
@@ -296,6 +302,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NotXML", "Customer;ACME\n", XMLException::XML_MALFORMED, "not well-formed"},
         HostileCase{"Empty", "", XMLException::XML_MALFORMED, "not well-formed"}),
     [](const testing::TestParamInfo<HostileCase>& rxInfo) { return std::string(rxInfo.param.pmName); });
+
+TEST(XMLSafeLoading, PassesOverCommentsCdataAndInstructions)
+{
+    TempDir alDir;
+    TempDir::WriteFile(alDir / "passed.xml",
+                       std::string(HEADER) + "<!-- &x; <!DOCTYPE d> caf\xC3\xA9 --><?pi &y; <!x?>"
+                                             "<A><![CDATA[&z; <!ENTITY]]>&amp;&#233;&#xE9;</A></Document>");
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    EXPECT_TRUE(alReader.Load(alDir / "passed.xml"));
+}
 
 TEST(XMLSafeLoading, AcceptsSixtyFourLevels)
 {
