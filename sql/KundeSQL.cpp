@@ -138,11 +138,9 @@ void KundeSQL::BulkLoad(const std::vector<Kunde*>& rxObjects)
             rxCustomer.SetIsStored(true);
         },
         "alIterator != alMapIDtoRezept.end()", cgFile);
-    // The information mapper's list load goes through each object's own
-    // mapper, which for a customer is this bulk load again.
-    for (objectId* plInfo : alInfos)
-        if (plInfo->GetDbId("ObjectInfo") != 0)
-            SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, plInfo)->Load();
+    // Names, descriptions, dates and owners of all in one statement.
+    if (!alInfos.empty())
+        SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, alInfos.front())->LoadObjects(alInfos);
 }
 
 void KundeSQL::WriteOwnFields(RecordSet& rxRecordSet)

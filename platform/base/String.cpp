@@ -255,8 +255,18 @@ StringCompare String::Compare(const String& rxOther) const
 
 StringCompare String::CompareIgnoreCase(const String& rxOther) const
 {
-    String alLeft(*this), alRight(rxOther);
-    return alLeft.Lower().Compare(alRight.Lower());
+    // Unit by unit as Lower would make them, without copying either text.
+    const std::size_t alCommon = std::min(amText.size(), rxOther.amText.size());
+    for (std::size_t i = 0; i < alCommon; ++i)
+    {
+        const char16_t alLeft = ToLowerUnit(amText[i]);
+        const char16_t alRight = ToLowerUnit(rxOther.amText[i]);
+        if (alLeft != alRight)
+            return alLeft < alRight ? COMPARE_LESS : COMPARE_GREATER;
+    }
+    if (amText.size() == rxOther.amText.size())
+        return COMPARE_EQUAL;
+    return amText.size() < rxOther.amText.size() ? COMPARE_LESS : COMPARE_GREATER;
 }
 
 bool String::EqualsIgnoreCase(const String& rxOther) const

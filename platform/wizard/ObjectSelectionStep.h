@@ -115,10 +115,13 @@ public:
             return;
         pmListBox->Clear();
         const std::size_t alCount = rmRepository.amObjects.size();
+        // The bar moves in steps of a hundredth, not once an entry.
+        const std::size_t alProgressStep = alCount / 100 + 1;
         for (std::size_t i = 0; i < alCount; ++i)
         {
             InsertItem(rmRepository.amObjects[i]);
-            CurrentWaitVisualizer::Display(double(i) / double(alCount));
+            if (i % alProgressStep == 0)
+                CurrentWaitVisualizer::Display(double(i) / double(alCount));
         }
         for (const auto& rlChosen : rmRepository.GetSelectedObjects())
             for (std::size_t i = 0; i < alCount; ++i)
@@ -184,8 +187,18 @@ protected:
         if (!pmListBox)
             return;
         if (axTransparent && !rxBitmap.IsEmpty())
-            pmListBox->InsertEntry(rxText, TransparentBitmap(rxBitmap, *pmListBox, Point(0, 0), Point(0, 0)),
-                                   axPosition);
+        {
+            // Entries mostly share one icon: it is made transparent once
+            // for the list's background.
+            const Color alBackground = pmListBox->GetBackgroundBrush().GetColor();
+            if (!(rxBitmap == amIconSource) || !(alBackground == amIconBackground))
+            {
+                amIconSource = rxBitmap;
+                amIconBackground = alBackground;
+                amIcon = TransparentBitmap(rxBitmap, *pmListBox, Point(0, 0), Point(0, 0));
+            }
+            pmListBox->InsertEntry(rxText, amIcon, axPosition);
+        }
         else
             pmListBox->InsertEntry(rxText, rxBitmap, axPosition);
     }
@@ -202,4 +215,8 @@ private:
     boost::shared_ptr<TOBitmapButtonBar> pmButtonBar;
     boost::shared_ptr<DBObjectInfoDialog> pmInfoDialog;
     std::string amDirections;
+    // The last icon made transparent, from which bitmap and on which colour.
+    Bitmap amIconSource;
+    Color amIconBackground;
+    Bitmap amIcon;
 };

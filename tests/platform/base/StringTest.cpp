@@ -70,6 +70,31 @@ TEST(String, CompareIsCaseSensitive)
     EXPECT_TRUE(String("abc").EqualsIgnoreCase("ABC"));
 }
 
+TEST(String, CompareIgnoreCaseFoldsLettersOnlyAndOrdersPrefixesFirst)
+{
+    struct Case
+    {
+        const char* pmLeft;
+        const char* pmRight;
+        StringCompare amExpected;
+    };
+    for (const Case& rlCase : {Case{"Customer 10", "customer 10", COMPARE_EQUAL},
+                               Case{"customer 9", "Customer 10", COMPARE_GREATER},
+                               Case{"ABC", "abcd", COMPARE_LESS},
+                               Case{"abcd", "ABC", COMPARE_GREATER},
+                               Case{"", "a", COMPARE_LESS},
+                               Case{"", "", COMPARE_EQUAL},
+                               Case{"\xc3\x84pfel", "\xc3\xa4PFEL", COMPARE_EQUAL},
+                               // "[" lies between the upper and the lower letters.
+                               Case{"Z", "[", COMPARE_GREATER},
+                               // The multiplication sign is no letter.
+                               Case{"\xc3\x97", "\xc3\xb7", COMPARE_LESS}})
+    {
+        SCOPED_TRACE(std::string(rlCase.pmLeft) + " / " + rlCase.pmRight);
+        EXPECT_EQ(String(rlCase.pmLeft).CompareIgnoreCase(String(rlCase.pmRight)), rlCase.amExpected);
+    }
+}
+
 TEST(String, NumbersBothWays)
 {
     EXPECT_EQ(String(-42), String("-42"));

@@ -2,6 +2,7 @@
 
 #include "platform/wizard/ObjectSelectionStep.h"
 
+#include "platform/base/BitmapPixels.h"
 #include "platform/gui/ControlQt.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/objdb/objectId.h"
@@ -115,6 +116,41 @@ TEST_F(SelectionStepTest, ListsTheObjectsInOrderAndFillsThePageArea)
     EXPECT_EQ(alStep.GetDirections(), "Choose one.");
     alStep.Hide();
     EXPECT_FALSE(alStep.GetListBox());
+}
+
+// Every entry's icon on a white key made transparent: odd entries a red
+// square, even ones a blue one, each a fresh bitmap of its own.
+class IconStep : public ObjectSelectionStep<objectId>
+{
+public:
+    using ObjectSelectionStep::ObjectSelectionStep;
+    void InsertItem(boost::shared_ptr<objectId> axObject) override
+    {
+        BitmapPixels alPixels(Size(4, 4), Color::FromRgb8(255, 255, 255));
+        alPixels.SetPixel(1, 1, amCount++ % 2 ? Color::FromRgb8(255, 0, 0) : Color::FromRgb8(0, 0, 255));
+        InsertEntry(axObject->GetBezeichnung(), Bitmap(boost::make_shared<const BitmapPixels>(alPixels)), true,
+                    LISTBOX_APPEND);
+    }
+    int amCount = 0;
+};
+
+TEST_F(SelectionStepTest, EachEntryKeepsItsOwnIconOnTheListsBackground)
+{
+    amRepository.amObjects.push_back(Named("delta"));
+    IconStep alStep(amRepository, "Choose one.");
+    ShowStep(alStep);
+    ListBox* plList = alStep.GetListBox();
+    ASSERT_EQ(plList->GetEntryCount(), 4);
+    const Color alBackground = plList->GetBackgroundBrush().GetColor();
+    for (uint16_t alPos = 0; alPos < 4; ++alPos)
+    {
+        SCOPED_TRACE(alPos);
+        const Bitmap alIcon = plList->GetEntryBitmap(alPos);
+        ASSERT_TRUE(alIcon.GetPixels());
+        EXPECT_EQ(alIcon.GetPixels()->GetPixel(0, 0), alBackground);
+        EXPECT_EQ(alIcon.GetPixels()->GetPixel(1, 1),
+                  alPos % 2 ? Color::FromRgb8(255, 0, 0) : Color::FromRgb8(0, 0, 255));
+    }
 }
 
 TEST_F(SelectionStepTest, APresetSelectsOnlyTheSameInstance)
