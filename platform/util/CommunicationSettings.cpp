@@ -44,3 +44,13 @@ std::string CommunicationSettings::GetJobInputPath(bool axWithSeparator) const
         alPath += '/';
     return alPath;
 }
+
+bool CommunicationSettings::SendToOrvana(unsigned short axNumber) const
+{
+    const std::string alName = GetOrvanaName();
+    PostOffice* plOffice = PostOffice::Instance();
+    if (alName.empty() || !plOffice)
+        return false;
+    MyMemoryBlock alIgnored;
+    return plOffice->SendAndReceive(alName, axNumber, MyMemoryBlock(), alIgnored, PO_WAIT_SERVE);
+}

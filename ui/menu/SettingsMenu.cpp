@@ -1,6 +1,11 @@
 #include "ui/menu/SettingsMenu.h"
 
+#include "model/FrameServices.h"
 #include "model/JobHandler.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/SpmSet.h"
+#include "platform/util/CommunicationSettings.h"
+#include "platform/util/UserConfig.h"
 #include "platform/base/AccessControl.h"
 #include "platform/gui/KeyCode.h"
 #include "platform/users/AccessRights.h"
@@ -10,6 +15,8 @@
 #include "ui/settings/ModalDialogEinstellungAnzeige.h"
 #include "ui/settings/ModalDialogEinstellungCheck.h"
 #include "ui/settings/ProgrammEinstellungen.h"
+#include "ui/settings/TORVELSetup.h"
+#include "views/frame/MyMDIWindowList.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +24,17 @@
 namespace
 {
 // Items whose dialogs come later.
-constexpr std::array<uint16_t, 2> cgPending{SettingsMenu::Device, SettingsMenu::Communication};
+constexpr std::array<uint16_t, 1> cgPending{SettingsMenu::Communication};
+
+// Messages to the measurement server: measuring at the instrument now on, off.
+constexpr int cgMeasuringAtInstrumentOn = 45;
+constexpr int cgMeasuringAtInstrumentOff = 46;
+
+bool MeasuresAtInstrument()
+{
+    const SPMLib* plLib = SPMLib::Instance();
+    return plLib && plLib->GetMessenAmSPM();
+}
 
 struct Item
 {
@@ -73,6 +90,7 @@ long SettingsMenu::SelectHdl(void* pxMenu)
         return 0;
     switch (plMenu->GetCurItemId())
     {
+    case Device: RunDeviceSetup(); break;
     case Server: JobHandler::Instance().ShowOrvana(); break;
     case Displays:
     {
@@ -95,4 +113,28 @@ long SettingsMenu::SelectHdl(void* pxMenu)
     default: break;
     }
     return 0;
+}
+
+void SettingsMenu::RunDeviceSetup()
+{
+    const bool alWasOn = MeasuresAtInstrument();
+    bool alRestart = false;
+    {
+        TORVELSetup alDialog(Application::GetAppWindow(), true);
+        if (alDialog.Execute())
+        {
+            const bool alNowOn = MeasuresAtInstrument();
+            if (alNowOn != alWasOn && !CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+                FrameServices::Get().SendPartnerMessage(alNowOn ? cgMeasuringAtInstrumentOn
+                                                                : cgMeasuringAtInstrumentOff);
+            JobHandler::Instance().SetMeasuringCondition(SpmSet(UserConfig::Instance(), 0).GetData());
+        }
+        alRestart = alDialog.amRestartRequested;
+    }
+    // The dialog is gone before its parent closes.
+    WorkWindow* plMain = Application::GetAppWindow();
+    if (alRestart && plMain)
+        plMain->Close();
+    else
+        GetWindowList().UpdateAll();
 }

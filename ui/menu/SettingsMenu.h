@@ -21,6 +21,9 @@ public:
     static bool IsAvailable(uint16_t axId);
 
 private:
+    // The device setup, then what its changes mean for the program.
+    void RunDeviceSetup();
+
     TextSegment amSharedTexts{String("SharedSettingsMenu")};
     TextSegment amTexts{String("SettingsMenu")};
 };
