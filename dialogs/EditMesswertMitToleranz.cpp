@@ -20,7 +20,9 @@ constexpr long cgCaptionX = 240;
 constexpr long cgCaptionWidth = 250;
 constexpr long cgSmallButton = 15;
 constexpr long cgFilterListGap = 85;
-const Size cgFilterListSize(100, 300);
+// 100 x 300 with the list opened; a drop-down opens to fit its entries, so
+// only its closed height is set.
+const Size cgFilterListSize(100, 22);
 constexpr unsigned cgObjectTypes = 41;
 } // namespace
 
