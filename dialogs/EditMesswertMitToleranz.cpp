@@ -6,6 +6,8 @@
 #include "domain/Standard.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/DensityVector.h"
+#include "platform/base/Boxes.h"
+#include "platform/util/StringHelpers.h"
 #include "platform/instrument/MARWICKProtokoll.h"
 #include "platform/util/UserConfig.h"
 #include "platform/wizard/DigitalStandardController.h"
@@ -197,4 +199,17 @@ long EditMesswertMitToleranz::DigitalStandardHdl(void*)
     GetInfoField().SetText(plStandard->GetZusatzInfo());
     Refresh();
     return 0;
+}
+
+bool EditMesswertMitToleranz::CheckReferenceCondition(const TPtMesswert& rxReference)
+{
+    const MeasuringCondition alCondition = GetMeasuringCondition();
+    if (FitsCondition(rxReference, alCondition))
+        return true;
+    String alConditions = TextSegment(String("AuftragAendernWin"))[32];
+    StringHelpers::Replace(alConditions, String("%JOB_CONDITIONS%"), ConditionText(alCondition));
+    StringHelpers::Replace(alConditions, String("%SAMPLE_CONDITIONS%"), ConditionText(rxReference.GetMeasuringCondition()));
+    const String alText = TextSegment(String("ControlPannel"))[24] + "\n(" + alConditions + ")";
+    ErrorBox(this, WB_OK, alText).Execute();
+    return false;
 }

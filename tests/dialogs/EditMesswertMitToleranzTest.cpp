@@ -405,3 +405,49 @@ TEST_F(EditMesswertMitToleranzTest, Picture)
     });
     alEditor.edit(alValue, alTolerance);
 }
+
+TEST_F(EditMesswertMitToleranzTest, ALabReferenceUnderAnotherIlluminantOrObserverGetsTheBox)
+{
+    CMetry::Instance().SetMeasuringConditions(TestCondition("D50", TwoDeg, NoFilter));
+    const auto Lab = [](const char* pxIlluminant, ObserverType axObserver) {
+        TPtMesswert alValue;
+        alValue.SetMeasuringCondition(TestCondition(pxIlluminant, axObserver, PolFilter));
+        alValue.SetLab(LABVector(50, 10, 10));
+        return alValue;
+    };
+    struct Case
+    {
+        const char* pmName;
+        TPtMesswert amValue;
+        const char* pmShown; // the reference's condition in the box; null: no box
+    };
+    const std::string alTenDegrees = ObserverClass(TenDeg).GetText().ToStdString();
+    const Case clCases[] = {
+        {"another illuminant", Lab("F11", TwoDeg), "F11/"},
+        {"another observer", Lab("D50", TenDeg), "D50/"},
+        {"the same illuminant and observer", Lab("D50", TwoDeg), nullptr},
+        {"a spectrum", SpectralValue("Spectrum"), nullptr},
+    };
+    TestEditor alEditor(false);
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        if (rlCase.pmShown)
+            pmBoxes->Expect(RET_OK);
+        const std::size_t alBoxes = pmBoxes->Shown().size();
+        EXPECT_EQ(alEditor.CheckReferenceCondition(rlCase.amValue), rlCase.pmShown == nullptr);
+        ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + (rlCase.pmShown ? 1 : 0));
+        if (!rlCase.pmShown)
+            continue;
+        const std::string alText = pmBoxes->ShownTexts().back();
+        const std::string alJob = EditMesswert::ConditionText(TestCondition("D50", TwoDeg, NoFilter)).ToStdString();
+        const std::string alReference = EditMesswert::ConditionText(rlCase.amValue.GetMeasuringCondition()).ToStdString();
+        EXPECT_NE(alText.find(alJob), std::string::npos) << alText;
+        EXPECT_NE(alText.find(alReference), std::string::npos) << alText;
+        EXPECT_EQ(alReference.rfind(rlCase.pmShown, 0), 0u) << alReference;
+        EXPECT_EQ(alText.find('%'), std::string::npos) << alText;
+        EXPECT_EQ(pmBoxes->Shown().back().amKind, BoxKind::Error);
+    }
+    EXPECT_NE(EditMesswert::ConditionText(Lab("D50", TenDeg).GetMeasuringCondition()).ToStdString().find(alTenDegrees),
+              std::string::npos);
+}
