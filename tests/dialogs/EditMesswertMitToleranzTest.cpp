@@ -5,6 +5,7 @@
 // scanning table to Orvana.
 
 #include "DialogFixture.h"
+#include "ToleranceFixture.h"
 #include "OrvanaPeer.h"
 #include "tests/platform/instrument/MeasurementFixture.h"
 #include "tests/platform/util/ui/UiTest.h"
@@ -19,17 +20,11 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/objui/RadioSelectionDialog.h"
-#include "platform/util/PostOffice.h"
 #include "platform/util/UserConfig.h"
 #include "platform/wizard/DigitalStandardController.h"
 
 #include <boost/make_shared.hpp>
-#include <boost/scope_exit.hpp>
 
-#include <csignal>
-#include <filesystem>
-#include <sys/wait.h>
-#include <thread>
 
 namespace
 {
@@ -61,14 +56,6 @@ public:
     int amMeasured = 0;
 };
 
-Toleranz Tolerance(int axMode, float axFirst)
-{
-    Toleranz alTolerance;
-    alTolerance.SetToleranceModus(axMode);
-    alTolerance.SetV(axFirst, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F);
-    return alTolerance;
-}
-
 // Reflects the short wavelengths, absorbs the long ones: a cyan.
 ReflectanceSpectrum Cyan(const PhysicalConditions& rxPhysical = PhysicalConditions())
 {
@@ -84,9 +71,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        TolSet alDefault(UserConfig::Instance());
-        alDefault.SetData(Tolerance(0, 2.0F), 1.0F);
-        alDefault.WriteToConfig();
+        SetDefaultTolerance();
     }
     void TearDown() override
     {
@@ -118,7 +103,7 @@ TEST_F(EditMesswertMitToleranzTest, OkWritesTheEditedToleranceBackCancelLeavesIt
         SCOPED_TRACE(alOk ? "OK" : "Cancel");
         TestEditor alEditor(true);
         TPtMesswert alValue = LabValue("Orange");
-        Toleranz alTolerance = Tolerance(0, 1.0F);
+        Toleranz alTolerance = TestTolerance(0, 1.0F);
         Later([&] {
             EXPECT_EQ(alEditor.GetTolSetVisual().GetField(0).GetValue(), 100) << "the tolerance is shown";
             alEditor.GetTolSetVisual().GetField(0).SetValue(250);
@@ -137,7 +122,7 @@ TEST_F(EditMesswertMitToleranzTest, ASpectrumOpensWithItsDominantDensityALabValu
     TestEditor alEditor(true);
     alEditor.GetTolSetVisual().SetDensityChannel(DensityVector::Magenta);
     TPtMesswert alLab = LabValue("Lab");
-    Toleranz alTolerance = Tolerance(7, 0.1F);
+    Toleranz alTolerance = TestTolerance(7, 0.1F);
     Later([&] { Press(alEditor, BOTTOMBUTTON_CANCEL); });
     alEditor.edit(alLab, alTolerance);
     EXPECT_EQ(alEditor.GetTolSetVisual().GetDensityChannel(), DensityVector::Magenta);
@@ -164,7 +149,7 @@ TEST_F(EditMesswertMitToleranzTest, TheFilterListIsFreeOnlyForAFreeConditionWith
         SCOPED_TRACE(std::to_string(rlCase.amFree) + std::to_string(rlCase.amValid));
         TestEditor alEditor(rlCase.amFree);
         TPtMesswert alValue = rlCase.amValid ? SpectralValue("Polarised") : TPtMesswert();
-        Toleranz alTolerance = Tolerance(0, 1.0F);
+        Toleranz alTolerance = TestTolerance(0, 1.0F);
         Later([&] {
             EXPECT_EQ(alEditor.GetFilterList().IsEnabled(), rlCase.amEnabled);
             if (rlCase.amValid)
@@ -202,7 +187,7 @@ TEST_F(EditMesswertMitToleranzTest, AStandardWithItsOwnToleranceAsksWhichToKeep)
 {
     Standard alStandard;
     alStandard.SetSpectrum(Cyan());
-    alStandard.SetToleranz(Tolerance(3, 0.8F));
+    alStandard.SetToleranz(TestTolerance(3, 0.8F));
     struct Case
     {
         int amChoice; // -1 Cancel
@@ -221,7 +206,7 @@ TEST_F(EditMesswertMitToleranzTest, AStandardWithItsOwnToleranceAsksWhichToKeep)
             return true;
         });
         TestEditor alEditor(true);
-        alEditor.GetTolSetVisual().SetData(Tolerance(0, 1.0F), 1.5F);
+        alEditor.GetTolSetVisual().SetData(TestTolerance(0, 1.0F), 1.5F);
         *alEditor.GetTempMesswert() = LabValue("Before");
         alEditor.ApplyMeasurementValue(alStandard);
         EXPECT_EQ(alAsked, 1);
@@ -233,7 +218,7 @@ TEST_F(EditMesswertMitToleranzTest, AStandardWithItsOwnToleranceAsksWhichToKeep)
     }
 
     // The standard's tolerance reads like the default: no question.
-    alStandard.SetToleranz(Tolerance(0, 2.0F));
+    alStandard.SetToleranz(TestTolerance(0, 2.0F));
     ToleranceSelection::SetChooser([](RadioSelectionDialog<ToleranceSource>&) {
         ADD_FAILURE() << "asked";
         return false;
@@ -244,7 +229,7 @@ TEST_F(EditMesswertMitToleranzTest, AStandardWithItsOwnToleranceAsksWhichToKeep)
     EXPECT_EQ(alEditor.GetTolSetVisual().GetDensityChannel(), DensityVector::Cyan);
 
     // A plain measured value never asks and leaves the tolerance.
-    alEditor.GetTolSetVisual().SetData(Tolerance(1, 0.5F), 1.5F);
+    alEditor.GetTolSetVisual().SetData(TestTolerance(1, 0.5F), 1.5F);
     alEditor.ApplyMeasurementValue(LabValue("Plain"));
     EXPECT_EQ(alEditor.GetTolSetVisual().GetSelectedMode(), 1);
     EXPECT_TRUE(alEditor.GetTempMesswert()->IsLab());
@@ -256,7 +241,7 @@ TEST_F(EditMesswertMitToleranzTest, MeasuringFillsTheTemporaryValueOnlyOkKeepsIt
     TestEditor alEditor(false);
     plBackend->amDuring = [&] { alEditor.MessenClickHdl(nullptr); };
     TPtMesswert alValue = LabValue("Lab");
-    Toleranz alTolerance = Tolerance(7, 0.1F);
+    Toleranz alTolerance = TestTolerance(7, 0.1F);
     Later([&] {
         alEditor.GetMeasureButton().Click();
         EXPECT_EQ(plBackend->amMeasured, 1) << "a click during the measurement is ignored";
@@ -321,82 +306,51 @@ TEST_F(EditMesswertMitToleranzTest, HueRelayOffersValuesSamplesWithToleranceAndS
 
 TEST_F(EditMesswertMitToleranzTest, WithoutATableOrvanaHearsNothingAndKeepsItsHandler)
 {
-    const std::string alRuntime = amFolder.File("runtime");
-    std::filesystem::create_directory(alRuntime);
-    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
-    BOOST_SCOPE_EXIT_ALL(&) {
-        PostOffice::DestroyPostOffice();
-        ::unsetenv("XDG_RUNTIME_DIR");
-    };
-    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
-    int alEarlier = 0;
-    const MessageLink alHandler = [&alEarlier](TORVELEvent*) { return long(++alEarlier); };
-    plOffice->ChangeMessageHdl(81, alHandler, 0);
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
     Instrument();
     TestEditor alEditor(true);
     TPtMesswert alValue;
-    Toleranz alTolerance = Tolerance(0, 1.0F);
+    Toleranz alTolerance = TestTolerance(0, 1.0F);
     Later([&] {
-        const MessageLink alDuring = plOffice->ChangeMessageHdl(81, alHandler, 0);
-        EXPECT_TRUE(alDuring) << "the earlier handler stays";
-        if (alDuring)
-            alDuring(nullptr);
+        EXPECT_TRUE(alSession.Ask(90));
+        EXPECT_EQ(alSession.amEarlier, 1) << "81 reaches the earlier handler";
+        alEditor.GetMeasureButton().Click();
         Press(alEditor, BOTTOMBUTTON_CANCEL);
     });
     EXPECT_FALSE(alEditor.edit(alValue, alTolerance));
-    EXPECT_EQ(alEarlier, 1);
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"81 answered"})) << "no 82, no 83";
 }
 
 TEST_F(EditMesswertMitToleranzTest, WithATableOrvanasOkClosesTheEditorAndTheToleranceIsWritten)
 {
-    const std::string alRuntime = amFolder.File("runtime");
-    std::filesystem::create_directory(alRuntime);
-    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
-    const std::string alLog = amFolder.File("orvana.log");
-    const pid_t alOrvana = StartOrvana(alLog, "tintward-test");
-    BOOST_SCOPE_EXIT_ALL(&) {
-        ::kill(alOrvana, SIGKILL);
-        ::waitpid(alOrvana, nullptr, 0);
-        PostOffice::DestroyPostOffice();
-        ::unsetenv("XDG_RUNTIME_DIR");
-    };
-    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
-    ASSERT_TRUE(plOffice->IsRegistered());
-    int alEarlier = 0;
-    plOffice->ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
     const auto plBackend = Instrument();
     plBackend->SetTableSpectrum(Point(10, 20), Cyan());
     ASSERT_TRUE(SPMLib::Instance()->IsScanningTable());
     TestEditor alEditor(false);
     TPtMesswert alValue = LabValue("Lab");
-    Toleranz alTolerance = Tolerance(0, 1.0F);
-    MyMemoryBlock alAnswer;
+    Toleranz alTolerance = TestTolerance(0, 1.0F);
     Later([&] {
         alEditor.GetMeasureButton().Click();
         alEditor.GetTolSetVisual().GetField(0).SetValue(300);
-        EXPECT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
-        EXPECT_EQ(alEarlier, 0) << "the editor's handler took 81";
+        EXPECT_TRUE(alSession.Ask(90));
+        EXPECT_EQ(alSession.amEarlier, 0) << "the editor's handler took 81";
     });
     EXPECT_TRUE(alEditor.edit(alValue, alTolerance)) << "81 pressed OK";
     EXPECT_FLOAT_EQ(alTolerance[0], 3.0F);
     EXPECT_TRUE(alValue.IsSpectrum());
-    ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
-    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
-    plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
-    EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
+    ASSERT_TRUE(alSession.Ask(90));
+    EXPECT_EQ(alSession.amEarlier, 1) << "the earlier handler is back";
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
 }
 
 TEST_F(EditMesswertMitToleranzTest, Picture)
 {
     TestEditor alEditor(true);
     TPtMesswert alValue = SpectralValue("Blue");
-    Toleranz alTolerance = Tolerance(3, 0.8F);
+    Toleranz alTolerance = TestTolerance(3, 0.8F);
     Later([&] {
         EXPECT_EQ(alEditor.GetOutputSizePixel().Height(), 455);
         EXPECT_EQ(alEditor.GetFilterList().GetSizePixel().Width(), 100);

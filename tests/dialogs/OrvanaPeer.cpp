@@ -3,7 +3,11 @@
 #include "platform/util/PostOffice.h"
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer)
@@ -45,4 +49,43 @@ std::vector<std::string> Lines(const std::string& rxPath)
     for (std::string alLine; std::getline(alFile, alLine);)
         alLines.push_back(alLine);
     return alLines;
+}
+
+OrvanaSession::OrvanaSession(const std::string& rxFolder, bool axWithOrvana) : amLog(rxFolder + "/orvana.log")
+{
+    const std::string alRuntime = rxFolder + "/runtime";
+    std::filesystem::create_directory(alRuntime);
+    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
+    if (axWithOrvana)
+        amOrvana = StartOrvana(amLog, "tintward-test");
+    pmOffice = PostOffice::CreatePostOffice("tintward-test");
+    pmOffice->ChangeMessageHdl(81, [this](TORVELEvent*) { return long(++amEarlier); }, 0);
+    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (amOrvana && !std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") &&
+           std::chrono::steady_clock::now() < alEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+OrvanaSession::~OrvanaSession()
+{
+    if (amOrvana)
+    {
+        ::kill(amOrvana, SIGKILL);
+        ::waitpid(amOrvana, nullptr, 0);
+    }
+    PostOffice::DestroyPostOffice();
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+bool OrvanaSession::Ask(unsigned short axNumber)
+{
+    MyMemoryBlock alAnswer;
+    return pmOffice->SendAndReceive("Orvana", axNumber, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
+}
+
+std::vector<std::string> OrvanaSession::EndAndLog()
+{
+    Ask(99);
+    return Lines(amLog);
 }

@@ -2,6 +2,7 @@
 // the dialog's choices and answers, and the case that needs no question.
 
 #include "DialogFixture.h"
+#include "ToleranceFixture.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "dialogs/ToleranceSelection.h"
@@ -14,24 +15,13 @@
 
 namespace
 {
-Toleranz Tolerance(int axMode, float axFirst, float axSecond = 0.0F)
-{
-    Toleranz alTolerance;
-    alTolerance.SetToleranceModus(axMode);
-    alTolerance.SetV(axFirst, axSecond, 0.0F, 0.0F, 0.0F, 0.0F);
-    return alTolerance;
-}
-
 class ToleranceSelectionTest : public DialogTest
 {
 protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        // The default tolerance: CIELAB dE 2.0.
-        TolSet alDefault(UserConfig::Instance());
-        alDefault.SetData(Tolerance(0, 2.0F), 1.0F);
-        alDefault.WriteToConfig();
+        SetDefaultTolerance();
     }
     void TearDown() override
     {
@@ -80,18 +70,18 @@ TEST(ToleranceShortTextTest, OneDistanceModesShowTheirFirstValue)
     };
     for (const Case& rlCase : clCases)
     {
-        const Toleranz alTolerance = Tolerance(rlCase.amMode, rlCase.amFirst);
+        const Toleranz alTolerance = TestTolerance(rlCase.amMode, rlCase.amFirst);
         const std::string alText = alTolerance.GetToleranzString().ToStdString();
         const std::string alExpected = "(" + alText.substr(0, alText.find(';')) + rlCase.pmValue + ")";
         EXPECT_EQ(ToleranceShortText(alTolerance).ToStdString(), alExpected) << rlCase.amMode;
     }
-    EXPECT_EQ(ToleranceShortText(Tolerance(1, 1.0F)).ToStdString(), "(CIE_dLab)");
+    EXPECT_EQ(ToleranceShortText(TestTolerance(1, 1.0F)).ToStdString(), "(CIE_dLab)");
 }
 
 TEST_F(ToleranceSelectionTest, AToleranceReadingLikeTheDefaultIsTakenWithoutAQuestion)
 {
     Answer(-1);
-    const Toleranz alOffered = Tolerance(0, 2.0F);
+    const Toleranz alOffered = TestTolerance(0, 2.0F);
     const boost::shared_ptr<Toleranz> plChosen = ToleranceSelection(alOffered, "HueRelay").SelectTolerance();
     ASSERT_TRUE(plChosen);
     EXPECT_EQ(amAsked, 0);
@@ -100,14 +90,14 @@ TEST_F(ToleranceSelectionTest, AToleranceReadingLikeTheDefaultIsTakenWithoutAQue
 
 TEST_F(ToleranceSelectionTest, TheAnswerChoosesACopyOrNothing)
 {
-    const Toleranz alOffered = Tolerance(3, 0.8F, 2.0F);
+    const Toleranz alOffered = TestTolerance(3, 0.8F, 2.0F);
     struct Case
     {
         int amChoice;
         const char* pmExpected; // null: cancelled
     };
     const std::string alOfferedText = alOffered.GetToleranzString().ToStdString();
-    const std::string alDefaultText = Tolerance(0, 2.0F).GetToleranzString().ToStdString();
+    const std::string alDefaultText = TestTolerance(0, 2.0F).GetToleranzString().ToStdString();
     for (const auto& [alChoice, alExpected] : {std::pair{0, alOfferedText}, std::pair{1, alDefaultText},
                                                 std::pair{-1, std::string()}})
     {
@@ -137,7 +127,7 @@ TEST_F(ToleranceSelectionTest, TheAnswerChoosesACopyOrNothing)
 TEST_F(ToleranceSelectionTest, TheDefaultIsAFreshCopyEachTime)
 {
     Answer(1);
-    const ToleranceSelection alQuestion(Tolerance(1, 1.0F), "standard");
+    const ToleranceSelection alQuestion(TestTolerance(1, 1.0F), "standard");
     const boost::shared_ptr<Toleranz> plFirst = alQuestion.SelectTolerance();
     const boost::shared_ptr<Toleranz> plSecond = alQuestion.SelectTolerance();
     ASSERT_TRUE(plFirst && plSecond);
@@ -151,7 +141,7 @@ TEST_F(ToleranceSelectionTest, TheDialogIsLaidOutByItsTexts)
 {
     // The real dialog, answered from the event loop: OK at once takes the
     // offered tolerance.
-    const Toleranz alOffered = Tolerance(3, 0.8F, 2.0F);
+    const Toleranz alOffered = TestTolerance(3, 0.8F, 2.0F);
     ToleranceSelection::SetChooser([this](RadioSelectionDialog<ToleranceSource>& rxDialog) {
         Later([this, &rxDialog] {
             const long alWidth = rxDialog.GetOutputSizePixel().Width();
