@@ -4,11 +4,11 @@
 #include "dialogs/ToleranceSelection.h"
 #include "domain/SampleMitToleranz.h"
 #include "domain/Standard.h"
+#include "platform/base/Boxes.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/DensityVector.h"
-#include "platform/base/Boxes.h"
-#include "platform/util/StringHelpers.h"
 #include "platform/instrument/MARWICKProtokoll.h"
+#include "platform/util/StringHelpers.h"
 #include "platform/util/UserConfig.h"
 #include "platform/wizard/DigitalStandardController.h"
 
