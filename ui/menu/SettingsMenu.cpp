@@ -11,6 +11,7 @@
 #include "platform/users/AccessRights.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/WorkWindow.h"
+#include "platform/objui/CommunicationSettingsDialogController.h"
 #include "ui/menu/DisabledFunctions.h"
 #include "ui/settings/ModalDialogEinstellungAnzeige.h"
 #include "ui/settings/ModalDialogEinstellungCheck.h"
@@ -18,14 +19,9 @@
 #include "ui/settings/TORVELSetup.h"
 #include "views/frame/MyMDIWindowList.h"
 
-#include <algorithm>
-#include <array>
 
 namespace
 {
-// Items whose dialogs come later.
-constexpr std::array<uint16_t, 1> cgPending{SettingsMenu::Communication};
-
 // Messages to the measurement server: measuring at the instrument now on, off.
 constexpr int cgMeasuringAtInstrumentOn = 45;
 constexpr int cgMeasuringAtInstrumentOff = 46;
@@ -47,11 +43,6 @@ struct Item
 };
 } // namespace
 
-bool SettingsMenu::IsAvailable(uint16_t axId)
-{
-    return std::find(cgPending.begin(), cgPending.end(), axId) == cgPending.end();
-}
-
 SettingsMenu::SettingsMenu()
 {
     const Item alFirst[] = {
@@ -67,14 +58,13 @@ SettingsMenu::SettingsMenu()
         if (!AccessControl::UserHasAccessRight(rxItem.amRight))
             return;
         InsertItem(rxItem.amId, rxItem.rmTexts[rxItem.amText]);
-        EnableItem(rxItem.amId, DisabledFunctions::IsOffered(rxItem.pmKey) && IsAvailable(rxItem.amId));
+        EnableItem(rxItem.amId, DisabledFunctions::IsOffered(rxItem.pmKey));
         if (rxItem.amAccel)
             ChangeAccelKey(rxItem.amId, KeyCode(rxItem.amAccel, 0));
     };
     for (const Item& rlItem : alFirst)
         alInsert(rlItem);
     InsertItem(Communication, TextSegment(String("CommunicationSettings"))[0]);
-    EnableItem(Communication, IsAvailable(Communication));
     InsertSeparator();
     for (const Item& rlItem : alLast)
         alInsert(rlItem);
@@ -110,6 +100,9 @@ long SettingsMenu::SelectHdl(void* pxMenu)
         alDialog.Execute();
         break;
     }
+    case Communication:
+        CommunicationSettingsDialogController(Application::GetAppWindow()).DisplaySettings();
+        break;
     default: break;
     }
     return 0;
