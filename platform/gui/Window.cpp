@@ -233,6 +233,11 @@ void Window::Render(const DrawCall& rxCall)
         return;
     {
         QPainter alPainter(&PictureOf(*this));
+        // On a control, a line in the background colour takes the drawing
+        // there away and shows the control again.
+        if (!pmImpl->amCanvas && rxCall.amKind == DRAW_LINE && !GetBackgroundBrush().IsHollow() &&
+            rxCall.amState.amPen.GetColor() == GetBackgroundBrush().GetColor())
+            alPainter.setCompositionMode(QPainter::CompositionMode_Clear);
         QtPainting::Render(alPainter, rxCall);
     }
     // Drawing outside Paint shows at once; it is no invalidation.

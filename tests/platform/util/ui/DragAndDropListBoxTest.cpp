@@ -392,3 +392,26 @@ TEST_F(DragListTest, AFileDroppedFromTheFileManagerReachesTheDropLink)
     EXPECT_EQ(alGap, 1);
     EXPECT_EQ(alFile, String("/tmp/ABC.TWSX"));
 }
+
+TEST_F(DragListTest, TheMarkerMovesWithoutLeavingATrace)
+{
+    Fill(20);
+    Answer alQuery;
+    amList.amQueryDropLink = alQuery.Make();
+    amList.EnableDropTarget(true);
+    const Point alAtGap1(60, amHeight), alAtGap2(60, 2 * amHeight), alAtGap3(60, 3 * amHeight);
+    EXPECT_EQ(amList.GetBackgroundBrush().GetColor(), amList.GetPixel(alAtGap1)) << "the list's background is what it shows";
+    // Entry 2 selected: one of its gaps lies on the highlight.
+    amList.SelectEntryPos(2);
+    Process();
+    const Color alBefore2 = amList.GetPixel(alAtGap2), alBefore3 = amList.GetPixel(alAtGap3);
+    ASSERT_TRUE(alBefore2 != amList.GetBackgroundBrush().GetColor() || alBefore3 != amList.GetBackgroundBrush().GetColor());
+
+    QueryAt(2 * amHeight + 2);
+    EXPECT_EQ(amList.GetPixel(alAtGap2), Color(0, 0, 0));
+    QueryAt(3 * amHeight + 2);
+    EXPECT_EQ(amList.GetPixel(alAtGap2), alBefore2) << "the old marker is gone";
+    EXPECT_EQ(amList.GetPixel(alAtGap3), Color(0, 0, 0));
+    QueryAt(3 * amHeight + 2, true);
+    EXPECT_EQ(amList.GetPixel(alAtGap3), alBefore3) << "leaving the list takes the marker away";
+}
