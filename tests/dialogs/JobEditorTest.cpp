@@ -3,6 +3,7 @@
 // and names, and the commands with a scripted series editor and boxes.
 
 #include "DialogFixture.h"
+#include "OrvanaPeer.h"
 
 #include "dialogs/AuftragAendernWin.h"
 #include "dialogs/AvorBalloonTexter.h"
@@ -19,13 +20,23 @@
 #include "platform/gui/System.h"
 #include "platform/gui/VirtualDevice.h"
 #include "platform/instrument/SPMLib.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
+#include "platform/instrument/ui/FarbmusterControl.h"
 #include "platform/objui/HueRelay.h"
 #include "platform/util/ASCIIFile.h"
 #include "platform/util/FlagSet.h"
+#include "platform/util/PostOffice.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/UserSettingAccessors.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/scope_exit.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
 
 #include <sstream>
 
@@ -200,8 +211,9 @@ TEST_F(JobEditorTest, StoredGeometryOpensThereAndIsWrittenBack)
         *plDialog,
         [&](AuftragAendernWin& rxDialog) {
             alPos = rxDialog.GetPosPixel();
-            alSize = rxDialog.GetSizePixel();
-            rxDialog.SetPosSizePixel(Point(120, 80), Size(900, 600));
+            alSize = rxDialog.GetOutputSizePixel();
+            rxDialog.SetPosPixel(Point(120, 80));
+            rxDialog.SetOutputSizePixel(Size(900, 600));
         },
         false);
     EXPECT_EQ(alPos, Point(10, 20));
@@ -232,12 +244,13 @@ TEST_F(JobEditorTest, UnusableStoredGeometryIsIgnored)
     }
 
     WorkWindow alWindow(nullptr);
-    alWindow.SetPosSizePixel(Point(30, 40), Size(500, 400));
+    alWindow.SetPosPixel(Point(30, 40));
+    alWindow.SetOutputSizePixel(Size(500, 400));
     UserConfig::Instance()->WriteKey(String("WindowSizes"), String("Probe"), String("5000,5000,900,600"));
     {
         WindowSizeKeeper alKeeper(&alWindow, "Probe");
         EXPECT_EQ(alWindow.GetPosPixel(), Point(30, 40));
-        EXPECT_EQ(alWindow.GetSizePixel(), Size(500, 400));
+        EXPECT_EQ(alWindow.GetOutputSizePixel(), Size(500, 400));
     }
     EXPECT_EQ(UserConfig::Instance()->ReadKey(String("WindowSizes"), String("Probe"), String()).ToStdString(),
               "30,40,500,400");
@@ -409,8 +422,11 @@ TEST_F(JobEditorTest, ColumnHeaderNamesTheColourSystemsAxes)
         int amSystem;
         const char* amTitles;
     };
-    const Case clCases[] = {{1, "L*     a*     b*     "}, {2, "L*     C*     h*     "}, {4, "X      Y      Z      "},
-                            {11, "Lqv    Aqv    Bqv    "}, {12, "Lqv    Cqv    Hqv    "}, {7, "L*     a*     b*     "}};
+    // The colour systems the instrument library can be set to.
+    const Case clCases[] = {{2, "L*     C*     h*     "},
+                            {11, "Lqv    Aqv    Bqv    "},
+                            {12, "Lqv    Cqv    Hqv    "},
+                            {1, "L*     a*     b*     "}};
     for (const Case& rlCase : clCases)
     {
         plLib->SetColorSystem(rlCase.amSystem);
@@ -476,14 +492,16 @@ TEST_F(JobEditorTest, NewSeriesTakesTheCurrentSeriesToleranceElseTheDefault)
     auto plDialog = MakeDialog();
     Run(
         *plDialog,
-        [](AuftragAendernWin& rxDialog) {
+        [&](AuftragAendernWin& rxDialog) {
             rxDialog.NewSeriesHdl(nullptr);
-            rxDialog.GetJob()->GetSeries()[0]->SetToleranz(MakeTolerance(3, {1.2f, 2.0f, 1.0f, 0, 0, 0}));
+            Serie& rlFirst = *rxDialog.GetJob()->GetSeries()[0];
+            EXPECT_EQ(rlFirst.GetToleranz().GetToleranceModus(), alDefault.GetToleranceModus());
+            EXPECT_FLOAT_EQ(rlFirst.GetToleranz()[0], alDefault[0]);
+            rlFirst.SetToleranz(MakeTolerance(3, {1.2f, 2.0f, 1.0f, 0, 0, 0}));
             rxDialog.NewSeriesHdl(nullptr);
         },
         true);
     ASSERT_EQ(pmJob->GetNrOfSeries(), 2);
-    EXPECT_EQ(pmJob->GetSeries()[0]->GetToleranz().GetToleranceModus(), alDefault.GetToleranceModus());
     EXPECT_EQ(int(pmJob->GetSeries()[1]->GetToleranz().GetToleranceModus()), 3);
     EXPECT_FLOAT_EQ(pmJob->GetSeries()[1]->GetToleranz()[0], 1.2f);
 }
@@ -680,4 +698,64 @@ TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
         EXPECT_EQ(rlJob.GetBezeichnung().ToStdString(), alReadOnly ? "Job A" : "Renamed");
         rlJob.SetBezeichnung(String("Job A"));
     }
+}
+
+
+// With a scanning table Orvana hears 82 when the editor opens, 83 and 53 when
+// it goes; its 81 runs the new-series command (not while read-only), and the
+// earlier handler of 81 is back afterwards. Without a table it hears nothing.
+TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
+{
+    const std::string alRuntime = amFolder.File("runtime");
+    std::filesystem::create_directory(alRuntime);
+    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
+    const std::string alLog = amFolder.File("orvana.log");
+    const pid_t alOrvana = StartOrvana(alLog, "tintward-test", {82, 83, 53});
+    BOOST_SCOPE_EXIT_ALL(&) {
+        ::kill(alOrvana, SIGKILL);
+        ::waitpid(alOrvana, nullptr, 0);
+        PostOffice::DestroyPostOffice();
+        SPMLib::DestroySPMLib();
+        InstallSpmBackend(nullptr);
+        ::unsetenv("XDG_RUNTIME_DIR");
+    };
+    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
+    ASSERT_TRUE(plOffice->IsRegistered());
+    int alEarlier = 0;
+    plOffice->ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
+    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    SPMLib::CreateSPMLib(0);
+    auto alBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(alBackend);
+    {
+        auto plNoTable = MakeDialog();
+        Run(*plNoTable, {}, false);
+    }
+    alBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    pmSeriesEditor->amAccept = true;
+    pmSeriesEditor->amNames = {"From the table"};
+    const auto lAsk81 = [plOffice](AuftragAendernWin&) {
+        MyMemoryBlock alAnswer;
+        ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+    };
+    for (const bool alReadOnly : {false, true})
+    {
+        auto plDialog = MakeDialog();
+        if (alReadOnly)
+            plDialog->SetReadOnly();
+        Run(*plDialog, lAsk81, !alReadOnly);
+    }
+    EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"From the table"}));
+    EXPECT_EQ(pmSeriesEditor->amTitles.size(), 1u);
+    EXPECT_EQ(alEarlier, 0);
+    MyMemoryBlock alAnswer;
+    ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
+    plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
+    EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53",
+                                                      "82", "81 answered", "83", "53", "81 answered"}));
 }
