@@ -4,6 +4,7 @@
 
 #include "JobHandlerFixture.h"
 #include "MenuTestSupport.h"
+#include "WizardDriver.h"
 
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAuftrag.h"
@@ -20,6 +21,7 @@
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/RepeatJob.h"
+#include "model/JobWizardSteps.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
@@ -465,5 +467,32 @@ TEST_F(JobMenuTest, TheEditItemOpensTheJobEditorOnTheOpenJob)
     OpenJobWithSamples("A", {1});
     alMenu.ExecuteCommand(AuftragMenu::EditJob);
     EXPECT_EQ(plEditors->amEdits, (std::vector<std::string>{"A 37"}));
+}
+} // namespace
+
+namespace
+{
+// Item 1 runs the job setup wizard and then the job editor on the new job.
+TEST_F(JobMenuTest, TheNewJobItemRunsTheWizardThenTheJobEditor)
+{
+    auto plEditors = boost::make_shared<JobEditRecorder>();
+    Editors::Install(plEditors);
+    StoredCustomer("Alpha");
+    AuftragMenu alMenu;
+    InWizard([](Wizard& rxWizard) { rxWizard.GetCancelButton().Click(); });
+    alMenu.ExecuteCommand(AuftragMenu::NewJob);
+    EXPECT_TRUE(plEditors->amEdits.empty()) << "the wizard was cancelled";
+
+    InWizard([](Wizard& rxWizard) {
+        ListBox& rlCustomers = *CurrentStep<CustomerSelectionStep>(rxWizard)->GetListBox();
+        rlCustomers.SelectEntryPos(0);
+        rlCustomers.Select();
+        rxWizard.GetNextButton().Click();
+        rxWizard.GetNextButton().Click();
+        rxWizard.GetFinishButton().Click();
+    });
+    alMenu.ExecuteCommand(AuftragMenu::NewJob);
+    ASSERT_EQ(plEditors->amEdits.size(), 1u);
+    EXPECT_EQ(plEditors->amEdits[0].substr(plEditors->amEdits[0].size() - 2), " 0") << "help id 0";
 }
 } // namespace
