@@ -667,9 +667,22 @@ TEST_F(JobEditorTest, SelectingALineShowsItsSeriesInTheDetailArea)
         },
         false);
     ASSERT_EQ(alShown.size(), 2u);
+    EXPECT_EQ(plDialog->GetPaperWhiteList().GetEntry(0).ToStdString(), "No paper white measured");
     EXPECT_EQ(alShown[0], std::make_tuple(true, true, std::string("S1")));
     EXPECT_FALSE(std::get<0>(alShown[1]));
     EXPECT_FALSE(std::get<1>(alShown[1]));
+}
+
+TEST_F(JobEditorTest, MeasuredPaperWhiteShowsItsValuesWithoutTolerance)
+{
+    Serie& rlWhite = pmJob->GetPaperWhite();
+    rlWhite.SetBezeichnung(String("Paper"));
+    rlWhite.SetMeasuringCondition(amCondition);
+    rlWhite.SetLab(LABVector(95.0f, -0.5f, 2.25f, amCondition));
+    auto plDialog = MakeDialog();
+    Run(*plDialog, {}, false);
+    EXPECT_EQ(plDialog->GetPaperWhiteList().GetEntry(0).ToStdString(),
+              (Padded("Paper", 20) + "  95.00  -0.50   2.25").ToStdString());
 }
 
 TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
