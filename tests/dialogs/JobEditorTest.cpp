@@ -30,13 +30,6 @@
 #include "platform/util/UserSettingAccessors.h"
 
 #include <boost/make_shared.hpp>
-#include <boost/scope_exit.hpp>
-
-#include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <sys/wait.h>
-#include <thread>
 
 #include <sstream>
 
@@ -719,56 +712,29 @@ TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
 // earlier handler of 81 is back afterwards. Without a table it hears nothing.
 TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
 {
-    const std::string alRuntime = amFolder.File("runtime");
-    std::filesystem::create_directory(alRuntime);
-    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
-    const std::string alLog = amFolder.File("orvana.log");
-    const pid_t alOrvana = StartOrvana(alLog, "tintward-test", {82, 83, 53});
-    BOOST_SCOPE_EXIT_ALL(&) {
-        ::kill(alOrvana, SIGKILL);
-        ::waitpid(alOrvana, nullptr, 0);
-        PostOffice::DestroyPostOffice();
-        SPMLib::DestroySPMLib();
-        InstallSpmBackend(nullptr);
-        ::unsetenv("XDG_RUNTIME_DIR");
-    };
-    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
-    ASSERT_TRUE(plOffice->IsRegistered());
+    OrvanaPeer alOrvana(amFolder.File("orvana"), {82, 83, 53});
+    ASSERT_TRUE(alOrvana.IsReady());
     int alEarlier = 0;
-    plOffice->ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-
-    SPMLib::CreateSPMLib(0);
-    auto alBackend = std::make_shared<SimulatedSpmBackend>();
-    InstallSpmBackend(alBackend);
+    alOrvana.Office().ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
     {
         auto plNoTable = MakeDialog();
         Run(*plNoTable, {}, false);
     }
-    alBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    alOrvana.Backend().SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
     pmSeriesEditor->amAccept = true;
     pmSeriesEditor->amNames = {"From the table"};
-    const auto lAsk81 = [plOffice](AuftragAendernWin&) {
-        MyMemoryBlock alAnswer;
-        ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
-    };
     for (const bool alReadOnly : {false, true})
     {
         auto plDialog = MakeDialog();
         if (alReadOnly)
             plDialog->SetReadOnly();
-        Run(*plDialog, lAsk81, !alReadOnly);
+        Run(*plDialog, [&](AuftragAendernWin&) { EXPECT_TRUE(alOrvana.Ask81()); }, !alReadOnly);
     }
     EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"From the table"}));
     EXPECT_EQ(pmSeriesEditor->amTitles.size(), 1u);
     EXPECT_EQ(alEarlier, 0);
-    MyMemoryBlock alAnswer;
-    ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+    ASSERT_TRUE(alOrvana.Ask81());
     EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
-    plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
-    EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53",
-                                                      "82", "81 answered", "83", "53", "81 answered"}));
+    EXPECT_EQ(alOrvana.Finish(), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53", "82",
+                                                           "81 answered", "83", "53", "81 answered"}));
 }

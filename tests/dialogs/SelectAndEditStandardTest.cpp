@@ -33,10 +33,7 @@
 #include <boost/scope_exit.hpp>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <boost/make_shared.hpp>
@@ -393,50 +390,26 @@ TEST_F(SelectAndEditStandardTest, ReadOnlyStandardIsRefusedWithABox)
 
 TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNewStandards)
 {
-    const std::string alRuntime = amFolder.File("runtime");
-    std::filesystem::create_directory(alRuntime);
-    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
-    const std::string alLog = amFolder.File("orvana.log");
-    const pid_t alOrvana = StartOrvana(alLog, "tintward-test");
-    BOOST_SCOPE_EXIT_ALL(&) {
-        ::kill(alOrvana, SIGKILL);
-        ::waitpid(alOrvana, nullptr, 0);
-        PostOffice::DestroyPostOffice();
-        SPMLib::DestroySPMLib();
-        InstallSpmBackend(nullptr);
-        ::unsetenv("XDG_RUNTIME_DIR");
-    };
-    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
-    ASSERT_TRUE(plOffice->IsRegistered());
+    OrvanaPeer alOrvana(amFolder.File("orvana"), {82, 83});
+    ASSERT_TRUE(alOrvana.IsReady());
     int alEarlier = 0;
-    plOffice->ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-
-    SPMLib::CreateSPMLib(0);
-    auto alBackend = std::make_shared<SimulatedSpmBackend>();
-    InstallSpmBackend(alBackend);
+    alOrvana.Office().ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
     pmModel->SetSelectedFilter("ACME");
     {
         SelectAndEditStandard alNoTable(nullptr, *pmModel);
     }
-    alBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    alOrvana.Backend().SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
     pmStandardEditors->amAcceptStandard = true;
-    MyMemoryBlock alAnswer;
     {
         SelectAndEditStandard alIndex(nullptr, *pmModel);
-        ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+        ASSERT_TRUE(alOrvana.Ask81());
         EXPECT_EQ(StoredNames().size(), 1u) << "81 made a new standard";
         EXPECT_EQ(alEarlier, 0);
     }
-    ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+    ASSERT_TRUE(alOrvana.Ask81());
     EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
     EXPECT_EQ(StoredNames().size(), 1u);
-    plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
-    EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
+    EXPECT_EQ(alOrvana.Finish(), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
 }
 
 TEST_F(SelectAndEditStandardTest, Picture)
