@@ -1,12 +1,13 @@
 // The job editor's series list filled from a job of 200 series (and of 20,
-// for the ratio), each line with its L*a*b* values and tolerance text.
+// for the ratio), each line with the L*a*b* values of its spectrum and its
+// tolerance text.
 
 #include "BenchReport.h"
 
 #include "dialogs/AuftragAendernWin.h"
 #include "domain/Auftrag.h"
 #include "domain/ClassRegistration.h"
-#include "platform/colour/LABVector.h"
+#include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/TextSegment.h"
@@ -29,7 +30,11 @@ boost::shared_ptr<Auftrag> MakeJob(int axSeries)
         auto plSerie = boost::make_shared<Serie>();
         plSerie->SetBezeichnung(String("Series number " + std::to_string(i) + " of the benchmark"));
         plSerie->SetMeasuringCondition(alCondition);
-        plSerie->SetLab(LABVector(float(20 + i % 70), float(i % 40 - 20), float(i % 30 - 15), alCondition));
+        // A spectrum, so that each line computes its L*a*b* values.
+        std::vector<double> alValues(36);
+        for (int w = 0; w < 36; ++w)
+            alValues[w] = 0.05 + 0.9 * double((i * 7919 + w * (i % 13)) % 1000) / 1000.0;
+        plSerie->SetSpectrum(ReflectanceSpectrum(alValues));
         Toleranz alTolerance;
         alTolerance.SetToleranceModus(CXFToleranceModusType(i % 11));
         alTolerance.SetV(1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f);

@@ -95,6 +95,15 @@ std::vector<std::string> SeriesNames(const Auftrag& rxJob)
     return alNames;
 }
 
+// The default tolerance of the user settings.
+Toleranz DefaultTolerance()
+{
+    Toleranz alTolerance;
+    float alFactor = 0;
+    TolSet(UserConfig::Instance()).GetData(alTolerance, alFactor);
+    return alTolerance;
+}
+
 String Padded(const char* pxText, uint16_t axWidth)
 {
     String alText(pxText);
@@ -476,12 +485,7 @@ TEST_F(JobEditorTest, NewSeriesGetUniqueNamesAndEditedOnesKeepTheirs)
 TEST_F(JobEditorTest, NewSeriesTakesTheCurrentSeriesToleranceElseTheDefault)
 {
     pmSeriesEditor->amAccept = true;
-    const Toleranz alDefault = [] {
-        Toleranz alTolerance;
-        float alFactor = 0;
-        TolSet(UserConfig::Instance()).GetData(alTolerance, alFactor);
-        return alTolerance;
-    }();
+    const Toleranz alDefault = DefaultTolerance();
     auto plDialog = MakeDialog();
     Run(
         *plDialog,
@@ -544,12 +548,7 @@ TEST_F(JobEditorTest, DeleteAsksAboutSamplesOnlyWhenThereAreSome)
 // job option 0 a standard keeps its tolerance; a plain value gets the default.
 TEST_F(JobEditorTest, ObjectsFromTheColourDataAskAboutAnotherCondition)
 {
-    const Toleranz alDefault = [] {
-        Toleranz alTolerance;
-        float alFactor = 0;
-        TolSet(UserConfig::Instance()).GetData(alTolerance, alFactor);
-        return alTolerance;
-    }();
+    const Toleranz alDefault = DefaultTolerance();
     ASSERT_NE(int(alDefault.GetToleranceModus()), 3);
     MeasuringCondition alOther = amCondition;
     alOther.SetObserver(ObserverClass(TwoDeg));
