@@ -19,12 +19,16 @@
 #include "platform/cxf/CxfBridge.h"
 #include "platform/gui/DragQt.h"
 #include "platform/gui/DragServer.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/instrument/ui/ColorDrag.h"
 #include "platform/storage/StorageFactory.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/XML.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
+#include <QWindow>
 #include <QUrl>
 
 #include <boost/make_shared.hpp>
@@ -315,4 +319,24 @@ TEST_F(JobEditorDrop, AReadOnlyEditorTakesNoDrop)
     });
     alDialog.Execute(pmJob);
     EXPECT_EQ(SeriesNames(*pmJob), std::vector<std::string>{"Red 1"});
+}
+
+TEST_F(JobEditorDrop, AFileDroppedOnTheSeriesListArrivesThroughTheList)
+{
+    const std::string alStandards = StandardsFile("ABC.TWSX");
+    Edit([&](AuftragAendernWin& rxDialog) {
+        JobSeriesListBox& rlList = rxDialog.GetSeriesList();
+        QMimeData alData;
+        alData.setUrls({QUrl::fromLocalFile(QString::fromStdString(alStandards))});
+        QWidget* plFrame = guiqt::FrameOf(&rxDialog);
+        ASSERT_TRUE(plFrame && plFrame->windowHandle());
+        const QPoint alAt = guiqt::OutputOf(&rlList)->mapTo(plFrame, QPoint(30, 5));
+        QDragEnterEvent alEnter(alAt, Qt::CopyAction, &alData, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plFrame->windowHandle(), &alEnter);
+        EXPECT_TRUE(alEnter.isAccepted());
+        QDropEvent alDrop(alAt, Qt::CopyAction, &alData, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plFrame->windowHandle(), &alDrop);
+        EXPECT_EQ(rlList.GetEntryCount(), 3) << "the list shows the new series";
+    });
+    EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"Red 1", "Blue 3", "Green 7"}));
 }
