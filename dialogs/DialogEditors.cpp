@@ -1,5 +1,7 @@
 #include "dialogs/DialogEditors.h"
 
+#include "dialogs/AuftragAendernWin.h"
+
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/EditKunde.h"
 #include "platform/objui/ObjectIdEditor.h"
@@ -10,6 +12,7 @@
 #include "dialogs/StandardDBModel.h"
 #include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
+#include "domain/Auftrag.h"
 #include "domain/Kunde.h"
 #include "platform/colour/CMetry.h"
 #include "platform/instrument/TPtMesswert.h"
@@ -124,4 +127,14 @@ bool DialogEditors::EditObjectName(Window* pxParent, const String& rxTitle, obje
 {
     ObjectIdEditor alEditor(pxParent, rxTitle, HelpIndex());
     return alEditor.edit(rxObject, false);
+}
+
+bool DialogEditors::EditJob(Window* pxParent, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob)
+{
+    AuftragAendernWin alDialog(pxParent, rxTitle, static_cast<unsigned long>(axHelpId));
+    if (axReadOnly)
+        alDialog.SetReadOnly();
+    // The caller keeps the job; the dialog only copies into and out of it.
+    boost::shared_ptr<Auftrag> plJob(&rxJob, [](Auftrag*) {});
+    return alDialog.Execute(plJob);
 }

@@ -307,6 +307,15 @@ std::vector<uint8_t> DragServer::PasteData(uint16_t axItem, uint32_t axFormat)
 {
     if (!HasFormat(axItem, axFormat) || IsFileFormat(axFormat))
         return {};
+    if (!pgIncoming && axFormat != FORMAT_STRING)
+    {
+        // The program's own data: this item's, not the first item's of the format.
+        Produce(axItem, axFormat);
+        const auto& rlData = Out().amItems[axItem].amData;
+        auto alIt = rlData.find(axFormat);
+        return alIt == rlData.end() ? std::vector<uint8_t>()
+                                    : std::vector<uint8_t>(alIt->second.begin(), alIt->second.end());
+    }
     QByteArray alBytes = axFormat == FORMAT_STRING ? ReadSource()->text().toUtf8()
                                                    : ReadSource()->data(MimeTypeOf(axFormat));
     return std::vector<uint8_t>(alBytes.begin(), alBytes.end());

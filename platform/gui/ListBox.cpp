@@ -93,6 +93,8 @@ void ListBox::Connect()
 {
     if (QListWidget* plList = ListOf(this))
     {
+        // The colour the entries stand on.
+        ChangeBackgroundBrush(Brush(QtConvert::FromQColor(plList->palette().color(QPalette::Base))));
         GetWindowImpl()->pmBridge->AddInput(plList->viewport());
         ConnectControl(this, plList, &QListWidget::itemSelectionChanged, [](ListBox* pxList) {
             if (!pxList->amProgrammatic)

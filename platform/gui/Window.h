@@ -112,6 +112,8 @@ public:
 
     void EnableDrop(bool axEnable = true);
     bool IsDropEnabled() const;
+    // Run with the window after StartDragAction (whose answer or its own
+    // non-zero answer starts the drag), and after EndDragAction.
     void SetStartDragActionHdl(const Link& rxLink);
     void SetEndDragActionHdl(const Link& rxLink);
     const Link& GetStartDragActionHdl() const;
@@ -135,6 +137,9 @@ protected:
     Size MeasureText(const String& rxText, const DrawCall& rxState) const override;
     Color ReadPixel(const Point& rxPixel) const override;
     Bitmap ReadBitmap(const Point& rxPixel, const Size& rxSizePixel) const override;
+    // A fixed-pitch font (and the font after one) also goes to the window's
+    // own texts, such as a list's entries.
+    void FontChanged(const Font& rxFont) override;
 
 private:
     WindowImpl* pmImpl;

@@ -204,3 +204,17 @@ TEST(DragSource, RegisteredNamesKeepTheirNumbers)
     EXPECT_TRUE(Exchange::GetFormatName(FORMAT_STRING).IsEmpty());
     EXPECT_FALSE(DragServer::CopyData({1, 2}, FORMAT_FILE)) << "files are no bytes";
 }
+
+TEST(DragSource, EachOwnItemReadsItsOwnData)
+{
+    const uint32_t alCxf = Exchange::RegisterFormatName(String("CXF"));
+    DragServer::Clear();
+    DragServer::CopyData({'a'}, alCxf);
+    DragServer::NewItem();
+    DragServer::CopyData({'b', 'b'}, alCxf);
+    ASSERT_EQ(DragServer::GetItemCount(), 2);
+    EXPECT_EQ(DragServer::PasteData(0, alCxf), (std::vector<uint8_t>{'a'}));
+    EXPECT_EQ(DragServer::PasteData(1, alCxf), (std::vector<uint8_t>{'b', 'b'}));
+    EXPECT_TRUE(DragServer::PasteData(2, alCxf).empty());
+    DragServer::Clear();
+}

@@ -1,5 +1,6 @@
 // Pixels drawn on a virtual device.
 
+#include "platform/gui/AppFonts.h"
 #include "platform/gui/RecordingDevice.h"
 #include "platform/gui/VirtualDevice.h"
 
@@ -194,4 +195,18 @@ TEST(VirtualDevice, SizeOutsideTheRangeIsRefusedAndKeepsThePicture)
     alDevice.ChangeBackgroundBrush(Brush(Color(COL_YELLOW)));
     EXPECT_TRUE(alDevice.SetOutputSizePixel(Size(40, 40), true));
     EXPECT_EQ(alDevice.GetPixel(Point(1, 1)), Color(COL_YELLOW));
+}
+
+// The fixed-pitch font gives every character one width, so that columns of
+// text line up; the application font does not.
+TEST(VirtualDevice, FixedPitchFontGivesEveryCharacterOneWidth)
+{
+    VirtualDevice alDevice;
+    alDevice.ChangeFont(AppFonts::GetFixedAppFont());
+    const long alWidth = alDevice.GetTextWidth(String("MMMMMMMMMM"));
+    EXPECT_GT(alWidth, 0);
+    for (const char* plText : {"iiiiiiiiii", "          ", "1.50 -2.00"})
+        EXPECT_EQ(alDevice.GetTextWidth(String(plText)), alWidth) << plText;
+    alDevice.ChangeFont(AppFonts::GetAppFont());
+    EXPECT_LT(alDevice.GetTextWidth(String("iiiiiiiiii")), alDevice.GetTextWidth(String("MMMMMMMMMM")));
 }
