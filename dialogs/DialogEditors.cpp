@@ -1,6 +1,7 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/CustomerObjectInfoDialog.h"
+#include "dialogs/DelFromTo.h"
 #include "dialogs/JobDBModel.h"
 #include "dialogs/ObjectTreeNodes.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -15,6 +16,9 @@
 #include "platform/wizard/MeasurementDialog.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -104,5 +108,18 @@ bool DialogEditors::MeasureReference(Window* pxParent, TPtMesswert& rxValue)
     if (!alDialog.Run())
         return false;
     rxValue = alDialog.GetMeasurement();
+    return true;
+}
+
+bool DialogEditors::AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast,
+                                   bool& rxConfirm)
+{
+    const auto ToInt = [](uint32_t axValue) { return int(std::min<uint32_t>(axValue, INT_MAX)); };
+    uint32_t alFirst = uint32_t(std::max(rxFirst, 0)), alLast = uint32_t(std::max(rxLast, 0));
+    DelFromTo alDialog(pxParent);
+    if (!alDialog.Execute(rxSerie, alFirst, alLast, rxConfirm))
+        return false;
+    rxFirst = ToInt(alFirst);
+    rxLast = ToInt(alLast);
     return true;
 }

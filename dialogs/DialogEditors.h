@@ -27,4 +27,7 @@ public:
     // the wizards' measurement dialog under the current physical filter,
     // preset with rxValue; false when the user cancelled.
     static bool MeasureReference(Window* pxParent, TPtMesswert& rxValue);
+
+    // The range dialog; numbers beyond an int's range give its largest.
+    bool AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast, bool& rxConfirm) override;
 };
