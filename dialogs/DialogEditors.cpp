@@ -1,5 +1,7 @@
 #include "dialogs/DialogEditors.h"
 
+#include "dialogs/AuftragAendernWin.h"
+
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/DelFromTo.h"
 #include "dialogs/JobDBModel.h"
@@ -9,6 +11,7 @@
 #include "dialogs/StandardDBModel.h"
 #include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
+#include "domain/Auftrag.h"
 #include "domain/Kunde.h"
 #include "platform/colour/CMetry.h"
 #include "platform/instrument/TPtMesswert.h"
@@ -109,6 +112,16 @@ bool DialogEditors::MeasureReference(Window* pxParent, TPtMesswert& rxValue)
         return false;
     rxValue = alDialog.GetMeasurement();
     return true;
+}
+
+bool DialogEditors::EditJob(Window* pxParent, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob)
+{
+    AuftragAendernWin alDialog(pxParent, rxTitle, static_cast<unsigned long>(axHelpId));
+    if (axReadOnly)
+        alDialog.SetReadOnly();
+    // The caller keeps the job; the dialog only copies into and out of it.
+    boost::shared_ptr<Auftrag> plJob(&rxJob, [](Auftrag*) {});
+    return alDialog.Execute(plJob);
 }
 
 bool DialogEditors::AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast,

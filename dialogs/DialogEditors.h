@@ -22,6 +22,8 @@ public:
     void ManageCustomers(Window* pxParent, const String& rxTitle, long axFlags) override;
     // The customer pane of the wizards' customer step.
     boost::shared_ptr<DBObjectInfoDialog> MakeCustomerInfoPane(Window* pxParent) override;
+    // The job edit dialog on a working copy of the job.
+    bool EditJob(Window* pxParent, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob) override;
 
     // The standards card index's reference for its colour-difference sort:
     // the wizards' measurement dialog under the current physical filter,

@@ -25,20 +25,33 @@ bool OrvanaHandOver::Send(unsigned short axMessage, int axWaitMode)
 
 OrvanaHandOver::OrvanaHandOver(unsigned short axOpened, unsigned short axClosed, unsigned short axRequest,
                                const MessageLink& rxHandler)
-    : amClosed(axClosed), amRequest(axRequest)
+    : amOpened(axOpened), amClosed(axClosed), amRequest(axRequest)
 {
     if (!HasScanningTable())
         return;
-    MARWICKProtokoll alTable;
-    alTable.SetDeviceOnline();
-    alTable.SetDigitizingMode();
-    alTable.ClearStatus(1);
+    PrepareTable();
     Send(axOpened);
     if (PostOffice* plOffice = PostOffice::Instance())
     {
         amPrevious = plOffice->ChangeMessageHdl(amRequest, rxHandler, 0);
         amActive = true;
     }
+}
+
+void OrvanaHandOver::PrepareTable()
+{
+    MARWICKProtokoll alTable;
+    alTable.SetDeviceOnline();
+    alTable.SetDigitizingMode();
+    alTable.ClearStatus(1);
+}
+
+void OrvanaHandOver::Reopen()
+{
+    if (!amActive || !HasScanningTable())
+        return;
+    PrepareTable();
+    Send(amOpened);
 }
 
 OrvanaHandOver::~OrvanaHandOver()

@@ -21,12 +21,18 @@ public:
 
     // Whether the hand-over took place (a scanning table is attached).
     bool IsActive() const { return amActive; }
+    // Switches the table online and into digitizing mode again and repeats
+    // the opening message; the handlers stay as they are.
+    void Reopen();
 
     static bool HasScanningTable();
     // Sends the message to Orvana with the wait mode; false when it was not delivered.
     static bool Send(unsigned short axMessage, int axWaitMode = PO_WAIT_SERVE);
 
 private:
+    static void PrepareTable();
+
+    unsigned short amOpened;
     unsigned short amClosed;
     unsigned short amRequest;
     MessageLink amPrevious;

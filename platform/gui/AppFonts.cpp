@@ -9,3 +9,10 @@ Font AppFonts::GetNormalPrinterFont()
 {
     return Font(Size(0, 10));
 }
+
+Font AppFonts::GetFixedAppFont()
+{
+    Font alFont = GetAppFont();
+    alFont.SetFixedPitch(true);
+    return alFont;
+}

@@ -26,10 +26,14 @@ public:
     // Any weight but bold draws as normal.
     void ChangeWeight(FontWeight axWeight) { amWeight = axWeight; }
     bool IsBold() const { return amWeight == WEIGHT_BOLD; }
+    // Fixed pitch draws with the bundled monospaced face (DejaVu Sans Mono).
+    bool IsFixedPitch() const { return amFixedPitch; }
+    void SetFixedPitch(bool axFixed) { amFixedPitch = axFixed; }
     friend bool operator==(const Font&, const Font&) = default;
 
 private:
     Size amSize = Size(0, DEFAULT_HEIGHT);
     Color amColor = Color(COL_BLACK);
     FontWeight amWeight = WEIGHT_NORMAL;
+    bool amFixedPitch = false;
 };

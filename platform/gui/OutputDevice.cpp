@@ -288,7 +288,9 @@ Brush OutputDevice::ChangeBackgroundBrush(const Brush& rxBrush)
 
 Font OutputDevice::ChangeFont(const Font& rxFont)
 {
-    return std::exchange(amState.amFont, rxFont);
+    Font alOld = std::exchange(amState.amFont, rxFont);
+    FontChanged(rxFont);
+    return alOld;
 }
 
 MapMode OutputDevice::ChangeMapMode(const MapMode& rxMapMode)

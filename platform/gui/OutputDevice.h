@@ -96,6 +96,8 @@ protected:
 
     // A call with the current state, its geometry still to be filled.
     DrawCall MakeCall(DrawKind axKind) const;
+    // Called by ChangeFont with the new font.
+    virtual void FontChanged(const Font&) {}
 
 private:
     void RenderShape(DrawCall& rxCall);

@@ -82,7 +82,7 @@ BitmapPixels FromQImage(const QImage& rxImage)
 QFont ToQFont(const DrawCall& rxCall)
 {
     QtRuntime::Ensure();
-    QFont alFont(QtRuntime::FontFamily());
+    QFont alFont(rxCall.amState.amFont.IsFixedPitch() ? QtRuntime::FixedFontFamily() : QtRuntime::FontFamily());
     long alHeight = std::max(1L, rxCall.amFontSizePixel.Height());
     alFont.setPixelSize(int(std::min(alHeight, 32767L)));
     long alWidth = rxCall.amFontSizePixel.Width();

@@ -31,6 +31,19 @@ QString LoadFonts()
     }
     return alFamily;
 }
+
+QString LoadFixedFont()
+{
+    const char* const plFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    int alId = QFontDatabase::addApplicationFont(QString::fromUtf8(plFile));
+    if (alId < 0)
+    {
+        LogFile::Instance().Write(std::string("Font file missing: ") + plFile, "GUI");
+        return QStringLiteral("DejaVu Sans Mono");
+    }
+    QStringList alFamilies = QFontDatabase::applicationFontFamilies(alId);
+    return alFamilies.isEmpty() ? QStringLiteral("DejaVu Sans Mono") : alFamilies.front();
+}
 } // namespace
 
 namespace QtRuntime
@@ -43,6 +56,12 @@ void Ensure()
 const QString& FontFamily()
 {
     static const QString agFamily = LoadFonts();
+    return agFamily;
+}
+
+const QString& FixedFontFamily()
+{
+    static const QString agFamily = LoadFixedFont();
     return agFamily;
 }
 } // namespace QtRuntime

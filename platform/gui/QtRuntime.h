@@ -10,4 +10,6 @@ namespace QtRuntime
 void Ensure();
 // The family name of the bundled font.
 const QString& FontFamily();
+// The family name of the bundled monospaced font.
+const QString& FixedFontFamily();
 } // namespace QtRuntime

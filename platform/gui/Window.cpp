@@ -7,6 +7,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/QtConvert.h"
 #include "platform/gui/QtPainting.h"
+#include "platform/gui/QtRuntime.h"
 #include "platform/gui/Resource.h"
 #include "platform/gui/SysWin.h"
 #include "platform/gui/WindowImpl.h"
@@ -473,3 +474,17 @@ void Window::ReleaseMouse()
 bool Window::IsMouseCaptured() const { return pmImpl->amMouseCaptured; }
 void Window::ChangeContextMenu(PopupMenu* pxMenu) { pmImpl->pmContextMenu = pxMenu; }
 PopupMenu* Window::GetContextMenu() const { return pmImpl->pmContextMenu; }
+
+void Window::FontChanged(const Font& rxFont)
+{
+    QWidget* plWidget = FrameOf(this);
+    if (!plWidget)
+        return;
+    const bool alWasFixed = plWidget->font().family() == QtRuntime::FixedFontFamily();
+    if (!rxFont.IsFixedPitch() && !alWasFixed)
+        return;
+    QFont alFont(rxFont.IsFixedPitch() ? QtRuntime::FixedFontFamily() : QtRuntime::FontFamily());
+    alFont.setPixelSize(int(rxFont.GetSize().Height() > 0 ? rxFont.GetSize().Height() : Font::DEFAULT_HEIGHT));
+    alFont.setBold(rxFont.IsBold());
+    plWidget->setFont(alFont);
+}

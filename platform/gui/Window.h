@@ -135,6 +135,9 @@ protected:
     Size MeasureText(const String& rxText, const DrawCall& rxState) const override;
     Color ReadPixel(const Point& rxPixel) const override;
     Bitmap ReadBitmap(const Point& rxPixel, const Size& rxSizePixel) const override;
+    // A fixed-pitch font (and the font after one) also goes to the window's
+    // own texts, such as a list's entries.
+    void FontChanged(const Font& rxFont) override;
 
 private:
     WindowImpl* pmImpl;

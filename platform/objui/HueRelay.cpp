@@ -103,3 +103,26 @@ std::optional<std::string> HueRelay::MakeStream(int axObjectType, objectId& rxOb
     plAdapter->StoreObject(alStream, &rxObject);
     return alStream.str();
 }
+
+void HueRelay::SetChooser(const Chooser& rxChooser)
+{
+    std::lock_guard<std::mutex> alLock(amMutex);
+    amChooser = rxChooser;
+}
+
+bool HueRelay::GetObject(Window* pxParent, const FlagSet& rxTypes, std::vector<boost::shared_ptr<objectId>>& rxChosen,
+                         bool, bool)
+{
+    Chooser alChooser;
+    {
+        std::lock_guard<std::mutex> alLock(amMutex);
+        alChooser = amChooser;
+    }
+    rxChosen.clear();
+    if (alChooser.empty() || !alChooser(pxParent, rxTypes, rxChosen))
+    {
+        rxChosen.clear();
+        return false;
+    }
+    return !rxChosen.empty();
+}

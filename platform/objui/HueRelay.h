@@ -13,8 +13,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+class FlagSet;
 class objectId;
+class Window;
 
 class IHueRelayObjectAdapter
 {
@@ -35,6 +38,10 @@ class HueRelay
 public:
     // The stream of an object of the kind asked for, or none.
     using Source = boost::function<std::optional<std::string>(int axObjectType)>;
+    // The service's browser: the objects the user chose among the types of
+    // the set; false when the user cancelled.
+    using Chooser = boost::function<bool(Window* pxParent, const FlagSet& rxTypes,
+                                         std::vector<boost::shared_ptr<objectId>>& rxChosen)>;
 
     static HueRelay& Instance();
 
@@ -56,6 +63,13 @@ public:
     // A new object read from the source's stream; empty when the service is
     // not configured, no adapter serves the kind or the stream is refused.
     boost::shared_ptr<objectId> GetObject(int axObjectType);
+    // An empty chooser: no browser, so nothing can be chosen.
+    void SetChooser(const Chooser& rxChooser);
+    // The objects the user chose in the service's browser, of the types in
+    // the set; false when none was chosen or no browser is configured. The
+    // flags (several objects, refreshed from their source) are kept for the callers.
+    bool GetObject(Window* pxParent, const FlagSet& rxTypes, std::vector<boost::shared_ptr<objectId>>& rxChosen,
+                   bool axMultiple, bool axRefresh);
     // The object's stream through its kind's adapter; empty without one.
     std::optional<std::string> MakeStream(int axObjectType, objectId& rxObject);
 
@@ -67,4 +81,5 @@ private:
     std::string amRoot;
     boost::shared_ptr<objectId> pmRootObject;
     Source amSource;
+    Chooser amChooser;
 };

@@ -11,6 +11,7 @@
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserSettingAccessors.h"
+#include "tests/platform/util/ui/UiTest.h"
 #include "ui/layouts/SettingsDialog.h"
 
 #include <boost/make_shared.hpp>
@@ -233,6 +234,8 @@ TEST_F(ReferenceTransferTest, TheBoxesOfferedFollowTheInstrumentAndTheSettings)
                 EXPECT_EQ(plDialog->GetEntry(i)->IsChecked(), rlCase.amTexts[i] != 17) << "presets";
             }
             EXPECT_FALSE(plDialog->GetEntry(rlCase.amTexts.size()));
+            if (rlCase.amTexts.size() == 3)
+                EXPECT_FALSE(GrabPicture(*plDialog, "SendReferences").empty());
             plDialog->GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click();
         });
         ReferenceTransfer(pmParent.get(), amJob).Run();

@@ -1,0 +1,26 @@
+#pragma once
+// Keeps a window's geometry in the user settings, group "WindowSizes":
+// restored when constructed, stored when destroyed, as "x,y,width,height".
+// A stored value that is not four whole numbers with a positive size, or
+// that lies off the screen, is ignored.
+
+#include <string>
+
+class String;
+class Window;
+
+class WindowSizeKeeper
+{
+public:
+    WindowSizeKeeper(Window* pxWindow, std::string axKey);
+    ~WindowSizeKeeper();
+    WindowSizeKeeper(const WindowSizeKeeper&) = delete;
+    WindowSizeKeeper& operator=(const WindowSizeKeeper&) = delete;
+
+    // The geometry of a stored value; false when it is not usable.
+    static bool ParseGeometry(const String& rxValue, long (&rxValues)[4]);
+
+private:
+    Window* pmWindow;
+    std::string amKey;
+};
