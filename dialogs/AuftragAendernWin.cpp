@@ -31,6 +31,10 @@ constexpr uint32_t NAME_BUTTON_DISABLED = 3101;
 constexpr uint32_t NAME_BUTTON_EXTRA1 = 2901;
 constexpr uint32_t NAME_BUTTON_EXTRA2 = 3001;
 constexpr uint32_t PAPERWHITE_BITMAP = 2356;
+// The images of the standard new, modify and delete buttons.
+constexpr uint32_t NEW_BITMAP = 2357;
+constexpr uint32_t MODIFY_BITMAP = 2358;
+constexpr uint32_t DELETE_BITMAP = 2359;
 constexpr uint32_t SEND_BITMAP = 1025;
 constexpr uint32_t SEND_BITMAP_DISABLED = 1225;
 
@@ -81,6 +85,13 @@ AuftragAendernWin::AuftragAendernWin(Window* pxParent, const String& rxTitle, un
     amColumnHeader.ChangeFont(alFixed);
 
     amSeriesList.ChangeDoubleClickHdl(Link(this, &AuftragAendernWin::EditSeriesHdl));
+    amSeriesList.EnableDropTarget(true);
+    amSeriesList.amDragTextLink = Link(this, &AuftragAendernWin::DragTextHdl);
+    amSeriesList.amQueryDropLink = Link(this, &AuftragAendernWin::QueryDropHdl);
+    amSeriesList.amDropLink = Link(this, &AuftragAendernWin::DropHdl);
+    amSeriesList.amInternalDropLink = Link(this, &AuftragAendernWin::MoveSeriesHdl);
+    amSeriesList.SetStartDragActionHdl(Link(this, &AuftragAendernWin::StartDragHdl));
+    amSeriesList.SetEndDragActionHdl(Link(this, &AuftragAendernWin::EndDragHdl));
     amSeriesList.ChangeSelectHdl(Link(this, &AuftragAendernWin::SeriesSelectHdl));
     amPaperWhiteList.ChangeSelectHdl(Link(this, &AuftragAendernWin::PaperWhiteSelectHdl));
 
@@ -93,15 +104,15 @@ AuftragAendernWin::AuftragAendernWin(Window* pxParent, const String& rxTitle, un
             Bitmap(ResId(PAPERWHITE_BITMAP)), Link(this, &AuftragAendernWin::PaperWhiteHdl), JOBEDIT_PAPERWHITE);
         plPaperWhite->SetBalloonText(amTexts[26]);
         amButtonBar.AddGap(15);
-        amButtonBar.AddButton(Bitmap(ResId(JOBEDIT_NEW)), Link(this, &AuftragAendernWin::NewSeriesHdl), JOBEDIT_NEW)
+        amButtonBar.AddButton(Bitmap(ResId(NEW_BITMAP)), Link(this, &AuftragAendernWin::NewSeriesHdl), JOBEDIT_NEW)
             ->SetBalloonText(alCardTexts[0]);
         amButtonBar.AddGap(2);
         amButtonBar
-            .AddButton(Bitmap(ResId(JOBEDIT_MODIFY)), Link(this, &AuftragAendernWin::EditSeriesHdl), JOBEDIT_MODIFY)
+            .AddButton(Bitmap(ResId(MODIFY_BITMAP)), Link(this, &AuftragAendernWin::EditSeriesHdl), JOBEDIT_MODIFY)
             ->SetBalloonText(alCardTexts[1]);
         amButtonBar.AddGap(2);
         amButtonBar
-            .AddButton(Bitmap(ResId(JOBEDIT_DELETE)), Link(this, &AuftragAendernWin::DeleteSeriesHdl), JOBEDIT_DELETE)
+            .AddButton(Bitmap(ResId(DELETE_BITMAP)), Link(this, &AuftragAendernWin::DeleteSeriesHdl), JOBEDIT_DELETE)
             ->SetBalloonText(alCardTexts[2]);
         amButtonBar.AddGap(2);
         if (const int alText = ReferenceButtonText())
@@ -228,7 +239,7 @@ void AuftragAendernWin::EnableControls()
     if (amReadOnly)
     {
         amSeriesList.ChangeDoubleClickHdl(Link());
-        amSeriesList.EnableDrop(false);
+        amSeriesList.EnableDropTarget(false);
         amPaperWhiteList.ChangeSelectHdl(Link());
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/gui/Accelerator.h"
+#include "platform/gui/BasicDragAndDropListBox.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/FixedText.h"
@@ -21,7 +22,6 @@
 #include <memory>
 
 class Auftrag;
-class DropEvent;
 class FarbmusterControl;
 class OrvanaHandOver;
 class SampleMitToleranz;
@@ -37,7 +37,8 @@ constexpr uint16_t JOBEDIT_SEND_REFERENCES = 22222;
 // The accelerator item and key code of F3.
 constexpr uint16_t JOBEDIT_F3 = 770;
 
-using JobSeriesListBox = GenericBalloonTextListBox<ListBox>;
+using JobPaperWhiteListBox = GenericBalloonTextListBox<ListBox>;
+using JobSeriesListBox = BasicDragAndDropListBox<GenericBalloonTextListBox<ListBox>>;
 
 class AuftragAendernWin : public ModalDialog, public RegisterTopWindow
 {
@@ -113,16 +114,13 @@ public:
     TolSetVisual& GetTolSetVisual() { return *pmTolSetVisual; }
     FarbmusterControl& GetColorPatch() { return *pmColorPatch; }
     FixedText& GetColumnHeader() { return amColumnHeader; }
-    JobSeriesListBox& GetPaperWhiteList() { return amPaperWhiteList; }
+    JobPaperWhiteListBox& GetPaperWhiteList() { return amPaperWhiteList; }
     JobSeriesListBox& GetSeriesList() { return amSeriesList; }
     TOBitmapButtonBar& GetButtonBar() { return amButtonBar; }
     TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
     Accelerator& GetAccelerator() { return amAccelerator; }
 
 private:
-    // The gap between the lines at the drop's position: 0 above the first line.
-    int DropGapAt(const DropEvent& rxEvent) const;
-
     TextSegment amTexts;
     boost::shared_ptr<Auftrag> pmJob;
     bool amColorDragActive = false;
@@ -135,7 +133,7 @@ private:
     std::unique_ptr<TolSetVisual> pmTolSetVisual;
     std::unique_ptr<FarbmusterControl> pmColorPatch;
     FixedText amColumnHeader;
-    JobSeriesListBox amPaperWhiteList;
+    JobPaperWhiteListBox amPaperWhiteList;
     JobSeriesListBox amSeriesList;
     TOBitmapButtonBar amButtonBar;
     TOBottomBitmapButtonBar amBottomBar;

@@ -194,7 +194,9 @@ long AuftragAendernWin::LoadFromHueRelay(void*)
         auto* plValue = dynamic_cast<TPtMesswert*>(rlObject.get());
         if (!plValue)
             continue;
-        rlObject->Refresh();
+        // Only a stored object has a source to be refreshed from.
+        if (rlObject->GetIsStored())
+            rlObject->Refresh();
         const MeasuringCondition alCondition = plValue->GetMeasuringCondition();
         const bool alMatches =
             (plValue->IsSpectrum() && alCondition.GetPhysicalConditions() == alJobCondition.GetPhysicalConditions()) ||

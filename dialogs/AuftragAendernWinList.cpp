@@ -18,7 +18,6 @@
 #include "platform/util/UserConfig.h"
 #include "platform/util/ui/TransparentBitmap.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace
@@ -297,21 +296,13 @@ long AuftragAendernWin::DragTextHdl(void* pxText)
     return 1;
 }
 
-int AuftragAendernWin::DropGapAt(const DropEvent& rxEvent) const
-{
-    const long alHeight = std::max<long>(1, amSeriesList.GetItemHeight());
-    const long alCount = amSeriesList.GetEntryCount();
-    const long alGap = amSeriesList.GetFirstVisibleEntryPos() + (rxEvent.GetPosPixel().Y() + alHeight / 2 - 1) / alHeight;
-    return int(std::clamp<long>(alGap, 0, alCount));
-}
-
 long AuftragAendernWin::MoveSeriesHdl(void* pxEvent)
 {
     SeriesSelectHdl(nullptr);
     if (!pmJob || !pxEvent)
         return 0;
     const DropEvent& rlEvent = *static_cast<const DropEvent*>(pxEvent);
-    const int alTo = DropGapAt(rlEvent);
+    const int alTo = amSeriesList.GetDropEntryPos(rlEvent.GetPosPixel());
     const int alFrom = amSeriesList.GetSelectEntryPos(0);
     if (alFrom == LISTBOX_ENTRY_NOTFOUND)
         return 0;

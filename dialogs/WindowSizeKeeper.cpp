@@ -54,7 +54,8 @@ WindowSizeKeeper::WindowSizeKeeper(Window* pxWindow, std::string axKey) : pmWind
     long alValues[4];
     if (alValue.IsEmpty() || !ParseGeometry(alValue, alValues))
         return;
-    pmWindow->SetPosSizePixel(Point(alValues[0], alValues[1]), Size(alValues[2], alValues[3]));
+    pmWindow->SetPosPixel(Point(alValues[0], alValues[1]));
+    pmWindow->SetOutputSizePixel(Size(alValues[2], alValues[3]));
 }
 
 WindowSizeKeeper::~WindowSizeKeeper()
@@ -63,7 +64,9 @@ WindowSizeKeeper::~WindowSizeKeeper()
     if (!pmWindow || !plConfig)
         return;
     const Point alPos = pmWindow->GetPosPixel();
-    const Size alSize = pmWindow->GetSizePixel();
+    // The size inside the frame, which is what the restoring sets: the
+    // frame's own size is not known before the window is shown.
+    const Size alSize = pmWindow->GetOutputSizePixel();
     const std::string alValue = std::to_string(alPos.X()) + "," + std::to_string(alPos.Y()) + "," +
                                 std::to_string(alSize.Width()) + "," + std::to_string(alSize.Height());
     plConfig->WriteKey(String(cgGroup), String(amKey), String(alValue));

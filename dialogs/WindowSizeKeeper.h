@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a window's geometry in the user settings, group "WindowSizes":
-// restored when constructed, stored when destroyed, as "x,y,width,height".
+// restored when constructed, stored when destroyed, as "x,y,width,height"
+// (the frame's position and the size inside it).
 // A stored value that is not four whole numbers with a positive size, or
 // that lies off the screen, is ignored.
 

@@ -53,15 +53,7 @@ DatabaseFileImport::DatabaseFileImport()
 
 DatabaseFileImport::~DatabaseFileImport() = default;
 
-std::string DatabaseFileImport::ExtensionOf(const std::string& rxPath)
-{
-    const std::string alName = std::filesystem::path(rxPath).filename().string();
-    const std::size_t alDot = alName.rfind('.');
-    std::string alExtension = alDot == std::string::npos ? alName : alName.substr(alDot + 1);
-    std::transform(alExtension.begin(), alExtension.end(), alExtension.begin(),
-                   [](unsigned char axChar) { return char(std::tolower(axChar)); });
-    return alExtension;
-}
+std::string DatabaseFileImport::ExtensionOf(const std::string& rxPath) { return FileImporter::ExtensionOf(rxPath); }
 
 ClassIDTYPE DatabaseFileImport::ClassOf(const std::string& rxPath) const
 {

@@ -112,6 +112,8 @@ public:
 
     void EnableDrop(bool axEnable = true);
     bool IsDropEnabled() const;
+    // Run with the window after StartDragAction (whose answer or its own
+    // non-zero answer starts the drag), and after EndDragAction.
     void SetStartDragActionHdl(const Link& rxLink);
     void SetEndDragActionHdl(const Link& rxLink);
     const Link& GetStartDragActionHdl() const;

@@ -346,12 +346,14 @@ void WindowBridge::RunDrag(const MouseEvent& rxMove)
     amDragging = true;
     Window* plWindow = pmWindow;
     MouseEvent alPress = amPressEvent;
-    long alLinkAnswer = 0;
-    if (pmImpl->amStartDragHdl.IsSet())
-        alLinkAnswer = pmImpl->amStartDragHdl.Call(plWindow);
     uint16_t alOptions = DRAG_COPYABLE;
     Region alRegion;
     bool alStarted = pmWindow && pmWindow->StartDragAction(&alPress, &rxMove, alOptions, alRegion);
+    // The link runs after the window announced its formats: data it puts on
+    // the DragServer (a dragged colour) takes their place.
+    long alLinkAnswer = 0;
+    if (pmWindow && pmImpl->amStartDragHdl.IsSet())
+        alLinkAnswer = pmImpl->amStartDragHdl.Call(plWindow);
     alStarted = alStarted || alLinkAnswer != 0;
     if (pmWindow && alStarted)
     {

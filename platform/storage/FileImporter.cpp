@@ -5,7 +5,10 @@
 #include "platform/storage/StorageFactory.h"
 #include "platform/util/XML.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <filesystem>
 
 FileImporter::FileImporter(ClassIDTYPE axClassID) : amClassID(axClassID) {}
 
@@ -57,4 +60,14 @@ bool FileImporter::Import(const std::string& rxPath)
     }
     amObjects.insert(amObjects.end(), alRead.begin(), alRead.end());
     return true;
+}
+
+std::string FileImporter::ExtensionOf(const std::string& rxPath)
+{
+    const std::string alName = std::filesystem::path(rxPath).filename().string();
+    const std::size_t alDot = alName.rfind('.');
+    std::string alExtension = alDot == std::string::npos ? alName : alName.substr(alDot + 1);
+    std::transform(alExtension.begin(), alExtension.end(), alExtension.begin(),
+                   [](unsigned char axChar) { return char(std::tolower(axChar)); });
+    return alExtension;
 }

@@ -26,6 +26,9 @@ public:
 
     // The document name of a class's exchange file; empty for another class.
     static std::string DocumentName(ClassIDTYPE axClassID);
+    // The file name's part after its last ".", in lower case; the whole
+    // name when it holds no ".".
+    static std::string ExtensionOf(const std::string& rxPath);
 
 protected:
     ClassIDTYPE GetObjectType() const { return amClassID; }

@@ -3,6 +3,7 @@
 // older CxF export and refused read-only standards.
 
 #include "DialogFixture.h"
+#include "OrvanaPeer.h"
 #include "tests/model/WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
 
@@ -389,52 +390,6 @@ TEST_F(SelectAndEditStandardTest, ReadOnlyStandardIsRefusedWithABox)
     ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
     EXPECT_NE(pmBoxes->ShownTexts()[0].find("Near"), std::string::npos);
 }
-
-namespace
-{
-// "Orvana" in a child process: logs the numbers of 82 and 83, answers 90 by
-// sending 81 to the card index's program, and ends on 99.
-pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer)
-{
-    const pid_t alChild = ::fork();
-    if (alChild != 0)
-        return alChild;
-    PostOffice* plOffice = PostOffice::CreatePostOffice("Orvana");
-    if (!plOffice->IsRegistered())
-        ::_exit(10);
-    auto alLog = [&rxLog](const std::string& rxLine) { std::ofstream(rxLog, std::ios::app) << rxLine << "\n"; };
-    for (unsigned short alNumber : {82, 83})
-        plOffice->ChangeMessageHdl(alNumber, [alLog, alNumber](TORVELEvent*) {
-            alLog(std::to_string(alNumber));
-            return 0L;
-        }, 0);
-    plOffice->ChangeMessageHdl(90, [&rxPeer, alLog](TORVELEvent*) {
-        MyMemoryBlock alAnswer;
-        alLog(PostOffice::Instance()->SendAndReceive(rxPeer, 81, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE)
-                  ? "81 answered"
-                  : "81 failed");
-        return 0L;
-    }, 0);
-    bool alDone = false;
-    plOffice->ChangeMessageHdl(99, [&alDone](TORVELEvent*) {
-        alDone = true;
-        return 0L;
-    }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!alDone && std::chrono::steady_clock::now() < alEnd)
-        plOffice->Poll(20);
-    ::_exit(alDone ? 0 : 11);
-}
-
-std::vector<std::string> Lines(const std::string& rxPath)
-{
-    std::vector<std::string> alLines;
-    std::ifstream alFile(rxPath);
-    for (std::string alLine; std::getline(alFile, alLine);)
-        alLines.push_back(alLine);
-    return alLines;
-}
-} // namespace
 
 TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNewStandards)
 {

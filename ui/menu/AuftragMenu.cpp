@@ -21,8 +21,8 @@
 
 namespace
 {
-// Items whose commands come later: new job, edit, new job from CxF.
-constexpr std::array<uint16_t, 3> cgPending{AuftragMenu::NewJob, AuftragMenu::EditJob, AuftragMenu::NewJobFromCxF};
+// Items whose commands come later: none now.
+constexpr std::array<uint16_t, 0> cgPending{};
 
 bool PrinterIsPrinting()
 {
@@ -129,7 +129,6 @@ long AuftragMenu::ExecuteCommand(uint16_t axId)
         case Activation: rlHandler.ShowSeriesDisplayActivation(); break;
         case QuickCompare: rlHandler.StartQuickCompareSetupWizard(); break;
         case StoreQuickCompare: rlHandler.StartQuickCompareStoreWizard(); break;
-        // Enabled with the job editor.
         case NewJob: rlHandler.CreateNewJob(false); break;
         case NewJobFromCxF: rlHandler.CreateNewJob(true); break;
         default: break;

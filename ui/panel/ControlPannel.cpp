@@ -40,8 +40,6 @@ enum PanelButton : uint16_t
     QuickCompare = 11,
 };
 
-// Buttons whose commands come with later dialogs: present, never enabled.
-constexpr uint16_t cgNotYetBuilt[] = {NewJob, EditJob};
 
 String Without(String axText, const char* pxChars)
 {
@@ -122,9 +120,6 @@ TOBitmapButton* ControlPannel::SearchButton(uint16_t axId) const
 
 void ControlPannel::EnableButton(uint16_t axId, bool axEnable)
 {
-    for (uint16_t alId : cgNotYetBuilt)
-        if (alId == axId)
-            axEnable = false;
     if (TOBitmapButton* plButton = SearchButton(axId))
         axEnable ? plButton->Enable() : plButton->Disable();
 }
@@ -190,8 +185,6 @@ void ControlPannel::CreateButtons()
         AddPanelButton(amToolsBar, Formulation, 1031, alBalloon);
     }
     AddPanelButton(amToolsBar, QuickCompare, 1030, TextSegment(String("JobOptions"))[4]);
-    for (uint16_t alId : cgNotYetBuilt)
-        EnableButton(alId, false);
 }
 
 void ControlPannel::RebuildButtons()
@@ -235,9 +228,11 @@ long ControlPannel::ButtonHdl(void* pxButton)
     case QuickCompare:
         rlJobs.StartQuickCompareSetupWizard();
         break;
-    // Enabled with the job editor.
     case NewJob:
         rlJobs.CreateNewJob(false);
+        break;
+    case EditJob:
+        rlJobs.EditJob(5);
         break;
     default:
         break;

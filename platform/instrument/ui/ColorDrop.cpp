@@ -3,28 +3,85 @@
 #include "platform/gui/DragServer.h"
 #include "platform/instrument/ui/ColorDrag.h"
 
+namespace
+{
+// What an item holds in the format; a dropped file's "FileName" is its
+// path with a closing zero byte.
+bool ItemData(uint16_t axItem, uint32_t axFormat, std::vector<uint8_t>& rxData)
+{
+    if (axFormat == FileDropHandler::FileNameFormat() && DragServer::HasFormat(axItem, FORMAT_FILE))
+    {
+        const std::string alPath = DragServer::PasteFile(axItem).ToStdString();
+        if (alPath.empty())
+            return false;
+        rxData.assign(alPath.begin(), alPath.end());
+        rxData.push_back(0);
+        return true;
+    }
+    if (!DragServer::HasFormat(axItem, axFormat))
+        return false;
+    rxData = DragServer::PasteData(axItem, axFormat);
+    return true;
+}
+} // namespace
+
+void ColorDrop::RegisterCustomDropHandler(const boost::shared_ptr<CustomDropHandler>& rxHandler)
+{
+    if (rxHandler)
+        amHandlers.push_back(rxHandler);
+}
+
 bool ColorDrop::Drop(const DropEvent&)
 {
-    const uint32_t alFormat = ColorDrag::GetFormat();
+    amValues.clear();
+    std::map<ValueFilterType, bool> alAnswers;
+    const uint32_t alColour = ColorDrag::GetFormat();
     for (uint16_t alItem = 0; alItem < DragServer::GetItemCount(); ++alItem)
     {
-        TPtMesswert alValue;
-        if (!DragServer::HasFormat(alItem, alFormat) || !ColorDrag::FromData(DragServer::PasteData(alItem, alFormat), alValue))
-            continue;
-        if (!FilterFits(alValue))
-            return false;
-        amValue = alValue;
-        return true;
+        std::vector<TPtMesswert> alRead;
+        if (!HandItem(alItem, alRead) && DragServer::HasFormat(alItem, alColour))
+        {
+            TPtMesswert alValue;
+            if (ColorDrag::FromData(DragServer::PasteData(alItem, alColour), alValue))
+                alRead.push_back(alValue);
+        }
+        Take(alRead, alAnswers);
+    }
+    return !amValues.empty();
+}
+
+const TPtMesswert& ColorDrop::GetMeasurementValue() const
+{
+    static const TPtMesswert agNone;
+    return amValues.empty() ? agNone : amValues.front();
+}
+
+bool ColorDrop::HandItem(uint16_t axItem, std::vector<TPtMesswert>& rxValues)
+{
+    for (const auto& rlHandler : amHandlers)
+    {
+        std::vector<uint8_t> alData;
+        if (ItemData(axItem, rlHandler->GetFormat(), alData) && rlHandler->HandleDrop(rxValues, alData))
+            return true;
+        rxValues.clear();
     }
     return false;
 }
 
-bool ColorDrop::FilterFits(const TPtMesswert& rxValue) const
+void ColorDrop::Take(const std::vector<TPtMesswert>& rxValues, std::map<ValueFilterType, bool>& rxAnswers)
 {
-    const ValueFilterType alDropped = rxValue.GetPhysicalFilter();
-    if (amFilter == ValueFilterTypeDummy || alDropped == amFilter)
-        return true;
-    if (!pmWarning)
-        return false;
-    return pmWarning->TakeWrongFilter(alDropped, amFilter);
+    for (const TPtMesswert& rlValue : rxValues)
+    {
+        const ValueFilterType alDropped = rlValue.GetPhysicalFilter();
+        bool alFits = amFilter == ValueFilterTypeDummy || alDropped == amFilter;
+        if (!alFits && pmWarning)
+        {
+            auto alAnswer = rxAnswers.find(alDropped);
+            if (alAnswer == rxAnswers.end())
+                alAnswer = rxAnswers.emplace(alDropped, pmWarning->TakeWrongFilter(alDropped, amFilter)).first;
+            alFits = alAnswer->second;
+        }
+        if (alFits)
+            amValues.push_back(rlValue);
+    }
 }

@@ -161,10 +161,10 @@ TEST_F(JobMenuTest, DisabledFunctionsKeys)
         const char* amModifyAfter;
         const char* amDeleteAfter;
     } alCases[] = {
-        // Edit job stays disabled until its editor is built, whatever the key.
-        {nullptr, nullptr, false, true, "0", "0"},
+        // Edit job: offered in the closed menu unless the key disables it.
+        {nullptr, nullptr, true, true, "0", "0"},
         {"1", "1", false, false, "1", "1"},
-        {"x", "x", false, true, "0", "0"},
+        {"x", "x", true, true, "0", "0"},
         {"65537", "2", false, false, "1", "2"},
     };
     for (const auto& rlCase : alCases)
@@ -181,7 +181,7 @@ TEST_F(JobMenuTest, DisabledFunctionsKeys)
         for (uint16_t alId : {SampleMenu::DeleteCurrent, SampleMenu::DeleteLast, SampleMenu::DeleteFromTo})
             EXPECT_EQ(alMenu.GetSampleMenu().IsItemEnabled(alId), rlCase.amDeleteEnabled) << alId;
         alMenu.Activate();
-        EXPECT_EQ(alMenu.IsItemEnabled(AuftragMenu::EditJob), rlCase.amEditEnabled);
+        EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::EditJob)) << "no job open";
         alMenu.Deactivate();
         EXPECT_EQ(alMenu.IsItemEnabled(AuftragMenu::EditJob), rlCase.amEditEnabled);
     }
@@ -199,9 +199,8 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
     alMenu.Deactivate();
     for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::Print})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
-    // Their commands come later.
     for (uint16_t alId : {AuftragMenu::NewJob, AuftragMenu::EditJob, AuftragMenu::NewJobFromCxF})
-        EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << "pending: " << alId;
+        EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "closed: " << alId;
     EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::RepeatJob));
     // QuickCompare is offered; storing its job only while there is one.
     EXPECT_TRUE(alMenu.IsItemEnabled(AuftragMenu::QuickCompare));
@@ -218,7 +217,7 @@ TEST_F(JobMenuTest, OpeningAndClosingTheMenuFollowsTheJob)
 
     OpenJobWithSamples("A", {1});
     alMenu.Activate();
-    for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode})
+    for (uint16_t alId : {AuftragMenu::CloseJob, AuftragMenu::Samples, AuftragMenu::ViewMode, AuftragMenu::EditJob})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << "job open: " << alId;
     EXPECT_FALSE(alMenu.IsItemEnabled(AuftragMenu::Print)) << "no display window";
     EXPECT_TRUE(alMenu.GetSampleMenu().IsItemEnabled(SampleMenu::FromHueRelay));
@@ -440,3 +439,31 @@ TEST_F(JobMenuTest, OpenRunsTheJobCardIndexAndOpensTheChosenJob)
     ASSERT_TRUE(pmModel->GetCurrentJobId());
     EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alB);
 }
+
+namespace
+{
+class JobEditRecorder : public ScriptedEditors
+{
+public:
+    bool EditJob(Window*, const String&, int axHelpId, bool axReadOnly, Auftrag& rxJob) override
+    {
+        amEdits.push_back(rxJob.GetBezeichnung().ToStdString() + (axReadOnly ? " read-only " : " ") +
+                          std::to_string(axHelpId));
+        return false;
+    }
+    std::vector<std::string> amEdits;
+};
+
+// Item 5 edits the open job (nothing without one).
+TEST_F(JobMenuTest, TheEditItemOpensTheJobEditorOnTheOpenJob)
+{
+    auto plEditors = boost::make_shared<JobEditRecorder>();
+    Editors::Install(plEditors);
+    AuftragMenu alMenu;
+    alMenu.ExecuteCommand(AuftragMenu::EditJob);
+    EXPECT_TRUE(plEditors->amEdits.empty());
+    OpenJobWithSamples("A", {1});
+    alMenu.ExecuteCommand(AuftragMenu::EditJob);
+    EXPECT_EQ(plEditors->amEdits, (std::vector<std::string>{"A 37"}));
+}
+} // namespace

@@ -326,3 +326,57 @@ TEST_F(PanelTest, TheInfoButtonsOpenTheSeriesDialogAndTheInformationWindow)
     SetMeasurementInfoWindow(nullptr);
 }
 } // namespace
+
+namespace
+{
+// Records the job edits the panel opens.
+class JobEditRecorder : public ScriptedEditors
+{
+public:
+    bool EditJob(Window*, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob) override
+    {
+        amEdits.push_back({rxJob.GetBezeichnung().ToStdString(), axHelpId, axReadOnly});
+        amTitle = rxTitle;
+        return false;
+    }
+    struct Edit
+    {
+        std::string amJob;
+        int amHelpId;
+        bool amReadOnly;
+    };
+    std::vector<Edit> amEdits;
+    String amTitle;
+};
+
+// Button 3 edits the open job, read-only when another workstation holds it.
+TEST_F(PanelTest, TheEditButtonOpensTheJobEditorOnTheOpenJob)
+{
+    auto plEditors = boost::make_shared<JobEditRecorder>();
+    Editors::Install(plEditors);
+    EXPECT_TRUE(Enabled(1));
+    EXPECT_FALSE(Enabled(3)) << "no job";
+
+    const int alFree = StoredJob("Free", 1)->GetDbId("Job");
+    pmModel->SetCurrentJob(Reloaded(alFree));
+    Panel().Refresh();
+    ASSERT_TRUE(Enabled(3));
+    Panel().SearchButton(3)->Click();
+
+    const int alHeld = StoredJob("Held", 1)->GetDbId("Job");
+    HoldInOtherWorkstation(alHeld);
+    pmModel->SetCurrentJob(Reloaded(alHeld));
+    Panel().Refresh();
+    ASSERT_TRUE(Enabled(3));
+    pmBoxes->Expect(RET_CANCEL);
+    Panel().SearchButton(3)->Click();
+
+    ASSERT_EQ(plEditors->amEdits.size(), 2u);
+    EXPECT_EQ(plEditors->amEdits[0].amJob, "Free");
+    EXPECT_FALSE(plEditors->amEdits[0].amReadOnly);
+    EXPECT_EQ(plEditors->amEdits[0].amHelpId, 37);
+    EXPECT_EQ(plEditors->amEdits[1].amJob, "Held");
+    EXPECT_TRUE(plEditors->amEdits[1].amReadOnly);
+    EXPECT_EQ(plEditors->amTitle, TextSegment(String("MyApp"))[5]);
+}
+} // namespace
