@@ -5,6 +5,7 @@
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/EditKunde.h"
 #include "platform/objui/ObjectIdEditor.h"
+#include "dialogs/DelFromTo.h"
 #include "dialogs/JobDBModel.h"
 #include "dialogs/ObjectTreeNodes.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -20,6 +21,9 @@
 #include "platform/wizard/MeasurementDialog.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -137,4 +141,17 @@ bool DialogEditors::EditJob(Window* pxParent, const String& rxTitle, int axHelpI
     // The caller keeps the job; the dialog only copies into and out of it.
     boost::shared_ptr<Auftrag> plJob(&rxJob, [](Auftrag*) {});
     return alDialog.Execute(plJob);
+}
+
+bool DialogEditors::AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast,
+                                   bool& rxConfirm)
+{
+    const auto ToInt = [](uint32_t axValue) { return int(std::min<uint32_t>(axValue, INT_MAX)); };
+    uint32_t alFirst = uint32_t(std::max(rxFirst, 0)), alLast = uint32_t(std::max(rxLast, 0));
+    DelFromTo alDialog(pxParent);
+    if (!alDialog.Execute(rxSerie, alFirst, alLast, rxConfirm))
+        return false;
+    rxFirst = ToInt(alFirst);
+    rxLast = ToInt(alLast);
+    return true;
 }

@@ -35,4 +35,6 @@ public:
     // The group's and any object's name and information.
     bool EditGruppe(Window* pxParent, const String& rxTitle, Gruppe& rxGroup) override;
     bool EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject) override;
+    // The range dialog; numbers beyond an int's range give its largest.
+    bool AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast, bool& rxConfirm) override;
 };

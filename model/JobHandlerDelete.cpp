@@ -98,7 +98,7 @@ void JobHandler::DeleteSamplesFromTo()
     // Numbers below 1 name no sample; numbers beyond the last mean the last.
     if (alFirst < 1 || alLast < 1)
     {
-        ErrorBox(Parent(), WB_OK, TextSegment(String("ControlPannel"))[53]).Execute();
+        ErrorBox(Parent(), WB_OK, TextSegment(String("ControlPannel"))[58]).Execute();
         return;
     }
     int alFrom = std::min(alFirst, alCount) - 1;

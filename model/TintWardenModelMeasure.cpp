@@ -129,7 +129,7 @@ void TintWardenModel::RemoveSamples(const std::vector<boost::shared_ptr<Sample>>
     Announce();
     if (!alFailures.IsEmpty())
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
-                 TextSegment(String("ControlPannel"))[54] + alFailures)
+                 TextSegment(String("ControlPannel"))[59] + alFailures)
             .Execute();
 }
 

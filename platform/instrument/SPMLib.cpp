@@ -130,6 +130,16 @@ AuditrixStatus SPMLib::GetAuditrixStatus() const
     return GetSpmBackend()->GetAuditrixStatus();
 }
 
+bool SPMLib::CanReceiveReferences() const
+{
+    return GetSpmBackend()->CanReceiveReferences();
+}
+
+bool SPMLib::UsesJobFiles() const
+{
+    return GetSpmBackend()->UsesJobFiles();
+}
+
 namespace
 {
 // A back end that throws counts as failed; the text is kept and logged.
@@ -214,4 +224,27 @@ bool SPMLib::ScanPosition(Window* pxParent, const String& rxTitle, const String&
 void SPMLib::SetScanPositionRunner(const ScanPositionRunner& rxRunner)
 {
     TheScanPositionRunner() = rxRunner;
+}
+
+bool SPMLib::CheckSettings(const MeasuringCondition& rxCondition)
+{
+    const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
+    return Guarded(amLastError, [&](std::string& rxError) {
+        if (plBackend->CheckSettings(rxCondition))
+            return true;
+        rxError = "the instrument's settings do not fit the measuring condition";
+        return false;
+    });
+}
+
+bool SPMLib::ReferenzDownload(int axIndex, const String& rxName, const TPtMesswert& rxReference,
+                              const Toleranz& rxTolerance)
+{
+    const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
+    return Guarded(amLastError, [&](std::string& rxError) {
+        if (plBackend->ReferenceDownload(axIndex, rxName.ToStdString(), rxReference, rxTolerance))
+            return true;
+        rxError = "the instrument refused reference " + std::to_string(axIndex);
+        return false;
+    });
 }

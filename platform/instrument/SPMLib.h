@@ -17,6 +17,8 @@ class ActualFilterClass;
 class Config;
 class MeasuringCondition;
 class ReflectanceSpectrum;
+class String;
+class Toleranz;
 class TPtMesswert;
 class Window;
 
@@ -57,6 +59,18 @@ public:
     bool IsReady() const;
     bool IsScanningTable() const;
     int GetDeviceType() const;
+    // The instrument type is the device type number.
+    int GetInstrumentType() const { return GetDeviceType(); }
+    // An instrument that takes references one by one; one that works with
+    // job files takes them through those.
+    bool CanReceiveReferences() const;
+    bool UsesJobFiles() const;
+    // Whether the instrument's settings fit the condition.
+    bool CheckSettings(const MeasuringCondition& rxCondition);
+    // The reference with its name and tolerance, stored under the index on
+    // the instrument; false (the reason in GetLastError) when it was refused.
+    bool ReferenzDownload(int axIndex, const String& rxName, const TPtMesswert& rxReference,
+                          const Toleranz& rxTolerance);
     // The instrument's version as its information gives it ("" when unknown).
     std::string GetVersion() const;
     AuditrixStatus GetAuditrixStatus() const;

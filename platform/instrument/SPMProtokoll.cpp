@@ -111,3 +111,14 @@ bool SPMProtokoll::FileDOSAccessEnd(const char* pxName)
     return Run(pxName, NameField,
                [](SpmBackend& rxBackend, const std::string& rxName) { return rxBackend.FileAccessEnd(rxName); });
 }
+
+bool SPMProtokoll::SetValNr(int axType, int axValue)
+{
+    return Run("", 1, [=](SpmBackend& rxBackend, const std::string&) { return rxBackend.SetValueNumber(axType, axValue); });
+}
+
+bool SPMProtokoll::MeasControlDownload(int axType, int axArgument)
+{
+    return Run("", 1,
+               [=](SpmBackend& rxBackend, const std::string&) { return rxBackend.ControlDownload(axType, axArgument); });
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The instrument's protocol object for its file system, on the installed back
-// end (or the back end given). Paths are fields of 129 characters, file names
+// The instrument's protocol object for its file system and its control
+// codes, on the installed back end (or the back end given). Paths are fields of 129 characters, file names
 // of 13 (12 and the terminating zero); longer ones are refused. Each call
 // answers whether the instrument did it; a back end that throws answers false.
 
@@ -34,6 +34,11 @@ public:
                               uint8_t& rxAttributes);
     bool FileReadFromDOSFile(const char* pxName, int axReserved, uint8_t (&rxBlock)[BlockSize], bool& rxEnd);
     bool FileDOSAccessEnd(const char* pxName);
+
+    // The value number of the type, and the control code of the type with
+    // its argument; their meaning is the instrument's.
+    bool SetValNr(int axType, int axValue);
+    bool MeasControlDownload(int axType, int axArgument);
 
 private:
     std::shared_ptr<SpmBackend> Backend() const { return pmBackend ? pmBackend : GetSpmBackend(); }

@@ -14,6 +14,24 @@ std::string PositionText(const Point& rxPosition)
 
 SimulatedSpmBackend::SimulatedSpmBackend() : amSample(0.5), amNoise(1) {}
 
+bool SimulatedSpmBackend::Connect()
+{
+    Lock alLock(amMutex);
+    return amConnected;
+}
+
+bool SimulatedSpmBackend::IsConnected() const
+{
+    Lock alLock(amMutex);
+    return amConnected;
+}
+
+void SimulatedSpmBackend::SetConnected(bool axConnected)
+{
+    Lock alLock(amMutex);
+    amConnected = axConnected;
+}
+
 InstrumentInfo SimulatedSpmBackend::GetInstrumentInfo() const
 {
     Lock alLock(amMutex);
@@ -327,4 +345,84 @@ Size SimulatedSpmBackend::GetLastMeanArea() const
 {
     Lock alLock(amMutex);
     return amLastMeanArea;
+}
+
+bool SimulatedSpmBackend::CanReceiveReferences() const
+{
+    Lock alLock(amMutex);
+    return amCanReceiveReferences;
+}
+
+bool SimulatedSpmBackend::UsesJobFiles() const
+{
+    Lock alLock(amMutex);
+    return amUsesJobFiles;
+}
+
+bool SimulatedSpmBackend::CheckSettings(const MeasuringCondition&)
+{
+    Lock alLock(amMutex);
+    return amSettingsFit;
+}
+
+bool SimulatedSpmBackend::SetValueNumber(int axType, int axValue)
+{
+    Lock alLock(amMutex);
+    amTransferLog.push_back("value " + std::to_string(axType) + " " + std::to_string(axValue));
+    return true;
+}
+
+bool SimulatedSpmBackend::ControlDownload(int axType, int axArgument)
+{
+    Lock alLock(amMutex);
+    if (amRefusedCodes.count(axType))
+        return false;
+    amTransferLog.push_back("code " + std::to_string(axType) + " " + std::to_string(axArgument));
+    return true;
+}
+
+bool SimulatedSpmBackend::ReferenceDownload(int axIndex, const std::string& rxName, const TPtMesswert&,
+                                            const Toleranz&)
+{
+    Lock alLock(amMutex);
+    if (amRefusedReferences.count(axIndex))
+        return false;
+    amTransferLog.push_back("reference " + std::to_string(axIndex) + " " + rxName);
+    return true;
+}
+
+void SimulatedSpmBackend::SetCanReceiveReferences(bool axOn)
+{
+    Lock alLock(amMutex);
+    amCanReceiveReferences = axOn;
+}
+
+void SimulatedSpmBackend::SetUsesJobFiles(bool axOn)
+{
+    Lock alLock(amMutex);
+    amUsesJobFiles = axOn;
+}
+
+void SimulatedSpmBackend::SetSettingsFit(bool axFit)
+{
+    Lock alLock(amMutex);
+    amSettingsFit = axFit;
+}
+
+void SimulatedSpmBackend::RefuseReference(int axIndex)
+{
+    Lock alLock(amMutex);
+    amRefusedReferences.insert(axIndex);
+}
+
+void SimulatedSpmBackend::RefuseControlCode(int axType)
+{
+    Lock alLock(amMutex);
+    amRefusedCodes.insert(axType);
+}
+
+std::vector<std::string> SimulatedSpmBackend::GetTransferLog() const
+{
+    Lock alLock(amMutex);
+    return amTransferLog;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The simulated instrument, always connected: a measurement gives the
+// The simulated instrument, connected unless the tests say otherwise: a measurement gives the
 // current sample's spectrum with a seeded noise of at most 0.002 per value,
 // under the asked condition's physical conditions. Tests set the sample,
 // the seed, the next failure, the certification status, the device type, a
@@ -13,7 +13,9 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <utility>
+#include <vector>
 
 class SimulatedSpmBackend : public SpmBackend
 {
@@ -22,8 +24,8 @@ public:
 
     SimulatedSpmBackend();
 
-    bool Connect() override { return true; }
-    bool IsConnected() const override { return true; }
+    bool Connect() override;
+    bool IsConnected() const override;
     InstrumentInfo GetInstrumentInfo() const override;
     int GetDeviceType() const override;
     bool IsReady() const override;
@@ -73,6 +75,29 @@ public:
         return amJobFolder.Read(rxName, pxBlock, rxEnd);
     }
     bool FileAccessEnd(const std::string& rxName) override { return amJobFolder.EndAccess(rxName); }
+
+    bool CanReceiveReferences() const override;
+    bool UsesJobFiles() const override;
+    bool CheckSettings(const MeasuringCondition& rxCondition) override;
+    bool SetValueNumber(int axType, int axValue) override;
+    bool ControlDownload(int axType, int axArgument) override;
+    bool ReferenceDownload(int axIndex, const std::string& rxName, const TPtMesswert& rxReference,
+                           const Toleranz& rxTolerance) override;
+
+    // The answers to the reference queries: references taken, no job files,
+    // settings that fit, until the tests set others.
+    void SetConnected(bool axConnected);
+    void SetCanReceiveReferences(bool axOn);
+    void SetUsesJobFiles(bool axOn);
+    void SetSettingsFit(bool axFit);
+    // The instrument refuses the reference of that index, or the control
+    // code of that type, from now on.
+    void RefuseReference(int axIndex);
+    void RefuseControlCode(int axType);
+    // What the instrument took, in order: "value <type> <value>",
+    // "code <type> <argument>", "reference <index> <name>". Refused calls
+    // are not listed.
+    std::vector<std::string> GetTransferLog() const;
 
     // The instrument's job folder, for the tests to fill and read.
     SimulatedJobFolder& GetJobFolder() { return amJobFolder; }
@@ -141,4 +166,12 @@ private:
     int amHomeMoves = 0;
     int amLastMeanCount = 0;
     Size amLastMeanArea;
+
+    bool amConnected = true;
+    bool amCanReceiveReferences = true;
+    bool amUsesJobFiles = false;
+    bool amSettingsFit = true;
+    std::set<int> amRefusedReferences;
+    std::set<int> amRefusedCodes;
+    std::vector<std::string> amTransferLog;
 };

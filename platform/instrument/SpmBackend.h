@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+class Toleranz;
+class TPtMesswert;
+
 class SpmBackend
 {
 public:
@@ -78,6 +81,19 @@ public:
     // The next block, zero-padded; rxEnd is set with the last one.
     virtual bool FileReadBlock(const std::string& rxName, unsigned char* pxBlock, bool& rxEnd);
     virtual bool FileAccessEnd(const std::string& rxName);
+
+    // References sent to an instrument that takes them one by one (without
+    // job files), framed by the instrument's control codes. A back end
+    // without them answers false to every operation.
+    virtual bool CanReceiveReferences() const;
+    virtual bool UsesJobFiles() const;
+    // Whether the instrument's settings fit the condition.
+    virtual bool CheckSettings(const MeasuringCondition& rxCondition);
+    virtual bool SetValueNumber(int axType, int axValue);
+    virtual bool ControlDownload(int axType, int axArgument);
+    // The reference stored under the index on the instrument.
+    virtual bool ReferenceDownload(int axIndex, const std::string& rxName, const TPtMesswert& rxReference,
+                                   const Toleranz& rxTolerance);
 };
 
 // The installed back end; the simulated instrument until another one is

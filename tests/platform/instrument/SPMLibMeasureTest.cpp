@@ -6,6 +6,7 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/instrument/Toleranz.h"
 
 #include <gtest/gtest.h>
 
@@ -80,5 +81,32 @@ TEST_F(SPMLibMeasure, TheTableMeasuresAtPositionsAndAnswersOneOnSuccess)
     EXPECT_EQ(plTable->MultiMeasurementAtPos(nullptr, alSpectrum, 3, Point(10, 20), Size(4, 5), alCondition), 1);
     EXPECT_EQ(pmBackend->GetLastMeanCount(), 3);
     EXPECT_EQ(pmBackend->GetLastMeanArea(), Size(4, 5));
+}
+TEST_F(SPMLibMeasure, ReferencesGoToTheBackEndUnderTheirIndexUntilOneIsRefused)
+{
+    EXPECT_TRUE(pmLib->CanReceiveReferences());
+    EXPECT_FALSE(pmLib->UsesJobFiles());
+    pmBackend->SetConnected(false);
+    pmBackend->SetCanReceiveReferences(false);
+    pmBackend->SetUsesJobFiles(true);
+    EXPECT_FALSE(pmLib->IsConnected());
+    EXPECT_FALSE(pmBackend->Connect());
+    pmBackend->SetDeviceType(65536);
+    EXPECT_FALSE(pmLib->CanReceiveReferences());
+    EXPECT_TRUE(pmLib->UsesJobFiles());
+    EXPECT_EQ(pmLib->GetInstrumentType(), 65536);
+
+    const MeasuringCondition alCondition = TestCondition("D65", TenDeg, UVCutFilter, Pap);
+    EXPECT_TRUE(pmLib->CheckSettings(alCondition));
+    pmBackend->SetSettingsFit(false);
+    EXPECT_FALSE(pmLib->CheckSettings(alCondition));
+    EXPECT_FALSE(pmLib->GetLastError().empty());
+
+    TPtMesswert alReference;
+    pmBackend->RefuseReference(1);
+    EXPECT_TRUE(pmLib->ReferenzDownload(0, String("Blue"), alReference, Toleranz()));
+    EXPECT_FALSE(pmLib->ReferenzDownload(1, String("Red"), alReference, Toleranz()));
+    EXPECT_NE(pmLib->GetLastError().find('1'), std::string::npos) << pmLib->GetLastError();
+    EXPECT_EQ(pmBackend->GetTransferLog(), std::vector<std::string>{"reference 0 Blue"});
 }
 } // namespace

@@ -280,4 +280,34 @@ TEST(SPMProtokoll, TheKivexInstrumentHasNoFileOperations)
     EXPECT_FALSE(alProtocol.FileReadFromDOSFile("A.JOB", 0, alBlock, alEnd));
     EXPECT_FALSE(alProtocol.FileDOSAccessEnd("A.JOB"));
 }
+TEST(SPMProtokoll, ControlCodesAndValueNumbersReachTheInstrumentInOrder)
+{
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    SPMProtokoll alProtocol(plBackend);
+    plBackend->RefuseControlCode(23);
+    EXPECT_TRUE(alProtocol.SetValNr(68, 0));
+    EXPECT_TRUE(alProtocol.MeasControlDownload(22, 2));
+    EXPECT_FALSE(alProtocol.MeasControlDownload(23, 2)) << "refused";
+    EXPECT_TRUE(alProtocol.MeasControlDownload(9, 2));
+    EXPECT_EQ(plBackend->GetTransferLog(), (std::vector<std::string>{"value 68 0", "code 22 2", "code 9 2"}));
+}
+
+TEST(SPMProtokoll, WithoutReferenceOperationsOrWhenTheyThrowEveryCodeFails)
+{
+    struct Throwing : SimulatedSpmBackend
+    {
+        bool ControlDownload(int, int) override { throw std::runtime_error("cable"); }
+        bool SetValueNumber(int, int) override { throw std::runtime_error("cable"); }
+    };
+    const std::vector<std::shared_ptr<SpmBackend>> alBackends = {
+        std::make_shared<KivexSpmBackend>("/nonexistent/libkivex.so"), std::make_shared<Throwing>()};
+    for (const std::shared_ptr<SpmBackend>& plBackend : alBackends)
+    {
+        SPMProtokoll alProtocol(plBackend);
+        EXPECT_FALSE(alProtocol.SetValNr(68, 0));
+        EXPECT_FALSE(alProtocol.MeasControlDownload(22, 2));
+    }
+    EXPECT_FALSE(alBackends[0]->CanReceiveReferences());
+    EXPECT_FALSE(alBackends[0]->CheckSettings(MeasuringCondition()));
+}
 } // namespace
