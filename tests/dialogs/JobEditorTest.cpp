@@ -3,6 +3,7 @@
 // and names, and the commands with a scripted series editor and boxes.
 
 #include "DialogFixture.h"
+#include "tests/model/WizardDriver.h"
 #include "OrvanaPeer.h"
 
 #include "dialogs/AuftragAendernWin.h"
@@ -28,6 +29,7 @@
 #include "platform/util/PostOffice.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/UserSettingAccessors.h"
+#include "platform/wizard/MeasurementStep.h"
 
 #include <boost/make_shared.hpp>
 
@@ -675,6 +677,57 @@ TEST_F(JobEditorTest, MeasuredPaperWhiteShowsItsValuesWithoutTolerance)
     Run(*plDialog, {}, false);
     EXPECT_EQ(plDialog->GetPaperWhiteList().GetEntry(0).ToStdString(),
               (Padded("Paper", 20) + "  95.00  -0.50   2.25").ToStdString());
+}
+
+// Selecting the paper-white line measures it at once and leaves the line
+// unselected; a measurement becomes the paper white at the old table position.
+TEST_F(JobEditorTest, SelectingThePaperWhiteLineMeasuresThePaperWhite)
+{
+    SPMLib::CreateSPMLib(0);
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(plBackend);
+    plBackend->SetSample(ReflectanceSpectrum(0.9));
+    pmJob->GetPaperWhite().SetXPosition(12);
+    pmJob->GetPaperWhite().SetYPosition(34);
+    auto plDialog = MakeDialog();
+    std::vector<std::pair<std::string, uint16_t>> alLines;
+    const auto lSelectWhite = [&](AuftragAendernWin& rxDialog) {
+        JobPaperWhiteListBox& rlList = rxDialog.GetPaperWhiteList();
+        rlList.SelectEntryPos(0);
+        rxDialog.PaperWhiteSelectHdl(&rlList);
+        alLines.emplace_back(rlList.GetEntry(0).ToStdString(), rlList.GetSelectEntryPos(0));
+    };
+    Run(
+        *plDialog,
+        [&](AuftragAendernWin& rxDialog) {
+            InWizard([](Wizard& rxWizard) {
+                EXPECT_EQ(rxWizard.GetText().ToStdString(), "Paper white");
+                rxWizard.GetCancelButton().Click();
+            });
+            lSelectWhite(rxDialog);
+            InWizard([](Wizard& rxWizard) {
+                auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
+                ASSERT_TRUE(plStep);
+                ListBox& rlSources = *plStep->GetSourceList();
+                rlSources.SelectEntryPos(0);
+                rlSources.Select();
+                plStep->GetMeasureButton()->Click();
+                rxWizard.GetFinishButton().Click();
+            });
+            lSelectWhite(rxDialog);
+        },
+        true);
+    SPMLib::DestroySPMLib();
+    InstallSpmBackend(nullptr);
+    ASSERT_EQ(alLines.size(), 2u);
+    EXPECT_EQ(alLines[0], std::make_pair(std::string("No paper white measured"), LISTBOX_ENTRY_NOTFOUND));
+    EXPECT_NE(alLines[1].first, "No paper white measured");
+    EXPECT_EQ(alLines[1].second, LISTBOX_ENTRY_NOTFOUND);
+    const Serie& rlWhite = pmJob->GetPaperWhite();
+    ASSERT_TRUE(rlWhite.IsSpectrum());
+    EXPECT_NEAR(rlWhite.GetSpectrum()[0], 0.9, 0.02);
+    EXPECT_EQ(rlWhite.GetXPosition(), 12);
+    EXPECT_EQ(rlWhite.GetYPosition(), 34);
 }
 
 TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
