@@ -730,6 +730,33 @@ TEST_F(JobEditorTest, SelectingThePaperWhiteLineMeasuresThePaperWhite)
     EXPECT_EQ(rlWhite.GetYPosition(), 34);
 }
 
+// F3 asks the networked colour data once; F3 pressed again while that runs does nothing.
+TEST_F(JobEditorTest, F3LoadsFromTheColourDataAndIsNotEnteredTwice)
+{
+    int alAsked = 0;
+    AuftragAendernWin* plRunning = nullptr;
+    HueRelay::Instance().SetChooser([&](Window*, const FlagSet&, std::vector<boost::shared_ptr<objectId>>& rxChosen) {
+        ++alAsked;
+        plRunning->GetAccelerator().SelectItem(JOBEDIT_F3);
+        rxChosen.push_back(MakeSerie("Relay", amCondition));
+        return true;
+    });
+    auto plDialog = MakeDialog();
+    plRunning = plDialog.get();
+    bool alActive = false;
+    Run(
+        *plDialog,
+        [&](AuftragAendernWin& rxDialog) {
+            Process();
+            alActive = rxDialog.IsActive();
+            rxDialog.GetAccelerator().SelectItem(JOBEDIT_F3);
+        },
+        true);
+    ASSERT_TRUE(alActive) << "the running dialog is the active window";
+    EXPECT_EQ(alAsked, 1);
+    EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"Relay"}));
+}
+
 TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
 {
     Editors::Install(boost::make_shared<DialogEditors>());
