@@ -161,7 +161,8 @@ protected:
     MeasuringCondition amCondition;
 };
 
-// Everything the user does goes to the working copy: Cancel leaves the
+// Everything the user does goes to the working copy (the name, a new, a
+// deleted, a moved and an edited series): Cancel leaves the
 // caller's job as it was, OK copies the copy back; neither stores the job.
 TEST_F(JobEditorTest, CancelKeepsTheJobAndOkCopiesTheWorkingCopyBack)
 {
@@ -173,7 +174,7 @@ TEST_F(JobEditorTest, CancelKeepsTheJobAndOkCopiesTheWorkingCopyBack)
         AddSeries({"S1", "S2", "S3"});
         const std::string alBefore = Record(*pmJob);
         pmSeriesEditor->amAccept = true;
-        pmSeriesEditor->amNames = {"New"};
+        pmSeriesEditor->amNames = {"New", "Edited"};
         pmBoxes->Expect(RET_YES);
         auto plDialog = MakeDialog();
         const bool alResult = Run(
@@ -189,13 +190,16 @@ TEST_F(JobEditorTest, CancelKeepsTheJobAndOkCopiesTheWorkingCopyBack)
                 rxDialog.GetSeriesList().SelectEntryPos(0);
                 DropEvent alBelow(Point(5, 1000));
                 rxDialog.MoveSeriesHdl(&alBelow);
+                // Rename S3, now the first, in the series editor.
+                rxDialog.GetSeriesList().SelectEntryPos(0);
+                rxDialog.EditSeriesHdl(nullptr);
             },
             alAccept);
         EXPECT_EQ(alResult, alAccept);
         if (alAccept)
         {
             EXPECT_EQ(pmJob->GetBezeichnung().ToStdString(), "Renamed");
-            EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"S3", "New", "S2"}));
+            EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"Edited", "New", "S2"}));
         }
         else
             EXPECT_EQ(Record(*pmJob), alBefore);
