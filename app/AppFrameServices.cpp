@@ -9,6 +9,7 @@
 #include "platform/objui/Database.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objui/RadioSelectionDialog.h"
+#include "platform/util/CommunicationSettings.h"
 #include "platform/util/TextSegment.h"
 #include "ui/settings/MyModalDialogSADIAG.h"
 #include "platform/base/Boxes.h"
@@ -186,4 +187,9 @@ bool AppFrameServices::RunDisplayActivationDialog()
 {
     MyModalDialogSADIAG alDialog(rmApp.GetMainWindow(), rmApp.GetModel());
     return alDialog.Execute() == 1;
+}
+
+bool AppFrameServices::SendPartnerMessage(int axMessage)
+{
+    return CommunicationSettings::GetCommunicationSettings().SendToOrvana(static_cast<unsigned short>(axMessage));
 }

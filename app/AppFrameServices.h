@@ -38,6 +38,8 @@ public:
     bool RunFilterDialog() override;
     bool RunDisplayActivationDialog() override;
     void ShowAboutBox(bool axBuildStamp) override;
+    // To the measurement server, when one is configured.
+    bool SendPartnerMessage(int axMessage) override;
 
     // Who answers the database choice: the dialog unless set; true when a
     // database was chosen.

@@ -128,7 +128,8 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
 void TintWardenStartupSequence::SetupLanguage()
 {
     LogStep("Setup Language", "Setup Language");
-    uint16_t alCode = Language::FindCountryCode(amArguments);
+    // "-LNG" wins over the language chosen in the device setup.
+    uint16_t alCode = Language::FindCountryCode(amArguments, Language::GetStoredCountryCode());
     for (std::string& rlArgument : amArguments)
         for (char& rlChar : rlArgument)
             rlChar = char(std::toupper(static_cast<unsigned char>(rlChar)));

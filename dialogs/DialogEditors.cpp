@@ -3,6 +3,8 @@
 #include "dialogs/AuftragAendernWin.h"
 
 #include "dialogs/CustomerObjectInfoDialog.h"
+#include "dialogs/EditKunde.h"
+#include "platform/objui/ObjectIdEditor.h"
 #include "dialogs/JobDBModel.h"
 #include "dialogs/ObjectTreeNodes.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -118,4 +120,21 @@ bool DialogEditors::EditJob(Window* pxParent, const String& rxTitle, int axHelpI
     // The caller keeps the job; the dialog only copies into and out of it.
     boost::shared_ptr<Auftrag> plJob(&rxJob, [](Auftrag*) {});
     return alDialog.Execute(plJob);
+}
+
+bool DialogEditors::EditKunde(Window* pxParent, const String& rxTitle, Kunde& rxCustomer, bool axReadOnly)
+{
+    ::EditKunde alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxCustomer, axReadOnly);
+}
+
+bool DialogEditors::EditGruppe(Window* pxParent, const String& rxTitle, Gruppe& rxGroup)
+{
+    return EditObjectName(pxParent, rxTitle, rxGroup);
+}
+
+bool DialogEditors::EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject)
+{
+    ObjectIdEditor alEditor(pxParent, rxTitle, HelpIndex());
+    return alEditor.edit(rxObject, false);
 }

@@ -23,6 +23,10 @@ public:
     // The folder of incoming job files ("Communication"/"JobInputPath"),
     // with a closing '/' when asked; empty when none is configured.
     std::string GetJobInputPath(bool axWithSeparator) const;
+    // A numbered message with an empty block to the measurement server,
+    // through the post office; its answer is not used. False when the server
+    // is not configured, there is no office, or it did not answer.
+    bool SendToOrvana(unsigned short axNumber) const;
 
 private:
     CommunicationSettings() = default;

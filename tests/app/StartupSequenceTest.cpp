@@ -1,5 +1,7 @@
 #include "InProcessStart.h"
 
+#include "platform/util/Language.h"
+
 #include "app/MyApp.h"
 #include "app/AppFolders.h"
 #include "app/TintWardenApplicationController.h"
@@ -110,6 +112,27 @@ TEST_F(InProcessStart, TheUsersToleranceSetBecomesTheDefaultOfCxFReferences)
     EXPECT_FLOAT_EQ(alTolerance[0], 2.5f);
     EXPECT_FLOAT_EQ(alTolerance[1], 1.25f);
     CXFReference::SetDefaultTolerance(CXFTolerance());
+}
+
+TEST_F(InProcessStart, TheLanguageChosenInTheDeviceSetupIsTheLanguageOfTheNextStart)
+{
+    fs::create_directories(amBase / "config");
+    std::ofstream(amBase / "config" / "user.ini") << "[Language]\nCountryCode=49\n";
+    MyApp alApp;
+    int alCode = -1;
+    AutoTimer alClose;
+    alClose.SetTimeoutHdl(Link([&](void*) {
+        if (Application::IsInExecute())
+        {
+            alCode = Language::Instance() ? Language::Instance()->GetCountryCode() : -2;
+            alApp.QueryExit();
+        }
+        return 0L;
+    }));
+    alClose.SetTimeout(50);
+    alClose.Start();
+    Run(alApp, amBase);
+    EXPECT_EQ(alCode, 49);
 }
 
 TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)

@@ -795,15 +795,16 @@ TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
 // earlier handler of 81 is back afterwards. Without a table it hears nothing.
 TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
 {
-    OrvanaPeer alOrvana(amFolder.File("orvana"), {82, 83, 53});
-    ASSERT_TRUE(alOrvana.IsReady());
-    int alEarlier = 0;
-    alOrvana.Office().ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
+    SPMLib::CreateSPMLib(0);
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(plBackend);
     {
         auto plNoTable = MakeDialog();
         Run(*plNoTable, {}, false);
     }
-    alOrvana.Backend().SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    plBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
     pmSeriesEditor->amAccept = true;
     pmSeriesEditor->amNames = {"From the table"};
     for (const bool alReadOnly : {false, true})
@@ -811,13 +812,15 @@ TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
         auto plDialog = MakeDialog();
         if (alReadOnly)
             plDialog->SetReadOnly();
-        Run(*plDialog, [&](AuftragAendernWin&) { EXPECT_TRUE(alOrvana.Ask81()); }, !alReadOnly);
+        Run(*plDialog, [&](AuftragAendernWin&) { EXPECT_TRUE(alSession.Ask(90)); }, !alReadOnly);
     }
     EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"From the table"}));
     EXPECT_EQ(pmSeriesEditor->amTitles.size(), 1u);
-    EXPECT_EQ(alEarlier, 0);
-    ASSERT_TRUE(alOrvana.Ask81());
-    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
-    EXPECT_EQ(alOrvana.Finish(), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53", "82",
-                                                           "81 answered", "83", "53", "81 answered"}));
+    EXPECT_EQ(alSession.amEarlier, 0);
+    ASSERT_TRUE(alSession.Ask(90));
+    EXPECT_EQ(alSession.amEarlier, 1) << "the earlier handler is back";
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53", "82",
+                                                               "81 answered", "83", "53", "81 answered"}));
+    SPMLib::DestroySPMLib();
+    InstallSpmBackend(nullptr);
 }

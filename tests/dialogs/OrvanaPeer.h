@@ -1,38 +1,40 @@
 #pragma once
-// "Orvana" for the editors' tests: a child process registered under that
-// name in the post office of a private runtime folder. It logs the numbers
-// of the messages given, one a line; on 90 it sends 81 to this process's
-// office ("tintward-test") and logs whether it was answered; it ends on 99.
-// While the peer lives, the instrument library runs on a simulated
-// instrument, which gets a scanning table once a table spectrum is set.
+// "Orvana" in a child process, for the editors' hand-over tests: it logs the
+// numbers of 82, 83 and 53 it hears, answers 90 by sending 81 to the peer named,
+// and ends on 99.
 
-#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-class PostOffice;
-class SimulatedSpmBackend;
+#include "platform/util/PostOffice.h"
 
-class OrvanaPeer
+pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer);
+// The lines of the log so far.
+std::vector<std::string> Lines(const std::string& rxPath);
+
+// The program's post office "tintward-test" in a private runtime folder
+// under rxFolder, with a handler of 81 that counts in amEarlier; with
+// axWithOrvana also Orvana, logging into rxFolder/orvana.log. The end stops
+// Orvana and closes the office.
+class OrvanaSession
 {
 public:
-    OrvanaPeer(const std::string& rxFolder, const std::vector<unsigned short>& rxLogged);
-    ~OrvanaPeer();
-    OrvanaPeer(const OrvanaPeer&) = delete;
-    OrvanaPeer& operator=(const OrvanaPeer&) = delete;
+    OrvanaSession(const std::string& rxFolder, bool axWithOrvana);
+    ~OrvanaSession();
+    OrvanaSession(const OrvanaSession&) = delete;
+    OrvanaSession& operator=(const OrvanaSession&) = delete;
 
-    bool IsReady() const { return pmOffice != nullptr; }
     PostOffice& Office() { return *pmOffice; }
-    SimulatedSpmBackend& Backend() { return *pmBackend; }
-    // Sends 90 (Orvana answers with 81); false when it was not answered.
-    bool Ask81();
-    // Ends the peer and gives the lines it logged.
-    std::vector<std::string> Finish();
+    // Sends the number to Orvana and waits for the end of its handling.
+    bool Ask(unsigned short axNumber);
+    // Ends Orvana (99) and answers its log.
+    std::vector<std::string> EndAndLog();
+
+    int amEarlier = 0;
 
 private:
     std::string amLog;
-    pid_t amChild = -1;
+    pid_t amOrvana = 0;
     PostOffice* pmOffice = nullptr;
-    std::shared_ptr<SimulatedSpmBackend> pmBackend;
 };

@@ -33,7 +33,10 @@
 #include <boost/scope_exit.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <boost/make_shared.hpp>
@@ -390,26 +393,31 @@ TEST_F(SelectAndEditStandardTest, ReadOnlyStandardIsRefusedWithABox)
 
 TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNewStandards)
 {
-    OrvanaPeer alOrvana(amFolder.File("orvana"), {82, 83});
-    ASSERT_TRUE(alOrvana.IsReady());
-    int alEarlier = 0;
-    alOrvana.Office().ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
+    BOOST_SCOPE_EXIT_ALL(&) {
+        SPMLib::DestroySPMLib();
+        InstallSpmBackend(nullptr);
+    };
+    SPMLib::CreateSPMLib(0);
+    auto alBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(alBackend);
     pmModel->SetSelectedFilter("ACME");
     {
         SelectAndEditStandard alNoTable(nullptr, *pmModel);
     }
-    alOrvana.Backend().SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    alBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
     pmStandardEditors->amAcceptStandard = true;
     {
         SelectAndEditStandard alIndex(nullptr, *pmModel);
-        ASSERT_TRUE(alOrvana.Ask81());
+        ASSERT_TRUE(alSession.Ask(90));
         EXPECT_EQ(StoredNames().size(), 1u) << "81 made a new standard";
-        EXPECT_EQ(alEarlier, 0);
+        EXPECT_EQ(alSession.amEarlier, 0);
     }
-    ASSERT_TRUE(alOrvana.Ask81());
-    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
+    ASSERT_TRUE(alSession.Ask(90));
+    EXPECT_EQ(alSession.amEarlier, 1) << "the earlier handler is back";
     EXPECT_EQ(StoredNames().size(), 1u);
-    EXPECT_EQ(alOrvana.Finish(), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
 }
 
 TEST_F(SelectAndEditStandardTest, Picture)

@@ -127,7 +127,15 @@ TEST(SimProgramTest, SocketLink)
     sockaddr_un alAddress{};
     alAddress.sun_family = AF_UNIX;
     alSocket.copy(alAddress.sun_path, sizeof alAddress.sun_path - 1);
-    ASSERT_EQ(::connect(alFd, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress), 0);
+    // The path appears at bind, a moment before the simulator listens.
+    int alConnected = -1;
+    for (int alTry = 0; alTry < 200 && alConnected != 0; ++alTry)
+    {
+        alConnected = ::connect(alFd, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress);
+        if (alConnected != 0)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    ASSERT_EQ(alConnected, 0);
     std::string alFrame("junk\x7E\0\0\0\x04" "ping\x7F", 14);
     ASSERT_EQ(::write(alFd, alFrame.data(), alFrame.size()), ssize_t(alFrame.size()));
     char alBuffer[64];

@@ -1,23 +1,36 @@
 #include "ui/menu/SettingsMenu.h"
 
+#include "model/FrameServices.h"
 #include "model/JobHandler.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/SpmSet.h"
+#include "platform/util/CommunicationSettings.h"
+#include "platform/util/UserConfig.h"
 #include "platform/base/AccessControl.h"
 #include "platform/gui/KeyCode.h"
 #include "platform/users/AccessRights.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/WorkWindow.h"
+#include "platform/objui/CommunicationSettingsDialogController.h"
 #include "ui/menu/DisabledFunctions.h"
 #include "ui/settings/ModalDialogEinstellungAnzeige.h"
 #include "ui/settings/ModalDialogEinstellungCheck.h"
 #include "ui/settings/ProgrammEinstellungen.h"
+#include "ui/settings/TORVELSetup.h"
+#include "views/frame/MyMDIWindowList.h"
 
-#include <algorithm>
-#include <array>
 
 namespace
 {
-// Items whose dialogs come later.
-constexpr std::array<uint16_t, 2> cgPending{SettingsMenu::Device, SettingsMenu::Communication};
+// Messages to the measurement server: measuring at the instrument now on, off.
+constexpr int cgMeasuringAtInstrumentOn = 45;
+constexpr int cgMeasuringAtInstrumentOff = 46;
+
+bool MeasuresAtInstrument()
+{
+    const SPMLib* plLib = SPMLib::Instance();
+    return plLib && plLib->GetMessenAmSPM();
+}
 
 struct Item
 {
@@ -29,11 +42,6 @@ struct Item
     uint16_t amAccel;
 };
 } // namespace
-
-bool SettingsMenu::IsAvailable(uint16_t axId)
-{
-    return std::find(cgPending.begin(), cgPending.end(), axId) == cgPending.end();
-}
 
 SettingsMenu::SettingsMenu()
 {
@@ -50,14 +58,13 @@ SettingsMenu::SettingsMenu()
         if (!AccessControl::UserHasAccessRight(rxItem.amRight))
             return;
         InsertItem(rxItem.amId, rxItem.rmTexts[rxItem.amText]);
-        EnableItem(rxItem.amId, DisabledFunctions::IsOffered(rxItem.pmKey) && IsAvailable(rxItem.amId));
+        EnableItem(rxItem.amId, DisabledFunctions::IsOffered(rxItem.pmKey));
         if (rxItem.amAccel)
             ChangeAccelKey(rxItem.amId, KeyCode(rxItem.amAccel, 0));
     };
     for (const Item& rlItem : alFirst)
         alInsert(rlItem);
     InsertItem(Communication, TextSegment(String("CommunicationSettings"))[0]);
-    EnableItem(Communication, IsAvailable(Communication));
     InsertSeparator();
     for (const Item& rlItem : alLast)
         alInsert(rlItem);
@@ -73,6 +80,7 @@ long SettingsMenu::SelectHdl(void* pxMenu)
         return 0;
     switch (plMenu->GetCurItemId())
     {
+    case Device: RunDeviceSetup(); break;
     case Server: JobHandler::Instance().ShowOrvana(); break;
     case Displays:
     {
@@ -92,7 +100,34 @@ long SettingsMenu::SelectHdl(void* pxMenu)
         alDialog.Execute();
         break;
     }
+    case Communication:
+        CommunicationSettingsDialogController(Application::GetAppWindow()).DisplaySettings();
+        break;
     default: break;
     }
     return 0;
+}
+
+void SettingsMenu::RunDeviceSetup()
+{
+    const bool alWasOn = MeasuresAtInstrument();
+    bool alRestart = false;
+    {
+        TORVELSetup alDialog(Application::GetAppWindow(), true);
+        if (alDialog.Execute())
+        {
+            const bool alNowOn = MeasuresAtInstrument();
+            if (alNowOn != alWasOn && !CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+                FrameServices::Get().SendPartnerMessage(alNowOn ? cgMeasuringAtInstrumentOn
+                                                                : cgMeasuringAtInstrumentOff);
+            JobHandler::Instance().SetMeasuringCondition(SpmSet(UserConfig::Instance(), 0).GetData());
+        }
+        alRestart = alDialog.amRestartRequested;
+    }
+    // The dialog is gone before its parent closes.
+    WorkWindow* plMain = Application::GetAppWindow();
+    if (alRestart && plMain)
+        plMain->Close();
+    else
+        GetWindowList().UpdateAll();
 }

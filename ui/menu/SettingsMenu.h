@@ -17,10 +17,10 @@ public:
     ~SettingsMenu() override;
     long SelectHdl(void* pxMenu);
 
-    // Whether the item's dialog is built; the others stay disabled.
-    static bool IsAvailable(uint16_t axId);
-
 private:
+    // The device setup, then what its changes mean for the program.
+    void RunDeviceSetup();
+
     TextSegment amSharedTexts{String("SharedSettingsMenu")};
     TextSegment amTexts{String("SettingsMenu")};
 };

@@ -3,8 +3,12 @@
 #include "domain/AppServices.h"
 #include "domain/GrundEinstellung.h"
 #include "platform/gui/Window.h"
+#include "platform/instrument/ui/SpmSetVisual.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
+
+#include <algorithm>
 
 void PlaceBelowControlPanel(Window& rxDialog, Window* pxMainWindow)
 {
@@ -21,4 +25,12 @@ Einstellung* BasicSettings()
 {
     GrundEinstellung* plBasic = AppServices::Get().GetGrundEinstellung();
     return plBasic ? &plBasic->GetEinstellung() : nullptr;
+}
+
+Size SizeAround(const SpmSetVisual& rxEditor, const Size& axMinimum)
+{
+    const Point alPos = rxEditor.GetPosPixel();
+    const Size alSize = rxEditor.GetSizePixel();
+    return Size(std::max(axMinimum.Width(), alPos.X() + alSize.Width() + 20),
+                std::max(axMinimum.Height(), alPos.Y() + alSize.Height() + TOBottomBitmapButtonBar::BAR_HEIGHT + 20));
 }

@@ -78,7 +78,7 @@ void ColorDrop::Take(const std::vector<TPtMesswert>& rxValues, std::map<ValueFil
         {
             auto alAnswer = rxAnswers.find(alDropped);
             if (alAnswer == rxAnswers.end())
-                alAnswer = rxAnswers.emplace(alDropped, pmWarning->TakeWrongFilter(alDropped, amFilter)).first;
+                alAnswer = rxAnswers.emplace(alDropped, pmWarning->QueryWrongFilter(ActualFilterClass(alDropped), ActualFilterClass(amFilter))).first;
             alFits = alAnswer->second;
         }
         if (alFits)

@@ -32,8 +32,8 @@ public:
 class FilterAnswers : public FilterInfo
 {
 public:
-    void WrongFilter(ValueFilterType, ValueFilterType) override {}
-    bool TakeWrongFilter(ValueFilterType, ValueFilterType) override
+    void NotifyWrongFilter(const ActualFilterClass&, const ActualFilterClass&) override {}
+    bool QueryWrongFilter(const ActualFilterClass&, const ActualFilterClass&) override
     {
         ++amAsked;
         return amTake;
