@@ -709,15 +709,7 @@ TEST_F(JobEditorTest, SelectingThePaperWhiteLineMeasuresThePaperWhite)
                 rxWizard.GetCancelButton().Click();
             });
             lSelectWhite(rxDialog);
-            InWizard([](Wizard& rxWizard) {
-                auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
-                ASSERT_TRUE(plStep);
-                ListBox& rlSources = *plStep->GetSourceList();
-                rlSources.SelectEntryPos(0);
-                rlSources.Select();
-                plStep->GetMeasureButton()->Click();
-                rxWizard.GetFinishButton().Click();
-            });
+            MeasureInWizard();
             lSelectWhite(rxDialog);
         },
         true);
