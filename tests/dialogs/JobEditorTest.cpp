@@ -3,6 +3,7 @@
 // and names, and the commands with a scripted series editor and boxes.
 
 #include "DialogFixture.h"
+#include "tests/model/WizardDriver.h"
 #include "OrvanaPeer.h"
 
 #include "dialogs/AuftragAendernWin.h"
@@ -28,6 +29,7 @@
 #include "platform/util/PostOffice.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/UserSettingAccessors.h"
+#include "platform/wizard/MeasurementStep.h"
 
 #include <boost/make_shared.hpp>
 
@@ -159,7 +161,8 @@ protected:
     MeasuringCondition amCondition;
 };
 
-// Everything the user does goes to the working copy: Cancel leaves the
+// Everything the user does goes to the working copy (the name, a new, a
+// deleted, a moved and an edited series): Cancel leaves the
 // caller's job as it was, OK copies the copy back; neither stores the job.
 TEST_F(JobEditorTest, CancelKeepsTheJobAndOkCopiesTheWorkingCopyBack)
 {
@@ -171,7 +174,7 @@ TEST_F(JobEditorTest, CancelKeepsTheJobAndOkCopiesTheWorkingCopyBack)
         AddSeries({"S1", "S2", "S3"});
         const std::string alBefore = Record(*pmJob);
         pmSeriesEditor->amAccept = true;
-        pmSeriesEditor->amNames = {"New"};
+        pmSeriesEditor->amNames = {"New", "Edited"};
         pmBoxes->Expect(RET_YES);
         auto plDialog = MakeDialog();
         const bool alResult = Run(
@@ -187,13 +190,16 @@ TEST_F(JobEditorTest, CancelKeepsTheJobAndOkCopiesTheWorkingCopyBack)
                 rxDialog.GetSeriesList().SelectEntryPos(0);
                 DropEvent alBelow(Point(5, 1000));
                 rxDialog.MoveSeriesHdl(&alBelow);
+                // Rename S3, now the first, in the series editor.
+                rxDialog.GetSeriesList().SelectEntryPos(0);
+                rxDialog.EditSeriesHdl(nullptr);
             },
             alAccept);
         EXPECT_EQ(alResult, alAccept);
         if (alAccept)
         {
             EXPECT_EQ(pmJob->GetBezeichnung().ToStdString(), "Renamed");
-            EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"S3", "New", "S2"}));
+            EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"Edited", "New", "S2"}));
         }
         else
             EXPECT_EQ(Record(*pmJob), alBefore);
@@ -677,6 +683,76 @@ TEST_F(JobEditorTest, MeasuredPaperWhiteShowsItsValuesWithoutTolerance)
               (Padded("Paper", 20) + "  95.00  -0.50   2.25").ToStdString());
 }
 
+// Selecting the paper-white line measures it at once and leaves the line
+// unselected; a measurement becomes the paper white at the old table position.
+TEST_F(JobEditorTest, SelectingThePaperWhiteLineMeasuresThePaperWhite)
+{
+    SPMLib::CreateSPMLib(0);
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(plBackend);
+    plBackend->SetSample(ReflectanceSpectrum(0.9));
+    pmJob->GetPaperWhite().SetXPosition(12);
+    pmJob->GetPaperWhite().SetYPosition(34);
+    auto plDialog = MakeDialog();
+    std::vector<std::pair<std::string, uint16_t>> alLines;
+    const auto lSelectWhite = [&](AuftragAendernWin& rxDialog) {
+        JobPaperWhiteListBox& rlList = rxDialog.GetPaperWhiteList();
+        rlList.SelectEntryPos(0);
+        rxDialog.PaperWhiteSelectHdl(&rlList);
+        alLines.emplace_back(rlList.GetEntry(0).ToStdString(), rlList.GetSelectEntryPos(0));
+    };
+    Run(
+        *plDialog,
+        [&](AuftragAendernWin& rxDialog) {
+            InWizard([](Wizard& rxWizard) {
+                EXPECT_EQ(rxWizard.GetText().ToStdString(), "Paper white");
+                rxWizard.GetCancelButton().Click();
+            });
+            lSelectWhite(rxDialog);
+            MeasureInWizard();
+            lSelectWhite(rxDialog);
+        },
+        true);
+    SPMLib::DestroySPMLib();
+    InstallSpmBackend(nullptr);
+    ASSERT_EQ(alLines.size(), 2u);
+    EXPECT_EQ(alLines[0], std::make_pair(std::string("No paper white measured"), LISTBOX_ENTRY_NOTFOUND));
+    EXPECT_NE(alLines[1].first, "No paper white measured");
+    EXPECT_EQ(alLines[1].second, LISTBOX_ENTRY_NOTFOUND);
+    const Serie& rlWhite = pmJob->GetPaperWhite();
+    ASSERT_TRUE(rlWhite.IsSpectrum());
+    EXPECT_NEAR(rlWhite.GetSpectrum()[0], 0.9, 0.02);
+    EXPECT_EQ(rlWhite.GetXPosition(), 12);
+    EXPECT_EQ(rlWhite.GetYPosition(), 34);
+}
+
+// F3 asks the networked colour data once; F3 pressed again while that runs does nothing.
+TEST_F(JobEditorTest, F3LoadsFromTheColourDataAndIsNotEnteredTwice)
+{
+    int alAsked = 0;
+    AuftragAendernWin* plRunning = nullptr;
+    HueRelay::Instance().SetChooser([&](Window*, const FlagSet&, std::vector<boost::shared_ptr<objectId>>& rxChosen) {
+        ++alAsked;
+        plRunning->GetAccelerator().SelectItem(JOBEDIT_F3);
+        rxChosen.push_back(MakeSerie("Relay", amCondition));
+        return true;
+    });
+    auto plDialog = MakeDialog();
+    plRunning = plDialog.get();
+    bool alActive = false;
+    Run(
+        *plDialog,
+        [&](AuftragAendernWin& rxDialog) {
+            Process();
+            alActive = rxDialog.IsActive();
+            rxDialog.GetAccelerator().SelectItem(JOBEDIT_F3);
+        },
+        true);
+    ASSERT_TRUE(alActive) << "the running dialog is the active window";
+    EXPECT_EQ(alAsked, 1);
+    EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"Relay"}));
+}
+
 TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
 {
     Editors::Install(boost::make_shared<DialogEditors>());
@@ -711,15 +787,16 @@ TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
 // earlier handler of 81 is back afterwards. Without a table it hears nothing.
 TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
 {
-    OrvanaPeer alOrvana(amFolder.File("orvana"), {82, 83, 53});
-    ASSERT_TRUE(alOrvana.IsReady());
-    int alEarlier = 0;
-    alOrvana.Office().ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
+    SPMLib::CreateSPMLib(0);
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(plBackend);
     {
         auto plNoTable = MakeDialog();
         Run(*plNoTable, {}, false);
     }
-    alOrvana.Backend().SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
+    plBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
     pmSeriesEditor->amAccept = true;
     pmSeriesEditor->amNames = {"From the table"};
     for (const bool alReadOnly : {false, true})
@@ -727,13 +804,15 @@ TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
         auto plDialog = MakeDialog();
         if (alReadOnly)
             plDialog->SetReadOnly();
-        Run(*plDialog, [&](AuftragAendernWin&) { EXPECT_TRUE(alOrvana.Ask81()); }, !alReadOnly);
+        Run(*plDialog, [&](AuftragAendernWin&) { EXPECT_TRUE(alSession.Ask(90)); }, !alReadOnly);
     }
     EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"From the table"}));
     EXPECT_EQ(pmSeriesEditor->amTitles.size(), 1u);
-    EXPECT_EQ(alEarlier, 0);
-    ASSERT_TRUE(alOrvana.Ask81());
-    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
-    EXPECT_EQ(alOrvana.Finish(), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53", "82",
-                                                           "81 answered", "83", "53", "81 answered"}));
+    EXPECT_EQ(alSession.amEarlier, 0);
+    ASSERT_TRUE(alSession.Ask(90));
+    EXPECT_EQ(alSession.amEarlier, 1) << "the earlier handler is back";
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "83", "82", "81 answered", "83", "53", "82",
+                                                               "81 answered", "83", "53", "81 answered"}));
+    SPMLib::DestroySPMLib();
+    InstallSpmBackend(nullptr);
 }

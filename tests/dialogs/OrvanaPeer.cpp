@@ -1,7 +1,6 @@
 #include "OrvanaPeer.h"
 
-#include "platform/instrument/SPMLib.h"
-#include "platform/instrument/SimulatedSpmBackend.h"
+#include "platform/util/PostOffice.h"
 
 #include <chrono>
 #include <csignal>
@@ -11,43 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
-const char* const cgPeer = "tintward-test";
-
-// A private runtime folder for the offices' sockets; answers its path.
-std::string UseRuntimeFolder(const std::string& rxFolder)
-{
-    const std::string alRuntime = rxFolder + "/runtime";
-    std::filesystem::create_directories(alRuntime);
-    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
-    return alRuntime;
-}
-
-void WaitForOrvana(const std::string& rxRuntime)
-{
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(rxRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
-void StopOrvana(pid_t axChild)
-{
-    if (axChild <= 0)
-        return;
-    ::kill(axChild, SIGKILL);
-    ::waitpid(axChild, nullptr, 0);
-}
-
-bool Send(PostOffice* pxOffice, unsigned short axNumber)
-{
-    MyMemoryBlock alAnswer;
-    return pxOffice && pxOffice->SendAndReceive("Orvana", axNumber, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
-}
-} // namespace
-
-pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer, const std::vector<unsigned short>& rxLogged)
+pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer)
 {
     const pid_t alChild = ::fork();
     if (alChild != 0)
@@ -56,7 +19,7 @@ pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer, const std
     if (!plOffice->IsRegistered())
         ::_exit(10);
     auto alLog = [&rxLog](const std::string& rxLine) { std::ofstream(rxLog, std::ios::app) << rxLine << "\n"; };
-    for (unsigned short alNumber : rxLogged)
+    for (unsigned short alNumber : {82, 83, 53})
         plOffice->ChangeMessageHdl(alNumber, [alLog, alNumber](TORVELEvent*) {
             alLog(std::to_string(alNumber));
             return 0L;
@@ -90,62 +53,39 @@ std::vector<std::string> Lines(const std::string& rxPath)
 
 OrvanaSession::OrvanaSession(const std::string& rxFolder, bool axWithOrvana) : amLog(rxFolder + "/orvana.log")
 {
-    const std::string alRuntime = UseRuntimeFolder(rxFolder);
+    const std::string alRuntime = rxFolder + "/runtime";
+    std::filesystem::create_directory(alRuntime);
+    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
     if (axWithOrvana)
-        amOrvana = StartOrvana(amLog, cgPeer);
-    pmOffice = PostOffice::CreatePostOffice(cgPeer);
+        amOrvana = StartOrvana(amLog, "tintward-test");
+    pmOffice = PostOffice::CreatePostOffice("tintward-test");
     pmOffice->ChangeMessageHdl(81, [this](TORVELEvent*) { return long(++amEarlier); }, 0);
-    if (amOrvana)
-        WaitForOrvana(alRuntime);
+    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (amOrvana && !std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") &&
+           std::chrono::steady_clock::now() < alEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 OrvanaSession::~OrvanaSession()
 {
-    StopOrvana(amOrvana);
+    if (amOrvana)
+    {
+        ::kill(amOrvana, SIGKILL);
+        ::waitpid(amOrvana, nullptr, 0);
+    }
     PostOffice::DestroyPostOffice();
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 
-bool OrvanaSession::Ask(unsigned short axNumber) { return Send(pmOffice, axNumber); }
+bool OrvanaSession::Ask(unsigned short axNumber)
+{
+    MyMemoryBlock alAnswer;
+    return pmOffice->SendAndReceive("Orvana", axNumber, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
+}
 
 std::vector<std::string> OrvanaSession::EndAndLog()
 {
     Ask(99);
-    return Lines(amLog);
-}
-
-OrvanaPeer::OrvanaPeer(const std::string& rxFolder, const std::vector<unsigned short>& rxLogged)
-    : amLog(rxFolder + "/orvana.log")
-{
-    const std::string alRuntime = UseRuntimeFolder(rxFolder);
-    amChild = StartOrvana(amLog, cgPeer, rxLogged);
-    PostOffice* plOffice = PostOffice::CreatePostOffice(cgPeer);
-    WaitForOrvana(alRuntime);
-    if (plOffice->IsRegistered())
-        pmOffice = plOffice;
-    SPMLib::CreateSPMLib(0);
-    pmBackend = std::make_shared<SimulatedSpmBackend>();
-    InstallSpmBackend(pmBackend);
-}
-
-OrvanaPeer::~OrvanaPeer()
-{
-    StopOrvana(amChild);
-    PostOffice::DestroyPostOffice();
-    SPMLib::DestroySPMLib();
-    InstallSpmBackend(nullptr);
-    ::unsetenv("XDG_RUNTIME_DIR");
-}
-
-bool OrvanaPeer::Ask81() { return Send(pmOffice, 90); }
-
-std::vector<std::string> OrvanaPeer::Finish()
-{
-    Send(pmOffice, 99);
-    if (amChild > 0)
-    {
-        ::waitpid(amChild, nullptr, 0);
-        amChild = -1;
-    }
     return Lines(amLog);
 }

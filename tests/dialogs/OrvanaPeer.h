@@ -1,19 +1,15 @@
 #pragma once
 // "Orvana" in a child process, for the editors' hand-over tests: it logs the
-// numbers it is given (82 and 83 unless told), answers 90 by sending 81 to
-// the peer named, and ends on 99.
+// numbers of 82, 83 and 53 it hears, answers 90 by sending 81 to the peer named,
+// and ends on 99.
 
-#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 #include "platform/util/PostOffice.h"
 
-class SimulatedSpmBackend;
-
-pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer,
-                  const std::vector<unsigned short>& rxLogged = {82, 83});
+pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer);
 // The lines of the log so far.
 std::vector<std::string> Lines(const std::string& rxPath);
 
@@ -41,30 +37,4 @@ private:
     std::string amLog;
     pid_t amOrvana = 0;
     PostOffice* pmOffice = nullptr;
-};
-
-// Orvana logging the numbers given, beside the office "tintward-test" with
-// no handler of its own; while it lives the instrument library runs on a
-// simulated instrument.
-class OrvanaPeer
-{
-public:
-    OrvanaPeer(const std::string& rxFolder, const std::vector<unsigned short>& rxLogged);
-    ~OrvanaPeer();
-    OrvanaPeer(const OrvanaPeer&) = delete;
-    OrvanaPeer& operator=(const OrvanaPeer&) = delete;
-
-    bool IsReady() const { return pmOffice != nullptr; }
-    PostOffice& Office() { return *pmOffice; }
-    SimulatedSpmBackend& Backend() { return *pmBackend; }
-    // Sends 90 (Orvana answers with 81); false when it was not answered.
-    bool Ask81();
-    // Ends the peer and gives the lines it logged.
-    std::vector<std::string> Finish();
-
-private:
-    std::string amLog;
-    pid_t amChild = -1;
-    PostOffice* pmOffice = nullptr;
-    std::shared_ptr<SimulatedSpmBackend> pmBackend;
 };

@@ -316,15 +316,7 @@ TEST_F(SelectAndEditStandardTest, TheProgramsMeasurementDialogTakesTheReference)
     EXPECT_DOUBLE_EQ(alIndex.GetReference()[0], 1.0);
 
     // Measured: the instrument's spectrum, under the current filter, is the reference.
-    InWizard([](Wizard& rxWizard) {
-        auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
-        ASSERT_TRUE(plStep);
-        ListBox& rlSources = *plStep->GetSourceList();
-        rlSources.SelectEntryPos(0);
-        rlSources.Select();
-        plStep->GetMeasureButton()->Click();
-        rxWizard.GetFinishButton().Click();
-    });
+    MeasureInWizard();
     alIndex.GetSortListBox().SelectEntryPos(3);
     alIndex.SortSelectHdl(&alIndex.GetSortListBox());
     EXPECT_NEAR(alIndex.GetReference()[0], 0.45, 0.02);

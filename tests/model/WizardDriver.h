@@ -3,6 +3,9 @@
 // runs once the wizard's dialog stands, with the wizard and its step.
 
 #include "platform/gui/WindowImpl.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/ListBox.h"
+#include "platform/wizard/MeasurementStep.h"
 #include "platform/wizard/Wizard.h"
 
 #include <QApplication>
@@ -30,4 +33,18 @@ Step* CurrentStep(Wizard& rxWizard)
     Step* plStep = dynamic_cast<Step*>(rxWizard.GetModel().GetCurrentStep().get());
     EXPECT_TRUE(plStep) << "step " << rxWizard.GetModel().GetCurrentStepID();
     return plStep;
+}
+
+// In a measurement dialog: measures at the instrument (the first source) and finishes.
+inline void MeasureInWizard()
+{
+    InWizard([](Wizard& rxWizard) {
+        auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
+        ASSERT_TRUE(plStep);
+        ListBox& rlSources = *plStep->GetSourceList();
+        rlSources.SelectEntryPos(0);
+        rlSources.Select();
+        plStep->GetMeasureButton()->Click();
+        rxWizard.GetFinishButton().Click();
+    });
 }
