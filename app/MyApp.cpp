@@ -43,6 +43,7 @@
 #include "ui/menu/WindowMenu.h"
 #include "ui/panel/MainBars.h"
 #include "views/frame/WindowListServices.h"
+#include "app/AppDisplayServices.h"
 
 #include <boost/make_shared.hpp>
 
@@ -171,7 +172,7 @@ void MyApp::CreateMainWindow()
     SelectAndEditStandard::InstallReferenceMeasurer(&DialogEditors::MeasureReference);
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
-    DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
+    DisplayServices::Install(boost::make_shared<AppDisplayServices>());
     pmModel->RegisterView(*pmWindowList, "WindowList");
 
     pmAppWindow = std::make_unique<AppWindow>(*pmModel, 4);

@@ -105,6 +105,16 @@ public:
         amButtons.Align();
     }
 
+    // Marks every choice of the value and clears the others.
+    void SelectChoice(const T& rxValue)
+    {
+        for (const auto& rlChoice : amChoices)
+            rlChoice.first->Check(rlChoice.second == rxValue);
+    }
+    T GetSelectedChoice() const { return GetSelection(); }
+    bool ExecuteSelection() { return Execute(); }
+    void SetLabelText(const String& rxText) { amPrompt.SetText(rxText); }
+
 private:
     FixedText amPrompt;
     std::vector<std::pair<std::unique_ptr<RadioButton>, T>> amChoices;

@@ -10,8 +10,8 @@ namespace
 class RefusingFilterWarning : public FilterInfo
 {
 public:
-    void WrongFilter(ValueFilterType, ValueFilterType) override {}
-    bool TakeWrongFilter(ValueFilterType, ValueFilterType) override { return false; }
+    bool QueryWrongFilter(const ActualFilterClass&, const ActualFilterClass&) override { return false; }
+    void NotifyWrongFilter(const ActualFilterClass&, const ActualFilterClass&) override {}
 };
 
 InstalledSlot<DisplayServices>& Slot()

@@ -26,5 +26,5 @@ bool ColorDrop::FilterFits(const TPtMesswert& rxValue) const
         return true;
     if (!pmWarning)
         return false;
-    return pmWarning->TakeWrongFilter(alDropped, amFilter);
+    return pmWarning->QueryWrongFilter(ActualFilterClass(alDropped), ActualFilterClass(amFilter));
 }

@@ -133,17 +133,20 @@ namespace
 class WrongFilterRecorder : public FilterInfo
 {
 public:
-    void WrongFilter(ValueFilterType axDropped, ValueFilterType axRequired) override { Record(axDropped, axRequired); }
-    bool TakeWrongFilter(ValueFilterType axDropped, ValueFilterType axRequired) override
+    bool QueryWrongFilter(const ActualFilterClass& rxDropped, const ActualFilterClass& rxRequired) override
     {
-        Record(axDropped, axRequired);
+        Record(rxDropped, rxRequired);
         return amTake;
     }
-    void Record(ValueFilterType axDropped, ValueFilterType axRequired)
+    void NotifyWrongFilter(const ActualFilterClass& rxDropped, const ActualFilterClass& rxRequired) override
+    {
+        Record(rxDropped, rxRequired);
+    }
+    void Record(const ActualFilterClass& rxDropped, const ActualFilterClass& rxRequired)
     {
         ++amCalls;
-        amDropped = axDropped;
-        amRequired = axRequired;
+        amDropped = rxDropped.GetFilterType();
+        amRequired = rxRequired.GetFilterType();
     }
     bool amTake = false;
     int amCalls = 0;

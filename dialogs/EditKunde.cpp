@@ -1,0 +1,55 @@
+#include "dialogs/EditKunde.h"
+
+#include "domain/Kunde.h"
+#include "platform/util/HelpTopicFiles.h"
+
+#include <memory>
+
+namespace
+{
+constexpr long cgHeight = 410;
+constexpr long cgExtraHeight = 40;
+constexpr WinBits cgAddressStyle = 0x101;
+} // namespace
+
+EditKunde::EditKunde(Window* pxParent, const String& rxTitle)
+    : ObjectIdEditor(pxParent, rxTitle, HelpIndex()), amTexts(String("EditKunde")), amAddressField(this, cgAddressStyle)
+{
+    const long alWidth = GetOutputSizePixel().Width();
+    SetOutputSizePixel(Size(alWidth, cgHeight));
+    FixedText& rlCaption = GetCaption();
+    rlCaption.SetText(amTexts[0]);
+    rlCaption.Show();
+    const long alLabelToField = GetInfoField().GetPosPixel().Y() - GetInfoLabel().GetPosPixel().Y();
+    amAddressField.SetPosSizePixel(rlCaption.GetPosPixel() + Point(0, alLabelToField), GetInfoField().GetSizePixel());
+    amAddressField.Show();
+    SetOutputSizePixel(Size(alWidth, cgHeight + cgExtraHeight));
+    GetButtonBar().PlaceBottom();
+    GetButtonBar().Align();
+    ChangeHelpId(0, String(HelpTopicFiles::Entering_a_customer));
+}
+
+EditKunde::~EditKunde() = default;
+
+bool EditKunde::Edit(Kunde& rxCustomer, bool axReadOnly)
+{
+    if (axReadOnly)
+    {
+        FixedText alAddress(this, cgAddressStyle);
+        alAddress.SetPosSizePixel(amAddressField.GetPosPixel(), amAddressField.GetSizePixel());
+        alAddress.SetText(String(rxCustomer.GetAddress()));
+        alAddress.Show();
+        amAddressField.Hide();
+        pmReadOnlyAddress = &alAddress;
+        edit(rxCustomer, true);
+        pmReadOnlyAddress = nullptr;
+        amAddressField.Show();
+        // Nothing was changed: the caller has nothing to store.
+        return false;
+    }
+    amAddressField.SetText(String(rxCustomer.GetAddress()));
+    if (!edit(rxCustomer, false))
+        return false;
+    rxCustomer.SetAddress(amAddressField.GetText().ToStdString());
+    return true;
+}

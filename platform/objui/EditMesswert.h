@@ -1,0 +1,70 @@
+#pragma once
+// The modal editor of a measured value: the designation and additional
+// information of ObjectIdEditor, the value's colour patch, a measure button
+// and a button that takes a value from HueRelay. It works on a temporary
+// copy of the value, which goes back into the value only on OK.
+
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/instrument/ui/FarbmusterControl.h"
+#include "platform/objui/ObjectIdEditor.h"
+#include "platform/util/FlagSet.h"
+
+class EditMesswert : public ObjectIdEditor
+{
+public:
+    // The flag is kept for the callers; it changes nothing here.
+    EditMesswert(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp, bool axFlag);
+    ~EditMesswert() override;
+
+    // Runs the dialog on a copy of the value; on OK the value takes the
+    // copy's measurement, designation and additional information (its ids
+    // stay) and the answer is true. On cancel the value is untouched.
+    bool edit(TPtMesswert& rxValue);
+
+    virtual long AccelHdl(void* pxAccelerator);
+    // Whether the user may choose the value's measuring condition.
+    virtual bool IsConditionFree() const;
+    // Measures into the temporary value under GetMeasuringCondition; a
+    // failing instrument shows its error and leaves the value.
+    virtual long MessenClickHdl(void* pxButton);
+    // Takes the first object HueRelay gives of the kinds GetHueRelayFlags
+    // holds, when it is a measured value.
+    virtual long HueRelayClickHdl(void* pxButton);
+    virtual FlagSet GetHueRelayFlags() const;
+    // A value taken over from outside the dialog becomes the temporary value.
+    virtual void ApplyMeasurementValue(const TPtMesswert& rxValue);
+    // The program's current measuring condition.
+    virtual MeasuringCondition GetMeasuringCondition() const;
+    // The controls show the temporary value.
+    virtual void Refresh();
+
+    // The patch shows the value under GetMeasuringCondition again.
+    void UpdateMeasuringCondition();
+    // Whether the value may be judged under the condition: a spectrum always,
+    // L*a*b* values only under the same illuminant and observer. rxMessage
+    // then names both conditions.
+    bool CheckCondition(const TPtMesswert& rxValue, const MeasuringCondition& rxCondition, String& rxMessage) const;
+
+    TPtMesswert* GetTempMesswert() { return &amTempMesswert; }
+    const TPtMesswert* GetTempMesswert() const { return &amTempMesswert; }
+    long MessenClickHdlLink(void* pxButton);
+    long HueRelayClickHdlLink(void*)
+    {
+        HueRelayClickHdl(nullptr);
+        return 0;
+    }
+
+    FarbmusterControl& GetColourPatch() { return amPatch; }
+    PushButton& GetMeasureButton() { return amMeasureButton; }
+    PushButton& GetHueRelayButton() { return amHueRelayButton; }
+    // Left to derived editors, hidden until they show it.
+    PushButton& GetSmallButton() { return amSmallButton; }
+
+private:
+    TPtMesswert amTempMesswert;
+    FarbmusterControl amPatch;
+    PushButton amMeasureButton;
+    PushButton amHueRelayButton;
+    PushButton amSmallButton;
+};
