@@ -44,6 +44,8 @@
 #include "ui/panel/MainBars.h"
 #include "views/frame/WindowListServices.h"
 #include "app/AppDisplayServices.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/instrument/ui/ScanPositionDialog.h"
 
 #include <boost/make_shared.hpp>
 
@@ -170,6 +172,7 @@ void MyApp::CreateMainWindow()
     Editors::Install(boost::make_shared<DialogEditors>());
     SelectAndEditKunde::InstallImportCustomerChoice();
     SelectAndEditStandard::InstallReferenceMeasurer(&DialogEditors::MeasureReference);
+    ScanPositionDialog::Install();
     pmWindowList = std::make_unique<MyMDIWindowList>(*pmModel);
     InstallWindowList(pmWindowList.get());
     DisplayServices::Install(boost::make_shared<AppDisplayServices>());
@@ -314,6 +317,7 @@ void MyApp::Shutdown()
     Editors::Install({});
     ImportCustomerChoice::Install({});
     SelectAndEditStandard::InstallReferenceMeasurer({});
+    SPMLib::SetScanPositionRunner({});
     HueRelay::Instance().SetRootObject({});
     FrameServices::Install({});
     // The services read the model; neither outlives the run.

@@ -1,6 +1,8 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/CustomerObjectInfoDialog.h"
+#include "dialogs/EditKunde.h"
+#include "platform/objui/ObjectIdEditor.h"
 #include "dialogs/JobDBModel.h"
 #include "dialogs/ObjectTreeNodes.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -105,4 +107,21 @@ bool DialogEditors::MeasureReference(Window* pxParent, TPtMesswert& rxValue)
         return false;
     rxValue = alDialog.GetMeasurement();
     return true;
+}
+
+bool DialogEditors::EditKunde(Window* pxParent, const String& rxTitle, Kunde& rxCustomer, bool axReadOnly)
+{
+    ::EditKunde alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxCustomer, axReadOnly);
+}
+
+bool DialogEditors::EditGruppe(Window* pxParent, const String& rxTitle, Gruppe& rxGroup)
+{
+    return EditObjectName(pxParent, rxTitle, rxGroup);
+}
+
+bool DialogEditors::EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject)
+{
+    ObjectIdEditor alEditor(pxParent, rxTitle, HelpIndex());
+    return alEditor.edit(rxObject, false);
 }

@@ -27,4 +27,10 @@ public:
     // the wizards' measurement dialog under the current physical filter,
     // preset with rxValue; false when the user cancelled.
     static bool MeasureReference(Window* pxParent, TPtMesswert& rxValue);
+
+    // The customer editor; read-only it answers false and keeps the address.
+    bool EditKunde(Window* pxParent, const String& rxTitle, Kunde& rxCustomer, bool axReadOnly) override;
+    // The group's and any object's name and information.
+    bool EditGruppe(Window* pxParent, const String& rxTitle, Gruppe& rxGroup) override;
+    bool EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject) override;
 };

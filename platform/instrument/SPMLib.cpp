@@ -195,3 +195,23 @@ int SPMLib::MultiMeasurementAtPos(Window*, ReflectanceSpectrum& rxSpectrum, int 
                ? 1
                : 0;
 }
+
+namespace
+{
+SPMLib::ScanPositionRunner& TheScanPositionRunner()
+{
+    static SPMLib::ScanPositionRunner agRunner;
+    return agRunner;
+}
+} // namespace
+
+bool SPMLib::ScanPosition(Window* pxParent, const String& rxTitle, const String& rxPrompt, Point& rxPosition)
+{
+    const ScanPositionRunner alRunner = TheScanPositionRunner();
+    return alRunner && alRunner(pxParent, rxTitle, rxPrompt, rxPosition);
+}
+
+void SPMLib::SetScanPositionRunner(const ScanPositionRunner& rxRunner)
+{
+    TheScanPositionRunner() = rxRunner;
+}

@@ -6,7 +6,10 @@
 // ScanLib, the scanning table's interface.
 
 #include "platform/base/Geometry.h"
+#include "platform/base/String.h"
 #include "platform/instrument/AuditrixStatus.h"
+
+#include <boost/function.hpp>
 
 #include <string>
 
@@ -69,6 +72,14 @@ public:
     int MultiMeasurementAtPos(Window* pxParent, ReflectanceSpectrum& rxSpectrum, int axCount,
                               const Point& rxPosition, const Size& rxArea, const MeasuringCondition& rxCondition);
     const std::string& GetLastError() const { return amLastError; }
+
+    // The dialog in which the user moves the scanning table to a position,
+    // starting from rxPosition: true when the user confirmed, and then the
+    // position is in rxPosition. It runs through the installed runner (the
+    // program's dialog, or a test's script); without one it answers false.
+    using ScanPositionRunner = boost::function<bool(Window*, const String&, const String&, Point&)>;
+    static bool ScanPosition(Window* pxParent, const String& rxTitle, const String& rxPrompt, Point& rxPosition);
+    static void SetScanPositionRunner(const ScanPositionRunner& rxRunner);
 
 private:
     explicit SPMLib(Config* pxConfig);
