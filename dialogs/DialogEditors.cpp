@@ -2,6 +2,8 @@
 
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/EditKunde.h"
+#include "dialogs/EditSerie.h"
+#include "dialogs/EditStandard.h"
 #include "platform/objui/ObjectIdEditor.h"
 #include "dialogs/JobDBModel.h"
 #include "dialogs/ObjectTreeNodes.h"
@@ -124,4 +126,16 @@ bool DialogEditors::EditObjectName(Window* pxParent, const String& rxTitle, obje
 {
     ObjectIdEditor alEditor(pxParent, rxTitle, HelpIndex());
     return alEditor.edit(rxObject, false);
+}
+
+bool DialogEditors::EditSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie)
+{
+    ::EditSerie alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxSerie, {});
+}
+
+bool DialogEditors::EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard)
+{
+    ::EditStandard alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxStandard);
 }

@@ -33,4 +33,7 @@ public:
     // The group's and any object's name and information.
     bool EditGruppe(Window* pxParent, const String& rxTitle, Gruppe& rxGroup) override;
     bool EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject) override;
+    // The series editor without a job: the series' own condition governs.
+    bool EditSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie) override;
+    bool EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard) override;
 };

@@ -1,0 +1,85 @@
+#include "dialogs/EditStandard.h"
+
+#include "dialogs/OrvanaHandOver.h"
+#include "dialogs/ReferencePicks.h"
+#include "domain/Standard.h"
+#include "platform/colour/ColorConverter.h"
+#include "platform/instrument/MARWICKProtokoll.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/util/ui/TORVELBitmap.h"
+
+namespace
+{
+constexpr uint32_t cgHelpIndex = 62;
+constexpr long cgButtonKind = 0;
+constexpr long cgButtonStyle = 0x10;
+constexpr long cgBarMargin = 8;
+constexpr long cgBarTop = 8;
+constexpr long cgBarButton = 32;
+
+String SegmentText(const char* pxSegment, int axIndex) { return TextSegment(String(pxSegment))[axIndex]; }
+} // namespace
+
+EditStandard::EditStandard(Window* pxParent, const String& rxTitle)
+    : EditMesswertMitToleranz(pxParent, rxTitle, HelpIndex(cgHelpIndex, String())),
+      amReferenceBar(this, Point(cgBarMargin, cgBarTop), Size(cgBarButton, cgBarButton))
+{
+    {
+        TOBitmapButtonBar::LayoutHold alHold(amReferenceBar);
+        amReferenceBar.AddButton(TORVELBitmap(Bitmap(ResId(2376))), SegmentText("ColorLibrary", 1),
+                                 Link(static_cast<EditMesswertMitToleranz*>(this), &EditMesswertMitToleranz::DigitalStandardHdl), BUTTON_LIBRARY, cgButtonKind,
+                                 cgButtonStyle);
+        amReferenceBar.AddButton(TORVELBitmap(Bitmap(ResId(2230))), SegmentText("EditSerie", 6),
+                                 Link(this, &EditStandard::CxFReferenceHdl), BUTTON_CXF, cgButtonKind, cgButtonStyle);
+        amReferenceBar.AddGap(2);
+    }
+    amReferenceBar.AlignRight(cgBarMargin);
+    ChangeHelpId(0, String("Defining_standards.html"));
+}
+
+EditStandard::~EditStandard() = default;
+
+bool EditStandard::Edit(Standard& rxStandard)
+{
+    // The dialog works on a copy: a cancelled edit leaves the standard as
+    // it was, also after a measurement before the dialog.
+    TPtMesswert alValue = rxStandard;
+    if (!alValue.IsSpectrum() && OrvanaHandOver::HasScanningTable())
+        MeasureAtTable(alValue);
+    Toleranz alTolerance = rxStandard.GetToleranz();
+    if (!edit(alValue, alTolerance))
+        return false;
+    static_cast<TPtMesswert&>(rxStandard) = alValue;
+    rxStandard.SetToleranz(alTolerance);
+    return true;
+}
+
+void EditStandard::MeasureAtTable(TPtMesswert& rxValue)
+{
+    MARWICKProtokoll alTable;
+    long alX = 0;
+    long alY = 0;
+    long alZ = 0;
+    if (!alTable.OutputActualPosition(MARWICKProtokoll::TableCoordinates, alX, alY, alZ))
+        return;
+    alTable.SetDeviceOnline();
+    Point alPosition(alX, alY);
+    if (!ScanLib::ScanPosition(this, SegmentText("EditSerie", 4), SegmentText("MesswertDlg", 0), alPosition))
+        return;
+    EditMesswertMitToleranz::MessenClickHdl(nullptr);
+    rxValue.SetSpectrum(GetTempMesswert()->GetSpectrum(), 0);
+    rxValue.SetBezeichnung(ColorConverter::Farbzuordnung(rxValue.GetSpectrum()));
+}
+
+long EditStandard::CxFReferenceHdl(void*)
+{
+    TPtMesswert alValue;
+    const ValueFilterType alFilter =
+        GetMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType();
+    if (!ReferencePicks::RunCxFWizard(SegmentText("SelectAndEditStandard", 3).ToStdString(), alFilter, std::string(),
+                                      std::nullopt, alValue))
+        return 0;
+    *GetTempMesswert() = alValue;
+    Refresh();
+    return 0;
+}

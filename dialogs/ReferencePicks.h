@@ -1,0 +1,23 @@
+#pragma once
+// What the series and standard editors share when they take a reference
+// from a CxF file: the one-step CxF wizard and the text of a condition.
+
+#include "platform/base/StoredEnums.h"
+
+#include <optional>
+#include <string>
+
+class MeasuringCondition;
+class TPtMesswert;
+
+namespace ReferencePicks
+{
+// The illuminant's name, "/" and the observer.
+std::string MeasuringConditionText(const MeasuringCondition& rxCondition);
+
+// Runs the CxF selection step in a single-step wizard; the file is opened
+// at once when one is given, and Lab-only colours are allowed or not when
+// told. True when the user finished, with the colour chosen in rxValue.
+bool RunCxFWizard(const std::string& rxTitle, ValueFilterType axFilter, const std::string& rxFile,
+                  std::optional<bool> axAllowLab, TPtMesswert& rxValue);
+} // namespace ReferencePicks
