@@ -176,9 +176,10 @@ void EditSerie::Refresh()
     TPtMesswert& rlTemp = *GetTempMesswert();
     if (rlTemp.IsValid() && !amTakingOver)
         rlTemp.SetMeasuringCondition(GetMeasuringCondition());
+    // The set's own values: reading the controls would change its check factor.
     Toleranz alTolerance;
     float alCheckFactor = 0.0F;
-    GetTolSetVisual().GetData(alTolerance, alCheckFactor);
+    GetTolSetVisual().TolSet::GetData(alTolerance, alCheckFactor);
     if (rlTemp.IsSpectrum() && alTolerance.GetToleranceModus() == cgDensityMode)
     {
         GetTolSetVisual().SetDensityChannel(DensityVector(rlTemp.GetSpectrum(), DensitySubstrate()).AutoFilter());
@@ -265,9 +266,11 @@ long EditSerie::ToleranceFromSamplesHdl(void*)
 {
     if (!pmSerie)
         return 0;
+    // The values as the controls show them; the check factor stays the set's.
+    const float alCheckFactor = GetTolSetVisual().GetCheckFactor();
     Toleranz alTolerance;
-    float alCheckFactor = 0.0F;
-    GetTolSetVisual().GetData(alTolerance, alCheckFactor);
+    float alShownFactor = 0.0F;
+    GetTolSetVisual().GetData(alTolerance, alShownFactor);
     if (ToleranceFromSamples(*pmSerie, *GetTempMesswert(), alTolerance))
         GetTolSetVisual().SetData(alTolerance, alCheckFactor);
     return 0;

@@ -157,7 +157,10 @@ TEST_F(EditSerieTest, TheToleranceFittedToTheSamplesIsKeptOnlyOnOk)
         alSerie->GetToleranz().SetToleranceModus(0);
         alSerie->GetToleranz().SetV(2.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f);
         EditSerie alEditor(pmParent.get(), String("Edit series"));
-        WhileOpen(alEditor, alOk, [&] { Button(alEditor, EditSerie::BUTTON_TOLERANCE).Click(); });
+        WhileOpen(alEditor, alOk, [&] {
+            Button(alEditor, EditSerie::BUTTON_TOLERANCE).Click();
+            EXPECT_FLOAT_EQ(alEditor.GetTolSetVisual().GetCheckFactor(), 1.5f) << "the check factor stays";
+        });
         EXPECT_EQ(alEditor.Edit(*alSerie, {}), alOk);
         const Toleranz& rlTolerance = alSerie->GetToleranz();
         EXPECT_NEAR(rlTolerance[0], alOk ? 1.31f : 2.0f, 1e-3) << alOk;
