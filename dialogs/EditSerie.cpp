@@ -32,7 +32,8 @@ constexpr int cgStandardFunctions[] = {5, 6};
 const Size cgScanTextSize(250, 20);
 constexpr long cgScanTextFromBottom = 80;
 constexpr long cgBarMargin = 8;
-constexpr long cgBarTop = 8;
+// The bar stands right, above the bottom rows.
+constexpr long cgBarFromBottom = 125;
 constexpr long cgBarButton = 32;
 // Yes and No, Yes preselected.
 constexpr long cgYesNoYesFirst = 0x1040;
@@ -62,7 +63,8 @@ bool DensitySubstrate()
 EditSerie::EditSerie(Window* pxParent, const String& rxTitle)
     : EditMesswertMitToleranz(pxParent, rxTitle, HelpIndex(cgHelpIndex, String())),
       amScanPositionText(this, WinBits(0x100)),
-      amReferenceBar(this, Point(cgBarMargin, cgBarTop), Size(cgBarButton, cgBarButton))
+      amReferenceBar(this, Point(cgBarMargin, GetOutputSizePixel().Height() - cgBarFromBottom),
+                     Size(cgBarButton, cgBarButton))
 {
     {
         TOBitmapButtonBar::LayoutHold alHold(amReferenceBar);

@@ -14,7 +14,8 @@ constexpr uint32_t cgHelpIndex = 62;
 constexpr long cgButtonKind = 0;
 constexpr long cgButtonStyle = 0x10;
 constexpr long cgBarMargin = 8;
-constexpr long cgBarTop = 8;
+// The bar stands right, above the bottom rows.
+constexpr long cgBarFromBottom = 125;
 constexpr long cgBarButton = 32;
 
 String SegmentText(const char* pxSegment, int axIndex) { return TextSegment(String(pxSegment))[axIndex]; }
@@ -22,7 +23,8 @@ String SegmentText(const char* pxSegment, int axIndex) { return TextSegment(Stri
 
 EditStandard::EditStandard(Window* pxParent, const String& rxTitle)
     : EditMesswertMitToleranz(pxParent, rxTitle, HelpIndex(cgHelpIndex, String())),
-      amReferenceBar(this, Point(cgBarMargin, cgBarTop), Size(cgBarButton, cgBarButton))
+      amReferenceBar(this, Point(cgBarMargin, GetOutputSizePixel().Height() - cgBarFromBottom),
+                     Size(cgBarButton, cgBarButton))
 {
     {
         TOBitmapButtonBar::LayoutHold alHold(amReferenceBar);

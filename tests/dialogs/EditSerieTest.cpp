@@ -10,6 +10,7 @@
 #include "domain/Serie.h"
 #include "platform/colour/ColorConverter.h"
 #include "platform/gui/FixedText.h"
+#include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
 
@@ -73,6 +74,7 @@ TEST_F(EditSerieTest, ANewSeriesIsPlacedMeasuredAndNamedBeforeTheEditorAndCancel
         EXPECT_TRUE(Button(alEditor, EditSerie::BUTTON_SCAN_POSITION).IsVisible());
         EXPECT_FALSE(Button(alEditor, EditSerie::BUTTON_AVERAGE).IsEnabled()) << "no samples to average";
         EXPECT_FALSE(Button(alEditor, EditSerie::BUTTON_TOLERANCE).IsEnabled());
+        EXPECT_FALSE(GrabPicture(alEditor, "EditSerie").empty());
     });
     EXPECT_FALSE(alEditor.Edit(alSerie, {}));
     EXPECT_FALSE(alColourName.IsEmpty());

@@ -8,6 +8,7 @@
 #include "dialogs/EditStandard.h"
 #include "domain/Standard.h"
 #include "platform/colour/ColorConverter.h"
+#include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
 
@@ -47,6 +48,7 @@ TEST_F(EditStandardTest, AStandardWithoutSpectrumIsMeasuredAtTheTableFirstAndCha
             alColourName = ColorConverter::Farbzuordnung(alEditor.GetTempMesswert()->GetSpectrum());
             alShownName = alEditor.GetNameField().GetText().ToStdString();
             EXPECT_FALSE(alStandard->IsSpectrum()) << "the standard is untouched while the editor stands";
+            EXPECT_FALSE(GrabPicture(alEditor, "EditStandard").empty());
         });
         EXPECT_EQ(alEditor.Edit(*alStandard), alOk);
         EXPECT_FALSE(alColourName.IsEmpty());
