@@ -9,6 +9,7 @@
 #include "domain/Auftrag.h"
 #include "domain/Serie.h"
 #include "platform/colour/ColorConverter.h"
+#include "platform/colour/DensityVector.h"
 #include "platform/gui/FixedText.h"
 #include "tests/platform/util/ui/UiTest.h"
 
@@ -252,4 +253,34 @@ TEST_F(EditSerieTest, TheProgramsEditorsRunTheSeriesEditorWithoutAJob)
     EXPECT_TRUE(alEditors.EditSerie(pmParent.get(), String("Edit series"), *alSerie));
     EXPECT_EQ(alSerie->GetBezeichnung().ToStdString(), "Blue");
     EXPECT_FALSE(alSerie->IsInTransaction());
+}
+
+// In the density mode the editor's density filter follows the reference's
+// dominant one at every refresh; in the other modes it stays.
+TEST_F(EditSerieTest, TheDensityFilterFollowsTheReferenceOnlyInTheDensityMode)
+{
+    auto Spectrum = [](bool axAbsorbsShort) {
+        std::vector<double> alValues(SpectralBands::Count, 0.8);
+        for (int i = 0; i < SpectralBands::Count / 3; ++i)
+            alValues[axAbsorbsShort ? i : SpectralBands::Count - 1 - i] = 0.05;
+        return ReflectanceSpectrum(alValues);
+    };
+    const int alCyan = DensityVector(Spectrum(false), false).AutoFilter();
+    const int alYellow = DensityVector(Spectrum(true), false).AutoFilter();
+    ASSERT_NE(alCyan, alYellow);
+    for (const uint16_t alMode : {uint16_t(7), uint16_t(0)})
+    {
+        SCOPED_TRACE(alMode);
+        auto alYellowSample = boost::make_shared<Sample>(TPtMesswert(Spectrum(true)));
+        boost::shared_ptr<Serie> alSerie = SerieOf(TPtMesswert(Spectrum(false)), {alYellowSample});
+        alSerie->GetToleranz().SetToleranceModus(CXFToleranceModusType(alMode));
+        EditSerie alEditor(pmParent.get(), String("Edit series"));
+        WhileOpen(alEditor, false, [&] {
+            EXPECT_EQ(alEditor.GetTolSetVisual().GetDensityChannel(), alCyan);
+            pmBoxes->Expect(RET_OK);
+            Button(alEditor, EditSerie::BUTTON_AVERAGE).Click();
+            EXPECT_EQ(alEditor.GetTolSetVisual().GetDensityChannel(), alMode == 7 ? alYellow : alCyan);
+        });
+        alEditor.Edit(*alSerie, {});
+    }
 }
