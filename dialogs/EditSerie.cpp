@@ -196,15 +196,8 @@ long EditSerie::ScanPositionHdl(void*)
         return 0;
     MARWICKProtokoll alProtocol;
     Point alPosition(pmSerie->GetXPosition(), pmSerie->GetYPosition());
-    if (!IsStored(alPosition))
-    {
-        long alX = 0;
-        long alY = 0;
-        long alZ = 0;
-        if (!alProtocol.OutputActualPosition(MARWICKProtokoll::TableCoordinates, alX, alY, alZ))
-            return 0;
-        alPosition = Point(alX, alY);
-    }
+    if (!IsStored(alPosition) && !ReferencePicks::ReadTablePosition(alPosition))
+        return 0;
     const bool alTable = OrvanaHandOver::HasScanningTable();
     if (alTable)
         alProtocol.SetDeviceOnline();

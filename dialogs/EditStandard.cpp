@@ -58,14 +58,10 @@ bool EditStandard::Edit(Standard& rxStandard)
 
 void EditStandard::MeasureAtTable(TPtMesswert& rxValue)
 {
-    MARWICKProtokoll alTable;
-    long alX = 0;
-    long alY = 0;
-    long alZ = 0;
-    if (!alTable.OutputActualPosition(MARWICKProtokoll::TableCoordinates, alX, alY, alZ))
+    Point alPosition;
+    if (!ReferencePicks::ReadTablePosition(alPosition))
         return;
-    alTable.SetDeviceOnline();
-    Point alPosition(alX, alY);
+    MARWICKProtokoll().SetDeviceOnline();
     if (!ScanLib::ScanPosition(this, SegmentText("EditSerie", 4), SegmentText("MesswertDlg", 0), alPosition))
         return;
     EditMesswertMitToleranz::MessenClickHdl(nullptr);

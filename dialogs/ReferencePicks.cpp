@@ -1,6 +1,8 @@
 #include "dialogs/ReferencePicks.h"
 
+#include "platform/base/Geometry.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/instrument/MARWICKProtokoll.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/wizard/CxFSelectionStep.h"
 #include "platform/wizard/Wizard.h"
@@ -17,6 +19,17 @@ namespace ReferencePicks
 std::string MeasuringConditionText(const MeasuringCondition& rxCondition)
 {
     return rxCondition.GetIllum().GetName().ToStdString() + "/" + String(rxCondition.GetObserver()).ToStdString();
+}
+
+bool ReadTablePosition(Point& rxPosition)
+{
+    long alX = 0;
+    long alY = 0;
+    long alZ = 0;
+    if (!MARWICKProtokoll().OutputActualPosition(MARWICKProtokoll::TableCoordinates, alX, alY, alZ))
+        return false;
+    rxPosition = Point(alX, alY);
+    return true;
 }
 
 bool RunCxFWizard(const std::string& rxTitle, ValueFilterType axFilter, const std::string& rxFile,

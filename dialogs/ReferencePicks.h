@@ -8,12 +8,16 @@
 #include <string>
 
 class MeasuringCondition;
+class Point;
 class TPtMesswert;
 
 namespace ReferencePicks
 {
 // The illuminant's name, "/" and the observer.
 std::string MeasuringConditionText(const MeasuringCondition& rxCondition);
+
+// Where the scanning table stands; false when it cannot tell.
+bool ReadTablePosition(Point& rxPosition);
 
 // Runs the CxF selection step in a single-step wizard; the file is opened
 // at once when one is given, and Lab-only colours are allowed or not when
