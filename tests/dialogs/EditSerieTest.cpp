@@ -11,9 +11,11 @@
 #include "platform/colour/ColorConverter.h"
 #include "platform/colour/DensityVector.h"
 #include "platform/gui/FixedText.h"
+#include "platform/objui/HueRelay.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/scope_exit.hpp>
 
 namespace
 {
@@ -282,5 +284,67 @@ TEST_F(EditSerieTest, TheDensityFilterFollowsTheReferenceOnlyInTheDensityMode)
             EXPECT_EQ(alEditor.GetTolSetVisual().GetDensityChannel(), alMode == 7 ? alYellow : alCyan);
         });
         alEditor.Edit(*alSerie, {});
+    }
+}
+
+namespace
+{
+// HueRelay's measured values: the L*a*b* value given, under its condition.
+class LabAdapter : public IHueRelayObjectAdapter
+{
+public:
+    explicit LabAdapter(const MeasuringCondition& rxCondition) : amCondition(rxCondition) {}
+    bool LoadObject(std::iostream&, objectId* pxObject) override
+    {
+        auto* plValue = dynamic_cast<TPtMesswert*>(pxObject);
+        if (!plValue)
+            return false;
+        plValue->SetMeasuringCondition(amCondition);
+        plValue->SetLab(LABVector(60.0f, 10.0f, 10.0f));
+        return true;
+    }
+    void StoreObject(std::iostream&, objectId*) override {}
+    int GetObjectType() override { return TPtMesswert::MeasuredValueType; }
+    boost::shared_ptr<objectId> CreateObject() override { return boost::make_shared<TPtMesswert>(); }
+
+private:
+    MeasuringCondition amCondition;
+};
+} // namespace
+
+// A Lab value of another observer is warned about and still taken, with
+// the series' condition; one of the series' condition is taken silently.
+TEST_F(EditSerieTest, ALabValueFromHueRelayOfAnotherObserverIsWarnedAboutAndTaken)
+{
+    boost::shared_ptr<Serie> alSerie = SerieOf(TPtMesswert(ReflectanceSpectrum(0.5)), {});
+    const MeasuringCondition alOwn = alSerie->GetMeasuringCondition();
+    MeasuringCondition alOther = alOwn;
+    alOther.SetObserver(ObserverClass(alOwn.GetObserver().GetObserverType() == TenDeg ? TwoDeg : TenDeg));
+    HueRelay& rlRelay = HueRelay::Instance();
+    rlRelay.SetSource([](int axType) -> std::optional<std::string> {
+        return axType == TPtMesswert::MeasuredValueType ? std::optional<std::string>("value") : std::nullopt;
+    });
+    BOOST_SCOPE_EXIT_ALL(&) {
+        rlRelay.SetSource({});
+        rlRelay.UnregisterHueRelayAdapter(TPtMesswert::MeasuredValueType);
+    };
+    for (const bool alDiffers : {true, false})
+    {
+        SCOPED_TRACE(alDiffers);
+        rlRelay.RegisterHueRelayAdapter(boost::make_shared<LabAdapter>(alDiffers ? alOther : alOwn));
+        EditSerie alEditor(pmParent.get(), String("Edit series"));
+        const size_t alBoxes = pmBoxes->Shown().size();
+        WhileOpen(alEditor, true, [&] {
+            if (alDiffers)
+                pmBoxes->Expect(RET_OK);
+            alEditor.GetHueRelayButton().Click();
+            EXPECT_TRUE(alEditor.GetTempMesswert()->IsLab());
+            EXPECT_EQ(alEditor.GetTempMesswert()->GetMeasuringCondition(), alOwn);
+        });
+        ASSERT_TRUE(alEditor.Edit(*alSerie, {}));
+        ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + (alDiffers ? 1 : 0));
+        if (alDiffers)
+            EXPECT_EQ(pmBoxes->Shown().back().amText, TextSegment(String("EditMesswertMitToleranz"))[1]);
+        EXPECT_TRUE(alSerie->IsLab());
     }
 }
