@@ -9,7 +9,8 @@ namespace
 {
 constexpr long cgHeight = 410;
 constexpr long cgExtraHeight = 40;
-constexpr WinBits cgAddressStyle = 0x101;
+// With a frame; the centring bit of 0x101 is left out, an address reads from the left.
+constexpr WinBits cgAddressStyle = WB_BORDER;
 } // namespace
 
 EditKunde::EditKunde(Window* pxParent, const String& rxTitle)

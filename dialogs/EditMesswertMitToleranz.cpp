@@ -4,9 +4,11 @@
 #include "dialogs/ToleranceSelection.h"
 #include "domain/SampleMitToleranz.h"
 #include "domain/Standard.h"
+#include "platform/base/Boxes.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/DensityVector.h"
 #include "platform/instrument/MARWICKProtokoll.h"
+#include "platform/util/StringHelpers.h"
 #include "platform/util/UserConfig.h"
 #include "platform/wizard/DigitalStandardController.h"
 
@@ -20,7 +22,9 @@ constexpr long cgCaptionX = 240;
 constexpr long cgCaptionWidth = 250;
 constexpr long cgSmallButton = 15;
 constexpr long cgFilterListGap = 85;
-const Size cgFilterListSize(100, 300);
+// 100 x 300 with the list opened; a drop-down opens to fit its entries, so
+// only its closed height is set.
+const Size cgFilterListSize(100, 22);
 constexpr unsigned cgObjectTypes = 41;
 } // namespace
 
@@ -195,4 +199,17 @@ long EditMesswertMitToleranz::DigitalStandardHdl(void*)
     GetInfoField().SetText(plStandard->GetZusatzInfo());
     Refresh();
     return 0;
+}
+
+bool EditMesswertMitToleranz::CheckReferenceCondition(const TPtMesswert& rxReference)
+{
+    const MeasuringCondition alCondition = GetMeasuringCondition();
+    if (FitsCondition(rxReference, alCondition))
+        return true;
+    String alConditions = TextSegment(String("AuftragAendernWin"))[32];
+    StringHelpers::Replace(alConditions, String("%JOB_CONDITIONS%"), ConditionText(alCondition));
+    StringHelpers::Replace(alConditions, String("%SAMPLE_CONDITIONS%"), ConditionText(rxReference.GetMeasuringCondition()));
+    const String alText = TextSegment(String("ControlPannel"))[24] + "\n(" + alConditions + ")";
+    ErrorBox(this, WB_OK, alText).Execute();
+    return false;
 }

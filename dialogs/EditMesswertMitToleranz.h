@@ -53,6 +53,10 @@ public:
     // The tolerance editor's density filter follows the temporary value's spectrum.
     void UpdateDensityFilter();
     long FilterChangedHdl(void* pxList);
+    // A reference of L*a*b* values under another illuminant or observer than
+    // GetMeasuringCondition gets the error box naming both conditions, and
+    // the answer is false; any other value answers true without a box.
+    bool CheckReferenceCondition(const TPtMesswert& rxReference);
 
     bool IsMeasuring() const { return amMeasuring; }
     PhysicalFilterListBox& GetFilterList() { return amFilterList; }

@@ -13,10 +13,6 @@ constexpr long cgButtonWidth = 120;
 constexpr long cgButtonHeight = 24;
 constexpr unsigned cgObjectTypes = 41;
 
-String ConditionName(const MeasuringCondition& rxCondition)
-{
-    return String(rxCondition.GetIllum().GetName()).Append(String("/")).Append(rxCondition.GetObserver().GetText());
-}
 } // namespace
 
 EditMesswert::EditMesswert(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp, bool)
@@ -143,18 +139,28 @@ void EditMesswert::UpdateMeasuringCondition()
     amPatch.SetMeasuringCondition(GetMeasuringCondition());
 }
 
-bool EditMesswert::CheckCondition(const TPtMesswert& rxValue, const MeasuringCondition& rxCondition,
-                                  String& rxMessage) const
+bool EditMesswert::FitsCondition(const TPtMesswert& rxValue, const MeasuringCondition& rxCondition)
 {
     if (!rxValue.IsLab() || rxValue.IsSpectrum())
         return true;
     const MeasuringCondition& rlOwn = rxValue.GetMeasuringCondition();
-    const bool alSame = rlOwn.GetIllum().GetName() == rxCondition.GetIllum().GetName()
-                        && rlOwn.GetObserver() == rxCondition.GetObserver();
-    if (alSame)
+    if (rlOwn.GetIllum().GetName() != rxCondition.GetIllum().GetName())
+        return false;
+    return rlOwn.GetObserver() == rxCondition.GetObserver();
+}
+
+String EditMesswert::ConditionText(const MeasuringCondition& rxCondition)
+{
+    return String(rxCondition.GetIllum().GetName()) + "/" + rxCondition.GetObserver().GetText();
+}
+
+bool EditMesswert::CheckCondition(const TPtMesswert& rxValue, const MeasuringCondition& rxCondition,
+                                  String& rxMessage) const
+{
+    if (FitsCondition(rxValue, rxCondition))
         return true;
     rxMessage = TextSegment(String("ObjectIdEditor"))[6];
-    StringHelpers::Replace(rxMessage, String("%SAMPLE_CONDITIONS%"), ConditionName(rlOwn));
-    StringHelpers::Replace(rxMessage, String("%JOB_CONDITIONS%"), ConditionName(rxCondition));
+    StringHelpers::Replace(rxMessage, String("%SAMPLE_CONDITIONS%"), ConditionText(rxValue.GetMeasuringCondition()));
+    StringHelpers::Replace(rxMessage, String("%JOB_CONDITIONS%"), ConditionText(rxCondition));
     return false;
 }

@@ -45,6 +45,11 @@ public:
     // L*a*b* values only under the same illuminant and observer. rxMessage
     // then names both conditions.
     bool CheckCondition(const TPtMesswert& rxValue, const MeasuringCondition& rxCondition, String& rxMessage) const;
+    // Whether a value's L*a*b* values may be judged under the condition: a
+    // spectrum always, L*a*b* values only under its illuminant and observer.
+    static bool FitsCondition(const TPtMesswert& rxValue, const MeasuringCondition& rxCondition);
+    // The illuminant's name, "/" and the observer ("D65/10°").
+    static String ConditionText(const MeasuringCondition& rxCondition);
 
     TPtMesswert* GetTempMesswert() { return &amTempMesswert; }
     const TPtMesswert* GetTempMesswert() const { return &amTempMesswert; }

@@ -3,6 +3,7 @@
 // older CxF export and refused read-only standards.
 
 #include "DialogFixture.h"
+#include "OrvanaPeer.h"
 #include "tests/model/WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
 
@@ -390,77 +391,14 @@ TEST_F(SelectAndEditStandardTest, ReadOnlyStandardIsRefusedWithABox)
     EXPECT_NE(pmBoxes->ShownTexts()[0].find("Near"), std::string::npos);
 }
 
-namespace
-{
-// "Orvana" in a child process: logs the numbers of 82 and 83, answers 90 by
-// sending 81 to the card index's program, and ends on 99.
-pid_t StartOrvana(const std::string& rxLog, const std::string& rxPeer)
-{
-    const pid_t alChild = ::fork();
-    if (alChild != 0)
-        return alChild;
-    PostOffice* plOffice = PostOffice::CreatePostOffice("Orvana");
-    if (!plOffice->IsRegistered())
-        ::_exit(10);
-    auto alLog = [&rxLog](const std::string& rxLine) { std::ofstream(rxLog, std::ios::app) << rxLine << "\n"; };
-    for (unsigned short alNumber : {82, 83})
-        plOffice->ChangeMessageHdl(alNumber, [alLog, alNumber](TORVELEvent*) {
-            alLog(std::to_string(alNumber));
-            return 0L;
-        }, 0);
-    plOffice->ChangeMessageHdl(90, [&rxPeer, alLog](TORVELEvent*) {
-        MyMemoryBlock alAnswer;
-        alLog(PostOffice::Instance()->SendAndReceive(rxPeer, 81, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE)
-                  ? "81 answered"
-                  : "81 failed");
-        return 0L;
-    }, 0);
-    bool alDone = false;
-    plOffice->ChangeMessageHdl(99, [&alDone](TORVELEvent*) {
-        alDone = true;
-        return 0L;
-    }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!alDone && std::chrono::steady_clock::now() < alEnd)
-        plOffice->Poll(20);
-    ::_exit(alDone ? 0 : 11);
-}
-
-std::vector<std::string> Lines(const std::string& rxPath)
-{
-    std::vector<std::string> alLines;
-    std::ifstream alFile(rxPath);
-    for (std::string alLine; std::getline(alFile, alLine);)
-        alLines.push_back(alLine);
-    return alLines;
-}
-} // namespace
-
 TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNewStandards)
 {
-    const std::string alRuntime = amFolder.File("runtime");
-    std::filesystem::create_directory(alRuntime);
-    std::filesystem::permissions(alRuntime, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    ::setenv("XDG_RUNTIME_DIR", alRuntime.c_str(), 1);
-    const std::string alLog = amFolder.File("orvana.log");
-    const pid_t alOrvana = StartOrvana(alLog, "tintward-test");
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
     BOOST_SCOPE_EXIT_ALL(&) {
-        ::kill(alOrvana, SIGKILL);
-        ::waitpid(alOrvana, nullptr, 0);
-        PostOffice::DestroyPostOffice();
         SPMLib::DestroySPMLib();
         InstallSpmBackend(nullptr);
-        ::unsetenv("XDG_RUNTIME_DIR");
     };
-    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
-    ASSERT_TRUE(plOffice->IsRegistered());
-    int alEarlier = 0;
-    plOffice->ChangeMessageHdl(81, [&alEarlier](TORVELEvent*) { return long(++alEarlier); }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") && std::chrono::steady_clock::now() < alEnd)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-
     SPMLib::CreateSPMLib(0);
     auto alBackend = std::make_shared<SimulatedSpmBackend>();
     InstallSpmBackend(alBackend);
@@ -470,18 +408,16 @@ TEST_F(SelectAndEditStandardTest, WithATableOrvanaHearsOfTheCardIndexAndMakesNew
     }
     alBackend->SetTableSpectrum(Point(10, 20), ReflectanceSpectrum(0.5));
     pmStandardEditors->amAcceptStandard = true;
-    MyMemoryBlock alAnswer;
     {
         SelectAndEditStandard alIndex(nullptr, *pmModel);
-        ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+        ASSERT_TRUE(alSession.Ask(90));
         EXPECT_EQ(StoredNames().size(), 1u) << "81 made a new standard";
-        EXPECT_EQ(alEarlier, 0);
+        EXPECT_EQ(alSession.amEarlier, 0);
     }
-    ASSERT_TRUE(plOffice->SendAndReceive("Orvana", 90, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
-    EXPECT_EQ(alEarlier, 1) << "the earlier handler is back";
+    ASSERT_TRUE(alSession.Ask(90));
+    EXPECT_EQ(alSession.amEarlier, 1) << "the earlier handler is back";
     EXPECT_EQ(StoredNames().size(), 1u);
-    plOffice->SendAndReceive("Orvana", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE);
-    EXPECT_EQ(Lines(alLog), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "82", "81 answered", "83", "81 answered"}));
 }
 
 TEST_F(SelectAndEditStandardTest, Picture)
