@@ -3,6 +3,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "domain/ToleranceJudgement.h"
+#include "platform/base/StoredEnums.h"
 #include "platform/colour/DeltaE.h"
 #include "platform/colour/DensityVector.h"
 #include "platform/colour/LCHqvVector.h"
@@ -16,21 +17,6 @@
 
 namespace
 {
-enum ToleranceMode
-{
-    eCIE_dE = 0,
-    eCIE_dLab = 1,
-    eFMC = 2,
-    eCMC = 3,
-    eQV_dLab = 4,
-    eQV_dE = 5,
-    e94_dE = 6,
-    e_dD = 7,
-    eCIE_dLCH = 8,
-    eQV_dLCH = 9,
-    e2000_dE = 10,
-};
-
 using Samples = std::vector<const TPtMesswert*>;
 using Bounds = std::array<float, 3>;
 
@@ -60,15 +46,15 @@ float ColourDifference(int axMode, const XYZVector& rxSample, const XYZVector& r
 {
     switch (axMode)
     {
-    case eFMC:
+    case FMC:
         return DeltaE::FMCII(rxSample, rxReference);
-    case eCMC:
+    case CMC:
         return DeltaE::CMC(rxSample, rxReference, rxTolerance[1], rxTolerance[2]);
-    case eQV_dE:
+    case DEQV:
         return DeltaE::LABqv(rxSample, rxReference);
-    case e94_dE:
+    case DE94:
         return DeltaE::dE94(rxSample, rxReference, rxTolerance[1], rxTolerance[2], rxTolerance[3]);
-    case e2000_dE:
+    case DE2000:
         return DeltaE::dE2000(rxSample, rxReference, rxTolerance[1], rxTolerance[2], rxTolerance[3]);
     default:
         return DeltaE::CIELAB(rxSample, rxReference);
@@ -88,7 +74,7 @@ void FitDeltaE(int axMode, const Samples& rxSamples, const TPtMesswert& rxRefere
 ColorVector BoxCoordinates(int axMode, const TPtMesswert& rxValue)
 {
     const LABVector alLab(rxValue.GetXYZ());
-    if (axMode == eQV_dLab)
+    if (axMode == LABQV)
         return LABqvVector(LCHqvVector(alLab));
     return alLab;
 }
@@ -123,7 +109,7 @@ void FitEllipsoid(int axMode, const Samples& rxSamples, const TPtMesswert& rxRef
     for (const TPtMesswert* plSample : rxSamples)
     {
         const LABVector alSample(plSample->GetXYZ());
-        if (axMode == eQV_dLCH)
+        if (axMode == LCHqv_Elliptical)
             alDifferences.push_back(dLCHqvVector(alSample, alReference));
         else
             alDifferences.push_back(dLCHVector(alSample, alReference));
@@ -183,23 +169,23 @@ bool ToleranceFromSamples(const std::vector<const TPtMesswert*>& rxSamples, cons
     const int alMode = rxTolerance.GetToleranceModus();
     switch (alMode)
     {
-    case eCIE_dE:
-    case eFMC:
-    case eCMC:
-    case eQV_dE:
-    case e94_dE:
-    case e2000_dE:
+    case CIE_dE:
+    case FMC:
+    case CMC:
+    case DEQV:
+    case DE94:
+    case DE2000:
         FitDeltaE(alMode, alSamples, rxReference, rxTolerance);
         return true;
-    case eCIE_dLab:
-    case eQV_dLab:
+    case CIE_dLab:
+    case LABQV:
         FitBox(alMode, alSamples, rxReference, rxTolerance);
         return true;
-    case eCIE_dLCH:
-    case eQV_dLCH:
+    case CIE_dLCH_Elliptical:
+    case LCHqv_Elliptical:
         FitEllipsoid(alMode, alSamples, rxReference, rxTolerance);
         return true;
-    case e_dD:
+    case D:
         return FitDensity(alSamples, rxReference, rxTolerance, axSubstrate);
     default:
         return false;

@@ -20,6 +20,7 @@
 #include "platform/util/CommunicationSettings.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/ui/TORVELApp.h"
 
 
 JobHandler& JobHandler::Instance()
@@ -209,4 +210,22 @@ void JobHandler::ShowOrvana()
 bool JobHandler::IsFormulationAvailable() const
 {
     return bool(CommunicationSettings::GetCommunicationSettings().FindRecipeForge());
+}
+
+void JobHandler::StartFormulation()
+{
+    const boost::shared_ptr<PostOfficeApplication> plPartner =
+        CommunicationSettings::GetCommunicationSettings().FindRecipeForge();
+    TORVELApp* plApp = TORVELApp::GetApp();
+    if (!plPartner || !plApp)
+        return;
+    try
+    {
+        plApp->ConnectToApplication(plPartner, "RecipeForge", 500);
+    }
+    catch (const std::runtime_error& rxError)
+    {
+        LogFile::Instance().Write(std::string("Formulation program ") + plPartner->GetId() + ": " + rxError.what());
+        ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, String(rxError.what())).Execute();
+    }
 }

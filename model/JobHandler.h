@@ -59,6 +59,10 @@ public:
     // Asks the measurement server to come forward, when one is configured.
     void ShowOrvana();
     bool IsFormulationAvailable() const;
+    // Connects to the formulation program that the communication settings
+    // name (no job data is sent); nothing when none is named. A failed
+    // connection is shown with the connection's message.
+    void StartFormulation();
     // A new job set up in its wizard (from a CxF file: the CxF wizard),
     // edited, stored and opened; a cancelled wizard or editor, or a failed
     // store, leaves the open job as it was.

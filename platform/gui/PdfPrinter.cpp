@@ -2,6 +2,7 @@
 
 #include "platform/base/DateTime.h"
 #include "platform/base/LogFile.h"
+#include "platform/util/UserConfig.h"
 
 #include <boost/make_shared.hpp>
 
@@ -22,6 +23,9 @@ Font PrinterFont(long axHeight, bool axBold)
         alFont.ChangeWeight(WEIGHT_BOLD);
     return alFont;
 }
+
+// The folder of the jobs while the setting names none.
+std::string agDefaultFolder;
 
 const Font cgTitleFont = PrinterFont(60, true);
 const Font cgSubTitleFont = PrinterFont(45, true);
@@ -85,10 +89,18 @@ PdfPrinter::PdfPrinter(const std::string& rxFolder) : amFolder(rxFolder)
 
 PdfPrinter::~PdfPrinter() = default;
 
-void PdfPrinter::Install(const std::string& rxFolder)
+void PdfPrinter::Install(const std::string& rxDefaultFolder)
 {
+    agDefaultFolder = rxDefaultFolder;
     MyPrinter::SetFactory(
-        [rxFolder](const String&) -> boost::shared_ptr<MyPrinter> { return boost::make_shared<PdfPrinter>(rxFolder); });
+        [](const String&) -> boost::shared_ptr<MyPrinter> { return boost::make_shared<PdfPrinter>(SettingFolder()); });
+}
+
+std::string PdfPrinter::SettingFolder()
+{
+    const std::string alFolder =
+        UserConfig::Instance()->ReadKey(String("Printer"), String("Folder"), String()).ToStdString();
+    return alFolder.empty() ? agDefaultFolder : alFolder;
 }
 
 std::string PdfPrinter::NextFileName() const

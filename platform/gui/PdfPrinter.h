@@ -17,8 +17,15 @@ public:
     ~PdfPrinter() override;
 
     // Makes MyPrinter::CreateMyPrinter and MyPrinter::Instance give a
-    // PdfPrinter writing into rxFolder.
-    static void Install(const std::string& rxFolder);
+    // PdfPrinter writing into the folder of the user setting
+    // "Printer"/"Folder", or into rxDefaultFolder while that is empty.
+    static void Install(const std::string& rxDefaultFolder);
+    // The folder of the setting, else the one installed.
+    static std::string SettingFolder();
+
+    // The folder of the next job's file.
+    const std::string& GetFolder() const { return amFolder; }
+    void SetFolder(const std::string& rxFolder) { amFolder = rxFolder; }
 
     void SetHeaderType(THHeaderFooterTYPE axType) override { amHeaderType = axType; }
     void SetFooterType(THHeaderFooterTYPE axType) override { amFooterType = axType; }

@@ -117,6 +117,11 @@ unsigned long Printer::GetColorCount() const
     return pmImpl->pmPrinter->colorMode() == QPrinter::Color ? 16777216UL : 2UL;
 }
 
+void Printer::SetColour(bool axColour)
+{
+    pmImpl->pmPrinter->setColorMode(axColour ? QPrinter::Color : QPrinter::GrayScale);
+}
+
 Size Printer::GetOutputSizePixel() const
 {
     QRectF alPage = pmImpl->pmPrinter->pageRect(QPrinter::DevicePixel);

@@ -29,6 +29,8 @@ public:
 
     // 2 for a black and white printer, 16777216 for a colour one.
     unsigned long GetColorCount() const;
+    // Colour or grey pages, from the next job on.
+    void SetColour(bool axColour);
 
     Size GetOutputSizePixel() const override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/util/AppConfig.h"
 #include "platform/util/PostOffice.h"
+#include "platform/util/StringHelpers.h"
 
 #include <boost/make_shared.hpp>
 
@@ -10,11 +11,8 @@ namespace
 // The configured name with surrounding blanks removed.
 std::string ReadName(const char* pxKey)
 {
-    const std::string alValue = AppConfig::Instance()->ReadKey(String("Communication"), String(pxKey), String()).ToStdString();
-    const auto alFirst = alValue.find_first_not_of(" \t");
-    if (alFirst == std::string::npos)
-        return std::string();
-    return alValue.substr(alFirst, alValue.find_last_not_of(" \t") - alFirst + 1);
+    return StringHelpers::TrimBlanks(
+        AppConfig::Instance()->ReadKey(String("Communication"), String(pxKey), String()).ToStdString());
 }
 } // namespace
 

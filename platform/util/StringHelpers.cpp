@@ -33,4 +33,12 @@ String ReplaceCharacter(const String& rxText, char16_t axOld, char16_t axNew)
     std::replace(alUnits.begin(), alUnits.end(), axOld, axNew);
     return String(alUnits);
 }
+
+std::string TrimBlanks(const std::string& rxText)
+{
+    const auto alFirst = rxText.find_first_not_of(" \t");
+    if (alFirst == std::string::npos)
+        return std::string();
+    return rxText.substr(alFirst, rxText.find_last_not_of(" \t") - alFirst + 1);
+}
 } // namespace StringHelpers

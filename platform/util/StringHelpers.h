@@ -13,4 +13,6 @@ void Replace(std::string& rxText, const std::string& rxOld, const std::string& r
 void Replace(String& rxText, const String& rxOld, const String& rxNew);
 // A copy of the text with every axOld replaced by axNew.
 String ReplaceCharacter(const String& rxText, char16_t axOld, char16_t axNew);
+// The text without the blanks and tabs around it.
+std::string TrimBlanks(const std::string& rxText);
 } // namespace StringHelpers

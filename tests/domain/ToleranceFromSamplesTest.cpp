@@ -233,8 +233,9 @@ TEST_F(ToleranceFromSamplesTest, DensityAtTheReferencesDominantFilter)
     TPtMesswert alReference(ReflectanceSpectrum(Band(0.8, 570, 730, 0.1)));
     std::vector<double> alMagenta = Band(0.8, 570, 730, 0.5);
     SetBand(alMagenta, 480, 560, 0.02);
+    // A sample without a spectrum has no density and raises nothing.
     const std::vector<TPtMesswert> alSamples = {TPtMesswert(ReflectanceSpectrum(Band(0.8, 570, 730, 0.2))),
-                                                TPtMesswert(ReflectanceSpectrum(alMagenta))};
+                                                TPtMesswert(ReflectanceSpectrum(alMagenta)), FromLab(20, 0, 0)};
     ASSERT_EQ(DensityVector(alReference.GetSpectrum(), false).AutoFilter(), DensityVector::Cyan);
     ASSERT_EQ(DensityVector(alSamples[1].GetSpectrum(), false).AutoFilter(), DensityVector::Magenta);
 

@@ -4,7 +4,12 @@
 #include "model/JobHandler.h"
 #include "platform/base/AccessControl.h"
 #include "platform/gui/Application.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "platform/gui/KeyCode.h"
+#include "platform/gui/Printer.h"
+#include "platform/gui/PrinterSetupDialog.h"
+#include "platform/util/HelpTopicFiles.h"
+#include "platform/util/MyPrinter.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/gui/Window.h"
 #include "platform/users/AccessRights.h"
@@ -20,6 +25,13 @@ String FormulationText()
     String alText = TextSegment(String("CommunicationSettings"))[10];
     StringHelpers::Replace(alText, String("%APPLICATION%"), TextSegment(String("THVApplications"))[0]);
     return alText;
+}
+void RunPrinterSetup()
+{
+    PrinterSetupDialog alDialog(RegisterTopWindow::GetActiveTopWindow(), 4);
+    alDialog.ChangeHelpId(0, String(HelpTopicFiles::Printer_setup));
+    alDialog.ChangePrinter(dynamic_cast<Printer*>(MyPrinter::Instance()));
+    alDialog.Execute();
 }
 } // namespace
 
@@ -55,8 +67,6 @@ FileMenu::FileMenu()
     if (alPrinter)
     {
         InsertItem(PrinterSetup, amTexts[1]);
-        // The printer setup dialog comes later.
-        EnableItem(PrinterSetup, false);
         InsertSeparator();
     }
     const bool alBackup = Granted(AccessRights::TW_Database()) || Granted(AccessRights::TW_Database_Export())
@@ -74,8 +84,6 @@ FileMenu::FileMenu()
     if (JobHandler::Instance().IsFormulationAvailable())
     {
         InsertItem(Formulation, FormulationText());
-        // The hand-over to the formulation program comes later.
-        EnableItem(Formulation, false);
         InsertSeparator();
     }
     InsertItem(Exit, amTexts[0]);
@@ -99,6 +107,12 @@ long FileMenu::SelectHdl(void* pxMenu)
     case Exit:
         if (WorkWindow* plMain = Application::GetAppWindow())
             plMain->Close();
+        break;
+    case PrinterSetup:
+        RunPrinterSetup();
+        break;
+    case Formulation:
+        JobHandler::Instance().StartFormulation();
         break;
     case ChangeUser:
         // The login replaces this menu's bar: nothing of it is touched after.

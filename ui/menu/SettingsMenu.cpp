@@ -6,6 +6,7 @@
 #include "platform/users/AccessRights.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/WorkWindow.h"
+#include "platform/objui/CommunicationSettingsDialogController.h"
 #include "ui/menu/DisabledFunctions.h"
 #include "ui/settings/ModalDialogEinstellungAnzeige.h"
 #include "ui/settings/ModalDialogEinstellungCheck.h"
@@ -17,7 +18,7 @@
 namespace
 {
 // Items whose dialogs come later.
-constexpr std::array<uint16_t, 2> cgPending{SettingsMenu::Device, SettingsMenu::Communication};
+constexpr std::array<uint16_t, 1> cgPending{SettingsMenu::Device};
 
 struct Item
 {
@@ -92,6 +93,9 @@ long SettingsMenu::SelectHdl(void* pxMenu)
         alDialog.Execute();
         break;
     }
+    case Communication:
+        CommunicationSettingsDialogController(Application::GetAppWindow()).DisplaySettings();
+        break;
     default: break;
     }
     return 0;

@@ -231,6 +231,7 @@ long ControlPannel::ButtonHdl(void* pxButton)
         Refresh();
         break;
     case Formulation:
+        rlJobs.StartFormulation();
         break;
     case QuickCompare:
         rlJobs.StartQuickCompareSetupWizard();

@@ -34,6 +34,8 @@
 #include "platform/util/MyMemoryBlock.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
+#include "platform/util/AppConfig.h"
+#include "platform/util/ui/TORVELApp.h"
 
 #include <boost/make_shared.hpp>
 
@@ -326,3 +328,26 @@ TEST_F(PanelTest, TheInfoButtonsOpenTheSeriesDialogAndTheInformationWindow)
     SetMeasurementInfoWindow(nullptr);
 }
 } // namespace
+
+TEST_F(PanelTest, TheFormulationButtonIsThereWithAPartnerAndConnectsToIt)
+{
+    EXPECT_FALSE(Panel().SearchButton(10));
+    AppConfig::Instance()->WriteKey(String("Communication"), String("RecipeForge"), String("no-such-program"));
+    pmBars.reset();
+    pmApp.reset();
+    {
+        class PartnerApp : public TORVELApp
+        {
+        public:
+            void Main(int, char*[]) override {}
+        } alApp;
+        ASSERT_TRUE(Enabled(10));
+        pmBoxes->Expect(RET_OK);
+        Panel().SearchButton(10)->Click();
+        ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+        EXPECT_EQ(pmBoxes->ShownTexts()[0], "Application not found");
+        pmBars.reset();
+    }
+    pmApp = std::make_unique<TestApplication>();
+    AppConfig::Instance()->WriteKey(String("Communication"), String("RecipeForge"), String());
+}
