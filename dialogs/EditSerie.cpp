@@ -16,7 +16,6 @@
 #include "platform/instrument/MARWICKProtokoll.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/util/CommunicationSettings.h"
-#include "platform/util/StringHelpers.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/ui/TORVELBitmap.h"
 
@@ -46,13 +45,6 @@ Bitmap GuiBitmap(uint32_t axId) { return TORVELBitmap(Bitmap(ResId(axId))); }
 Bitmap OwnBitmap(uint32_t axId) { return Bitmap(ResId(axId)); }
 
 bool IsStored(const Point& rxPosition) { return rxPosition.X() != 0 || rxPosition.Y() != 0; }
-
-bool SameIlluminantAndObserver(const MeasuringCondition& rxLeft, const MeasuringCondition& rxRight)
-{
-    if (rxLeft.GetIllum().GetName() != rxRight.GetIllum().GetName())
-        return false;
-    return rxLeft.GetObserver() == rxRight.GetObserver();
-}
 
 bool DensitySubstrate()
 {
@@ -165,7 +157,7 @@ long EditSerie::HueRelayClickHdl(void*)
     EditMesswert::HueRelayClickHdl(nullptr);
     amTakingOver = false;
     TPtMesswert& rlTemp = *GetTempMesswert();
-    if (rlTemp.IsLab() && !SameIlluminantAndObserver(rlTemp.GetMeasuringCondition(), GetMeasuringCondition()))
+    if (!FitsCondition(rlTemp, GetMeasuringCondition()))
         WarningBox(this, WB_OK, SegmentText("EditMesswertMitToleranz", 1)).Execute();
     if (pmSerie)
         rlTemp.SetMeasuringCondition(pmSerie->GetMeasuringCondition());
@@ -320,15 +312,8 @@ long EditSerie::CxFReferenceHdl(void*)
                                       alCondition.GetPhysicalConditions().GetActualFilter().GetFilterType(),
                                       alFiles.GetFileName(), true, alValue))
         return 0;
-    if (alValue.IsLab() && !SameIlluminantAndObserver(alValue.GetMeasuringCondition(), alCondition))
-    {
-        std::string alConditions = SegmentText("AuftragAendernWin", 32).ToStdString();
-        StringHelpers::Replace(alConditions, "%JOB_CONDITIONS%", ReferencePicks::MeasuringConditionText(alCondition));
-        StringHelpers::Replace(alConditions, "%SAMPLE_CONDITIONS%",
-                               ReferencePicks::MeasuringConditionText(alValue.GetMeasuringCondition()));
-        ErrorBox(this, WB_OK, SegmentText("ControlPannel", 24) + String("\n(" + alConditions + ")")).Execute();
+    if (!CheckReferenceCondition(alValue))
         return 0;
-    }
     TPtMesswert& rlTemp = *GetTempMesswert();
     rlTemp = alValue;
     rlTemp.SetMeasuringCondition(alCondition);

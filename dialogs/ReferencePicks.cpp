@@ -1,7 +1,6 @@
 #include "dialogs/ReferencePicks.h"
 
 #include "platform/base/Geometry.h"
-#include "platform/colour/MeasuringCondition.h"
 #include "platform/instrument/MARWICKProtokoll.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/wizard/CxFSelectionStep.h"
@@ -16,11 +15,6 @@ constexpr uint16_t cgWizardDialogType = 1;
 
 namespace ReferencePicks
 {
-std::string MeasuringConditionText(const MeasuringCondition& rxCondition)
-{
-    return rxCondition.GetIllum().GetName().ToStdString() + "/" + String(rxCondition.GetObserver()).ToStdString();
-}
-
 bool ReadTablePosition(Point& rxPosition)
 {
     long alX = 0;

@@ -1,21 +1,18 @@
 #pragma once
 // What the series and standard editors share when they take a reference
-// from a CxF file: the one-step CxF wizard and the text of a condition.
+// from a CxF file or measure at the table: the one-step CxF wizard and the
+// table's position.
 
 #include "platform/base/StoredEnums.h"
 
 #include <optional>
 #include <string>
 
-class MeasuringCondition;
 class Point;
 class TPtMesswert;
 
 namespace ReferencePicks
 {
-// The illuminant's name, "/" and the observer.
-std::string MeasuringConditionText(const MeasuringCondition& rxCondition);
-
 // Where the scanning table stands; false when it cannot tell.
 bool ReadTablePosition(Point& rxPosition);
 

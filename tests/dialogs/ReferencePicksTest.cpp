@@ -7,7 +7,6 @@
 
 #include "dialogs/EditSerie.h"
 #include "dialogs/EditStandard.h"
-#include "dialogs/ReferencePicks.h"
 #include "dialogs/SelectAndEditStandard.h"
 #include "dialogs/ToleranceSelection.h"
 #include "domain/Kunde.h"
@@ -171,10 +170,10 @@ TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndO
         const char* pmSampleCondition;
         const char* pmShownName;
     };
-    const std::string alSameText = ReferencePicks::MeasuringConditionText(alOwn);
+    const std::string alSameText = EditMesswert::ConditionText(alOwn).ToStdString();
     MeasuringCondition alOtherObserver = alOwn;
     alOtherObserver.SetObserver(ObserverClass(alTenDeg ? TwoDeg : TenDeg));
-    const std::string alOtherObserverText = ReferencePicks::MeasuringConditionText(alOtherObserver);
+    const std::string alOtherObserverText = EditMesswert::ConditionText(alOtherObserver).ToStdString();
     const std::string alOtherIllumText = alOtherIllum + "/" + String(alOwn.GetObserver()).ToStdString();
     const Case clCases[] = {{0, alOtherIllumText.c_str(), "Grey"},
                             {1, alOtherObserverText.c_str(), "Grey"},
