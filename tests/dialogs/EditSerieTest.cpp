@@ -2,6 +2,7 @@
 // stored rows as they were), the table position, the average of the
 // samples, the tolerance fitted to them and the condition that governs it.
 
+#include "OrvanaPeer.h"
 #include "ReferenceEditorFixture.h"
 
 #include "dialogs/DialogEditors.h"
@@ -347,4 +348,20 @@ TEST_F(EditSerieTest, ALabValueFromHueRelayOfAnotherObserverIsWarnedAboutAndTake
             EXPECT_EQ(pmBoxes->Shown().back().amText, TextSegment(String("EditMesswertMitToleranz"))[1]);
         EXPECT_TRUE(alSerie->IsLab());
     }
+}
+
+// Orvana hears 82 after every table-position dialog, a cancelled one too,
+// besides the editor's opening 82 and closing 83.
+TEST_F(EditSerieTest, OrvanaHearsOfEveryTablePositionDialog)
+{
+    OrvanaSession alSession(amFolder.Path(), true);
+    ASSERT_TRUE(alSession.Office().IsRegistered());
+    pmBackend->SetTablePosition(Point(1, 1));
+    AnswerScanPosition(std::nullopt);
+    boost::shared_ptr<Serie> alSerie = SerieOf(TPtMesswert(ReflectanceSpectrum(0.5)), {});
+    EditSerie alEditor(pmParent.get(), String("Edit series"));
+    WhileOpen(alEditor, false, [&] { Button(alEditor, EditSerie::BUTTON_SCAN_POSITION).Click(); });
+    EXPECT_FALSE(alEditor.Edit(*alSerie, {}));
+    EXPECT_EQ(amScanCalls.size(), 2u) << "before the editor and from its button";
+    EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "82", "82", "83"}));
 }
