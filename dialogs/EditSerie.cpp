@@ -101,7 +101,22 @@ bool EditSerie::Edit(Serie& rxSerie, boost::shared_ptr<Auftrag> axJob)
     rxSerie.CopyThisTo(*plCopy);
     plCopy->SetCurSamplePos(rxSerie.GetCurSamplePos());
     rxSerie.BeginTransaction(plCopy);
+    bool alOk = false;
+    try
+    {
+        alOk = EditInTransaction(rxSerie);
+    }
+    catch (...)
+    {
+        rxSerie.AbortTransaction();
+        throw;
+    }
+    alOk ? rxSerie.CommitTransaction() : rxSerie.AbortTransaction();
+    return alOk;
+}
 
+bool EditSerie::EditInTransaction(Serie& rxSerie)
+{
     const bool alTable = OrvanaHandOver::HasScanningTable();
     if (alTable)
     {
@@ -124,7 +139,6 @@ bool EditSerie::Edit(Serie& rxSerie, boost::shared_ptr<Auftrag> axJob)
     amReferenceBar.AlignRight(cgBarMargin);
     const bool alOk = edit(rxSerie, alTolerance);
     rxSerie.SetToleranz(alTolerance);
-    alOk ? rxSerie.CommitTransaction() : rxSerie.AbortTransaction();
     return alOk;
 }
 
@@ -139,7 +153,8 @@ MeasuringCondition EditSerie::GetMeasuringCondition() const
 
 long EditSerie::MessenClickHdl(void*)
 {
-    if (pmSerie && OrvanaHandOver::HasScanningTable() && IsStored(Point(pmSerie->GetXPosition(), pmSerie->GetYPosition())))
+    if (pmSerie && OrvanaHandOver::HasScanningTable()
+        && IsStored(Point(pmSerie->GetXPosition(), pmSerie->GetYPosition())))
     {
         MARWICKProtokoll alTable;
         alTable.SetDeviceOnline();

@@ -55,6 +55,10 @@ public:
     FixedText& GetScanPositionText() { return amScanPositionText; }
 
 private:
+    // From the table position to the tolerance written back; a throw
+    // aborts the transaction in Edit.
+    bool EditInTransaction(Serie& rxSerie);
+
     Serie* pmSerie = nullptr;
     boost::shared_ptr<Auftrag> amAuftrag;
     FixedText amScanPositionText;
