@@ -296,7 +296,8 @@ long EditSerie::StandardKarteiHdl(void*)
     if (!plStandard || !plStandard->IsValid())
         return 0;
     const boost::shared_ptr<Toleranz> plTolerance =
-        ToleranceSelection(plStandard->GetToleranz(), SegmentText("ToleranceSelection", 2).ToStdString()).SelectTolerance();
+        ToleranceSelection(plStandard->GetToleranz(), SegmentText("ToleranceSelection", 2).ToStdString())
+            .SelectTolerance();
     if (!plTolerance)
         return 0;
     String alMessage;

@@ -28,9 +28,10 @@ EditStandard::EditStandard(Window* pxParent, const String& rxTitle)
 {
     {
         TOBitmapButtonBar::LayoutHold alHold(amReferenceBar);
+        EditMesswertMitToleranz* plBase = this;
         amReferenceBar.AddButton(TORVELBitmap(Bitmap(ResId(2376))), SegmentText("ColorLibrary", 1),
-                                 Link(static_cast<EditMesswertMitToleranz*>(this), &EditMesswertMitToleranz::DigitalStandardHdl), BUTTON_LIBRARY, cgButtonKind,
-                                 cgButtonStyle);
+                                 Link(plBase, &EditMesswertMitToleranz::DigitalStandardHdl), BUTTON_LIBRARY,
+                                 cgButtonKind, cgButtonStyle);
         amReferenceBar.AddButton(TORVELBitmap(Bitmap(ResId(2230))), SegmentText("EditSerie", 6),
                                  Link(this, &EditStandard::CxFReferenceHdl), BUTTON_CXF, cgButtonKind, cgButtonStyle);
         amReferenceBar.AddGap(2);

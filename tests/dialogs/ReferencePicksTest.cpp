@@ -159,10 +159,12 @@ TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndO
     const std::string alFolder = amFolder.File("cxf");
     std::filesystem::create_directories(alFolder);
     const std::string alFile = alFolder + "/refs.cxf";
+    const char* plOwnObserver = alTenDeg ? "TenDeg" : "TwoDeg";
+    const char* plOtherObserver = alTenDeg ? "TwoDeg" : "TenDeg";
     ASSERT_TRUE(WriteTestCxF(alFile, {{"Refs",
-                                       {{"Other illuminant", "NoFilter", true, alOtherIllum.c_str(), alTenDeg ? "TenDeg" : "TwoDeg"},
-                                        {"Other observer", "NoFilter", true, alIllum.c_str(), alTenDeg ? "TwoDeg" : "TenDeg"},
-                                        {"Same Lab", "NoFilter", true, alIllum.c_str(), alTenDeg ? "TenDeg" : "TwoDeg"},
+                                       {{"Other illuminant", "NoFilter", true, alOtherIllum.c_str(), plOwnObserver},
+                                        {"Other observer", "NoFilter", true, alIllum.c_str(), plOtherObserver},
+                                        {"Same Lab", "NoFilter", true, alIllum.c_str(), plOwnObserver},
                                         {"Spectral", "NoFilter"}}}}));
     struct Case
     {
@@ -195,7 +197,8 @@ TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndO
             {
                 ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + 1);
                 const std::string alText = pmBoxes->Shown().back().amText.ToStdString();
-                EXPECT_EQ(alText.rfind(TextSegment(String("ControlPannel"))[24].ToStdString() + "\n(", 0), 0u) << alText;
+                const std::string alFirstLine = TextSegment(String("ControlPannel"))[24].ToStdString() + "\n(";
+                EXPECT_EQ(alText.rfind(alFirstLine, 0), 0u) << alText;
                 EXPECT_NE(alText.find("job: " + alSameText), std::string::npos) << alText;
                 EXPECT_NE(alText.find("reference: " + std::string(rlCase.pmSampleCondition)), std::string::npos)
                     << alText;
