@@ -98,6 +98,14 @@ TEST_F(ReferencePicksTest, AStandardFromTheCardIndexBringsItsValueNameAndChosenT
     Store("Default red", TPtMesswert(RedSpectrum()), DefaultTolerance());
     Store("Own red", TPtMesswert(RedSpectrum()), alOwn);
     Store("No value", TPtMesswert(), DefaultTolerance());
+    boost::shared_ptr<Serie> alSerie = GreySerie();
+    MeasuringCondition alOtherObserver = alSerie->GetMeasuringCondition();
+    const bool alTenDeg = alOtherObserver.GetObserver().GetObserverType() == TenDeg;
+    alOtherObserver.SetObserver(ObserverClass(alTenDeg ? TwoDeg : TenDeg));
+    TPtMesswert alLab;
+    alLab.SetMeasuringCondition(alOtherObserver);
+    alLab.SetLab(LABVector(40.0f, 30.0f, 20.0f));
+    Store("Lab of another observer", alLab, DefaultTolerance());
     int alQuestions = 0;
     bool alAnswer = false;
     ToleranceSelection::SetChooser([&](RadioSelectionDialog<ToleranceSource>&) {
@@ -105,7 +113,6 @@ TEST_F(ReferencePicksTest, AStandardFromTheCardIndexBringsItsValueNameAndChosenT
         return alAnswer;
     });
 
-    boost::shared_ptr<Serie> alSerie = GreySerie();
     EditSerie alEditor(pmParent.get(), String("Edit series"));
     WhileOpen(alEditor, false, [&] {
         TOBitmapButton& rlButton = *alEditor.GetReferenceBar().SearchButton(EditSerie::BUTTON_STANDARD);
@@ -141,6 +148,20 @@ TEST_F(ReferencePicksTest, AStandardFromTheCardIndexBringsItsValueNameAndChosenT
         EXPECT_EQ(Shown(), "Default red");
         alEditor.GetTolSetVisual().GetData(alShown, alCheckFactor);
         EXPECT_EQ(alShown.GetToleranzString(), DefaultTolerance().GetToleranzString());
+
+        // A standard that does not fit the condition asks; No keeps the
+        // reference, Yes takes it under the series' condition.
+        for (const short alAnswer : {RET_NO, RET_YES})
+        {
+            pmBoxes->Expect(alAnswer);
+            PickInCardIndex("Lab of another observer");
+            rlButton.Click();
+            ASSERT_FALSE(pmBoxes->Shown().empty());
+            EXPECT_EQ(pmBoxes->Shown().back().amStyle, 0x1040);
+            EXPECT_EQ(Shown(), alAnswer == RET_YES ? "Lab of another observer" : "Default red");
+        }
+        EXPECT_TRUE(alEditor.GetTempMesswert()->IsLab());
+        EXPECT_EQ(alEditor.GetTempMesswert()->GetMeasuringCondition(), alSerie->GetMeasuringCondition());
     });
     EXPECT_FALSE(alEditor.Edit(*alSerie, {}));
     EXPECT_EQ(alSerie->GetBezeichnung().ToStdString(), "Grey");
