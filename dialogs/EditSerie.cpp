@@ -23,17 +23,11 @@ namespace
 {
 constexpr uint32_t cgHelpIndex = 28;
 constexpr float cgCheckFactor = 1.5F;
-constexpr long cgButtonKind = 0;
-constexpr long cgButtonStyle = 0x10;
 constexpr uint16_t cgDensityMode = 7;
 constexpr int cgStandardSelectionMode = 1;
 constexpr int cgStandardFunctions[] = {5, 6};
 const Size cgScanTextSize(250, 20);
 constexpr long cgScanTextFromBottom = 80;
-constexpr long cgBarMargin = 8;
-// The bar stands right, above the bottom rows.
-constexpr long cgBarFromBottom = 125;
-constexpr long cgBarButton = 32;
 // Yes and No, Yes preselected.
 constexpr long cgYesNoYesFirst = 0x1040;
 
@@ -55,15 +49,15 @@ bool DensitySubstrate()
 EditSerie::EditSerie(Window* pxParent, const String& rxTitle)
     : EditMesswertMitToleranz(pxParent, rxTitle, HelpIndex(cgHelpIndex, String())),
       amScanPositionText(this, WinBits(0x100)),
-      amReferenceBar(this, Point(cgBarMargin, GetOutputSizePixel().Height() - cgBarFromBottom),
-                     Size(cgBarButton, cgBarButton))
+      amReferenceBar(this, ReferencePicks::BarPosition(*this), ReferencePicks::BarButtonSize())
 {
     {
         TOBitmapButtonBar::LayoutHold alHold(amReferenceBar);
         auto Add = [&](const Bitmap& rxImage, const String& rxText, long (EditSerie::*pxHandler)(void*),
                        uint16_t axId, const Bitmap& rxDisabled) {
-            TOBitmapButton* plButton = amReferenceBar.AddButton(rxImage, rxText, Link(this, pxHandler), axId,
-                                                                cgButtonKind, cgButtonStyle);
+            TOBitmapButton* plButton =
+                amReferenceBar.AddButton(rxImage, rxText, Link(this, pxHandler), axId, ReferencePicks::BUTTON_KIND,
+                                         ReferencePicks::BUTTON_STYLE);
             if (!rxDisabled.IsEmpty())
                 plButton->ChangeBitmap(rxDisabled, BITMAPBUTTON_DISABLED);
         };
@@ -136,7 +130,7 @@ bool EditSerie::EditInTransaction(Serie& rxSerie)
             plButton->Hide();
 
     Toleranz alTolerance = rxSerie.GetToleranz();
-    amReferenceBar.AlignRight(cgBarMargin);
+    amReferenceBar.AlignRight(ReferencePicks::BAR_MARGIN);
     const bool alOk = edit(rxSerie, alTolerance);
     rxSerie.SetToleranz(alTolerance);
     return alOk;

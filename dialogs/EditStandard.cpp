@@ -11,32 +11,26 @@
 namespace
 {
 constexpr uint32_t cgHelpIndex = 62;
-constexpr long cgButtonKind = 0;
-constexpr long cgButtonStyle = 0x10;
-constexpr long cgBarMargin = 8;
-// The bar stands right, above the bottom rows.
-constexpr long cgBarFromBottom = 125;
-constexpr long cgBarButton = 32;
 
 String SegmentText(const char* pxSegment, int axIndex) { return TextSegment(String(pxSegment))[axIndex]; }
 } // namespace
 
 EditStandard::EditStandard(Window* pxParent, const String& rxTitle)
     : EditMesswertMitToleranz(pxParent, rxTitle, HelpIndex(cgHelpIndex, String())),
-      amReferenceBar(this, Point(cgBarMargin, GetOutputSizePixel().Height() - cgBarFromBottom),
-                     Size(cgBarButton, cgBarButton))
+      amReferenceBar(this, ReferencePicks::BarPosition(*this), ReferencePicks::BarButtonSize())
 {
     {
         TOBitmapButtonBar::LayoutHold alHold(amReferenceBar);
         EditMesswertMitToleranz* plBase = this;
         amReferenceBar.AddButton(TORVELBitmap(Bitmap(ResId(2376))), SegmentText("ColorLibrary", 1),
                                  Link(plBase, &EditMesswertMitToleranz::DigitalStandardHdl), BUTTON_LIBRARY,
-                                 cgButtonKind, cgButtonStyle);
+                                 ReferencePicks::BUTTON_KIND, ReferencePicks::BUTTON_STYLE);
         amReferenceBar.AddButton(TORVELBitmap(Bitmap(ResId(2230))), SegmentText("EditSerie", 6),
-                                 Link(this, &EditStandard::CxFReferenceHdl), BUTTON_CXF, cgButtonKind, cgButtonStyle);
+                                 Link(this, &EditStandard::CxFReferenceHdl), BUTTON_CXF, ReferencePicks::BUTTON_KIND,
+                                 ReferencePicks::BUTTON_STYLE);
         amReferenceBar.AddGap(2);
     }
-    amReferenceBar.AlignRight(cgBarMargin);
+    amReferenceBar.AlignRight(ReferencePicks::BAR_MARGIN);
     ChangeHelpId(0, String("Defining_standards.html"));
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/ReferencePicks.h"
 
 #include "platform/base/Geometry.h"
+#include "platform/gui/Window.h"
 #include "platform/instrument/MARWICKProtokoll.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/wizard/CxFSelectionStep.h"
@@ -11,10 +12,19 @@
 namespace
 {
 constexpr uint16_t cgWizardDialogType = 1;
+constexpr long cgBarFromBottom = 125;
+constexpr long cgBarButton = 32;
 } // namespace
 
 namespace ReferencePicks
 {
+Point BarPosition(const Window& rxEditor)
+{
+    return Point(BAR_MARGIN, rxEditor.GetOutputSizePixel().Height() - cgBarFromBottom);
+}
+
+Size BarButtonSize() { return Size(cgBarButton, cgBarButton); }
+
 bool ReadTablePosition(Point& rxPosition)
 {
     long alX = 0;

@@ -9,10 +9,20 @@
 #include <string>
 
 class Point;
+class Size;
+class Window;
 class TPtMesswert;
 
 namespace ReferencePicks
 {
+// The bar of the reference buttons: 32-pixel buttons at the right, above
+// the editor's bottom rows; each added with the kind 0 and the style 0x10.
+constexpr long BAR_MARGIN = 8;
+constexpr long BUTTON_KIND = 0;
+constexpr long BUTTON_STYLE = 0x10;
+Point BarPosition(const Window& rxEditor);
+Size BarButtonSize();
+
 // Where the scanning table stands; false when it cannot tell.
 bool ReadTablePosition(Point& rxPosition);
 
