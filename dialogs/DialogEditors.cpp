@@ -4,6 +4,8 @@
 
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/EditKunde.h"
+#include "dialogs/EditSerie.h"
+#include "dialogs/EditStandard.h"
 #include "platform/objui/ObjectIdEditor.h"
 #include "dialogs/DelFromTo.h"
 #include "dialogs/JobDBModel.h"
@@ -154,4 +156,16 @@ bool DialogEditors::AskDeleteRange(Window* pxParent, const String& rxSerie, int&
     rxFirst = ToInt(alFirst);
     rxLast = ToInt(alLast);
     return true;
+}
+
+bool DialogEditors::EditSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie)
+{
+    ::EditSerie alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxSerie, {});
+}
+
+bool DialogEditors::EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard)
+{
+    ::EditStandard alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxStandard);
 }

@@ -37,4 +37,7 @@ public:
     bool EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject) override;
     // The range dialog; numbers beyond an int's range give its largest.
     bool AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast, bool& rxConfirm) override;
+    // The series editor without a job: the series' own condition governs.
+    bool EditSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie) override;
+    bool EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard) override;
 };

@@ -115,12 +115,29 @@ void Serie::CopyThisTo(PtObject& rxTarget) const
         rlSample->CopyThisTo(*alCopy);
         plTarget->aSampleSet.push_back(alCopy);
     }
-    plTarget->MinFilterPos = MinFilterPos;
-    plTarget->MaxFilterPos = MaxFilterPos;
-    plTarget->DensityFilter = DensityFilter;
-    std::copy(std::begin(Scales), std::end(Scales), plTarget->Scales);
-    plTarget->XPosition = XPosition;
-    plTarget->YPosition = YPosition;
+    CopySeriesValuesTo(*plTarget);
+}
+
+void Serie::RestoreTransactionCopy(const objectId& rxCopy)
+{
+    const Serie* plCopy = dynamic_cast<const Serie*>(&rxCopy);
+    if (!plCopy)
+        return SampleMitToleranz::RestoreTransactionCopy(rxCopy);
+    // The samples stay these objects with their ids: copies would be new
+    // rows at the next store.
+    plCopy->SampleMitToleranz::CopyThisTo(*this);
+    plCopy->CopySeriesValuesTo(*this);
+    SetCurSamplePos(plCopy->CurSamplePos);
+}
+
+void Serie::CopySeriesValuesTo(Serie& rxTarget) const
+{
+    rxTarget.MinFilterPos = MinFilterPos;
+    rxTarget.MaxFilterPos = MaxFilterPos;
+    rxTarget.DensityFilter = DensityFilter;
+    std::copy(std::begin(Scales), std::end(Scales), rxTarget.Scales);
+    rxTarget.XPosition = XPosition;
+    rxTarget.YPosition = YPosition;
 }
 
 bool Serie::write(ASCIIFile& rxFile)

@@ -43,6 +43,9 @@ public:
     ClassIDTYPE GetClassID() const override { return ClassID; }
     int GetType() const override { return SerieType; }
     void CopyThisTo(PtObject& rxTarget) const override;
+    // Restores the series' own values and the copy's current sample, and
+    // keeps its sample objects.
+    void RestoreTransactionCopy(const objectId& rxCopy) override;
     bool read(ASCIIFile& rxFile) override;
     bool write(ASCIIFile& rxFile) override;
     // Copies of the samples, never the series' own.
@@ -120,6 +123,8 @@ private:
     void RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult);
     // All but the standard and the tolerance, as the assignment copies it.
     void AssignSeriesPart(const Serie& rxOther);
+    // Window, scales, density filter and table position.
+    void CopySeriesValuesTo(Serie& rxTarget) const;
     // Whether a position counted from the window's start lies inside it.
     bool IsInWindow(int axPos) const;
     // The current sample judged with every limit multiplied by axFactor.

@@ -147,3 +147,27 @@ void PtObject::DropVoidIds() const
         ++alEntry;
     }
 }
+
+void PtObject::BeginTransaction(const boost::shared_ptr<objectId>& rxCopy)
+{
+    if (rxCopy)
+        amTransactionCopies.push_back(rxCopy);
+}
+
+bool PtObject::CommitTransaction()
+{
+    if (amTransactionCopies.empty())
+        return false;
+    amTransactionCopies.pop_back();
+    return true;
+}
+
+bool PtObject::AbortTransaction()
+{
+    if (amTransactionCopies.empty())
+        return false;
+    const boost::shared_ptr<objectId> alCopy = amTransactionCopies.back();
+    amTransactionCopies.pop_back();
+    Self().RestoreTransactionCopy(*alCopy);
+    return true;
+}

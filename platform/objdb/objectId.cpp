@@ -227,6 +227,11 @@ void objectId::PostRestore()
 {
 }
 
+void objectId::RestoreTransactionCopy(const objectId& rxCopy)
+{
+    rxCopy.CopyThisTo(*this);
+}
+
 String objectId::GetDateStr() const
 {
     char alText[32];

@@ -93,6 +93,16 @@ public:
     // are void again.
     void NoteInsertedRow(const std::string& rxTable);
 
+    // In-memory transactions, nested: each begins with a copy of the
+    // object's values that the caller made (CopyThisTo into a new object of
+    // its class). An abort restores the object from the latest copy
+    // (objectId::RestoreTransactionCopy), a commit keeps its changes; both
+    // drop the copy and answer false when no transaction is open.
+    void BeginTransaction(const boost::shared_ptr<objectId>& rxCopy);
+    bool CommitTransaction();
+    bool AbortTransaction();
+    bool IsInTransaction() const { return !amTransactionCopies.empty(); }
+
 private:
     friend class objectId;
     PtObject() = default;
@@ -115,6 +125,8 @@ private:
     DbId* FindDbId(const std::string& rxTable) const;
     mutable std::vector<DbId> amDbIds;
     mutable bool amIsStored = false;
+    // Never copied: a copy is in no transaction.
+    std::vector<boost::shared_ptr<objectId>> amTransactionCopies;
 };
 
 class objectId : public PtObject
@@ -157,6 +169,9 @@ public:
     virtual bool HasChildren(FlagSet& rxTypes);
     virtual void CheckAndCorrectLoadedData();
     virtual void PostRestore();
+    // An aborted in-memory transaction puts the copy's values back; ids and
+    // the stored mark stay this object's. By default CopyThisTo from the copy.
+    virtual void RestoreTransactionCopy(const objectId& rxCopy);
 
     const String& GetBezeichnung() const { return amBezeichnung; }
     void SetBezeichnung(const String& rxName) { amBezeichnung = rxName; }

@@ -47,7 +47,7 @@ void CxFSelectionStep::Show(Window& rxPage, const Rectangle& rxArea)
             plWizard->StepDataChanged();
         return 0;
     }));
-    pmDataView->AllowLab(true);
+    pmDataView->AllowLab(amAllowLab);
     pmOpen->Show();
     pmPathText->Show();
     if (!amPath.empty())

@@ -33,6 +33,9 @@ public:
     // Opens the file in the view (the file dialog's choice, or a test's).
     void SetFile(const std::string& rxPath);
     const std::string& GetFile() const { return amPath; }
+    // Whether colours held only as L*a*b* values may be chosen; they may
+    // unless told otherwise.
+    void AllowLabValues(bool axAllow) { amAllowLab = axAllow; }
     // For tests: the view, empty outside Show to Hide.
     CxFDataView* GetDataView() const { return pmDataView.get(); }
     PushButton* GetOpenButton() const { return pmOpen.get(); }
@@ -43,6 +46,7 @@ private:
     TPtMesswert& rmMeasurement;
     ValueFilterType& rmFilter;
     std::string amPath;
+    bool amAllowLab = true;
     std::unique_ptr<PushButton> pmOpen;
     std::unique_ptr<FixedText> pmPathText;
     std::unique_ptr<CxFDataView> pmDataView;

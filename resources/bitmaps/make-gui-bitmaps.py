@@ -314,3 +314,13 @@ def transfer(into, grey):
 write_png("customer-icon.png", 16, 16, customer_icon)
 for number, into, grey in [(1025, True, False), (1026, False, False), (1225, True, True), (1226, False, True)]:
     write_png("transfer-%d.png" % number, 49, 30, transfer(into, grey))
+
+
+# The reference buttons of the series and standard editors, 32 x 32: the
+# standards card index and colour library (2376, disabled 2140), a CxF file
+# (2230, 2231), the average of the samples (1023, 1123), the tolerance from
+# the samples (1022, 1122) and the scanning-table position (1024).
+for number, kind, offset in [(2376, "list", 0), (2140, "list", 200), (2230, "open", 0), (2231, "open", 200),
+                             (1023, "seriesmode", 0), (1123, "seriesmode", 200), (1022, "measure", 0),
+                             (1122, "measure", 200), (1024, "displays", 0)]:
+    write_png("editor-%d.png" % number, 32, 32, button(kind, 32, 32, offset))

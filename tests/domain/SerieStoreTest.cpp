@@ -387,3 +387,70 @@ TEST_F(SerieStoreTest, SeriesIsMadeByClassAndByAddress)
     EXPECT_EQ(SampleNames(*alLoaded), Names(0, 2));
     EXPECT_TRUE(alLoaded->IsInDatabase());
 }
+
+// What the series editor does to a stored series before its Cancel: a new
+// reference, a table position, a name, another current sample.
+TEST_F(SerieStoreTest, AbortedTransactionRestoresTheSeriesAndKeepsItsSampleRows)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(3);
+    alSerie->SetBezeichnung(String("before"));
+    alSerie->SetXPosition(7);
+    alSerie->SetCurSamplePos(0);
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+    const RowCounts alBefore = Counts(Committed());
+    const Serie::SampleList alSamples = alSerie->GetSamples();
+
+    boost::shared_ptr<Serie> alCopy(new Serie);
+    alSerie->CopyThisTo(*alCopy);
+    alCopy->SetCurSamplePos(alSerie->GetCurSamplePos());
+    alSerie->BeginTransaction(alCopy);
+    alSerie->SetSpectrum(ReflectanceSpectrum(0.9));
+    alSerie->SetBezeichnung(String("after"));
+    alSerie->SetXPosition(100);
+    alSerie->SetYPosition(200);
+    alSerie->SetCurSamplePosToLast();
+    ASSERT_TRUE(alSerie->AbortTransaction());
+
+    EXPECT_FALSE(alSerie->IsInTransaction());
+    EXPECT_EQ(alSerie->GetBezeichnung().ToStdString(), "before");
+    EXPECT_DOUBLE_EQ(alSerie->GetSpectrum()[10], 0.5);
+    EXPECT_EQ(alSerie->GetXPosition(), 7);
+    EXPECT_EQ(alSerie->GetYPosition(), 0);
+    EXPECT_EQ(alSerie->GetCurSamplePos(), 0);
+    ASSERT_EQ(alSerie->GetSamples().size(), 3u);
+    for (size_t i = 0; i < alSamples.size(); ++i)
+    {
+        EXPECT_EQ(alSerie->GetSamples()[i], alSamples[i]) << "the sample objects are kept";
+        EXPECT_NE(SampleID(*alSerie->GetSamples()[i]), 0);
+    }
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), alBefore);
+    EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), Names(0, 3));
+}
+
+TEST_F(SerieStoreTest, TransactionsNestAndACommitKeepsTheChanges)
+{
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(1);
+    EXPECT_FALSE(alSerie->CommitTransaction());
+    EXPECT_FALSE(alSerie->AbortTransaction());
+    const auto Begin = [&] {
+        boost::shared_ptr<Serie> alCopy(new Serie);
+        alSerie->CopyThisTo(*alCopy);
+        alSerie->BeginTransaction(alCopy);
+    };
+    alSerie->SetBezeichnung(String("0"));
+    Begin();
+    alSerie->SetBezeichnung(String("1"));
+    Begin();
+    alSerie->SetBezeichnung(String("2"));
+    ASSERT_TRUE(alSerie->CommitTransaction());
+    EXPECT_EQ(alSerie->GetBezeichnung().ToStdString(), "2");
+    ASSERT_TRUE(alSerie->AbortTransaction());
+    EXPECT_EQ(alSerie->GetBezeichnung().ToStdString(), "0");
+    EXPECT_FALSE(alSerie->IsInTransaction());
+
+    Begin();
+    const Serie alCopied(*alSerie);
+    EXPECT_FALSE(alCopied.IsInTransaction()) << "a copy is in no transaction";
+    alSerie->CommitTransaction();
+}

@@ -44,6 +44,21 @@ TOBitmapButton* TOBitmapButtonBar::AddButton(const Bitmap& rxBitmap, const Link&
     return plButton;
 }
 
+TOBitmapButton* TOBitmapButtonBar::AddButton(const Bitmap& rxBitmap, const String& rxText, const Link& rxLink,
+                                             uint16_t axId, long, long)
+{
+    TOBitmapButton* plButton = AddButton(rxBitmap, rxLink, axId);
+    plButton->SetBalloonText(rxText);
+    return plButton;
+}
+
+void TOBitmapButtonBar::AlignRight(long axMargin)
+{
+    if (Window* plParent = GetParent())
+        SetPosPixel(Point(plParent->GetOutputSizePixel().Width() - GetBarSizePixel().Width() - axMargin,
+                          GetPosPixel().Y()));
+}
+
 void TOBitmapButtonBar::AddGap(long axPixels) { amPendingGap += axPixels; }
 
 void TOBitmapButtonBar::Clear()

@@ -28,9 +28,16 @@ public:
 
     // Appends a button with its normal image; its click calls the link with the button.
     TOBitmapButton* AddButton(const Bitmap& rxBitmap, const Link& rxLink, uint16_t axId);
+    // The same with the text as the button's balloon text; the two further
+    // values (kind and style) are kept for the callers and change nothing.
+    TOBitmapButton* AddButton(const Bitmap& rxBitmap, const String& rxText, const Link& rxLink, uint16_t axId,
+                              long axKind, long axStyle);
     // Space before the next button; a negative gap lets buttons overlap.
     void AddGap(long axPixels);
     void Clear();
+    // Moves a horizontal bar so that it ends at the right edge of its
+    // parent's output area, less axMargin.
+    void AlignRight(long axMargin = 0);
 
     TOBitmapButton* SearchButton(uint16_t axId) const;
     void EnableButton(uint16_t axId, bool axEnable);

@@ -1,6 +1,7 @@
 #include "tests/platform/gui/GuiTest.h"
 
 #include "platform/gui/FileDialog.h"
+#include "platform/gui/FileDialogModel.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -74,4 +75,37 @@ TEST_F(FileDialogTest, QtRunnerShowsTheTitleFilterAndProposedName)
     EXPECT_EQ(alTitle, "Back up");
     EXPECT_EQ(alFilter, "Database backup (*.twbx)");
     EXPECT_EQ(alMode, QFileDialog::AcceptSave);
+}
+
+TEST_F(FileDialogTest, ModelsViewOffersItsTypesAndKeepsTheChosenFileOnlyWhenConfirmed)
+{
+    auto plRunner = ScriptedFileDialogRunner::InstallNew();
+    plRunner->Expect(std::nullopt);
+    plRunner->Expect("/jobs/in/red.cxf");
+    FileDialogModel alModel(FileDialogModel::OPEN);
+    alModel.SetFileTypes({{"Text", "txt"}, {"Color eXchange Format", "cxf"}});
+    alModel.SetFilter("cxf");
+    alModel.SetPath("/jobs/in/");
+    {
+        FileDialogView alView(alModel);
+        EXPECT_FALSE(alView.ExecuteView());
+        EXPECT_EQ(alModel.GetFileName(), "");
+        EXPECT_TRUE(alView.ExecuteView());
+    }
+    EXPECT_EQ(alModel.GetFileName(), "/jobs/in/red.cxf");
+    EXPECT_EQ(alModel.GetNrOfViews(), 0u);
+    ASSERT_EQ(plRunner->Shown().size(), 2u);
+    const FileDialogRequest& rlShown = plRunner->Shown().back();
+    EXPECT_FALSE(rlShown.IsSave());
+    EXPECT_EQ(rlShown.amPath, "/jobs/in/");
+    ASSERT_EQ(rlShown.amFilters.size(), 2u);
+    EXPECT_EQ(rlShown.amFilters[1].second, "*.cxf");
+    EXPECT_EQ(rlShown.amCurFilter.ToStdString(), "Color eXchange Format");
+
+    plRunner->Expect("/out/saved");
+    FileDialogModel alSave(FileDialogModel::SAVE);
+    alSave.SetFileTypes({{"Color eXchange Format", "cxf"}});
+    alSave.SetFilter("cxf");
+    EXPECT_TRUE(FileDialogView(alSave).ExecuteView());
+    EXPECT_EQ(alSave.GetFileName(), "/out/saved.cxf") << "a save gets the filter's extension";
 }

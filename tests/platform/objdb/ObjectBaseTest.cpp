@@ -183,3 +183,21 @@ TEST(ObjectBase, PrintWritesTheChosenParts)
     alWidget.Print(alPrinter, objectId::PRINT_NAME);
     EXPECT_EQ(alPrinter.GetLines("WriteString"), std::vector<std::string>{"WriteString 0 Job 7"});
 }
+
+TEST(ObjectBase, AnAbortedTransactionRestoresTheInformationAndKeepsTheIds)
+{
+    Widget alWidget;
+    alWidget.SetDbId("Job", 5);
+    alWidget.SetBezeichnung(String("before"));
+    auto alCopy = boost::make_shared<Widget>();
+    alWidget.CopyThisTo(*alCopy);
+    alWidget.BeginTransaction(alCopy);
+    EXPECT_TRUE(alWidget.IsInTransaction());
+    alWidget.SetBezeichnung(String("after"));
+    alWidget.SetZusatzInfo(String("note"));
+    ASSERT_TRUE(alWidget.AbortTransaction());
+    EXPECT_EQ(alWidget.GetBezeichnung().ToStdString(), "before");
+    EXPECT_TRUE(alWidget.GetZusatzInfo().IsEmpty());
+    EXPECT_EQ(alWidget.GetDbId("Job"), 5) << "the ids stay the object's own";
+    EXPECT_FALSE(alWidget.AbortTransaction()) << "none is open";
+}

@@ -1,0 +1,118 @@
+// The standard editor: a standard without a spectrum measured at a table
+// position chosen before the editor opens, and the standard changed only
+// on OK.
+
+#include "ReferenceEditorFixture.h"
+
+#include "dialogs/DialogEditors.h"
+#include "dialogs/EditStandard.h"
+#include "domain/Standard.h"
+#include "platform/colour/ColorConverter.h"
+#include "tests/platform/util/ui/UiTest.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+using EditStandardTest = ReferenceEditorTest;
+
+boost::shared_ptr<Standard> NamedStandard(const TPtMesswert& rxValue)
+{
+    auto alStandard = boost::make_shared<Standard>(rxValue, boost::shared_ptr<Kunde>());
+    alStandard->SetBezeichnung(String("Old name"));
+    alStandard->GetToleranz().SetToleranceModus(0);
+    alStandard->GetToleranz().SetV(1.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    return alStandard;
+}
+} // namespace
+
+// The fault mended: the measurement goes into the editor's value, and the
+// standard takes it only on OK.
+TEST_F(EditStandardTest, AStandardWithoutSpectrumIsMeasuredAtTheTableFirstAndChangesOnlyOnOk)
+{
+    pmBackend->SetTablePosition(Point(11, 12));
+    AnswerScanPosition(Point(50, 60));
+    for (const bool alOk : {false, true})
+    {
+        amScanCalls.clear();
+        boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert());
+        EditStandard alEditor(pmParent.get(), String("New standard"));
+        std::string alShownName;
+        String alColourName;
+        WhileOpen(alEditor, alOk, [&] {
+            ASSERT_EQ(amScanCalls.size(), 1u) << "the position dialog opened first";
+            EXPECT_EQ(amScanCalls[0].amTitle, TextSegment(String("EditSerie"))[4].ToStdString());
+            EXPECT_EQ(amScanCalls[0].amPrompt, TextSegment(String("MesswertDlg"))[0].ToStdString());
+            EXPECT_EQ(amScanCalls[0].amStart, Point(11, 12));
+            ASSERT_TRUE(alEditor.GetTempMesswert()->IsSpectrum()) << "the editor shows the measurement";
+            alColourName = ColorConverter::Farbzuordnung(alEditor.GetTempMesswert()->GetSpectrum());
+            alShownName = alEditor.GetNameField().GetText().ToStdString();
+            EXPECT_FALSE(alStandard->IsSpectrum()) << "the standard is untouched while the editor stands";
+            EXPECT_FALSE(GrabPicture(alEditor, "EditStandard").empty());
+        });
+        EXPECT_EQ(alEditor.Edit(*alStandard), alOk);
+        EXPECT_FALSE(alColourName.IsEmpty());
+        EXPECT_EQ(alShownName, alColourName.ToStdString());
+        EXPECT_EQ(alStandard->IsSpectrum(), alOk);
+        EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), alOk ? alColourName.ToStdString() : "Old name");
+        EXPECT_FLOAT_EQ(alStandard->GetToleranz()[0], 1.5f);
+    }
+}
+
+TEST_F(EditStandardTest, TheEditorOpensAtOnceWhenThereIsNothingToMeasureAtTheTable)
+{
+    struct Case
+    {
+        const char* pmWhat;
+        bool amSpectrum;
+        bool amTable;
+        std::optional<Point> amTableAt;
+        std::optional<Point> amAnswer;
+        size_t amDialogs;
+    };
+    const Case clCases[] = {
+        {"a spectrum already", true, true, Point(1, 1), Point(5, 5), 0},
+        {"no table", false, false, Point(1, 1), Point(5, 5), 0},
+        {"the table's position cannot be read", false, true, std::nullopt, Point(5, 5), 0},
+        {"the position dialog cancelled", false, true, Point(1, 1), std::nullopt, 1},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmWhat);
+        amScanCalls.clear();
+        SPMLib::DestroySPMLib();
+        SPMLib::CreateSPMLib(0);
+        pmBackend = std::make_shared<SimulatedSpmBackend>();
+        InstallSpmBackend(pmBackend);
+        if (rlCase.amTable)
+            pmBackend->SetTablePosition(rlCase.amTableAt);
+        AnswerScanPosition(rlCase.amAnswer);
+        boost::shared_ptr<Standard> alStandard =
+            NamedStandard(rlCase.amSpectrum ? TPtMesswert(ReflectanceSpectrum(0.5)) : TPtMesswert());
+        EditStandard alEditor(pmParent.get(), String("Edit standard"));
+        bool alFilterFree = false;
+        WhileOpen(alEditor, true, [&] { alFilterFree = alEditor.GetFilterList().IsEnabled(); });
+        ASSERT_TRUE(alEditor.Edit(*alStandard));
+        EXPECT_EQ(amScanCalls.size(), rlCase.amDialogs);
+        EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), "Old name");
+        EXPECT_EQ(alStandard->IsSpectrum(), rlCase.amSpectrum) << "nothing was measured";
+        EXPECT_EQ(alFilterFree, !rlCase.amSpectrum) << "the filter is free until a value fixes it";
+    }
+}
+
+TEST_F(EditStandardTest, TheProgramsEditorsRunTheStandardEditor)
+{
+    boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert(ReflectanceSpectrum(0.5)));
+    DialogEditors alEditors;
+    for (const bool alOk : {false, true})
+    {
+        Later([alOk] {
+            auto* plEditor = dynamic_cast<EditStandard*>(RegisterTopWindow::GetActiveTopWindow());
+            ASSERT_TRUE(plEditor);
+            plEditor->GetNameField().SetText(String("New name"));
+            alOk ? plEditor->OkButton() : plEditor->EndDialog(0);
+        });
+        EXPECT_EQ(alEditors.EditStandard(pmParent.get(), String("Edit standard"), *alStandard), alOk);
+        EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), alOk ? "New name" : "Old name");
+    }
+}
