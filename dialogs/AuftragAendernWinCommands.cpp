@@ -116,7 +116,7 @@ long AuftragAendernWin::NewSeriesHdl(void*)
         plSerie->SetToleranz(DefaultTolerance());
     {
         TemporaryMeasuringCondition alTemporary(alCondition);
-        if (Editors::Get().EditSerie(this, amTexts[9], *plSerie))
+        if (Editors::Get().EditJobSerie(this, amTexts[9], *plSerie, pmJob))
         {
             if (!plSerie->IsValid())
                 plSerie->SetSpectrum(ReflectanceSpectrum(0.0, alCondition.GetPhysicalConditions()), 0);
@@ -140,7 +140,7 @@ long AuftragAendernWin::EditSeriesHdl(void*)
         boost::shared_ptr<Serie> plSerie;
         if (pmJob->GetCurrentSerieChecked(plSerie) == 0 && plSerie)
         {
-            if (Editors::Get().EditSerie(this, amTexts[10], *plSerie))
+            if (Editors::Get().EditJobSerie(this, amTexts[10], *plSerie, pmJob))
                 plSerie->SetBezeichnung(MakeUniqueSeriesName(plSerie->GetBezeichnung(), true));
             FillSeriesList();
         }

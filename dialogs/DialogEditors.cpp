@@ -164,6 +164,13 @@ bool DialogEditors::EditSerie(Window* pxParent, const String& rxTitle, Serie& rx
     return alEditor.Edit(rxSerie, {});
 }
 
+bool DialogEditors::EditJobSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie,
+                                 const boost::shared_ptr<Auftrag>& rxJob)
+{
+    ::EditSerie alEditor(pxParent, rxTitle);
+    return alEditor.Edit(rxSerie, rxJob);
+}
+
 bool DialogEditors::EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard)
 {
     ::EditStandard alEditor(pxParent, rxTitle);

@@ -39,5 +39,7 @@ public:
     bool AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast, bool& rxConfirm) override;
     // The series editor without a job: the series' own condition governs.
     bool EditSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie) override;
+    bool EditJobSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie,
+                      const boost::shared_ptr<Auftrag>& rxJob) override;
     bool EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard) override;
 };

@@ -24,6 +24,12 @@ public:
 
     // Each answers true when the user accepted the changes.
     virtual bool EditSerie(Window*, const String& /*title*/, Serie&) { return false; }
+    // A series of the job being edited: the job's measuring condition governs.
+    virtual bool EditJobSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie,
+                              const boost::shared_ptr<Auftrag>& /*job*/)
+    {
+        return EditSerie(pxParent, rxTitle, rxSerie);
+    }
     virtual bool EditKunde(Window*, const String& /*title*/, Kunde&, bool /*readOnly*/) { return false; }
     virtual bool EditGruppe(Window*, const String& /*title*/, Gruppe&) { return false; }
     virtual bool EditStandard(Window*, const String& /*title*/, Standard&) { return false; }
