@@ -17,13 +17,9 @@
 #include "views/frame/MyMDIWindowList.h"
 
 #include <algorithm>
-#include <array>
 
 namespace
 {
-// Items whose commands come later: none now.
-constexpr std::array<uint16_t, 0> cgPending{};
-
 bool PrinterIsPrinting()
 {
     const Printer* plPrinter = dynamic_cast<const Printer*>(MyPrinter::Instance());
@@ -45,11 +41,6 @@ String CxFJobText()
     return alText;
 }
 } // namespace
-
-bool AuftragMenu::IsAvailable(uint16_t axId)
-{
-    return std::find(cgPending.begin(), cgPending.end(), axId) == cgPending.end();
-}
 
 AuftragMenu::AuftragMenu()
 {
@@ -92,8 +83,6 @@ AuftragMenu::AuftragMenu()
         ChangePopupMenu(Print, &amDruckenMenu);
     }
     amOpenJobMenu.ChangeAccelKey(JobHandler::OpenJobItem, KeyCode(KEYFUNC_OPEN));
-    for (uint16_t alId : cgPending)
-        EnableItem(alId, false);
     UpdateQuickCompareItems();
 
     PushSelectHdl(Link(this, &AuftragMenu::SelectHdl));
@@ -109,11 +98,6 @@ AuftragMenu::~AuftragMenu()
     // The popups held by value go before the menu that names them.
     for (uint16_t alId : {OpenJob, Samples, ViewMode, Print})
         ChangePopupMenu(alId, nullptr);
-}
-
-void AuftragMenu::EnableIfAvailable(uint16_t axId, bool axEnable)
-{
-    EnableItem(axId, axEnable && IsAvailable(axId));
 }
 
 long AuftragMenu::ExecuteCommand(uint16_t axId)
@@ -140,7 +124,7 @@ long AuftragMenu::ExecuteCommand(uint16_t axId)
 void AuftragMenu::UpdateQuickCompareItems()
 {
     const bool alQuickCompare = JobHandler::Instance().GetModel().IsQuickCompareJob();
-    EnableIfAvailable(StoreQuickCompare, alQuickCompare);
+    EnableItem(StoreQuickCompare, alQuickCompare);
     CheckItem(QuickCompare, alQuickCompare);
 }
 
@@ -162,9 +146,9 @@ long AuftragMenu::ActivateHdl(void* pxMenu)
         return 0;
     const bool alJobOpen = bool(JobHandler::GetCurrentJob());
     for (uint16_t alId : {CloseJob, Samples, ViewMode, Activation})
-        EnableIfAvailable(alId, alJobOpen);
-    EnableIfAvailable(Print, !GetWindowList().GetWindows().empty() && !PrinterIsPrinting());
-    EnableIfAvailable(EditJob, DisabledFunctions::ReadModifyJob() == 0 && alJobOpen);
+        EnableItem(alId, alJobOpen);
+    EnableItem(Print, !GetWindowList().GetWindows().empty() && !PrinterIsPrinting());
+    EnableItem(EditJob, DisabledFunctions::ReadModifyJob() == 0 && alJobOpen);
     amSampleMenu.EnableItem(SampleMenu::FromHueRelay, alJobOpen);
     return 0;
 }
@@ -174,7 +158,7 @@ long AuftragMenu::DeactivateHdl(void* pxMenu)
     if (static_cast<Menu*>(pxMenu) != this)
         return 0;
     for (uint16_t alId : {CloseJob, Samples, ViewMode, Activation, Print})
-        EnableIfAvailable(alId, true);
-    EnableIfAvailable(EditJob, DisabledFunctions::ReadModifyJob() == 0);
+        EnableItem(alId, true);
+    EnableItem(EditJob, DisabledFunctions::ReadModifyJob() == 0);
     return 0;
 }

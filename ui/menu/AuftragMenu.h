@@ -37,18 +37,12 @@ public:
     long ActivateHdl(void* pxMenu);
     long DeactivateHdl(void* pxMenu);
 
-    // Whether the item's command is built; the others stay disabled.
-    static bool IsAvailable(uint16_t axId);
-
     SampleMenu& GetSampleMenu() { return amSampleMenu; }
     AnzeigeModusMenu& GetAnzeigeModusMenu() { return amAnzeigeModusMenu; }
     DruckenMenu& GetDruckenMenu() { return amDruckenMenu; }
     PopupMenu& GetOpenJobMenu() { return amOpenJobMenu; }
 
 private:
-    // Enables an item only when its command is built.
-    void EnableIfAvailable(uint16_t axId, bool axEnable);
-
     TextSegment amTexts{String("JobMenu")};
     SampleMenu amSampleMenu;
     AnzeigeModusMenu amAnzeigeModusMenu;
