@@ -4,6 +4,7 @@
 
 #include "DialogFixture.h"
 #include "tests/model/WizardDriver.h"
+#include "tests/platform/util/ui/UiTest.h"
 #include "OrvanaPeer.h"
 
 #include "dialogs/AuftragAendernWin.h"
@@ -815,4 +816,13 @@ TEST_F(JobEditorTest, WithATableOrvanaHearsOfTheEditorAndMakesNewSeries)
                                                                "81 answered", "83", "53", "81 answered"}));
     SPMLib::DestroySPMLib();
     InstallSpmBackend(nullptr);
+}
+
+// A job of three series, the second with a name too long for its column.
+TEST_F(JobEditorTest, Picture)
+{
+    AddSeries({"Red 1", "A series with a name far too long", "Blue"});
+    auto plDialog = MakeDialog();
+    Run(*plDialog, [](AuftragAendernWin& rxDialog) { EXPECT_FALSE(GrabPicture(rxDialog, "JobEditor").empty()); },
+        false);
 }
