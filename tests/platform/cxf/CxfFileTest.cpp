@@ -49,6 +49,20 @@ private:
     fs::path amPath;
 };
 
+// Loading the file throws an XMLException whose message holds pxWords.
+void ExpectRefused(CxF3& rxDocument, const std::string& rxPath, const char* pxWords)
+{
+    try
+    {
+        rxDocument.LoadCxF(rxPath);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_NE(std::string(rxError.what()).find(pxWords), std::string::npos) << rxError.what();
+    }
+}
+
 std::vector<double> Ramp()
 {
     std::vector<double> alValues;
@@ -230,15 +244,7 @@ TEST(CxF3File, BadInputThrowsOrLeavesTheValuesOutWithANote)
         const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
         if (rlCase.pmError)
         {
-            try
-            {
-                alDocument->LoadCxF(alPath);
-                ADD_FAILURE() << "no exception";
-            }
-            catch (const XMLException& rxError)
-            {
-                EXPECT_NE(std::string(rxError.what()).find(rlCase.pmError), std::string::npos) << rxError.what();
-            }
+            ExpectRefused(*alDocument, alPath, rlCase.pmError);
             EXPECT_EQ(alDocument->GetNrOfObjects(), 0);
             EXPECT_FALSE(CxF3::IsValidFile(alPath));
             continue;
@@ -297,15 +303,7 @@ TEST(CxF3File, WhatStraddlesTheEndOfAReadPieceIsJudgedWhole)
             const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
             if (rlCase.pmError)
             {
-                try
-                {
-                    alDocument->LoadCxF(alPath);
-                    ADD_FAILURE() << "accepted";
-                }
-                catch (const XMLException& rxError)
-                {
-                    EXPECT_NE(std::string(rxError.what()).find(rlCase.pmError), std::string::npos) << rxError.what();
-                }
+                ExpectRefused(*alDocument, alPath, rlCase.pmError);
                 continue;
             }
             ASSERT_TRUE(alDocument->LoadCxF(alPath));
