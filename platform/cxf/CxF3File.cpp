@@ -397,13 +397,13 @@ private:
         return Child(rxParent, axName).text().get();
     }
 
-    static std::string Trimmed(std::string axText)
+    static std::string Trimmed(std::string_view axText)
     {
         const std::size_t alFirst = axText.find_first_not_of(" \t\r\n");
-        if (alFirst == std::string::npos)
+        if (alFirst == std::string_view::npos)
             return std::string();
         const std::size_t alLast = axText.find_last_not_of(" \t\r\n");
-        return axText.substr(alFirst, alLast - alFirst + 1);
+        return std::string(axText.substr(alFirst, alLast - alFirst + 1));
     }
 
     void ReadFileInformation(const pugi::xml_node& rxNode)
@@ -467,7 +467,7 @@ private:
         const boost::shared_ptr<CxF3Object> alObject = CxF3Object::CreateCxFObject(rxNode.attribute("Id").value());
         alObject->SetName(rxNode.attribute("Name").value());
         alObject->SetObjectType(TypeOf(rxNode.attribute("ObjectType").value()));
-        alObject->SetCreationDate(Trimmed(TextOf(rxNode, "CreationDate")));
+        alObject->SetCreationDate(Trimmed(Child(rxNode, "CreationDate").text().get()));
         alObject->SetInfo(TextOf(rxNode, "Comment"));
         for (pugi::xml_node alValues : Children(Child(rxNode, "ColorValues")))
         {
@@ -490,16 +490,16 @@ private:
         if (const pugi::xml_attribute alStart = rxNode.attribute("StartWL"))
             if (!CxfXmlText::ParseNumber(alStart.value(), alRange.amStart))
                 alRange.amStart = std::nan("");
-        std::vector<double> alValues;
-        std::string alWhy = ReadValues(rxNode.text().get(), alValues);
+        amRead.clear();
+        std::string alWhy = ReadValues(rxNode.text().get(), amRead);
         if (alWhy.empty())
-            alWhy = ToGrid(alRange, alValues);
+            alWhy = ToGrid(alRange, amRead, amGrid);
         if (!alWhy.empty())
         {
             rxObject.AddLoadNote("spectrum not taken: " + alWhy);
             return;
         }
-        rxObject.AddReflectanceSpectrum(alValues, alSpecification, rxObject.GetName());
+        rxObject.AddReflectanceSpectrum(amGrid, alSpecification, rxObject.GetName());
     }
 
     static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
@@ -529,7 +529,7 @@ private:
 
     // Linear interpolation onto 380 to 730 nm in 10 nm steps; ends up to
     // 30 nm beyond the file's range take its nearest value.
-    static std::string ToGrid(const Range& rxRange, std::vector<double>& rxValues)
+    static std::string ToGrid(const Range& rxRange, const std::vector<double>& rxValues, std::vector<double>& rxGrid)
     {
         if (!std::isfinite(rxRange.amStart) || rxRange.amStart < cgMinStartWL || rxRange.amStart > cgMaxStartWL)
             return "the start wavelength is not between 200 and 1000 nm";
@@ -541,23 +541,22 @@ private:
         const double alEnd = rxRange.amStart + rxRange.amIncrement * double(rxValues.size() - 1);
         if (rxRange.amStart > cgFirstWL + cgStretchWL || alEnd < alLastGrid - cgStretchWL)
             return "it does not cover 380 to 730 nm";
-        std::vector<double> alGrid(CxF3Object::NrOfSpectralValues);
-        for (std::size_t k = 0; k < alGrid.size(); ++k)
+        rxGrid.resize(CxF3Object::NrOfSpectralValues);
+        for (std::size_t k = 0; k < rxGrid.size(); ++k)
         {
             const double alWL = cgFirstWL + cgStepWL * double(k);
             const double alPosition = (alWL - rxRange.amStart) / rxRange.amIncrement;
             if (alPosition <= 0)
-                alGrid[k] = rxValues.front();
+                rxGrid[k] = rxValues.front();
             else if (alPosition >= double(rxValues.size() - 1))
-                alGrid[k] = rxValues.back();
+                rxGrid[k] = rxValues.back();
             else
             {
                 const std::size_t i = std::size_t(alPosition);
                 const double t = alPosition - double(i);
-                alGrid[k] = rxValues[i] + t * (rxValues[i + 1] - rxValues[i]);
+                rxGrid[k] = rxValues[i] + t * (rxValues[i + 1] - rxValues[i]);
             }
         }
-        rxValues = std::move(alGrid);
         return std::string();
     }
 
@@ -644,6 +643,9 @@ private:
     CxF3* pmRead = nullptr;
     // The wavelength ranges of the ColorSpecifications, in their order.
     std::vector<Range> amRanges;
+    // The values of a spectrum as read and on our grid, kept for the next.
+    std::vector<double> amRead;
+    std::vector<double> amGrid;
     std::unordered_set<const CxF3ColorSpecification*> amExtended;
     std::unordered_set<const CxF3Object*> amExtendedObjects;
 };
