@@ -312,6 +312,23 @@ TEST(CxF3File, WhatStraddlesTheEndOfAReadPieceIsJudgedWhole)
         }
 }
 
+// A comment over several read pieces is passed over to its end, and what
+// follows it is judged again.
+TEST(CxF3File, ACommentOverSeveralPiecesIsPassedOverWhole)
+{
+    const std::string alHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><!-- &bad; ";
+    const std::string alComment = alHead + std::string(5 * XMLSafeLoader::READ_PIECE / 2, 'x') + " <!DOCTYPE d> -->";
+    TempDir alDir;
+    const std::string alPath = alDir.File("comment.cxf");
+    std::ofstream(alPath, std::ios::binary) << alComment << "</CxF>";
+    EXPECT_TRUE(CxF3::CreateCxF()->LoadCxF(alPath));
+    std::ofstream(alPath, std::ios::binary) << alComment << "&bad;</CxF>";
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    ExpectRefused(*alDocument, alPath,
+                  ("entity references are not accepted at byte " + std::to_string(alComment.size())).c_str());
+}
+
 TEST(CxF3File, DuplicateIdsFindTheFirstAndControlCharactersAreWrittenAsReplacement)
 {
     const boost::shared_ptr<CxF3> alDocument = Loaded("bad/duplicate_ids.cxf");
