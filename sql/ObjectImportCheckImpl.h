@@ -2,8 +2,8 @@
 // The base of the name-clash checks run on objects that enter the database
 // from outside: it reads the names of every stored object once, when the
 // check is made, and answers whether a name is still free.
-#include <set>
 #include <string>
+#include <unordered_set>
 
 class objectId;
 
@@ -26,6 +26,6 @@ public:
     bool IsLoaded() const { return amLoaded; }
 
 private:
-    std::set<std::string> amNames;
+    std::unordered_set<std::string> amNames;
     bool amLoaded = false;
 };

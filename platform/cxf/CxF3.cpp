@@ -63,14 +63,20 @@ std::string CxF3::AddColorSpecification(const boost::shared_ptr<CxF3ColorSpecifi
 void CxF3::AddColorSpecification(const std::string& rxId,
                                  const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification)
 {
-    if (amSpecifications.emplace(rxId, rxSpecification).second)
+    if (amSpecifications.emplace(rxId, SpecificationEntry{rxSpecification, amSpecificationOrder.size()}).second)
         amSpecificationOrder.push_back(rxId);
+}
+
+const CxF3::SpecificationEntry* CxF3::FindSpecification(const std::string& rxId) const
+{
+    const auto alFound = amSpecifications.find(rxId);
+    return alFound == amSpecifications.end() ? nullptr : &alFound->second;
 }
 
 boost::shared_ptr<CxF3ColorSpecification> CxF3::GetColorSpecification(const std::string& rxId) const
 {
-    const auto alFound = amSpecifications.find(rxId);
-    return alFound == amSpecifications.end() ? boost::shared_ptr<CxF3ColorSpecification>() : alFound->second;
+    const SpecificationEntry* plEntry = FindSpecification(rxId);
+    return plEntry ? plEntry->amSpecification : boost::shared_ptr<CxF3ColorSpecification>();
 }
 
 void CxF3::AddObject(const boost::shared_ptr<CxF3Object>& rxObject)
@@ -78,7 +84,6 @@ void CxF3::AddObject(const boost::shared_ptr<CxF3Object>& rxObject)
     if (!rxObject)
         throw std::invalid_argument("CxF3: no object to add");
     amObjects.push_back(rxObject);
-    amObjectIndex.emplace(rxObject->GetId(), rxObject);
 }
 
 std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
@@ -88,8 +93,14 @@ std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
 
 boost::shared_ptr<CxF3Object> CxF3::FindObject(const std::string& rxId) const
 {
+    if (amIndexed < amObjects.size())
+    {
+        amObjectIndex.reserve(amObjects.size());
+        for (; amIndexed < amObjects.size(); ++amIndexed)
+            amObjectIndex.emplace(amObjects[amIndexed]->GetId(), amIndexed);
+    }
     const auto alFound = amObjectIndex.find(rxId);
-    return alFound == amObjectIndex.end() ? boost::shared_ptr<CxF3Object>() : alFound->second;
+    return alFound == amObjectIndex.end() ? boost::shared_ptr<CxF3Object>() : amObjects[alFound->second];
 }
 
 void CxF3::AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects)

@@ -1,8 +1,9 @@
 #pragma once
 // A CxF3 colour-exchange document (ISO 17972-1): its file description, its
 // colour specifications kept under identifiers of the document, its colour
-// objects in the order added (found by identifier through an index: the
-// first of that identifier), named palettes of objects and the program's
+// objects in the order added (found by identifier through an index built
+// when first asked for: the first of that identifier; a document is not
+// shared between threads), named palettes of objects and the program's
 // job records. LoadCxF and SaveCxF read and write it as a file.
 
 #include "platform/cxf/CxF3ColorSpecification.h"
@@ -87,14 +88,24 @@ protected:
 private:
     friend class CxF3Reader;
 
+    // A ColorSpecification and its place in the order added.
+    struct SpecificationEntry
+    {
+        boost::shared_ptr<CxF3ColorSpecification> amSpecification;
+        std::size_t amOrder;
+    };
+
     void AddColorSpecification(const std::string& rxId, const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification);
+    const SpecificationEntry* FindSpecification(const std::string& rxId) const;
 
     std::string amCreator;
     std::string amDescription;
-    std::unordered_map<std::string, boost::shared_ptr<CxF3ColorSpecification>> amSpecifications;
+    std::unordered_map<std::string, SpecificationEntry> amSpecifications;
     std::vector<std::string> amSpecificationOrder;
     std::vector<boost::shared_ptr<CxF3Object>> amObjects;
-    std::unordered_map<std::string, boost::shared_ptr<CxF3Object>> amObjectIndex;
+    // The places in amObjects of the first amIndexed objects by identifier.
+    mutable std::unordered_map<std::string, std::size_t> amObjectIndex;
+    mutable std::size_t amIndexed = 0;
     std::vector<Palette> amPalettes;
     std::vector<boost::shared_ptr<CxF3Job>> amJobs;
 };

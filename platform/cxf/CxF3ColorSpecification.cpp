@@ -1,8 +1,18 @@
 #include "platform/cxf/CxF3ColorSpecification.h"
 
+#include <boost/make_shared.hpp>
+
+namespace
+{
+// Made with its count in one allocation.
+struct MadeSpecification : CxF3ColorSpecification
+{
+};
+} // namespace
+
 boost::shared_ptr<CxF3ColorSpecification> CxF3ColorSpecification::CreateCxFColorSpecification()
 {
-    return boost::shared_ptr<CxF3ColorSpecification>(new CxF3ColorSpecification());
+    return boost::make_shared<MadeSpecification>();
 }
 
 CxF3ColorSpecification::CxF3ColorSpecification() = default;

@@ -312,28 +312,10 @@ public:
             else if (LocalName(alChild) == "Resources")
                 alResources = alChild;
         }
-        std::size_t alSpecifications = 0;
-        for (pugi::xml_node alChild : Children(alResources))
-            if (LocalName(alChild) == "ColorSpecificationCollection")
-                for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
-                    ++alSpecifications, (void)alSpecification;
-        pmRead->amSpecifications.reserve(alSpecifications);
-        pmRead->amSpecificationOrder.reserve(alSpecifications);
-        amRanges.reserve(alSpecifications);
         for (pugi::xml_node alChild : Children(alResources))
             if (LocalName(alChild) == "ColorSpecificationCollection")
                 for (pugi::xml_node alSpecification : Children(alChild, "ColorSpecification"))
                     ReadSpecification(alSpecification);
-        for (pugi::xml_node alChild : Children(rxRoot, "CustomResources"))
-            for (pugi::xml_node alOwn : Children(alChild, "TintWard"))
-                if (NamespaceOf(alOwn) == CxF3::OwnNamespace)
-                    ReadOwnSpecifications(alOwn);
-        std::size_t alCount = 0;
-        for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
-            for (pugi::xml_node alObject : Children(alChild, "Object"))
-                ++alCount, (void)alObject;
-        pmRead->amObjects.reserve(alCount);
-        pmRead->amObjectIndex.reserve(alCount);
         for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
             for (pugi::xml_node alObject : Children(alChild, "Object"))
                 ReadObject(alObject);
@@ -347,7 +329,8 @@ public:
         rmTarget.amSpecifications = std::move(pmRead->amSpecifications);
         rmTarget.amSpecificationOrder = std::move(pmRead->amSpecificationOrder);
         rmTarget.amObjects = std::move(pmRead->amObjects);
-        rmTarget.amObjectIndex = std::move(pmRead->amObjectIndex);
+        rmTarget.amObjectIndex.clear();
+        rmTarget.amIndexed = 0;
         rmTarget.amPalettes = std::move(pmRead->amPalettes);
         rmTarget.amJobs = std::move(pmRead->amJobs);
     }
@@ -414,13 +397,13 @@ private:
         return Child(rxParent, axName).text().get();
     }
 
-    static std::string Trimmed(std::string axText)
+    static std::string Trimmed(std::string_view axText)
     {
         const std::size_t alFirst = axText.find_first_not_of(" \t\r\n");
-        if (alFirst == std::string::npos)
+        if (alFirst == std::string_view::npos)
             return std::string();
         const std::size_t alLast = axText.find_last_not_of(" \t\r\n");
-        return axText.substr(alFirst, alLast - alFirst + 1);
+        return std::string(axText.substr(alFirst, alLast - alFirst + 1));
     }
 
     void ReadFileInformation(const pugi::xml_node& rxNode)
@@ -454,24 +437,20 @@ private:
             if (!CxfXmlText::ParseNumber(alWavelengths.attribute("Increment").value(), alRange.amIncrement))
                 alRange.amIncrement = std::nan("");
         }
-        amRanges[alId] = alRange;
         pmRead->AddColorSpecification(alId, alSpecification);
+        amRanges.push_back(alRange);
     }
 
-    void ReadOwnSpecifications(const pugi::xml_node& rxOwn)
+    void ReadOwnSpecification(const pugi::xml_node& rxNode)
     {
-        for (pugi::xml_node alNode : Children(rxOwn, "ColorSpecification"))
-        {
-            const boost::shared_ptr<CxF3ColorSpecification> plSpecification =
-                pmRead->GetColorSpecification(alNode.attribute("Id").value());
-            if (!plSpecification || amExtended.count(plSpecification.get()))
-                continue;
-            amExtended.insert(plSpecification.get());
-            plSpecification->SetFilter(alNode.attribute("Filter").value());
-            const int alStatus = alNode.attribute("Status").as_int(3);
-            plSpecification->SetGeometry(plSpecification->GetGeometry(),
-                                         alStatus >= 0 && alStatus <= 3 ? CXFAuditrixStatus(alStatus) : CXFAuditrixStatus3);
-        }
+        const boost::shared_ptr<CxF3ColorSpecification> plSpecification =
+            pmRead->GetColorSpecification(rxNode.attribute("Id").value());
+        if (!plSpecification || !amExtended.insert(plSpecification.get()).second)
+            return;
+        plSpecification->SetFilter(rxNode.attribute("Filter").value());
+        const int alStatus = rxNode.attribute("Status").as_int(3);
+        plSpecification->SetGeometry(plSpecification->GetGeometry(),
+                                     alStatus >= 0 && alStatus <= 3 ? CXFAuditrixStatus(alStatus) : CXFAuditrixStatus3);
     }
 
     static CxF3ObjectType TypeOf(std::string_view axText)
@@ -488,7 +467,7 @@ private:
         const boost::shared_ptr<CxF3Object> alObject = CxF3Object::CreateCxFObject(rxNode.attribute("Id").value());
         alObject->SetName(rxNode.attribute("Name").value());
         alObject->SetObjectType(TypeOf(rxNode.attribute("ObjectType").value()));
-        alObject->SetCreationDate(Trimmed(TextOf(rxNode, "CreationDate")));
+        alObject->SetCreationDate(Trimmed(Child(rxNode, "CreationDate").text().get()));
         alObject->SetInfo(TextOf(rxNode, "Comment"));
         for (pugi::xml_node alValues : Children(Child(rxNode, "ColorValues")))
         {
@@ -506,22 +485,21 @@ private:
     {
         const std::string alSpecification = rxNode.attribute("ColorSpecification").value();
         Range alRange;
-        const auto alKnown = amRanges.find(alSpecification);
-        if (alKnown != amRanges.end())
-            alRange = alKnown->second;
+        if (const CxF3::SpecificationEntry* plKnown = pmRead->FindSpecification(alSpecification))
+            alRange = amRanges[plKnown->amOrder];
         if (const pugi::xml_attribute alStart = rxNode.attribute("StartWL"))
             if (!CxfXmlText::ParseNumber(alStart.value(), alRange.amStart))
                 alRange.amStart = std::nan("");
-        std::vector<double> alValues;
-        std::string alWhy = ReadValues(rxNode.text().get(), alValues);
+        amRead.clear();
+        std::string alWhy = ReadValues(rxNode.text().get(), amRead);
         if (alWhy.empty())
-            alWhy = ToGrid(alRange, alValues);
+            alWhy = ToGrid(alRange, amRead, amGrid);
         if (!alWhy.empty())
         {
             rxObject.AddLoadNote("spectrum not taken: " + alWhy);
             return;
         }
-        rxObject.AddReflectanceSpectrum(alValues, alSpecification, rxObject.GetName());
+        rxObject.AddReflectanceSpectrum(amGrid, alSpecification, rxObject.GetName());
     }
 
     static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
@@ -551,7 +529,7 @@ private:
 
     // Linear interpolation onto 380 to 730 nm in 10 nm steps; ends up to
     // 30 nm beyond the file's range take its nearest value.
-    static std::string ToGrid(const Range& rxRange, std::vector<double>& rxValues)
+    static std::string ToGrid(const Range& rxRange, const std::vector<double>& rxValues, std::vector<double>& rxGrid)
     {
         if (!std::isfinite(rxRange.amStart) || rxRange.amStart < cgMinStartWL || rxRange.amStart > cgMaxStartWL)
             return "the start wavelength is not between 200 and 1000 nm";
@@ -563,23 +541,22 @@ private:
         const double alEnd = rxRange.amStart + rxRange.amIncrement * double(rxValues.size() - 1);
         if (rxRange.amStart > cgFirstWL + cgStretchWL || alEnd < alLastGrid - cgStretchWL)
             return "it does not cover 380 to 730 nm";
-        std::vector<double> alGrid(CxF3Object::NrOfSpectralValues);
-        for (std::size_t k = 0; k < alGrid.size(); ++k)
+        rxGrid.resize(CxF3Object::NrOfSpectralValues);
+        for (std::size_t k = 0; k < rxGrid.size(); ++k)
         {
             const double alWL = cgFirstWL + cgStepWL * double(k);
             const double alPosition = (alWL - rxRange.amStart) / rxRange.amIncrement;
             if (alPosition <= 0)
-                alGrid[k] = rxValues.front();
+                rxGrid[k] = rxValues.front();
             else if (alPosition >= double(rxValues.size() - 1))
-                alGrid[k] = rxValues.back();
+                rxGrid[k] = rxValues.back();
             else
             {
                 const std::size_t i = std::size_t(alPosition);
                 const double t = alPosition - double(i);
-                alGrid[k] = rxValues[i] + t * (rxValues[i + 1] - rxValues[i]);
+                rxGrid[k] = rxValues[i] + t * (rxValues[i + 1] - rxValues[i]);
             }
         }
-        rxValues = std::move(alGrid);
         return std::string();
     }
 
@@ -601,55 +578,74 @@ private:
         rxObject.AddColorCIELab(alValues, rxNode.attribute("ColorSpecification").value(), rxObject.GetName());
     }
 
+    // The records of one of our CustomResources, in one walk over them.
     void ReadOwnRecords(const pugi::xml_node& rxOwn)
     {
-        for (pugi::xml_node alNode : Children(rxOwn, "Object"))
+        for (pugi::xml_node alNode : Children(rxOwn))
         {
-            const boost::shared_ptr<CxF3Object> plObject = pmRead->FindObject(alNode.attribute("Id").value());
-            if (!plObject || amExtendedObjects.count(plObject.get()))
-                continue;
-            amExtendedObjects.insert(plObject.get());
-            if (pugi::xml_attribute alSubstrate = alNode.attribute("Substrate"))
-                plObject->AddSubstrateType(alSubstrate.as_bool());
-            for (pugi::xml_node alTolerance : Children(alNode, "Tolerance"))
-            {
-                CXFTolerance alRead;
-                if (CxfXmlText::ReadTolerance(alTolerance, alRead))
-                    plObject->AddTolerance(alRead, alTolerance.attribute("ColorSpecification").value());
-                else
-                    plObject->AddLoadNote("a tolerance was not taken: its mode or values are out of range");
-            }
+            const std::string_view alName = LocalName(alNode);
+            if (alName == "ColorSpecification")
+                ReadOwnSpecification(alNode);
+            else if (alName == "Object")
+                ReadOwnObject(alNode);
+            else if (alName == "Palette")
+                ReadPalette(alNode);
+            else if (alName == "Job")
+                ReadJob(alNode);
         }
-        for (pugi::xml_node alNode : Children(rxOwn, "Palette"))
+    }
+
+    void ReadOwnObject(const pugi::xml_node& rxNode)
+    {
+        const boost::shared_ptr<CxF3Object> plObject = pmRead->FindObject(rxNode.attribute("Id").value());
+        if (!plObject || !amExtendedObjects.insert(plObject.get()).second)
+            return;
+        if (pugi::xml_attribute alSubstrate = rxNode.attribute("Substrate"))
+            plObject->AddSubstrateType(alSubstrate.as_bool());
+        for (pugi::xml_node alTolerance : Children(rxNode, "Tolerance"))
         {
-            std::vector<boost::shared_ptr<CxF3Object>> alMembers;
-            for (pugi::xml_node alMember : Children(alNode, "Member"))
-                if (const boost::shared_ptr<CxF3Object> plObject = pmRead->FindObject(alMember.attribute("ObjectId").value()))
-                    alMembers.push_back(plObject);
-            pmRead->AddPalette(alNode.attribute("Name").value(), std::move(alMembers));
+            CXFTolerance alRead;
+            if (CxfXmlText::ReadTolerance(alTolerance, alRead))
+                plObject->AddTolerance(alRead, alTolerance.attribute("ColorSpecification").value());
+            else
+                plObject->AddLoadNote("a tolerance was not taken: its mode or values are out of range");
         }
-        for (pugi::xml_node alNode : Children(rxOwn, "Job"))
+    }
+
+    void ReadPalette(const pugi::xml_node& rxNode)
+    {
+        std::vector<boost::shared_ptr<CxF3Object>> alMembers;
+        for (pugi::xml_node alMember : Children(rxNode, "Member"))
+            if (const boost::shared_ptr<CxF3Object> plObject = pmRead->FindObject(alMember.attribute("ObjectId").value()))
+                alMembers.push_back(plObject);
+        pmRead->AddPalette(rxNode.attribute("Name").value(), std::move(alMembers));
+    }
+
+    void ReadJob(const pugi::xml_node& rxNode)
+    {
+        const boost::shared_ptr<CxF3Job> alJob = CxF3Job::CreateCxFJob();
+        alJob->SetName(rxNode.attribute("Name").value());
+        for (pugi::xml_node alEntry : Children(rxNode, "Entry"))
         {
-            const boost::shared_ptr<CxF3Job> alJob = CxF3Job::CreateCxFJob();
-            alJob->SetName(alNode.attribute("Name").value());
-            for (pugi::xml_node alEntry : Children(alNode, "Entry"))
-            {
-                CXFTolerance alTolerance;
-                CxfXmlText::ReadTolerance(alEntry, alTolerance);
-                std::vector<std::string> alSamples;
-                for (pugi::xml_node alSample : Children(alEntry, "Sample"))
-                    alSamples.push_back(alSample.attribute("ObjectId").value());
-                alJob->AddEntry(alEntry.attribute("ObjectId").value(), alEntry.attribute("ObjectName").value(),
-                                alTolerance, alEntry.attribute("ColorSpecification").value(), std::move(alSamples));
-            }
-            pmRead->AddTWJob(alJob);
+            CXFTolerance alTolerance;
+            CxfXmlText::ReadTolerance(alEntry, alTolerance);
+            std::vector<std::string> alSamples;
+            for (pugi::xml_node alSample : Children(alEntry, "Sample"))
+                alSamples.push_back(alSample.attribute("ObjectId").value());
+            alJob->AddEntry(alEntry.attribute("ObjectId").value(), alEntry.attribute("ObjectName").value(),
+                            alTolerance, alEntry.attribute("ColorSpecification").value(), std::move(alSamples));
         }
+        pmRead->AddTWJob(alJob);
     }
 
     CxF3& rmTarget;
     std::string amSource;
     CxF3* pmRead = nullptr;
-    std::unordered_map<std::string, Range> amRanges;
+    // The wavelength ranges of the ColorSpecifications, in their order.
+    std::vector<Range> amRanges;
+    // The values of a spectrum as read and on our grid, kept for the next.
+    std::vector<double> amRead;
+    std::vector<double> amGrid;
     std::unordered_set<const CxF3ColorSpecification*> amExtended;
     std::unordered_set<const CxF3Object*> amExtendedObjects;
 };

@@ -1,16 +1,27 @@
 #include "platform/cxf/CxF3Object.h"
 
+#include <boost/make_shared.hpp>
+
 #include <atomic>
+
+namespace
+{
+// Made with its count in one allocation.
+struct MadeObject : CxF3Object
+{
+    explicit MadeObject(const std::string& rxId) : CxF3Object(rxId) {}
+};
+} // namespace
 
 boost::shared_ptr<CxF3Object> CxF3Object::CreateCxFObject()
 {
     static std::atomic<unsigned long> clNextNumber{1};
-    return boost::shared_ptr<CxF3Object>(new CxF3Object("Object" + std::to_string(clNextNumber++)));
+    return boost::make_shared<MadeObject>("Object" + std::to_string(clNextNumber++));
 }
 
 boost::shared_ptr<CxF3Object> CxF3Object::CreateCxFObject(const std::string& rxId)
 {
-    return boost::shared_ptr<CxF3Object>(new CxF3Object(rxId));
+    return boost::make_shared<MadeObject>(rxId);
 }
 
 CxF3Object::CxF3Object(const std::string& rxId) : amId(rxId)

@@ -90,8 +90,7 @@ std::string CxfXmlText::ToUtf8(std::string axBytes, const std::string& rxSource)
 
 void CxfXmlText::LoadFile(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath)
 {
-    rxText = ToUtf8(XMLSafeLoader::ReadFile(rxPath), rxPath);
-    XMLSafeLoader::LoadInPlace(rxDocument, rxText, rxPath);
+    XMLSafeLoader::LoadFileInPlace(rxDocument, rxText, rxPath, &ToUtf8);
 }
 
 std::string CxfXmlText::Saved(const pugi::xml_document& rxDocument)

@@ -4,12 +4,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 #include <sys/stat.h>
-#include <vector>
 
 namespace
 {
@@ -19,14 +19,17 @@ namespace
     throw XMLException(axKind, rxSource + ": " + rxCause + " at byte " + std::to_string(axOffset));
 }
 
-bool IsReference(std::string_view axRest)
+// Whether a reference starts axRest: 1 for one of the five predefined ones
+// or a character reference, 0 for anything else, -1 when axRest ends in its
+// digits (more text decides).
+int ReferenceAt(std::string_view axRest)
 {
     static const char* const agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     for (const char* plName : agNamed)
         if (axRest.substr(0, std::strlen(plName)) == plName)
-            return true;
+            return 1;
     if (axRest.size() < 4 || axRest[1] != '#')
-        return false;
+        return 0;
     std::size_t i = 2;
     const bool alHex = axRest[i] == 'x';
     if (alHex)
@@ -35,62 +38,156 @@ bool IsReference(std::string_view axRest)
     while (i < axRest.size() && (alHex ? std::isxdigit(static_cast<unsigned char>(axRest[i]))
                                        : std::isdigit(static_cast<unsigned char>(axRest[i]))))
         ++i;
-    return i > alFirst && i < axRest.size() && axRest[i] == ';';
+    if (i == axRest.size())
+        return -1;
+    return i > alFirst && axRest[i] == ';' ? 1 : 0;
 }
 
 // Refuses bytes that are not well-formed UTF-8, a DOCTYPE and any entity
 // reference but the predefined ones and character references; comments,
 // CDATA sections and processing instructions are passed over. One pass over
-// the text; a fault of UTF-8 anywhere is told before a fault of markup.
-void ScanText(std::string_view axText, std::size_t axSkipped, const std::string& rxSource)
+// the text, which may come a piece at a time; a fault of UTF-8 anywhere is
+// told before a fault of markup. Counts the nesting of elements on the way:
+// Finish answers the offset of the name of the first element nested deeper
+// than MAX_DEPTH (npos when none), which the caller tells only once the text
+// has parsed as XML.
+class TextScanner
 {
-    const std::size_t n = axText.size();
-    std::size_t alPassedUntil = 0; // the end of a comment, CDATA section or instruction
-    std::size_t alMarkupFault = std::string_view::npos;
-    const char* plMarkupCause = nullptr;
-    auto PassTo = [&](std::size_t axFrom, std::string_view axEnd) {
-        const std::size_t alEnd = axText.find(axEnd, axFrom);
-        alPassedUntil = alEnd == std::string_view::npos ? n : alEnd + axEnd.size();
-    };
-    auto MarkupFault = [&](std::size_t axAt, const char* pxCause) {
-        alMarkupFault = axAt;
-        plMarkupCause = pxCause;
-        alPassedUntil = n;
-    };
-    std::size_t i = 0;
-    unsigned long alCode;
-    while (i < n)
+public:
+    TextScanner(std::size_t axSkipped, const std::string& rxSource) : amSkipped(axSkipped), rmSource(rxSource) {}
+
+    // axText: the text (after its BOM) as far as it has been read; axFinal:
+    // that is all of it. Bytes too near the end to be judged yet wait for
+    // the next call.
+    void Feed(std::string_view axText, bool axFinal)
     {
-        const auto c = static_cast<unsigned char>(axText[i]);
-        if (c >= 0x80)
+        const std::size_t n = axText.size();
+        if (pmPendingEnd)
+            PassTo(axText, amSearchFrom, pmPendingEnd, axFinal);
+        const std::size_t alStop = axFinal ? n : (n > cgLookAhead ? n - cgLookAhead : 0);
+        std::size_t& i = amAt;
+        unsigned long alCode;
+        while (i < alStop)
         {
-            const std::size_t alStart = i;
-            if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
-                Refuse(rxSource, alStart + axSkipped, "not valid UTF-8");
-            continue;
-        }
-        if (i >= alPassedUntil)
-        {
-            if (c == '<')
+            const auto c = static_cast<unsigned char>(axText[i]);
+            if (c >= 0x80)
             {
-                const std::string_view alRest = axText.substr(i);
-                if (alRest.substr(0, 4) == "<!--")
-                    PassTo(i + 4, "-->");
-                else if (alRest.substr(0, 9) == "<![CDATA[")
-                    PassTo(i + 9, "]]>");
-                else if (alRest.substr(0, 2) == "<?")
-                    PassTo(i + 2, "?>");
-                else if (alRest.substr(0, 2) == "<!")
-                    MarkupFault(i, "document type declarations are not accepted");
+                const std::size_t alStart = i;
+                if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
+                    Refuse(rmSource, alStart + amSkipped, "not valid UTF-8");
+                continue;
             }
-            else if (c == '&' && !IsReference(axText.substr(i)))
-                MarkupFault(i, "entity references are not accepted");
+            if (i >= amPassedUntil)
+            {
+                if (amTag == eQuoted)
+                {
+                    if (c == amQuote)
+                        amTag = eInTag;
+                }
+                else if (amTag == eInTag)
+                {
+                    if (c == '"' || c == '\'')
+                        amTag = eQuoted, amQuote = char(c);
+                    else if (c == '>')
+                    {
+                        if (axText[i - 1] == '/')
+                            --amDepth;
+                        amTag = eBetween;
+                    }
+                }
+                if (c == '<')
+                    AtOpening(axText, i, axFinal);
+                else if (c == '&')
+                {
+                    const int alReference = ReferenceAt(axText.substr(i));
+                    if (alReference < 0 && !axFinal)
+                        return; // judged with more of the text
+                    if (alReference <= 0)
+                        MarkupFault(i, "entity references are not accepted");
+                }
+            }
+            ++i;
         }
-        ++i;
     }
-    if (plMarkupCause)
-        Refuse(rxSource, alMarkupFault, plMarkupCause);
-}
+
+    // After the final Feed.
+    std::size_t Finish() const
+    {
+        if (pmMarkupCause)
+            Refuse(rmSource, amMarkupFault, pmMarkupCause);
+        return amTooDeep;
+    }
+
+private:
+    static constexpr std::size_t npos = std::string_view::npos;
+    // The farthest a byte's judgement looks ahead, but for references and
+    // the ends of passed-over sections.
+    static constexpr std::size_t cgLookAhead = 16;
+
+    void AtOpening(std::string_view axText, std::size_t i, bool axFinal)
+    {
+        const std::string_view alRest = axText.substr(i);
+        if (alRest.substr(0, 4) == "<!--")
+            PassTo(axText, i + 4, "-->", axFinal);
+        else if (alRest.substr(0, 9) == "<![CDATA[")
+            PassTo(axText, i + 9, "]]>", axFinal);
+        else if (alRest.substr(0, 2) == "<?")
+            PassTo(axText, i + 2, "?>", axFinal);
+        else if (alRest.substr(0, 2) == "<!")
+            MarkupFault(i, "document type declarations are not accepted");
+        else if (amTag == eBetween && alRest.substr(0, 2) == "</")
+            --amDepth;
+        else if (amTag == eBetween)
+        {
+            if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
+                amTooDeep = i + 1;
+            amTag = eInTag;
+        }
+    }
+
+    // Passes over the text up to the end of pxEnd, searched from axFrom; one
+    // not yet read is searched again with more of the text.
+    void PassTo(std::string_view axText, std::size_t axFrom, const char* pxEnd, bool axFinal)
+    {
+        const std::size_t alLength = std::strlen(pxEnd);
+        const std::size_t alEnd = axText.find(pxEnd, axFrom);
+        pmPendingEnd = nullptr;
+        if (alEnd != npos)
+            amPassedUntil = alEnd + alLength;
+        else
+        {
+            amPassedUntil = npos;
+            if (!axFinal)
+            {
+                pmPendingEnd = pxEnd;
+                amSearchFrom = std::max(axFrom, axText.size() >= alLength ? axText.size() - alLength + 1 : 0);
+            }
+        }
+    }
+
+    void MarkupFault(std::size_t axAt, const char* pxCause)
+    {
+        amMarkupFault = axAt;
+        pmMarkupCause = pxCause;
+        amPassedUntil = npos;
+        pmPendingEnd = nullptr;
+    }
+
+    std::size_t amSkipped;
+    const std::string& rmSource;
+    std::size_t amAt = 0;
+    std::size_t amPassedUntil = 0; // the end of a comment, CDATA section or instruction
+    const char* pmPendingEnd = nullptr;
+    std::size_t amSearchFrom = 0;
+    std::size_t amMarkupFault = npos;
+    const char* pmMarkupCause = nullptr;
+    // Where the scan stands towards tags: between them, in a start tag, or in
+    // a quoted attribute value of one.
+    enum { eBetween, eInTag, eQuoted } amTag = eBetween;
+    char amQuote = 0;
+    int amDepth = 0;
+    std::size_t amTooDeep = npos;
+};
 
 void CheckDeclaration(const pugi::xml_document& rxDocument, const std::string& rxSource)
 {
@@ -106,53 +203,49 @@ void CheckDeclaration(const pugi::xml_document& rxDocument, const std::string& r
     }
 }
 
-void CheckDepth(const pugi::xml_document& rxDocument, const std::string& rxSource)
-{
-    std::vector<std::pair<pugi::xml_node, int>> alStack{{rxDocument, 0}};
-    while (!alStack.empty())
-    {
-        auto [alNode, alDepth] = alStack.back();
-        alStack.pop_back();
-        for (pugi::xml_node alChild = alNode.first_child(); alChild; alChild = alChild.next_sibling())
-        {
-            if (alChild.type() != pugi::node_element)
-                continue;
-            if (alDepth + 1 > XMLSafeLoader::MAX_DEPTH)
-                Refuse(rxSource, alChild.offset_debug(), "elements nested deeper than 64 levels");
-            alStack.emplace_back(alChild, alDepth + 1);
-        }
-    }
-}
 } // namespace
 
 namespace
 {
-// Refuses what the loader does not accept before parsing; answers how many
-// bytes of BOM lead the text.
-std::size_t CheckText(std::string_view axText, const std::string& rxSource)
+struct Scanned
+{
+    std::size_t amSkipped = 0; // bytes of BOM leading the text
+    std::size_t amTooDeep = std::string_view::npos;
+};
+
+// The bytes of BOM that lead the text; refuses UTF-16.
+std::size_t LeadingMark(std::string_view axText, const std::string& rxSource)
+{
+    if (axText.substr(0, 3) == "\xEF\xBB\xBF")
+        return 3;
+    if (axText.substr(0, 2) == "\xFF\xFE" || axText.substr(0, 2) == "\xFE\xFF")
+        Refuse(rxSource, 0, "UTF-16 text is not accepted, only UTF-8");
+    return 0;
+}
+
+// Refuses what the loader does not accept before parsing.
+Scanned CheckText(std::string_view axText, const std::string& rxSource)
 {
     if (axText.size() > XMLSafeLoader::MAX_SIZE)
         Refuse(rxSource, XMLSafeLoader::MAX_SIZE, "larger than 1 GiB");
-    std::size_t alSkipped = 0;
-    if (axText.substr(0, 3) == "\xEF\xBB\xBF")
-        alSkipped = 3;
-    else if (axText.substr(0, 2) == "\xFF\xFE" || axText.substr(0, 2) == "\xFE\xFF")
-        Refuse(rxSource, 0, "UTF-16 text is not accepted, only UTF-8");
-    axText.remove_prefix(alSkipped);
-    ScanText(axText, alSkipped, rxSource);
-    return alSkipped;
+    const std::size_t alSkipped = LeadingMark(axText, rxSource);
+    TextScanner alScanner(alSkipped, rxSource);
+    alScanner.Feed(axText.substr(alSkipped), true);
+    return Scanned{alSkipped, alScanner.Finish()};
 }
 
 void CheckParsed(const pugi::xml_document& rxDocument, const pugi::xml_parse_result& rxResult,
-                 std::size_t axSkipped, const std::string& rxSource)
+                 const Scanned& rxScanned, const std::string& rxSource)
 {
+    const std::size_t alSkipped = rxScanned.amSkipped;
     if (!rxResult)
-        Refuse(rxSource, std::size_t(rxResult.offset) + axSkipped,
+        Refuse(rxSource, std::size_t(rxResult.offset) + alSkipped,
                std::string("not well-formed XML (") + rxResult.description() + ")", XMLException::XML_MALFORMED);
     if (!rxDocument.document_element())
         Refuse(rxSource, 0, "no root element", XMLException::XML_MALFORMED);
     CheckDeclaration(rxDocument, rxSource);
-    CheckDepth(rxDocument, rxSource);
+    if (rxScanned.amTooDeep != std::string_view::npos)
+        Refuse(rxSource, rxScanned.amTooDeep, "elements nested deeper than 64 levels");
 }
 
 constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
@@ -160,39 +253,95 @@ constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declarat
 
 void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource)
 {
-    const std::size_t alSkipped = CheckText(rxBytes, rxSource);
+    const Scanned alScanned = CheckText(rxBytes, rxSource);
+    const std::size_t alSkipped = alScanned.amSkipped;
     const pugi::xml_parse_result alResult = rxDocument.load_buffer(rxBytes.data() + alSkipped, rxBytes.size() - alSkipped,
                                                                    cgParseFlags, pugi::encoding_utf8);
-    CheckParsed(rxDocument, alResult, alSkipped, rxSource);
+    CheckParsed(rxDocument, alResult, alScanned, rxSource);
 }
 
 void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource)
 {
-    const std::size_t alSkipped = CheckText(rxText, rxSource);
+    const Scanned alScanned = CheckText(rxText, rxSource);
+    const std::size_t alSkipped = alScanned.amSkipped;
     const pugi::xml_parse_result alResult = rxDocument.load_buffer_inplace(rxText.data() + alSkipped,
                                                                            rxText.size() - alSkipped, cgParseFlags,
                                                                            pugi::encoding_utf8);
-    CheckParsed(rxDocument, alResult, alSkipped, rxSource);
+    CheckParsed(rxDocument, alResult, alScanned, rxSource);
 }
 
-std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
+namespace
+{
+// Opens a regular file of at most MAX_SIZE bytes; answers its size.
+std::size_t OpenChecked(const std::string& rxPath, std::ifstream& rxIn)
 {
     struct stat alStat;
     if (::stat(rxPath.c_str(), &alStat) != 0)
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
     if (!S_ISREG(alStat.st_mode))
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": not a regular file");
-    if (static_cast<unsigned long long>(alStat.st_size) > MAX_SIZE)
-        Refuse(rxPath, MAX_SIZE, "larger than 1 GiB");
-    std::ifstream alIn(rxPath, std::ios::binary);
-    if (!alIn)
+    if (static_cast<unsigned long long>(alStat.st_size) > XMLSafeLoader::MAX_SIZE)
+        Refuse(rxPath, XMLSafeLoader::MAX_SIZE, "larger than 1 GiB");
+    rxIn.open(rxPath, std::ios::binary);
+    if (!rxIn)
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
-    std::string alBytes;
-    alBytes.resize(static_cast<std::size_t>(alStat.st_size));
-    alIn.read(alBytes.data(), static_cast<std::streamsize>(alBytes.size()));
-    if (alIn.gcount() != static_cast<std::streamsize>(alBytes.size()))
+    return static_cast<std::size_t>(alStat.st_size);
+}
+
+// Appends up to axCount more bytes of the file, up to its size axSize.
+void ReadPiece(std::ifstream& rxIn, std::string& rxBytes, std::size_t axSize, std::size_t axCount,
+               const std::string& rxPath)
+{
+    const std::size_t alOld = rxBytes.size();
+    const std::size_t alCount = std::min(axCount, axSize - alOld);
+    rxBytes.resize(alOld + alCount);
+    rxIn.read(rxBytes.data() + alOld, static_cast<std::streamsize>(alCount));
+    if (rxIn.gcount() != static_cast<std::streamsize>(alCount))
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
+}
+} // namespace
+
+std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
+{
+    std::ifstream alIn;
+    const std::size_t alSize = OpenChecked(rxPath, alIn);
+    std::string alBytes;
+    ReadPiece(alIn, alBytes, alSize, alSize, rxPath);
     return alBytes;
+}
+
+void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
+                                    Utf16Decoder pxDecode)
+{
+    std::ifstream alIn;
+    const std::size_t alSize = OpenChecked(rxPath, alIn);
+    // Each piece is checked while it is still in the processor's cache.
+    rxText.clear();
+    rxText.reserve(alSize);
+    ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
+    const std::string_view alStart = std::string_view(rxText).substr(0, 2);
+    if (pxDecode && (alStart == "\xFF\xFE" || alStart == "\xFE\xFF"))
+    {
+        ReadPiece(alIn, rxText, alSize, alSize, rxPath);
+        rxText = pxDecode(std::move(rxText), rxPath);
+        LoadInPlace(rxDocument, rxText, rxPath);
+        return;
+    }
+    const std::size_t alSkipped = LeadingMark(rxText, rxPath);
+    TextScanner alScanner(alSkipped, rxPath);
+    for (;;)
+    {
+        const bool alFinal = rxText.size() == alSize;
+        alScanner.Feed(std::string_view(rxText).substr(alSkipped), alFinal);
+        if (alFinal)
+            break;
+        ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
+    }
+    const Scanned alScanned{alSkipped, alScanner.Finish()};
+    const pugi::xml_parse_result alResult = rxDocument.load_buffer_inplace(rxText.data() + alSkipped,
+                                                                           rxText.size() - alSkipped, cgParseFlags,
+                                                                           pugi::encoding_utf8);
+    CheckParsed(rxDocument, alResult, alScanned, rxPath);
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)

@@ -17,6 +17,8 @@ namespace XMLSafeLoader
 {
 constexpr std::size_t MAX_SIZE = std::size_t(1) << 30;
 constexpr int MAX_DEPTH = 64;
+// LoadFileInPlace reads and checks a file in pieces of this size.
+constexpr std::size_t READ_PIECE = std::size_t(256) << 10;
 
 // rxSource names the input in messages (a path, "stream").
 void LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource);
@@ -24,6 +26,14 @@ void LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, cons
 // rxText, which is changed and must outlive the document.
 void LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource);
 void LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath);
+// Turns the bytes of a file that starts with a UTF-16 byte order mark into
+// UTF-8 text; rxSource names the file in messages.
+using Utf16Decoder = std::string (*)(std::string axBytes, const std::string& rxSource);
+// Reads the file into rxText and loads it in place, checking the text a
+// piece at a time as it is read. With pxDecode, a file that starts with a
+// UTF-16 byte order mark is decoded first; without, it is refused.
+void LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
+                     Utf16Decoder pxDecode = nullptr);
 // Reads a whole file of at most MAX_SIZE bytes; throws XMLException.
 std::string ReadFile(const std::string& rxPath);
 // Decodes the UTF-8 sequence at i into rxCode and moves i past it. False

@@ -1,6 +1,7 @@
 #include "platform/cxf/CxF3.h"
 #include "platform/cxf/CxfBridge.h"
 #include "platform/util/XMLException.h"
+#include "platform/util/XMLSafeLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,20 @@ private:
     static inline int gCount = 0;
     fs::path amPath;
 };
+
+// Loading the file throws an XMLException whose message holds pxWords.
+void ExpectRefused(CxF3& rxDocument, const std::string& rxPath, const char* pxWords)
+{
+    try
+    {
+        rxDocument.LoadCxF(rxPath);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_NE(std::string(rxError.what()).find(pxWords), std::string::npos) << rxError.what();
+    }
+}
 
 std::vector<double> Ramp()
 {
@@ -229,15 +244,7 @@ TEST(CxF3File, BadInputThrowsOrLeavesTheValuesOutWithANote)
         const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
         if (rlCase.pmError)
         {
-            try
-            {
-                alDocument->LoadCxF(alPath);
-                ADD_FAILURE() << "no exception";
-            }
-            catch (const XMLException& rxError)
-            {
-                EXPECT_NE(std::string(rxError.what()).find(rlCase.pmError), std::string::npos) << rxError.what();
-            }
+            ExpectRefused(*alDocument, alPath, rlCase.pmError);
             EXPECT_EQ(alDocument->GetNrOfObjects(), 0);
             EXPECT_FALSE(CxF3::IsValidFile(alPath));
             continue;
@@ -255,6 +262,71 @@ TEST(CxF3File, BadInputThrowsOrLeavesTheValuesOutWithANote)
             }
         }
     }
+}
+
+// A file is read and checked a piece at a time: what straddles the end of a
+// piece (a UTF-8 sequence, a reference, a comment, a fault) is judged whole,
+// wherever in the piece's last bytes it starts.
+TEST(CxF3File, WhatStraddlesTheEndOfAReadPieceIsJudgedWhole)
+{
+    struct Case
+    {
+        const char* pmProbe;
+        const char* pmInfo;  // the object's comment when the file loads
+        const char* pmError; // else words of the refusal
+    };
+    const Case clCases[] = {
+        {"caf\xC3\xA9", "caf\xC3\xA9", nullptr},
+        {"&#00000000000000000000233;", "\xC3\xA9", nullptr},
+        {"a&amp;b", "a&b", nullptr},
+        {"x<!-- &bad; <!DOCTYPE d -->", "x", nullptr},
+        {"<![CDATA[&bad; <!x]]>", "&bad; <!x", nullptr},
+        {"&bad;", nullptr, "entity references are not accepted"},
+        {"caf\xE9!", nullptr, "not valid UTF-8"},
+        {"<!DOCTYPE d>", nullptr, "document type"},
+    };
+    const std::string alHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><!--";
+    const std::string alMiddle = "--><Resources><ObjectCollection>"
+                                 "<Object ObjectType=\"Standard\" Name=\"N\" Id=\"o1\"><Comment>";
+    const std::string alTail = "</Comment></Object></ObjectCollection></Resources></CxF>";
+    TempDir alDir;
+    for (const Case& rlCase : clCases)
+        for (std::size_t alBefore = 0; alBefore <= 24; ++alBefore)
+        {
+            SCOPED_TRACE(std::string(rlCase.pmProbe) + " starting " + std::to_string(alBefore) +
+                         " bytes before the end of the first piece");
+            const std::size_t alPadding = XMLSafeLoader::READ_PIECE - alBefore - alHead.size() - alMiddle.size();
+            const std::string alPath = alDir.File("piece.cxf");
+            std::ofstream(alPath, std::ios::binary)
+                << alHead << std::string(alPadding, ' ') << alMiddle << rlCase.pmProbe << alTail;
+            const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+            if (rlCase.pmError)
+            {
+                ExpectRefused(*alDocument, alPath, rlCase.pmError);
+                continue;
+            }
+            ASSERT_TRUE(alDocument->LoadCxF(alPath));
+            ASSERT_EQ(alDocument->GetNrOfObjects(), 1);
+            EXPECT_EQ(alDocument->GetObjects()[0]->GetInfo(), rlCase.pmInfo);
+        }
+}
+
+// A comment over several read pieces is passed over to its end, and what
+// follows it is judged again.
+TEST(CxF3File, ACommentOverSeveralPiecesIsPassedOverWhole)
+{
+    const std::string alHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><!-- &bad; ";
+    const std::string alComment = alHead + std::string(5 * XMLSafeLoader::READ_PIECE / 2, 'x') + " <!DOCTYPE d> -->";
+    TempDir alDir;
+    const std::string alPath = alDir.File("comment.cxf");
+    std::ofstream(alPath, std::ios::binary) << alComment << "</CxF>";
+    EXPECT_TRUE(CxF3::CreateCxF()->LoadCxF(alPath));
+    std::ofstream(alPath, std::ios::binary) << alComment << "&bad;</CxF>";
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    ExpectRefused(*alDocument, alPath,
+                  ("entity references are not accepted at byte " + std::to_string(alComment.size())).c_str());
 }
 
 TEST(CxF3File, DuplicateIdsFindTheFirstAndControlCharactersAreWrittenAsReplacement)

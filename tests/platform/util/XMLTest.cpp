@@ -259,11 +259,12 @@ TEST_P(XMLSafeLoading, RefusesWithSourceOffsetAndCause)
     EXPECT_FALSE(alReader.IsReading());
 }
 
-std::string Nested(int axDepth)
+// axAttributes go into every nested start tag.
+std::string Nested(int axDepth, const std::string& rxAttributes = "")
 {
     std::string alText = std::string(HEADER);
     for (int i = 1; i < axDepth; ++i)
-        alText += "<E>";
+        alText += "<E" + rxAttributes + ">";
     for (int i = 1; i < axDepth; ++i)
         alText += "</E>";
     return alText + "</Document>";
@@ -297,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "UTF-8"},
         HostileCase{"Utf16", std::string("\xFF\xFE<\0D\0", 6), XMLException::XML_REFUSED, "UTF-16"},
         HostileCase{"TooDeep", Nested(65), XMLException::XML_REFUSED, "64 levels"},
+        HostileCase{"TooDeepBehindQuotedBrackets", Nested(65, " a=\"/>\" b='>'"), XMLException::XML_REFUSED,
+                    "64 levels"},
         HostileCase{"Truncated", std::string(HEADER) + "<Job><Customer>AC", XMLException::XML_MALFORMED,
                     "not well-formed"},
         HostileCase{"NotXML", "Customer;ACME\n", XMLException::XML_MALFORMED, "not well-formed"},
@@ -319,6 +322,22 @@ TEST(XMLSafeLoading, AcceptsSixtyFourLevels)
     TempDir::WriteFile(alDir / "deep.xml", Nested(64));
     XML alReader("Jobs", "", "", "", XML_TYPE_READ);
     EXPECT_TRUE(alReader.Load(alDir / "deep.xml"));
+}
+
+// Empty elements are at the 64th level here; they, brackets in attribute
+// values and tags in comments or CDATA leave no level open.
+TEST(XMLSafeLoading, CountsOnlyOpenElementsTowardsTheDepth)
+{
+    const std::string alLeaves = "<F/><F a=\"x>\"/><F b='/'/><!-- <G> --><![CDATA[<G>]]>";
+    std::string alText = std::string(HEADER);
+    for (int i = 1; i < 63; ++i)
+        alText += "<E c=\"/>\">" + alLeaves;
+    for (int i = 1; i < 63; ++i)
+        alText += "</E>" + alLeaves;
+    TempDir alDir;
+    TempDir::WriteFile(alDir / "leaves.xml", alText + "</Document>");
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    EXPECT_TRUE(alReader.Load(alDir / "leaves.xml"));
 }
 
 TEST(XMLSafeLoading, RefusesDirectoriesMissingAndHugeFilesBeforeReading)
