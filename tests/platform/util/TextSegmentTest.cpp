@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -131,4 +134,33 @@ TEST_F(TextSegmentTest, TheShippedLanguageFileLoads)
 {
     ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
     EXPECT_FALSE(Logged("skipped"));
+}
+
+// The program's language file: a segment or a text number given twice
+// would leave one of its users with the other's text.
+TEST(ProgramLanguageFile, NamesEverySegmentAndEveryTextOnce)
+{
+    std::ifstream alFile(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG");
+    ASSERT_TRUE(alFile.is_open());
+    std::set<std::string> alSegments;
+    std::set<std::string> alKeys;
+    std::string alSegment;
+    for (std::string alLine; std::getline(alFile, alLine);)
+    {
+        if (!alLine.empty() && alLine.back() == '\r')
+            alLine.pop_back();
+        if (alLine.size() > 1 && alLine.front() == '[' && alLine.back() == ']')
+        {
+            alSegment = alLine;
+            EXPECT_TRUE(alSegments.insert(alSegment).second) << alSegment << " twice";
+            alKeys.clear();
+            continue;
+        }
+        const std::size_t alEquals = alLine.find('=');
+        if (alEquals == std::string::npos || alLine.front() == ';')
+            continue;
+        const std::string alKey = alLine.substr(0, alEquals);
+        EXPECT_TRUE(alKeys.insert(alKey).second) << alSegment << " " << alKey << " twice";
+    }
+    EXPECT_GT(alSegments.size(), 100u);
 }
