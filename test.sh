@@ -13,6 +13,7 @@ TW_SERVER_SUITES=(
   tests/platform/objdb/test_objdb tests/platform/instrument/test_instrument tests/platform/users/test_users
   tests/platform/objui/test_objui tests/domain/test_domain tests/exchange/test_exchange tests/exchange/test_backup
   tests/exchange/test_mif tests/exchange/test_cxf_exchange tests/exchange/q27/test_q27
+  tests/dialogs/test_dialogs tests/dialogs/test_dialogs_drop
 )
 pg_bin=$(tw_postgres_bin)
 if [ -z "$pg_bin" ]; then

@@ -178,7 +178,7 @@ TEST_F(InfoWindowTest, CancelDiscardsAndOkSavesAndHides)
 TEST_F(InfoWindowTest, AFailedStoreKeepsTheTypedNoteAndTheStoredOne)
 {
     pmWindow->ShowCurrentSample();
-    Committed().Execute("CREATE TRIGGER Refuse BEFORE UPDATE ON ObjectInfo BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Committed().AddFailure("Refuse", "UPDATE", "ObjectInfo");
     Type(" new");
     pmBoxes->Expect(RET_OK);
     pmWindow->Show();

@@ -136,12 +136,11 @@ TEST_F(QueryModelTest, ImportedJobsEachStoredOnTheirOwn)
     SelectObjectsModel::Objects alJobs;
     for (int i = 1; i <= 25; ++i)
         alJobs.push_back(NewJob("J" + std::to_string(i)));
-    Committed().Execute("CREATE TRIGGER FailJ13 BEFORE INSERT ON ObjectInfo WHEN NEW.Name = 'J13' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    Committed().AddFailure("FailJ13", "INSERT", "ObjectInfo", "NEW.Name = 'J13'");
     pmBoxes->Expect(RET_OK);
     CountingView alView(alModel);
     EXPECT_EQ(alModel.StoreImportedJobs(alJobs), 24);
-    Committed().Execute("DROP TRIGGER FailJ13;");
+    Committed().DropFailure("FailJ13", "ObjectInfo");
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
     EXPECT_EQ(pmBoxes->Shown()[0].amText.ToStdString(), "The job could not be stored: J13");
     EXPECT_EQ(pmBoxes->Shown()[0].amTitle.ToStdString(), "Job import");
@@ -184,10 +183,9 @@ TEST_F(QueryModelTest, ImportedStandardsAllOrNone)
         alStandard->SetBezeichnung(String(plName));
         alStandards.push_back(alStandard);
     }
-    Committed().Execute("CREATE TRIGGER FailS3 BEFORE INSERT ON ObjectInfo WHEN NEW.Name = 'S3' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    Committed().AddFailure("FailS3", "INSERT", "ObjectInfo", "NEW.Name = 'S3'");
     EXPECT_THROW(alModel.StoreImportedStandards(alStandards), std::exception);
-    Committed().Execute("DROP TRIGGER FailS3;");
+    Committed().DropFailure("FailS3", "ObjectInfo");
     EXPECT_TRUE(alModel.QueryObjects().empty()) << "none stored";
     for (auto& rlStandard : alStandards)
         rlStandard->ClearDbIds();

@@ -187,7 +187,7 @@ TEST_F(ObjectInfoTest, OkOnAnUnstoredObjectNeedsNoDatabase)
     EXPECT_EQ(alDialog.Execute(), 1);
     EXPECT_EQ(plValue->GetZusatzInfo().ToStdString(), "typed");
     EXPECT_TRUE(pmBoxes->Shown().empty());
-    DBServer::Open(amFolder.File("tw.db"));
+    OpenTestDatabase(amFolder.File("tw.db"));
 }
 
 TEST_F(ObjectInfoTest, AFailedStoreKeepsTheDialogAndTheStoredNote)
@@ -195,7 +195,7 @@ TEST_F(ObjectInfoTest, AFailedStoreKeepsTheDialogAndTheStoredNote)
     auto plSample = boost::make_shared<Sample>(SpectralValue("Stored"));
     plSample->SetZusatzInfo(String("before"));
     ASSERT_EQ(plSample->Store(), PT_OK);
-    Committed().Execute("CREATE TRIGGER Refuse BEFORE UPDATE ON ObjectInfo BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Committed().AddFailure("Refuse", "UPDATE", "ObjectInfo");
     MessWertInfo alDialog(pmParent.get(), plSample, String("Value"), String("Name:"));
     pmBoxes->Expect(RET_OK);
     bool alStillOpen = false;
@@ -259,6 +259,6 @@ TEST_F(ObjectInfoTest, AnUnchangedSeriesNoteClosesWithoutTheDatabase)
     EXPECT_EQ(alDialog.Execute(), 1);
     EXPECT_TRUE(pmBoxes->Shown().empty());
     EXPECT_EQ(plSerie->GetZusatzInfo().ToStdString(), "kept");
-    DBServer::Open(amFolder.File("tw.db"));
+    OpenTestDatabase(amFolder.File("tw.db"));
 }
 } // namespace

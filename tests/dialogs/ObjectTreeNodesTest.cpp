@@ -37,10 +37,12 @@ protected:
     void TearDown() override
     {
         AppServices::Install({});
-        if (DBServer::GetPath() != amFolder.File("tw.db"))
+        if (TestServer().empty() && DBServer::GetPath() != amFolder.File("tw.db"))
             DBServer::OpenKnown(amFolder.File("tw.db"));
         DialogTest::TearDown();
     }
+    // The nodes switch between the "<name>.db" files of the data folder.
+    static bool OnServer() { return !TestServer().empty(); }
     static FlagSet Wanted(unsigned axType)
     {
         FlagSet alSet(41);
@@ -124,6 +126,8 @@ TEST_F(ObjectTreeNodesTest, CardIndexChildrenLeaveTheCustomerWithItsTwoNodes)
 
 TEST_F(ObjectTreeNodesTest, DatabaseWithBackslashesOpensByItsSlashForm)
 {
+    if (OnServer())
+        GTEST_SKIP() << "database files of the data folder: SQLite only";
     StoreCustomer("Here");
     MakeDatabase("site\\line", "There");
     ObjectTintWarden alRoot({}, amFolder.Path());
@@ -146,6 +150,8 @@ TEST_F(ObjectTreeNodesTest, DatabaseWithBackslashesOpensByItsSlashForm)
 
 TEST_F(ObjectTreeNodesTest, FailingSwitchShowsOneBoxAndStaysOnTheDatabase)
 {
+    if (OnServer())
+        GTEST_SKIP() << "database files of the data folder: SQLite only";
     StoreCustomer("Here");
     std::ofstream(amFolder.File("broken.db")) << "not a database";
     ObjectOpenDB alBroken(String("broken"), {}, amFolder.Path());
@@ -166,6 +172,8 @@ TEST_F(ObjectTreeNodesTest, FailingSwitchShowsOneBoxAndStaysOnTheDatabase)
 
 TEST_F(ObjectTreeNodesTest, NoSwitchWhileAJobIsOpen)
 {
+    if (OnServer())
+        GTEST_SKIP() << "database files of the data folder: SQLite only";
     MakeDatabase("other", "There");
     auto alServices = boost::make_shared<OpenJobServices>();
     alServices->pmJob = NewJob("Open");

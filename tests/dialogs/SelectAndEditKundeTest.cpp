@@ -153,7 +153,7 @@ TEST_F(SelectAndEditKundeTest, LockedCustomerIsNamedTheRestDeletedAndCancelLeave
     {
         DBServer::Close();
         LockingChild alChild(amFolder.File("tw.db"), alLocked->GetDbId("Customer"), LockingChild::Customer);
-        DBServer::Open(amFolder.File("tw.db"));
+        OpenTestDatabase(amFolder.File("tw.db"));
         ASSERT_TRUE(alChild.Locked());
         SelectAll(*alIndex);
         pmBoxes->Expect(RET_OK);  // the lock error
@@ -173,7 +173,7 @@ TEST_F(SelectAndEditKundeTest, LockedCustomerIsNamedTheRestDeletedAndCancelLeave
     EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Locked"}));
     DBServer::Close();
     LockingChild alChild(amFolder.File("tw.db"), alLocked->GetDbId("Customer"), LockingChild::Customer);
-    DBServer::Open(amFolder.File("tw.db"));
+    OpenTestDatabase(amFolder.File("tw.db"));
     EXPECT_TRUE(alChild.Locked()) << "the cancelled deletion left a lock";
 }
 

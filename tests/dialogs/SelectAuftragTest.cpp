@@ -186,7 +186,7 @@ TEST_F(SelectAuftragTest, AJobLockedAtAnotherWorkstationIsEditedReadOnly)
         // The child opens its own connection, not a copy of ours.
         DBServer::Close();
         LockingChild alChild(amFolder.File("tw.db"), alJob->GetDbId("Job"));
-        DBServer::Open(amFolder.File("tw.db"));
+        OpenTestDatabase(amFolder.File("tw.db"));
         ASSERT_TRUE(alChild.Locked());
         bool alChanged = true;
         alIndex.ModifyObjectDlg(alJob, alChanged, false);

@@ -57,7 +57,7 @@ public:
     // The tables, the engine's own left out, and a table's columns.
     std::vector<std::string> Tables() const;
     std::vector<std::string> Columns(const std::string& rxTable) const;
-    // A trigger that refuses the event ("INSERT", "DELETE") on the table
+    // A trigger that refuses the event ("INSERT", "UPDATE", "DELETE") on the table
     // while the condition holds ("" always), and its removal.
     void AddFailure(const std::string& rxName, const std::string& rxEvent, const std::string& rxTable,
                     const std::string& rxCondition = "") const;
