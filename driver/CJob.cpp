@@ -181,7 +181,11 @@ void JobLineSource::PutBack(std::string_view axLine)
     amHasPending = true;
 }
 
-int CJobItem::ReadSection(JobLineSource& rxLines)
+namespace
+{
+// The key lines of a section, each split at its first "=" and given to
+// axApply, up to a line without one; 1 when read, 0 to reject the file.
+template <class Apply> int ReadKeyLines(JobLineSource& rxLines, Apply&& axApply)
 {
     std::string_view alLine;
     while (rxLines.Next(alLine, KEY_LINE_MAX))
@@ -194,10 +198,26 @@ int CJobItem::ReadSection(JobLineSource& rxLines)
                 rxLines.PutBack(alLine);
             return 1;
         }
-        if (!ApplyLine(alLine.substr(0, nEqual), alLine.substr(nEqual + 1)))
+        if (!axApply(alLine.substr(0, nEqual), alLine.substr(nEqual + 1)))
             return 0;
     }
     return rxLines.TooLong() ? 0 : 1;
+}
+} // namespace
+
+int CJobItem::ReadSection(JobLineSource& rxLines)
+{
+    return ReadKeyLines(rxLines, [this](std::string_view axKey, std::string_view axValue) {
+        return ApplyLine(axKey, axValue);
+    });
+}
+
+int CItemStds::ReadSection(JobLineSource& rxLines)
+{
+    // The bulk of a library: its lines go straight to this class's reader.
+    return ReadKeyLines(rxLines, [this](std::string_view axKey, std::string_view axValue) {
+        return CItemStds::ApplyLine(axKey, axValue);
+    });
 }
 
 bool CJobItem::ApplyLine(std::string_view axKey, std::string_view axValue)
@@ -425,6 +445,13 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     // tenth nothing is read.
     if (rxStd.amToleranceCount >= STD_MAX_TOLERANCES)
         return true;
+    // Most tolerance lines of a library repeat the one before.
+    if (pmLastLineTexts && axValue == amLastToleranceLine)
+    {
+        amTolerances.emplace_back(*pmLastLineTexts).amLimits = amLastLimits;
+        ++rxStd.amToleranceCount;
+        return true;
+    }
     // Three texts, then up to six numbers; reading stops at the first empty part.
     std::array<std::string_view, 3> axTexts;
     std::size_t nTexts = 0;
@@ -459,6 +486,9 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
             rlEntry.amLimits[std::size_t(3 + i)] = -rlEntry.amLimits[std::size_t(i)];
     else if (nNumbers <= 1 && (t == "DSI" || t == "DIL"))
         rlEntry.amLimits[1] = -rlEntry.amLimits[0];
+    amLastToleranceLine.assign(axValue);
+    amLastLimits = rlEntry.amLimits;
+    pmLastLineTexts = rlEntry.pmTexts;
     return true;
 }
 

@@ -211,6 +211,7 @@ public:
     std::span<DurovazuReference> Standards() { return amStandards; }
     // Room for the standards of a file of axBytes.
     void Reserve(std::size_t axBytes);
+    int ReadSection(JobLineSource& rxLines) override;
 
 protected:
     bool ApplyLine(std::string_view axKey, std::string_view axValue) override;
@@ -237,6 +238,10 @@ private:
     std::string_view amLastToleranceKey;
     const ToleranceTexts* pmLastToleranceTexts = nullptr;
     std::vector<ColorSpaceEntry> amColourSpaces;
+    // The last tolerance line read in full, its limits and texts.
+    std::string amLastToleranceLine;
+    std::array<float, 6> amLastLimits{};
+    const ToleranceTexts* pmLastLineTexts = nullptr;
 };
 
 class CItemTags : public CJobItem

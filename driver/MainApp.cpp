@@ -10,6 +10,7 @@
 #include "platform/winapi/ProfileString.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -215,13 +216,23 @@ std::string EscapeText(const std::string& rxText)
     return EscapeWideText(alWide);
 }
 
+namespace
+{
+// The value of each byte as a hex digit, -1 for a byte that is none.
+constexpr std::array<signed char, 256> agHexDigits = [] {
+    std::array<signed char, 256> alDigits{};
+    for (int c = 0; c < 256; ++c)
+        alDigits[std::size_t(c)] = c >= '0' && c <= '9'   ? (signed char)(c - '0')
+                                   : c >= 'a' && c <= 'f' ? (signed char)(c - 'a' + 10)
+                                   : c >= 'A' && c <= 'F' ? (signed char)(c - 'A' + 10)
+                                                          : (signed char)-1;
+    return alDigits;
+}();
+} // namespace
+
 std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t axMax)
 {
-    const auto Hex = [](char c) {
-        return unsigned(c - '0') <= 9 ? int(c - '0')
-               : unsigned((c | 0x20) - 'a') < 6 ? int((c | 0x20) - 'a' + 10)
-                                                : -1;
-    };
+    const auto Hex = [](char c) { return int(agHexDigits[(unsigned char)c]); };
     char16_t* plOut = pxOut;
     char16_t* const plOutEnd = pxOut + axMax;
     const char* p = axText.data();
@@ -248,14 +259,14 @@ std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t a
         }
         unsigned alCode = 0;
         const std::string_view alDigits(p + 2, std::size_t(std::min<std::ptrdiff_t>(plEnd - p - 2, 4)));
-        bool bHex = alDigits.size() == 4;
-        for (std::size_t d = 0; bHex && d < 4; ++d)
-        {
-            const int nDigit = Hex(alDigits[d]);
-            bHex = nDigit >= 0;
-            alCode = alCode * 16 + unsigned(nDigit);
-        }
-        if (!bHex)
+        // Any byte that is no digit makes the whole OR negative.
+        const int nDigits = alDigits.size() == 4 ? Hex(alDigits[0]) << 12 | Hex(alDigits[1]) << 8 |
+                                                       Hex(alDigits[2]) << 4 | Hex(alDigits[3])
+                                                 : -1;
+        const bool bHex = nDigits >= 0;
+        if (bHex)
+            alCode = unsigned(nDigits);
+        else
         {
             alCode = 0;
             std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);

@@ -148,6 +148,9 @@ TEST(KivexEscapeTest, NamesOutsidePrintableAscii)
     EXPECT_EQ(EscapeText("\x80"), "\\u20AC");
     EXPECT_EQ(UnescapeText("A\\u0020\\u00E9"), u"A \u00E9");
     EXPECT_EQ(UnescapeText("\\u41xyz"), u"Az");
+    // Hex digits of either case; one byte that is none, even the last, reads as far as it goes.
+    EXPECT_EQ(UnescapeText("\\uAbCd\\ufEfF\\u0009"), u"\uABCD\uFEFF\u0009");
+    EXPECT_EQ(UnescapeText("\\u004g!"), u"\u0004!");
     // A "\\" without "u" stands for itself.
     EXPECT_EQ(UnescapeText("a\\b\\\\u0041\\"), u"a\\b\\A\\");
     // An escape cut short by the end of the text.
