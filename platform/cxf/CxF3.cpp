@@ -54,23 +54,29 @@ std::string CxF3::AddColorSpecification(const boost::shared_ptr<CxF3ColorSpecifi
     if (!rxSpecification)
         throw std::invalid_argument("CxF3: no ColorSpecification to add");
     std::string alId = "CS" + std::to_string(amSpecificationOrder.size() + 1);
-    while (amSpecifications.count(alId))
+    while (FindSpecification(alId))
         alId += "_";
     AddColorSpecification(alId, rxSpecification);
     return alId;
 }
 
-void CxF3::AddColorSpecification(const std::string& rxId,
+bool CxF3::AddColorSpecification(const std::string& rxId,
                                  const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification)
 {
-    if (amSpecifications.emplace(rxId, SpecificationEntry{rxSpecification, amSpecificationOrder.size()}).second)
-        amSpecificationOrder.push_back(rxId);
+    if (FindSpecification(rxId))
+        return false;
+    const std::size_t alOrder = amSpecificationOrder.size();
+    amSpecificationOrder.push_back(rxId);
+    amSpecifications.push_back(SpecificationEntry{rxSpecification, alOrder});
+    amSpecificationIndex.Insert(alOrder, rxId);
+    return true;
 }
 
 const CxF3::SpecificationEntry* CxF3::FindSpecification(const std::string& rxId) const
 {
-    const auto alFound = amSpecifications.find(rxId);
-    return alFound == amSpecifications.end() ? nullptr : &alFound->second;
+    const std::size_t alFound =
+        amSpecificationIndex.Find(rxId, [this](std::size_t i) -> const std::string& { return amSpecificationOrder[i]; });
+    return alFound == CxfIdIndex::npos ? nullptr : &amSpecifications[alFound];
 }
 
 boost::shared_ptr<CxF3ColorSpecification> CxF3::GetColorSpecification(const std::string& rxId) const
@@ -93,14 +99,21 @@ std::vector<boost::shared_ptr<CxF3Object>> CxF3::GetObjects() const
 
 boost::shared_ptr<CxF3Object> CxF3::FindObject(const std::string& rxId) const
 {
+    const auto IdAt = [this](std::size_t i) -> const std::string& { return amObjectIds[i]; };
     if (amIndexed < amObjects.size())
     {
-        amObjectIndex.reserve(amObjects.size());
+        amObjectIndex.Reserve(amObjects.size());
+        amObjectIds.reserve(amObjects.size());
         for (; amIndexed < amObjects.size(); ++amIndexed)
-            amObjectIndex.emplace(amObjects[amIndexed]->GetId(), amIndexed);
+        {
+            std::string alId = amObjects[amIndexed]->GetId();
+            if (amObjectIndex.Find(alId, IdAt) == CxfIdIndex::npos)
+                amObjectIndex.Insert(amObjectIds.size(), alId);
+            amObjectIds.push_back(std::move(alId));
+        }
     }
-    const auto alFound = amObjectIndex.find(rxId);
-    return alFound == amObjectIndex.end() ? boost::shared_ptr<CxF3Object>() : amObjects[alFound->second];
+    const std::size_t alFound = amObjectIndex.Find(rxId, IdAt);
+    return alFound == CxfIdIndex::npos ? boost::shared_ptr<CxF3Object>() : amObjects[alFound];
 }
 
 void CxF3::AddPalette(const std::string& rxName, std::vector<boost::shared_ptr<CxF3Object>> axObjects)

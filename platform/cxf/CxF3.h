@@ -9,12 +9,12 @@
 #include "platform/cxf/CxF3ColorSpecification.h"
 #include "platform/cxf/CxF3Job.h"
 #include "platform/cxf/CxF3Object.h"
+#include "platform/cxf/CxfIdIndex.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <list>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,16 +95,21 @@ private:
         std::size_t amOrder;
     };
 
-    void AddColorSpecification(const std::string& rxId, const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification);
+    // False, keeping the first, when rxId is taken.
+    bool AddColorSpecification(const std::string& rxId, const boost::shared_ptr<CxF3ColorSpecification>& rxSpecification);
     const SpecificationEntry* FindSpecification(const std::string& rxId) const;
 
     std::string amCreator;
     std::string amDescription;
-    std::unordered_map<std::string, SpecificationEntry> amSpecifications;
+    // The ColorSpecifications and their identifiers in the order added.
+    std::vector<SpecificationEntry> amSpecifications;
     std::vector<std::string> amSpecificationOrder;
+    CxfIdIndex amSpecificationIndex;
     std::vector<boost::shared_ptr<CxF3Object>> amObjects;
     // The places in amObjects of the first amIndexed objects by identifier.
-    mutable std::unordered_map<std::string, std::size_t> amObjectIndex;
+    // The identifiers of those objects, and their index.
+    mutable std::vector<std::string> amObjectIds;
+    mutable CxfIdIndex amObjectIndex;
     mutable std::size_t amIndexed = 0;
     std::vector<Palette> amPalettes;
     std::vector<boost::shared_ptr<CxF3Job>> amJobs;

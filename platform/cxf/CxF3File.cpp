@@ -328,8 +328,10 @@ public:
         rmTarget.amDescription = pmRead->amDescription;
         rmTarget.amSpecifications = std::move(pmRead->amSpecifications);
         rmTarget.amSpecificationOrder = std::move(pmRead->amSpecificationOrder);
+        rmTarget.amSpecificationIndex = std::move(pmRead->amSpecificationIndex);
         rmTarget.amObjects = std::move(pmRead->amObjects);
-        rmTarget.amObjectIndex.clear();
+        rmTarget.amObjectIds.clear();
+        rmTarget.amObjectIndex.Clear();
         rmTarget.amIndexed = 0;
         rmTarget.amPalettes = std::move(pmRead->amPalettes);
         rmTarget.amJobs = std::move(pmRead->amJobs);
@@ -415,7 +417,7 @@ private:
     void ReadSpecification(const pugi::xml_node& rxNode)
     {
         const std::string alId = rxNode.attribute("Id").value();
-        if (pmRead->amSpecifications.count(alId))
+        if (pmRead->FindSpecification(alId))
             return; // the first of an identifier holds
         boost::shared_ptr<CxF3ColorSpecification> alSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
         const pugi::xml_node alTristimulus = Child(rxNode, "TristimulusSpec");
