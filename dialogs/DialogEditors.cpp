@@ -160,8 +160,7 @@ bool DialogEditors::AskDeleteRange(Window* pxParent, const String& rxSerie, int&
 
 bool DialogEditors::EditSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie)
 {
-    ::EditSerie alEditor(pxParent, rxTitle);
-    return alEditor.Edit(rxSerie, {});
+    return EditJobSerie(pxParent, rxTitle, rxSerie, {});
 }
 
 bool DialogEditors::EditJobSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie,

@@ -16,7 +16,6 @@
 #include "platform/objdb/objectId.h"
 #include "views/frame/MyMDIWindowList.h"
 
-#include <algorithm>
 
 namespace
 {
