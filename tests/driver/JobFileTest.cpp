@@ -52,7 +52,7 @@ TEST(JobFile, ReadsALibraryFixture)
     EXPECT_EQ(rlStd.Tolerances()[1].amLimits[0], 0.5f);
     EXPECT_EQ(rlStd.Tolerances()[1].amLimits[1], -0.5f);
     ASSERT_EQ(rlStd.Sets().size(), 1u);
-    EXPECT_EQ(rlStd.Sets()[0].amName, "M0");
+    EXPECT_EQ(rlStd.SetName(rlStd.Sets()[0]), "M0");
     EXPECT_EQ(rlStd.Sets()[0].amValues[30], 31.0f);
     ASSERT_EQ(rlStd.ColourSpaces().size(), 1u);
     EXPECT_EQ(rlStd.ColourSpaces()[0].amIllumObs, "D50/2");
@@ -193,6 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](CJob& j) {
                     EXPECT_EQ(j.GetStandards().Standards()[0].Identifier().size(), 43u);
                     EXPECT_EQ(j.GetStandards().Standards()[0].Name().size(), 60u);
+                }},
+        JobCase{"NamesKeepEveryUnit",
+                [] {
+                    return "[Standards]\nstd_id0=a\nstd0=\\u00e9\\u20ac\\ud83dx\nstd_id1=b\nstd1="
+                           + Repeat("\\u20ac", 70) + "\n\n";
+                },
+                1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetStandards().Standards()[0].Name(), u"\u00e9\u20ac\xd83dx");
+                    EXPECT_EQ(j.GetStandards().Standards()[1].Name(), std::u16string(60, u'\u20ac'));
                 }},
         JobCase{"FullJobPassesOverFurtherSections",
                 [] { return Repeat("[Prompt]\nprompt1=p\n\n", 498); }, 1,
