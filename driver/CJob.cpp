@@ -78,28 +78,30 @@ bool HasTol(std::string_view axKey)
     return false;
 }
 
-// Each unit as UTF-8 writes a code point below 0x10000.
+// Each unit as UTF-8 writes a code point below 0x10000; the count of bytes.
 std::size_t AppendUnits(const char16_t* pxUnits, std::size_t axCount, std::string& rxOut)
 {
-    const std::size_t nStart = rxOut.size();
-    for (std::size_t i = 0; i < axCount; ++i)
+    char alBytes[3 * STD_NAME_MAX];
+    char* p = alBytes;
+    for (std::size_t i = 0; i < axCount && i < STD_NAME_MAX; ++i)
     {
         const unsigned c = pxUnits[i];
         if (c < 0x80)
-            rxOut += char(c);
+            *p++ = char(c);
         else if (c < 0x800)
         {
-            rxOut += char(0xC0 | (c >> 6));
-            rxOut += char(0x80 | (c & 0x3F));
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
         }
         else
         {
-            rxOut += char(0xE0 | (c >> 12));
-            rxOut += char(0x80 | ((c >> 6) & 0x3F));
-            rxOut += char(0x80 | (c & 0x3F));
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         }
     }
-    return rxOut.size() - nStart;
+    rxOut.append(alBytes, std::size_t(p - alBytes));
+    return std::size_t(p - alBytes);
 }
 
 std::u16string Units(std::string_view axText)
@@ -321,6 +323,16 @@ std::string_view DurovazuReference::SetName(const ReflectanceSet& rxSet) const
     return std::string_view(pmOwner->amSetNames).substr(rxSet.amName & SET_NAME_OFFSET_MASK, rxSet.amName >> 24);
 }
 
+std::array<float, 31> DurovazuReference::SetValues(const ReflectanceSet& rxSet) const
+{
+    if (rxSet.amPlaces == ReflectanceSet::FLOAT_VALUES)
+        return pmOwner->amFloatValues[rxSet.amFloatValues];
+    std::array<float, 31> alValues;
+    for (std::size_t i = 0; i < alValues.size(); ++i)
+        alValues[i] = ScaledReal(rxSet.amScaled[i], rxSet.amPlaces);
+    return alValues;
+}
+
 ToleranceList DurovazuReference::Tolerances() const
 {
     return ToleranceList(pmOwner->amTolerances.data(),
@@ -454,8 +466,19 @@ bool CItemStds::ReadReflectance(DurovazuReference& rxStd, std::string_view axVal
     amSetNames.append(axValue.data() + nStart, nName);
     ++rxStd.amSetCount;
     // Values without a number are 0.
-    const std::size_t nRead = ReadReals(axValue.substr(nEnd), rlSet.amValues);
-    std::fill(rlSet.amValues.begin() + std::ptrdiff_t(nRead), rlSet.amValues.end(), 0.0f);
+    int nPlaces = 0;
+    const int nScaled = ReadScaledReals(axValue.substr(nEnd), rlSet.amScaled, nPlaces);
+    if (nScaled >= 0)
+    {
+        rlSet.amPlaces = std::uint8_t(nPlaces);
+        std::fill(rlSet.amScaled.begin() + nScaled, rlSet.amScaled.end(), std::int16_t(0));
+        return true;
+    }
+    rlSet.amPlaces = ReflectanceSet::FLOAT_VALUES;
+    rlSet.amFloatValues = std::uint32_t(amFloatValues.size());
+    std::array<float, 31>& rlValues = amFloatValues.emplace_back();
+    const std::size_t nRead = ReadReals(axValue.substr(nEnd), rlValues);
+    std::fill(rlValues.begin() + std::ptrdiff_t(nRead), rlValues.end(), 0.0f);
     return true;
 }
 

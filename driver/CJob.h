@@ -73,16 +73,21 @@ struct ColorSpaceEntry
     std::array<float, 4> amValues{};
 };
 
-// A reflectance set: its name (at most 19 characters, held by the
-// standards' CItemStds, see DurovazuReference::SetName) and its values.
+// A reflectance set: its name (at most 19 characters) and its 31 values, as
+// DurovazuReference::SetName and SetValues give them. Values as a file
+// mostly writes them, with up to four places, are held in 16 bits each.
 struct ReflectanceSet
 {
-    ReflectanceSet() : amValues{} {}
     // The values are left for the reader to write.
     explicit ReflectanceSet(std::uint32_t axName) : amName(axName) {}
     // Where the name lies: the offset in the low 24 bits, the size above.
-    std::uint32_t amName = 0;
-    std::array<float, 31> amValues;
+    std::uint32_t amName;
+    // The values over 10^amPlaces, or, with FLOAT_VALUES, the values'
+    // index in the float values of the set's CItemStds.
+    std::uint32_t amFloatValues = 0;
+    std::uint8_t amPlaces = 0;
+    std::array<std::int16_t, 31> amScaled;
+    static constexpr std::uint8_t FLOAT_VALUES = 0xFF;
 };
 
 // The tolerances of one standard. A run of standards whose tolerance lines
@@ -135,6 +140,7 @@ public:
     std::u16string Name() const;                        // 60 characters
     std::span<const ReflectanceSet> Sets() const;       // at most 20
     std::string_view SetName(const ReflectanceSet& rxSet) const;
+    std::array<float, 31> SetValues(const ReflectanceSet& rxSet) const;
     ToleranceList Tolerances() const;                   // at most 10
     std::span<const ColorSpaceEntry> ColourSpaces() const; // at most 8
     std::string_view Note() const;        // escaped, 199 characters
@@ -276,6 +282,7 @@ private:
     std::string amTexts;
     std::string amSetNames;
     std::vector<ReflectanceSet> amSets;
+    std::vector<std::array<float, 31>> amFloatValues;
     std::vector<ToleranceEntry> amTolerances;
     std::vector<std::uint32_t> amToleranceRefs;
     std::deque<ToleranceTexts> amToleranceTexts;

@@ -99,7 +99,7 @@ int CInstrument::TransmitLibrary()
                     continue;
                 std::string alCommand = "Standard Set Refl " + alSetName;
                 char alValue[32];
-                for (float x : rlSet.amValues)
+                for (float x : rlStd.SetValues(rlSet))
                 {
                     std::snprintf(alValue, sizeof alValue, " %1.4f", double(x));
                     alCommand += alValue;
