@@ -78,6 +78,51 @@ bool HasTol(std::string_view axKey)
     return false;
 }
 
+// Each unit as UTF-8 writes a code point below 0x10000; the count of bytes.
+std::size_t AppendUnits(const char16_t* pxUnits, std::size_t axCount, std::string& rxOut)
+{
+    char alBytes[3 * STD_NAME_MAX];
+    char* p = alBytes;
+    for (std::size_t i = 0; i < axCount && i < STD_NAME_MAX; ++i)
+    {
+        const unsigned c = pxUnits[i];
+        if (c < 0x80)
+            *p++ = char(c);
+        else if (c < 0x800)
+        {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    rxOut.append(alBytes, std::size_t(p - alBytes));
+    return std::size_t(p - alBytes);
+}
+
+std::u16string Units(std::string_view axText)
+{
+    std::u16string alUnits;
+    alUnits.reserve(axText.size());
+    for (std::size_t i = 0; i < axText.size();)
+    {
+        const unsigned char c = (unsigned char)axText[i];
+        if (c < 0x80)
+            alUnits += char16_t(c), i += 1;
+        else if (c < 0xE0)
+            alUnits += char16_t(((c & 0x1F) << 6) | (axText[i + 1] & 0x3F)), i += 2;
+        else
+            alUnits += char16_t(((c & 0x0F) << 12) | ((axText[i + 1] & 0x3F) << 6) | (axText[i + 2] & 0x3F)), i += 3;
+    }
+    return alUnits;
+}
+
+constexpr std::uint32_t SET_NAME_OFFSET_MASK = 0xFFFFFF;
+
 int Integer(const std::string& rxText)
 {
     return int(std::strtol(rxText.c_str(), nullptr, 10));
@@ -263,9 +308,9 @@ std::string_view DurovazuReference::Identifier() const
     return Text(amIdentifier, amIdentifierSize);
 }
 
-std::u16string_view DurovazuReference::Name() const
+std::u16string DurovazuReference::Name() const
 {
-    return std::u16string_view(pmOwner->amNames).substr(amName, amNameSize);
+    return Units(Text(amName, amNameSize));
 }
 
 std::span<const ReflectanceSet> DurovazuReference::Sets() const
@@ -273,9 +318,25 @@ std::span<const ReflectanceSet> DurovazuReference::Sets() const
     return std::span(pmOwner->amSets).subspan(amFirstSet, amSetCount);
 }
 
-std::span<const ToleranceEntry> DurovazuReference::Tolerances() const
+std::string_view DurovazuReference::SetName(const ReflectanceSet& rxSet) const
 {
-    return std::span(pmOwner->amTolerances).subspan(amFirstTolerance, amToleranceCount);
+    return std::string_view(pmOwner->amSetNames).substr(rxSet.amName & SET_NAME_OFFSET_MASK, rxSet.amName >> 24);
+}
+
+std::array<float, 31> DurovazuReference::SetValues(const ReflectanceSet& rxSet) const
+{
+    if (rxSet.amPlaces == ReflectanceSet::FLOAT_VALUES)
+        return pmOwner->amFloatValues[rxSet.amFloatValues];
+    std::array<float, 31> alValues;
+    for (std::size_t i = 0; i < alValues.size(); ++i)
+        alValues[i] = ScaledReal(rxSet.amScaled[i], rxSet.amPlaces);
+    return alValues;
+}
+
+ToleranceList DurovazuReference::Tolerances() const
+{
+    return ToleranceList(pmOwner->amTolerances.data(),
+                         std::span(pmOwner->amToleranceRefs).subspan(amFirstTolerance, amToleranceCount));
 }
 
 std::span<const ColorSpaceEntry> DurovazuReference::ColourSpaces() const
@@ -304,9 +365,9 @@ void CItemStds::Reserve(std::size_t axBytes)
     const std::size_t nGuess = axBytes / 128 + 1;
     amStandards.reserve(std::min(nGuess, std::size_t(JOB_MAX_STANDARDS)));
     amSets.reserve(nGuess);
-    amTolerances.reserve(nGuess);
-    amTexts.reserve(nGuess * 16);
-    amNames.reserve(nGuess * 16);
+    amToleranceRefs.reserve(nGuess);
+    amTexts.reserve(nGuess * 32);
+    amSetNames.reserve(nGuess * 2);
 }
 
 std::uint32_t CItemStds::KeepText(std::string_view axText, std::size_t axMax, std::uint8_t& rxSize)
@@ -344,7 +405,7 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
         DurovazuReference& rlStd = amStandards.emplace_back(DurovazuReference(*this));
         rlStd.amIdentifier = KeepText(axValue, 43, rlStd.amIdentifierSize);
         rlStd.amFirstSet = std::uint32_t(amSets.size());
-        rlStd.amFirstTolerance = std::uint32_t(amTolerances.size());
+        rlStd.amFirstTolerance = std::uint32_t(amToleranceRefs.size());
         rlStd.amFirstColourSpace = std::uint32_t(amColourSpaces.size());
         return true;
     }
@@ -373,9 +434,8 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
         // Only the first 60 characters are kept: no more are read.
         char16_t alName[STD_NAME_MAX];
         const std::size_t nSize = UnescapeInto(axValue, alName, STD_NAME_MAX);
-        rlStd.amName = std::uint32_t(amNames.size());
-        rlStd.amNameSize = std::uint8_t(nSize);
-        amNames.append(alName, nSize);
+        rlStd.amName = std::uint32_t(amTexts.size());
+        rlStd.amNameSize = std::uint8_t(AppendUnits(alName, nSize, amTexts));
         return true;
     }
     case KEY_CALSTD: rlStd.amCalStandard = KeepText(axValue, 29, rlStd.amCalStandardSize); return true;
@@ -400,11 +460,25 @@ bool CItemStds::ReadReflectance(DurovazuReference& rxStd, std::string_view axVal
     std::size_t nEnd = nStart;
     while (nEnd < axValue.size() && axValue[nEnd] != ',')
         ++nEnd;
-    ReflectanceSet& rlSet = amSets.emplace_back(axValue.substr(nStart, nEnd - nStart));
+    // At most 32,000 x 20 names of 19 characters: the offset fits 24 bits.
+    const std::size_t nName = std::min<std::size_t>(nEnd - nStart, 19);
+    ReflectanceSet& rlSet = amSets.emplace_back(std::uint32_t(amSetNames.size()) | std::uint32_t(nName) << 24);
+    amSetNames.append(axValue.data() + nStart, nName);
     ++rxStd.amSetCount;
     // Values without a number are 0.
-    const std::size_t nRead = ReadReals(axValue.substr(nEnd), rlSet.amValues);
-    std::fill(rlSet.amValues.begin() + std::ptrdiff_t(nRead), rlSet.amValues.end(), 0.0f);
+    int nPlaces = 0;
+    const int nScaled = ReadScaledReals(axValue.substr(nEnd), rlSet.amScaled, nPlaces);
+    if (nScaled >= 0)
+    {
+        rlSet.amPlaces = std::uint8_t(nPlaces);
+        std::fill(rlSet.amScaled.begin() + nScaled, rlSet.amScaled.end(), std::int16_t(0));
+        return true;
+    }
+    rlSet.amPlaces = ReflectanceSet::FLOAT_VALUES;
+    rlSet.amFloatValues = std::uint32_t(amFloatValues.size());
+    std::array<float, 31>& rlValues = amFloatValues.emplace_back();
+    const std::size_t nRead = ReadReals(axValue.substr(nEnd), rlValues);
+    std::fill(rlValues.begin() + std::ptrdiff_t(nRead), rlValues.end(), 0.0f);
     return true;
 }
 
@@ -446,9 +520,9 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     if (rxStd.amToleranceCount >= STD_MAX_TOLERANCES)
         return true;
     // Most tolerance lines of a library repeat the one before.
-    if (pmLastLineTexts && axValue == amLastToleranceLine)
+    if (amHasLastTolerance && axValue == amLastToleranceLine)
     {
-        amTolerances.emplace_back(*pmLastLineTexts).amLimits = amLastLimits;
+        amToleranceRefs.push_back(amLastToleranceEntry);
         ++rxStd.amToleranceCount;
         return true;
     }
@@ -466,6 +540,7 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
         axTexts[nTexts++] = axValue.substr(nStart, nComma - nStart);
         nStart = nComma + 1;
     }
+    amToleranceRefs.push_back(std::uint32_t(amTolerances.size()));
     ToleranceEntry& rlEntry = amTolerances.emplace_back(KeptToleranceTexts(axValue.substr(0, nStart), axTexts));
     ++rxStd.amToleranceCount;
     // The numbers up to the first empty part: none when a text part is empty.
@@ -487,8 +562,8 @@ bool CItemStds::ReadTolerance(DurovazuReference& rxStd, std::string_view axValue
     else if (nNumbers <= 1 && (t == "DSI" || t == "DIL"))
         rlEntry.amLimits[1] = -rlEntry.amLimits[0];
     amLastToleranceLine.assign(axValue);
-    amLastLimits = rlEntry.amLimits;
-    pmLastLineTexts = rlEntry.pmTexts;
+    amLastToleranceEntry = amToleranceRefs.back();
+    amHasLastTolerance = true;
     return true;
 }
 

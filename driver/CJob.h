@@ -73,13 +73,59 @@ struct ColorSpaceEntry
     std::array<float, 4> amValues{};
 };
 
+// A reflectance set: its name (at most 19 characters) and its 31 values, as
+// DurovazuReference::SetName and SetValues give them. Values as a file
+// mostly writes them, with up to four places, are held in 16 bits each.
 struct ReflectanceSet
 {
-    ReflectanceSet() : amValues{} {}
     // The values are left for the reader to write.
-    explicit ReflectanceSet(std::string_view axName) : amName(axName) {}
-    ShortText<19> amName;
-    std::array<float, 31> amValues;
+    explicit ReflectanceSet(std::uint32_t axName) : amName(axName) {}
+    // Where the name lies: the offset in the low 24 bits, the size above.
+    std::uint32_t amName;
+    // The values over 10^amPlaces, or, with FLOAT_VALUES, the values'
+    // index in the float values of the set's CItemStds.
+    std::uint32_t amFloatValues = 0;
+    std::uint8_t amPlaces = 0;
+    std::array<std::int16_t, 31> amScaled;
+    static constexpr std::uint8_t FLOAT_VALUES = 0xFF;
+};
+
+// The tolerances of one standard. A run of standards whose tolerance lines
+// repeat shares one entry for them.
+class ToleranceList
+{
+public:
+    class Iterator
+    {
+    public:
+        const ToleranceEntry& operator*() const { return pmEntries[*pmRef]; }
+        Iterator& operator++()
+        {
+            ++pmRef;
+            return *this;
+        }
+        bool operator==(const Iterator& rxOther) const { return pmRef == rxOther.pmRef; }
+
+    private:
+        friend class ToleranceList;
+        Iterator(const ToleranceEntry* pxEntries, const std::uint32_t* pxRef) : pmEntries(pxEntries), pmRef(pxRef) {}
+        const ToleranceEntry* pmEntries;
+        const std::uint32_t* pmRef;
+    };
+
+    ToleranceList(const ToleranceEntry* pxEntries, std::span<const std::uint32_t> axRefs)
+        : pmEntries(pxEntries), amRefs(axRefs)
+    {
+    }
+    std::size_t size() const { return amRefs.size(); }
+    bool empty() const { return amRefs.empty(); }
+    const ToleranceEntry& operator[](std::size_t i) const { return pmEntries[amRefs[i]]; }
+    Iterator begin() const { return Iterator(pmEntries, amRefs.data()); }
+    Iterator end() const { return Iterator(pmEntries, amRefs.data() + amRefs.size()); }
+
+private:
+    const ToleranceEntry* pmEntries;
+    std::span<const std::uint32_t> amRefs;
 };
 
 class CItemStds;
@@ -91,9 +137,11 @@ class DurovazuReference
 {
 public:
     std::string_view Identifier() const;                // 43 characters
-    std::u16string_view Name() const;                   // 60 characters
+    std::u16string Name() const;                        // 60 characters
     std::span<const ReflectanceSet> Sets() const;       // at most 20
-    std::span<const ToleranceEntry> Tolerances() const; // at most 10
+    std::string_view SetName(const ReflectanceSet& rxSet) const;
+    std::array<float, 31> SetValues(const ReflectanceSet& rxSet) const;
+    ToleranceList Tolerances() const;                   // at most 10
     std::span<const ColorSpaceEntry> ColourSpaces() const; // at most 8
     std::string_view Note() const;        // escaped, 199 characters
     std::string_view NoteType() const;    // 9 characters
@@ -229,19 +277,23 @@ private:
     const ToleranceTexts& KeptToleranceTexts(std::string_view axKey, const std::array<std::string_view, 3>& axTexts);
 
     std::vector<DurovazuReference> amStandards;
+    // The texts of the standards; a name as UTF-16 units each written as
+    // UTF-8 writes it, so that any unit comes back.
     std::string amTexts;
-    std::u16string amNames;
+    std::string amSetNames;
     std::vector<ReflectanceSet> amSets;
+    std::vector<std::array<float, 31>> amFloatValues;
     std::vector<ToleranceEntry> amTolerances;
+    std::vector<std::uint32_t> amToleranceRefs;
     std::deque<ToleranceTexts> amToleranceTexts;
     std::unordered_map<std::string, const ToleranceTexts*> amToleranceTextsByKey;
     std::string_view amLastToleranceKey;
     const ToleranceTexts* pmLastToleranceTexts = nullptr;
     std::vector<ColorSpaceEntry> amColourSpaces;
-    // The last tolerance line read in full, its limits and texts.
+    // The last tolerance line read in full and its entry.
     std::string amLastToleranceLine;
-    std::array<float, 6> amLastLimits{};
-    const ToleranceTexts* pmLastLineTexts = nullptr;
+    std::uint32_t amLastToleranceEntry = 0;
+    bool amHasLastTolerance = false;
 };
 
 class CItemTags : public CJobItem

@@ -1,6 +1,9 @@
 #include "driver/JobNumbers.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace Kivex
@@ -11,6 +14,9 @@ constexpr float agPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1e3f, 1e4f, 1e5f, 1e6f, 
 
 // A line is at most 1023 characters; a longer list goes the general way.
 constexpr std::size_t QUICK_TEXT_MAX = 1024;
+constexpr std::size_t SCALED_REALS_MAX = 31;
+constexpr unsigned SCALED_PLACES_MAX = 4;
+constexpr unsigned agWholePowersOfTen[] = {1, 10, 100, 1000, 10000};
 
 // The digits at p, at most eight, taken into rxValue; their count.
 inline std::size_t AddDigits(const char* p, unsigned& rxValue)
@@ -96,19 +102,22 @@ inline unsigned DigitValue(char c)
     return unsigned((unsigned char)c) - '0';
 }
 
-// The parts between commas of a text that a "," and a NUL byte follow.
-std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
+// The parts between commas of a text that a "," and a NUL byte follow, at
+// most axMax: a part of digits, a point and digits (at most seven digits)
+// goes to axQuick(index, digits, places after the point), any other to
+// axOther(index, start), which gives the end of the part, at its ",", or null
+// to stop. The count of parts; SIZE_MAX when axOther stopped.
+template <class Quick, class Other>
+std::size_t ForEachPart(const char* p, const char* const plEnd, std::size_t axMax, Quick&& axQuick, Other&& axOther)
 {
-    float* plValue = axValues.data();
-    float* const plValuesEnd = plValue + axValues.size();
+    std::size_t n = 0;
     while (*p == ',')
         ++p;
-    while (plValue < plValuesEnd)
+    while (n < axMax)
     {
-        // Most parts are as UnsignedReal takes them and end with a ",": the
-        // digits, then a "," or a point and more digits. Too many digits
-        // wrap around and the part goes the other way, as does the NUL byte
-        // after the last part.
+        // Most parts are quick and end with a ",": the digits, then a "," or
+        // a point and more digits. Too many digits wrap around and the part
+        // goes the other way, as does the NUL byte after the last part.
         const char* const plStart = p;
         unsigned nValue = DigitValue(p[0]);
         unsigned nDigit;
@@ -139,32 +148,57 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
         {
             if (bLong)
                 goto other;
-            *plValue = float(int(nValue));
+            axQuick(n, nValue, 0u);
         }
         else if (*p == '.')
         {
             const char* const plPoint = p;
             while ((nDigit = DigitValue(*++p)) <= 9)
                 nValue = nValue * 10 + nDigit;
-            const std::size_t nFraction = std::size_t(p - plPoint - 1);
+            const unsigned nFraction = unsigned(p - plPoint - 1);
             if (*p != ',' || nFraction == 0 || p - plStart > 8)
                 goto other;
-            *plValue = float(int(nValue)) / agPowersOfTen[nFraction];
+            axQuick(n, nValue, nFraction);
         }
         else
         {
         other:
             if (plStart >= plEnd)
                 break;
-            p = OtherListPart(plStart, *plValue);
+            p = axOther(n, plStart);
+            if (!p)
+                return SIZE_MAX;
         }
-        ++plValue;
+        ++n;
         // p is at a ",".
         do
             ++p;
         while (*p == ',');
     }
-    return std::size_t(plValue - axValues.data());
+    return n;
+}
+
+std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> axValues)
+{
+    float* const plValues = axValues.data();
+    return ForEachPart(
+        p, plEnd, axValues.size(),
+        [plValues](std::size_t n, unsigned axDigits, unsigned axPlaces) {
+            // The digits and the power of ten are exact as float, so one
+            // division rounds as the general parse does.
+            plValues[n] = axPlaces ? float(int(axDigits)) / agPowersOfTen[axPlaces] : float(int(axDigits));
+        },
+        [plValues](std::size_t n, const char* plStart) { return OtherListPart(plStart, plValues[n]); });
+}
+
+// The text with a "," and a NUL byte after it, for the quick parse.
+template <class Parse> std::size_t WithEnd(std::string_view axText, Parse&& axParse)
+{
+    char alText[QUICK_TEXT_MAX + 2];
+    std::memcpy(alText, axText.data(), axText.size());
+    alText[axText.size()] = ',';
+    alText[axText.size() + 1] = '\0';
+    return axParse(static_cast<const char*>(alText), static_cast<const char*>(alText + axText.size()));
 }
 } // namespace
 
@@ -186,13 +220,7 @@ float ReadReal(std::string_view axText)
 std::size_t ReadReals(std::string_view axText, std::span<float> axValues)
 {
     if (axText.size() < QUICK_TEXT_MAX)
-    {
-        char alText[QUICK_TEXT_MAX + 2];
-        std::memcpy(alText, axText.data(), axText.size());
-        alText[axText.size()] = ',';
-        alText[axText.size() + 1] = '\0';
-        return QuickReals(alText, alText + axText.size(), axValues);
-    }
+        return WithEnd(axText, [axValues](const char* p, const char* plEnd) { return QuickReals(p, plEnd, axValues); });
     std::size_t nCount = 0;
     std::size_t nStart = 0;
     while (nCount < axValues.size() && nStart < axText.size())
@@ -205,5 +233,49 @@ std::size_t ReadReals(std::string_view axText, std::span<float> axValues)
         nStart = nComma + 1;
     }
     return nCount;
+}
+} // namespace Kivex
+
+namespace Kivex
+{
+int ReadScaledReals(std::string_view axText, std::span<std::int16_t> axWhole, int& rxPlaces)
+{
+    if (axText.size() >= QUICK_TEXT_MAX || axWhole.size() > SCALED_REALS_MAX)
+        return -1;
+    // The digits go straight into axWhole: when none is above 32767 they are
+    // kept whole, and the places of the parts tell whether any need scaling.
+    std::int16_t* const plWhole = axWhole.data();
+    // Not a byte array: its stores would make every count a reload.
+    std::array<std::uint16_t, SCALED_REALS_MAX> alPlaces;
+    unsigned nMaxDigits = 0, nMinPlaces = SCALED_PLACES_MAX, nMaxPlaces = 0;
+    const std::size_t nCount = WithEnd(axText, [&](const char* p, const char* plEnd) {
+        return ForEachPart(
+            p, plEnd, axWhole.size(),
+            [&](std::size_t n, unsigned axDigits, unsigned axPlacesOf) {
+                plWhole[n] = std::int16_t(axDigits);
+                alPlaces[n] = std::uint16_t(axPlacesOf);
+                nMaxDigits = std::max(nMaxDigits, axDigits);
+                nMinPlaces = std::min(nMinPlaces, axPlacesOf);
+                nMaxPlaces = std::max(nMaxPlaces, axPlacesOf);
+            },
+            [](std::size_t, const char*) { return static_cast<const char*>(nullptr); });
+    });
+    if (nCount == SIZE_MAX || nMaxDigits > 32767 || nMaxPlaces > SCALED_PLACES_MAX)
+        return -1;
+    if (nMinPlaces < nMaxPlaces)
+        for (std::size_t i = 0; i < nCount; ++i)
+        {
+            const unsigned nWhole = unsigned(plWhole[i]) * unsigned(agWholePowersOfTen[nMaxPlaces - alPlaces[i]]);
+            if (nWhole > 32767)
+                return -1;
+            plWhole[i] = std::int16_t(nWhole);
+        }
+    rxPlaces = nCount ? int(nMaxPlaces) : 0;
+    return int(nCount);
+}
+
+float ScaledReal(std::int16_t axWhole, int axPlaces)
+{
+    return axPlaces ? float(axWhole) / agPowersOfTen[axPlaces] : float(axWhole);
 }
 } // namespace Kivex

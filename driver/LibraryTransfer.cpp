@@ -92,13 +92,14 @@ int CInstrument::TransmitLibrary()
                 return 0;
             for (const ReflectanceSet& rlSet : rlStd.Sets())
             {
-                if (rlSet.amName.empty())
+                const std::string alSetName(rlStd.SetName(rlSet));
+                if (alSetName.empty())
                     break;
-                if (!ConditionMap().count(rlSet.amName.Text()))
+                if (!ConditionMap().count(alSetName))
                     continue;
-                std::string alCommand = "Standard Set Refl " + rlSet.amName;
+                std::string alCommand = "Standard Set Refl " + alSetName;
                 char alValue[32];
-                for (float x : rlSet.amValues)
+                for (float x : rlStd.SetValues(rlSet))
                 {
                     std::snprintf(alValue, sizeof alValue, " %1.4f", double(x));
                     alCommand += alValue;

@@ -52,8 +52,8 @@ TEST(JobFile, ReadsALibraryFixture)
     EXPECT_EQ(rlStd.Tolerances()[1].amLimits[0], 0.5f);
     EXPECT_EQ(rlStd.Tolerances()[1].amLimits[1], -0.5f);
     ASSERT_EQ(rlStd.Sets().size(), 1u);
-    EXPECT_EQ(rlStd.Sets()[0].amName, "M0");
-    EXPECT_EQ(rlStd.Sets()[0].amValues[30], 31.0f);
+    EXPECT_EQ(rlStd.SetName(rlStd.Sets()[0]), "M0");
+    EXPECT_EQ(rlStd.SetValues(rlStd.Sets()[0])[30], 31.0f);
     ASSERT_EQ(rlStd.ColourSpaces().size(), 1u);
     EXPECT_EQ(rlStd.ColourSpaces()[0].amIllumObs, "D50/2");
     EXPECT_EQ(rlStd.ColourSpaces()[0].amFilter, "M1");
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](CJob& j) {
                     const auto& s = j.GetStandards().Standards()[0];
                     EXPECT_EQ(s.Sets().size(), 20u);
-                    EXPECT_EQ(s.Sets()[0].amValues[29], 1.0f);
-                    EXPECT_EQ(s.Sets()[0].amValues[30], 0.0f); // 30 numbers: the last one 0
+                    EXPECT_EQ(s.SetValues(s.Sets()[0])[29], 1.0f);
+                    EXPECT_EQ(s.SetValues(s.Sets()[0])[30], 0.0f); // 30 numbers: the last one 0
                     EXPECT_EQ(s.ColourSpaces().size(), 8u);
                 },
                 true},
@@ -193,6 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](CJob& j) {
                     EXPECT_EQ(j.GetStandards().Standards()[0].Identifier().size(), 43u);
                     EXPECT_EQ(j.GetStandards().Standards()[0].Name().size(), 60u);
+                }},
+        JobCase{"NamesKeepEveryUnit",
+                [] {
+                    return "[Standards]\nstd_id0=a\nstd0=\\u00e9\\u20ac\\ud83dx\nstd_id1=b\nstd1="
+                           + Repeat("\\u20ac", 70) + "\n\n";
+                },
+                1,
+                [](CJob& j) {
+                    EXPECT_EQ(j.GetStandards().Standards()[0].Name(), u"\u00e9\u20ac\xd83dx");
+                    EXPECT_EQ(j.GetStandards().Standards()[1].Name(), std::u16string(60, u'\u20ac'));
                 }},
         JobCase{"FullJobPassesOverFurtherSections",
                 [] { return Repeat("[Prompt]\nprompt1=p\n\n", 498); }, 1,
@@ -294,8 +304,8 @@ TEST(JobFile, NumbersReadAsTheGeneralParse)
         SCOPED_TRACE(agCases[i].pmText);
         const DurovazuReference& rlStd = alJob.GetStandards().Standards()[i];
         ASSERT_EQ(rlStd.Sets().size(), 1u);
-        EXPECT_EQ(rlStd.Sets()[0].amValues[0], agCases[i].amValue);
-        EXPECT_EQ(std::signbit(rlStd.Sets()[0].amValues[0]), std::signbit(agCases[i].amValue));
+        EXPECT_EQ(rlStd.SetValues(rlStd.Sets()[0])[0], agCases[i].amValue);
+        EXPECT_EQ(std::signbit(rlStd.SetValues(rlStd.Sets()[0])[0]), std::signbit(agCases[i].amValue));
         ASSERT_EQ(rlStd.Tolerances().size(), 1u);
         EXPECT_EQ(rlStd.Tolerances()[0].amLimits[0], agCases[i].amValue);
     }
@@ -329,7 +339,7 @@ TEST(JobFile, StandardTextsOverSectionsAndBlocks)
         EXPECT_EQ(rlStd.Identifier(), "G" + std::to_string(i));
         EXPECT_EQ(rlStd.Name(), u"N " + Utf8ToUtf16(std::to_string(i)));
         ASSERT_EQ(rlStd.Sets().size(), 1u);
-        EXPECT_EQ(rlStd.Sets()[0].amValues[30], 12.5f);
+        EXPECT_EQ(rlStd.SetValues(rlStd.Sets()[0])[30], 12.5f);
     }
     EXPECT_EQ(alStds.back().Identifier().size(), 43u);
     EXPECT_EQ(alStds.back().Name(), u"last");
@@ -410,7 +420,7 @@ TEST(JobFile, StandardKeysIgnoreCase)
     EXPECT_EQ(rlStd.Identifier(), "A");
     EXPECT_EQ(rlStd.Name(), u"C"); // "std-id1" and "std\x7fid2" are name keys
     ASSERT_EQ(rlStd.Sets().size(), 1u);
-    EXPECT_EQ(rlStd.Sets()[0].amValues[0], 5.0f);
+    EXPECT_EQ(rlStd.SetValues(rlStd.Sets()[0])[0], 5.0f);
     EXPECT_EQ(rlStd.CalStandard(), "WHITE");
     ASSERT_EQ(rlStd.Tolerances().size(), 1u);
     EXPECT_EQ(rlStd.Tolerances()[0].amLimits[0], 2.0f);

@@ -149,3 +149,75 @@ TEST(JobNumbers, ListPartsAtTheLimitsOfTheQuickPaths)
         EXPECT_TRUE(SameFloat(ReadReal(alParts[k]), xExpected)) << alParts[k];
     }
 }
+
+// Scaled values give back exactly what ReadReals reads; lines with any other
+// number are left to it.
+TEST(JobNumbers, ScaledRealsAreTheFloatsOfReadReals)
+{
+    std::mt19937 alRandom(7);
+    int nScaled = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Reflectance-like values with zero to five places, now and then a
+        // part that is no unsigned decimal.
+        const unsigned nPlaces = alRandom() % 6;
+        std::string alLine = ",";
+        for (int k = 0; k < 31; ++k)
+        {
+            const unsigned nWhole = alRandom() % (nPlaces > 2 ? 4 : 400);
+            std::string alPart = std::to_string(nWhole);
+            const unsigned nPartPlaces = alRandom() % (nPlaces + 1);
+            if (nPartPlaces)
+            {
+                alPart += '.';
+                for (unsigned d = 0; d < nPartPlaces; ++d)
+                    alPart += char('0' + alRandom() % 10);
+            }
+            if (alRandom() % 500 == 0)
+                alPart = alRandom() % 2 ? "-" + alPart : alPart + "e1";
+            alLine += alPart + (k % 9 == 4 ? ",," : ",");
+        }
+        if (alRandom() % 10 == 0)
+            alLine.resize(alLine.size() / 2);
+        std::array<float, 31> alExpected{};
+        const std::size_t nExpected = ReadReals(alLine, alExpected);
+        std::array<std::int16_t, 31> alWhole{};
+        int nPlacesRead = -1;
+        const int nCount = ReadScaledReals(alLine, alWhole, nPlacesRead);
+        if (nCount < 0)
+            continue;
+        ++nScaled;
+        ASSERT_EQ(std::size_t(nCount), nExpected) << alLine;
+        for (std::size_t k = 0; k < nExpected; ++k)
+            ASSERT_TRUE(SameFloat(ScaledReal(alWhole[k], nPlacesRead), alExpected[k])) << k << " in " << alLine;
+    }
+    EXPECT_GT(nScaled, 5000);
+}
+
+TEST(JobNumbers, ScaledRealsAtTheirLimits)
+{
+    struct Case
+    {
+        const char* pmText;
+        int amCount; // -1: left to ReadReals
+        int amPlaces;
+    };
+    const Case agCases[] = {
+        {"", 0, 0},           {",,20,21,,", 2, 0},   {"32767", 1, 0},      {"32768", -1, 0},
+        {"3.2767,1", 2, 4},   {"3.2768,1", -1, 0},   {"1.23456", -1, 0},   {"3,0.0001", 2, 4},
+        {"4,0.0001", -1, 0},
+        {"4.0001,3", -1, 0},  {"-1,2", -1, 0},       {"1e2", -1, 0},       {"12345678", -1, 0},
+        {"7.", -1, 0},        {".5", -1, 0},         {"327.67,0.5", 2, 2}, {"327.68,0.5", -1, 0},
+    };
+    for (const Case& rlCase : agCases)
+    {
+        SCOPED_TRACE(rlCase.pmText);
+        std::array<std::int16_t, 31> alWhole{};
+        int nPlaces = -1;
+        EXPECT_EQ(ReadScaledReals(rlCase.pmText, alWhole, nPlaces), rlCase.amCount);
+        if (rlCase.amCount > 0)
+        {
+            EXPECT_EQ(nPlaces, rlCase.amPlaces);
+        }
+    }
+}
