@@ -78,49 +78,6 @@ bool HasTol(std::string_view axKey)
     return false;
 }
 
-// Each unit as UTF-8 writes a code point below 0x10000; the count of bytes.
-std::size_t AppendUnits(const char16_t* pxUnits, std::size_t axCount, std::string& rxOut)
-{
-    char alBytes[3 * STD_NAME_MAX];
-    char* p = alBytes;
-    for (std::size_t i = 0; i < axCount && i < STD_NAME_MAX; ++i)
-    {
-        const unsigned c = pxUnits[i];
-        if (c < 0x80)
-            *p++ = char(c);
-        else if (c < 0x800)
-        {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    rxOut.append(alBytes, std::size_t(p - alBytes));
-    return std::size_t(p - alBytes);
-}
-
-std::u16string Units(std::string_view axText)
-{
-    std::u16string alUnits;
-    alUnits.reserve(axText.size());
-    for (std::size_t i = 0; i < axText.size();)
-    {
-        const unsigned char c = (unsigned char)axText[i];
-        if (c < 0x80)
-            alUnits += char16_t(c), i += 1;
-        else if (c < 0xE0)
-            alUnits += char16_t(((c & 0x1F) << 6) | (axText[i + 1] & 0x3F)), i += 2;
-        else
-            alUnits += char16_t(((c & 0x0F) << 12) | ((axText[i + 1] & 0x3F) << 6) | (axText[i + 2] & 0x3F)), i += 3;
-    }
-    return alUnits;
-}
-
 constexpr std::uint32_t SET_NAME_OFFSET_MASK = 0xFFFFFF;
 
 int Integer(const std::string& rxText)
@@ -310,7 +267,7 @@ std::string_view DurovazuReference::Identifier() const
 
 std::u16string DurovazuReference::Name() const
 {
-    return Units(Text(amName, amNameSize));
+    return UnitBytesToText(Text(amName, amNameSize));
 }
 
 std::span<const ReflectanceSet> DurovazuReference::Sets() const
@@ -432,10 +389,11 @@ bool CItemStds::ApplyLine(std::string_view axKey, std::string_view axValue)
     case KEY_NAME:
     {
         // Only the first 60 characters are kept: no more are read.
-        char16_t alName[STD_NAME_MAX];
-        const std::size_t nSize = UnescapeInto(axValue, alName, STD_NAME_MAX);
+        char alName[3 * STD_NAME_MAX];
+        const std::size_t nSize = UnescapeToUnitBytes(axValue, alName, STD_NAME_MAX);
         rlStd.amName = std::uint32_t(amTexts.size());
-        rlStd.amNameSize = std::uint8_t(AppendUnits(alName, nSize, amTexts));
+        rlStd.amNameSize = std::uint8_t(nSize);
+        amTexts.append(alName, nSize);
         return true;
     }
     case KEY_CALSTD: rlStd.amCalStandard = KeepText(axValue, 29, rlStd.amCalStandardSize); return true;

@@ -230,30 +230,34 @@ constexpr std::array<signed char, 256> agHexDigits = [] {
 }();
 } // namespace
 
-std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t axMax)
+namespace
+{
+// The characters of UnescapeText of axText, at most axMax, each given to
+// axPut in turn; their count.
+template <class Put> std::size_t Unescape(std::string_view axText, std::size_t axMax, Put&& axPut)
 {
     const auto Hex = [](char c) { return int(agHexDigits[(unsigned char)c]); };
-    char16_t* plOut = pxOut;
-    char16_t* const plOutEnd = pxOut + axMax;
+    std::size_t nOut = 0;
     const char* p = axText.data();
     const char* const plEnd = p + axText.size();
-    while (p < plEnd && plOut < plOutEnd)
+    while (p < plEnd && nOut < axMax)
     {
         // The bytes up to the next "\\" as they are.
-        const std::size_t nRoom = std::min(std::size_t(plEnd - p), std::size_t(plOutEnd - plOut));
+        const std::size_t nRoom = std::min(std::size_t(plEnd - p), axMax - nOut);
         std::size_t nPlain = 0;
         while (nPlain < nRoom && p[nPlain] != '\\')
         {
-            plOut[nPlain] = char16_t((unsigned char)p[nPlain]);
+            axPut(char16_t((unsigned char)p[nPlain]));
             ++nPlain;
         }
         p += nPlain;
-        plOut += nPlain;
+        nOut += nPlain;
         if (nPlain == nRoom)
             break;
+        ++nOut;
         if (plEnd - p < 2 || p[1] != 'u')
         {
-            *plOut++ = u'\\';
+            axPut(u'\\');
             ++p;
             continue;
         }
@@ -271,11 +275,56 @@ std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t a
             alCode = 0;
             std::sscanf(std::string(alDigits).c_str(), "%4X", &alCode);
         }
-        *plOut++ = char16_t(alCode);
+        axPut(char16_t(alCode));
         // Six bytes, even where fewer are left.
         p += std::min<std::ptrdiff_t>(plEnd - p, 6);
     }
-    return std::size_t(plOut - pxOut);
+    return nOut;
+}
+} // namespace
+
+std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t axMax)
+{
+    return Unescape(axText, axMax, [&pxOut](char16_t c) { *pxOut++ = c; });
+}
+
+std::size_t UnescapeToUnitBytes(std::string_view axText, char* pxOut, std::size_t axMax)
+{
+    char* const plStart = pxOut;
+    Unescape(axText, axMax, [&pxOut](char16_t axUnit) {
+        const unsigned c = axUnit;
+        if (c < 0x80)
+            *pxOut++ = char(c);
+        else if (c < 0x800)
+        {
+            *pxOut++ = char(0xC0 | (c >> 6));
+            *pxOut++ = char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            *pxOut++ = char(0xE0 | (c >> 12));
+            *pxOut++ = char(0x80 | ((c >> 6) & 0x3F));
+            *pxOut++ = char(0x80 | (c & 0x3F));
+        }
+    });
+    return std::size_t(pxOut - plStart);
+}
+
+std::u16string UnitBytesToText(std::string_view axBytes)
+{
+    std::u16string alUnits;
+    alUnits.reserve(axBytes.size());
+    for (std::size_t i = 0; i < axBytes.size();)
+    {
+        const unsigned char c = (unsigned char)axBytes[i];
+        if (c < 0x80)
+            alUnits += char16_t(c), i += 1;
+        else if (c < 0xE0)
+            alUnits += char16_t(((c & 0x1F) << 6) | (axBytes[i + 1] & 0x3F)), i += 2;
+        else
+            alUnits += char16_t(((c & 0x0F) << 12) | ((axBytes[i + 1] & 0x3F) << 6) | (axBytes[i + 2] & 0x3F)), i += 3;
+    }
+    return alUnits;
 }
 
 void AppendUnescaped(std::string_view axText, std::u16string& rxOut)

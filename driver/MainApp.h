@@ -50,6 +50,11 @@ void AppendUnescaped(std::string_view axText, std::u16string& rxOut);
 // The first characters of UnescapeText of axText, at most axMax, written to
 // pxOut; their count.
 std::size_t UnescapeInto(std::string_view axText, char16_t* pxOut, std::size_t axMax);
+// As UnescapeInto, each character written to pxOut as UTF-8 writes a code
+// point below 0x10000 (at most 3 bytes each), so that any UTF-16 unit comes
+// back through UnitBytesToText; the count of bytes.
+std::size_t UnescapeToUnitBytes(std::string_view axText, char* pxOut, std::size_t axMax);
+std::u16string UnitBytesToText(std::string_view axBytes);
 // UnescapeText, then every character below 32 or above 127 and every "?" as "_".
 std::string UnescapeToPlainText(const std::string& rxText);
 } // namespace Kivex
