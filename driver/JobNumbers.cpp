@@ -96,6 +96,13 @@ float GeneralReal(std::string_view axText)
     return p;
 }
 
+// The digits over 10^axPlaces: both are exact as float, so one division
+// rounds as the general parse does.
+inline float DecimalValue(unsigned axDigits, unsigned axPlaces)
+{
+    return axPlaces ? float(int(axDigits)) / agPowersOfTen[axPlaces] : float(int(axDigits));
+}
+
 // The value of a digit byte; above 9 for any other byte.
 inline unsigned DigitValue(char c)
 {
@@ -183,11 +190,7 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
     float* const plValues = axValues.data();
     return ForEachPart(
         p, plEnd, axValues.size(),
-        [plValues](std::size_t n, unsigned axDigits, unsigned axPlaces) {
-            // The digits and the power of ten are exact as float, so one
-            // division rounds as the general parse does.
-            plValues[n] = axPlaces ? float(int(axDigits)) / agPowersOfTen[axPlaces] : float(int(axDigits));
-        },
+        [plValues](std::size_t n, unsigned axDigits, unsigned axPlaces) { plValues[n] = DecimalValue(axDigits, axPlaces); },
         [plValues](std::size_t n, const char* plStart) { return OtherListPart(plStart, plValues[n]); });
 }
 
@@ -234,10 +237,7 @@ std::size_t ReadReals(std::string_view axText, std::span<float> axValues)
     }
     return nCount;
 }
-} // namespace Kivex
 
-namespace Kivex
-{
 int ReadScaledReals(std::string_view axText, std::span<std::int16_t> axWhole, int& rxPlaces)
 {
     if (axText.size() >= QUICK_TEXT_MAX || axWhole.size() > SCALED_REALS_MAX)
@@ -276,6 +276,6 @@ int ReadScaledReals(std::string_view axText, std::span<std::int16_t> axWhole, in
 
 float ScaledReal(std::int16_t axWhole, int axPlaces)
 {
-    return axPlaces ? float(axWhole) / agPowersOfTen[axPlaces] : float(axWhole);
+    return DecimalValue(unsigned(axWhole), unsigned(axPlaces));
 }
 } // namespace Kivex

@@ -317,6 +317,9 @@ std::u16string UnitBytesToText(std::string_view axBytes)
     for (std::size_t i = 0; i < axBytes.size();)
     {
         const unsigned char c = (unsigned char)axBytes[i];
+        // A unit cut off at the end is dropped.
+        if (i + (c < 0x80 ? 1 : c < 0xE0 ? 2 : 3) > axBytes.size())
+            break;
         if (c < 0x80)
             alUnits += char16_t(c), i += 1;
         else if (c < 0xE0)
