@@ -17,8 +17,14 @@ if [ -n "$pg_bin" ] && [ -z "${TW_TEST_POSTGRES:-}" ]; then
   trap tw_postgres_stop EXIT
   tw_postgres_start "$pg_bin"
 fi
+# A program over its limit does not stop the others; the run fails at the end.
+over=()
 while read -r program; do
   [ -n "$program" ] || continue
   echo "== $program"
-  out/bench/bench/"$program" "$@"
+  out/bench/bench/"$program" "$@" </dev/null || over+=("$program")
 done < out/bench/bench/programs.txt
+if [ ${#over[@]} -gt 0 ]; then
+  echo "over a limit or failed: ${over[*]}" >&2
+  exit 1
+fi
