@@ -2,6 +2,8 @@
 
 #include "driver/JobNumbers.h"
 #include "driver/MainApp.h"
+#include "driver/PagePopulator.h"
+#include "driver/StreamReadAhead.h"
 #include "platform/base/String.h"
 
 #include <algorithm>
@@ -20,6 +22,10 @@ namespace Kivex
 namespace
 {
 constexpr std::size_t SECTION_LINE_MAX = 999;
+// From this size on a file is read ahead and its reserved blocks mapped.
+constexpr std::size_t LARGE_FILE_BYTES = std::size_t(1) << 20;
+// At most this much of the reserved blocks is mapped ahead.
+constexpr std::size_t POPULATE_MAX_BYTES = std::size_t(32) << 20;
 constexpr std::size_t KEY_LINE_MAX = 1023;
 constexpr std::size_t STD_NAME_MAX = 60;
 
@@ -131,6 +137,33 @@ std::u16string CutText(const std::u16string& rxText, std::size_t axMax)
     return rxText.size() > axMax ? rxText.substr(0, axMax) : rxText;
 }
 
+namespace
+{
+// A stream read in turn is read in blocks of this size.
+constexpr std::size_t BLOCK_BYTES = std::size_t(1) << 16;
+} // namespace
+
+JobLineSource::JobLineSource(std::istream& rxStream, bool axReadAhead) : amStream(rxStream)
+{
+    if (axReadAhead && amStream.rdbuf())
+    {
+        try
+        {
+            pmAhead = std::make_unique<StreamReadAhead>(*amStream.rdbuf());
+            pmData = amBlock.data();
+            return;
+        }
+        catch (const std::system_error&)
+        {
+            // Without a thread the blocks are read in turn.
+        }
+    }
+    amBlock.assign(BLOCK_BYTES, '\0');
+    pmData = amBlock.data();
+}
+
+JobLineSource::~JobLineSource() = default;
+
 bool JobLineSource::NextFromStream(std::string_view& rxLine, std::size_t axMax)
 {
     if (amHasPending)
@@ -144,31 +177,51 @@ bool JobLineSource::NextFromStream(std::string_view& rxLine, std::size_t axMax)
     std::size_t nSearched = amStart;
     while (true)
     {
-        const char* const plBlock = amBlock.data();
-        const void* plEnd = std::memchr(plBlock + nSearched, '\n', amFilled - nSearched);
+        const void* plEnd = std::memchr(pmData + nSearched, '\n', amFilled - nSearched);
         if (plEnd || amAtEnd)
         {
-            const std::size_t nEnd = plEnd ? std::size_t(static_cast<const char*>(plEnd) - plBlock) : amFilled;
+            const std::size_t nEnd = plEnd ? std::size_t(static_cast<const char*>(plEnd) - pmData) : amFilled;
             if (nEnd == amStart && !plEnd)
                 return false;
-            rxLine = std::string_view(plBlock + amStart, nEnd - amStart);
+            rxLine = std::string_view(pmData + amStart, nEnd - amStart);
             amStart = std::min(nEnd + 1, amFilled);
             break;
         }
-        nSearched = amFilled - amStart;
+        const std::size_t nSearchedTail = amFilled - amStart;
         ReadMore();
+        nSearched = amStart + nSearchedTail;
     }
     return Checked(rxLine, axMax);
 }
 
 bool JobLineSource::ReadMore()
 {
+    if (amAtEnd)
+        return false;
+    if (pmAhead)
+    {
+        const std::string_view alCarry(pmData + amStart, amFilled - amStart);
+        if (alCarry.size() > StreamReadAhead::FRONT_BYTES)
+        {
+            // Longer than any line may be: what there is of it is enough to
+            // reject it.
+            amAtEnd = true;
+            return false;
+        }
+        std::size_t nRead = 0;
+        pmData = pmAhead->Next(alCarry, nRead);
+        amStart = StreamReadAhead::FRONT_BYTES - alCarry.size();
+        amFilled = StreamReadAhead::FRONT_BYTES + nRead;
+        amAtEnd = nRead == 0;
+        return !amAtEnd;
+    }
     // The unread rest moves to the front; a block too small for it doubles.
     amFilled -= amStart;
     std::memmove(amBlock.data(), amBlock.data() + amStart, amFilled);
     amStart = 0;
     if (amFilled == amBlock.size())
         amBlock.resize(amBlock.size() * 2);
+    pmData = amBlock.data();
     const std::streamsize nRead =
         amStream.rdbuf() ? amStream.rdbuf()->sgetn(amBlock.data() + amFilled, std::streamsize(amBlock.size() - amFilled))
                          : 0;
@@ -325,6 +378,14 @@ void CItemStds::Reserve(std::size_t axBytes)
     amToleranceRefs.reserve(nGuess);
     amTexts.reserve(nGuess * 32);
     amSetNames.reserve(nGuess * 2);
+}
+
+void CItemStds::AddReservedBlocks(PagePopulator& rxPages) const
+{
+    rxPages.Add(std::as_bytes(std::span(amSets.data(), amSets.capacity())));
+    rxPages.Add(std::as_bytes(std::span(amStandards.data(), amStandards.capacity())));
+    rxPages.Add(std::as_bytes(std::span(amTexts.data(), amTexts.capacity())));
+    rxPages.Add(std::as_bytes(std::span(amToleranceRefs.data(), amToleranceRefs.capacity())));
 }
 
 std::uint32_t CItemStds::KeepText(std::string_view axText, std::size_t axMax, std::uint8_t& rxSize)
@@ -793,14 +854,29 @@ int CJob::Read()
     }
     // Room for the standards of a library of this size.
     const std::uintmax_t nBytes = std::filesystem::file_size(amPathUtf8, alError);
-    if (!alError)
-        pmStandards->Reserve(std::size_t(nBytes));
-    return Read(alFile);
+    if (alError)
+        return Read(alFile);
+    pmStandards->Reserve(std::size_t(nBytes));
+    // A large library is read ahead, and the pages of its blocks mapped, on
+    // threads of their own while its lines are read.
+    const bool bLarge = nBytes >= LARGE_FILE_BYTES;
+    PagePopulator alPages;
+    if (bLarge)
+    {
+        pmStandards->AddReservedBlocks(alPages);
+        alPages.Start(POPULATE_MAX_BYTES);
+    }
+    return ReadLines(alFile, bLarge);
 }
 
 int CJob::Read(std::istream& rxStream)
 {
-    JobLineSource alLines(rxStream);
+    return ReadLines(rxStream, false);
+}
+
+int CJob::ReadLines(std::istream& rxStream, bool axReadAhead)
+{
+    JobLineSource alLines(rxStream, axReadAhead);
     std::string_view alLine;
     while (alLines.Next(alLine, SECTION_LINE_MAX))
     {

@@ -160,6 +160,8 @@ private:
 };
 
 class CJob;
+class PagePopulator;
+class StreamReadAhead;
 
 // The lines of a file as the sections read them. Mended behaviour: a line
 // over the limit marks the file as rejected; a section name that ends a
@@ -169,17 +171,21 @@ class CJob;
 class JobLineSource
 {
 public:
-    explicit JobLineSource(std::istream& rxStream) : amStream(rxStream) {}
+    // With axReadAhead, a thread of its own reads the blocks ahead.
+    explicit JobLineSource(std::istream& rxStream, bool axReadAhead = false);
+    JobLineSource(const JobLineSource&) = delete;
+    JobLineSource& operator=(const JobLineSource&) = delete;
+    ~JobLineSource();
     // False at the end of the file or on a line longer than axMax.
     bool Next(std::string_view& rxLine, std::size_t axMax)
     {
         // The common case: the next line ends in the block.
         const void* plEnd = amHasPending || amTooLong ? nullptr
-                                                      : std::memchr(amBlock.data() + amStart, '\n', amFilled - amStart);
+                                                      : std::memchr(pmData + amStart, '\n', amFilled - amStart);
         if (!plEnd)
             return NextFromStream(rxLine, axMax);
-        const std::size_t nEnd = std::size_t(static_cast<const char*>(plEnd) - amBlock.data());
-        rxLine = std::string_view(amBlock.data() + amStart, nEnd - amStart);
+        const std::size_t nEnd = std::size_t(static_cast<const char*>(plEnd) - pmData);
+        rxLine = std::string_view(pmData + amStart, nEnd - amStart);
         amStart = nEnd + 1;
         return Checked(rxLine, axMax);
     }
@@ -201,7 +207,10 @@ private:
     bool ReadMore();
 
     std::istream& amStream;
-    std::string amBlock = std::string(std::size_t(1) << 16, '\0');
+    std::unique_ptr<StreamReadAhead> pmAhead;
+    std::string amBlock;
+    // The block read: one of pmAhead's, else amBlock's bytes.
+    const char* pmData = nullptr;
     std::size_t amStart = 0, amFilled = 0;
     bool amAtEnd = false;
     std::string_view amPending;
@@ -259,6 +268,8 @@ public:
     std::span<DurovazuReference> Standards() { return amStandards; }
     // Room for the standards of a file of axBytes.
     void Reserve(std::size_t axBytes);
+    // The blocks that Reserve set aside, for their pages to be mapped.
+    void AddReservedBlocks(PagePopulator& rxPages) const;
     int ReadSection(JobLineSource& rxLines) override;
 
 protected:
@@ -413,6 +424,8 @@ public:
     static int SectionType(std::string_view axLine);
 
 private:
+    int ReadLines(std::istream& rxStream, bool axReadAhead);
+
     std::u16string amTitle, amPath, amBaseName;
     std::string amPathUtf8;
     int amJobTemplate = 0;
