@@ -1,10 +1,23 @@
 #include "driver/StreamReadAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace Kivex
 {
+namespace
+{
+constexpr std::chrono::microseconds SPIN_TIME(2000);
+
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+} // namespace
+
 StreamReadAhead::StreamReadAhead(std::streambuf& rxSource)
     : pmBlocks(std::make_unique_for_overwrite<char[]>(BLOCKS * (FRONT_BYTES + BLOCK_BYTES)))
 {
@@ -23,6 +36,15 @@ StreamReadAhead::~StreamReadAhead()
 const char* StreamReadAhead::Next(std::string_view axCarry, std::size_t& rxBytes)
 {
     const std::size_t k = amTaken;
+    // The block is mostly there or about to be: a sleeping caller would wake
+    // much later than it comes, so the caller keeps watching for a while.
+    const auto alUntil = std::chrono::steady_clock::now() + SPIN_TIME;
+    for (unsigned i = 1; amRead.load(std::memory_order_acquire) <= k; ++i)
+    {
+        if (i % 64 == 0 && std::chrono::steady_clock::now() > alUntil)
+            break;
+        Pause();
+    }
     for (std::size_t nRead = amRead.load(std::memory_order_acquire); nRead <= k;
          nRead = amRead.load(std::memory_order_acquire))
         amRead.wait(nRead, std::memory_order_acquire);
@@ -54,7 +76,7 @@ void StreamReadAhead::Run(std::streambuf& rxSource)
         std::streamsize nRead = 0;
         try
         {
-            nRead = rxSource.sgetn(Block(k) + FRONT_BYTES, std::streamsize(BLOCK_BYTES));
+            nRead = rxSource.sgetn(Block(k) + FRONT_BYTES, std::streamsize(k == 0 ? FIRST_BYTES : BLOCK_BYTES));
         }
         catch (...)
         {

@@ -18,6 +18,8 @@ public:
     static constexpr std::size_t FRONT_BYTES = std::size_t(1) << 12;
     static constexpr std::size_t BLOCK_BYTES = std::size_t(1) << 18;
     static constexpr std::size_t BLOCKS = 8;
+    // The first block read is short: the caller waits for it.
+    static constexpr std::size_t FIRST_BYTES = BLOCK_BYTES / 8;
 
     // Starts reading. Throws std::system_error when no thread can be had.
     explicit StreamReadAhead(std::streambuf& rxSource);

@@ -25,6 +25,9 @@ namespace
 {
 constexpr std::size_t BLOCK = StreamReadAhead::BLOCK_BYTES;
 constexpr std::size_t FRONT = StreamReadAhead::FRONT_BYTES;
+// Where the first and the second block end.
+constexpr std::size_t FIRST_EDGE = StreamReadAhead::FIRST_BYTES;
+constexpr std::size_t EDGE = FIRST_EDGE + BLOCK;
 
 struct Lines
 {
@@ -83,12 +86,14 @@ TEST(ReadAhead, LinesAsReadInTurn)
         {"empty", "", false},
         {"shorter than a block, no line end", "a=1\r\nb=2\nlast", false},
         {"lengths of all kinds over blocks", alMixed + "tail", false},
-        {"a line end on a block's last byte", LineAt(BLOCK - 100, 100, 2 * BLOCK), false},
-        {"a line end on a block's first byte", LineAt(BLOCK - 100, 101, 2 * BLOCK), false},
-        {"a whole front carried over", LineAt(BLOCK - FRONT, FRONT + 1, 3 * BLOCK), false},
-        {"one byte more than the front", LineAt(BLOCK - FRONT - 1, FRONT + 2, 3 * BLOCK), true},
+        {"a line end on the first block's last byte", LineAt(FIRST_EDGE - 100, 100, 2 * BLOCK), false},
+        {"a line end on a block's last byte", LineAt(EDGE - 100, 100, 2 * BLOCK), false},
+        {"a line end on a block's first byte", LineAt(EDGE - 100, 101, 2 * BLOCK), false},
+        {"a whole front carried over", LineAt(EDGE - FRONT, FRONT + 1, 3 * BLOCK), false},
+        {"a whole front carried over the first edge", LineAt(FIRST_EDGE - FRONT, FRONT + 1, 3 * BLOCK), false},
+        {"one byte more than the front", LineAt(EDGE - FRONT - 1, FRONT + 2, 3 * BLOCK), true},
         {"too long within a block", std::string(10, 'a') + "\n" + std::string(FRONT + 1, 'b') + "\nc\n", true},
-        {"a stream of whole blocks", LineAt(BLOCK, 1000, 2 * BLOCK).substr(0, 2 * BLOCK - 1) + "\n", false},
+        {"a stream of whole blocks", LineAt(EDGE, 1000, 2 * EDGE).substr(0, EDGE + BLOCK - 1) + "\n", false},
         {"one line over two blocks", std::string(2 * BLOCK - 1, 'z') + "\n", true},
         {"empty lines only", std::string(BLOCK + 3, '\n'), false},
     };
