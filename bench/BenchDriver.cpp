@@ -115,7 +115,9 @@ int main()
     std::printf("%s (limit: 25 %% of the link and under 5 ms)%s\n", alWithin ? "within" : "OVER",
                 alSum > 0 ? "" : " ");
 
-    // AddJob of a 32,000-standard library against reading the same file's lines alone (one run).
+    // AddJob of a 32,000-standard library against reading the same file's lines alone, in turn over
+    // the rounds of one run, their medians compared. Each job stays pending, so that every AddJob
+    // fills memory of its own, as the first does.
     const std::string alLibrary = (alDir / "big.qjf").string();
     {
         std::ofstream alFile(alLibrary);
@@ -131,18 +133,26 @@ int main()
         alFile << "\n";
     }
     auto AddJob = reinterpret_cast<int (*)(const char*)>(::dlsym(plLibrary, "AddJob"));
-    auto alStart = Clock::now();
+    std::vector<double> alReads, alAdds;
     std::size_t alLines = 0;
+    int alAdded = 0;
+    for (int r = 0; r < ROUNDS; ++r)
     {
-        std::ifstream alFile(alLibrary);
-        for (std::string alLine; std::getline(alFile, alLine);)
-            alLines += alLine.size() > 0;
+        auto alStart = Clock::now();
+        alLines = 0;
+        {
+            std::ifstream alFile(alLibrary);
+            for (std::string alLine; std::getline(alFile, alLine);)
+                alLines += alLine.size() > 0;
+        }
+        alReads.push_back(MsSince(alStart));
+        alStart = Clock::now();
+        alAdded += AddJob(alLibrary.c_str());
+        alAdds.push_back(MsSince(alStart));
+        std::printf("round %d: AddJob %.1f ms, reading the lines %.1f ms\n", r + 1, alAdds.back(), alReads.back());
     }
-    const double alReadMs = MsSince(alStart);
-    alStart = Clock::now();
-    const int alAdded = AddJob(alLibrary.c_str());
-    const double alAddMs = MsSince(alStart);
-    const bool alAddWithin = alAdded == 1 && alAddMs <= 2.0 * alReadMs;
+    const double alAddMs = Median(alAdds), alReadMs = Median(alReads);
+    const bool alAddWithin = alAdded == ROUNDS && alAddMs <= 2.0 * alReadMs;
     std::printf("AddJob of 32,000 standards: %.1f ms; reading its %zu lines: %.1f ms; %.2fx (%s, limit 2x)\n",
                 alAddMs, alLines, alReadMs, alAddMs / alReadMs, alAddWithin ? "within" : "OVER");
     alWithin = alWithin && alAddWithin;
