@@ -354,7 +354,7 @@ TEST_F(EditMesswertMitToleranzTest, Picture)
     Later([&] {
         EXPECT_EQ(alEditor.GetOutputSizePixel().Height(), 455);
         EXPECT_EQ(alEditor.GetFilterList().GetSizePixel().Width(), 100);
-        EXPECT_FALSE(GrabPicture(alEditor, "EditMesswertMitToleranz").empty());
+        EXPECT_TRUE(IsDrawn(GrabImage(alEditor, "EditMesswertMitToleranz"), BoxIn(alEditor, alEditor.GetFilterList())));
         Press(alEditor, BOTTOMBUTTON_CANCEL);
     });
     alEditor.edit(alValue, alTolerance);

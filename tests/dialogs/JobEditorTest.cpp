@@ -823,6 +823,10 @@ TEST_F(JobEditorTest, Picture)
 {
     AddSeries({"Red 1", "A series with a name far too long", "Blue"});
     auto plDialog = MakeDialog();
-    Run(*plDialog, [](AuftragAendernWin& rxDialog) { EXPECT_FALSE(GrabPicture(rxDialog, "JobEditor").empty()); },
+    Run(
+        *plDialog,
+        [](AuftragAendernWin& rxDialog) {
+            EXPECT_TRUE(IsDrawn(GrabImage(rxDialog, "JobEditor"), BoxIn(rxDialog, rxDialog.GetSeriesList())));
+        },
         false);
 }

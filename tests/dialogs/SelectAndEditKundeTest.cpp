@@ -314,7 +314,8 @@ TEST_F(SelectAndEditKundeTest, Picture)
     alIndex->GetObjectListBox().SelectEntryPos(0);
     alIndex->ShowInfo();
     alIndex->Show();
-    EXPECT_FALSE(GrabPicture(*alIndex, "CustomerCardIndex").empty());
-    if (DBObjectInfoDialog* plPane = alIndex->GetObjectInfoDialog())
-        EXPECT_FALSE(GrabPicture(*plPane, "CustomerObjectInfoDialog").empty());
+    EXPECT_TRUE(IsDrawn(GrabImage(*alIndex, "CustomerCardIndex"), BoxIn(*alIndex, alIndex->GetObjectListBox())));
+    DBObjectInfoDialog* plPane = alIndex->GetObjectInfoDialog();
+    ASSERT_TRUE(plPane);
+    EXPECT_TRUE(IsDrawn(GrabImage(*plPane, "CustomerObjectInfoDialog")));
 }

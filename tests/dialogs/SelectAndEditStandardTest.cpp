@@ -424,7 +424,7 @@ TEST_F(SelectAndEditStandardTest, Picture)
     alIndex.SortSelectHdl(&alIndex.GetSortListBox());
     alIndex.GetObjectListBox().SelectEntryPos(0);
     alIndex.Show();
-    EXPECT_FALSE(GrabPicture(alIndex, "StandardCardIndex").empty());
+    EXPECT_TRUE(IsDrawn(GrabImage(alIndex, "StandardCardIndex"), BoxIn(alIndex, alIndex.GetObjectListBox())));
 }
 
 TEST_F(SelectAndEditStandardTest, FileThatNoFormatReadsIsReportedAndStoresNothing)

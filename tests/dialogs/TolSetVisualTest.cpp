@@ -261,6 +261,8 @@ TEST_F(TolSetVisualTest, Grab)
     pmHost->Show();
     auto plEditor = Make("Tolerance");
     plEditor->SetData(Tolerance(1, {2, 1.5f, 1.5f, 2, 1.5f, 1.5f}), 1.0f);
-    EXPECT_FALSE(GrabPicture(*pmHost, "TolSetVisual").empty());
+    const QImage alPicture = GrabImage(*pmHost, "TolSetVisual");
+    EXPECT_TRUE(IsDrawn(alPicture, BoxIn(*pmHost, plEditor->GetModeList())));
+    EXPECT_TRUE(IsDrawn(alPicture, BoxIn(*pmHost, plEditor->GetGroupBox())));
 }
 } // namespace

@@ -88,11 +88,16 @@ void ExpectEqualBodies(Auftrag& rxLoaded, Auftrag& rxStored)
     EXPECT_EQ(rxLoaded.GetBezeichnung().ToStdString(), rxStored.GetBezeichnung().ToStdString());
     EXPECT_EQ(rxLoaded.MakeMeasuringCondition(), rxStored.MakeMeasuringCondition());
     EXPECT_EQ(SampleCounts(rxLoaded), SampleCounts(rxStored));
+    ASSERT_EQ(rxLoaded.GetNrOfSeries(), rxStored.GetNrOfSeries());
+    ASSERT_EQ(rxLoaded.GetSeries().size(), size_t(rxLoaded.GetNrOfSeries()));
+    ASSERT_EQ(rxStored.GetSeries().size(), size_t(rxStored.GetNrOfSeries()));
     for (int i = 0; i < rxLoaded.GetNrOfSeries(); ++i)
         EXPECT_EQ(SampleNames(*rxLoaded.GetSeries()[i]), SampleNames(*rxStored.GetSeries()[i]));
     EXPECT_EQ(rxLoaded.GetEditingMode(), rxStored.GetEditingMode());
     EXPECT_EQ(Windows(rxLoaded.GetOpenWindows(false)), Windows(rxStored.GetOpenWindows(false)));
     EXPECT_EQ(Windows(rxLoaded.GetOpenWindows(true)), Windows(rxStored.GetOpenWindows(true)));
+    ASSERT_FALSE(rxLoaded.GetOpenWindows(true).empty());
+    ASSERT_FALSE(rxStored.GetOpenWindows(true).empty());
     EXPECT_EQ(rxLoaded.GetOpenWindows(true)[0]->GetSize(), rxStored.GetOpenWindows(true)[0]->GetSize());
     const Einstellung& rlSettings = rxLoaded.GetEinstellung();
     EXPECT_EQ(rlSettings.GetNrOfOpenDisplays(), 3);

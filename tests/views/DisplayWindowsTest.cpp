@@ -212,11 +212,13 @@ TEST_F(DisplayWindowsTest, PicturesOfTheWindows)
     CorrectionWindow alCorrection(pmMain.get(), nullptr, 0, String("Correction"), NewRecord(0, 0));
     alCorrection.SetPosSizePixel(Point(0, 0), Size(alCorrection.GetMinSize().Width() + 20, alCorrection.GetMinSize().Height() + 30));
     alCorrection.Show();
-    EXPECT_TRUE(Grab(alCorrection, "correction_window"));
+    const QImage alCorrectionPicture = GrabImage(alCorrection, "correction_window");
+    EXPECT_TRUE(IsDrawn(alCorrectionPicture, BoxIn(alCorrection, alCorrection.GetPane())));
     StatisticalWindow alStatistics(pmMain.get(), nullptr, 1, String("Statistics"), NewRecord(1, 1));
     alStatistics.SetPosSizePixel(Point(380, 0), Size(470, 460));
     alStatistics.Show();
-    EXPECT_TRUE(Grab(alStatistics, "statistics_window"));
+    const QImage alStatisticsPicture = GrabImage(alStatistics, "statistics_window");
+    EXPECT_TRUE(IsDrawn(alStatisticsPicture, BoxIn(alStatistics, alStatistics.GetPane())));
 }
 
 TEST_F(DisplayWindowsTest, TheZoomButtonsShowTheirBitmaps)

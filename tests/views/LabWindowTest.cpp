@@ -437,11 +437,14 @@ TEST_F(LabWindowTest, TheWindowsLookRight)
     const std::unique_ptr<LabWindow> plLab = Open(11, VT_LAB);
     plLab->SetPosSizePixel(Point(0, 0), Size(760, 360));
     plLab->Show();
-    EXPECT_TRUE(Grab(*plLab, "lab_window"));
+    const QImage alLab = GrabImage(*plLab, "lab_window");
+    EXPECT_TRUE(IsDrawn(alLab, BoxIn(*plLab, plLab->GetPlane())));
+    EXPECT_TRUE(IsDrawn(alLab, BoxIn(*plLab, plLab->GetBar())));
     const std::unique_ptr<LabWindow> plQv = Open(12, VT_LABQV);
     plQv->SetPosSizePixel(Point(0, 0), Size(560, 220));
     plQv->Show();
-    EXPECT_TRUE(Grab(*plQv, "labqv_window_minimum"));
+    const QImage alQv = GrabImage(*plQv, "labqv_window_minimum");
+    EXPECT_TRUE(IsDrawn(alQv, BoxIn(*plQv, plQv->GetPlane())));
 
     VirtualDevice alPage;
     alPage.SetOutputSizePixel(Size(1200, 800));
@@ -451,5 +454,7 @@ TEST_F(LabWindowTest, TheWindowsLookRight)
     plLab->Print(alPage, Point(0, 0), Size(1200, 800));
     plLab->SetScreenColors();
     std::filesystem::create_directories("grabs");
-    EXPECT_TRUE(guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800))).save("grabs/lab_window_print.png"));
+    const QImage alPrinted = guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800)));
+    EXPECT_TRUE(alPrinted.save("grabs/lab_window_print.png"));
+    EXPECT_TRUE(IsDrawn(alPrinted));
 }

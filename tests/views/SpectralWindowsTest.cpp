@@ -377,12 +377,12 @@ TEST_F(SpectralWindowsTest, TheSpectralWindowsLookRight)
     ReflectanceWindow alCurves(pmMain.get(), nullptr, 39, String("Reflectance curve"), NewRecord(39, 0));
     alCurves.SetPosSizePixel(Point(0, 0), Size(560, 360));
     alCurves.Show();
-    EXPECT_TRUE(Grab(alCurves, "reflectance_window"));
+    EXPECT_TRUE(IsDrawn(GrabImage(alCurves, "reflectance_window"), BoxIn(alCurves, alCurves.GetPane())));
     ReflectanceNumericalWindow alValues(pmMain.get(), nullptr, 31, String("Reflectance values"), NewRecord(31, 0));
     const Size alMin = alValues.GetMinSize();
     alValues.SetOutputSizePixel(alMin);
     alValues.Show();
-    EXPECT_TRUE(Grab(alValues, "reflectance_values_window"));
+    EXPECT_TRUE(IsDrawn(GrabImage(alValues, "reflectance_values_window")));
 
     VirtualDevice alPage;
     ASSERT_TRUE(alPage.SetOutputSizePixel(Size(1200, 800)));
@@ -390,11 +390,15 @@ TEST_F(SpectralWindowsTest, TheSpectralWindowsLookRight)
     alPage.Erase();
     alValues.Print(alPage, Point(0, 0), Size(1200, 800));
     std::filesystem::create_directories("grabs");
-    EXPECT_TRUE(guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800))).save("grabs/reflectance_values_print.png"));
+    const QImage alValuesPrinted = guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800)));
+    EXPECT_TRUE(alValuesPrinted.save("grabs/reflectance_values_print.png"));
+    EXPECT_TRUE(IsDrawn(alValuesPrinted));
     VirtualDevice alCurvePage;
     ASSERT_TRUE(alCurvePage.SetOutputSizePixel(Size(1200, 800)));
     alCurvePage.ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
     alCurvePage.Erase();
     alCurves.Print(alCurvePage, Point(0, 0), Size(1200, 800));
-    EXPECT_TRUE(guiqt::ImageOf(alCurvePage.GetBitmap(Point(0, 0), Size(1200, 800))).save("grabs/reflectance_print.png"));
+    const QImage alCurvesPrinted = guiqt::ImageOf(alCurvePage.GetBitmap(Point(0, 0), Size(1200, 800)));
+    EXPECT_TRUE(alCurvesPrinted.save("grabs/reflectance_print.png"));
+    EXPECT_TRUE(IsDrawn(alCurvesPrinted));
 }

@@ -202,7 +202,9 @@ TEST_F(StrengthWindowTest, TheStrengthWindowLooksRight)
     KSGraphicalTrendWin alWindow(pmMain.get(), nullptr, 7, String("Colour strength"), NewRecord(7, 0));
     alWindow.SetPosSizePixel(Point(0, 0), Size(640, 380));
     alWindow.Show();
-    EXPECT_TRUE(Grab(alWindow, "strength_window"));
+    const QImage alPicture = GrabImage(alWindow, "strength_window");
+    EXPECT_TRUE(IsDrawn(alPicture, BoxIn(alWindow, alWindow.GetChart())));
+    EXPECT_TRUE(IsDrawn(alPicture, BoxIn(alWindow, alWindow.GetPane())));
 
     VirtualDevice alPage;
     ASSERT_TRUE(alPage.SetOutputSizePixel(Size(1200, 800)));
@@ -212,5 +214,7 @@ TEST_F(StrengthWindowTest, TheStrengthWindowLooksRight)
     alWindow.Print(alPage, Point(0, 0), Size(1200, 800));
     alWindow.SetScreenColors();
     std::filesystem::create_directories("grabs");
-    EXPECT_TRUE(guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800))).save("grabs/strength_print.png"));
+    const QImage alPrinted = guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800)));
+    EXPECT_TRUE(alPrinted.save("grabs/strength_print.png"));
+    EXPECT_TRUE(IsDrawn(alPrinted));
 }

@@ -624,11 +624,11 @@ TEST_F(TableWinTest, GrabATable)
     rlTable.SetSizePixel(Size(760, 300));
     rlTable.Show();
     Process();
-    EXPECT_TRUE(Grab(rlTable, "lab_table"));
+    EXPECT_TRUE(IsDrawn(GrabImage(rlTable, "lab_table"), BoxIn(rlTable, rlTable.GetSamplesPane())));
     SpectralSerie({0.9, 1.0, 1.1});
     DensityTable& rlDensity = Make<DensityTable>();
     rlDensity.SetSizePixel(Size(560, 300));
     rlDensity.Show();
     Process();
-    EXPECT_TRUE(Grab(rlDensity, "density_table"));
+    EXPECT_TRUE(IsDrawn(GrabImage(rlDensity, "density_table"), BoxIn(rlDensity, rlDensity.GetSamplesPane())));
 }

@@ -472,15 +472,20 @@ TEST_F(TrendWindowsTest, TheWindowsLookRight)
     dETrendWindow alDE(pmMain.get(), nullptr, 3, String("dE trend"), NewRecord(3, 0));
     alDE.SetPosSizePixel(Point(0, 0), Size(560, 360));
     alDE.Show();
-    EXPECT_TRUE(Grab(alDE, "de_trend_window"));
+    const QImage alDEPicture = GrabImage(alDE, "de_trend_window");
+    EXPECT_TRUE(IsDrawn(alDEPicture, BoxIn(alDE, alDE.GetChart())));
+    EXPECT_TRUE(IsDrawn(alDEPicture, BoxIn(alDE, alDE.GetPanel())));
     DensityTrendWindow alDensity(pmMain.get(), nullptr, 8, String("Density trend"), NewRecord(8, 0));
     alDensity.SetPosSizePixel(Point(0, 0), Size(560, 420));
     alDensity.Show();
-    EXPECT_TRUE(Grab(alDensity, "density_trend_window"));
+    const QImage alDensityPicture = GrabImage(alDensity, "density_trend_window");
+    EXPECT_TRUE(IsDrawn(alDensityPicture, BoxIn(alDensity, alDensity.GetChart())));
     LCHTrendWindow alLch(pmMain.get(), nullptr, 5, String("LCh trend"), NewRecord(5, 0));
     alLch.SetPosSizePixel(Point(0, 0), Size(560, 420));
     alLch.Show();
-    EXPECT_TRUE(Grab(alLch, "lch_trend_window"));
+    const QImage alLchPicture = GrabImage(alLch, "lch_trend_window");
+    for (int alRow = 0; alRow < 3; ++alRow)
+        EXPECT_TRUE(IsDrawn(alLchPicture, BoxIn(alLch, alLch.GetChart(alRow)))) << "row " << alRow;
 
     // A printed page, on pixels.
     VirtualDevice alPage;
@@ -491,7 +496,9 @@ TEST_F(TrendWindowsTest, TheWindowsLookRight)
     alLch.Print(alPage, Point(0, 0), Size(1200, 800));
     alLch.SetScreenColors();
     std::filesystem::create_directories("grabs");
-    EXPECT_TRUE(guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800))).save("grabs/lch_trend_print.png"));
+    const QImage alPrinted = guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800)));
+    EXPECT_TRUE(alPrinted.save("grabs/lch_trend_print.png"));
+    EXPECT_TRUE(IsDrawn(alPrinted));
 }
 
 TEST_F(TrendWindowsTest, PlaneAndBarPicksSearchTheNearestSample)
