@@ -20,7 +20,10 @@ function(tw_test name)
   target_compile_definitions(${name} PRIVATE
     TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TW_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # These run on SQLite files also where test.sh names a server. A list in
+  # PROPERTIES comes apart: one variable each in ENVIRONMENT and
+  # ENVIRONMENT_MODIFICATION.
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "TW_TEST_POSTGRES=unset:")
 endfunction()

@@ -5,11 +5,14 @@
 #include "platform/objdb/RowLocks.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace
 {
@@ -31,6 +34,72 @@ std::unique_ptr<DBConnection> RawConnection(const std::string& rxPath, bool axFi
 }
 } // namespace
 
+namespace
+{
+bool DatabaseExists(PGConnection& rxMaintenance, const std::string& rxName)
+{
+    return !rxMaintenance.Query("SELECT 1 FROM pg_database WHERE datname = ?", {rxName}).amRows.empty();
+}
+
+// The empty database the test databases of this program are cloned from,
+// made by the first of its processes; ctest runs its tests side by side.
+std::string ProgramTemplate(PGConnection& rxMaintenance)
+{
+    std::string alName = "tw_template_";
+    for (const char c : std::string(program_invocation_short_name))
+        alName += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(static_cast<unsigned char>(c))) : '_';
+    if (DatabaseExists(rxMaintenance, alName))
+        return alName;
+    rxMaintenance.Query("SELECT pg_advisory_lock(hashtext(?))", {alName});
+    if (!DatabaseExists(rxMaintenance, alName))
+        rxMaintenance.ExecuteScript("CREATE DATABASE " + alName + " TEMPLATE template0 ENCODING 'UTF8' IS_TEMPLATE true;");
+    rxMaintenance.Query("SELECT pg_advisory_unlock(hashtext(?))", {alName});
+    return alName;
+}
+
+// The server databases made for paths, dropped with their folder or at the
+// end of the program (not by a child process the test forked).
+class MadeDatabases
+{
+public:
+    ~MadeDatabases() { DropUnder(""); }
+    void Add(const std::string& rxPath, const std::string& rxName) { amNames.emplace(rxPath, rxName); }
+    void DropUnder(const std::string& rxFolder)
+    {
+        if (amNames.empty() || getpid() != amMaker)
+            return;
+        try
+        {
+            PGConnection alMaintenance(TestServer());
+            for (auto p = amNames.begin(); p != amNames.end();)
+            {
+                if (p->first.compare(0, rxFolder.size(), rxFolder) != 0)
+                {
+                    ++p;
+                    continue;
+                }
+                alMaintenance.ExecuteScript("DROP DATABASE IF EXISTS " + p->second + " WITH (FORCE);");
+                p = amNames.erase(p);
+            }
+        }
+        catch (const std::exception&)
+        {
+            // The cluster goes with its folder at the end of the run.
+        }
+    }
+
+private:
+    std::map<std::string, std::string> amNames;
+    const pid_t amMaker = getpid();
+};
+
+MadeDatabases& Made()
+{
+    static MadeDatabases agMade;
+    return agMade;
+}
+} // namespace
+
 TempFolder::TempFolder()
 {
     char alTemplate[] = "/tmp/twobjdb-XXXXXX";
@@ -41,6 +110,8 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
+    if (!TestServer().empty())
+        Made().DropUnder(amPath + "/");
     std::error_code alError;
     std::filesystem::remove_all(amPath, alError);
 }
@@ -61,6 +132,7 @@ std::string TestDatabaseName(const std::string& rxPath)
     return alName.str();
 }
 
+
 std::string TestServerDatabase(const std::string& rxPath)
 {
     const std::string alServer = TestServer();
@@ -68,8 +140,11 @@ std::string TestServerDatabase(const std::string& rxPath)
         return "";
     const std::string alName = TestDatabaseName(rxPath);
     PGConnection alMaintenance(alServer);
-    if (alMaintenance.Query("SELECT 1 FROM pg_database WHERE datname = ?", {alName}).amRows.empty())
-        alMaintenance.ExecuteScript("CREATE DATABASE " + alName + ";");
+    if (!DatabaseExists(alMaintenance, alName))
+    {
+        alMaintenance.ExecuteScript("CREATE DATABASE " + alName + " TEMPLATE " + ProgramTemplate(alMaintenance) + ";");
+        Made().Add(rxPath, alName);
+    }
     return alServer + " dbname=" + alName;
 }
 

@@ -1,0 +1,24 @@
+// Linked into the test programs of the PostgreSQL round: a run of the round
+// without a server fails instead of passing on SQLite files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+class PostgresRound : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const char* plRound = std::getenv("TW_TEST_POSTGRES_ROUND");
+        const char* plServer = std::getenv("TW_TEST_POSTGRES");
+        if (plRound && *plRound && !(plServer && *plServer))
+            FAIL() << "the PostgreSQL round runs without a server: TW_TEST_POSTGRES is empty"
+                      " (test.sh starts a cluster and exports it)";
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gpRound = ::testing::AddGlobalTestEnvironment(new PostgresRound);
+} // namespace
