@@ -9,6 +9,18 @@ function(tw_library name)
   endif()
 endfunction()
 
+# tw_test_compile_speed(<target> <sources>...)
+# Test code compiles faster unoptimised (the code under test keeps its
+# flags); the precompiled header pays for itself from a few sources on.
+function(tw_test_compile_speed name)
+  target_compile_options(${name} PRIVATE -O0)
+  list(LENGTH ARGN count)
+  if(count GREATER_EQUAL 4)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <boost/shared_ptr.hpp>
+      <boost/make_shared.hpp> <filesystem> <functional> <map> <string> <vector>)
+  endif()
+endfunction()
+
 # tw_test(<name> SOURCES ... [DEPS ...])
 # One GoogleTest binary per folder; each test is its own CTest entry.
 function(tw_test name)
@@ -16,6 +28,7 @@ function(tw_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  tw_test_compile_speed(${name} ${ARG_SOURCES})
   # Tests find the source tree's resources and fixtures through these.
   target_compile_definitions(${name} PRIVATE
     TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
