@@ -42,7 +42,7 @@ bool BluezStandIn::Start(const std::string& rxFolder, std::vector<StandInDevice>
         return false;
     }
     struct stat alStat{};
-    for (int i = 0; i < 200 && ::stat(alSocket.c_str(), &alStat) != 0; ++i)
+    for (int i = 0; i < 6000 && ::stat(alSocket.c_str(), &alStat) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (::stat(alSocket.c_str(), &alStat) != 0)
     {

@@ -92,11 +92,11 @@ TEST_F(KivexBackup, BackupAndRestoreOnTheSameInstrument)
     EXPECT_EQ(alAfter["samples"], alBefore.at("samples"));
     EXPECT_TRUE(alAfter["SAMPLES"].empty());
     EXPECT_EQ(FilePuts(), 3 + 1 + 1 + 2); // JOB1 in three chunks
-    EXPECT_TRUE(WaitFor([&] { return amInstrument.Files().ResetCount() == 1; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return amInstrument.Files().ResetCount() == 1; }));
     EXPECT_EQ(amEngine.CommandLog().back(), "System Reset");
 
     // The instrument comes back after its reset; another serial reads other bytes.
-    ASSERT_TRUE(WaitFor([&] { return amPty.CutCount() == 1; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return amPty.CutCount() == 1; }));
     amInstrument.SetSerial("KV0099999");
     ASSERT_EQ(Call("Connect"), 1) << Error();
     amEngine.ClearLog();

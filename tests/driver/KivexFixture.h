@@ -4,6 +4,7 @@
 // kivex-sim on a pseudo-terminal named COM7.
 
 #include "tests/platform/util/TempDir.h"
+#include "tests/platform/util/WaitFor.h"
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimInstrument.h"
 #include "tools/kivex-sim/SimLink.h"
@@ -85,18 +86,6 @@ protected:
         for (const std::string& rlLine : amEngine.CommandLog())
             alCount += rlLine == rxCommand;
         return alCount;
-    }
-
-    static bool WaitFor(const std::function<bool()>& rxCondition, int axMs)
-    {
-        auto alEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(axMs);
-        while (std::chrono::steady_clock::now() < alEnd)
-        {
-            if (rxCondition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return rxCondition();
     }
 
     TempDir amDir;

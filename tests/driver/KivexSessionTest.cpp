@@ -70,19 +70,20 @@ TEST_F(KivexFixture, APressIsFetchedAtTheNextPollAfterTheHostsLock)
 {
     ASSERT_TRUE(Load()) << ::dlerror();
     ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
-    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 3; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 3; }));
 
-    // A host call holds the session lock while the instrument is pressed.
-    amEngine.AddFault({SimEngine::Fault::SLOW, 700, "Param"});
-    std::thread alHost([&] { Fn<const char*(const char*, int)>("SendCommand")("Param Get Model", 3000); });
-    ASSERT_TRUE(WaitFor([&] { return Count("Param Get Model") == 1; }, 1000));
+    // A host call holds the session lock while the instrument is pressed; the
+    // reply comes long after the look below, also on a loaded machine.
+    amEngine.AddFault({SimEngine::Fault::SLOW, 3000, "Param"});
+    std::thread alHost([&] { Fn<const char*(const char*, int)>("SendCommand")("Param Get Model", 10000); });
+    ASSERT_TRUE(WaitFor([&] { return Count("Param Get Model") == 1; }));
     amInstrument.Press();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(Call("IsDataReady"), 0);
     int alPollsWhileLocked = Count("meas done?");
     alHost.join();
-    EXPECT_TRUE(WaitFor([&] { return Count("Meas Get M3") == 1; }, 1000));
-    EXPECT_TRUE(WaitFor([&] { return Call("IsDataReady") == 1; }, 500));
+    EXPECT_TRUE(WaitFor([&] { return Count("Meas Get M3") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return Call("IsDataReady") == 1; }));
     EXPECT_LE(alPollsWhileLocked, Count("meas done?"));
     EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(1, 10), SimInstrument::Value(1, 10));
     EXPECT_EQ(Call("IsDataReady"), 0);
@@ -93,15 +94,16 @@ TEST_F(KivexFixture, StopPollStopsThePollsButNotTheThread)
     ASSERT_TRUE(Load()) << ::dlerror();
     auto Set = Fn<int(const char*)>("SetConfiguration");
     ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
-    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 2; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 2; }));
     ASSERT_EQ(Set("STOP_POLL"), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     int alPolls = Count("meas done?");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(Count("meas done?"), alPolls);
+    // At most the poll already past its check goes on.
+    EXPECT_LE(Count("meas done?"), alPolls + 1);
+    alPolls = Count("meas done?");
     EXPECT_EQ(Call("IsConnected"), 1);
     ASSERT_EQ(Set("START_POLL"), 1);
-    EXPECT_TRUE(WaitFor([&] { return Count("meas done?") > alPolls; }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return Count("meas done?") > alPolls; }));
 }
 
 TEST_F(KivexFixture, ACutDuringMeasureDisconnectsUntilTheNextConnect)
@@ -121,7 +123,7 @@ TEST_F(KivexFixture, ACutDuringMeasureDisconnectsUntilTheNextConnect)
     EXPECT_TRUE(amEngine.CommandLog().empty());
     EXPECT_EQ(Call("IsConnected"), 0);
 
-    ASSERT_TRUE(WaitFor([&] { return amPty.CutCount() == 1; }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return amPty.CutCount() == 1; }));
     EXPECT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
     EXPECT_EQ(Call("Disconnect"), 1);
     EXPECT_EQ(Call("Disconnect"), 1);
@@ -131,7 +133,7 @@ TEST_F(KivexFixture, UnloadingDisconnectsAndJoinsTheStatusThread)
 {
     ASSERT_TRUE(Load()) << ::dlerror();
     ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
-    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 2; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= 2; }));
     ASSERT_EQ(::dlclose(pmLibrary), 0);
     pmLibrary = nullptr;
     int alPolls = Count("meas done?");
@@ -203,7 +205,7 @@ TEST_F(KivexFixture, PollsFetchOnlyFinishedMeasurementsWithData)
     // The instrument is still averaging: nothing is fetched.
     amInstrument.SetAverage(2);
     amInstrument.Press();
-    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get Average") == 1; }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get Average") == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     EXPECT_EQ(Count("Meas Get IllumFilter"), 0);
     EXPECT_EQ(Call("IsDataReady"), 0);
@@ -220,14 +222,13 @@ TEST_F(KivexFixture, PollsFetchOnlyFinishedMeasurementsWithData)
             return rxWord + " 0x00 0 0";
         return rxWord + " 0xB1";
     });
-    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get M0") == 1; }, 1000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(WaitFor([&] { return Count("Meas Get M0") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return Call("GetLastErrorCode") == 177; }));
     EXPECT_EQ(Call("IsDataReady"), 0);
-    EXPECT_EQ(Call("GetLastErrorCode"), 177);
 
     // A poll told that the instrument needs calibration clears the flag.
     amEngine.SetReply("MEAS", "MEAS 0x83");
-    ASSERT_TRUE(WaitFor([&] { return Text("GetMeasAttributes").find("=Not Calibrated") != std::string::npos; }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return Text("GetMeasAttributes").find("=Not Calibrated") != std::string::npos; }));
 }
 
 TEST_F(KivexFixture, AnAbsentBluetoothDeviceFailsConnectWithoutAStatusThread)

@@ -90,7 +90,7 @@ TEST_F(KivexExecute, LinesRepliesAndCodes)
     // Firmware from hex: an upgrade goes with its bytes, then the instrument restarts.
     EXPECT_EQ(Execute("System Config Upgrade 0A0B"), "<00>") << Error();
     EXPECT_EQ(Files().UpgradeBytes(), 2u);
-    EXPECT_TRUE(WaitFor([&] { return Files().ResetCount() == 1; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return Files().ResetCount() == 1; }));
     EXPECT_EQ(Execute(("System Config Library " + std::string(2 * 9600, 'A')).c_str()), "");
     EXPECT_EQ(Code(), 20503);
 }

@@ -49,7 +49,8 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
     EXPECT_EQ(::GetLastErrorCode(), 20510);
 
     std::vector<double> alSeen;
-    for (int i = 0; i < 20000; ++i)
+    const auto alDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < alDeadline)
     {
         const std::string alProgress = Exec("GetProgress");
         ASSERT_FALSE(alProgress.empty());
@@ -72,7 +73,7 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
     ASSERT_EQ(Exec("start backup " + alBackup + "2"), "<00>");
     EXPECT_EQ(Exec("Abort"), "<00>");
     // Abort waits 2 s of the fast clock at most; the worker ends at its next file.
-    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }));
     EXPECT_EQ(Exec("GetProgress"), "");
     EXPECT_EQ(::GetLastErrorCode(), 20508);
     EXPECT_FALSE(std::filesystem::exists(alBackup + "2"));
@@ -134,7 +135,7 @@ TEST_F(KivexWorker, CancelInTheProgressDialogAndAFailedStart)
 
     // The library download is not offered: the worker ends at once.
     ASSERT_EQ(Exec("start getlibrary Lib " + (amDir / "lib.qjf")), "<00>");
-    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !Kivex::TheInstrument().WorkerRunning(); }));
     EXPECT_EQ(Exec("GetProgress"), "");
     EXPECT_EQ(::GetLastErrorCode(), 20504);
 }

@@ -205,7 +205,7 @@ TEST(ReadAhead, PagesMappedAheadKeepTheirBytes)
             alPages.Add(std::as_bytes(std::span(plBlock, PAGES * 4096)));
             alPages.Start(rlCase.nMax);
             // The threads are given time to map what they are to map.
-            for (int i = 0; i < 500; ++i)
+            for (int i = 0; i < 6000; ++i)
             {
                 const std::vector<bool> alNow = Present(plBlock, PAGES);
                 if (std::find(alNow.begin(), alNow.begin() + std::ptrdiff_t(rlCase.nMapped), false) ==

@@ -1,6 +1,7 @@
 #include "driver/CBluetooth.h"
 #include "driver/DriverSettings.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/platform/util/WaitFor.h"
 #include "tests/driver/FdCount.h"
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimLink.h"
@@ -154,8 +155,7 @@ TEST_F(SerialTest, CutLinkFailsAtOnceAndTheLinkIsRenewed)
     EXPECT_EQ(alPort.GetErrorCode(), 20485);
     alPort.ClosePort();
 
-    for (int i = 0; i < 100 && alPty.CutCount() == 0; ++i)
-        std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_TRUE(WaitFor([&] { return alPty.CutCount() > 0; }));
     ASSERT_EQ(alPort.OpenPort("COM7"), 1) << alPort.GetErrorString();
     EXPECT_EQ(alPort.Transact("MEAS", alReply, 2000, 0), 1);
     EXPECT_EQ(alReply, "MEAS 0x00");
@@ -215,8 +215,7 @@ TEST_F(SerialTest, SecondExchangeWaitsFiveSecondsThenFails)
         std::string alReply;
         alFirst.Transact("MEAS", alReply, 7000, 0);
     });
-    while (alSim.CommandLog().empty())
-        std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_TRUE(WaitFor([&] { return !alSim.CommandLog().empty(); }));
     std::string alReply;
     auto alStart = steady_clock::now();
     EXPECT_EQ(alSecond.Transact("version", alReply, 1000, 0), 0);

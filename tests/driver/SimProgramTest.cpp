@@ -1,6 +1,7 @@
 #include "driver/CBluetooth.h"
 #include "driver/DriverSettings.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/platform/util/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ using namespace std::chrono;
 bool WaitForPath(const std::string& rxPath)
 {
     struct stat alStat{};
-    for (int i = 0; i < 300; ++i)
-    {
-        if (::stat(rxPath.c_str(), &alStat) == 0)
-            return true;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return false;
+    return WaitFor([&] { return ::stat(rxPath.c_str(), &alStat) == 0; });
 }
 
 std::string Control(const std::string& rxPath, const std::string& rxLine)
@@ -107,8 +102,7 @@ TEST(SimProgramTest, PtyLinkControlAndCommandLog)
     EXPECT_EQ(alPort.Transact("MEAS", alReply, 2000, 0), 0);
     EXPECT_EQ(alPort.GetErrorCode(), 20485);
     alPort.ClosePort();
-    std::this_thread::sleep_for(milliseconds(200));
-    ASSERT_EQ(alPort.OpenPort("COM2"), 1) << alPort.GetErrorString();
+    ASSERT_TRUE(WaitFor([&] { return alPort.OpenPort("COM2") == 1; })) << alPort.GetErrorString();
     ASSERT_EQ(alPort.Transact("File Put x|\x01", alReply, 2000, 0), 1) << alPort.GetErrorString();
     alPort.ClosePort();
 
@@ -128,20 +122,20 @@ TEST(SimProgramTest, SocketLink)
     alAddress.sun_family = AF_UNIX;
     alSocket.copy(alAddress.sun_path, sizeof alAddress.sun_path - 1);
     // The path appears at bind, a moment before the simulator listens.
-    int alConnected = -1;
-    for (int alTry = 0; alTry < 200 && alConnected != 0; ++alTry)
-    {
-        alConnected = ::connect(alFd, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress);
-        if (alConnected != 0)
-            std::this_thread::sleep_for(milliseconds(10));
-    }
-    ASSERT_EQ(alConnected, 0);
+    ASSERT_TRUE(WaitFor(
+        [&] { return ::connect(alFd, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress) == 0; }));
     std::string alFrame("junk\x7E\0\0\0\x04" "ping\x7F", 14);
     ASSERT_EQ(::write(alFd, alFrame.data(), alFrame.size()), ssize_t(alFrame.size()));
+    // The reply may come in pieces.
+    const std::string clExpected("\x7E\0\0\0\x09" "ping 0x00\x7F", 15);
+    std::string alReply;
     char alBuffer[64];
-    ssize_t alRead = ::read(alFd, alBuffer, sizeof alBuffer);
-    EXPECT_EQ(std::string(alBuffer, std::size_t(std::max<ssize_t>(alRead, 0))),
-              std::string("\x7E\0\0\0\x09" "ping 0x00\x7F", 15));
+    for (ssize_t alRead = 1; alReply.size() < clExpected.size() && alRead > 0;)
+    {
+        alRead = ::read(alFd, alBuffer, sizeof alBuffer);
+        alReply.append(alBuffer, std::size_t(std::max<ssize_t>(alRead, 0)));
+    }
+    EXPECT_EQ(alReply, clExpected);
     ::close(alFd);
 }
 

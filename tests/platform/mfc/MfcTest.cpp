@@ -3,6 +3,7 @@
 #include "platform/mfc/CWinThread.h"
 #include "platform/mfc/DriverUi.h"
 #include "tests/platform/mfc/FastClock.h"
+#include "tests/platform/util/WaitFor.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -73,9 +74,12 @@ TEST(CWinThreadTest, JoinWaitsAndTheThreadItselfOnlyLetsGo)
     EXPECT_EQ(alSteps, 1);
     EXPECT_FALSE(alThread.IsRunning());
 
-    std::atomic<bool> alSelf{true};
-    ASSERT_TRUE(alThread.Start([&] { alSelf = alThread.Join(); }));
-    std::this_thread::sleep_for(milliseconds(50));
+    std::atomic<bool> alSelf{true}, alAsked{false};
+    ASSERT_TRUE(alThread.Start([&] {
+        alSelf = alThread.Join();
+        alAsked = true;
+    }));
+    EXPECT_TRUE(WaitFor([&] { return alAsked.load(); }));
     EXPECT_FALSE(alSelf);
     EXPECT_TRUE(alThread.Join());
 }

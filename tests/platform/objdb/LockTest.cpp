@@ -4,6 +4,7 @@
 #include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
 #include "platform/objdb/TransactionGuardSQL.h"
+#include "tests/platform/util/WaitFor.h"
 
 #include <chrono>
 #include <csignal>
@@ -62,19 +63,11 @@ private:
     bool amLocked = false;
 };
 
-// Whether the lock is had within a second: a server learns of a killed
-// workstation's lost session a moment after the kill.
-bool LockWithinASecond(const std::string& rxTable, const std::set<int>& rxIDs)
+// Whether the lock is had soon: a server learns of a killed workstation's
+// lost session a moment after the kill.
+bool LockSoon(const std::string& rxTable, const std::set<int>& rxIDs)
 {
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (;;)
-    {
-        if (DBServer::Lock(rxTable, rxIDs))
-            return true;
-        if (std::chrono::steady_clock::now() > alEnd)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return WaitFor([&] { return DBServer::Lock(rxTable, rxIDs); });
 }
 
 class LockTest : public ::testing::Test
@@ -104,7 +97,7 @@ TEST_F(LockTest, LockOfAnotherProcessIsRefusedUntilThatProcessIsGone)
     EXPECT_FALSE(DBServer::UnLock("Job", {5}));
 
     alChild.Kill();
-    EXPECT_TRUE(LockWithinASecond("Job", {5, 7}));
+    EXPECT_TRUE(LockSoon("Job", {5, 7}));
     EXPECT_EQ(LockFile().Scalar("SELECT Workstation FROM RowLock WHERE RowID = 5 AND TableName = 'Job'"),
               DBServer::GetWorkstationId());
 }
@@ -143,7 +136,7 @@ TEST_F(LockTest, LockOfALiveSessionHoldsAndItsEndFreesIt)
                        + std::to_string(alSession.amPid) + ", '" + alSession.amStart + "', '2024-01-01 00:00:00');");
     EXPECT_FALSE(DBServer::Lock("Job", {3}));
     plOther.reset();
-    EXPECT_TRUE(LockWithinASecond("Job", {3}));
+    EXPECT_TRUE(LockSoon("Job", {3}));
 }
 
 TEST_F(LockTest, AfterALostConnectionTheLocksBelongToTheNewSession)

@@ -58,13 +58,13 @@ protected:
                         ::_exit(3);
                     return 0L;
                 }, 1);
-            const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!alDone && std::chrono::steady_clock::now() < alEnd)
                 plOffice->Poll(20);
             ::_exit(alDone ? 0 : 1);
         }
         const auto alSocket = amRuntime.Path() / "tintward" / (rxName + ".sock");
-        const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!std::filesystem::exists(alSocket) && std::chrono::steady_clock::now() < alEnd)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

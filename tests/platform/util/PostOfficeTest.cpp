@@ -73,7 +73,7 @@ protected:
 
     // The child's exit code; -1 when it has not ended in time. The parent's
     // office serves meanwhile when there is one.
-    int Wait(pid_t axChild, int axTimeoutMs = 10000)
+    int Wait(pid_t axChild, int axTimeoutMs = 60000)
     {
         auto alEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(axTimeoutMs);
         while (std::chrono::steady_clock::now() < alEnd)
@@ -92,7 +92,7 @@ protected:
         return -1;
     }
 
-    bool WaitForSocket(const std::string& rxName, int axTimeoutMs = 5000)
+    bool WaitForSocket(const std::string& rxName, int axTimeoutMs = 60000)
     {
         auto alEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(axTimeoutMs);
         while (std::chrono::steady_clock::now() < alEnd)

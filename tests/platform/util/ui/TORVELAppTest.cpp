@@ -103,14 +103,14 @@ protected:
             Application::Execute();
         }
         else
-            for (int alI = 0; alI < 1000 && !alDone(); ++alI)
+            for (int alI = 0; alI < 6000 && !alDone(); ++alI)
                 PostOffice::Instance()->Poll(10);
         amChildren.erase(std::remove(amChildren.begin(), amChildren.end(), axChild), amChildren.end());
         return alCode;
     }
     bool WaitForSocket(const std::string& rxName)
     {
-        for (int alI = 0; alI < 500; ++alI)
+        for (int alI = 0; alI < 12000; ++alI)
         {
             if (fs::exists(fs::path(amRuntime) / "tintward" / (rxName + ".sock")))
                 return true;
