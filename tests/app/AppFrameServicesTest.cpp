@@ -62,7 +62,7 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
     };
     // The files there after each command.
     std::vector<std::vector<fs::path>> alAfter;
-    std::vector<std::function<void()>> alSteps = {[&] {
+    std::vector<CommandStep> alSteps = {[&] {
         plBoxes = ScriptedBoxRunner::InstallNew();
         const auto plJob = boost::make_shared<Auftrag>();
         plJob->AddSerie(boost::make_shared<Serie>());
@@ -71,8 +71,10 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
         plJob->AddJobModeWindow(1, 0);
         alApp.GetModel().SetQuickCompareJob(plJob);
     }};
+    // Each command once the job's window is there and active.
+    const auto lWindowShown = [&] { return alApp.GetMainMenu() && GetWindowList().GetActiveWindow(); };
     for (const auto& rlCommand : clCommands)
-        alSteps.push_back([&] {
+        alSteps.emplace_back(lWindowShown, [&] {
             alProgramsFrame = dynamic_cast<AppFrameServices*>(&FrameServices::Get()) != nullptr;
             alWindows = GetWindowList().GetWindows().size();
             rlCommand.amChoose();

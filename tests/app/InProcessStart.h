@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <concepts>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +39,17 @@ protected:
         setenv("XDG_RUNTIME_DIR", (amBase / "run").c_str(), 1);
         LogFile::Instance().ClearRecent();
     }
-    ~InProcessStart() override { std::filesystem::remove_all(amBase); }
+    ~InProcessStart() override
+    {
+        // A run that ended outside its event loop (a refused login, a fatal
+        // end) leaves its quit pending for the next loop: this takes it.
+        if (!Application::IsInExecute())
+        {
+            Application::Quit();
+            Application::Execute();
+        }
+        std::filesystem::remove_all(amBase);
+    }
 
     void Run(MyApp& rxApp, const std::filesystem::path& rxDataDir)
     {
@@ -63,26 +76,80 @@ protected:
     std::filesystem::path amBase;
 };
 
-// Runs the program and, once its event loop runs, the steps one a turn of
-// a timer; the program is closed after the last.
-inline void RunWithCommands(MyApp& rxApp, std::vector<std::function<void()>> axSteps,
-                            const std::filesystem::path& rxDataDir)
+// A step of RunWithCommands: what it does and the state it waits for
+// (none: it runs as soon as the step before it has ended).
+struct CommandStep
+{
+    template <std::invocable F>
+    CommandStep(F axRun) : amRun(std::move(axRun))
+    {
+    }
+    template <std::predicate W, std::invocable F>
+    CommandStep(W axReady, F axRun) : amReady(std::move(axReady)), amRun(std::move(axRun))
+    {
+    }
+    std::function<bool()> amReady;
+    std::function<void()> amRun;
+};
+
+// Runs the program and, once its event loop runs, the steps one after the
+// other, each from the event loop once the step before it has ended and the
+// state it waits for holds; the program is closed after the last. A state
+// that does not come within the deadline fails the test and ends the run.
+inline void RunWithCommands(MyApp& rxApp, std::vector<CommandStep> axSteps, const std::filesystem::path& rxDataDir,
+                            std::chrono::seconds axDeadline = std::chrono::seconds(120))
 {
     AutoTimer alTimer;
+    // A step queued when the run ended is dropped, not run in the next run.
+    const auto plRunning = std::make_shared<bool>(true);
     size_t alNext = 0;
+    bool alRunning = false, alEnding = false;
+    auto alWaitingSince = std::chrono::steady_clock::now();
     alTimer.SetTimeoutHdl(Link([&](void*) {
-        if (!Application::IsInExecute())
+        if (!Application::IsInExecute() || alRunning || alEnding)
             return 0L;
-        if (alNext < axSteps.size())
-            Link([&axSteps, alNext](void*) { axSteps[alNext](); return 0L; }).CallAsync(nullptr);
-        else
+        if (alNext == axSteps.size())
+        {
+            alEnding = true;
             rxApp.QueryExit();
+            return 0L;
+        }
+        if (axSteps[alNext].amReady && !axSteps[alNext].amReady())
+        {
+            if (std::chrono::steady_clock::now() - alWaitingSince > axDeadline)
+            {
+                ADD_FAILURE() << "step " << alNext + 1 << " of " << axSteps.size()
+                              << ": the state it waits for did not come";
+                alEnding = true;
+                rxApp.QueryExit();
+            }
+            return 0L;
+        }
+        alRunning = true;
+        Link([&, plRunning, alStep = alNext](void*) {
+            if (!*plRunning)
+                return 0L;
+            // Also a step that throws has ended.
+            struct Ended
+            {
+                bool& rmRunning;
+                std::chrono::steady_clock::time_point& rmSince;
+                ~Ended()
+                {
+                    rmRunning = false;
+                    rmSince = std::chrono::steady_clock::now();
+                }
+            } alEnded{alRunning, alWaitingSince};
+            axSteps[alStep].amRun();
+            return 0L;
+        }).CallAsync(nullptr);
         ++alNext;
         return 0L;
     }));
-    alTimer.SetTimeout(30);
+    alTimer.SetTimeout(5);
     alTimer.Start();
     std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
     char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
     rxApp.Main(3, alArgv);
+    *plRunning = false;
 }

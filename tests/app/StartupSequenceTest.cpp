@@ -18,8 +18,6 @@
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/GuiQt.h"
-#include "platform/gui/Link.h"
-#include "platform/gui/Timer.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/users/DBUserStore.h"
 #include "platform/users/UserAdministration.h"
@@ -49,7 +47,6 @@ public:
 TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
 {
     MyApp alApp;
-    AutoTimer alClose;
     bool alInfoWindowHidden = false;
     bool alCxFExporters = false;
     std::vector<std::string> alJobFormats, alStandardFormats;
@@ -60,22 +57,16 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
                 alNames.push_back(alFormat->GetName());
         return alNames;
     };
-    alClose.SetTimeoutHdl(Link([&](void*) {
-        if (Application::IsInExecute())
-        {
-            alCxFExporters = ExchangeServices::Get().GetCXFExporter(ClassIDs::AuftragId) &&
-                             ExchangeServices::Get().GetCXFExporter(ClassIDs::Standard);
-            alJobFormats = alFormatNames(ClassIDs::AuftragId);
-            alStandardFormats = alFormatNames(ClassIDs::Standard);
-            MessWertInfoModeless* plInfo = GetMeasurementInfoWindow();
-            alInfoWindowHidden = plInfo && !plInfo->IsVisible() && plInfo->GetText().IsEmpty();
-            alApp.QueryExit();
-        }
-        return 0L;
-    }));
-    alClose.SetTimeout(50);
-    alClose.Start();
-    Run(alApp, amBase);
+    RunWithCommands(alApp,
+                    {[&] {
+                        alCxFExporters = ExchangeServices::Get().GetCXFExporter(ClassIDs::AuftragId) &&
+                                         ExchangeServices::Get().GetCXFExporter(ClassIDs::Standard);
+                        alJobFormats = alFormatNames(ClassIDs::AuftragId);
+                        alStandardFormats = alFormatNames(ClassIDs::Standard);
+                        MessWertInfoModeless* plInfo = GetMeasurementInfoWindow();
+                        alInfoWindowHidden = plInfo && !plInfo->IsVisible() && plInfo->GetText().IsEmpty();
+                    }},
+                    amBase);
     EXPECT_TRUE(alInfoWindowHidden);
     EXPECT_EQ(GetMeasurementInfoWindow(), nullptr);
     EXPECT_EQ(StartupLabels(),
@@ -98,15 +89,7 @@ TEST_F(InProcessStart, TheUsersToleranceSetBecomesTheDefaultOfCxFReferences)
     std::ofstream(amBase / "config" / "user.ini") << "[Tolerance]\nMode=cmc\nCMC=2.5,1.25\n";
     CXFReference::SetDefaultTolerance(CXFTolerance());
     MyApp alApp;
-    AutoTimer alClose;
-    alClose.SetTimeoutHdl(Link([&alApp](void*) {
-        if (Application::IsInExecute())
-            alApp.QueryExit();
-        return 0L;
-    }));
-    alClose.SetTimeout(50);
-    alClose.Start();
-    Run(alApp, amBase);
+    RunWithCommands(alApp, {}, amBase);
     const CXFTolerance alTolerance = CXFReference().GetTolerance();
     EXPECT_EQ(alTolerance.GetToleranceModus(), 3);
     EXPECT_FLOAT_EQ(alTolerance[0], 2.5f);
@@ -120,18 +103,8 @@ TEST_F(InProcessStart, TheLanguageChosenInTheDeviceSetupIsTheLanguageOfTheNextSt
     std::ofstream(amBase / "config" / "user.ini") << "[Language]\nCountryCode=49\n";
     MyApp alApp;
     int alCode = -1;
-    AutoTimer alClose;
-    alClose.SetTimeoutHdl(Link([&](void*) {
-        if (Application::IsInExecute())
-        {
-            alCode = Language::Instance() ? Language::Instance()->GetCountryCode() : -2;
-            alApp.QueryExit();
-        }
-        return 0L;
-    }));
-    alClose.SetTimeout(50);
-    alClose.Start();
-    Run(alApp, amBase);
+    RunWithCommands(alApp, {[&] { alCode = Language::Instance() ? Language::Instance()->GetCountryCode() : -2; }},
+                    amBase);
     EXPECT_EQ(alCode, 49);
 }
 

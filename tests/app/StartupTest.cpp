@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,9 @@ TEST(Program, StartsOnADataDirAnswersThePostOfficeAndEndsCleanlyOnSigterm)
 
     PostOffice* plOffice = PostOffice::CreatePostOffice("tw-probe");
     char alStatus = 9;
-    for (int alI = 0; alI < 200 && alStatus != 0; ++alI)
+    // A loaded machine may take long to start the program.
+    const auto alDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (alStatus != 0 && std::chrono::steady_clock::now() < alDeadline)
     {
         MyMemoryBlock alAnswer;
         if (!plOffice->SendAndReceive("tintward", PO_READY_STATE, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE) ||
