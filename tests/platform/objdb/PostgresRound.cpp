@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -14,9 +15,14 @@ public:
     {
         const char* plRound = std::getenv("TW_TEST_POSTGRES_ROUND");
         const char* plServer = std::getenv("TW_TEST_POSTGRES");
-        if (plRound && *plRound && !(plServer && *plServer))
-            FAIL() << "the PostgreSQL round runs without a server: TW_TEST_POSTGRES is empty"
-                      " (test.sh starts a cluster and exports it)";
+        if (!plRound || !*plRound || (plServer && *plServer))
+            return;
+        // Ends the program: a failure here would let ctest count the
+        // skipped tests as skipped.
+        std::fputs("The PostgreSQL round runs without a server: TW_TEST_POSTGRES is empty"
+                   " (test.sh starts a cluster and exports it).\n",
+                   stderr);
+        std::exit(1);
     }
 };
 
