@@ -4,6 +4,7 @@
 #include "JobHandlerFixture.h"
 
 #include "tests/platform/util/TempDir.h"
+#include "tests/platform/util/WaitFor.h"
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimInstrument.h"
 #include "tools/kivex-sim/SimLink.h"
@@ -65,21 +66,11 @@ ValueFilterType FilterOf(const Auftrag& rxJob)
 void ExpectSpectrum(const ReflectanceSpectrum& rxSpectrum, const std::vector<double>& rxExpected)
 {
     ASSERT_TRUE(rxSpectrum.IsValid());
+    ASSERT_EQ(rxExpected.size(), size_t(SpectralBands::Count));
     for (int b = 0; b < SpectralBands::Count; ++b)
         EXPECT_NEAR(rxSpectrum[b], rxExpected[size_t(b)], 1e-7) << "band " << b;
 }
 
-bool WaitFor(const std::function<bool()>& rxCondition, int axMs)
-{
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(axMs);
-    while (!rxCondition())
-    {
-        if (std::chrono::steady_clock::now() > alEnd)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 } // namespace
 
 class KivexJobHandlerTest : public JobHandlerTest
@@ -160,8 +151,7 @@ TEST_F(KivexJobHandlerTest, APressOnTheInstrumentArrivesAsAMeasurementAtTheInstr
         [&] {
             plListener->DeliverPending();
             return plJob->GetSeries()[0]->GetNrOfSamples() == 1;
-        },
-        3000));
+        }));
     ExpectSpectrum(plJob->GetSeries()[0]->GetSamples()[0]->GetSpectrum(), SimSpectrum(SimSetOf(FilterOf(*plJob))));
 }
 
