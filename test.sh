@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test; then runs the
-# database suites a second time against a private PostgreSQL cluster.
+# Installs what is missing, builds and runs every test (the suites that store
+# and read data also a second time under a comma locale, ctest label
+# "locale"); then runs the database suites a second time against a private
+# PostgreSQL cluster.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup-common.sh
