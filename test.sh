@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test; the database suites
-# run a second time (label postgres) against a private PostgreSQL cluster.
+# Installs what is missing, builds and runs every test. The suites that store
+# and read data run a second time under a comma locale (ctest label "locale"),
+# the database suites also against a private PostgreSQL cluster (label
+# "postgres").
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup-common.sh

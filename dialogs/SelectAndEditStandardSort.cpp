@@ -5,6 +5,7 @@
 #include "dialogs/StandardDBModel.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/colour/ColorVector.h"
 #include "platform/colour/DeltaEFormula.h"
@@ -12,7 +13,6 @@
 #include "platform/util/TextSegment.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -29,9 +29,7 @@ const TPtMesswert* AsValidValue(const objectId& rxObject)
 
 std::string DifferenceText(float axDifference)
 {
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%.2f", double(axDifference));
-    std::string alNumber(alText);
+    std::string alNumber = NumberText::Decimals(axDifference, 2);
     if (alNumber.size() < DIFFERENCE_WIDTH)
         alNumber.insert(0, DIFFERENCE_WIDTH - alNumber.size(), ' ');
     return alNumber;

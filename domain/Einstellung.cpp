@@ -8,18 +8,10 @@
 
 namespace
 {
-
 // The text records keep the display ids 10 and 11 exchanged.
 short ExchangeTenAndEleven(short axDisplayID)
 {
     return axDisplayID == 10 ? 11 : axDisplayID == 11 ? 10 : axDisplayID;
-}
-
-// The float's own 7 digits, so that 0.85 is written as 0.85 and not as the
-// double nearest the float.
-double FloatAsDecimal(float axValue)
-{
-    return NumberText::ToFloat(NumberText::FromFloat(axValue)).value_or(axValue);
 }
 } // namespace
 
@@ -113,7 +105,7 @@ bool Einstellung::write(ASCIIFile& rxFile)
     for (short alID : amOpenDisplays)
         alIDs.push_back(String(ExchangeTenAndEleven(alID)));
     rxFile.WriteList("AnzId", alIDs);
-    rxFile.WriteDouble("Ckeck", FloatAsDecimal(amCheckFactor), -1);
+    rxFile.WriteDouble("Ckeck", NumberText::AsWritten(amCheckFactor), -1);
     return aFilterData.write(rxFile);
 }
 

@@ -1,9 +1,9 @@
 #include "domain/GrundEinstellung.h"
 
+#include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/util/UserConfig.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -141,8 +141,14 @@ void GrundEinstellung::LoadFromConfig()
     }
 
     // Leading number of the text, 0 for none.
-    std::string alFactor = Read("Settings", "CheckFaktor", "1").ToStdString();
-    amEinstellung.SetCheckFactor(float(std::strtod(alFactor.c_str(), nullptr)));
+    const std::string alFactor = Read("Settings", "CheckFaktor", "1").ToStdString();
+    bool alWhole = false;
+    const double alValue = NumberText::LeadingFloat(alFactor, alWhole);
+    if (!alWhole)
+        LogFile::Instance().Write("Settings/CheckFaktor \"" + alFactor.substr(0, 40) + "\" is no number, " +
+                                      NumberText::FromFloat(alValue) + " taken",
+                                  "Settings");
+    amEinstellung.SetCheckFactor(float(alValue));
 
     FilterData alFilter;
     alFilter.FilterMode = ::FilterMode(Read(cgFilterGroup, "Modus", "0").ToLong());
@@ -166,7 +172,7 @@ void GrundEinstellung::SaveToConfig() const
                                          Number(amEinstellung.GetOpenDisplay(alPosition)));
 
     // Rounded from the float's own shortest text, so that 2.675f gives "2.68".
-    double alFactor = std::strtod(NumberText::FromFloat(amEinstellung.GetCheckFactor()).c_str(), nullptr);
+    const double alFactor = NumberText::AsWritten(amEinstellung.GetCheckFactor());
     Write("Settings", "CheckFaktor", String(NumberText::Fixed(alFactor, 2)));
 
     const FilterData alFilter = amEinstellung.GetFilterData();

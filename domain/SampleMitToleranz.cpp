@@ -6,7 +6,9 @@
 #include "platform/cxf/CxF3Object.h"
 #include "platform/util/ASCIIFile.h"
 
-#include <boost/lexical_cast.hpp>
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+
+#include <typeinfo>
 
 const std::string CXFToleranceModeKey = "ToleranceMode";
 const std::string CXFWeightFactorKey = "WeightFactor";
@@ -42,8 +44,12 @@ SampleMitToleranz::SampleMitToleranz(const boost::shared_ptr<CXFSample>& rxSampl
     for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
     {
         const std::string alValue = rxSample->GetAdditionalData(CXFWeightFactorKey + std::to_string(i));
-        if (!alValue.empty())
-            alTolerance[i] = boost::lexical_cast<float>(alValue);
+        if (alValue.empty())
+            continue;
+        const std::optional<double> alNumber = NumberText::ToFloat(alValue);
+        if (!alNumber)
+            throw boost::bad_lexical_cast(typeid(std::string), typeid(float));
+        alTolerance[i] = float(*alNumber);
     }
     aToleranz = alTolerance;
 }

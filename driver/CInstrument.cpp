@@ -7,8 +7,11 @@
 #include "driver/SkinLibrary.h"
 #include "platform/base/Clock.h"
 
+#include <charconv>
 #include <cstdio>
+#include <sstream>
 #include <strings.h>
+#include <vector>
 
 namespace Kivex
 {
@@ -236,13 +239,24 @@ int CInstrument::ReadVersion()
     std::string alReply;
     if (DoCommand("version", alReply) != 0)
         return 0;
-    char alModel[100] = {};
-    float alVersion = 0;
-    int alBuild = 0;
-    if (std::sscanf(alReply.c_str(), "%*s %*s %*s %99s %*s %f.%d", alModel, &alVersion, &alBuild) >= 1)
+    // The fourth word is the model, the sixth "version.build" ("1.23.456").
+    std::istringstream alText(alReply);
+    std::vector<std::string> alWords;
+    for (std::string alWord; alWords.size() < 6 && alText >> alWord;)
+        alWords.push_back(alWord);
+    if (alWords.size() > 3)
     {
         std::lock_guard alLock(amTextMutex);
-        amModelText = alModel;
+        amModelText = alWords[3].substr(0, 99);
+    }
+    float alVersion = 0;
+    int alBuild = 0;
+    if (alWords.size() > 5)
+    {
+        const char* plEnd = alWords[5].data() + alWords[5].size();
+        const char* p = std::from_chars(alWords[5].data(), plEnd, alVersion).ptr;
+        if (p != alWords[5].data() && p != plEnd && *p == '.')
+            std::from_chars(p + 1, plEnd, alBuild);
     }
     amFirmwareVersion = alVersion;
     amFirmwareBuild = alBuild;

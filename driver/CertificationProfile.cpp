@@ -5,6 +5,7 @@
 #include "driver/DriverLog.h"
 #include "driver/DriverMessageBox.h"
 #include "driver/DriverTexts.h"
+#include "platform/base/NumberText.h"
 #include "platform/mfc/DriverUi.h"
 
 #include <cmath>
@@ -75,22 +76,16 @@ int ReadProfile(const std::string& rxPath, Profile& rxProfile)
 std::string Values(const Profile& rxProfile, std::size_t axTable, std::size_t axStride, std::size_t axColumn)
 {
     std::string alText;
-    char alValue[32];
     for (int e = FIRST_ENTRY; e <= LAST_ENTRY; ++e)
-    {
-        std::snprintf(alValue, sizeof alValue, " %.5f",
-                      double(rxProfile.Value(axTable + std::size_t(e) * axStride + axColumn * 4)));
-        alText += alValue;
-    }
+        alText += " " + NumberText::Decimals(rxProfile.Value(axTable + std::size_t(e) * axStride + axColumn * 4), 5);
     return alText;
 }
 
 // The commands of one pass for the conditions p and p + 1.
 std::vector<std::string> PassCommands(const Profile& rxProfile, int p)
 {
-    char alText[64];
-    std::snprintf(alText, sizeof alText, "Auditrix set version %1.2f", double(rxProfile.amVersion));
-    std::vector<std::string> alCommands = {alText, "Auditrix set WhenCreated " + OleDateText(rxProfile.amCreated)};
+    std::vector<std::string> alCommands = {"Auditrix set version " + NumberText::Decimals(rxProfile.amVersion, 2),
+                                           "Auditrix set WhenCreated " + OleDateText(rxProfile.amCreated)};
     const char* clLabels[] = {"White", "Wavelength", "Linear", "Dark"};
     for (std::size_t c = 0; c < 4; ++c)
         for (int k = 0; k < 2; ++k)

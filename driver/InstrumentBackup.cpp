@@ -8,6 +8,7 @@
 #include "driver/DriverSettings.h"
 #include "driver/InstrumentFiles.h"
 #include "driver/ProgressCalls.h"
+#include "platform/base/NumberText.h"
 #include "platform/winapi/TempFolder.h"
 
 #include <atomic>
@@ -220,9 +221,7 @@ int BackupFilesTotal()
 
 std::string BackupKey(CInstrument& rxSession)
 {
-    char alVersion[32];
-    std::snprintf(alVersion, sizeof alVersion, "%.2f", double(rxSession.GetFirmwareVersion()));
-    return rxSession.GetSerialText() + rxSession.GetModelText() + alVersion +
+    return rxSession.GetSerialText() + rxSession.GetModelText() + NumberText::Decimals(rxSession.GetFirmwareVersion(), 2) +
            ReadDriverSetting("Options", "BackupKey", DEFAULT_BACKUP_KEY);
 }
 

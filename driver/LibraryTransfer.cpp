@@ -3,20 +3,23 @@
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 #include "driver/MainApp.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/String.h"
 #include "driver/ProgressCalls.h"
 
-#include <cstdio>
+#include <initializer_list>
 #include <strings.h>
 
 namespace Kivex
 {
 namespace
 {
-std::string Format(const char* pxFormat, double a, double b, double c)
+// The values as "%f" gives them, separated by blanks.
+std::string Limits(std::initializer_list<double> axValues)
 {
-    char alText[160];
-    std::snprintf(alText, sizeof alText, pxFormat, a, b, c);
+    std::string alText;
+    for (double alValue : axValues)
+        alText += (alText.empty() ? "" : " ") + NumberText::Decimals(alValue, 6);
     return alText;
 }
 
@@ -98,12 +101,8 @@ int CInstrument::TransmitLibrary()
                 if (!ConditionMap().count(alSetName))
                     continue;
                 std::string alCommand = "Standard Set Refl " + alSetName;
-                char alValue[32];
                 for (float x : rlStd.SetValues(rlSet))
-                {
-                    std::snprintf(alValue, sizeof alValue, " %1.4f", double(x));
-                    alCommand += alValue;
-                }
+                    alCommand += " " + NumberText::Decimals(x, 4);
                 if (!Send(alCommand))
                     return 0;
             }
@@ -111,9 +110,9 @@ int CInstrument::TransmitLibrary()
             for (const ColorSpaceEntry& rlSpace : rlStd.ColourSpaces())
             {
                 const std::string n = std::to_string(++j);
-                char alData[160];
-                std::snprintf(alData, sizeof alData, " %1.3f %1.3f %1.3f %1.3f", double(rlSpace.amValues[0]),
-                              double(rlSpace.amValues[1]), double(rlSpace.amValues[2]), double(rlSpace.amValues[3]));
+                std::string alData;
+                for (float x : rlSpace.amValues)
+                    alData += " " + NumberText::Decimals(x, 3);
                 const bool bDensity = strcasecmp(rlSpace.amType.Text().c_str(), "Density") == 0;
                 if (!(Send("Standard Set ColorSpace Type " + n + " " + rlSpace.amType)
                       && Send("Standard Set ColorSpace IllumFilter " + n + " " + rlSpace.amFilter)
@@ -154,21 +153,21 @@ int CInstrument::SendStandardTolerances(const DurovazuReference& rxStd)
         std::string alHigh, alLow, alCoef;
         if (t == "DLAB" || t == "DLCH" || t == "DXYZ" || t == "DYXY")
         {
-            alHigh = Format("%f %f %f", v[0], v[1], v[2]);
-            alLow = Format("%f %f %f", v[3], v[4], v[5]);
+            alHigh = Limits({v[0], v[1], v[2]});
+            alLow = Limits({v[3], v[4], v[5]});
         }
         else if (t == "DECMC")
         {
-            alHigh = Format("%f 0 0", v[2], 0, 0);
-            alCoef = Format("%f %f 0 0 0", v[0], v[1], 0);
+            alHigh = Limits({v[2]}) + " 0 0";
+            alCoef = Limits({v[0], v[1]}) + " 0 0 0";
         }
         else if (t == "DE94" || t == "DE00")
         {
-            alHigh = Format("%f 0 0", v[3], 0, 0);
-            alCoef = Format("%f %f %f 0 0", v[0], v[1], v[2]);
+            alHigh = Limits({v[3]}) + " 0 0";
+            alCoef = Limits({v[0], v[1], v[2]}) + " 0 0";
         }
         else
-            alHigh = Format("%f 0 0", v[0], 0, 0);
+            alHigh = Limits({v[0]}) + " 0 0";
         const std::string n = std::to_string(k);
         if (!Send("Standard Set Tolerance Type " + n + " " + t)
             || (!rlTol.Filter().empty() && !Send("Standard Set Tolerance illumfilter " + n + " " + rlTol.Filter()))

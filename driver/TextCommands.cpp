@@ -11,6 +11,7 @@
 #include "driver/KivexExports.h"
 #include "driver/ScreenImage.h"
 #include "platform/base/Clock.h"
+#include "platform/base/NumberText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -260,9 +261,7 @@ std::string ProgressReply()
     const double alProgress = TheInstrument().GetProgress();
     if (alProgress < 0)
         return {};
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%1.2f", alProgress);
-    return alText;
+    return NumberText::Decimals(alProgress, 2);
 }
 
 Outcome ScreenBitmap(Call& rxCall)
@@ -358,10 +357,8 @@ Outcome ParamGet(Call& rxCall)
     CInstrument& rlSession = rxCall.rmSession;
     if (alWhat == "firmware")
     {
-        char alText[48];
-        std::snprintf(alText, sizeof alText, "%1.1f.%d", double(rlSession.GetFirmwareVersion()),
-                      rlSession.GetFirmwareBuild());
-        rxCall.amReply = alText;
+        rxCall.amReply = NumberText::Decimals(rlSession.GetFirmwareVersion(), 1) + "." +
+                         std::to_string(rlSession.GetFirmwareBuild());
     }
     else if (alWhat == "model")
         rxCall.amReply = rlSession.GetModelText();
@@ -438,12 +435,8 @@ Outcome Run(Call& rxCall, int axKeyword)
     {
         const int alSet = Number(1);
         std::string alValues;
-        char alValue[32];
         for (int i = 0; i < WAVELENGTH_COUNT; ++i)
-        {
-            std::snprintf(alValue, sizeof alValue, "%f ", double(s.GetSpectralValue(alSet, i)));
-            alValues += alValue;
-        }
+            alValues += NumberText::Decimals(s.GetSpectralValue(alSet, i), 6) + " ";
         return Text(rxCall, alValues);
     }
     case 10: return Result(s.SetConfiguration(Required(rxCall.Word(1)).c_str()));

@@ -1,12 +1,12 @@
 #include "driver/ui/CancelDialog.h"
 
 #include "driver/DriverTexts.h"
+#include "platform/base/NumberText.h"
 #include "platform/mfc/DriverUi.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-#include <cstdio>
 
 CCancelDlg::CCancelDlg(QWidget* pxOwner) : CDialog(DialogTemplate::Load(108), pxOwner)
 {
@@ -58,9 +58,7 @@ void CCancelDlg::Refresh()
     if (amMaximum > 0)
     {
         const float alPercent = float(amPosition) * 100.0f / float(amMaximum);
-        char alText[32];
-        std::snprintf(alText, sizeof alText, "%1.1f%%", double(alPercent));
-        ItemAs<QLabel>(1097)->setText(QString::fromLatin1(alText));
+        ItemAs<QLabel>(1097)->setText(QString::fromStdString(NumberText::Decimals(alPercent, 1) + "%"));
         ItemAs<QProgressBar>(1096)->setValue(int(alPercent * 10));
     }
 }

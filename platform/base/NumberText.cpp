@@ -1,16 +1,38 @@
 #include "platform/base/NumberText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace NumberText
 {
+namespace
+{
+// std::to_chars with a precision gives what printf gives in the "C" locale.
+std::string Printed(double axValue, std::chars_format axFormat, int axPrecision)
+{
+    // The longest fixed text of a double: 309 digits, sign, point, decimals.
+    std::string alText(320 + std::size_t(axPrecision), '\0');
+    auto [plEnd, alError] = std::to_chars(alText.data(), alText.data() + alText.size(), axValue, axFormat, axPrecision);
+    alText.resize(alError == std::errc() ? std::size_t(plEnd - alText.data()) : 0);
+    return alText;
+}
+
+bool IsBlank(char axChar)
+{
+    return axChar == ' ' || (axChar >= '\t' && axChar <= '\r');
+}
+} // namespace
+
 std::string FromFloat(double axValue)
 {
-    char alBuffer[32];
-    std::snprintf(alBuffer, sizeof alBuffer, "%.7g", axValue);
-    return alBuffer;
+    return Printed(axValue, std::chars_format::general, 7);
+}
+
+std::string Decimals(double axValue, int axDecimals)
+{
+    return Printed(axValue, std::chars_format::fixed, std::clamp(axDecimals, 0, 100));
 }
 
 std::string FromInt(long long axValue)
@@ -53,6 +75,40 @@ std::optional<double> ToFloat(std::string_view axText)
     if (plBegin == plEnd || alError != std::errc() || plStop != plEnd || !std::isfinite(alValue))
         return std::nullopt;
     return alValue;
+}
+
+double LeadingFloat(std::string_view axText, bool& rxWhole)
+{
+    rxWhole = false;
+    const char* p = axText.data();
+    const char* const plEnd = p + axText.size();
+    while (p != plEnd && IsBlank(*p))
+        ++p;
+    const bool alNegative = p != plEnd && *p == '-';
+    if (p != plEnd && (*p == '-' || *p == '+'))
+        ++p;
+    // from_chars takes no "+" and no "0x"; strtod takes both.
+    std::chars_format alFormat = std::chars_format::general;
+    if (plEnd - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && std::isxdigit((unsigned char)p[2]))
+    {
+        p += 2;
+        alFormat = std::chars_format::hex;
+    }
+    if (p == plEnd || *p == '-' || *p == '+')
+        return 0.0;
+    double alValue = 0.0;
+    auto [plStop, alError] = std::from_chars(p, plEnd, alValue, alFormat);
+    if (alError == std::errc::invalid_argument)
+        return 0.0;
+    if (alError == std::errc::result_out_of_range)
+        alValue = 0.0;
+    rxWhole = plStop == plEnd && alError == std::errc();
+    return alNegative ? -alValue : alValue;
+}
+
+double AsWritten(double axValue)
+{
+    return ToFloat(FromFloat(axValue)).value_or(axValue);
 }
 
 std::string Fixed(double axValue, int axDecimals, char axSeparator)

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -443,6 +444,9 @@ PopupMenu* MDIApplication::GetMDIMenu() { return pgMdiMenu; }
 int ApplicationMain(int axArgc, char* pxArgv[])
 {
     EnsureQtApplication(axArgc, pxArgv);
+    // Qt took the user's locale; numbers in data never depend on it, and
+    // this is only a second guard for the C library's number texts.
+    std::setlocale(LC_NUMERIC, "C");
     if (!pApp)
     {
         std::fprintf(stderr, "No application object\n");

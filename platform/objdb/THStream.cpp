@@ -1,6 +1,7 @@
 #include "platform/objdb/THStream.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/NumberText.h"
 
 #include <cmath>
 #include <string>
@@ -11,7 +12,7 @@ THFixed16 THFixed16::FromFloat(float axValue)
     THFixed16 alFixed;
     if (!(alScaled >= 0.0f) || alScaled > 65535.0f)
     {
-        LogFile::Instance().Write("Fixed-point value " + std::to_string(axValue) + " held to 0...65535", "Stream");
+        LogFile::Instance().Write("Fixed-point value " + NumberText::Decimals(axValue, 6) + " held to 0...65535", "Stream");
         alFixed.amValue = alScaled > 65535.0f ? 65535 : 0;
         return alFixed;
     }

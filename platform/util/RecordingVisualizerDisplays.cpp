@@ -1,6 +1,7 @@
 #include "platform/util/RecordingVisualizerDisplays.h"
 
-#include <cstdio>
+#include "platform/base/NumberText.h"
+
 
 namespace
 {
@@ -26,9 +27,7 @@ public:
     }
     void SetFraction(double axFraction) override
     {
-        char alText[32];
-        std::snprintf(alText, sizeof alText, "fraction %.3f", axFraction);
-        amOwner.amEvents.push_back(alText);
+        amOwner.amEvents.push_back("fraction " + NumberText::Decimals(axFraction, 3));
         ++amOwner.amUpdates;
     }
     void SetColorChange(bool axOn) override { amOwner.amEvents.push_back(axOn ? "colour on" : "colour off"); }

@@ -2,11 +2,14 @@
 
 #include "domain/GrundEinstellung.h"
 
+#include "platform/base/LogFile.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,4 +168,50 @@ TEST_F(GrundEinstellungConfig, AnEmptyListSavedStartsWithTheDefaultsAgain)
     GrundEinstellung alLoaded;
     alLoaded.LoadFromConfig();
     EXPECT_EQ(Displays(alLoaded.GetEinstellung()), cgDefaultDisplays);
+}
+
+TEST_F(GrundEinstellungConfig, TheSettingsFileHasTheSameBytesUnderACommaLocale)
+{
+    const auto alFiles = WrittenUnderCAndComma([&] {
+        UseSettings("");
+        GrundEinstellung alBasic;
+        alBasic.GetEinstellung().SetCheckFactor(1.5f);
+        // Every date and time fixed: their defaults are now.
+        FilterData alFilter;
+        alFilter.FilterDate = alFilter.FromDate = alFilter.ToDate = PtDate(2026, 12, 16);
+        alFilter.FromTime = alFilter.ToTime = PtTime(8, 0, 0);
+        alBasic.GetEinstellung().SetFilterData(alFilter);
+        alBasic.SaveToConfig();
+        GrundEinstellung alLoaded;
+        alLoaded.LoadFromConfig();
+        return TempDir::ReadFile(File()) + (alLoaded.GetEinstellung().GetCheckFactor() == 1.5f ? "read back" : "lost");
+    });
+    EXPECT_EQ(alFiles.first, alFiles.second);
+    EXPECT_EQ(GroupLines("Settings"), std::vector<std::string>{"CheckFaktor=1.50"});
+    EXPECT_TRUE(alFiles.first.ends_with("read back"));
+}
+
+TEST_F(GrundEinstellungConfig, AFactorThatIsNoNumberIsReadAsItsLeadingNumberAndLogged)
+{
+    const struct
+    {
+        const char* amText;
+        float amFactor;
+        bool amLogged;
+    } alCases[] = {{"1.50", 1.5f, false}, {"1,50", 1.0f, true}, {"0.8x", 0.8f, true}, {"abc", 0.0f, true}};
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.amText);
+        UseSettings(std::string("[Settings]\nCheckFaktor=") + rlCase.amText + "\n");
+        LogFile::Instance().ClearRecent();
+        GrundEinstellung alBasic;
+        alBasic.LoadFromConfig();
+        EXPECT_FLOAT_EQ(alBasic.GetEinstellung().GetCheckFactor(), rlCase.amFactor);
+        const std::vector<std::string> alLines = LogFile::Instance().RecentLines();
+        const bool alLogged = std::any_of(alLines.begin(), alLines.end(), [&](const std::string& rxLine) {
+            return rxLine.find("Settings/CheckFaktor \"" + std::string(rlCase.amText) + "\" is no number") !=
+                   std::string::npos;
+        });
+        EXPECT_EQ(alLogged, rlCase.amLogged);
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/util/ASCIIFile.h"
+#include "tests/support/CommaLocale.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -183,6 +184,28 @@ TEST(SampleMitToleranzToCxF, TheToleranceIsWrittenAsAdditionalData)
     const SampleMitToleranz alBack(plCxF);
     EXPECT_EQ(static_cast<const CXFTolerance&>(alSample.GetToleranz()),
               static_cast<const CXFTolerance&>(alBack.GetToleranz()));
+}
+
+TEST(SampleMitToleranzToCxF, TheTextsAreTheSameUnderACommaLocale)
+{
+    const auto alTexts = WrittenUnderCAndComma([] {
+        SampleMitToleranz alSample(LabValue("Ref"));
+        alSample.SetToleranz(MakeTolerance(3, 1.0f, 0.5f, 2.25f, 0.125f, 0, 0));
+        boost::shared_ptr<CXFSample> plCxF = NewCXFSample();
+        alSample.WriteToCXFSample(plCxF);
+        std::string alText;
+        for (int i = 0; i < 6; ++i)
+            alText += plCxF->GetAdditionalData("WeightFactor" + std::to_string(i)) + ";";
+        std::stringstream alRecord;
+        const boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alRecord, ASCIIFile::WRITE);
+        alSample.write(*plFile);
+        plFile->Close();
+        const SampleMitToleranz alBack(plCxF);
+        return alText + alRecord.str() + (alBack.GetToleranz()[3] == 0.125f ? "read back" : "lost");
+    });
+    EXPECT_EQ(alTexts.first, alTexts.second);
+    EXPECT_TRUE(alTexts.first.starts_with("1;0.5;2.25;0.125;0;0;")) << alTexts.first;
+    EXPECT_TRUE(alTexts.first.ends_with("read back"));
 }
 
 TEST(SampleMitToleranzToCxF, AModeWithoutTextThrowsAfterTheSample)

@@ -1,5 +1,6 @@
 // The driver's colorimetry against published reference values.
 #include "driver/KivexColour.h"
+#include "platform/base/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ std::vector<Row> ReadTable(const std::string& rxName)
 
 double Number(const Row& rxRow, const std::string& rxKey)
 {
-    return std::stod(rxRow.at(rxKey));
+    return NumberText::ToFloat(rxRow.at(rxKey)).value();
 }
 
 KvLab Lab(const Row& rxRow, const std::string& rxSuffix)

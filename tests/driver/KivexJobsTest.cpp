@@ -1,5 +1,6 @@
 #include "tests/driver/KivexFixture.h"
 #include "tests/driver/LibraryText.h"
+#include "tests/support/CommaLocale.h"
 
 #include <fstream>
 
@@ -29,6 +30,17 @@ protected:
 
 TEST_F(KivexJobs, ALibraryOfThreeStandards)
 {
+    LoadAndConnect();
+    ASSERT_EQ(Add(Fixture("three-standards.qjf")), 1) << Text("GetLastErrorString");
+    ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Commands(), CommandList("three-standards.commands"));
+}
+
+TEST_F(KivexJobs, ALibraryGoesAsTheSameCommandsUnderTheHostsCommaLocale)
+{
+    // The commands of the file were recorded under "C".
+    LocaleScope alHostLocale(CommaLocale::Name());
+    ASSERT_TRUE(alHostLocale.Taken() && CommaLocale::InForce());
     LoadAndConnect();
     ASSERT_EQ(Add(Fixture("three-standards.qjf")), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");

@@ -5,6 +5,7 @@
 #include "driver/CInstrument.h"
 #include "driver/TextCommands.h"
 #include "tests/driver/KivexFixture.h"
+#include "tests/support/CommaLocale.h"
 
 #include <cstring>
 #include <fstream>
@@ -93,6 +94,19 @@ TEST_F(KivexExecute, LinesRepliesAndCodes)
     EXPECT_TRUE(WaitFor([&] { return Files().ResetCount() == 1; }));
     EXPECT_EQ(Execute(("System Config Library " + std::string(2 * 9600, 'A')).c_str()), "");
     EXPECT_EQ(Code(), 20503);
+}
+
+TEST_F(KivexExecute, RepliesWriteTheirNumbersAsUnderCWhateverTheHostsLocale)
+{
+    LocaleScope alHostLocale(CommaLocale::Name());
+    ASSERT_TRUE(alHostLocale.Taken() && CommaLocale::InForce());
+    LoadAndConnect();
+    EXPECT_EQ(Execute("Param Get Firmware"), "2.1.387");
+    ASSERT_EQ(Execute("measure"), "<00>") << Error();
+    std::string alValues;
+    for (int i = 0; i < Kivex::WAVELENGTH_COUNT; ++i)
+        alValues += SimInstrument::ValueText(1, i) + "00 ";
+    EXPECT_EQ(Execute("getspectraldata 1"), alValues) << Error();
 }
 
 TEST_F(KivexExecute, EnableAuditrixKeepsTheConnectionAndConnectTakesUsb)

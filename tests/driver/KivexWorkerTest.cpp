@@ -6,6 +6,7 @@
 #include "driver/DriverSettings.h"
 #include "driver/KivexExports.h"
 #include "driver/MainApp.h"
+#include "platform/base/NumberText.h"
 #include "platform/mfc/DriverUi.h"
 #include "tests/driver/InProcessSession.h"
 #include "tests/driver/KivexFixture.h"
@@ -54,7 +55,8 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
     {
         const std::string alProgress = Exec("GetProgress");
         ASSERT_FALSE(alProgress.empty());
-        alSeen.push_back(std::stod(alProgress));
+        // The driver's text is the same under every locale.
+        alSeen.push_back(NumberText::ToFloat(alProgress).value());
         if (alSeen.back() >= 100.0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -11,6 +11,7 @@
 #include "platform/util/RecordingVisualizerDisplays.h"
 #include "tests/platform/colour/ForeignIlluminant.h"
 #include "platform/util/XML.h"
+#include "tests/support/CommaLocale.h"
 
 #include <boost/make_shared.hpp>
 
@@ -104,6 +105,14 @@ TEST_F(ExchangeTest, JobWritesTheHandWrittenFixtureAndReadsBackFieldEqual)
     // Every field the file holds comes back: written again, the text is the same.
     EXPECT_TRUE(Lines(Exported({alJob})) == alExpected);
     EXPECT_EQ(RowCounts(), alCounts) << "reading writes no row";
+}
+
+TEST_F(ExchangeTest, AJobIsWrittenWithTheSameBytesUnderACommaLocale)
+{
+    auto alCustomer = StoredCustomer("ACME");
+    const auto alFiles = WrittenUnderCAndComma([&] { return Exported({FullJob(alCustomer)}); });
+    EXPECT_EQ(alFiles.first, alFiles.second);
+    EXPECT_TRUE(Lines(alFiles.second) == Lines(Fixture()));
 }
 
 TEST_F(ExchangeTest, OlderJobFormsRead)

@@ -1,5 +1,7 @@
 #include "tools/kivex-sim/SimInstrument.h"
 
+#include "platform/base/NumberText.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -74,14 +76,12 @@ SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
 
 float SimInstrument::Value(int axSet, int axIndex)
 {
-    return std::stof(ValueText(axSet, axIndex));
+    return float(NumberText::ToFloat(ValueText(axSet, axIndex)).value_or(0.0));
 }
 
 std::string SimInstrument::ValueText(int axSet, int axIndex)
 {
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%.4f", 0.0512 + 0.0731 * axSet + 0.0189 * axIndex);
-    return alText;
+    return NumberText::Decimals(0.0512 + 0.0731 * axSet + 0.0189 * axIndex, 4);
 }
 
 uint16_t SimInstrument::ScreenPixel(int axX, int axY)

@@ -1,5 +1,7 @@
 #include "tools/kivex-sim/SimStore.h"
 
+#include "platform/base/NumberText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -64,14 +66,12 @@ int SimStore::SampleCount()
 
 std::string SimStore::StoredValueText(int axSample, int axSet, int axIndex)
 {
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%.4f", 0.1 * axSample + 0.0731 * axSet + 0.0189 * axIndex);
-    return alText;
+    return NumberText::Decimals(0.1 * axSample + 0.0731 * axSet + 0.0189 * axIndex, 4);
 }
 
 float SimStore::StoredValue(int axSample, int axSet, int axIndex)
 {
-    return std::stof(StoredValueText(axSample, axSet, axIndex));
+    return float(NumberText::ToFloat(StoredValueText(axSample, axSet, axIndex)).value_or(0.0));
 }
 
 std::string SimStore::SampleReply(const std::string& rxWord, const std::string& rxArgs)

@@ -4,23 +4,10 @@
 #include "domain/Auftrag.h"
 #include "domain/GrundEinstellung.h"
 #include "platform/base/Boxes.h"
+#include "platform/base/NumberText.h"
 #include "ui/settings/SettingsCommon.h"
 #include "views/base/Wout.h"
 #include "views/frame/MyMDIWindowList.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace
-{
-
-String TwoDecimals(float axValue)
-{
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%.2f", double(axValue));
-    return String(alText);
-}
-} // namespace
 
 ModalDialogEinstellungCheck::ModalDialogEinstellungCheck(Window* pxParent)
     : ModalDialogEINST(pxParent, true), RegisterTopWindow(this), amFactor(this, WinBits(0x0101)),
@@ -32,7 +19,7 @@ ModalDialogEinstellungCheck::ModalDialogEinstellungCheck(Window* pxParent)
     amFactor.SetPosSizePixel(Point(GetTextWidth(amTexts[5]) + 45, 210), Size(GetTextWidth(String("_8.88_")), 19));
     const boost::shared_ptr<Auftrag> alJob = AppServices::Get().GetCurrentJob();
     const Einstellung* plShown = alJob ? &alJob->GetEinstellung() : BasicSettings();
-    amFactor.SetText(TwoDecimals(plShown ? plShown->GetCheckFactor() : 1.5f));
+    amFactor.SetText(String(NumberText::Decimals(plShown ? plShown->GetCheckFactor() : 1.5f, 2)));
     SetText(amTexts[0]);
     amGroupBox2.SetText(amTexts[1]);
     amGroupBox1.SetSizePixel(Size(amGroupBox2.GetSizePixel().Width(), amGroupBox1.GetSizePixel().Height()));
@@ -81,11 +68,10 @@ bool ModalDialogEinstellungCheck::ConvertCheckFactor(const String& rxText, float
     alText = alText.substr(alFirst, alText.find_last_not_of(' ') - alFirst + 1);
     if (alText.find_first_not_of("0123456789.") != std::string::npos)
         return false;
-    char* plEnd = nullptr;
-    const double alValue = std::strtod(alText.c_str(), &plEnd);
-    if (plEnd != alText.c_str() + alText.size())
+    const std::optional<double> alValue = NumberText::ToFloat(alText);
+    if (!alValue)
         return false;
-    rxFactor = float(alValue);
+    rxFactor = float(*alValue);
     return true;
 }
 

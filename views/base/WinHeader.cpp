@@ -6,6 +6,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/base/LogFile.h"
+#include "platform/base/NumberText.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/gui/OutputDevice.h"
 #include "platform/util/MyPrinter.h"
@@ -13,7 +14,6 @@
 #include "views/base/DateTimeText.h"
 #include "views/base/PrintFrame.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace
@@ -22,9 +22,7 @@ bool gmChinese = false;
 
 String TwoDecimals(double axValue)
 {
-    char alBuffer[48];
-    std::snprintf(alBuffer, sizeof alBuffer, "%.2f", axValue);
-    return String(alBuffer);
+    return String(NumberText::Decimals(axValue, 2));
 }
 
 // "label ±v" when the plus and minus limits agree, else "label +v; -w".

@@ -1,8 +1,8 @@
 #include "platform/instrument/ui/FarbmusterControl.h"
 
+#include "platform/base/NumberText.h"
 #include "platform/colour/ColorVector.h"
 
-#include <cstdio>
 
 FarbmusterControl::FarbmusterControl(Window* pxParent)
     : Farbmuster(String(), pxParent, Point(0, 0), Size(PATCH_SIZE, PATCH_SIZE), 0, 0, 0, 0)
@@ -52,7 +52,7 @@ void FarbmusterControl::ShowValue()
         return;
     }
     const LABVector alLab = alShown.GetLab();
-    char alText[96];
-    std::snprintf(alText, sizeof alText, "L* %.2f  a* %.2f  b* %.2f", alLab[0], alLab[1], alLab[2]);
+    const std::string alText = "L* " + NumberText::Decimals(alLab[0], 2) + "  a* " + NumberText::Decimals(alLab[1], 2) +
+                               "  b* " + NumberText::Decimals(alLab[2], 2);
     SetQuickHelpText(String(alText) + String("\n") + String(alShown.GetMeasuringCondition()));
 }

@@ -1,6 +1,15 @@
 #include "platform/base/NumberText.h"
 
+#include "tests/support/CommaLocale.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(NumberText, FloatsKeepSevenSignificantDigits)
 {
@@ -47,4 +56,77 @@ TEST(NumberText, FixedRoundsHalfAwayFromZeroOnTheDecimalValue)
     for (const auto& c : cases)
         EXPECT_EQ(NumberText::Fixed(c.value, c.decimals), c.text) << c.value;
     EXPECT_EQ(NumberText::Fixed(2.5, 1, ','), "2,5");
+}
+
+namespace
+{
+std::string Printf(const char* pxFormat, double axValue)
+{
+    char alText[400];
+    std::snprintf(alText, sizeof alText, pxFormat, axValue);
+    return alText;
+}
+
+// Values of every size and sign, ties of the decimal rounding among them.
+std::vector<double> SampleValues()
+{
+    std::vector<double> alValues = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, -0.125, 2.675, 1.005, 0.85f, 1.5f,
+                                    -0.001, 99.99999, 1e-7, 123456789.0, 1e21, -3.25e-5, 1e300};
+    std::mt19937 alRandom(58);
+    std::uniform_real_distribution<double> alMantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> alExponent(-8, 9);
+    for (int i = 0; i < 3000; ++i)
+    {
+        const double alValue = alMantissa(alRandom) * std::pow(10.0, alExponent(alRandom));
+        alValues.push_back(i % 2 ? double(float(alValue)) : alValue);
+    }
+    return alValues;
+}
+} // namespace
+
+TEST(NumberText, TextsAreTheBytesPrintfGivesUnderC)
+{
+    LocaleScope alClassic("C");
+    for (double v : SampleValues())
+    {
+        ASSERT_EQ(NumberText::FromFloat(v), Printf("%.7g", v)) << v;
+        for (int d : {0, 1, 2, 3, 4, 5, 6})
+            ASSERT_EQ(NumberText::Decimals(v, d), Printf(("%." + std::to_string(d) + "f").c_str(), v)) << v << " " << d;
+    }
+    for (double v : {HUGE_VAL, -HUGE_VAL})
+    {
+        EXPECT_EQ(NumberText::FromFloat(v), Printf("%.7g", v));
+        EXPECT_EQ(NumberText::Decimals(v, 2), Printf("%.2f", v));
+    }
+}
+
+TEST(NumberText, TextsAndReadsAreTheSameUnderACommaLocale)
+{
+    const auto alTexts = WrittenUnderCAndComma([] {
+        std::string alText;
+        for (double v : SampleValues())
+            alText += NumberText::FromFloat(v) + " " + NumberText::Decimals(v, 3) + " " + NumberText::Fixed(v, 2) + ";";
+        bool alWhole = false;
+        for (const char* plText : {"1.50", "0.85", "-2.5e-3"})
+            alText += NumberText::FromFloat(NumberText::ToFloat(plText).value_or(0)) + " " +
+                      NumberText::FromFloat(NumberText::LeadingFloat(plText, alWhole)) + ";";
+        return alText;
+    });
+    EXPECT_EQ(alTexts.first, alTexts.second);
+    EXPECT_NE(alTexts.first.find("1.5 1.5;0.85 0.85;-0.0025 -0.0025;"), std::string::npos);
+}
+
+TEST(NumberText, LeadingFloatReadsAsStrtodDoesUnderC)
+{
+    LocaleScope alClassic("C");
+    for (const char* plText : {"1.50", "1,50", " \t2.5x", "x", "", "+1", "-0.5", "1e3", "1e", "1e+", ".5", "5.",
+                               "0x1A", "-0x1p-2", "0x", "+-1", "--1", "-", "inf", "-infinity", "1.5 "})
+    {
+        char* plEnd = nullptr;
+        const double alExpected = std::strtod(plText, &plEnd);
+        bool alWhole = false;
+        const double alValue = NumberText::LeadingFloat(plText, alWhole);
+        EXPECT_EQ(alValue, alExpected) << '"' << plText << '"';
+        EXPECT_EQ(alWhole, *plText && *plEnd == '\0' && plEnd != plText) << '"' << plText << '"';
+    }
 }

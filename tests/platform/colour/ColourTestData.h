@@ -1,6 +1,7 @@
 #pragma once
 // Reference tables of tests/fixtures/colour and the program's data files.
 
+#include "platform/base/NumberText.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
@@ -9,7 +10,9 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,9 +59,13 @@ inline std::vector<Row> ReadTable(const std::string& rxPath)
     return alRows;
 }
 
+// The column's number, read the same under every locale.
 inline double Number(const Row& rxRow, const std::string& rxColumn)
 {
-    return std::stod(rxRow.at(rxColumn));
+    const std::optional<double> alValue = NumberText::ToFloat(rxRow.at(rxColumn));
+    if (!alValue)
+        throw std::invalid_argument(rxColumn + ": \"" + rxRow.at(rxColumn) + "\" is no number");
+    return *alValue;
 }
 } // namespace ColourTestData
 

@@ -17,7 +17,8 @@ namespace
 {
 XYZVector FromLab(const ColourTestData::Row& rxRow, const char* pxL, const char* pxA, const char* pxB)
 {
-    return XYZVector(LABVector(std::stod(rxRow.at(pxL)), std::stod(rxRow.at(pxA)), std::stod(rxRow.at(pxB))));
+    return XYZVector(LABVector(ColourTestData::Number(rxRow, pxL), ColourTestData::Number(rxRow, pxA),
+                               ColourTestData::Number(rxRow, pxB)));
 }
 } // namespace
 
@@ -34,7 +35,7 @@ TEST(DeltaEFormulaTest, NumberedFormulasMatchThePublishedPairs)
         // The pair goes through XYZ and back, which costs a little precision.
         EXPECT_NEAR(DeltaEFormulas::GetDeltaE(alFormula->second, FromLab(rlRow, "L1", "a1", "b1"),
                                               FromLab(rlRow, "L2", "a2", "b2")),
-                    std::stod(rlRow.at("expected")), 2e-3)
+                    ColourTestData::Number(rlRow, "expected"), 2e-3)
             << rlRow.at("formula");
         ++alChecked;
     }
@@ -44,12 +45,13 @@ TEST(DeltaEFormulaTest, NumberedFormulasMatchThePublishedPairs)
         // The pairs that probe the hue-angle discontinuity (a* of a few
         // thousandths) turn over in the round trip through XYZ; the Lab
         // formula itself is checked with them elsewhere.
-        if (std::abs(std::stod(rlRow.at("a1"))) < 0.01 || std::abs(std::stod(rlRow.at("a2"))) < 0.01)
-            if (std::abs(std::stod(rlRow.at("a1")) - std::stod(rlRow.at("a2"))) < 0.01)
+        const double alA1 = ColourTestData::Number(rlRow, "a1"), alA2 = ColourTestData::Number(rlRow, "a2");
+        if (std::abs(alA1) < 0.01 || std::abs(alA2) < 0.01)
+            if (std::abs(alA1 - alA2) < 0.01)
                 continue;
         EXPECT_NEAR(DeltaEFormulas::GetDeltaE(DE_CIEDE2000, FromLab(rlRow, "L1", "a1", "b1"),
                                               FromLab(rlRow, "L2", "a2", "b2")),
-                    std::stod(rlRow.at("dE00")), 2e-3)
+                    ColourTestData::Number(rlRow, "dE00"), 2e-3)
             << rlRow.at("L1") << " " << rlRow.at("a1") << " " << rlRow.at("b1");
     }
 }

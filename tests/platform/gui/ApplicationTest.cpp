@@ -2,10 +2,13 @@
 
 #include "platform/gui/Timer.h"
 #include "platform/gui/WorkWindow.h"
+#include "tests/support/CommaLocale.h"
 
 #include <QApplication>
 #include <QCursor>
 
+#include <clocale>
+#include <cstring>
 #include <stdexcept>
 
 namespace
@@ -172,4 +175,18 @@ TEST(ApplicationMainTest, CallsMainWithTheWordsAndReportsAnEscapingException)
     alApp.amThrow = true;
     EXPECT_EQ(ApplicationMain(2, alArgv), 1);
     EXPECT_EQ(alApp.amException, "start-up failed");
+}
+
+TEST(ApplicationMainTest, TheNumbersOfTheCLibraryAreCAgainOnceTheApplicationExists)
+{
+    LocaleScope alDesktop(CommaLocale::Name());
+    ASSERT_TRUE(alDesktop.Taken() && CommaLocale::InForce());
+    MainApplication alApp;
+    char alProgram[] = "/opt/tintward/tintward";
+    char* alArgv[] = {alProgram, nullptr};
+    EXPECT_EQ(ApplicationMain(1, alArgv), 0);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    // Only the numbers: the rest of the user's locale stays.
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), CommaLocale::Name());
 }

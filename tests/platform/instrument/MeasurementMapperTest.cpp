@@ -3,6 +3,7 @@
 #include "platform/instrument/TPtMesswertSQL.h"
 #include "platform/objdb/PtBase.h"
 #include "platform/objdb/SQLFactory.h"
+#include "tests/support/CommaLocale.h"
 
 namespace
 {
@@ -20,7 +21,36 @@ TPtMesswert Reloaded(int axID)
 }
 } // namespace
 
-using MeasurementMapper = MeasurementDatabaseTest;
+class MeasurementMapper : public MeasurementDatabaseTest
+{
+protected:
+    // The columns of a row as stored, its keys left out.
+    std::string RowText(int axID) const
+    {
+        const SQLResult alRows = CommittedView(amFolder.File("test.db"))
+                                     .Rows("SELECT * FROM Measurement WHERE ID = " + std::to_string(axID));
+        std::string alText;
+        for (std::size_t c = 0; c < alRows.amColumns.size() && !alRows.amRows.empty(); ++c)
+            if (!alRows.amColumns[c].ends_with("ID"))
+                alText += alRows.amColumns[c] + "=" + alRows.amRows[0][c].value_or("NULL") + "\n";
+        return alText;
+    }
+};
+
+TEST_F(MeasurementMapper, TheRowsHaveTheSameTextsUnderACommaLocale)
+{
+    const auto alRows = WrittenUnderCAndComma([&] {
+        TPtMesswert alValue = SpectralValue("Red 12");
+        alValue.SetLab(LABVector(51.25f, -2.5f, 0.3125f, TestCondition("C", TwoDeg, ND0Filter)));
+        MapperOf(alValue)->Store();
+        const int alID = alValue.GetDbId("Measurement");
+        Reopen();
+        ExpectSameMeasurement(alValue, Reloaded(alID));
+        return RowText(alID);
+    });
+    EXPECT_EQ(alRows.first, alRows.second);
+    EXPECT_NE(alRows.first.find("51.25"), std::string::npos) << alRows.first;
+}
 
 TEST_F(MeasurementMapper, StoredValuesReadBackThroughANewConnection)
 {

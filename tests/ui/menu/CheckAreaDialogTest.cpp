@@ -59,6 +59,20 @@ TEST_F(CheckAreaDialogTest, TheBoundsAreTakenAndValuesBeyondOrNoNumbersRefused)
     }
 }
 
+TEST_F(CheckAreaDialogTest, WhatTheFieldShowsIsTakenBack)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1});
+    for (float alFactor : {1.5f, 0.85f, 2.0f})
+    {
+        plJob->GetEinstellung().SetCheckFactor(alFactor);
+        ModalDialogEinstellungCheck alDialog(nullptr);
+        plJob->GetEinstellung().SetCheckFactor(1.0f);
+        alDialog.OkClickHdl(nullptr);
+        EXPECT_TRUE(pmBoxes->AllAnswered()) << alDialog.GetFactorEdit().GetText().ToStdString();
+        EXPECT_FLOAT_EQ(plJob->GetEinstellung().GetCheckFactor(), alFactor);
+    }
+}
+
 TEST_F(CheckAreaDialogTest, TheDefaultButtonStoresTheBasicFactorAndLeavesTheJob)
 {
     const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1});
