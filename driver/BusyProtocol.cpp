@@ -73,6 +73,12 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
         Kivex::Diagnostics::SetTimeout(uint32_t(axTimeoutMs));
     uint64_t alStart = rlClock.NowMs();
 
+    // Nothing more is sent once a stop was asked for (a Disconnect waiting).
+    if (rxTransport.StopRequested())
+    {
+        rxTransport.SetError(KIVEX_ERR_SEND_NOT_CONNECTED, "Send: NOT Connected");
+        return 0;
+    }
     rxTransport.DrainInput();
     int alSent = axForm == TransactForm::SERIAL ? rxTransport.SendPacket(pxCommand, axCount)
                                                 : SendIn(rxTransport, pxCommand, axCount);

@@ -311,6 +311,19 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
                 SetError(KIVEX_ERR_INVALID_PACKET, "Receive: Invalid BCP Packet");
                 return 0;
             }
+            // A whole frame with the start of another after it: the first is a
+            // reply that came after its timeout; the next is this one's.
+            if (alHeld > alTotal && alBytes[alTotal] == WireFrame::START)
+            {
+                std::memmove(alBytes, alBytes + alTotal, alHeld - std::size_t(alTotal));
+                alHeld -= std::size_t(alTotal);
+                if (Kivex::GetDriverLogConfig().amDebug)
+                    Kivex::WriteLog("Ignore pending data - " + std::to_string(alTotal) + " bytes");
+                alMissing = long(WireFrame::HEAD) - long(alHeld);
+                if (alMissing <= 0)
+                    alMissing = 1; // the loop works out the next frame's length
+                continue;
+            }
             alMissing = long(alTotal) - long(alHeld);
         }
         else

@@ -52,18 +52,19 @@ TEST_F(KivexHost, FourThreadsEachGetTheirOwnReplies)
     amEngine.SetHandler("Echo", [](const std::string&, const std::string& rxArgs, const std::string&) {
         return "Echo 0x00 " + rxArgs;
     });
-    const auto Texts = [&](const char* pxTag, const char* pxReplyHead, auto&& rxCall) {
+    // A reply stays valid until the same thread calls the same export again,
+    // whatever the other threads call meanwhile.
+    const auto Texts = [&](const char* pxTag) {
         for (int i = 0; !alStop; ++i, ++alCalls)
         {
             const std::string alWord = pxTag + std::to_string(i);
-            const char* plReply = rxCall("Echo " + alWord);
-            const std::string alExpected = pxReplyHead + alWord;
-            for (int k = 0; k < 20; ++k)
-                if (std::string(plReply) != alExpected)
-                {
-                    Wrong(pxTag + (": " + std::string(plReply)));
-                    break;
-                }
+            const char* plExecuted = plExecute(("Echo " + alWord).c_str());
+            const char* plSent = plSend(("Echo " + alWord).c_str(), 3000);
+            plCalStatus(); // an exchange: time for the others to answer
+            if (std::string(plExecuted) != alWord)
+                Wrong(pxTag + (": Execute " + std::string(plExecuted)));
+            if (std::string(plSent) != "Echo 0x00 " + alWord)
+                Wrong(pxTag + (": SendCommand " + std::string(plSent)));
         }
     };
     std::vector<std::thread> alThreads;
@@ -77,10 +78,8 @@ TEST_F(KivexHost, FourThreadsEachGetTheirOwnReplies)
             if (plCalStatus() != 0)
                 Wrong("GetCalStatus");
     });
-    alThreads.emplace_back(
-        [&] { Texts("Ex", "", [&](const std::string& rxLine) { return plExecute(rxLine.c_str()); }); });
-    alThreads.emplace_back(
-        [&] { Texts("Sc", "Echo 0x00 ", [&](const std::string& rxLine) { return plSend(rxLine.c_str(), 3000); }); });
+    alThreads.emplace_back([&] { Texts("A"); });
+    alThreads.emplace_back([&] { Texts("B"); });
     std::this_thread::sleep_for(std::chrono::seconds(10));
     alStop = true;
     for (std::thread& rlThread : alThreads)
@@ -152,11 +151,12 @@ TEST_F(KivexHost, ALateReplyIsDroppedBeforeTheNextConnect)
 {
     ASSERT_TRUE(Load()) << ::dlerror();
     ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
-    amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::SLOW, 3500, "version"));
-    const unsigned alWritten = amEngine.WrittenCount();
+    // The reply to the first "version" comes after its 2 s timeout and the
+    // port's reopening (which flushes what came before), while the next
+    // Connect waits for the reply to its own "version".
+    amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::SLOW, 3300, "version"));
     EXPECT_EQ(Call("Connect"), 0);
     EXPECT_EQ(Call("GetLastErrorCode"), 20485);
-    ASSERT_TRUE(WaitFor([&] { return amEngine.WrittenCount() > alWritten; }, 10000));
     ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
     EXPECT_EQ(SendCommand("SerialNum Get Inst"), "SerialNum 0x00 KV0042137");
     EXPECT_EQ(SendCommand("Instrument Get Aperture"), "Instrument 0x00 4");

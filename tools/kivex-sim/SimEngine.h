@@ -3,7 +3,6 @@
 // injected faults. It turns each received payload into what goes back on the
 // wire; the front ends (pseudo-terminal, socket, USB fake) only move bytes.
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -68,11 +67,6 @@ public:
 
     std::vector<Output> Handle(const std::string& rxPayload);
 
-    // The answers a front end has put on the wire so far (a late one
-    // counts once it is written).
-    void NoteWritten() { ++amWritten; }
-    unsigned WrittenCount() const { return amWritten; }
-
     // Every command received, bytes after "|" shown as \xNN.
     std::vector<std::string> CommandLog() const;
     void ClearLog();
@@ -105,5 +99,4 @@ private:
     std::vector<FaultRule> amFaults;
     std::vector<std::string> amLog;
     bool amEcho = false;
-    std::atomic<unsigned> amWritten{0};
 };

@@ -73,12 +73,8 @@ End Serve(SimEngine& rxEngine, int axFd, int axStopFd)
                 {
                     if (rlOut.amDelayMs && !WaitUnlessStopped(axStopFd, rlOut.amDelayMs))
                         return End::STOPPED;
-                    if (!rlOut.amBytes.empty())
-                    {
-                        if (!WriteAll(axFd, rlOut.amBytes))
-                            return End::PEER_GONE;
-                        rxEngine.NoteWritten();
-                    }
+                    if (!rlOut.amBytes.empty() && !WriteAll(axFd, rlOut.amBytes))
+                        return End::PEER_GONE;
                     if (rlOut.amCut)
                         return End::CUT;
                 }
