@@ -34,6 +34,24 @@ void LogBusyReply(const std::string& rxSent, const std::string& rxReply)
     Kivex::LogExchange();
 }
 
+// Sleeps in turns; false, with 20481 set, as soon as a stop is asked for.
+bool SleepUnlessStopped(CTransport& rxTransport, unsigned axMs)
+{
+    for (;;)
+    {
+        if (rxTransport.StopRequested())
+        {
+            rxTransport.SetError(KIVEX_ERR_SEND_NOT_CONNECTED, "Send: NOT Connected");
+            return false;
+        }
+        if (axMs == 0)
+            return true;
+        const unsigned alTurn = std::min(axMs, BUSY_SLEEP_TURN_MS);
+        Clock::Get().Sleep(alTurn);
+        axMs -= alTurn;
+    }
+}
+
 unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
 {
     if (axForm == TransactForm::SERIAL)
@@ -55,6 +73,13 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
         Kivex::Diagnostics::SetTimeout(uint32_t(axTimeoutMs));
     uint64_t alStart = rlClock.NowMs();
 
+    // Nothing more is sent once a stop was asked for (a Disconnect waiting).
+    if (rxTransport.StopRequested())
+    {
+        rxTransport.SetError(KIVEX_ERR_SEND_NOT_CONNECTED, "Send: NOT Connected");
+        return 0;
+    }
+    rxTransport.DrainInput();
     int alSent = axForm == TransactForm::SERIAL ? rxTransport.SendPacket(pxCommand, axCount)
                                                 : SendIn(rxTransport, pxCommand, axCount);
     if (!alSent)
@@ -81,7 +106,8 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
             if (axForm == TransactForm::USB)
                 LogBusyReply(alWord, rxReply);
             std::string alQuery = std::string(alWord) + " done?";
-            alEstimate = std::max(alEstimate, 0);
+            alEstimate = std::clamp(alEstimate, 0, int(BUSY_ESTIMATE_MAX_MS));
+            alDelay = std::clamp(alDelay, 0, int(BUSY_DELAY_MAX_MS));
             alStart = rlClock.NowMs();
             bool alFirst = true;
             while (alStatus == STATUS_BUSY)
@@ -93,7 +119,8 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
                     return 0;
                 }
                 Kivex::Diagnostics::SetTimeout(uint32_t(alEstimate));
-                rlClock.Sleep(alFirst ? unsigned(std::max(alDelay, 0)) : 100u);
+                if (!SleepUnlessStopped(rxTransport, alFirst ? unsigned(alDelay) : 100u))
+                    return 0;
                 alFirst = false;
                 if (!SendIn(rxTransport, alQuery.c_str(), 0))
                     return 0;

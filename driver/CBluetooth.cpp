@@ -287,7 +287,7 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
     long alMissing = long(WireFrame::HEAD);
     while (alMissing > 0)
     {
-        if (!amConnected)
+        if (!amConnected || StopRequested())
         {
             SetError(KIVEX_ERR_RECV_NOT_CONNECTED, "Receive: Disconnected while waiting");
             return 0;
@@ -311,6 +311,19 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
                 SetError(KIVEX_ERR_INVALID_PACKET, "Receive: Invalid BCP Packet");
                 return 0;
             }
+            // A whole frame with the start of another after it: the first is a
+            // reply that came after its timeout; the next is this one's.
+            if (alHeld > alTotal && alBytes[alTotal] == WireFrame::START)
+            {
+                std::memmove(alBytes, alBytes + alTotal, alHeld - std::size_t(alTotal));
+                alHeld -= std::size_t(alTotal);
+                if (Kivex::GetDriverLogConfig().amDebug)
+                    Kivex::WriteLog("Ignore pending data - " + std::to_string(alTotal) + " bytes");
+                alMissing = long(WireFrame::HEAD) - long(alHeld);
+                if (alMissing <= 0)
+                    alMissing = 1; // the loop works out the next frame's length
+                continue;
+            }
             alMissing = long(alTotal) - long(alHeld);
         }
         else
@@ -328,6 +341,19 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
     }
     rxBuffer.assign(reinterpret_cast<const char*>(alBytes), alHeld);
     return 1;
+}
+
+void CBluetooth::DrainInput()
+{
+    std::lock_guard alLock(agDevice);
+    if (Descriptor() < 0)
+        return;
+    unsigned char alBytes[WireFrame::BUFFER];
+    std::size_t alDropped = 0;
+    for (long alRead; (alRead = ReadAvailable(Descriptor(), alBytes, sizeof alBytes, 0)) > 0;)
+        alDropped += std::size_t(alRead);
+    if (alDropped && Kivex::GetDriverLogConfig().amDebug)
+        Kivex::WriteLog("Ignore pending data - " + std::to_string(alDropped) + " bytes");
 }
 
 int CBluetooth::RecvPacket(std::string& rxBuffer, int axTimeoutMs)

@@ -25,6 +25,7 @@ public:
     void SetPacketMode(int axFlag) override { amPacketMode = axFlag != 0; }
     void SetError(int axCode, const char* pxText) override;
     bool InPacketMode() const override { return amPacketMode; }
+    void DrainInput() override;
 
     // The paired devices whose names begin with the prefix (compared with
     // case), each once; their count.

@@ -21,7 +21,11 @@ CInstrument& TheInstrument()
     return agInstrument;
 }
 
-CInstrument::CInstrument() : pmCurrent(&amUsb) {}
+CInstrument::CInstrument() : pmCurrent(&amUsb)
+{
+    amUsb.SetStopFlag(&amStop);
+    amBluetooth.SetStopFlag(&amStop);
+}
 
 CInstrument::~CInstrument()
 {
@@ -206,6 +210,11 @@ int CInstrument::Connect()
     }
     ProfileMark("AfxBeginThread");
     return 1;
+}
+
+void CInstrument::RequestStop()
+{
+    amStop = true;
 }
 
 int CInstrument::Disconnect()

@@ -68,6 +68,10 @@ public:
     // Session.
     int Connect();
     int Disconnect();
+    // Asks the session's waits to end: busy waits end with 20481, a reply
+    // awaited ends with 20484, the status thread stops. Needs no lock; the
+    // next Connect clears it.
+    void RequestStop();
     int IsConnected();
     int IsDataReady();
     int OpenTransport();
@@ -194,6 +198,10 @@ private:
     int ReadSample(int axNumber);
     // Status 177 of a spectral read: the calibration state refreshed, 0 with 177 set.
     int NoDataFailure();
+    // The transfer takes the pending files as its own: a file added
+    // meanwhile waits for the next transfer.
+    void TakePendingFiles();
+    void ReleaseSentFiles();
     int CollectStandards();
     int SendFiles();
     int DownloadJob(const CJob& rxJob);
@@ -214,6 +222,9 @@ private:
     std::mutex amSampleMutex;
     std::mutex amPendingMutex;
     std::vector<std::unique_ptr<CJob>> amPending;
+    // The files of the transfer running, its standards and their bounds; only
+    // its thread, holding the session, touches them.
+    std::vector<std::unique_ptr<CJob>> amSending;
     std::vector<DurovazuReference*> amStandards;
     std::array<int, 26> amBoundaries{};
     DurovazuReference* pmCurrentStandard = nullptr;

@@ -2,6 +2,7 @@
 // The abstract channel to the instrument. USBW and CBluetooth move frames;
 // the command exchange above calls only Transact and the error accessors.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -27,6 +28,14 @@ public:
 
     // Whether replies are framed; the busy protocol asks.
     virtual bool InPacketMode() const = 0;
+    // Throws away whatever arrived unasked (a reply that came after its
+    // timeout), so that the next exchange reads its own reply.
+    virtual void DrainInput() = 0;
+
+    // The flag that ends a busy wait at once when set (the session's stop
+    // request); read without any lock.
+    void SetStopFlag(const std::atomic<bool>* pxStop) { pmStop = pxStop; }
+    bool StopRequested() const { return pmStop && pmStop->load(); }
 
 protected:
     CTransport() = default;
@@ -40,6 +49,7 @@ protected:
                      const char* pxInvalidText);
 
 private:
+    const std::atomic<bool>* pmStop = nullptr;
     mutable std::mutex amErrorMutex;
     int amErrorCode = 0;
     std::string amErrorText;

@@ -3,9 +3,11 @@
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 #include "driver/ScreenImage.h"
+#include "driver/WireFrame.h"
 #include "platform/mfc/DriverUi.h"
 
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
 namespace Kivex
@@ -37,6 +39,13 @@ int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, i
     Diagnostics::SetTimeout(uint32_t(axTimeoutMs));
     Diagnostics::SetLastReceived("");
     rxReply.clear();
+    // Refused before anything is sent: the session stays as it is.
+    const std::size_t alCount = axCount > 0 ? std::size_t(axCount) : std::strlen(rxCommand.c_str());
+    if (alCount > WireFrame::MAX_PAYLOAD)
+    {
+        SetDriverError(KIVEX_ERR_PACKET_LENGTH, "SendPacket: Packet too long");
+        return KIVEX_ERR_PACKET_LENGTH;
+    }
     CTransport& rlTransport = Current();
     if (!rlTransport.Transact(rxCommand.c_str(), rxReply, axTimeoutMs, axCount))
     {

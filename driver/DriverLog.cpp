@@ -270,15 +270,23 @@ void AppendToLog(const std::string& rxText)
     if (alConfig.amPath.empty())
         return;
     std::lock_guard alLock(agFileMutex);
-    int alFd = ::open(alConfig.amPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link; only a log made here gets its mode set.
+    const auto Create = [&] {
+        return ::open(alConfig.amPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    };
+    int alFd = Create();
     if (alFd < 0 && errno == ENOENT)
     {
         MakeFolderOf(alConfig.amPath);
-        alFd = ::open(alConfig.amPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        alFd = Create();
     }
+    const bool alCreated = alFd >= 0;
+    if (alFd < 0 && errno == EEXIST)
+        alFd = ::open(alConfig.amPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (alFd < 0)
         return;
-    ::fchmod(alFd, 0600);
+    if (alCreated)
+        ::fchmod(alFd, 0600);
     bool alWritten = ::write(alFd, rxText.data(), rxText.size()) == ssize_t(rxText.size());
     struct stat alStat{};
     bool alTooLong = alWritten && ::fstat(alFd, &alStat) == 0 && alStat.st_size > alConfig.amCap;

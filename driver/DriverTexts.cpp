@@ -1,6 +1,7 @@
 #include "driver/DriverTexts.h"
 
 #include "driver/DriverStringTable.h"
+#include "platform/mfc/CPropertySheet.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/winapi/ProfileString.h"
 
@@ -102,5 +103,11 @@ void TranslateDialog(int axDialogNumber, CWnd& rxDialog)
         if (!alText.empty())
             plChild->SetWindowText(alText);
     }
+}
+
+int TranslateTab(int axTab, int axTextNumber, CPropertySheet& rxSheet)
+{
+    const std::string alText = GetText(axTextNumber);
+    return alText.empty() ? 0 : rxSheet.SetTabText(axTab, alText);
 }
 } // namespace Kivex

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CPropertySheet;
 class CWnd;
 
 namespace Kivex
@@ -25,4 +26,7 @@ std::string GetStringTableText(int axNumber);
 
 // Caption and child texts of a dialog from the text file, where present.
 void TranslateDialog(int axDialogNumber, CWnd& rxDialog);
+// The tab's text set to the translation of the number when there is one;
+// the sheet's answer, else 0.
+int TranslateTab(int axTab, int axTextNumber, CPropertySheet& rxSheet);
 } // namespace Kivex

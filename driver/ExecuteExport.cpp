@@ -4,7 +4,7 @@
 
 using namespace KivexGuards;
 
-// One reply buffer for every thread; a screen image is raw bytes in it.
+// A reply buffer for each calling thread; a screen image is raw bytes in it.
 const char* Execute(const char* pxLine)
 {
     static TextResult agReply;

@@ -6,23 +6,34 @@
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 #include "driver/MainApp.h"
+#include "driver/ThreadResults.h"
 
 #include <mutex>
 #include <string>
 
 namespace KivexGuards
 {
-// One result buffer of a text export.
+// One text export's result, kept for each calling thread apart. It holds
+// nothing itself, so that no destructor of it runs while a host thread may
+// still read a result.
 struct TextResult
 {
-    const char* Keep(std::string axText)
+    const char* Keep(std::string axText) { return KeepThreadText(this, std::move(axText)); }
+};
+
+// Counts an export as running while it lives; once the driver ends, none
+// is let in.
+struct ExportCall
+{
+    ExportCall() : amAdmitted(Kivex::EnterExport()) {}
+    ~ExportCall()
     {
-        std::lock_guard alLock(amMutex);
-        amText = std::move(axText);
-        return amText.c_str();
+        if (amAdmitted)
+            Kivex::LeaveExport();
     }
-    std::mutex amMutex;
-    std::string amText;
+    ExportCall(const ExportCall&) = delete;
+    ExportCall& operator=(const ExportCall&) = delete;
+    bool amAdmitted;
 };
 
 inline void InternalError()
@@ -33,6 +44,9 @@ inline void InternalError()
 // No exception leaves an export.
 template <typename R, typename F> R Guarded(R axFailure, F&& rxBody)
 {
+    ExportCall alCall;
+    if (!alCall.amAdmitted)
+        return axFailure;
     try
     {
         Kivex::StartOnce();

@@ -87,9 +87,15 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
         SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: CreateDirectory");
         return 0;
     }
-    std::FILE* plFile = std::fopen(rxLocalPath.c_str(), "wb");
+    // Written beside the target and renamed over it when whole, so that a
+    // failed transfer leaves the old file as it was; never through a link.
+    const std::string alPart = rxLocalPath + ".part";
+    const int alFd = CreateExclusiveFile(alPart, true);
+    std::FILE* plFile = alFd < 0 ? nullptr : ::fdopen(alFd, "wb");
     if (!plFile)
     {
+        if (alFd >= 0)
+            ::close(alFd);
         SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: fopen");
         return 0;
     }
@@ -125,6 +131,13 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
         SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: fwrite");
         alResult = 0;
     }
+    if (alResult == 1 && std::rename(alPart.c_str(), rxLocalPath.c_str()) != 0)
+    {
+        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: rename");
+        alResult = 0;
+    }
+    if (alResult != 1)
+        ::unlink(alPart.c_str());
     return alResult;
 }
 

@@ -130,7 +130,7 @@ void CInstrument::ReadStoredConfig()
 
 bool CInstrument::WriteConfig(const std::string& rxConfig)
 {
-    if (WritePrivateProfileString("Options", "Config", rxConfig, DriverSettingsPath()))
+    if (WriteDriverSetting("Options", "Config", rxConfig))
         return true;
     WriteLog("Driver settings not written: " + DriverSettingsPath());
     return false;
@@ -147,7 +147,12 @@ int CInstrument::SetConfiguration(const char* pxText)
         return 1;
     }
     std::string alMerged = NormalizeConfig(alText, GetConfiguration());
-    WriteConfig(alMerged);
+    // Nothing is changed on the instrument when the setting cannot be kept.
+    if (!WriteConfig(alMerged))
+    {
+        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED SetConfiguration: Unable to store the settings");
+        return 0;
+    }
     ParseConfig(alMerged, amConfig);
     bool alNormal = true;
     std::string alReply;
@@ -222,7 +227,7 @@ std::string CInstrument::GetOption(const std::string& rxName)
         if (!IsChoice(ConnectionChoices(), alStored))
         {
             alStored = "USB";
-            WritePrivateProfileString("Options", "Connection", alStored, DriverSettingsPath());
+            WriteDriverSetting("Options", "Connection", alStored);
         }
         return alStored;
     }
@@ -252,7 +257,7 @@ int CInstrument::SetOption(const std::string& rxName, const std::string& rxValue
     switch (alIndex)
     {
     case 0:
-        WritePrivateProfileString("Options", "Connection", rxValue, DriverSettingsPath());
+        WriteDriverSetting("Options", "Connection", rxValue);
         break;
     case 1:
         SetConfiguration(alValue == "pressure" ? "T0" : "T1");

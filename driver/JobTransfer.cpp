@@ -93,6 +93,23 @@ bool TemplatePartIsSafe(const std::string& rxPath)
     }
     return true;
 }
+
+// The same for the values a library's standards pass: single tokens where a
+// command goes on after them, the note (escaped already) without "|".
+bool LibraryIsSafe(const CJob& rxJob)
+{
+    const auto Token = [](std::string_view axText) { return !HasControlOrBar(std::string(axText), true); };
+    for (const DurovazuReference& rlStd : rxJob.GetStandards().Standards())
+    {
+        if (!Token(rlStd.Identifier()) || !Token(rlStd.CalStandard()) || !Token(rlStd.NoteType()) ||
+            HasControlOrBar(std::string(rlStd.Note()), false))
+            return false;
+        for (const ColorSpaceEntry& rlSpace : rlStd.ColourSpaces())
+            if (!Token(rlSpace.amType) || !Token(rlSpace.amFilter) || !Token(rlSpace.amIllumObs))
+                return false;
+    }
+    return true;
+}
 } // namespace
 
 int CInstrument::ClearReferences()
@@ -109,8 +126,6 @@ int CInstrument::ClearReferences()
 int CInstrument::FreePendingFiles()
 {
     std::lock_guard alLock(amPendingMutex);
-    amStandards.clear();
-    pmCurrentStandard = nullptr;
     amPending.clear();
     return 1;
 }
@@ -145,7 +160,7 @@ int CInstrument::AddJob(const std::string& rxPath)
     }
     auto plJob = std::make_unique<CJob>();
     plJob->SetPath(rxPath);
-    if (!plJob->Read() || (plJob->IsJobTemplate() && !TemplatePartIsSafe(rxPath)))
+    if (!plJob->Read() || (plJob->IsJobTemplate() && !TemplatePartIsSafe(rxPath)) || !LibraryIsSafe(*plJob))
     {
         SetDriverError(KIVEX_ERR_JOB_LOAD, "FAILED AddJob: Job Load");
         return 0;
@@ -170,6 +185,7 @@ int CInstrument::TransmitJobs()
     std::string alReply;
     if (DoCommand("Menu Get", alReply) != 0)
         return 0;
+    TakePendingFiles();
     int nResult = 0;
     bool bOpenedMenu = false;
     if (GetReplyData(alReply) != "SYNC_SCREEN")
@@ -180,7 +196,7 @@ int CInstrument::TransmitJobs()
         amProgress = 0;
         nResult = CollectStandards() && SendFiles() ? 1 : 0;
     }
-    FreePendingFiles();
+    ReleaseSentFiles();
     StopProgressDialog();
     if (bOpenedMenu)
     {
@@ -192,13 +208,26 @@ int CInstrument::TransmitJobs()
     return nResult;
 }
 
-int CInstrument::CollectStandards()
+void CInstrument::TakePendingFiles()
 {
     std::lock_guard alLock(amPendingMutex);
+    amSending.clear();
+    amSending.swap(amPending);
+}
+
+void CInstrument::ReleaseSentFiles()
+{
     amStandards.clear();
-    for (std::size_t i = 0; i < amPending.size() && i + 1 < amBoundaries.size(); ++i)
+    pmCurrentStandard = nullptr;
+    amSending.clear();
+}
+
+int CInstrument::CollectStandards()
+{
+    amStandards.clear();
+    for (std::size_t i = 0; i < amSending.size() && i + 1 < amBoundaries.size(); ++i)
     {
-        for (DurovazuReference& rlStd : amPending[i]->GetStandards().Standards())
+        for (DurovazuReference& rlStd : amSending[i]->GetStandards().Standards())
             amStandards.push_back(&rlStd);
         amBoundaries[i + 1] = int(amStandards.size());
     }
@@ -214,9 +243,9 @@ bool CInstrument::UserAborted()
 
 int CInstrument::SendFiles()
 {
-    if (amPending.empty())
+    if (amSending.empty())
         return 1;
-    if (!amPending.front()->IsJobTemplate())
+    if (!amSending.front()->IsJobTemplate())
     {
         const int nResult = TransmitLibrary();
         StopProgressDialog();
@@ -224,7 +253,7 @@ int CInstrument::SendFiles()
     }
     std::error_code alError;
     uintmax_t nTotal = 0;
-    for (const auto& rlJob : amPending)
+    for (const auto& rlJob : amSending)
         nTotal += std::filesystem::file_size(rlJob->GetPathUtf8(), alError);
     if (!amWorkerRunning)
     {
@@ -233,7 +262,7 @@ int CInstrument::SendFiles()
         UpdateProgressNumbers(alTitle, alText, nZero, nMax, 0);
     }
     uintmax_t nSent = 0;
-    for (const auto& rlJob : amPending)
+    for (const auto& rlJob : amSending)
     {
         if (!rlJob->IsJobTemplate())
             continue;
@@ -267,7 +296,7 @@ int CInstrument::DownloadJob(const CJob& rxJob)
     int nInk = 0, nPatch = 0, nTolerance = 0, nColourSpace = 0;
     std::uintmax_t nTotal = 0, nBefore = 0;
     std::error_code alError;
-    for (const auto& rlJob : amPending)
+    for (const auto& rlJob : amSending)
     {
         const auto nSize = std::filesystem::file_size(rlJob->GetPathUtf8(), alError);
         nTotal += nSize;

@@ -23,7 +23,16 @@ int Connect()
 
 int Disconnect()
 {
-    return Guarded(1, [] { return TheInstrument().Disconnect(); });
+    return Guarded(1, [] {
+        // A busy wait holding the session sees the stop at once and lets go.
+        CInstrument& rlSession = TheInstrument();
+        rlSession.RequestStop();
+        const bool alLocked = rlSession.Lock(Kivex::SESSION_LOCK_MS);
+        const int alResult = rlSession.Disconnect();
+        if (alLocked)
+            rlSession.Unlock();
+        return alResult;
+    });
 }
 
 int IsConnected()

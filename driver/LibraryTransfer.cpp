@@ -56,16 +56,16 @@ int CInstrument::TransmitLibrary()
             return 0;
         }
     }
-    for (std::size_t d = 0; d < amPending.size() && d + 1 < amBoundaries.size(); ++d)
+    for (std::size_t d = 0; d < amSending.size() && d + 1 < amBoundaries.size(); ++d)
     {
-        const std::string alTitle = Utf16ToUtf8(amPending[d]->GetTitle());
+        const std::string alTitle = Utf16ToUtf8(amSending[d]->GetTitle());
         if (bDialog && !UpdateProgress(alTitle.c_str(), nullptr, nullptr, nullptr, nullptr))
         {
             SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
             return 0;
         }
         const int nFirst = amBoundaries[d], nCount = amBoundaries[d + 1] - nFirst;
-        const std::string alName = EscapeWideText(amPending[d]->GetTitle());
+        const std::string alName = EscapeWideText(amSending[d]->GetTitle());
         if (!(Send("Library Set New") && Send("Library Set Name " + alName)
               && Send("Library Set Size " + std::to_string(nCount)) && Send("Library Store")
               && Send("Library Select " + alName)))

@@ -3,7 +3,11 @@
 #include "driver/CInstrument.h"
 #include "driver/DriverLog.h"
 #include "driver/DriverSettings.h"
+#include "driver/DriverStringTable.h"
 #include "driver/DriverTexts.h"
+#include "driver/InstrumentFiles.h"
+#include "driver/TextCommands.h"
+#include "platform/mfc/DriverUi.h"
 #include "platform/base/IniSyntax.h"
 #include "platform/base/String.h"
 #include "platform/winapi/ModuleFolders.h"
@@ -14,11 +18,13 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
 #include <strings.h>
+#include <thread>
 
 namespace Kivex
 {
@@ -28,6 +34,32 @@ std::mutex agMutex;
 DriverPaths agPaths;
 std::atomic<bool> agStarted{false};
 std::atomic<bool> agEnded{false};
+std::atomic<int> agRunningExports{0};
+
+// The statics that the threads of the driver use are made before the exit
+// handler is registered, so that exit() destroys them only after it.
+void MakeSharedStatics()
+{
+    DriverUi::Get();
+    CInstrument::ConditionMap();
+    CInstrument::IllumObsMap();
+    CInstrument::ColorSpaceMap();
+    KeywordNumber("test");
+    StringTableText(1, 0x09);
+    LastFileList();
+}
+
+// Waits on the real time: the exports may be waiting on it too.
+template <typename F> bool WaitUntil(F&& rxDone, unsigned axMs)
+{
+    for (unsigned alWaited = 0; !rxDone(); alWaited += 5)
+    {
+        if (alWaited >= axMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 // Registered once the driver's objects exist, so it runs before they are
 // destroyed: at exit() of a host that never unloads, and at dlclose.
@@ -173,14 +205,37 @@ void StartOnce()
     std::call_once(agOnce, [] {
         if (!agStarted)
             InitInstance(ModuleFilePath(reinterpret_cast<const void*>(&StartOnce)));
+        MakeSharedStatics();
         std::atexit(EndAtExit);
     });
 }
 
+bool EnterExport()
+{
+    ++agRunningExports;
+    if (!agEnded)
+        return true;
+    --agRunningExports;
+    return false;
+}
+
+void LeaveExport()
+{
+    --agRunningExports;
+}
+
 void ExitInstance()
 {
-    if (!agEnded.exchange(true))
-        TheInstrument().Disconnect();
+    if (agEnded.exchange(true))
+        return;
+    CInstrument& rlSession = TheInstrument();
+    rlSession.RequestStop();
+    rlSession.RequestAbort(true);
+    if (!StopTextCommandWorker(SESSION_LOCK_MS))
+        WriteLog("Unload: the text-command worker did not end");
+    if (!WaitUntil([] { return agRunningExports == 0; }, SESSION_LOCK_MS))
+        WriteLog("Unload: an export did not end");
+    rlSession.Disconnect();
 }
 
 DriverPaths GetDriverPaths()

@@ -33,8 +33,14 @@ void InitInstance(const std::string& rxModulePath);
 // InitInstance for the file that holds the driver, unless it ran already;
 // every export calls it first.
 void StartOnce();
-// Disconnects and joins the status thread.
+// Ends the driver before its objects go (at unload and at exit): no further
+// export is let in, busy waits and the text-command worker are stopped, the
+// worker and the exports still running are waited for (bounded), then the
+// session is disconnected and its status thread joined.
 void ExitInstance();
+// An export's start and end; false once the driver ends.
+bool EnterExport();
+void LeaveExport();
 DriverPaths GetDriverPaths();
 
 // Characters below 33 or above 126 as "\u" and four upper-case hex digits.

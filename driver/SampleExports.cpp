@@ -44,13 +44,8 @@ const char* GetSampleReference()
 
 int* GetSampleDateTime()
 {
-    static std::array<int, 6> agDateTime{};
-    static std::mutex agMutex;
-    return Guarded<int*>(agDateTime.data(), [] {
-        std::lock_guard alLock(agMutex);
-        agDateTime = TheInstrument().GetSampleDateTime();
-        return agDateTime.data();
-    });
+    static std::array<int, 6> agNone{};
+    return Guarded<int*>(agNone.data(), [] { return KeepThreadDateTime(TheInstrument().GetSampleDateTime()); });
 }
 
 const char* GetSampleGroup()

@@ -1,6 +1,8 @@
 #include "driver/ScreenImage.h"
 
 #include "driver/CInstrument.h"
+#include "driver/DriverErrors.h"
+#include "driver/DriverLog.h"
 #include "platform/winapi/ModuleFolders.h"
 
 #include <cstdlib>
@@ -52,10 +54,21 @@ std::string ScreenImage::Bytes() const
     return alBytes;
 }
 
+namespace
+{
+// The folder of the last image, removed with it when the next is saved.
+std::mutex agMutex;
+std::string agLastFolder;
+
+std::string NoTemporaryFile()
+{
+    SetDriverError(KIVEX_ERR_TEMP_FOLDER, "FAILED Screen png: Unable to write a temporary file");
+    return {};
+}
+} // namespace
+
 std::string SaveScreenPng(const ScreenImage& rxImage)
 {
-    static std::mutex agMutex;
-    static std::string agLastFolder;
     Rgb555Image alFull = rxImage.Image();
     alFull.amPixels.resize(std::size_t(alFull.amWidth) * alFull.amHeight, 0);
     std::string alPng = EncodePng(alFull.Rotated270());
@@ -74,12 +87,12 @@ std::string SaveScreenPng(const ScreenImage& rxImage)
         alBase = "/tmp";
     std::string alTemplate = alBase + "/kivex-screen-XXXXXX";
     if (!::mkdtemp(alTemplate.data()))
-        return {};
+        return NoTemporaryFile();
     std::string alPath = alTemplate + "/zev.png";
     if (!WriteNewFile(alPath, alPng))
     {
         ::rmdir(alTemplate.c_str());
-        return {};
+        return NoTemporaryFile();
     }
     agLastFolder = alTemplate;
     return alPath;

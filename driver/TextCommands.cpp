@@ -10,6 +10,7 @@
 #include "driver/InstrumentFiles.h"
 #include "driver/KivexExports.h"
 #include "driver/ScreenImage.h"
+#include "platform/mfc/CWinThread.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NumberText.h"
 
@@ -19,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <strings.h>
+#include <chrono>
 #include <thread>
 
 namespace Kivex
@@ -172,6 +174,8 @@ std::string DataOrBlank(const std::string& rxReply)
 // The worker's operation and arguments.
 std::mutex agWorkerMutex;
 std::string agWorkerFirst, agWorkerSecond;
+// The worker's thread, joined before the next starts and when the driver ends.
+CWinThread agWorker;
 
 int FailedLibraryDownload(CInstrument& rxSession, const std::string& rxName, const std::string& rxPath)
 {
@@ -241,17 +245,15 @@ Outcome Start(Call& rxCall)
         agWorkerFirst = rxCall.Word(2);
         agWorkerSecond = rxCall.Word(3);
     }
+    // The last run has marked itself done; its thread is only ending.
+    agWorker.Join();
     // Busy before the caller's lock is freed, so that nobody slips in.
     rlSession.SetWorkerRunning(true);
-    try
-    {
-        std::thread(ExecuteWorkerProc, alOperation).detach();
-    }
-    catch (...)
+    if (!agWorker.Start([alOperation] { ExecuteWorkerProc(alOperation); }))
     {
         rlSession.SetWorkerRunning(false);
         rlSession.SetProgressValue(-1);
-        throw;
+        throw CommandFailure{KIVEX_ERR_UNKNOWN};
     }
     return Outcome::DONE;
 }
@@ -598,6 +600,18 @@ std::string ScreenBitmapReply(CInstrument& rxSession, int axTimeoutMs)
     const std::string alPixels = alImage.Bytes();
     alReply.replace(8, alPixels.size(), alPixels);
     return alReply;
+}
+
+bool StopTextCommandWorker(unsigned axWaitMs)
+{
+    CInstrument& rlSession = TheInstrument();
+    rlSession.RequestAbort(true);
+    for (unsigned alWaited = 0; rlSession.WorkerRunning() && alWaited < axWaitMs; alWaited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (rlSession.WorkerRunning())
+        return false;
+    agWorker.Join();
+    return true;
 }
 
 std::string RunTextCommand(const std::string& rxLine)

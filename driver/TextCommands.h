@@ -20,6 +20,10 @@ std::string ScreenBitmapReply(CInstrument& rxSession, int axTimeoutMs);
 // One line, one reply.
 std::string RunTextCommand(const std::string& rxLine);
 
+// Asks the "start" worker to abort and waits for it at most the time;
+// false when it still runs.
+bool StopTextCommandWorker(unsigned axWaitMs);
+
 // The keyword's number, -1 for none.
 int KeywordNumber(const std::string& rxKeyword);
 } // namespace Kivex

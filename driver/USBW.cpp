@@ -178,6 +178,24 @@ int USBW::Receive(std::string& rxBuffer, int axTimeoutMs)
     return 1;
 }
 
+void USBW::DrainInput()
+{
+    std::lock_guard alLock(agDevice);
+    if (!amOpen)
+        return;
+    unsigned char alBytes[WireFrame::BUFFER];
+    // A few transfers at most: an instrument that keeps sending is not waited out.
+    for (int i = 0; i < 8; ++i)
+    {
+        int alReceived = 0;
+        if (pmBackend->BulkTransfer(ENDPOINT_IN, alBytes, int(sizeof alBytes), alReceived, 1) != 0 ||
+            alReceived == 0)
+            return;
+        if (Kivex::GetDriverLogConfig().amDebug)
+            Kivex::WriteLog("Ignore pending data - " + std::to_string(alReceived) + " bytes");
+    }
+}
+
 int USBW::RecvPacket(std::string& rxBuffer, int axTimeoutMs)
 {
     Kivex::Diagnostics::SetLastReceived("");

@@ -115,6 +115,44 @@ int QtDriverUi::MessageBox(const std::string& rxText, const std::string& rxCapti
     });
 }
 
+void QtDriverUi::ShowModelessBox(const std::string& rxText, const std::string& rxCaption, unsigned axStyle)
+{
+    OnGuiThread<bool>([&] {
+        if (pmModeless)
+            pmModeless->close();
+        amModelessCancelled = false;
+        auto* plBox = new QMessageBox(IconOf(axStyle), QString::fromStdString(rxCaption),
+                                      QString::fromStdString(rxText), QMessageBox::Cancel, FindHostWindow());
+        plBox->setAttribute(Qt::WA_DeleteOnClose);
+        plBox->setWindowModality(Qt::NonModal);
+        if (axStyle & MB_SYSTEMMODAL)
+            plBox->setWindowFlag(Qt::WindowStaysOnTopHint);
+        // Cancel, Esc or the close button of the window: answered Cancel.
+        QObject::connect(plBox, &QMessageBox::finished, plBox, [this, plBox] {
+            if (plBox->property("closedByCaller").toBool())
+                return;
+            amModelessCancelled = true;
+        });
+        pmModeless = plBox;
+        plBox->show();
+        plBox->raise();
+        return true;
+    });
+}
+
+void QtDriverUi::CloseModelessBox()
+{
+    OnGuiThread<bool>([&] {
+        if (QMessageBox* plBox = pmModeless)
+        {
+            plBox->setProperty("closedByCaller", true);
+            plBox->close();
+        }
+        pmModeless = nullptr;
+        return true;
+    });
+}
+
 bool QtDriverUi::UpdateProgress(const ProgressUpdate& rxUpdate)
 {
     return OnGuiThread<bool>([&] {

@@ -8,7 +8,10 @@
 #include "driver/ui/KivexUi.h"
 #include "platform/mfc/DriverUi.h"
 
+#include <QMessageBox>
 #include <QPointer>
+
+#include <atomic>
 
 class QtDriverUi : public DriverUi
 {
@@ -20,7 +23,12 @@ public:
     void StopProgress() override;
     int RunConfigurationDialog() override;
     void RunRemoteView() override;
+    void ShowModelessBox(const std::string& rxText, const std::string& rxCaption, unsigned axStyle) override;
+    bool ModelessBoxCancelled() override { return amModelessCancelled; }
+    void CloseModelessBox() override;
 
+    // The modeless box shown now; null when none is.
+    QMessageBox* ModelessBox() const { return pmModeless; }
     // The progress dialog shown now; null when none is.
     CCancelDlg* ProgressDialog() const { return pmDialog; }
 
@@ -30,5 +38,7 @@ public:
 
 private:
     QPointer<CCancelDlg> pmDialog;
+    QPointer<QMessageBox> pmModeless;
+    std::atomic<bool> amModelessCancelled{false};
     QPointer<QWidget> pmOwner;
 };

@@ -41,6 +41,16 @@ void DriverUi::StopProgress() {}
 int DriverUi::RunConfigurationDialog() { return IDCANCEL; }
 void DriverUi::RunRemoteView() {}
 
+void DriverUi::ShowModelessBox(const std::string& rxText, const std::string& rxCaption, unsigned)
+{
+    std::lock_guard alLock(agLoggerMutex);
+    if (agLogger)
+        agLogger(rxCaption + ": " + rxText);
+}
+
+bool DriverUi::ModelessBoxCancelled() { return false; }
+void DriverUi::CloseModelessBox() {}
+
 DriverUi& DriverUi::Get()
 {
     static DriverUi agHeadless;
@@ -105,3 +115,11 @@ int ScriptedDriverUi::RunConfigurationDialog()
 }
 
 void ScriptedDriverUi::RunRemoteView() { amCalls.push_back("remote view"); }
+
+void ScriptedDriverUi::ShowModelessBox(const std::string& rxText, const std::string& rxCaption, unsigned)
+{
+    amModelessCancelled = false;
+    amCalls.push_back("modeless " + rxCaption + ": " + rxText);
+}
+
+void ScriptedDriverUi::CloseModelessBox() { amCalls.push_back("modeless closed"); }

@@ -62,6 +62,13 @@ public:
     // The remote view of the instrument screen; the headless form returns at once.
     virtual void RunRemoteView();
 
+    // A box with Cancel only that stays up while the caller works on and
+    // closes it (the headless form only logs it); whether Cancel was pressed
+    // since it was shown; closing it counts as OK, not as Cancel.
+    virtual void ShowModelessBox(const std::string& rxText, const std::string& rxCaption, unsigned axStyle);
+    virtual bool ModelessBoxCancelled();
+    virtual void CloseModelessBox();
+
     // The installed one; else the fallback's answer; else the headless default.
     static DriverUi& Get();
     // An empty pointer restores the headless default.
@@ -84,7 +91,12 @@ public:
     void StopProgress() override;
     int RunConfigurationDialog() override;
     void RunRemoteView() override;
+    void ShowModelessBox(const std::string& rxText, const std::string& rxCaption, unsigned axStyle) override;
+    bool ModelessBoxCancelled() override { return amModelessCancelled; }
+    void CloseModelessBox() override;
 
+    // The modeless box counts as cancelled.
+    bool amModelessCancelled = false;
     // Answers of the next boxes in order; when they run out, the headless ones.
     std::vector<int> amBoxAnswers;
     // Cancel is pressed once this many updates were shown; -1: never.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::string ModuleFilePath(const void* pxAddress)
 {
@@ -36,7 +37,13 @@ bool CreatePrivateFolder(const std::string& rxPath)
     std::string alPath = rxPath;
     while (alPath.size() > 1 && alPath.back() == '/')
         alPath.pop_back();
-    ::mkdir(alPath.c_str(), 0700);
+    const bool alMade = ::mkdir(alPath.c_str(), 0700) == 0;
     struct stat alStat{};
-    return ::stat(alPath.c_str(), &alStat) == 0 && S_ISDIR(alStat.st_mode);
+    if (::stat(alPath.c_str(), &alStat) != 0 || !S_ISDIR(alStat.st_mode))
+        return false;
+    // Made here, or the user's own: for the user alone, whatever the umask
+    // made of it or it was before.
+    if ((alMade || alStat.st_uid == ::geteuid()) && (alStat.st_mode & 07777) != 0700)
+        ::chmod(alPath.c_str(), 0700);
+    return true;
 }

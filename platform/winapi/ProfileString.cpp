@@ -132,7 +132,14 @@ std::string GetPrivateProfileStringW(const std::string& rxSection, const std::st
     if (!alFile)
         return rxDefault;
     std::string alBytes((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
-    std::istringstream alText(FileToUtf8(alBytes));
+    return ProfileStringOfBytes(rxSection, rxKey, rxDefault, alBytes, axMaxUnits);
+}
+
+std::string ProfileStringOfBytes(const std::string& rxSection, const std::string& rxKey,
+                                 const std::string& rxDefault, const std::string& rxBytes,
+                                 std::size_t axMaxUnits)
+{
+    std::istringstream alText(FileToUtf8(rxBytes));
     bool alInSection = false;
     for (std::string alLine; std::getline(alText, alLine);)
     {

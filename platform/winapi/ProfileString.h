@@ -12,6 +12,11 @@ std::string GetPrivateProfileStringW(const std::string& rxSection, const std::st
                                      const std::string& rxDefault, const std::string& rxPath,
                                      std::size_t axMaxUnits = 1999);
 
+// The same reading of a file's bytes held already.
+std::string ProfileStringOfBytes(const std::string& rxSection, const std::string& rxKey,
+                                 const std::string& rxDefault, const std::string& rxBytes,
+                                 std::size_t axMaxUnits = 1999);
+
 // The narrow form: the same reading, cut to axMaxBytes bytes.
 std::string GetPrivateProfileString(const std::string& rxSection, const std::string& rxKey,
                                     const std::string& rxDefault, const std::string& rxPath,

@@ -7,7 +7,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
 #include <deque>
+#include <utility>
 
 namespace
 {
@@ -17,10 +19,13 @@ public:
     void Sleep(unsigned axMs) override
     {
         amSleeps.push_back(axMs);
+        amSinceTaken += axMs;
         FakeClock::Sleep(axMs);
     }
     void Advance(unsigned axMs) { FakeClock::Sleep(axMs); }
+    unsigned TakeSlept() { return std::exchange(amSinceTaken, 0u); }
     std::vector<unsigned> amSleeps;
+    unsigned amSinceTaken = 0;
 };
 
 // Sends are recorded, replies come from a script; each receive takes
@@ -35,9 +40,11 @@ public:
     int Send(const char* pxBytes, int axCount) override
     {
         amSent.emplace_back(pxBytes, std::size_t(axCount));
+        amSleptBefore.push_back(rmClock.TakeSlept());
         return 1;
     }
     int SendPacket(const char* pxBytes, int axCount) override { return FrameAndSend(pxBytes, axCount); }
+    void DrainInput() override { ++amDrains; }
     int Receive(std::string& rxBuffer, int axTimeoutMs) override
     {
         amWaits.push_back(axTimeoutMs);
@@ -90,6 +97,8 @@ public:
     std::deque<std::string> amReplies;
     std::vector<std::string> amSent;
     std::vector<int> amWaits;
+    std::vector<unsigned> amSleptBefore; // ms slept before each send
+    int amDrains = 0;
 };
 
 class BusyProtocolTest : public ::testing::Test
@@ -137,14 +146,14 @@ TEST_F(BusyProtocolTest, BusyRepliesTable)
     {
         const char* amName;
         TransactForm amForm;
-        std::vector<unsigned> amSleeps;
+        std::vector<unsigned> amSleeps; // before each send
         std::vector<int> amWaits; // the first is the command's own
     } clCases[] = {
         // Each receive takes 1400 ms: done? waits are the estimate less the
         // time passed, within 100..2000 over USB, at most 2000 (and 2000 once
         // the estimate is out) over Bluetooth and serial ports.
-        {"USB", TransactForm::USB, {500, 100, 100, 100}, {4000, 2000, 2000, 500, 100}},
-        {"serial", TransactForm::SERIAL, {500, 100, 100, 100}, {4000, 2000, 2000, 500, 2000}},
+        {"USB", TransactForm::USB, {0, 500, 100, 100, 100}, {4000, 2000, 2000, 500, 100}},
+        {"serial", TransactForm::SERIAL, {0, 500, 100, 100, 100}, {4000, 2000, 2000, 500, 2000}},
     };
     for (const auto& rlCase : clCases)
     {
@@ -159,8 +168,9 @@ TEST_F(BusyProtocolTest, BusyRepliesTable)
         std::string alReply;
         ASSERT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 1);
         EXPECT_EQ(alReply, "MEAS 0x00 done");
-        EXPECT_EQ(pmClock->amSleeps, rlCase.amSleeps);
+        EXPECT_EQ(alTransport.amSleptBefore, rlCase.amSleeps);
         EXPECT_EQ(alTransport.amWaits, rlCase.amWaits);
+        EXPECT_EQ(alTransport.amDrains, 1) << "unasked input is dropped before the command";
         std::vector<std::string> alExpected = {"MEAS", "MEAS done?", "MEAS done?", "MEAS done?",
                                                "MEAS done?"};
         EXPECT_EQ(alTransport.Payloads(), alExpected);
@@ -208,6 +218,56 @@ TEST_F(BusyProtocolTest, EndlessBusyEndsAfterTheEstimateAndGrace)
         EXPECT_GE(pmClock->NowMs() - alStart, 1000u + BUSY_GRACE_MS);
         EXPECT_LT(pmClock->NowMs() - alStart, 1000u + BUSY_GRACE_MS + 500);
     }
+}
+
+TEST_F(BusyProtocolTest, TheInstrumentsDelayAndEstimateAreCapped)
+{
+    // A delay of 2e9 ms is slept 2000 ms; an estimate of 2e9 ms counts as
+    // 300 s, so endless busy replies end 30 s after it.
+    for (TransactForm alForm : {TransactForm::USB, TransactForm::SERIAL})
+    {
+        ScriptedTransport alTransport(alForm, *pmClock);
+        alTransport.Reply("MEAS 0x05 2000000000 2000000000");
+        alTransport.Reply("MEAS 0x05");
+        alTransport.amRepeatLast = true;
+        const uint64_t alStart = pmClock->NowMs();
+        std::string alReply;
+        EXPECT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 0);
+        EXPECT_EQ(alTransport.GetErrorCode(), 20485);
+        ASSERT_GE(alTransport.amSleptBefore.size(), 2u);
+        EXPECT_EQ(alTransport.amSleptBefore[1], BUSY_DELAY_MAX_MS);
+        EXPECT_GE(pmClock->NowMs() - alStart, uint64_t(BUSY_ESTIMATE_MAX_MS) + BUSY_GRACE_MS);
+        EXPECT_LT(pmClock->NowMs() - alStart, uint64_t(BUSY_ESTIMATE_MAX_MS) + BUSY_GRACE_MS + 2500);
+        for (unsigned alSleep : pmClock->amSleeps)
+            EXPECT_LE(alSleep, BUSY_SLEEP_TURN_MS);
+    }
+}
+
+TEST_F(BusyProtocolTest, AStopRequestEndsTheBusyWaitAtOnce)
+{
+    // The stop comes from another thread while the first delay is slept.
+    struct StopClock : RecordingClock
+    {
+        std::atomic<bool> amStop{false};
+        void Sleep(unsigned axMs) override
+        {
+            RecordingClock::Sleep(axMs);
+            if (NowMs() >= 500)
+                amStop = true;
+        }
+    };
+    auto plClock = boost::make_shared<StopClock>();
+    Clock::Install(plClock);
+    ScriptedTransport alTransport(TransactForm::SERIAL, *plClock);
+    alTransport.SetStopFlag(&plClock->amStop);
+    alTransport.Reply("MEAS 0x05 2000 60000");
+    alTransport.Reply("MEAS 0x05");
+    alTransport.amRepeatLast = true;
+    std::string alReply;
+    EXPECT_EQ(alTransport.Transact("MEAS", alReply, 4000, 0), 0);
+    EXPECT_EQ(alTransport.GetErrorCode(), 20481);
+    EXPECT_LT(plClock->NowMs(), 500u + BUSY_SLEEP_TURN_MS);
+    EXPECT_EQ(alTransport.amSent.size(), 1u) << "no done? query after the stop";
 }
 
 TEST_F(BusyProtocolTest, FailuresOfTheExchange)

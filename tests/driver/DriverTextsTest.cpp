@@ -1,4 +1,5 @@
 #include "driver/DriverTexts.h"
+#include "platform/mfc/CPropertySheet.h"
 #include "platform/base/String.h"
 #include "platform/mfc/CWnd.h"
 #include "tests/platform/util/TempDir.h"
@@ -159,4 +160,24 @@ TEST_F(DriverTextsTest, TranslateDialog)
     EXPECT_EQ(alChildren[1]->GetWindowText(), "Messung");
     EXPECT_EQ(alChildren[2]->GetWindowText(), "Abbrechen");
     EXPECT_EQ(alChildren[3]->GetWindowText(), "Stays");
+}
+
+TEST_F(DriverTextsTest, TranslateTab)
+{
+    struct Sheet : CPropertySheet
+    {
+        int SetTabText(int axTab, const std::string& rxText) override
+        {
+            amCalls.push_back(std::to_string(axTab) + "=" + rxText);
+            return axTab < 2 ? 1 : 0;
+        }
+        std::vector<std::string> amCalls;
+    } alSheet;
+    EXPECT_EQ(TranslateTab(0, 1092, alSheet), 0) << "no text: the tab stays";
+    WriteQtx(amQtx, "[007]\r\n1092=Messung\r\n");
+    SetLanguage(0x0407);
+    EXPECT_EQ(TranslateTab(1, 1092, alSheet), 1);
+    EXPECT_EQ(TranslateTab(5, 1092, alSheet), 0) << "the sheet's answer";
+    EXPECT_EQ(TranslateTab(0, 9999, alSheet), 0);
+    EXPECT_EQ(alSheet.amCalls, (std::vector<std::string>{"1=Messung", "5=Messung"}));
 }

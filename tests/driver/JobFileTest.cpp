@@ -85,6 +85,12 @@ struct JobCase
     bool amMended = false; // differs from the reading it replaces
 };
 
+// Named by its name, not dumped byte by byte (padding included).
+void PrintTo(const JobCase& rxCase, std::ostream* pxOut)
+{
+    *pxOut << rxCase.pmName;
+}
+
 class JobFileCases : public ::testing::TestWithParam<JobCase>
 {
 };

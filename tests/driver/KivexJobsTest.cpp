@@ -122,6 +122,14 @@ TEST_F(KivexJobs, AddJobRefusals)
         {"bar.qjf", "[JobTemplate]\nName=a|b\n", 20993},
         {"control.qjf", "[JobTemplate]\nName=a\tb\n", 20993},
         {"beforeid.qjf", "[Standards]\ncalstd=QNRA\nstd_id=A\n\n", 20993},
+        // A library's values go into commands as the template's do.
+        {"blankid.qjf", "[Standards]\nstd_id0=G 0\nstd0=S0\n\n", 20993},
+        {"barcal.qjf", Library(1, "calstd0=QN|RA\n"), 20993},
+        {"blankcal.qjf", Library(1, "calstd0=QN RA\n"), 20993},
+        {"blankspace.qjf", Library(1, "colorspace0=LAB,D50/2 x,M1,50,10,-10\n"), 20993},
+        {"barspace.qjf", Library(1, "colorspace0=LAB|Set,D50/2,M1,50,10,-10\n"), 20993},
+        {"barnote.qjf", Library(1, "note0=NOTE,a|b\n"), 20993},
+        {"blanknotetype.qjf", Library(1, "note0=NO TE,ab\n"), 20993},
     };
     for (const Case& rlCase : alCases)
     {

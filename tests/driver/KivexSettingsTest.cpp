@@ -264,7 +264,9 @@ TEST_F(KivexConnected, GarbageSettingsGiveDefaultsAndStayUntouched)
     std::string alGarbage = "\x01\x02 not an ini file\n[[[\n";
     WriteDriverIni(alGarbage);
     EXPECT_EQ(Text("GetConfiguration"), "C0.M0.T0.B2.N0");
-    EXPECT_EQ(Set("B1"), 1);
+    // The setting cannot be stored in such a file: that is a failure.
+    EXPECT_EQ(Set("B1"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20500);
     EXPECT_EQ(SetOption("Connection_Method", "USB"), 1);
     EXPECT_EQ(DriverIni(), alGarbage);
     EXPECT_EQ(Call("Configure"), 0); // the headless dialog is not shown

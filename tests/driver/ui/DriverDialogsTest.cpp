@@ -11,6 +11,7 @@
 #include "driver/ui/ConfigDialog.h"
 #include "driver/ui/QtDriverUi.h"
 #include "driver/ui/RemoteView.h"
+#include "platform/mfc/qt/TabWidgetSheet.h"
 #include "platform/winapi/BtDeviceDirectory.h"
 #include "tests/platform/util/TempDir.h"
 
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -341,4 +343,80 @@ TEST_F(ProgressTest, BoxesAreCaptionedWithTheModelAndOwnedByTheTitledHostWindow)
         EXPECT_EQ(alCaption, QStringLiteral("Kivex"));
         EXPECT_EQ(plOwner, &alHost);
     }
+}
+
+namespace
+{
+// The driver's modeless boxes now up.
+std::vector<QMessageBox*> ModelessBoxes()
+{
+    std::vector<QMessageBox*> alBoxes;
+    for (QWidget* plWindow : QApplication::topLevelWidgets())
+        if (auto* plBox = qobject_cast<QMessageBox*>(plWindow); plBox && plBox->isVisible())
+            alBoxes.push_back(plBox);
+    return alBoxes;
+}
+} // namespace
+
+TEST(ModelessBoxTest, CancelOnlyUntilTheCallerClosesIt)
+{
+    EnsureUiApp();
+    auto plUi = boost::make_shared<QtDriverUi>();
+    DriverUi::Install(plUi);
+    QWidget alHost;
+    alHost.setWindowTitle("Host");
+    alHost.show();
+
+    Kivex::ShowModelessBox("Measure the paper", MB_OK);
+    // The call returns at once; the box stays up.
+    ASSERT_TRUE(SpinUntil([] { return ModelessBoxes().size() == 1; }, 5000));
+    QMessageBox* plBox = ModelessBoxes().front();
+    EXPECT_EQ(plBox->windowTitle(), "Kivex");
+    EXPECT_EQ(plBox->text(), "Measure the paper");
+    EXPECT_EQ(plBox->parentWidget(), &alHost);
+    ASSERT_EQ(plBox->buttons().size(), 1);
+    EXPECT_EQ(plBox->standardButton(plBox->buttons().front()), QMessageBox::Cancel);
+    EXPECT_EQ(Kivex::ModelessBoxCancelled(), 0);
+
+    // Closed by the caller: gone, and not cancelled.
+    Kivex::CloseModelessBox();
+    EXPECT_TRUE(SpinUntil([] { return ModelessBoxes().empty(); }, 5000));
+    EXPECT_EQ(Kivex::ModelessBoxCancelled(), 0);
+
+    // Cancel pressed: cancelled, until the next box.
+    Kivex::ShowModelessBox("Again", MB_OK);
+    ASSERT_TRUE(SpinUntil([] { return ModelessBoxes().size() == 1; }, 5000));
+    ModelessBoxes().front()->buttons().front()->click();
+    EXPECT_TRUE(SpinUntil([] { return ModelessBoxes().empty(); }, 5000));
+    EXPECT_EQ(Kivex::ModelessBoxCancelled(), 1);
+    Kivex::CloseModelessBox();
+    EXPECT_EQ(Kivex::ModelessBoxCancelled(), 1);
+    Kivex::ShowModelessBox("Third", MB_OK);
+    EXPECT_EQ(Kivex::ModelessBoxCancelled(), 0);
+    Kivex::CloseModelessBox();
+    DriverUi::Install({});
+}
+
+TEST(ModelessBoxTest, TheHeadlessBoxIsOnlyLogged)
+{
+    std::vector<std::string> alLines;
+    DriverUi::SetLogger([&](const std::string& rxLine) { alLines.push_back(rxLine); });
+    Kivex::ShowModelessBox("Measure the paper", MB_OK);
+    EXPECT_EQ(Kivex::ModelessBoxCancelled(), 0);
+    Kivex::CloseModelessBox();
+    DriverUi::SetLogger({});
+    EXPECT_EQ(alLines, (std::vector<std::string>{"Kivex: Measure the paper"}));
+}
+
+TEST(TranslateTabTest, ATabWidgetTakesTheText)
+{
+    EnsureUiApp();
+    QTabWidget alTabs;
+    alTabs.addTab(new QWidget, "One");
+    alTabs.addTab(new QWidget, "Two");
+    TabWidgetSheet alSheet(alTabs);
+    EXPECT_EQ(alSheet.SetTabText(1, "Zwei"), 1);
+    EXPECT_EQ(alTabs.tabText(1), "Zwei");
+    EXPECT_EQ(alSheet.SetTabText(2, "Drei"), 0);
+    EXPECT_EQ(alTabs.tabText(0), "One");
 }
