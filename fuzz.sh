@@ -15,6 +15,10 @@ if [ "${1:-}" = "-j" ]; then
 fi
 seconds=${1:-60}
 shift || true
+if ! [[ "$seconds" =~ ^[0-9]+$ && "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: ./fuzz.sh [-j N] [seconds] [harness ...]" >&2
+  exit 2
+fi
 clang=${CLANG:-/usr/bin/clang++}
 if ! command -v "$clang" >/dev/null; then
   echo "fuzz.sh: $clang is not installed (apt-get install clang)" >&2
@@ -55,7 +59,7 @@ run_one() {
     fi
   done
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-    "$out/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    "$out/tests/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$out/$name.log" 2>&1 \
     && [ -z "$(ls -A "$findings")" ]; then
     echo "$name: nothing found ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
