@@ -62,7 +62,7 @@ run_one() {
     "$out/tests/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$out/$name.log" 2>&1 \
     && [ -z "$(ls -A "$findings")" ]; then
-    echo "$name: nothing found ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
+    echo "$name: nothing found ($(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
   else
     echo "$name: FOUND something: $out/$name.log, $findings/"
     return 1
