@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 namespace Kivex
 {
@@ -197,8 +196,9 @@ std::size_t QuickReals(const char* p, const char* const plEnd, std::span<float> 
 // The text with a "," and a NUL byte after it, for the quick parse.
 template <class Parse> std::size_t WithEnd(std::string_view axText, Parse&& axParse)
 {
+    // copy(), not memcpy: an empty view may hold no pointer at all.
     char alText[QUICK_TEXT_MAX + 2];
-    std::memcpy(alText, axText.data(), axText.size());
+    axText.copy(alText, axText.size());
     alText[axText.size()] = ',';
     alText[axText.size() + 1] = '\0';
     return axParse(static_cast<const char*>(alText), static_cast<const char*>(alText + axText.size()));
@@ -212,7 +212,7 @@ float ReadReal(std::string_view axText)
     float xValue = 0.0f;
     if (axText.size() < sizeof alText)
     {
-        std::memcpy(alText, axText.data(), axText.size());
+        axText.copy(alText, axText.size());
         alText[axText.size()] = '\0';
         if (QuickReal(alText, xValue) == alText + axText.size())
             return xValue;

@@ -24,8 +24,10 @@ void Clock::Sleep(unsigned axMilliseconds)
 
 Clock& Clock::Get()
 {
-    static Clock agReal;
-    return agClock.Get(agReal);
+    // Never destroyed: statics ended after it (the driver's instrument,
+    // which disconnects) still ask the time.
+    static Clock* const agReal = new Clock;
+    return agClock.Get(*agReal);
 }
 
 void Clock::Install(const boost::shared_ptr<Clock>& rxClock)

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -19,38 +20,79 @@ namespace
     throw XMLException(axKind, rxSource + ": " + rxCause + " at byte " + std::to_string(axOffset));
 }
 
-// Whether a reference starts axRest: 1 for one of the five predefined ones
-// or a character reference, 0 for anything else, -1 when axRest ends in its
-// digits (more text decides).
-int ReferenceAt(std::string_view axRest)
+// Whether a character XML may carry: no NUL or other control but tab and
+// line breaks, no surrogate, no U+FFFE or U+FFFF, nothing past U+10FFFF.
+bool IsXmlChar(unsigned long axCode)
+{
+    return axCode == 0x9 || axCode == 0xA || axCode == 0xD || (axCode >= 0x20 && axCode <= 0xD7FF) ||
+           (axCode >= 0xE000 && axCode <= 0xFFFD) || (axCode >= 0x10000 && axCode <= 0x10FFFF);
+}
+
+// What starts axRest at a "&".
+enum class Reference
+{
+    eNone,       // no reference of the five predefined ones or to a character
+    eAccepted,   // one of the five predefined ones, or a character XML allows
+    eBadChar,    // a character reference to a character XML does not allow
+    eUndecided   // axRest ends in its digits: more text decides
+};
+
+Reference ReferenceAt(std::string_view axRest)
 {
     static const char* const agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     for (const char* plName : agNamed)
         if (axRest.substr(0, std::strlen(plName)) == plName)
-            return 1;
+            return Reference::eAccepted;
     if (axRest.size() < 4 || axRest[1] != '#')
-        return 0;
+        return Reference::eNone;
     std::size_t i = 2;
     const bool alHex = axRest[i] == 'x';
     if (alHex)
         ++i;
     const std::size_t alFirst = i;
-    while (i < axRest.size() && (alHex ? std::isxdigit(static_cast<unsigned char>(axRest[i]))
-                                       : std::isdigit(static_cast<unsigned char>(axRest[i]))))
-        ++i;
+    // Past U+10FFFF the value stays just above it: no digit count overflows.
+    constexpr unsigned long clBeyond = 0x110000;
+    unsigned long alCode = 0;
+    for (; i < axRest.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(axRest[i]);
+        unsigned alDigit;
+        if (c >= '0' && c <= '9')
+            alDigit = c - '0';
+        else if (alHex && c >= 'a' && c <= 'f')
+            alDigit = c - 'a' + 10;
+        else if (alHex && c >= 'A' && c <= 'F')
+            alDigit = c - 'A' + 10;
+        else
+            break;
+        alCode = std::min(alCode * (alHex ? 16 : 10) + alDigit, clBeyond);
+    }
     if (i == axRest.size())
-        return -1;
-    return i > alFirst && axRest[i] == ';' ? 1 : 0;
+        return Reference::eUndecided;
+    if (i == alFirst || axRest[i] != ';')
+        return Reference::eNone;
+    return IsXmlChar(alCode) ? Reference::eAccepted : Reference::eBadChar;
 }
 
-// Refuses bytes that are not well-formed UTF-8, a DOCTYPE and any entity
-// reference but the predefined ones and character references; comments,
-// CDATA sections and processing instructions are passed over. One pass over
-// the text, which may come a piece at a time; a fault of UTF-8 anywhere is
-// told before a fault of markup. Counts the nesting of elements on the way:
-// Finish answers the offset of the name of the first element nested deeper
-// than MAX_DEPTH (npos when none), which the caller tells only once the text
-// has parsed as XML.
+// Whether axRest, at a "<?", opens the XML declaration: the target "xml" in
+// any case, not the start of a longer name.
+bool IsDeclaration(std::string_view axRest)
+{
+    if (axRest.size() < 6 || (axRest[2] | ' ') != 'x' || (axRest[3] | ' ') != 'm' || (axRest[4] | ' ') != 'l')
+        return false;
+    const auto c = static_cast<unsigned char>(axRest[5]);
+    return !(std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == ':' || c >= 0x80);
+}
+
+// Refuses bytes that are not well-formed UTF-8, NUL bytes, a DOCTYPE, any
+// entity reference but the predefined ones and references to characters XML
+// does not allow; comments, CDATA sections and processing instructions are
+// passed over, the XML declaration is read like a tag. One pass over the
+// text, which may come a piece at a time; a fault of UTF-8 or a NUL byte
+// anywhere is told before a fault of markup. Counts the nesting of elements
+// on the way: Finish answers the offset of the name of the first element
+// nested deeper than MAX_DEPTH (npos when none), which the caller tells only
+// once the text has parsed as XML. Offsets count the skipped BOM.
 class TextScanner
 {
 public:
@@ -77,32 +119,20 @@ public:
                     Refuse(rmSource, alStart + amSkipped, "not valid UTF-8");
                 continue;
             }
+            if (c == 0)
+                Refuse(rmSource, i + amSkipped, "NUL bytes are not accepted");
             if (i >= amPassedUntil)
             {
-                if (amTag == eQuoted)
+                if (c != '&')
+                    AtMarkup(axText, i, char(c), axFinal);
+                else
                 {
-                    if (c == amQuote)
-                        amTag = eInTag;
-                }
-                else if (amTag == eInTag)
-                {
-                    if (c == '"' || c == '\'')
-                        amTag = eQuoted, amQuote = char(c);
-                    else if (c == '>')
-                    {
-                        if (axText[i - 1] == '/')
-                            --amDepth;
-                        amTag = eBetween;
-                    }
-                }
-                if (c == '<')
-                    AtOpening(axText, i, axFinal);
-                else if (c == '&')
-                {
-                    const int alReference = ReferenceAt(axText.substr(i));
-                    if (alReference < 0 && !axFinal)
+                    const Reference alReference = ReferenceAt(axText.substr(i));
+                    if (alReference == Reference::eUndecided && !axFinal)
                         return; // judged with more of the text
-                    if (alReference <= 0)
+                    if (alReference == Reference::eBadChar)
+                        MarkupFault(i, "character references must name a character XML allows");
+                    else if (alReference != Reference::eAccepted)
                         MarkupFault(i, "entity references are not accepted");
                 }
             }
@@ -114,8 +144,8 @@ public:
     std::size_t Finish() const
     {
         if (pmMarkupCause)
-            Refuse(rmSource, amMarkupFault, pmMarkupCause);
-        return amTooDeep;
+            Refuse(rmSource, amMarkupFault + amSkipped, pmMarkupCause, amMarkupKind);
+        return amTooDeep == npos ? npos : amTooDeep + amSkipped;
     }
 
 private:
@@ -123,6 +153,46 @@ private:
     // The farthest a byte's judgement looks ahead, but for references and
     // the ends of passed-over sections.
     static constexpr std::size_t cgLookAhead = 16;
+
+    // A byte of markup but "&", outside passed-over sections.
+    void AtMarkup(std::string_view axText, std::size_t i, char c, bool axFinal)
+    {
+        switch (amTag)
+        {
+        case eBetween:
+            if (c == '<')
+                AtOpening(axText, i, axFinal);
+            break;
+        case eInTag:
+            if (c == '"' || c == '\'')
+                amTag = eQuoted, amQuote = c;
+            else if (c == '>')
+            {
+                if (axText[i - 1] == '/')
+                    --amDepth;
+                amTag = eBetween;
+            }
+            break;
+        case eQuoted:
+            if (c == amQuote)
+                amTag = eInTag;
+            break;
+        case eDeclaration:
+            if (c == '"' || c == '\'')
+                amTag = eDeclarationQuoted, amQuote = c;
+            else if (c == '>' && axText[i - 1] == '?')
+                amTag = eBetween;
+            else if (c == '<' || c == '>')
+                MarkupFault(i, "not a well-formed XML declaration", XMLException::XML_MALFORMED);
+            break;
+        case eDeclarationQuoted:
+            if (c == amQuote)
+                amTag = eDeclaration;
+            else if (c == '<' || c == '>')
+                MarkupFault(i, "not a well-formed XML declaration", XMLException::XML_MALFORMED);
+            break;
+        }
+    }
 
     void AtOpening(std::string_view axText, std::size_t i, bool axFinal)
     {
@@ -132,12 +202,17 @@ private:
         else if (alRest.substr(0, 9) == "<![CDATA[")
             PassTo(axText, i + 9, "]]>", axFinal);
         else if (alRest.substr(0, 2) == "<?")
-            PassTo(axText, i + 2, "?>", axFinal);
+        {
+            if (IsDeclaration(alRest))
+                amTag = eDeclaration;
+            else
+                PassTo(axText, i + 2, "?>", axFinal);
+        }
         else if (alRest.substr(0, 2) == "<!")
             MarkupFault(i, "document type declarations are not accepted");
-        else if (amTag == eBetween && alRest.substr(0, 2) == "</")
+        else if (alRest.substr(0, 2) == "</")
             --amDepth;
-        else if (amTag == eBetween)
+        else
         {
             if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
                 amTooDeep = i + 1;
@@ -165,10 +240,11 @@ private:
         }
     }
 
-    void MarkupFault(std::size_t axAt, const char* pxCause)
+    void MarkupFault(std::size_t axAt, const char* pxCause, int axKind = XMLException::XML_REFUSED)
     {
         amMarkupFault = axAt;
         pmMarkupCause = pxCause;
+        amMarkupKind = axKind;
         amPassedUntil = npos;
         pmPendingEnd = nullptr;
     }
@@ -181,27 +257,15 @@ private:
     std::size_t amSearchFrom = 0;
     std::size_t amMarkupFault = npos;
     const char* pmMarkupCause = nullptr;
-    // Where the scan stands towards tags: between them, in a start tag, or in
-    // a quoted attribute value of one.
-    enum { eBetween, eInTag, eQuoted } amTag = eBetween;
+    int amMarkupKind = XMLException::XML_REFUSED;
+    // Where the scan stands towards tags: between them, in a start tag or in
+    // a quoted attribute value of one, in the XML declaration or in a quoted
+    // value of it.
+    enum { eBetween, eInTag, eQuoted, eDeclaration, eDeclarationQuoted } amTag = eBetween;
     char amQuote = 0;
     int amDepth = 0;
     std::size_t amTooDeep = npos;
 };
-
-void CheckDeclaration(const pugi::xml_document& rxDocument, const std::string& rxSource)
-{
-    for (pugi::xml_node alNode = rxDocument.first_child(); alNode; alNode = alNode.next_sibling())
-    {
-        if (alNode.type() != pugi::node_declaration)
-            continue;
-        std::string alEncoding = alNode.attribute("encoding").value();
-        for (char& c : alEncoding)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!alEncoding.empty() && alEncoding != "UTF-8" && alEncoding != "UTF8")
-            Refuse(rxSource, alNode.offset_debug(), "encoding \"" + alEncoding + "\" is not UTF-8");
-    }
-}
 
 } // namespace
 
@@ -234,40 +298,60 @@ Scanned CheckText(std::string_view axText, const std::string& rxSource)
     return Scanned{alSkipped, alScanner.Finish()};
 }
 
-void CheckParsed(const pugi::xml_document& rxDocument, const pugi::xml_parse_result& rxResult,
-                 const Scanned& rxScanned, const std::string& rxSource)
+constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+// Parses the checked text after its BOM where it stands, the one way every
+// loader parses, so that all give the same answer and offset: axSize bytes
+// and the NUL byte after them (a string's own), which pugixml takes as the
+// end. With axOwn the document takes the text, allocated by pugixml's
+// allocation function.
+void Parse(pugi::xml_document& rxDocument, char* pxText, std::size_t axSize, const Scanned& rxScanned,
+           const std::string& rxSource, bool axOwn)
 {
     const std::size_t alSkipped = rxScanned.amSkipped;
-    if (!rxResult)
-        Refuse(rxSource, std::size_t(rxResult.offset) + alSkipped,
-               std::string("not well-formed XML (") + rxResult.description() + ")", XMLException::XML_MALFORMED);
+    const pugi::xml_parse_result alResult =
+        axOwn ? rxDocument.load_buffer_inplace_own(pxText, axSize + 1, cgParseFlags, pugi::encoding_utf8)
+              : rxDocument.load_buffer_inplace(pxText, axSize + 1, cgParseFlags, pugi::encoding_utf8);
+    // A fault at the end is told at the end, not past it.
+    if (!alResult)
+        Refuse(rxSource, std::min(std::size_t(alResult.offset), axSize) + alSkipped,
+               std::string("not well-formed XML (") + alResult.description() + ")", XMLException::XML_MALFORMED);
     if (!rxDocument.document_element())
-        Refuse(rxSource, 0, "no root element", XMLException::XML_MALFORMED);
-    CheckDeclaration(rxDocument, rxSource);
+        Refuse(rxSource, alSkipped, "no root element", XMLException::XML_MALFORMED);
+    for (pugi::xml_node alNode = rxDocument.first_child(); alNode; alNode = alNode.next_sibling())
+    {
+        if (alNode.type() != pugi::node_declaration)
+            continue;
+        std::string alEncoding = alNode.attribute("encoding").value();
+        for (char& c : alEncoding)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!alEncoding.empty() && alEncoding != "UTF-8" && alEncoding != "UTF8")
+            Refuse(rxSource, std::size_t(alNode.offset_debug()) + alSkipped,
+                   "encoding \"" + alEncoding + "\" is not UTF-8");
+    }
     if (rxScanned.amTooDeep != std::string_view::npos)
         Refuse(rxSource, rxScanned.amTooDeep, "elements nested deeper than 64 levels");
 }
-
-constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 } // namespace
 
 void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource)
 {
     const Scanned alScanned = CheckText(rxBytes, rxSource);
-    const std::size_t alSkipped = alScanned.amSkipped;
-    const pugi::xml_parse_result alResult = rxDocument.load_buffer(rxBytes.data() + alSkipped, rxBytes.size() - alSkipped,
-                                                                   cgParseFlags, pugi::encoding_utf8);
-    CheckParsed(rxDocument, alResult, alScanned, rxSource);
+    const std::size_t alSize = rxBytes.size() - alScanned.amSkipped;
+    // The copy the document keeps; parsed in place like the others.
+    char* plCopy = static_cast<char*>(pugi::get_memory_allocation_function()(alSize + 1));
+    if (!plCopy)
+        throw std::bad_alloc();
+    std::memcpy(plCopy, rxBytes.data() + alScanned.amSkipped, alSize);
+    plCopy[alSize] = '\0';
+    Parse(rxDocument, plCopy, alSize, alScanned, rxSource, true);
 }
 
 void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource)
 {
     const Scanned alScanned = CheckText(rxText, rxSource);
-    const std::size_t alSkipped = alScanned.amSkipped;
-    const pugi::xml_parse_result alResult = rxDocument.load_buffer_inplace(rxText.data() + alSkipped,
-                                                                           rxText.size() - alSkipped, cgParseFlags,
-                                                                           pugi::encoding_utf8);
-    CheckParsed(rxDocument, alResult, alScanned, rxSource);
+    Parse(rxDocument, rxText.data() + alScanned.amSkipped, rxText.size() - alScanned.amSkipped, alScanned, rxSource,
+          false);
 }
 
 namespace
@@ -338,10 +422,7 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
         ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
     }
     const Scanned alScanned{alSkipped, alScanner.Finish()};
-    const pugi::xml_parse_result alResult = rxDocument.load_buffer_inplace(rxText.data() + alSkipped,
-                                                                           rxText.size() - alSkipped, cgParseFlags,
-                                                                           pugi::encoding_utf8);
-    CheckParsed(rxDocument, alResult, alScanned, rxPath);
+    Parse(rxDocument, rxText.data() + alSkipped, rxText.size() - alSkipped, alScanned, rxPath, false);
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)

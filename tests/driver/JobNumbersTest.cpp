@@ -107,6 +107,12 @@ TEST(JobNumbers, PartsThatAreNoShortDecimal)
             EXPECT_EQ(std::signbit(alValues[k]), std::signbit(rlCase.amValues[k]));
         }
     }
+    // A view of nothing (a missing part of a line) holds no pointer: 0, and
+    // no copy from it (the sanitizer build watches).
+    EXPECT_EQ(ReadReal(std::string_view()), 0.0f);
+    std::array<float, 2> alNone{5.0f, 5.0f};
+    EXPECT_EQ(ReadReals(std::string_view(), alNone), 0u);
+    EXPECT_EQ(alNone[0], 5.0f);
     // A NUL byte inside a part: the general parse reads up to it.
     std::array<float, 2> alTwo{};
     EXPECT_EQ(ReadReals(std::string("12\0x,7", 6), alTwo), 2u);

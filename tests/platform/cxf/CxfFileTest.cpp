@@ -229,6 +229,7 @@ TEST(CxF3File, BadInputThrowsOrLeavesTheValuesOutWithANote)
     const Case clCases[] = {
         {"truncated.cxf", "not well-formed", nullptr},
         {"doctype.cxf", "document type", nullptr},
+        {"doctype_behind_quotes.cxf", "document type declarations are not accepted at byte 119", nullptr},
         {"entity.cxf", "entity", nullptr},
         {"latin1.cxf", "UTF-8", nullptr},
         {"a_directory.cxf", "not a regular file", nullptr},
@@ -284,6 +285,8 @@ TEST(CxF3File, WhatStraddlesTheEndOfAReadPieceIsJudgedWhole)
         {"&bad;", nullptr, "entity references are not accepted"},
         {"caf\xE9!", nullptr, "not valid UTF-8"},
         {"<!DOCTYPE d>", nullptr, "document type"},
+        {"&#xD800;", nullptr, "character references must name a character XML allows"},
+        {"&#0000000000000000000000;", nullptr, "character references must name a character XML allows"},
     };
     const std::string alHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><!--";

@@ -281,6 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><Document name=\"Jobs\">&c;</Document>",
                     XMLException::XML_REFUSED, "at byte 0"},
+        HostileCase{"DoctypeBehindAQuotedInstruction",
+                    "<Document name=\"Jobs\" x=\"<?\"></Document>"
+                    "<!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd?>\">]>",
+                    XMLException::XML_REFUSED, "document type declarations are not accepted at byte 40"},
         HostileCase{"UndeclaredEntity", std::string(HEADER) + "<A>&x;</A></Document>", XMLException::XML_REFUSED,
                     "entity"},
         HostileCase{"Latin1Declared",

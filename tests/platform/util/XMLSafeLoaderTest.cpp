@@ -1,0 +1,196 @@
+// The three loaders give one answer for every text: the same acceptance, or
+// the same kind of refusal, cause and byte offset; also when what decides
+// straddles the end of a read piece.
+#include "platform/util/XMLException.h"
+#include "platform/util/XMLSafeLoader.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+struct Outcome
+{
+    int amKind = -1;     // -1: accepted
+    std::string amCause; // the message after the source and ": "
+    std::string amRoot;  // the root's text when accepted
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& rxOut, const Outcome& rxOutcome)
+{
+    return rxOut << (rxOutcome.amKind < 0 ? "accepted: " + rxOutcome.amRoot
+                                          : std::to_string(rxOutcome.amKind) + " " + rxOutcome.amCause);
+}
+
+Outcome Run(const std::string& rxSource, const std::function<void(pugi::xml_document&)>& rxLoad)
+{
+    pugi::xml_document alDocument;
+    try
+    {
+        rxLoad(alDocument);
+        return {-1, "", alDocument.document_element().text().get()};
+    }
+    catch (const XMLException& rxError)
+    {
+        const std::string alMessage = rxError.what();
+        EXPECT_EQ(alMessage.rfind(rxSource + ": ", 0), 0u) << alMessage;
+        return {rxError.getException(), alMessage.substr(std::min(alMessage.size(), rxSource.size() + 2)), ""};
+    }
+}
+
+// The outcome of all three loaders, which must agree.
+Outcome LoadAll(const std::string& rxText, const TempDir& rxDir)
+{
+    const Outcome alBuffer = Run("memory", [&](pugi::xml_document& rxDocument) {
+        XMLSafeLoader::LoadBuffer(rxDocument, rxText, "memory");
+    });
+    std::string alCopy = rxText;
+    const Outcome alInPlace = Run("memory", [&](pugi::xml_document& rxDocument) {
+        XMLSafeLoader::LoadInPlace(rxDocument, alCopy, "memory");
+    });
+    const std::string alPath = rxDir / "input.xml";
+    TempDir::WriteFile(alPath, rxText);
+    std::string alText;
+    const Outcome alFile = Run(alPath, [&](pugi::xml_document& rxDocument) {
+        XMLSafeLoader::LoadFileInPlace(rxDocument, alText, alPath);
+    });
+    EXPECT_EQ(alInPlace, alBuffer) << "LoadInPlace against LoadBuffer";
+    EXPECT_EQ(alFile, alBuffer) << "LoadFileInPlace against LoadBuffer";
+    return alBuffer;
+}
+
+struct Case
+{
+    const char* pmName;
+    std::string amText;
+    std::size_t amAt;     // where what decides starts: the offset of a refusal
+    int amKind;           // -1: accepted
+    const char* pmCause;  // of a refusal, without " at byte"
+    const char* pmRoot = nullptr; // the root's text when accepted
+};
+
+constexpr int ACCEPTED = -1;
+constexpr int REFUSED = XMLException::XML_REFUSED;
+constexpr int MALFORMED = XMLException::XML_MALFORMED;
+const char* const DOCTYPE = "document type declarations are not accepted";
+const char* const ENTITY = "entity references are not accepted";
+const char* const CHARACTER = "character references must name a character XML allows";
+const char* const NUL = "NUL bytes are not accepted";
+const char* const DECLARATION = "not a well-formed XML declaration";
+
+std::string Nested(const std::string& rxOpen, int axDepth, const std::string& rxClose)
+{
+    std::string alText = rxOpen;
+    for (int i = 0; i < axDepth; ++i)
+        alText += "<E>";
+    for (int i = 0; i < axDepth; ++i)
+        alText += "</E>";
+    return alText + rxClose;
+}
+
+std::string WithNul(const char* pxBefore, const char* pxAfter)
+{
+    return std::string(pxBefore) + '\0' + pxAfter;
+}
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> clCases = {
+        // A quote in a tag hides nothing from the scan.
+        {"InstructionInQuotesHidesNoDoctype",
+         "<CxF x=\"<?\">a</CxF><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd?>\">]>", 19, REFUSED, DOCTYPE},
+        {"CommentInQuotesHidesNoEntity", "<r a=\"<!--\">&e;<!-- --></r>", 12, REFUSED, ENTITY},
+        {"CdataInQuotesHidesNoEntity", "<r a='<![CDATA['>&e;]]></r>", 17, REFUSED, ENTITY},
+        {"QuotesHideNoDepth", Nested("<r a=\"<!--\">", 64, "<z b=\"-->\"/></r>"), 12 + 3 * 63 + 1, REFUSED,
+         "elements nested deeper than 64 levels"},
+        {"BracketsInQuotesAreText", "<r a=\"<b>&lt;\" b='<!DOCTYPE'>t</r>", 6, ACCEPTED, nullptr, "t"},
+        // NUL bytes, wherever they are.
+        {"NulInATag", WithNul("<r/", ">"), 3, REFUSED, NUL},
+        {"NulAfterTheRoot", WithNul("<r>text</r>", "<x>"), 11, REFUSED, NUL},
+        {"NulInAComment", WithNul("<r><!-- ", " --></r>"), 8, REFUSED, NUL},
+        {"NulInText", WithNul("<r>a", "b</r>"), 4, REFUSED, NUL},
+        // Character references name characters XML allows.
+        {"Surrogate", "<r>&#xD800;</r>", 3, REFUSED, CHARACTER},
+        {"BeyondUnicode", "<r>&#x110000;</r>", 3, REFUSED, CHARACTER},
+        {"NulReference", "<r>a&#0;b</r>", 4, REFUSED, CHARACTER},
+        {"WrapsAroundToB", "<r>&#4294967362;</r>", 3, REFUSED, CHARACTER},
+        {"ManyDigitsOverflowNothing", "<r>&#x1000000000000000041;</r>", 3, REFUSED, CHARACTER},
+        {"ControlCharacter", "<r a=\"&#x1F;\"/>", 6, REFUSED, CHARACTER},
+        {"NotACharacter", "<r>&#xFFFE;</r>", 3, REFUSED, CHARACTER},
+        {"DigitsWithoutEnd", "<r>&#65</r>", 3, REFUSED, ENTITY},
+        {"UpperCaseX", "<r>&#X41;</r>", 3, REFUSED, ENTITY},
+        {"AllowedCharacters", "<r>&#x9;&#65;&#xD7FF;&#xE000;&#x10FFFF;&#x0000000000000041;</r>", 3, ACCEPTED,
+         nullptr, "\tA\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF" "A"},
+        // The XML declaration is read like a tag.
+        {"EntityInTheDeclaration", "<?xml version=\"1.0\" encoding=\"&e;\"?><r/>", 30, REFUSED, ENTITY},
+        {"NulReferenceInTheDeclaration", "<?xml version=\"1&#0;\"?><r/>", 16, REFUSED, CHARACTER},
+        {"DeclarationEndInQuotes", "<?xml v=\"?><!--\" /> <!DOCTYPE x> --><r/>", 10, MALFORMED, DECLARATION},
+        {"DeclarationLeftOpen", "<?xml a=\"1\"> <!DOCTYPE x> </xml> ?><r/>", 11, MALFORMED, DECLARATION},
+        {"Declaration", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes'?><r>d</r>", 0, ACCEPTED,
+         nullptr, "d"},
+        {"OtherInstructionsArePassedOver", "<?xml-stylesheet href=\"&e;\"?><?XML?><r>p</r>", 0, ACCEPTED, nullptr,
+         "p"},
+        {"Latin1Declared", "<?xml version=\"1.0\" encoding=\"latin1\"?><r/>", 2, REFUSED,
+         "encoding \"LATIN1\" is not UTF-8"},
+        // Offsets count bytes of the file, its BOM too, and end at its end.
+        {"OffsetsCountTheBom", "\xEF\xBB\xBF<r>&e;</r>", 6, REFUSED, ENTITY},
+        {"DepthCountsTheBom", Nested("\xEF\xBB\xBF", 65, ""), 4 + 3 * 64, REFUSED,
+         "elements nested deeper than 64 levels"},
+        // pugixml tells a fault at the end at the last byte.
+        {"Truncated", "<r>" + std::string(597, 'x'), 599, MALFORMED, "not well-formed XML (Start-end tags mismatch)"},
+        {"TruncatedInATag", "<r><a b=\"c", 9, MALFORMED, "not well-formed XML (Error parsing element attribute)"},
+        {"TruncatedInAName", "<r><Cust", 7, MALFORMED, "not well-formed XML (Error parsing start element tag)"},
+        {"TruncatedInAnEndTag", "<r></r", 5, MALFORMED, "not well-formed XML (Error parsing end element tag)"},
+        {"Empty", "", 0, MALFORMED, "not well-formed XML (No document element found)"},
+    };
+    return clCases;
+}
+
+Outcome Expected(const Case& rxCase, std::size_t axShift)
+{
+    if (rxCase.amKind == ACCEPTED)
+        return {ACCEPTED, "", rxCase.pmRoot};
+    return {rxCase.amKind, std::string(rxCase.pmCause) + " at byte " + std::to_string(rxCase.amAt + axShift), ""};
+}
+
+// The text with blanks before its first tag (after a BOM).
+std::string Padded(const std::string& rxText, std::size_t axBlanks)
+{
+    const std::size_t alAt = rxText.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    return rxText.substr(0, alAt) + std::string(axBlanks, ' ') + rxText.substr(alAt);
+}
+
+class XMLSafeLoaders : public testing::TestWithParam<Case>
+{
+};
+} // namespace
+
+TEST_P(XMLSafeLoaders, AgreeOnEveryText)
+{
+    TempDir alDir;
+    EXPECT_EQ(LoadAll(GetParam().amText, alDir), Expected(GetParam(), 0));
+}
+
+// The file loader reads and checks a piece at a time; what decides is
+// judged alike wherever it starts near the end of the first piece.
+TEST_P(XMLSafeLoaders, AgreeWhenWhatDecidesStraddlesAReadPiece)
+{
+    TempDir alDir;
+    const Case& rlCase = GetParam();
+    for (std::size_t alBefore = 0; alBefore <= 24; ++alBefore)
+    {
+        SCOPED_TRACE("starting " + std::to_string(alBefore) + " bytes before the end of the first piece");
+        const std::size_t alBlanks = XMLSafeLoader::READ_PIECE - alBefore - rlCase.amAt;
+        EXPECT_EQ(LoadAll(Padded(rlCase.amText, alBlanks), alDir), Expected(rlCase, alBlanks));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, XMLSafeLoaders, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& rxInfo) { return std::string(rxInfo.param.pmName); });
