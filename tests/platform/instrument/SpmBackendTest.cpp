@@ -267,6 +267,8 @@ TEST(SPMProtokoll, TheSimulatedJobFolderListsWritesAndReads)
 TEST(SPMProtokoll, TheKivexInstrumentHasNoFileOperations)
 {
     auto plBackend = std::make_shared<KivexSpmBackend>("/nonexistent/libkivex.so");
+    EXPECT_FALSE(plBackend->HasFileSystem());
+    EXPECT_TRUE(SimulatedSpmBackend().HasFileSystem());
     SPMProtokoll alProtocol(plBackend);
     uint16_t alCount = 0;
     uint8_t alBlock[SPMProtokoll::BlockSize] = {};
