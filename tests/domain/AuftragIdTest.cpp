@@ -264,6 +264,8 @@ protected:
 
 TEST_F(JobQueryTest, TheObjectInformationOfAllJobsLoadsInOneStatement)
 {
+    if (!TestServer().empty())
+        GTEST_SKIP() << "statements are counted as SQLite prepares them";
     // The statements that read information rows, for the jobs found.
     auto InformationReads = [](size_t axJobs) {
         JobQuery alQuery;
