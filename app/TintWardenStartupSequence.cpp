@@ -75,6 +75,7 @@ void TintWardenStartupSequence::Run(const std::vector<std::string>& rxArguments,
     SetupPhysicalFilterNames();
     SetupCommunication();
     SetupMeasurementDevice();
+    SetupHueRelay();
     SetupDefaultTolerance();
     SetupHelp();
     SetupPrinter();
@@ -180,8 +181,6 @@ void TintWardenStartupSequence::ConnectDatabase()
     RegisterDatabaseClasses();
     RegisterExchangeClasses();
     ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
-    RegisterHueRelayAdapter();
-    HueRelay::Instance().SetRootObject(boost::make_shared<ObjectTintWarden>(pmController->GetUIProvider(), amFolders.amData));
     DBUserStore::RegisterUpdateStep();
     if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
         DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });
@@ -217,6 +216,13 @@ void TintWardenStartupSequence::SetupMeasurementDevice()
     if (rlProvider && rlProvider->HasUserInterface())
         pmApp->StartInstrumentLibrary();
     pmApp->InstallInstrument();
+}
+
+void TintWardenStartupSequence::SetupHueRelay()
+{
+    LogStep(StartupText(4).ToStdString(), "Setup HueRelay");
+    HueRelay::Instance().SetRootObject(boost::make_shared<ObjectTintWarden>(pmController->GetUIProvider(), amFolders.amData));
+    RegisterHueRelayAdapter();
 }
 
 void TintWardenStartupSequence::SetupDefaultTolerance()

@@ -1,7 +1,7 @@
 #pragma once
 // The steps that prepare the program before its main window: configuration,
 // language, user interface, start-up logo, database, login, communication,
-// instrument, help and printer, in this order. A step that cannot go on
+// instrument, HueRelay, help and printer, in this order. A step that cannot go on
 // throws std::runtime_error and the steps after it do not run.
 
 #include "app/AppFolders.h"
@@ -43,6 +43,7 @@ private:
     void SetupPhysicalFilterNames();
     void SetupCommunication();
     void SetupMeasurementDevice();
+    void SetupHueRelay();
     void SetupDefaultTolerance();
     void SetupHelp();
     void SetupPrinter();

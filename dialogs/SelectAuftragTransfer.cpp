@@ -44,7 +44,7 @@ private:
 void SelectAuftrag::AddInstrumentButtons()
 {
     ExchangeServices& rlExchange = ExchangeServices::Get();
-    if (!SPMLib::Instance() || !GetButton(SELECTFLAG_INFO))
+    if (!SPMLib::Instance() || !SPMLib::Instance()->HasFileSystem() || !GetButton(SELECTFLAG_INFO))
         return;
     const bool alUpload = rlExchange.IsJobUploadImplemented();
     const bool alDownload = rlExchange.IsJobDownloadImplemented();

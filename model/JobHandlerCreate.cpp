@@ -75,7 +75,13 @@ bool JobHandler::StartQuickCompareSetupWizard()
 {
     AutoLog alLog("JobHandler::StartQuickCompareSetupWizard", "View");
     if (rmModel.IsQuickCompareJob())
+    {
         PerformJobClose();
+        // Leaving the mode leaves no job open: a stored job held underneath
+        // is closed as well.
+        if (rmModel.HasJob())
+            PerformJobClose();
+    }
     else
     {
         QuickCompareSetupWizard alModel(rmModel.GetDefaultMeasuringCondition());

@@ -10,6 +10,7 @@
 #include "model/MeasurementFilter.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
+#include "platform/base/LogFile.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/base/WaitHandler.h"
 #include "platform/colour/DeltaE.h"
@@ -84,17 +85,29 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
     if (!plTarget)
         return;
     const boost::shared_ptr<Sample> plSample = boost::make_shared<Sample>(rxValue);
+    bool alStoreFailed = false;
     if (ConditionsFit(*plSample, *plTarget))
     {
-        plTarget->AddSample(plSample);
-        plTarget->SetCurSamplePosToLast();
-        plJob->SelectSerie(plTarget);
+        // A sample whose link cannot be stored is rolled back and not added.
+        try
+        {
+            plTarget->AddSample(plSample);
+            plTarget->SetCurSamplePosToLast();
+            plJob->SelectSerie(plTarget);
+        }
+        catch (const std::exception& rlFault)
+        {
+            LogFile::Instance().Write(std::string("The sample could not be stored: ") + rlFault.what(), "View");
+            alStoreFailed = true;
+        }
     }
     else
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, TextSegment(String("ControlPannel"))[24]).Execute();
     WidenFilterForNewest();
     GetControlPanelModel()->SetAuditrixStatus(rxValue.GetAuditrixStatus());
     Announce();
+    if (alStoreFailed)
+        ReportStoreFailure(pmAuftragId ? pmAuftragId->GetBezeichnung() : plJob->GetBezeichnung());
 }
 
 void TintWardenModel::WidenFilterForNewest()

@@ -197,11 +197,9 @@ void AuftragIDSQL::BulkLoad(const std::vector<AuftragId*>& rxObjects)
             rxJob.SetIsStored(true);
         },
         "alIterator != alMapIDtoAuftragId.end()", cgFile);
-    // The information mapper's list load goes through each object's own
-    // mapper, which for an identity is this bulk load again.
-    for (objectId* plInfo : alIdentities)
-        if (plInfo->GetDbId(alInfoTable) != 0)
-            SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, plInfo)->Load();
+    // Names, descriptions, dates and owners of all in one statement.
+    if (!alIdentities.empty())
+        SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, alIdentities.front())->LoadObjects(alIdentities);
     if (!alCustomers.empty())
         CreateSQLFor(ClassIDs::Kunde)->LoadObjects(alCustomers);
     if (!alBodies.empty())

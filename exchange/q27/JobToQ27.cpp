@@ -212,6 +212,7 @@ bool FillJobSettings(THJobSettings& rxSettings, AuftragId& rxJob)
     const auto plStandard = alCondition.GetDStd().GetDensityStandard();
     rxSettings.amDensityStd.SetFromDStdType(plStandard ? DStdTypeOfName(plStandard->GetName()) : -1);
     rxSettings.amFilter.SetFromValueFilterType(alCondition.GetPhysicalConditions().GetActualFilter().GetFilterType());
+    rxSettings.amWhiteBase.SetFromStoredWBaseType(alCondition.GetPhysicalConditions().GetWBase().GetWBaseType());
     if (plBody->HasSeries())
     {
         THToleranceSettings alTolerance;

@@ -28,6 +28,8 @@ constexpr double LOWEST_SIZE_FACTOR = 3.0;
 // Below this firmware the instrument works in its former calibration space.
 constexpr double CURRENT_SPACE_FIRMWARE = 3.0;
 constexpr const char* CHANNEL = "Q27";
+// 8 MiB: far more than an instrument's job folder holds.
+constexpr long MAX_JOB_FILE_BLOCKS = 16384;
 
 String TransferText(int axIndex)
 {
@@ -199,9 +201,12 @@ DownloadResult DownloadJobFile(THJob& rxFile)
     uint8_t alAttributes = 0;
     const bool alOpen = alProtocol.FileDOSStatusRequest(alName.c_str(), alSize, alDate, alTime, alAttributes)
                         && alProtocol.FileDOSAccessStart(alName.c_str(), 1);
+    // The size is the instrument's hint, about the text's length divided by
+    // the factor: it serves the progress only. The text is every block up to
+    // the end flag.
     const double alExpected = double(alSize) * ReadSizeFactor();
 
-    THMemoryStream alStream;
+    std::string alText;
     bool alRead = alOpen;
     bool alEnd = false;
     bool alCancelled = false;
@@ -209,19 +214,19 @@ DownloadResult DownloadJobFile(THJob& rxFile)
     {
         uint8_t alBlock[BLOCK];
         alRead = alProtocol.FileReadFromDOSFile(alName.c_str(), 0, alBlock, alEnd);
-        // The text ends at the file's size: the last block's padding stays out.
         if (alRead)
-            alStream.write(alBlock, std::min(long(BLOCK), long(alSize) - alStream.length()));
+            alText.append(reinterpret_cast<const char*>(alBlock), BLOCK);
         alWait->DisplayProgress(Progress(alBlocks, alExpected));
         if (alWait->Aborted())
         {
             alCancelled = true;
             break;
         }
-        // An instrument that never reports the end gives no more than its size.
-        if (alRead && !alEnd && double(alBlocks) * double(BLOCK) > double(alSize) + double(BLOCK))
+        // An instrument that never reports the end gives no more than the bound.
+        if (alRead && !alEnd && alBlocks >= MAX_JOB_FILE_BLOCKS)
         {
-            LogFile::Instance().Write("Job file longer than its size: " + alName, CHANNEL);
+            LogFile::Instance().Write("Job file without end after " + std::to_string(alBlocks) + " blocks: " + alName,
+                                      CHANNEL);
             alRead = false;
         }
     }
@@ -231,6 +236,10 @@ DownloadResult DownloadJobFile(THJob& rxFile)
         return DownloadCancelled;
     if (!alOpen || !alRead || !alClosed)
         return DownloadFailed;
+    // The zero bytes that pad the last block are no part of the text.
+    alText.erase(alText.find_last_not_of('\0') + 1);
+    THMemoryStream alStream;
+    alStream.write(alText.data(), long(alText.size()));
     JobFileFactoryScope alFactory;
     if (!THASCIIBuilder::Load(rxFile, alStream))
         return DownloadFailed;

@@ -33,6 +33,8 @@ constexpr double cgMaxLab = 1000.0;
 constexpr std::size_t cgMaxSpectralValues = 100000;
 
 const char* const cgObjectTypes[] = {"Standard", "Trial", "Substrate"};
+// The core schema requires a name of every tag collection.
+const char* const cgTagCollectionName = "TintWard";
 
 std::string NowText()
 {
@@ -143,6 +145,7 @@ private:
         if (!rxObject.GetTags().empty())
         {
             pugi::xml_node alTags = axNode.append_child("TagCollection");
+            alTags.append_attribute("Name") = cgTagCollectionName;
             for (const auto& [rlName, rlValue] : rxObject.GetTags())
             {
                 pugi::xml_node alTag = alTags.append_child("Tag");

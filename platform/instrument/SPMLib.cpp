@@ -140,6 +140,11 @@ bool SPMLib::UsesJobFiles() const
     return GetSpmBackend()->UsesJobFiles();
 }
 
+bool SPMLib::HasFileSystem() const
+{
+    return GetSpmBackend()->HasFileSystem();
+}
+
 namespace
 {
 // A back end that throws counts as failed; the text is kept and logged.

@@ -65,6 +65,8 @@ public:
     // job files takes them through those.
     bool CanReceiveReferences() const;
     bool UsesJobFiles() const;
+    // Whether the instrument has a file system for job files.
+    bool HasFileSystem() const;
     // Whether the instrument's settings fit the condition.
     bool CheckSettings(const MeasuringCondition& rxCondition);
     // The reference with its name and tolerance, stored under the index on

@@ -106,9 +106,9 @@ bool SimulatedJobFolder::CreateFile(const std::string& rxName, int axWriteType, 
         return false;
     amLastSizeHint = axSizeHint;
     if (File* plFile = Find(rxName))
-        plFile->amContent.clear();
+        *plFile = {plFile->amName, std::string(), axSizeHint};
     else
-        amFiles.push_back({Upper(rxName), std::string()});
+        amFiles.push_back({Upper(rxName), std::string(), axSizeHint});
     return true;
 }
 
@@ -140,7 +140,7 @@ bool SimulatedJobFolder::GetSize(const std::string& rxName, unsigned long& rxSiz
     const File* plFile = Find(rxName);
     if (!Enter(Size, rxName) || !InFolder() || !plFile)
         return false;
-    rxSize = static_cast<unsigned long>(plFile->amContent.size());
+    rxSize = plFile->amReportedSize;
     return true;
 }
 
@@ -175,13 +175,15 @@ bool SimulatedJobFolder::EndAccess(const std::string& rxName)
     return alEntered;
 }
 
-void SimulatedJobFolder::PutFile(const std::string& rxName, const std::string& rxContent)
+void SimulatedJobFolder::PutFile(const std::string& rxName, const std::string& rxContent,
+                                 std::optional<unsigned long> axReportedSize)
 {
     Lock alLock(amMutex);
+    const unsigned long alSize = axReportedSize.value_or(static_cast<unsigned long>(double(rxContent.size()) / 4.5));
     if (File* plFile = Find(rxName))
-        plFile->amContent = rxContent;
+        *plFile = {plFile->amName, rxContent, alSize};
     else
-        amFiles.push_back({Upper(rxName), rxContent});
+        amFiles.push_back({Upper(rxName), rxContent, alSize});
 }
 
 void SimulatedJobFolder::FailAt(Operation axOperation, int axNth)

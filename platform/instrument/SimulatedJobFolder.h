@@ -3,11 +3,14 @@
 // "\DATABASE\JOBS", held in memory. Entries 0 and 1 are "." and "..", the
 // files follow in the order they were made. Names are DOS 8.3 names, kept
 // upper-cased. A file written is stored as its text: the zero bytes that pad
-// its last block are dropped when it is closed. Tests put files in, make the
-// n-th next call of an operation fail and read back what happened.
+// its last block are dropped when it is closed. As the instrument does, a
+// file reports as its size the hint it was created with, not its length.
+// Tests put files in, make the n-th next call of an operation fail and read
+// back what happened.
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +47,11 @@ public:
     bool EndAccess(const std::string& rxName);
 
     // What the tests set: a file as the instrument holds it (any name, even
-    // one that is no 8.3 name), and the axNth next call of the operation
-    // fails (1: the next one).
-    void PutFile(const std::string& rxName, const std::string& rxContent);
+    // one that is no 8.3 name) with the size it reports (by default the hint
+    // of a program that wrote it: its length divided by 4.5), and the axNth
+    // next call of the operation fails (1: the next one).
+    void PutFile(const std::string& rxName, const std::string& rxContent,
+                 std::optional<unsigned long> axReportedSize = std::nullopt);
     void FailAt(Operation axOperation, int axNth = 1);
 
     // What the tests read: the files by name, in order; the content of one
@@ -66,6 +71,7 @@ private:
     {
         std::string amName;
         std::string amContent;
+        unsigned long amReportedSize = 0;
     };
 
     // Under amMutex: records the call and answers false when it should fail.

@@ -47,6 +47,7 @@ public:
                                     const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum,
                                     std::string& rxError) override;
 
+    bool HasFileSystem() const override { return true; }
     bool FileChangeDrive(const std::string& rxDrive) override { return amJobFolder.ChangeDriveTo(rxDrive); }
     bool FileChangeDir(const std::string& rxDirectory) override { return amJobFolder.ChangeDirTo(rxDirectory); }
     bool FileEntryCount(unsigned short& rxCount) override { return amJobFolder.CountEntries(rxCount); }

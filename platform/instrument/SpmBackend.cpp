@@ -22,6 +22,7 @@ bool SpmBackend::FileWriteBlock(const std::string&, const unsigned char*) { retu
 bool SpmBackend::FileSize(const std::string&, unsigned long&) { return false; }
 bool SpmBackend::FileReadBlock(const std::string&, unsigned char*, bool&) { return false; }
 bool SpmBackend::FileAccessEnd(const std::string&) { return false; }
+bool SpmBackend::HasFileSystem() const { return false; }
 bool SpmBackend::CanReceiveReferences() const { return false; }
 bool SpmBackend::UsesJobFiles() const { return false; }
 bool SpmBackend::CheckSettings(const MeasuringCondition&) { return false; }

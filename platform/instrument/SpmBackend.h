@@ -67,6 +67,8 @@ public:
     // "\DATABASE\JOBS", 8.3 file names). A back end without one answers
     // false to every operation.
     static constexpr size_t FileBlockSize = 512;
+    // Whether the instrument has this file system (and so job files).
+    virtual bool HasFileSystem() const;
     virtual bool FileChangeDrive(const std::string& rxDrive);
     virtual bool FileChangeDir(const std::string& rxDirectory);
     // Entries of the current folder; entries 0 and 1 are "." and "..".

@@ -72,7 +72,7 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
     EXPECT_EQ(StartupLabels(),
               (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
                                         "Setup Access control", "Setup communication", "Setup measurement device",
-                                        "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
+                                        "Setup HueRelay", "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
     EXPECT_TRUE(Logged("Current locale: "));
     EXPECT_EQ(CxF3::GetDefaultCreator().rfind("Pellucor TintWarden ", 0), 0u) << CxF3::GetDefaultCreator();
@@ -255,7 +255,8 @@ TEST_F(InProcessStart, TheLogoShowsTheStepsFromItsOwnStepOn)
     alController.RunStartup({TW_PROGRAM}, alFolders, alError);
     EXPECT_EQ(plProvider->amTexts,
               (std::vector<std::string>{"Connecting to the database...", "Logging in...", "Setting up communication...",
-                                        "Setting up the measurement device...", "Setting up the help...",
+                                        "Setting up the measurement device...", "Setting up HueRelay...",
+                                        "Setting up the help...",
                                         "Setting up the printer..."}));
     const std::vector<std::string> alLabels = StartupLabels();
     EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Setup UI"), 1) << "logged before the logo";

@@ -166,7 +166,7 @@ TEST(Program, StartsOnADataDirAnswersThePostOfficeAndEndsCleanlyOnSigterm)
     for (const char* plLabel :
          {"[Startup] Setup configuration", "[Startup] Setup Language", "[Startup] Setup UI", "[Startup] Connect Database",
           "[Startup] Setup Access control", "[Startup] Setup communication", "[Startup] Setup measurement device",
-          "[Startup] Setup Help", "[Startup] Setup Printer", "[Startup] Run", "[Startup] Shutdown", "[Startup] Save",
+          "[Startup] Setup HueRelay", "[Startup] Setup Help", "[Startup] Setup Printer", "[Startup] Run", "[Startup] Shutdown", "[Startup] Save",
           "[Startup] CleanUp"})
     {
         alPos = alLogText.find(plLabel, alPos);

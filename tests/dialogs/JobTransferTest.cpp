@@ -13,6 +13,7 @@
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/instrument/KivexSpmBackend.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/util/MyPrinter.h"
 #include "platform/util/RecordingPrinter.h"
@@ -108,6 +109,14 @@ TEST_F(JobTransferTest, ButtonsOnlyWithTheInstrumentAndTheJobFileFunctions)
         EXPECT_FALSE(alIndex.GetButton(SelectAuftrag::LOAD_FROM_INSTRUMENT)) << "no instrument library";
     }
     SPMLib::CreateSPMLib(0);
+    InstallSpmBackend(std::make_shared<KivexSpmBackend>("/nonexistent/libkivex.so"));
+    {
+        SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+        EXPECT_FALSE(alIndex.GetButton(SelectAuftrag::LOAD_FROM_INSTRUMENT)) << "an instrument without job files";
+        EXPECT_FALSE(alIndex.GetButton(SelectAuftrag::SEND_TO_INSTRUMENT));
+        EXPECT_EQ(TopOf(alIndex.GetButton(SELECTFLAG_INFO)), alInfoTop);
+    }
+    InstallSpmBackend(nullptr);
     SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
     const PushButton* plLoad = alIndex.GetButton(SelectAuftrag::LOAD_FROM_INSTRUMENT);
     const PushButton* plSend = alIndex.GetButton(SelectAuftrag::SEND_TO_INSTRUMENT);

@@ -2,6 +2,7 @@
 
 #include "SerieTestData.h"
 #include "LockingChild.h"
+#include "PreparedStatements.h"
 #include "SettingsDatabase.h"
 
 #include "domain/Auftrag.h"
@@ -260,6 +261,26 @@ protected:
     boost::shared_ptr<Kunde> pmSecond;
 };
 } // namespace
+
+TEST_F(JobQueryTest, TheObjectInformationOfAllJobsLoadsInOneStatement)
+{
+    if (!TestServer().empty())
+        GTEST_SKIP() << "statements are counted as SQLite prepares them";
+    // The statements that read information rows, for the jobs found.
+    auto InformationReads = [](size_t axJobs) {
+        JobQuery alQuery;
+        PreparedStatements::Clear();
+        EXPECT_EQ(alQuery.Execute(false).size(), axJobs);
+        return PreparedStatements::Holding("FROM ObjectInfo").size();
+    };
+    const size_t alForThree = InformationReads(3);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(NewJob(pmSecond, ("More " + std::to_string(i)).c_str())->Store(), PT_OK);
+    EXPECT_EQ(InformationReads(8), alForThree) << "as many statements for eight jobs as for three";
+    EXPECT_GT(alForThree, 0u);
+    JobQuery alAll;
+    EXPECT_EQ(Found(alAll).count("More 4"), 1u);
+}
 
 TEST_F(JobQueryTest, ANameWithQuotesPercentAndAPlaceholderFindsExactlyThatJob)
 {

@@ -613,6 +613,54 @@ TEST_F(CxfExchangeTest, TheFormatExportIsAPlainDocumentWithTheStandardsPalette)
                  std::runtime_error);
 }
 
+TEST_F(CxfExchangeTest, TheSubsetSchemaRefusesWhatTheCoreSchemaRefuses)
+{
+    ScriptedJobExporter alExporter;
+    const std::string alPath = amFolder.File("job.cxf");
+    ASSERT_TRUE(alExporter.Export(alPath, {Job("Tagged", true)}, 3));
+    ASSERT_EQ(Validate(alPath, Schema()), "");
+    std::ifstream alIn(alPath);
+    const std::string alGood((std::istreambuf_iterator<char>(alIn)), std::istreambuf_iterator<char>());
+    // The text between the first pxFrom and the end of the next pxTo.
+    auto Span = [&alGood](const std::string& rxFrom, const std::string& rxTo) {
+        const size_t alStart = alGood.find(rxFrom);
+        const size_t alEnd = alStart == std::string::npos ? alStart : alGood.find(rxTo, alStart);
+        return std::make_pair(alStart, alEnd == std::string::npos ? alEnd : alEnd + rxTo.size());
+    };
+    const auto [alTagsStart, alTagsEnd] = Span("<TagCollection", "</TagCollection>");
+    const auto [alInfoStart, alInfoEnd] = Span("<FileInformation>", "</FileInformation>");
+    const size_t alObjectDate = alGood.find("</CreationDate>", alGood.find("ObjectType=\"Substrate\""));
+    ASSERT_NE(alTagsEnd, std::string::npos);
+    ASSERT_NE(alInfoEnd, std::string::npos);
+    ASSERT_LT(alObjectDate, alTagsStart);
+    const std::string alTags = alGood.substr(alTagsStart, alTagsEnd - alTagsStart);
+    std::string alTagsFirst = alGood;
+    alTagsFirst.erase(alTagsStart, alTags.size());
+    alTagsFirst.insert(alObjectDate + std::string("</CreationDate>").size(), alTags);
+    auto Replaced = [&alGood](const std::string& rxFrom, const std::string& rxTo) {
+        std::string alText = alGood;
+        const size_t alAt = alText.find(rxFrom);
+        return alAt == std::string::npos ? std::string() : alText.replace(alAt, rxFrom.size(), rxTo);
+    };
+    const std::pair<const char*, std::string> clCases[] = {
+        {"a tag collection without its name", Replaced("<TagCollection Name=\"TintWard\">", "<TagCollection>")},
+        {"a tag without its value", Replaced(" Value=\"Tagged\"", "")},
+        {"a substrate without its id", Replaced("ObjectType=\"Substrate\" Name=\"Paper-Substrate\" Id=",
+                                                "ObjectType=\"Substrate\" Name=\"Paper-Substrate\" Other=")},
+        {"the tag collection before the colour values", alTagsFirst},
+        {"no file information", std::string(alGood).erase(alInfoStart, alInfoEnd - alInfoStart)},
+    };
+    for (const auto& [plWhat, rlBad] : clCases)
+    {
+        ASSERT_FALSE(rlBad.empty()) << plWhat;
+        const std::string alBadPath = amFolder.File("bad.cxf");
+        std::ofstream(alBadPath, std::ios::binary | std::ios::trunc) << rlBad;
+        const std::string alErrors = Validate(alBadPath, Schema());
+        EXPECT_NE(alErrors, "") << plWhat;
+        EXPECT_EQ(alErrors.find("parser error"), std::string::npos) << plWhat << ": still well-formed\n" << alErrors;
+    }
+}
+
 TEST_F(CxfExchangeTest, ExportsValidateAgainstAFullCoreSchemaWhenOneIsNamed)
 {
     const char* plSchema = std::getenv("TW_CXF3_SCHEMA");

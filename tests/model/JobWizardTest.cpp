@@ -429,10 +429,13 @@ TEST_F(JobWizardTest, QuickCompareModeIsEnteredWithAMeasuredStandardAndLeftAgain
     EXPECT_EQ(plJob->GetCurrentDisplay(), 0);
 
     // Chosen again: QuickCompare mode is left, the QuickCompare job is gone
-    // and the stored job held underneath shows again.
+    // and no job is open; the stored job held underneath was closed.
     EXPECT_TRUE(pmHandler->StartQuickCompareSetupWizard());
     EXPECT_FALSE(pmModel->IsQuickCompareJob());
-    EXPECT_EQ(pmModel->GetCurrentJobId(), plOld);
+    EXPECT_FALSE(pmModel->HasJob());
+    EXPECT_FALSE(pmModel->GetCurrentJobId());
+    EXPECT_FALSE(pmModel->GetCurrentJob());
+    EXPECT_EQ(OurLocks(plOld->GetDbId("Job")), 0) << "its lock is dropped";
 }
 
 TEST_F(JobWizardTest, TheStoreWizardProposesAUniqueEmptyNameAndStoresUnderTheEnteredOne)

@@ -115,6 +115,22 @@ TEST_F(MeasurementTest, ALabValueOfAnotherConditionIsRefused)
     EXPECT_EQ(StoredSamples(), 0);
 }
 
+TEST_F(MeasurementTest, ASampleWhoseLinkCannotBeStoredIsReportedAndLeftOut)
+{
+    OpenTwoStandards();
+    Committed().AddFailure("Refuse", "INSERT", "SerieToSample");
+    pmBoxes->Expect(RET_OK);
+    pmModel->AddMeasurement(LabMeasurement(50, 0, 0, "refused"));
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{"The job could not be stored: Two"}));
+    EXPECT_EQ(pmModel->GetCurrentJob()->GetSeries()[0]->GetNrOfSamples(), 0) << "memory and database agree";
+    EXPECT_EQ(StoredSamples(), 0) << "rolled back";
+    Committed().DropFailure("Refuse", "SerieToSample");
+    // The next measurement is stored as usual.
+    pmModel->AddMeasurement(LabMeasurement(50, 0, 0, "next"));
+    EXPECT_EQ(pmModel->GetCurrentJob()->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(StoredSamples(), 1);
+}
+
 TEST_F(MeasurementTest, ASpectralValueNeedsTheFilterOnlyNotTheIlluminant)
 {
     // A QuickCompare job whose series' standard is spectral, D50/2°, polarisation filter.

@@ -28,9 +28,9 @@ ReflectanceSpectrum Ramp(double axOffset);
 
 struct JobFixture
 {
-    JobFixture(const char* pxIllum = "D65", ValueFilterType axFilter = NoFilter)
+    JobFixture(const char* pxIllum = "D65", ValueFilterType axFilter = NoFilter, StoredWBaseType axWBase = Pap)
         : amJob(boost::shared_ptr<Kunde>()),
-          amCondition(Condition(pxIllum, axFilter, Pap))
+          amCondition(Condition(pxIllum, axFilter, axWBase))
     {
         amJob.SetBezeichnung(String("Press 4"));
         amJob.SetDate(PtDate(2026, 5, 6));

@@ -266,12 +266,16 @@ TEST(JobToQ27Fill, SettingsCarryTheJobsConditions)
         EXPECT_EQ(alSettings.amFilter.GetValue(), 2);
         EXPECT_EQ(alSettings.amObserver.GetValue(), 0);
         EXPECT_EQ(alSettings.amDensityStd.GetValue(), 5);
-        EXPECT_EQ(alSettings.amWhiteBase.GetValue(), 2);
+        EXPECT_EQ(alSettings.amWhiteBase.ToString().ToStdString(), "Pap") << "the job's own white base";
         EXPECT_EQ(alSettings.amFormula, 4);
         EXPECT_FLOAT_EQ(alSettings.amWeight1, 2.0f);
         EXPECT_FLOAT_EQ(alSettings.amWeight3, 0.5f);
         EXPECT_FLOAT_EQ(alSettings.amLimits[0], 3.0f);
     }
+    JobFixture alAbsolute("D65", NoFilter, Abs);
+    THJobSettings alAbsoluteSettings;
+    ASSERT_TRUE(FillJobSettings(alAbsoluteSettings, alAbsolute.amJob));
+    EXPECT_EQ(alAbsoluteSettings.amWhiteBase.ToString().ToStdString(), "Abs");
     AuftragId alWithoutBody;
     THJobSettings alSettings;
     EXPECT_FALSE(FillJobSettings(alSettings, alWithoutBody));
@@ -354,8 +358,8 @@ TEST(JobToQ27RoundTrip, TwoSeriesOfThreeSamplesWithPaperWhite)
     EXPECT_EQ(alJobCondition.GetObserver().GetObserverType(), TwoDeg);
     EXPECT_EQ(alJobCondition.GetDStd().GetDensityStandard()->GetName(), "Status T");
     EXPECT_EQ(alJobCondition.GetPhysicalConditions().GetActualFilter().GetFilterType(), PolFilter);
-    // The file carries "Auto", which reads back as absolute.
-    EXPECT_EQ(alJobCondition.GetPhysicalConditions().GetWBase().GetWBaseType(), Abs);
+    // A paper-relative job comes back paper-relative.
+    EXPECT_EQ(alJobCondition.GetPhysicalConditions().GetWBase().GetWBaseType(), Pap);
 
     const Serie& rlWhite = rlBody.GetPaperWhite();
     EXPECT_EQ(rlWhite.GetBezeichnung().ToStdString(), "Paper");

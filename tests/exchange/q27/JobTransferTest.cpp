@@ -270,7 +270,7 @@ TEST_F(JobTransferTest, AJobGoesToTheFolderInBlocksAndComesBackAsANewJob)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
-TEST_F(JobTransferTest, TheLastBlockIsPaddedWithZerosAndTheReadTextEndsAtTheFileSize)
+TEST_F(JobTransferTest, TheLastBlockIsPaddedWithZerosAndTheReadTextRunsToTheEndFlag)
 {
     // The simulated instrument keeps the text; what went over the line was
     // whole blocks.
@@ -287,11 +287,34 @@ TEST_F(JobTransferTest, TheLastBlockIsPaddedWithZerosAndTheReadTextEndsAtTheFile
     EXPECT_EQ(alLast.substr(0, alTail), Folder().GetFile("BLOCKS.JOB").substr(alLength - alTail));
     EXPECT_EQ(alLast.substr(alTail), std::string(512 - alTail, '\0'));
 
-    // A file of a size that is no whole number of blocks reads back whole.
+    // The instrument reports the size hint, a part of the length: the text
+    // is read whole, to the end flag, and its padding dropped.
     AuftragId alBack = NewJob();
     ChooseFile("BLOCKS");
     EXPECT_TRUE(LoadTWJobFromQ27(alBack));
     EXPECT_EQ(Calls("read"), alLength / 512 + 1);
+    EXPECT_EQ(alBack.GetAuftrag()->GetNrOfSeries(), 2);
+
+    // A file that reports a size larger than its text reads as well.
+    Folder().PutFile("LARGE.JOB", Folder().GetFile("BLOCKS.JOB"), 100000);
+    AuftragId alLarge = NewJob();
+    ChooseFile("LARGE");
+    EXPECT_TRUE(LoadTWJobFromQ27(alLarge));
+    EXPECT_EQ(alLarge.GetAuftrag()->GetNrOfSeries(), 2);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(JobTransferTest, AFileWithoutEndIsReadNoFurtherThanTheBound)
+{
+    // 8 MiB and one block more.
+    Folder().PutFile("ENDLESS.JOB", std::string(8 * 1024 * 1024 + 512, 'x'));
+    ChooseFile("ENDLESS");
+    pmBoxes->Expect(RET_OK);
+    AuftragId alBack = NewJob();
+    EXPECT_FALSE(LoadTWJobFromQ27(alBack));
+    EXPECT_EQ(BoxTexts(), std::vector<String>{TransferError(4)});
+    EXPECT_EQ(Calls("read"), 16384u);
+    EXPECT_TRUE(Logged("Job file without end after 16384 blocks: ENDLESS.JOB"));
 }
 
 TEST_F(JobTransferTest, ListedNamesAreNumberedAndATypedNameFollowsTheNameRule)
@@ -460,7 +483,7 @@ TEST_F(JobTransferTest, InstrumentFaultsWhileReading)
     }
 }
 
-TEST_F(JobTransferTest, BadJobFilesFromTheInstrumentAreRefused)
+TEST_F(JobTransferTest, BadJobFilesFromTheInstrumentAreRefusedAndItsPaddingIsNot)
 {
     JobFixture alJob;
     alJob.AddPaperWhite();
@@ -471,8 +494,17 @@ TEST_F(JobTransferTest, BadJobFilesFromTheInstrumentAreRefused)
         LogFile::Instance().ClearRecent();
         Folder().PutFile("BAD.JOB", rlCase.amText);
         ChooseFile("BAD");
-        pmBoxes->Expect(RET_OK);
         AuftragId alBack = NewJob();
+        // Zero bytes at the end are the padding of the last block the
+        // instrument holds, not a part of the text.
+        if (std::string(rlCase.pmWhat) == "padded with NULs")
+        {
+            EXPECT_TRUE(LoadTWJobFromQ27(alBack));
+            EXPECT_EQ(alBack.GetAuftrag()->GetNrOfSeries(), 1);
+            EXPECT_TRUE(BoxTexts().empty());
+            continue;
+        }
+        pmBoxes->Expect(RET_OK);
         EXPECT_FALSE(LoadTWJobFromQ27(alBack)) << rlCase.pmWhat;
         EXPECT_EQ(BoxTexts(), std::vector<String>{TransferError(4)}) << rlCase.pmWhat;
         EXPECT_TRUE(Logged(rlCase.pmReason)) << rlCase.pmWhat;

@@ -253,7 +253,7 @@ TEST(SPMProtokoll, TheSimulatedJobFolderListsWritesAndReads)
     uint32_t alSize = 0;
     uint8_t alDate[4], alTime[3], alAttributes = 0;
     ASSERT_TRUE(alProtocol.FileDOSStatusRequest("NEW.JOB", alSize, alDate, alTime, alAttributes));
-    EXPECT_EQ(alSize, 4u);
+    EXPECT_EQ(alSize, 7u) << "the size hint it was created with";
     ASSERT_TRUE(alProtocol.FileDOSAccessStart("NEW.JOB", 1));
     bool alEnd = false;
     ASSERT_TRUE(alProtocol.FileReadFromDOSFile("NEW.JOB", 0, alBlock, alEnd));
@@ -267,6 +267,8 @@ TEST(SPMProtokoll, TheSimulatedJobFolderListsWritesAndReads)
 TEST(SPMProtokoll, TheKivexInstrumentHasNoFileOperations)
 {
     auto plBackend = std::make_shared<KivexSpmBackend>("/nonexistent/libkivex.so");
+    EXPECT_FALSE(plBackend->HasFileSystem());
+    EXPECT_TRUE(SimulatedSpmBackend().HasFileSystem());
     SPMProtokoll alProtocol(plBackend);
     uint16_t alCount = 0;
     uint8_t alBlock[SPMProtokoll::BlockSize] = {};
