@@ -11,6 +11,7 @@
 #include "exchange/cxf/CxFStandardsImportExportFormat.h"
 #include "exchange/cxf/CxfExchangeServices.h"
 #include "exchange/cxf/CxfFiles.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/cxf/CxfBridge.h"
 #include "platform/objui/ImportExportFormats.h"
@@ -402,8 +403,7 @@ TEST_F(CxfExchangeTest, TheOlderStandardsExportIsNamedAfterTheFileAndShowsProgre
         EXPECT_EQ(Count(rlEvents, "show") > 0, n > 20);
         if (n > 20)
         {
-            char alLast[32];
-            std::snprintf(alLast, sizeof alLast, "fraction %.3f", double(float(double(n - 1) / double(n + 5))));
+            const std::string alLast = "fraction " + NumberText::Decimals(float(double(n - 1) / double(n + 5)), 3);
             EXPECT_NE(std::find(rlEvents.begin(), rlEvents.end(), alLast), rlEvents.end());
             EXPECT_EQ(std::find(rlEvents.begin(), rlEvents.end(), "fraction 1.000"), rlEvents.end());
         }

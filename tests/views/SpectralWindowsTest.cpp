@@ -6,6 +6,7 @@
 #include "tests/views/ViewFixture.h"
 
 #include "domain/Auftrag.h"
+#include "platform/base/NumberText.h"
 #include "platform/gui/BitmapQt.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/RecordingDevice.h"
@@ -57,11 +58,7 @@ std::string CopyLine(const std::string& rxName, const ReflectanceSpectrum* pxSpe
     std::string alLine = rxName;
     if (pxSpectrum)
         for (int i = 0; i < 36; ++i)
-        {
-            char alValue[32];
-            std::snprintf(alValue, sizeof alValue, "\t%.4f", double((*pxSpectrum)[i]));
-            alLine += alValue;
-        }
+            alLine += "\t" + NumberText::Decimals((*pxSpectrum)[i], 4);
     return alLine + "\r\n";
 }
 
