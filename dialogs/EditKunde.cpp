@@ -1,7 +1,9 @@
 #include "dialogs/EditKunde.h"
 
 #include "domain/Kunde.h"
+#include "platform/base/Boxes.h"
 #include "platform/util/HelpTopicFiles.h"
+#include "platform/util/TextSegment.h"
 
 #include <memory>
 
@@ -12,6 +14,11 @@ constexpr long cgExtraHeight = 40;
 // With a frame; the centring bit of 0x101 is left out, an address reads from the left.
 constexpr WinBits cgAddressStyle = WB_BORDER;
 } // namespace
+
+bool IsBlank(const String& rxName)
+{
+    return rxName.ToStdString().find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 EditKunde::EditKunde(Window* pxParent, const String& rxTitle)
     : ObjectIdEditor(pxParent, rxTitle, HelpIndex()), amTexts(String("EditKunde")), amAddressField(this, cgAddressStyle)
@@ -49,8 +56,19 @@ bool EditKunde::Edit(Kunde& rxCustomer, bool axReadOnly)
         return false;
     }
     amAddressField.SetText(String(rxCustomer.GetAddress()));
-    if (!edit(rxCustomer, false))
-        return false;
+    // A customer is known by its name: the editor stays until it has one.
+    const String alName = rxCustomer.GetBezeichnung();
+    for (;;)
+    {
+        if (!edit(rxCustomer, false))
+        {
+            rxCustomer.SetBezeichnung(alName);
+            return false;
+        }
+        if (!IsBlank(rxCustomer.GetBezeichnung()))
+            break;
+        ErrorBox(this, WB_OK, TextSegment("Kunde")[12]).Execute();
+    }
     rxCustomer.SetAddress(amAddressField.GetText().ToStdString());
     return true;
 }

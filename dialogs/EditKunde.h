@@ -7,6 +7,9 @@
 
 class Kunde;
 
+// A name of blanks alone is no name.
+bool IsBlank(const String& rxName);
+
 class EditKunde : public ObjectIdEditor
 {
 public:

@@ -1,7 +1,9 @@
 #include "dialogs/EditStandard.h"
 
+#include "dialogs/EditKunde.h"
 #include "dialogs/OrvanaHandOver.h"
 #include "dialogs/ReferencePicks.h"
+#include "platform/base/Boxes.h"
 #include "domain/Standard.h"
 #include "platform/colour/ColorConverter.h"
 #include "platform/instrument/MARWICKProtokoll.h"
@@ -44,8 +46,15 @@ bool EditStandard::Edit(Standard& rxStandard)
     if (!alValue.IsSpectrum() && OrvanaHandOver::HasScanningTable())
         MeasureAtTable(alValue);
     Toleranz alTolerance = rxStandard.GetToleranz();
-    if (!edit(alValue, alTolerance))
-        return false;
+    // A standard is known by its name: the editor stays until it has one.
+    for (;;)
+    {
+        if (!edit(alValue, alTolerance))
+            return false;
+        if (!IsBlank(alValue.GetBezeichnung()))
+            break;
+        ErrorBox(this, WB_OK, SegmentText("Standard", 3)).Execute();
+    }
     static_cast<TPtMesswert&>(rxStandard) = alValue;
     rxStandard.SetToleranz(alTolerance);
     return true;

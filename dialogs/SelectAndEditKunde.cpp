@@ -142,47 +142,55 @@ void SelectAndEditKunde::DoDelete()
     else
     {
         const TextSegment alTexts("Kunde");
-        TransactionGuardSQL alTransaction;
-        for (const boost::shared_ptr<objectId>& rlObject : alWriteable)
+        std::vector<String> alLocked;
         {
-            auto alGuard = std::make_unique<LockGuard>(*rlObject);
-            if (alGuard->Lock() == 0)
+            TransactionGuardSQL alTransaction;
+            for (const boost::shared_ptr<objectId>& rlObject : alWriteable)
             {
-                alGuards.push_back(std::move(alGuard));
-                alToDelete.push_back(rlObject);
+                auto alGuard = std::make_unique<LockGuard>(*rlObject);
+                if (alGuard->Lock() == 0)
+                {
+                    alGuards.push_back(std::move(alGuard));
+                    alToDelete.push_back(rlObject);
+                }
+                else
+                    alLocked.push_back(alTexts[6] + rlObject->GetBezeichnung() + alTexts[7]);
             }
-            else
-                ErrorBox(this, 16, alTexts[6] + rlObject->GetBezeichnung() + alTexts[7]).Execute();
+            alTransaction.Commit();
         }
-        alTransaction.Commit();
+        // Told once the transaction has ended.
+        for (const String& rlText : alLocked)
+            ErrorBox(this, 16, rlText).Execute();
     }
     if (alToDelete.empty() ||
         !ConfirmDialog(RegisterTopWindow::GetActiveTopWindow(), TextSegment("SelectObject")[31]).DoConfirm(alToDelete))
         return;
+    std::vector<String> alKept;
     {
         TransactionGuardSQL alTransaction;
         for (const boost::shared_ptr<objectId>& rlObject : alToDelete)
             if (auto* plCustomer = dynamic_cast<Kunde*>(rlObject.get()))
-                DeleteCustomer(*plCustomer);
+                if (String alWhy = DeleteCustomer(*plCustomer); !alWhy.IsEmpty())
+                    alKept.push_back(alWhy);
         alTransaction.Commit();
     }
+    for (const String& rlText : alKept)
+        WarningBox(this, 16, rlText).Execute();
     alGuards.clear();
     DoQuery();
     Refresh(false);
 }
 
-void SelectAndEditKunde::DeleteCustomer(Kunde& rxCustomer)
+String SelectAndEditKunde::DeleteCustomer(Kunde& rxCustomer)
 {
     // Every dependant counts, of any data-access group: deleting cascades.
     if (!KundeSQL::GetDependants(rxCustomer.GetDbId("Customer")).empty())
     {
         const TextSegment alTexts("Kunde");
-        WarningBox(this, 16,
-                   alTexts[9] + rxCustomer.GetBezeichnung() + alTexts[10] + String("\n") + alTexts[11])
-            .Execute();
-        return;
+        return alTexts[9] + rxCustomer.GetBezeichnung() + alTexts[10] + String("\n") + alTexts[11];
     }
     rxCustomer.Delete(PT_DEPTH_OBJECT);
+    return String();
 }
 
 void SelectAndEditKunde::InstallImportCustomerChoice()

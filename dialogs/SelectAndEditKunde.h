@@ -37,5 +37,6 @@ public:
     static void InstallImportCustomerChoice();
 
 private:
-    void DeleteCustomer(Kunde& rxCustomer);
+    // Deletes a customer without dependants; else the text that says why it stays.
+    String DeleteCustomer(Kunde& rxCustomer);
 };

@@ -14,6 +14,7 @@
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
 #include "platform/objdb/LockGuard.h"
+#include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/util/Check.h"
@@ -198,13 +199,17 @@ void SelectAuftrag::CheckImportObjects(Objects& rxObjects)
 void SelectAuftrag::RemoveUnusedDefaultCustomer()
 {
     CustomerQuery alQuery;
-    alQuery.SetNameCondition("Default");
+    alQuery.SetExactNameCondition("Default");
     const Objects alFound = alQuery.Execute(true);
     if (alFound.empty())
         return;
     const boost::shared_ptr<Kunde> alDefault = boost::dynamic_pointer_cast<Kunde>(alFound.front());
     if (!alDefault)
         return;
+    // The check and the deletion in one transaction: a job stored under the
+    // customer meanwhile keeps it.
+    TransactionGuardSQL alGuard;
     if (KundeSQL::GetDependants(alDefault->GetDbId("Customer")).empty())
         alDefault->Delete(PT_DEPTH_OBJECT);
+    alGuard.Commit();
 }

@@ -6,9 +6,11 @@
 #include "sql/KundeSQL.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Boxes.h"
+#include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/util/Check.h"
 #include "platform/util/TextSegment.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace
@@ -17,6 +19,7 @@ const char* const cgFile = "kunde";
 // Yes and No (8256); the extra bit passes through to the box.
 const long cgQuestionStyle = WB_YES_NO | 0x2000;
 const int cgRefusedText = 13;
+const int cgChangedText = 15;
 
 bool MayDeleteAll(const objectId& rxCustomer, const std::vector<CustomerDependant>& rxDependants)
 {
@@ -27,6 +30,14 @@ bool MayDeleteAll(const objectId& rxCustomer, const std::vector<CustomerDependan
         if (!rlAccess.CanWrite(rlDependant.amOwnerGroup))
             return false;
     return true;
+}
+
+bool SameDependants(const std::vector<CustomerDependant>& rxNow, const std::vector<CustomerDependant>& rxAsked)
+{
+    return std::equal(rxNow.begin(), rxNow.end(), rxAsked.begin(), rxAsked.end(),
+                      [](const CustomerDependant& rxLeft, const CustomerDependant& rxRight) {
+                          return rxLeft.amURL == rxRight.amURL && rxLeft.amOwnerGroup == rxRight.amOwnerGroup;
+                      });
 }
 
 // Closes the open job when it is one of the dependants.
@@ -73,6 +84,29 @@ bool Kunde::DoDelete()
             return false;
         CloseOpenJobAmong(alDependants);
     }
-    // One transaction: the mapper takes the jobs and standards with it.
-    return Check::POET(int(Delete(PT_DEPTH_ALL)), cgFile, __LINE__) == PT_OK;
+    // One transaction: the mapper takes the jobs and standards with it, and
+    // only those the user was asked about.
+    bool alOthersCame = false;
+    PtErrorCode alResult = PT_ERROR;
+    try
+    {
+        TransactionGuardSQL alGuard;
+        alOthersCame = !SameDependants(KundeSQL::GetDependants(GetDbId("Customer")), alDependants);
+        if (!alOthersCame)
+        {
+            alResult = Delete(PT_DEPTH_ALL);
+            if (alResult == PT_OK && !alGuard.Commit())
+                alResult = PT_ROLLED_BACK;
+        }
+    }
+    catch (const std::exception&)
+    {
+        alResult = PT_ERROR;
+    }
+    if (alOthersCame)
+    {
+        ErrorBox(nullptr, WB_OK, alTexts[cgChangedText]).Execute();
+        return false;
+    }
+    return Check::POET(int(alResult), cgFile, __LINE__) == PT_OK;
 }

@@ -45,8 +45,7 @@ std::string StandardQuery::GetIDQuery()
         return alStatement;
     }
     std::string alStatement = cgStatement;
-    SQLHelperQuery::SQLEscapeForLikeAndReplace(alStatement, "O-Name-O", FirstOrAll(GetNameConditions()),
-                                               GetParameters());
+    ApplyNameCondition(alStatement);
     SQLHelperQuery::SQLEscapeForLikeAndReplace(alStatement, "O-Description-O", FirstOrAll(GetDescriptionConditions()),
                                                GetParameters());
     std::string alCustomer;

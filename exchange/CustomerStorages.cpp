@@ -2,6 +2,7 @@
 
 #include "domain/CustomerQuery.h"
 #include "platform/storage/ObjectStorages.h"
+#include "platform/storage/StorageException.h"
 #include "platform/util/CurrentWaitVisualizer.h"
 
 #include <boost/pointer_cast.hpp>
@@ -9,7 +10,7 @@
 boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName)
 {
     CustomerQuery alQuery;
-    alQuery.SetNameCondition(rxName);
+    alQuery.SetExactNameCondition(rxName);
     CurrentWaitVisualizer::Disable();
     std::vector<boost::shared_ptr<objectId>> alFound;
     try
@@ -29,6 +30,16 @@ boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName)
     return {};
 }
 
+namespace
+{
+// Customers and standards are known by their names.
+void RequireName(const objectId& rxObject, const std::string& rxWhere, const char* pxWhat)
+{
+    if (rxObject.GetBezeichnung().ToStdString().find_first_not_of(" \t\r\n") == std::string::npos)
+        throw StorageException(StorageException::BAD_VALUE, rxWhere + ": " + pxWhat + " without a name");
+}
+} // namespace
+
 void KundeStorage::WriteChildren()
 {
     CreateStorage(ObjectInfoStorage::ClassID, pmObject)->Store();
@@ -40,6 +51,7 @@ void KundeStorage::WriteChildren()
 void KundeStorage::ReadChildren()
 {
     LoadRequired(CreateStorage(ObjectInfoStorage::ClassID, pmObject));
+    RequireName(*pmObject, Where("Object/Designation"), "a customer");
     GetBool("IsCustomer", pmObject->amIsCustomer);
     String alDirectory = pmObject->GetDirectoryName();
     if (GetString("DirectoryName", alDirectory))
@@ -78,4 +90,5 @@ void StandardStorage::ReadChildren()
     }
     RequireElement("SampleMitToleranz");
     LoadRequired(CreateStorage(SampleMitToleranz::ClassID, pmObject));
+    RequireName(*pmObject, Where("SampleMitToleranz/Measurement/Object/Designation"), "a standard");
 }

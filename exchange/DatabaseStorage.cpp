@@ -3,6 +3,8 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "platform/base/LogFile.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
 #include "platform/storage/StorageObserver.h"
@@ -68,7 +70,8 @@ bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>
     }
     catch (const std::exception& rxError)
     {
-        alFailure = rxError.what();
+        LogFile::Instance().Write(std::string("Import: ") + rxError.what(), "Database");
+        alFailure = UserText(rxError);
     }
     if (alFailure.empty())
         return true;

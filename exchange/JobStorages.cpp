@@ -1,10 +1,12 @@
 #include "exchange/JobStorages.h"
 
 #include "exchange/CustomerStorages.h"
+#include "domain/DisplayKinds.h"
 #include "platform/base/EnumConverter.h"
 #include "platform/colour/IllumClass.h"
 #include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/ObjectStorages.h"
+#include "platform/storage/StorageException.h"
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
@@ -18,6 +20,24 @@ const char* const cgDefaultCustomer = "Default";
 template <class T> std::string EnumText(T axValue)
 {
     return EnumConverter<T>(axValue).ToString();
+}
+
+// A display id read from a file names one of the display kinds.
+short DisplayID(long axValue, const std::string& rxWhere)
+{
+    if (axValue < 0 || axValue > 0xFFFF || !IsValidDisplayID(static_cast<uint16_t>(axValue)))
+        throw StorageException(StorageException::BAD_VALUE, rxWhere + ": " + std::to_string(axValue) + " is no display");
+    return static_cast<short>(axValue);
+}
+
+// The window records of a job name its series.
+template <class List> void RequireSeriesOf(const List& rxWindows, std::size_t axSeries, const std::string& rxWhere)
+{
+    for (const auto& rlWindow : rxWindows)
+        if (rlWindow && (rlWindow->GetSeriePos() < 0 || (rlWindow->GetSeriePos() > 0 && std::size_t(rlWindow->GetSeriePos()) >= axSeries)))
+            throw StorageException(StorageException::BAD_VALUE, rxWhere + "SeriePos: " +
+                                                                    std::to_string(rlWindow->GetSeriePos()) +
+                                                                    " names no series of the job");
 }
 } // namespace
 
@@ -113,7 +133,8 @@ void AuftragStorage::ReadChildren()
     LoadRequired(CreateStorage(rlJob.aEinstellung));
     rlJob.amEditingMode = EnumConverter<EditingMode>(StorageValues::Required(rlDocument, "EditingMode")).ToEnum();
     long alDisplay = rlJob.amJobModeDisplay;
-    GetLong("CurrentDisplay", alDisplay);
+    if (GetLong("CurrentDisplay", alDisplay))
+        alDisplay = DisplayID(alDisplay, Where("CurrentDisplay"));
     rlJob.amJobModeDisplay = rlJob.amSerieModeDisplay = static_cast<short>(alDisplay);
     rlJob.amJobModeSeriePos = 0;
     LoadObjectList(rlJob.amSerieModeWindows, "OpenWindowsSeriesMode");
@@ -121,6 +142,8 @@ void AuftragStorage::ReadChildren()
         LoadObjectList(rlJob.amJobModeWindows, "OpenWindowsSeriesMode"); // the form of older files
     else
         LoadObjectList(rlJob.amJobModeWindows, "OpenWindowsJobMode");
+    RequireSeriesOf(rlJob.amJobModeWindows, rlJob.aSerieSet.size(), Where("OpenWindowsJobMode/OpenWindow/"));
+    RequireSeriesOf(rlJob.amSerieModeWindows, rlJob.aSerieSet.size(), Where("OpenWindowsSeriesMode/OpenWindow/"));
     RequireElement("PaperWhite");
     XMLNodeGuard alPaperWhite(rlDocument, "PaperWhite");
     if (alPaperWhite.IsActive())
@@ -159,15 +182,16 @@ void EinstellungStorage::ReadChildren()
         {
             long alDisplay = 0;
             GetLong("DisplayID", alDisplay);
-            pmObject->amOpenDisplays.push_back(static_cast<short>(alDisplay));
+            pmObject->amOpenDisplays.push_back(DisplayID(alDisplay, Where("DisplayID")));
         }
     }
     alDisplays.Leave();
     RequireElement("FilterData");
     LoadRequired(CreateStorage(pmObject->aFilterData));
-    double alFactor = pmObject->amCheckFactor;
-    GetDouble("CheckFactor", alFactor);
-    pmObject->amCheckFactor = static_cast<float>(alFactor);
+    float alFactor = pmObject->amCheckFactor;
+    if (GetFloat("CheckFactor", alFactor))
+        StorageValues::InRange(alFactor, 0.5, 2.0, Where("CheckFactor"));
+    pmObject->amCheckFactor = alFactor;
 }
 
 void FilterDataStorage::WriteChildren()
@@ -226,7 +250,7 @@ void OpenWindowStorage::ReadChildren()
     OpenWindow& rlWindow = *pmObject;
     unsigned long alValue;
     if (GetUnsignedLong("Display", alValue))
-        rlWindow.SetDisplay(static_cast<int32_t>(alValue));
+        rlWindow.SetDisplay(DisplayID(long(alValue), Where("Display")));
     if (GetUnsignedLong("SeriePos", alValue))
         rlWindow.SetSeriePos(static_cast<int32_t>(alValue));
     long alWidth = rlWindow.GetSize().Width(), alHeight = rlWindow.GetSize().Height();

@@ -23,9 +23,9 @@ void ToleranzStorage::ReadChildren()
         pmObject->SetToleranceModus(EnumConverter<ToleranceType>(alType).ToEnum());
     for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
     {
-        double alValue = (*pmObject)[i];
-        if (GetDouble(cgValueNames[i], alValue))
-            (*pmObject)[i] = static_cast<float>(alValue);
+        float alValue = (*pmObject)[i];
+        if (GetFloat(cgValueNames[i], alValue))
+            (*pmObject)[i] = alValue;
     }
 }
 

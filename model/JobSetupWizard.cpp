@@ -222,7 +222,7 @@ void MakeJobNameUnique(objectId& rxObject, JobQuery& rxQuery)
     {
         for (int n = 2;; ++n)
         {
-            rxQuery.SetNameCondition(rxObject.GetBezeichnung().ToStdString());
+            rxQuery.SetExactNameCondition(rxObject.GetBezeichnung().ToStdString());
             if (rxQuery.Execute(true).empty())
                 return;
             rxObject.SetBezeichnung(alBase + String(" (") + String(std::to_string(n)) + String(")"));

@@ -5,6 +5,7 @@
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "sql/BulkLoadRows.h"
+#include "sql/KundeSQL.h"
 
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
@@ -49,6 +50,8 @@ void AuftragIDSQL::Store()
     TransactionGuardSQL alGuard;
     try
     {
+        if (!KundeSQL::IsStored(plKunde->GetDbId("Customer")))
+            throw DBServerException("The job's customer is not stored.");
         StoreJobBody();
         StoreCustomerLink();
     }
@@ -134,6 +137,11 @@ void AuftragIDSQL::Load()
     LoadAsList(*this, pmObject);
     if (pmObject->GetDbId(cgTableName) != 0 && !ExistsInDB())
         throw DBServerException("Object is no longer in DB.");
+}
+
+std::optional<std::string> AuftragIDSQL::StoredOwnerGroup()
+{
+    return OwnerGroupThrough(" LEFT JOIN ObjectInfo ON (Job.ObjectInfoID = ObjectInfo.ID)");
 }
 
 void AuftragIDSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

@@ -113,6 +113,13 @@ std::vector<CustomerDependant> KundeSQL::GetDependants(int axCustomerID)
     return alDependants;
 }
 
+bool KundeSQL::IsStored(int axCustomerID)
+{
+    TransactionGuardSQL alGuard;
+    return axCustomerID != 0
+           && DBServer::ExecuteSQL("SELECT ID FROM Customer WHERE ID = ?", "", {SQLValue(axCustomerID)}).MoveFirst();
+}
+
 int KundeSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly)
 {
     return LoadAllByQuery<CustomerQuery>(rxObjects, axFacadeOnly);

@@ -38,6 +38,9 @@ public:
     // read them or not: the deletion of the customer takes them all. Jobs
     // first, each kind by id.
     static std::vector<CustomerDependant> GetDependants(int axCustomerID);
+    // Whether the customer's row is there, read in the open transaction: a
+    // job or standard is stored only under a stored customer.
+    static bool IsStored(int axCustomerID);
 };
 
 // The table "Customer", an update step.

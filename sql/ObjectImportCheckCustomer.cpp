@@ -9,18 +9,24 @@ namespace
 bool CustomerExists(const String& rxName)
 {
     CustomerQuery alQuery;
-    alQuery.SetNameCondition(rxName.ToStdString());
+    alQuery.SetExactNameCondition(rxName.ToStdString());
     return !alQuery.Execute(true).empty();
 }
 } // namespace
 
 bool ObjectImportCheckCustomer::CheckObject(objectId& rxObject)
 {
-    return !CustomerExists(rxObject.GetBezeichnung());
+    if (WasGiven("", rxObject.GetBezeichnung(), rxObject) || CustomerExists(rxObject.GetBezeichnung()))
+        return false;
+    NoteGiven("", rxObject);
+    return true;
 }
 
 bool ObjectImportCheckCustomer::MakeNameUnique(objectId& rxObject)
 {
-    RenameUntilFree(rxObject, &CustomerExists);
+    RenameUntilFree(rxObject, [this, &rxObject](const String& rxName) {
+        return WasGiven("", rxName, rxObject) || CustomerExists(rxName);
+    });
+    NoteGiven("", rxObject);
     return true;
 }

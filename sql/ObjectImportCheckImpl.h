@@ -3,8 +3,10 @@
 // from outside: it reads the names of every stored object once, when the
 // check is made, and answers whether a name is still free.
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
+class String;
 class objectId;
 
 class ObjectImportCheckImpl
@@ -24,8 +26,15 @@ public:
     bool IsNameFree(const objectId& rxObject) const;
     void AddName(const std::string& rxName);
     bool IsLoaded() const { return amLoaded; }
+    // The names this check let pass, for the objects of one import that are
+    // not stored yet: a name repeated within a file clashes as a stored one.
+    // rxScope tells where a name must be unique (a customer, a group); a
+    // name given to the object itself is no clash.
+    bool WasGiven(const std::string& rxScope, const String& rxName, const objectId& rxObject) const;
+    void NoteGiven(const std::string& rxScope, const objectId& rxObject);
 
 private:
     std::unordered_set<std::string> amNames;
+    std::unordered_map<std::string, const objectId*> amGiven;
     bool amLoaded = false;
 };

@@ -7,13 +7,15 @@
 bool ObjectImportCheckJob::CheckObject(objectId& rxObject)
 {
     const boost::shared_ptr<Kunde> alCustomer = GetImportCustomer();
+    const std::string alScope = NameScope(alCustomer.get(), rxObject);
     RenameUntilFree(rxObject, [&](const String& rxName) {
         JobQuery alQuery;
-        alQuery.SetNameCondition(rxName.ToStdString());
+        alQuery.SetExactNameCondition(rxName.ToStdString());
         alQuery.SetOwnerGroupCondition(rxObject.GetOwnerGroup());
         if (alCustomer)
             alQuery.SetCustomer(*alCustomer);
-        return !alQuery.Execute(true).empty();
+        return WasGiven(alScope, rxName, rxObject) || !alQuery.Execute(true).empty();
     });
+    NoteGiven(alScope, rxObject);
     return true;
 }

@@ -21,18 +21,20 @@ boost::shared_ptr<Kunde> QueryCustomer(objectId& rxObject)
 
 bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
 {
-    if (!IsNameFree(rxObject))
+    const boost::shared_ptr<Kunde> alCustomer = QueryCustomer(rxObject);
+    const std::string alScope = NameScope(alCustomer.get(), rxObject);
+    if (!IsNameFree(rxObject) || WasGiven(alScope, rxObject.GetBezeichnung(), rxObject))
     {
-        const boost::shared_ptr<Kunde> alCustomer = QueryCustomer(rxObject);
         RenameUntilFree(rxObject, [&](const String& rxName) {
             StandardQuery alQuery;
-            alQuery.SetNameCondition(rxName.ToStdString());
+            alQuery.SetExactNameCondition(rxName.ToStdString());
             alQuery.SetOwnerGroupCondition(rxObject.GetOwnerGroup());
             if (alCustomer)
                 alQuery.SetCustomer(*alCustomer);
-            return !alQuery.Execute(true).empty();
+            return WasGiven(alScope, rxName, rxObject) || !alQuery.Execute(true).empty();
         });
     }
     AddName(rxObject.GetBezeichnung().ToStdString());
+    NoteGiven(alScope, rxObject);
     return true;
 }

@@ -19,6 +19,15 @@ void RenameUntilFree(objectId& rxObject, const boost::function<bool(const String
         rxObject.SetBezeichnung(alBase + String(" (") + String(std::to_string(alCounter)) + String(")"));
 }
 
+std::string NameScope(const Kunde* pxCustomer, const objectId& rxObject)
+{
+    std::string alCustomer;
+    if (pxCustomer)
+        alCustomer = pxCustomer->GetDbId("Customer") != 0 ? std::to_string(pxCustomer->GetDbId("Customer"))
+                                                           : "new " + pxCustomer->GetBezeichnung().ToStdString();
+    return alCustomer + '\x1f' + rxObject.GetOwnerGroup();
+}
+
 void SetImportCustomer(const boost::shared_ptr<Kunde>& rxCustomer)
 {
     ImportCustomer() = rxCustomer;

@@ -62,6 +62,12 @@ void SampleMitToleranzSQL::ReadFields(RecordSet& rxRecordSet)
     CreateSQL(&pmObject->aToleranz)->Load();
 }
 
+std::optional<std::string> SampleMitToleranzSQL::StoredOwnerGroup()
+{
+    return OwnerGroupThrough(" LEFT JOIN Measurement ON (SampleWithTolerance.SampleID = Measurement.ID)"
+                             " LEFT JOIN ObjectInfo ON (Measurement.ObjectInfoID = ObjectInfo.ID)");
+}
+
 void SampleMitToleranzSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
 {
     TransactionGuardSQL alGuard;

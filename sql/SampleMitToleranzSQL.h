@@ -17,6 +17,7 @@ public:
     void WriteFields(RecordSet& rxRecordSet) override;
     // The link rows whose column holds one of the ids, with their measured
     // values and tolerances.
+    std::optional<std::string> StoredOwnerGroup() override;
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
     // One query on the link rows, then the list loads of the measured values
     // and of the tolerances.

@@ -4,6 +4,7 @@
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
 #include "sql/BulkLoadRows.h"
+#include "sql/KundeSQL.h"
 
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
@@ -41,7 +42,7 @@ void StandardSQL::WriteFields(RecordSet& rxRecordSet)
     pmObject->GetKundeLink().Load(plKunde);
     // Checked before anything is written: a standard always names a stored
     // customer.
-    if (!plKunde || plKunde->GetDbId("Customer") == 0)
+    if (!plKunde || !KundeSQL::IsStored(plKunde->GetDbId("Customer")))
         throw DBServerException("The standard's customer is not stored.");
     CreateSQLFor(ClassIDs::SampleMitToleranz)->Store();
     TW_DATA_ASSERT(pmObject->GetDbId("SampleWithTolerance") != 0, cgFile);
@@ -69,6 +70,13 @@ void StandardSQL::ReadFields(RecordSet& rxRecordSet)
 void StandardSQL::Load()
 {
     LoadAsList(*this, pmObject);
+}
+
+std::optional<std::string> StandardSQL::StoredOwnerGroup()
+{
+    return OwnerGroupThrough(" LEFT JOIN SampleWithTolerance ON (Standard.SampleWithToleranceID = SampleWithTolerance.ID)"
+                             " LEFT JOIN Measurement ON (SampleWithTolerance.SampleID = Measurement.ID)"
+                             " LEFT JOIN ObjectInfo ON (Measurement.ObjectInfoID = ObjectInfo.ID)");
 }
 
 void StandardSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

@@ -19,6 +19,7 @@ public:
 
     // A standard without a row stays as it was.
     void Load() override;
+    std::optional<std::string> StoredOwnerGroup() override;
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
     // The standards the user may read; on a failure -1000 and the list as it was.
     int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;

@@ -16,6 +16,7 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/KeyCode.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/PtBase.h"
 #include "platform/objdb/SQL.h"
@@ -80,6 +81,7 @@ enum SummaryText
     tNoImportRight = 52,
     tRestoreAbortedKept = 53,
     tNameTaken = 54,
+    tRestoreIncompleteAsBefore = 55,
 };
 
 String DBText(int axIndex)
@@ -237,6 +239,7 @@ bool BackupRestore::WriteBackup(const std::string& rxPath)
             const AppName& rlApp = AppName::Instance();
             pmDocument = boost::make_shared<XML>(rlApp.GetFullName(), rlApp.GetTitel(),
                                                  rlApp.GetVersion().GetVersionString(2, true), "1.0", XML_TYPE_WRITE);
+            XML::RemoveStaleTempFiles(rxPath);
             pmDocument->Store(rxPath);
             alComplete = WriteGroup(BackupGroups::Customers, ClassIDs::Kunde, alGroups[0]) &&
                          WriteGroup(BackupGroups::Standards, ClassIDs::Standard, alGroups[1]) &&
@@ -471,6 +474,7 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
     WaitHandler alWait(true);
     bool alFailed = false;
     bool alComplete = false;
+    bool alIncomplete = false;
     if (alDeleteFirst)
     {
         Kept alKept;
@@ -478,8 +482,11 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         try
         {
             DeleteDatabaseContents(alKept);
+            const std::size_t alMessagesBefore = amMessages.GetLines().size();
             alComplete = ReadBackup(true, alKept);
-            if (!alComplete)
+            // The database's own copies are gone already: one object missing undoes it all.
+            alIncomplete = alComplete && amMessages.GetLines().size() > alMessagesBefore;
+            if (!alComplete || alIncomplete)
                 alAll.Rollback();
             else if (!alAll.Commit())
                 throw std::runtime_error("the database did not take the changes");
@@ -488,12 +495,19 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         {
             alAll.Rollback();
             alFailed = true;
-            alError = rlError.what();
+            alError = UserText(rlError);
         }
-        if (!alComplete || alFailed)
+        if (!alComplete || alFailed || alIncomplete)
         {
             amSummary.resize(1);
-            AddLine(alFailed ? DBText(tRestoreFailedAsBefore) + Of(alError) : DBText(tRestoreAbortedAsBefore));
+            if (alFailed)
+                AddLine(DBText(tRestoreFailedAsBefore) + Of(alError));
+            else if (alIncomplete)
+                AddLine(DBText(tRestoreIncompleteAsBefore));
+            else
+                AddLine(DBText(tRestoreAbortedAsBefore));
+            for (const String& rlLine : amMessages.GetLines())
+                AddLine(rlLine);
             ShowSummary();
             return;
         }
@@ -686,7 +700,7 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
     }
     catch (const std::exception& rlError)
     {
-        amMessages.AddLine(TextSegment("SelectObject")[39] + Named(*rxObject) + String(" (") + Of(rlError.what()) +
+        amMessages.AddLine(TextSegment("SelectObject")[39] + Named(*rxObject) + String(" (") + Of(UserText(rlError)) +
                            String(")"));
     }
 }
@@ -728,7 +742,7 @@ bool ImportTextList(ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustome
 boost::shared_ptr<Kunde> StoredCustomer(const String& rxName)
 {
     CustomerQuery alQuery;
-    alQuery.SetNameCondition(rxName.ToStdString());
+    alQuery.SetExactNameCondition(rxName.ToStdString());
     for (const auto& rlFound : alQuery.Execute(true))
         if (rlFound->GetBezeichnung().EqualsIgnoreCase(rxName))
             if (auto plCustomer = boost::dynamic_pointer_cast<Kunde>(rlFound))

@@ -141,6 +141,11 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
     const String alJobName(rxParser->amStandards.front()->amName);
     for (const MifCustomer* plCustomer : rxParser->amCustomers)
     {
+        // The standards name their customer by this id: one customer each.
+        if (plCustomer->amId < 0 || alJobs.count(plCustomer->amId) > 0)
+            return Fail("Customer " + plCustomer->amCompany + ": ID=" + std::to_string(plCustomer->amId) +
+                            (plCustomer->amId < 0 ? " is no customer id" : " is given twice"),
+                        rxMessages);
         MeasuringCondition alCondition = CMetry::Instance().GetMeasuringConditions();
         PhysicalConditions alPhysical = alCondition.GetPhysicalConditions();
         alPhysical.SetActualFilterClass(ActualFilterClass(axFilter));
@@ -161,7 +166,7 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
             alProgress.Show();
             alProgress.DisplayProgress(double(float(j) / float(alCount + 5)), String(rlStandard.amName));
         }
-        const auto alJob = alJobs.find(rlStandard.amCustomerId);
+        const auto alJob = rlStandard.amCustomerId < 0 ? alJobs.end() : alJobs.find(rlStandard.amCustomerId);
         if (alJob == alJobs.end())
             return Fail("Standard " + rlStandard.amName + ": customer " + std::to_string(rlStandard.amCustomerId) +
                             " is not in the file",
@@ -341,7 +346,7 @@ String MifConverter::BuildTagsText(const std::vector<std::string>& rxTags)
 boost::shared_ptr<Kunde> MifConverter::FindCustomer(const std::string& rxName)
 {
     CustomerQuery alQuery;
-    alQuery.SetNameCondition(rxName);
+    alQuery.SetExactNameCondition(rxName);
     for (const boost::shared_ptr<objectId>& rlFound : alQuery.Execute(true))
         if (auto alCustomer = boost::dynamic_pointer_cast<Kunde>(rlFound);
             alCustomer && alCustomer->GetBezeichnung().ToStdString() == rxName)

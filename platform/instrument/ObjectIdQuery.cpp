@@ -42,6 +42,26 @@ ObjectIdQuery::~ObjectIdQuery() = default;
 void ObjectIdQuery::SetNameCondition(const std::string& rxName)
 {
     amNameConditions = {rxName};
+    amExactName = false;
+}
+
+void ObjectIdQuery::SetExactNameCondition(const std::string& rxName)
+{
+    amNameConditions = {rxName};
+    amExactName = true;
+}
+
+void ObjectIdQuery::ApplyNameCondition(std::string& rxStatement)
+{
+    if (amExactName)
+    {
+        SQLHelperQuery::SQLReplace(rxStatement, "ObjectInfo.Name LIKE 'O-Name-O'",
+                                   "LOWER(ObjectInfo.Name) = LOWER('O-Name-O')");
+        SQLHelperQuery::SQLBindAndReplace(rxStatement, "O-Name-O", amNameConditions.front(), GetParameters());
+    }
+    else
+        SQLHelperQuery::SQLEscapeForLikeAndReplace(rxStatement, "O-Name-O", FirstOrAll(amNameConditions),
+                                                   GetParameters());
 }
 
 void ObjectIdQuery::SetDescriptionCondition(const std::string& rxDescription)
@@ -90,7 +110,7 @@ std::string ObjectIdQuery::GetIDQuery()
         ApplyUserCondition(alStatement);
         return alStatement;
     }
-    SQLHelperQuery::SQLEscapeForLikeAndReplace(alStatement, "O-Name-O", FirstOrAll(amNameConditions), GetParameters());
+    ApplyNameCondition(alStatement);
     SQLHelperQuery::SQLEscapeForLikeAndReplace(alStatement, "O-Description-O", FirstOrAll(amDescriptionConditions),
                                                GetParameters());
     ApplyDateCondition(alStatement);

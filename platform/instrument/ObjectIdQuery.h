@@ -15,6 +15,8 @@ public:
 
     // Each replaces the condition of its kind.
     void SetNameCondition(const std::string& rxName);
+    // The name itself, compared case-blind by bound equality: "*" is a character here.
+    void SetExactNameCondition(const std::string& rxName);
     void SetDescriptionCondition(const std::string& rxDescription);
     // 0: no id condition. With an id, the name, description and date
     // conditions do not apply.
@@ -36,12 +38,15 @@ protected:
     // Fill "S-Date-S", "S-ReadOwners-S", "A-AdditionalFromConditions-A" and
     // "A-AdditionalWhereConditions-A" of an id statement.
     void ApplyDateCondition(std::string& rxStatement);
+    // Fills "ObjectInfo.Name LIKE 'O-Name-O'" with the name condition.
+    void ApplyNameCondition(std::string& rxStatement);
     void ApplyUserCondition(std::string& rxStatement);
     void ApplySpecificConditions(std::string& rxStatement);
     bool SortsByName() const override { return amSortByName; }
 
 private:
     std::vector<std::string> amNameConditions;
+    bool amExactName = false;
     std::vector<std::string> amDescriptionConditions;
     int amIDCondition = 0;
     std::string amOwnerGroup;

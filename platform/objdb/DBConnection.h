@@ -55,6 +55,10 @@ public:
     // Opens a transaction for writing; with rxExclusiveTable no other
     // connection writes that table until it ends.
     virtual void Begin(const std::string& rxExclusiveTable = "") = 0;
+    // Inside the data transaction just begun: waits until no other
+    // workstation is in one, as SQLite's "BEGIN IMMEDIATE" does by itself, so
+    // that a check and the write it guards see the same rows.
+    virtual void TakeWriterTurn() {}
 
     // The columns of a table in their order; empty when there is no such table.
     virtual std::vector<std::string> TableColumns(const std::string& rxTable) = 0;

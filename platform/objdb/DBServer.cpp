@@ -321,6 +321,7 @@ uint64_t DBServer::BeginTransaction()
 {
     ServerState& rlState = State();
     Connection().Begin();
+    Connection().TakeWriterTurn();
     rlState.amCurrent = ++rlState.amLastTransaction;
     rlState.amRollbackOnly = false;
     return rlState.amCurrent;

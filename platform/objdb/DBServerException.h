@@ -15,3 +15,14 @@ public:
 private:
     std::string amWhat;
 };
+
+// The text of an error as a user may see it: the engine's message of a
+// statement that failed, without the statement (the log keeps it whole).
+inline std::string UserText(const std::exception& rxError)
+{
+    std::string alText = rxError.what();
+    if (alText.rfind("SQL error: ", 0) == 0)
+        if (const std::size_t alAt = alText.find(" in \""); alAt != std::string::npos)
+            alText.resize(alAt);
+    return alText;
+}

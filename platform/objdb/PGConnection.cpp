@@ -289,6 +289,13 @@ void PGConnection::Begin(const std::string& rxExclusiveTable)
         ExecuteScript("LOCK TABLE " + QuoteName(rxExclusiveTable) + " IN SHARE ROW EXCLUSIVE MODE;");
 }
 
+void PGConnection::TakeWriterTurn()
+{
+    // A transaction-level advisory lock: it ends with the transaction, and
+    // with the session of a workstation that died.
+    Query("SELECT pg_advisory_xact_lock(84876, 1)");
+}
+
 std::vector<std::string> PGConnection::TableNames()
 {
     std::vector<std::string> alNames;

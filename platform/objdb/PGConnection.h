@@ -24,6 +24,7 @@ public:
     std::unique_ptr<DBCursor> Cursor(const std::string& rxStatement, const SQLParameters& rxParameters) override;
     void ExecuteScript(const std::string& rxScript) override;
     void Begin(const std::string& rxExclusiveTable = "") override;
+    void TakeWriterTurn() override;
 
     std::vector<std::string> TableColumns(const std::string& rxTable) override;
     std::vector<std::string> TableNames() override;

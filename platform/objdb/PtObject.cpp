@@ -16,10 +16,35 @@
 
 namespace
 {
+// The rows that a store or delete writes as they are stored: the object's
+// own row and its information row, each of a group the user may write; a row
+// he may not read is not there for him. Read in the operation's transaction.
+PtErrorCode CheckStoredRows(objectId& rxObject, const char* pxWhat)
+{
+    const std::optional<std::string> alGroups[] = {
+        SQLFactory::Instance().CreateSQL(&rxObject)->StoredOwnerGroup(),
+        SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, &rxObject)->StoredOwnerGroup()};
+    for (const std::optional<std::string>& rlGroup : alGroups)
+    {
+        if (!rlGroup)
+            continue;
+        AccessControl& rlAccess = AccessControl::Get();
+        if (rlAccess.CanRead(*rlGroup) && rlAccess.CanWrite(*rlGroup))
+            continue;
+        LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " refused: the stored row's group "
+                                      + *rlGroup + " is not writeable",
+                                  "Database");
+        return rlAccess.CanRead(*rlGroup) ? PT_NO_ACCESS : PT_NOT_FOUND;
+    }
+    return PT_OK;
+}
+
 // Runs a mapper operation in a transaction of its own (or in the open one)
 // and turns its outcome into a code: PT_OK only when the work is committed
-// or can still be.
-PtErrorCode RunMapper(const objectId& rxObject, const char* pxWhat, const boost::function<void()>& rxOperation)
+// or can still be. A write first checks the stored rows; a refusal writes
+// nothing and leaves the open transaction as it was.
+PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites,
+                      const boost::function<void()>& rxOperation)
 {
     auto Failed = [&](const std::string& rxText) {
         LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " failed: " + rxText, "Database");
@@ -29,6 +54,9 @@ PtErrorCode RunMapper(const objectId& rxObject, const char* pxWhat, const boost:
         TransactionGuardSQL alGuard;
         try
         {
+            if (axWrites)
+                if (const PtErrorCode alRefused = CheckStoredRows(rxObject, pxWhat); alRefused != PT_OK)
+                    return alRefused;
             rxOperation();
         }
         catch (...)
@@ -79,13 +107,13 @@ PtErrorCode PtObject::Store(PtDepthMode)
     objectId& rlSelf = Self();
     if (!MayWrite(rlSelf, "Store"))
         return PT_NO_ACCESS;
-    return RunMapper(rlSelf, "Store", [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Store(); });
+    return RunMapper(rlSelf, "Store", true, [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Store(); });
 }
 
 PtErrorCode PtObject::Refresh()
 {
     objectId& rlSelf = Self();
-    return RunMapper(rlSelf, "Refresh", [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Load(); });
+    return RunMapper(rlSelf, "Refresh", false, [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Load(); });
 }
 
 PtErrorCode PtObject::Delete(PtDepthMode)
@@ -93,7 +121,7 @@ PtErrorCode PtObject::Delete(PtDepthMode)
     objectId& rlSelf = Self();
     if (!MayWrite(rlSelf, "Delete"))
         return PT_NO_ACCESS;
-    return RunMapper(rlSelf, "Delete", [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Delete(); });
+    return RunMapper(rlSelf, "Delete", true, [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Delete(); });
 }
 
 bool PtObject::GetIsStored() const

@@ -6,6 +6,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     virtual std::vector<boost::shared_ptr<objectId>> GetExistingObjects(const std::string& rxIDs);
     virtual bool MustLoad() = 0;
     virtual bool ExistsInDB() = 0;
+    // The owner group of the bound object's stored row, read in the open
+    // transaction: nullopt when the object has no stored row, "" when the
+    // class's rows carry no owner of their own.
+    virtual std::optional<std::string> StoredOwnerGroup() { return std::string(); }
     virtual std::string GetSelectStatement() = 0;
     virtual std::string GetFieldList(bool axWithExtension) = 0;
     virtual void SetFieldNameExtension(const std::string& rxExtension) = 0;

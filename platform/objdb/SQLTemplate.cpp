@@ -214,6 +214,8 @@ boost::shared_ptr<objectId> SQLTemplateBase::CreateObject(const std::string& rxU
         return {};
     plObject->SetIsStored(true);
     Load();
+    // Whatever a mapper's own load checks: an address never opens a row the user may not read.
+    RequireReadable(*plObject);
     amState = eIdle;
     return HeldObject();
 }
@@ -331,6 +333,30 @@ bool SQLTemplateBase::ExistsInDB()
                           "");
     TW_DATA_ASSERT(alRecordSet.IsRecordValid() == true, cgFile);
     return alRecordSet.Get<int>("NrOfElements") == 1;
+}
+
+std::optional<std::string> SQLTemplateBase::StoredOwnerGroup()
+{
+    if (amTableName == "ObjectInfo")
+        return OwnerGroupThrough("");
+    const bool alLinked = std::any_of(amFields.begin(), amFields.end(),
+                                      [](const PairStringBool& rxField) { return rxField.amField == "ObjectInfoID"; });
+    if (!alLinked)
+        return pmObject && pmObject->GetDbId(amTableName) != 0 ? std::optional<std::string>(std::string()) : std::nullopt;
+    return OwnerGroupThrough(" LEFT JOIN ObjectInfo ON (" + amTableName + ".ObjectInfoID = ObjectInfo.ID)");
+}
+
+std::optional<std::string> SQLTemplateBase::OwnerGroupThrough(const std::string& rxJoins) const
+{
+    const int alID = pmObject ? pmObject->GetDbId(amTableName) : 0;
+    if (alID == 0)
+        return std::nullopt;
+    RecordSet alRow("SELECT ObjectInfo.OwnerGroup AS OwnerGroup FROM " + amTableName + rxJoins + " WHERE "
+                        + amTableName + ".ID = ?",
+                    "", {alID});
+    if (!alRow.MoveFirst())
+        return std::nullopt;
+    return alRow.IsNULL("OwnerGroup") ? std::string() : alRow.GetValue("OwnerGroup");
 }
 
 std::set<int> SQLTemplateBase::OwnIDSet() const

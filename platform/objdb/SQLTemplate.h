@@ -48,6 +48,8 @@ public:
     int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;
     bool MustLoad() override { return true; }
     bool ExistsInDB() override;
+    // Through the row's ObjectInfoID when the mapper has that column.
+    std::optional<std::string> StoredOwnerGroup() override;
     std::string GetSelectStatement() override;
     std::string GetFieldList(bool axWithExtension) override;
     void SetFieldNameExtension(const std::string& rxExtension) override { amFieldNameExtension = rxExtension; }
@@ -82,6 +84,10 @@ protected:
     void ReadOwnID(RecordSet& rxRecordSet);
     void WriteLinkedObject(ClassIDTYPE axClassID, const std::string& axTableName, const std::string& axColumnName,
                            RecordSet& rxRecordSet);
+    // The owner group of the row axID of this table, found through the joins
+    // that lead from this table to the ObjectInfo table (which is named
+    // "ObjectInfo" in them); nullopt without the row.
+    std::optional<std::string> OwnerGroupThrough(const std::string& rxJoins) const;
     // The SELECT of this table joined with its ObjectInfo row.
     std::string GetObjectInfoSelectStatement();
 

@@ -1,5 +1,6 @@
 #include "platform/objui/SelectObjects.h"
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/WaitHandler.h"
 #include "platform/gui/BitmapTable.h"
@@ -461,7 +462,7 @@ void SelectObjects::DoImport()
     catch (const std::exception& rxError)
     {
         ShowMessages(alMessages);
-        ErrorBox(this, WB_OK, alTexts[17] + String(rxError.what())).Execute();
+        ErrorBox(this, WB_OK, alTexts[17] + String(UserText(rxError))).Execute();
         return;
     }
     ShowMessages(alMessages);
@@ -524,7 +525,7 @@ void SelectObjects::DoExport()
     }
     catch (const std::exception& rxError)
     {
-        ErrorBox(this, WB_OK, alTexts[18] + String(rxError.what())).Execute();
+        ErrorBox(this, WB_OK, alTexts[18] + String(UserText(rxError))).Execute();
     }
 }
 
@@ -551,7 +552,7 @@ void SelectObjects::DoMail()
     }
     catch (const std::exception& rxError)
     {
-        ErrorBox(this, WB_OK, alTexts[18] + String(rxError.what())).Execute();
+        ErrorBox(this, WB_OK, alTexts[18] + String(UserText(rxError))).Execute();
         return;
     }
     if (!MailSender::Send(GetMailHeader(), alPath))

@@ -1,5 +1,6 @@
 #include "platform/storage/FileImporter.h"
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/base/LogFile.h"
 #include "platform/objdb/objectId.h"
 #include "platform/storage/StorageFactory.h"
@@ -56,7 +57,7 @@ bool FileImporter::Import(const std::string& rxPath)
     }
     catch (const std::exception& rxError)
     {
-        return Fail(rxError.what());
+        return Fail(UserText(rxError));
     }
     amObjects.insert(amObjects.end(), alRead.begin(), alRead.end());
     return true;

@@ -85,7 +85,7 @@ bool ImportExportHelpers::LoadFloatArray(XML& rxDocument, float* pxValues, int a
         std::size_t alEnd = alText.find(' ', alStart);
         if (alEnd == std::string::npos)
             alEnd = alText.size();
-        alValues.push_back(static_cast<float>(StorageValues::ToDouble(alText.substr(alStart, alEnd - alStart), alWhere)));
+        alValues.push_back(StorageValues::ToFloat(alText.substr(alStart, alEnd - alStart), alWhere));
         alStart = alEnd + 1;
     }
     if (static_cast<int>(alValues.size()) != axCount)

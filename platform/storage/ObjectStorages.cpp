@@ -158,13 +158,13 @@ void MeasurementStorage::ReadChildren()
     if (IsNodeAvailable("Lab"))
     {
         XMLNodeGuard alGuard(GetDocument(), "Lab");
-        double alL = 0, alA = 0, alB = 0;
-        GetDouble("L", alL);
-        GetDouble("a", alA);
-        GetDouble("b", alB);
+        float alL = 0, alA = 0, alB = 0;
+        GetFloat("L", alL);
+        GetFloat("a", alA);
+        GetFloat("b", alB);
         const MeasuringCondition alCondition = ReadCondition();
         alGuard.Leave();
-        alRead.SetLab(LABVector(float(alL), float(alA), float(alB), alCondition));
+        alRead.SetLab(LABVector(alL, alA, alB, alCondition));
     }
     alRead.SetPhysicalFilter(EnumConverter<ValueFilterType>(StorageValues::Required(GetDocument(), "ValueFilter")).ToEnum());
     std::string alType, alSerial, alVersion;

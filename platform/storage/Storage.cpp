@@ -112,6 +112,15 @@ bool Storage::GetDouble(const std::string& rxName, double& rxValue)
     return true;
 }
 
+bool Storage::GetFloat(const std::string& rxName, float& rxValue)
+{
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    rxValue = StorageValues::ToFloat(alText, Where(rxName));
+    return true;
+}
+
 void Storage::SetString(const std::string& rxName, const std::string& rxValue)
 {
     amDocument.SetValue(rxName, rxValue);

@@ -64,6 +64,7 @@ protected:
     bool GetUnsignedLong(const std::string& rxName, unsigned long& rxValue);
     void SetDouble(const std::string& rxName, double axValue, int axDecimals);
     bool GetDouble(const std::string& rxName, double& rxValue);
+    bool GetFloat(const std::string& rxName, float& rxValue);
     void SetString(const std::string& rxName, const std::string& rxValue);
     bool GetString(const std::string& rxName, std::string& rxValue);
     void SetString(const std::string& rxName, const String& rxValue) { SetString(rxName, rxValue.ToStdString()); }
@@ -84,10 +85,11 @@ protected:
 
     // Mode 2 and no element of the storage's name next: StorageException.
     void RequireElement(const std::string& rxName) const;
+    // The path of a child element (or of a path below the current one), for messages.
+    std::string Where(const std::string& rxName) const;
 
 private:
     bool Raw(const std::string& rxName, std::string& rxText);
-    std::string Where(const std::string& rxName) const;
     boost::shared_ptr<Storage> Inherit(const boost::shared_ptr<Storage>& rxStorage) const;
 
     XML& amDocument;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -94,6 +95,23 @@ double StorageValues::ToDouble(const std::string& rxText, const std::string& rxW
     if (rxText.empty() || alError != std::errc() || plStop != plEnd || !std::isfinite(alValue))
         Bad(rxText, rxWhere, "a finite number");
     return alValue;
+}
+
+float StorageValues::ToFloat(const std::string& rxText, const std::string& rxWhere)
+{
+    const double alValue = ToDouble(rxText, rxWhere);
+    if (std::fabs(alValue) > double(FLT_MAX))
+        Bad(rxText, rxWhere, "a finite number");
+    return static_cast<float>(alValue);
+}
+
+double StorageValues::InRange(double axValue, double axMin, double axMax, const std::string& rxWhere)
+{
+    if (axValue >= axMin && axValue <= axMax)
+        return axValue;
+    char alText[128];
+    std::snprintf(alText, sizeof alText, ": %g is not within %g and %g", axValue, axMin, axMax);
+    throw StorageException(StorageException::BAD_VALUE, rxWhere + alText);
 }
 
 bool StorageValues::ToBool(const std::string& rxText, const std::string& rxWhere)

@@ -20,6 +20,11 @@ std::string FromTime(const PtTime& rxTime);
 long ToLong(const std::string& rxText, const std::string& rxWhere);
 unsigned long ToUnsignedLong(const std::string& rxText, const std::string& rxWhere);
 double ToDouble(const std::string& rxText, const std::string& rxWhere);
+// A number that stays finite as a float, the type it is kept in.
+float ToFloat(const std::string& rxText, const std::string& rxWhere);
+// The value itself when it lies in [axMin, axMax]; else StorageException
+// (bad value) that names the path and the range.
+double InRange(double axValue, double axMin, double axMax, const std::string& rxWhere);
 bool ToBool(const std::string& rxText, const std::string& rxWhere);
 PtDate ToDate(const std::string& rxText, const std::string& rxWhere);
 PtTime ToTime(const std::string& rxText, const std::string& rxWhere);

@@ -6,7 +6,11 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <istream>
 #include <iterator>
@@ -97,6 +101,16 @@ pugi::xml_node NextElement(pugi::xml_node axNode)
     while (axNode && axNode.type() != pugi::node_element)
         axNode = axNode.next_sibling();
     return axNode;
+}
+
+// The start of the temporary files of a store of rxPath on this host; the
+// process id and a random part follow.
+std::string TempPrefix(const std::string& rxPath)
+{
+    char alHost[256] = {};
+    if (::gethostname(alHost, sizeof alHost - 1) != 0)
+        alHost[0] = 0;
+    return rxPath + ".tmp-" + alHost + "-";
 }
 } // namespace
 
@@ -382,7 +396,7 @@ void XML::Store(const std::string& rxPath)
     if (rlImpl.amWriting)
         rlImpl.Misuse("stored twice");
     rlImpl.amTargetPath = rxPath;
-    std::string alTemplate = rxPath + ".tmp-XXXXXX";
+    std::string alTemplate = TempPrefix(rxPath) + std::to_string(::getpid()) + "-XXXXXX";
     const int alFd = ::mkstemp(alTemplate.data());
     if (alFd < 0)
         throw XMLException(XMLException::XML_CANNOT_WRITE, rxPath + ": the file cannot be created");
@@ -394,6 +408,34 @@ void XML::Store(const std::string& rxPath)
         rlImpl.Fail("the file cannot be created");
     }
     rlImpl.BeginWriting();
+}
+
+void XML::RemoveStaleTempFiles(const std::string& rxPath)
+{
+    const std::filesystem::path alTarget(rxPath);
+    const std::string alPrefix = alTarget.filename().string() + TempPrefix("");
+    std::error_code alError;
+    std::filesystem::path alFolder = alTarget.parent_path();
+    if (alFolder.empty())
+        alFolder = ".";
+    for (std::filesystem::directory_iterator alEntry(alFolder, alError), alEnd; !alError && alEntry != alEnd;
+         alEntry.increment(alError))
+    {
+        const std::string alName = alEntry->path().filename().string();
+        if (alName.compare(0, alPrefix.size(), alPrefix) != 0)
+            continue;
+        // "<pid>-XXXXXX" after the prefix.
+        const std::string alRest = alName.substr(alPrefix.size());
+        long long alPid = 0;
+        const auto [plEnd, alParsed] = std::from_chars(alRest.data(), alRest.data() + alRest.size(), alPid);
+        if (alParsed != std::errc() || alPid <= 0 || plEnd == alRest.data() + alRest.size() || *plEnd != '-'
+            || alRest.size() - (plEnd - alRest.data()) != 7)
+            continue;
+        if (::kill(pid_t(alPid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code alIgnored;
+        std::filesystem::remove(alEntry->path(), alIgnored);
+    }
 }
 
 void XML::Store(std::ostream& rxOut)

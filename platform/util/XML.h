@@ -50,6 +50,9 @@ public:
     // Type 1: begins the file; writing follows. Type 0: writes the finished
     // document to the file (replacing it whole).
     void Store(const std::string& rxPath);
+    // Removes the temporary files that stores of rxPath by processes of this
+    // host left when they died; those of live processes stay.
+    static void RemoveStaleTempFiles(const std::string& rxPath);
     // Type 0.
     void Store(std::ostream& rxOut);
     // Type 1: closes the document and renames it over the path.

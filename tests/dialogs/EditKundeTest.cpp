@@ -52,6 +52,32 @@ TEST_F(EditKundeTest, OkTakesTheEditedAddressCancelKeepsIt)
     }
 }
 
+TEST_F(EditKundeTest, AnEmptyNameIsRefusedAndTheEditorStaysOpen)
+{
+    for (const bool alThenOk : {true, false})
+    {
+        SCOPED_TRACE(alThenOk ? "named" : "cancelled");
+        EditKunde alEditor(nullptr, String("Customer"));
+        Kunde alCustomer = Customer();
+        const std::size_t alShown = pmBoxes->Shown().size();
+        Later([&] {
+            alEditor.GetNameField().SetText(String("  "));
+            Press(alEditor, BOTTOMBUTTON_OK);
+        });
+        pmBoxes->Expect(RET_OK, [&] {
+            Later([&] {
+                EXPECT_TRUE(alEditor.IsVisible()) << "the editor again";
+                alEditor.GetNameField().SetText(String("Named"));
+                Press(alEditor, alThenOk ? BOTTOMBUTTON_OK : BOTTOMBUTTON_CANCEL);
+            });
+        });
+        EXPECT_EQ(alEditor.Edit(alCustomer, false), alThenOk);
+        ASSERT_EQ(pmBoxes->Shown().size(), alShown + 1);
+        EXPECT_EQ(pmBoxes->Shown().back().amText, TextSegment("Kunde")[12]);
+        EXPECT_EQ(alCustomer.GetBezeichnung().ToStdString(), alThenOk ? "Named" : "ACME");
+    }
+}
+
 TEST_F(EditKundeTest, ReadOnlyShowsTheAddressInItsPlaceAndAnswersFalseEvenOnOk)
 {
     for (const uint32_t alButton : {BOTTOMBUTTON_OK, BOTTOMBUTTON_CANCEL})

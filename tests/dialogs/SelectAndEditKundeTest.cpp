@@ -133,7 +133,8 @@ TEST_F(SelectAndEditKundeTest, DeletesOnlyTheFreeCustomerAndNamesTheOthers)
     SelectAll(*alIndex);
     pmBoxes->Expect(RET_OK);  // the read-only warning
     pmBoxes->Expect(RET_YES); // the confirmation
-    pmBoxes->Expect(RET_OK);  // the in-use warning
+    // Shown once the deletions' transaction has ended.
+    pmBoxes->Expect(RET_OK, [] { EXPECT_EQ(DBServer::GetCurrentTransaction(), 0u) << "a box in a write transaction"; });
     alIndex->DoDelete();
     EXPECT_TRUE(pmBoxes->AllAnswered());
     const std::vector<std::string> alTexts = pmBoxes->ShownTexts();
@@ -156,7 +157,7 @@ TEST_F(SelectAndEditKundeTest, LockedCustomerIsNamedTheRestDeletedAndCancelLeave
         OpenTestDatabase(amFolder.File("tw.db"));
         ASSERT_TRUE(alChild.Locked());
         SelectAll(*alIndex);
-        pmBoxes->Expect(RET_OK);  // the lock error
+        pmBoxes->Expect(RET_OK, [] { EXPECT_EQ(DBServer::GetCurrentTransaction(), 0u) << "a box in a write transaction"; }); // the lock error
         pmBoxes->Expect(RET_YES); // the confirmation
         alIndex->DoDelete();
         EXPECT_TRUE(pmBoxes->AllAnswered());

@@ -278,7 +278,10 @@ TEST_F(StandardLinkTest, ACheckRenamesWhatTheDatabaseHoldsAndRemembersTheNamesOf
     EXPECT_TRUE(alCheck.CheckObject(alThird));
     EXPECT_EQ(alFirst.GetBezeichnung().ToStdString(), "Green");
     EXPECT_EQ(alThird.GetBezeichnung().ToStdString(), "Red (2)");
-    // Not stored yet, so only the set knows the first Green.
+    // Not stored yet, the first Green still takes the name as a stored one would.
     EXPECT_TRUE(alCheck.CheckObject(alSecond));
-    EXPECT_EQ(alSecond.GetBezeichnung().ToStdString(), "Green");
+    EXPECT_EQ(alSecond.GetBezeichnung().ToStdString(), "Green (2)");
+    // Checked again, an object keeps the name it was given.
+    EXPECT_TRUE(alCheck.CheckObject(alFirst));
+    EXPECT_EQ(alFirst.GetBezeichnung().ToStdString(), "Green");
 }

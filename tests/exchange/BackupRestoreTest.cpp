@@ -14,6 +14,8 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -350,6 +352,82 @@ TEST_F(DeleteFirstTest, AnAbortHalfWayLeavesEveryRowAsItWas)
     BackupRestore alCancelled;
     alCancelled.RestoreFile(amArchive);
     EXPECT_EQ(Contents(), alBefore);
+}
+
+TEST_F(DeleteFirstTest, AnObjectThatCannotBeRestoredUndoesTheWholeRestore)
+{
+    std::string alUnreadable = ReadFile(amArchive);
+    const std::size_t alFrom = alUnreadable.find("<SampleMitToleranz>", alUnreadable.find("<Standards>"));
+    ASSERT_NE(alFrom, std::string::npos);
+    const std::size_t alTo = alUnreadable.find("</SampleMitToleranz>", alFrom) + std::string("</SampleMitToleranz>").size();
+    alUnreadable.erase(alFrom, alTo - alFrom);
+    struct Case
+    {
+        const char* pmName;
+        std::string amArchive;
+        bool amRefuseRed;
+        const char* pmNamed;
+    };
+    const std::vector<Case> alCases = {
+        {"one standard cannot be read", WriteFile("unreadable.twbx", alUnreadable), false, "Standards 1"},
+        {"the database refuses one job", amArchive, true, "ACME / Red"},
+    };
+    const auto alBefore = Contents();
+    for (const Case& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        if (rlCase.amRefuseRed)
+            Current().AddFailure("refuse_red", "INSERT", "ObjectInfo", "NEW.Name = 'Red'");
+        pmQuestions->amModes = {1};
+        pmQuestions->amOwners = {true};
+        BackupRestore alRestore;
+        alRestore.RestoreFile(rlCase.amArchive);
+        if (rlCase.amRefuseRed)
+            Current().DropFailure("refuse_red", "ObjectInfo");
+        const std::string alSummary = Summary(alRestore.GetSummary());
+        EXPECT_EQ(Contents(), alBefore) << alSummary;
+        EXPECT_NE(alSummary.find("could not be restored. The database is as it was"), std::string::npos) << alSummary;
+        EXPECT_NE(alSummary.find(rlCase.pmNamed), std::string::npos) << alSummary;
+        EXPECT_EQ(alSummary.find("Stored: "), std::string::npos) << alSummary;
+    }
+    // Keeping the present data stores what it can and names the rest.
+    pmQuestions->amModes = {2};
+    pmQuestions->amOwners = {true};
+    BackupRestore alKeep;
+    alKeep.RestoreFile(alCases[0].amArchive);
+    EXPECT_EQ(Current().Count("Standard"), 2) << "none restored, the stored ones kept";
+    EXPECT_EQ(Current().Count("Job"), 5) << Summary(alKeep.GetSummary());
+    EXPECT_NE(Summary(alKeep.GetSummary()).find("Standards 1"), std::string::npos);
+}
+
+TEST_F(BackupTest, ABackupRemovesTheTemporaryFilesOnlyOfItsOwnDeadRuns)
+{
+    StoreFixture();
+    const std::string alPath = amFolder.File("dbtw.twbx");
+    char alHost[256] = {};
+    ASSERT_EQ(gethostname(alHost, sizeof alHost - 1), 0);
+    const pid_t alDead = fork();
+    if (alDead == 0)
+        _exit(0);
+    ASSERT_GT(alDead, 0);
+    waitpid(alDead, nullptr, 0);
+    const std::string alOurs = alPath + ".tmp-" + alHost + "-";
+    const std::string alDeadRun = WriteFile("dbtw.twbx.tmp-" + std::string(alHost) + "-" + std::to_string(alDead) + "-a1b2c3", "<partial");
+    const std::vector<std::string> alStaying = {
+        WriteFile("dbtw.twbx.tmp-" + std::string(alHost) + "-" + std::to_string(getpid()) + "-d4e5f6", "<running"),
+        WriteFile("dbtw.twbx.tmp-elsewhere.example-" + std::to_string(alDead) + "-g7h8i9", "<another host"),
+        WriteFile("other.twbx.tmp-" + std::string(alHost) + "-" + std::to_string(alDead) + "-j1k2l3", "<another target"),
+        WriteFile("dbtw.twbx.tmp-" + std::string(alHost) + "-" + std::to_string(alDead) + "-x", "<not our form"),
+    };
+    BackupRestore alCommand;
+    ASSERT_TRUE(alCommand.WriteBackup(alPath));
+    EXPECT_FALSE(std::filesystem::exists(alDeadRun));
+    for (const std::string& rlFile : alStaying)
+        EXPECT_TRUE(std::filesystem::exists(rlFile)) << rlFile;
+    std::size_t alTemporary = 0;
+    for (const auto& rlEntry : std::filesystem::directory_iterator(amFolder.Path()))
+        alTemporary += rlEntry.path().string().rfind(alOurs, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(alTemporary, 2u) << "the backup leaves none of its own";
 }
 
 TEST_F(BackupTest, TextBackupReusesAStoredCustomerAndStoresTheRest)

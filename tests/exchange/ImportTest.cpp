@@ -1,4 +1,5 @@
 #include "ExchangeFixture.h"
+#include "tests/domain/WorkstationChild.h"
 
 #include "domain/AuftragId.h"
 #include "domain/CustomerQuery.h"
@@ -6,6 +7,8 @@
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "exchange/DatabaseStorage.h"
+#include "sql/ObjectImportCheck.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/storage/FileImporter.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
@@ -101,6 +104,23 @@ TEST_F(ExchangeTest, BadInputGivesFalseAMessageAndNoChange)
         {"standards-as-jobs", ClassIDs::AuftragId, Customers("", "Standards"), "not a file of Jobs"},
         {"second-object-bad", ClassIDs::Kunde,
          Customers(Customer("Good") + Customer("Bad", "<IsCustomer>maybe</IsCustomer>")), "true or false"},
+        // Finite as a double, not as the float it is kept in.
+        {"float-infinite", ClassIDs::AuftragId, Replaced(alJob, "<FloatArray>0.25000 ", "<FloatArray>1e39 "),
+         "FloatArray: \"1e39\" is not a finite number"},
+        {"tolerance-infinite", ClassIDs::AuftragId, Replaced(alJob, "<Value0>1.50000<", "<Value0>-1e39<"),
+         "Value0: \"-1e39\" is not a finite number"},
+        {"check-factor", ClassIDs::AuftragId, Replaced(alJob, "<CheckFactor>1.50000<", "<CheckFactor>-7<"),
+         "CheckFactor: -7 is not within 0.5 and 2"},
+        {"display-negative", ClassIDs::AuftragId,
+         Replaced(alJob, "<DisplayID>3</DisplayID>", "<DisplayID>-11</DisplayID>"), "DisplayID: -11 is no display"},
+        {"display-huge", ClassIDs::AuftragId, Replaced(alJob, "<CurrentDisplay>4<", "<CurrentDisplay>2147483647<"),
+         "CurrentDisplay: 2147483647 is no display"},
+        {"window-display", ClassIDs::AuftragId, Replaced(alJob, "<Display>3</Display>", "<Display>40</Display>"),
+         "Display: 40 is no display"},
+        {"window-series", ClassIDs::AuftragId, Replaced(alJob, "<SeriePos>1</SeriePos>", "<SeriePos>99</SeriePos>"),
+         "SeriePos: 99 names no series of the job"},
+        {"customer-unnamed", ClassIDs::Kunde, Customers(Customer("Good") + Customer(" ")),
+         "Designation: a customer without a name"},
     };
     const auto alCounts = RowCounts();
     for (const BadInput& rlCase : alCases)
@@ -284,4 +304,173 @@ TEST_F(ExchangeTest, DxxTempNrIsWrittenAsZeroAndNotRead)
     FileImporter alImporter(ClassIDs::AuftragId);
     ASSERT_TRUE(alImporter.Import(alPath));
     EXPECT_NE(Exported(alImporter.GetObjects()).find("<DxxTempNr>0</DxxTempNr>"), std::string::npos);
+}
+
+namespace
+{
+// A jobs file of the fixture's job under the names given.
+std::string JobsNamed(const std::vector<std::string>& rxNames)
+{
+    const std::string alJob = JobFixture();
+    const std::size_t alFrom = alJob.find("  <Job>");
+    const std::size_t alTo = alJob.find("</Job>") + std::string("</Job>\n").size();
+    std::string alJobs;
+    for (const std::string& rlName : rxNames)
+        alJobs += Replaced(alJob.substr(alFrom, alTo - alFrom), "<Designation>Red</Designation>",
+                           "<Designation>" + rlName + "</Designation>");
+    return alJob.substr(0, alFrom) + alJobs + alJob.substr(alTo);
+}
+
+// Reads the file and stores it as one import; the messages of both.
+bool ImportAndStore(ClassIDTYPE axClass, const std::string& rxPath, std::vector<String>& rxMessages)
+{
+    FileImporter alImporter(axClass);
+    if (!alImporter.Import(rxPath))
+    {
+        rxMessages = alImporter.GetMessages();
+        return false;
+    }
+    return DatabaseStorage::StoreObjects(alImporter.GetObjects(), {}, rxMessages);
+}
+
+std::multiset<std::string> StoredNames(const CommittedView& rxView, const std::string& rxTable)
+{
+    std::multiset<std::string> alNames;
+    for (const SQLRow& rlRow : rxView.Rows("SELECT ObjectInfo.Name FROM " + rxTable + " JOIN ObjectInfo ON (" + rxTable +
+                                           ".ObjectInfoID = ObjectInfo.ID)")
+                                   .amRows)
+        alNames.insert(rlRow.at(0).value_or(""));
+    return alNames;
+}
+} // namespace
+
+TEST_F(ExchangeTest, TwoWorkstationsImportingOneFileStoreEveryNameOnce)
+{
+    StoredCustomer("ACME");
+    std::vector<std::string> alNames;
+    for (int i = 1; i <= 10; ++i)
+        alNames.push_back("J" + std::to_string(i));
+    const std::string alJobs = WriteFile("jobs.twjx", JobsNamed(alNames));
+    const std::string alCustomers = WriteFile("c.twcx", Customers(Customer("Newcomer")));
+    DBServer::Close();
+    auto Import = [&] {
+        std::vector<String> alMessages;
+        const bool alJobsStored = ImportAndStore(ClassIDs::AuftragId, alJobs, alMessages);
+        ImportAndStore(ClassIDs::Kunde, alCustomers, alMessages);
+        return alJobsStored;
+    };
+    WorkstationChild alFirst(amFolder.File("tw.db"), Import);
+    WorkstationChild alSecond(amFolder.File("tw.db"), Import);
+    OpenTestDatabase(amFolder.File("tw.db"));
+    ASSERT_TRUE(alFirst.Start());
+    ASSERT_TRUE(alSecond.Start());
+    EXPECT_TRUE(alFirst.Wait());
+    EXPECT_TRUE(alSecond.Wait());
+    const std::multiset<std::string> alJobNames = StoredNames(Committed(), "Job");
+    EXPECT_EQ(alJobNames.size(), 20u);
+    EXPECT_EQ(std::set<std::string>(alJobNames.begin(), alJobNames.end()).size(), 20u) << "every name once";
+    EXPECT_EQ(alJobNames.count("J1 (2)"), 1u);
+    EXPECT_EQ(StoredNames(Committed(), "Customer").count("Newcomer"), 1u);
+}
+
+TEST_F(ExchangeTest, ExactNameChecksTakeTheStarAsACharacter)
+{
+    StoredCustomer("ACME");
+    std::vector<String> alMessages;
+    EXPECT_TRUE(ImportAndStore(ClassIDs::Kunde, WriteFile("star.twcx", Customers(Customer("AC*"))), alMessages));
+    EXPECT_EQ(StoredNames(Committed(), "Customer"), (std::multiset<std::string>{"ACME", "AC*"}));
+    // A user's search keeps the star's meaning.
+    CustomerQuery alSearch;
+    alSearch.SetNameCondition("AC*");
+    EXPECT_EQ(alSearch.Execute(true).size(), 2u);
+    // The case still does not tell names apart.
+    alMessages.clear();
+    EXPECT_FALSE(ImportAndStore(ClassIDs::Kunde, WriteFile("lower.twcx", Customers(Customer("acme"))), alMessages));
+
+    // A name far beyond any pattern's size is compared by equality; whatever
+    // the engine says of it, no statement reaches the messages.
+    const std::string alLong(10 * 1024 * 1024, 'x');
+    const auto NoStatement = [](const std::vector<String>& rxMessages) {
+        for (const String& rlMessage : rxMessages)
+            for (const char* pxWord : {"SELECT", "INSERT", "UPDATE"})
+                EXPECT_EQ(rlMessage.ToStdString().find(pxWord), std::string::npos) << pxWord;
+    };
+    alMessages.clear();
+    const bool alStored = ImportAndStore(ClassIDs::Kunde, WriteFile("long.twcx", Customers(Customer(alLong))), alMessages);
+    NoStatement(alMessages);
+    alMessages.clear();
+    EXPECT_FALSE(alStored && ImportAndStore(ClassIDs::Kunde, WriteFile("long2.twcx", Customers(Customer(alLong))), alMessages))
+        << "the name is taken";
+    NoStatement(alMessages);
+    EXPECT_EQ(Committed().Count("Customer"), alStored ? 3 : 2);
+}
+
+TEST_F(ExchangeTest, NamesRepeatedInOneFileAreRenamedAsClashesWithStoredOnes)
+{
+    auto alAcme = StoredCustomer("ACME");
+    FileImporter alJobs(ClassIDs::AuftragId);
+    ASSERT_TRUE(alJobs.Import(WriteFile("j.twjx", JobsNamed({"J1", "J2", "J2"}))));
+    // As the card index does: every object checked by one check before the store.
+    ObjectImportCheck alJobCheck(ClassIDs::AuftragId);
+    for (const auto& rlJob : alJobs.GetObjects())
+        EXPECT_TRUE(alJobCheck.CheckObject(*rlJob));
+    EXPECT_EQ(Names(alJobs.GetObjects()), (std::vector<std::string>{"J1", "J2", "J2 (2)"}));
+
+    std::vector<boost::shared_ptr<objectId>> alStandards;
+    for (const char* pxName : {"S", "S", "T"})
+    {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        alStandard->SetBezeichnung(String(pxName));
+        alStandards.push_back(alStandard);
+    }
+    FileImporter alRead(ClassIDs::Standard);
+    ASSERT_TRUE(alRead.Import(WriteFile("s.twsx", Exported(alStandards, "Standards"))));
+    ObjectImportCheck alStandardCheck(ClassIDs::Standard);
+    for (const auto& rlStandard : alRead.GetObjects())
+        EXPECT_TRUE(alStandardCheck.CheckObject(*rlStandard));
+    EXPECT_EQ(Names(alRead.GetObjects()), (std::vector<std::string>{"S", "S (2)", "T"}));
+
+    FileImporter alCustomers(ClassIDs::Kunde);
+    ASSERT_TRUE(alCustomers.Import(WriteFile("c.twcx", Customers(Customer("New") + Customer("new")))));
+    ObjectImportCheck alCustomerCheck(ClassIDs::Kunde);
+    EXPECT_TRUE(alCustomerCheck.CheckObject(*alCustomers.GetObjects()[0]));
+    EXPECT_FALSE(alCustomerCheck.CheckObject(*alCustomers.GetObjects()[1])) << "as a stored one would be";
+}
+
+TEST_F(ExchangeTest, AStandardWithoutANameIsRefusedWithItsPath)
+{
+    auto alAcme = StoredCustomer("ACME");
+    auto alStandard = boost::make_shared<Standard>(alAcme);
+    alStandard->SetBezeichnung(String(""));
+    const auto alCounts = RowCounts();
+    FileImporter alImporter(ClassIDs::Standard);
+    EXPECT_FALSE(alImporter.Import(WriteFile("s.twsx", Exported({alStandard}, "Standards"))));
+    ASSERT_EQ(alImporter.GetMessages().size(), 1u);
+    EXPECT_NE(alImporter.GetMessages()[0].ToStdString().find("Designation: a standard without a name"),
+              std::string::npos)
+        << alImporter.GetMessages()[0].ToStdString();
+    EXPECT_EQ(RowCounts(), alCounts);
+}
+
+TEST_F(ExchangeTest, ACustomerDeletedHalfWayLeavesTheWholeImportUnstored)
+{
+    auto alAcme = StoredCustomer("ACME");
+    FileImporter alImporter(ClassIDs::AuftragId);
+    ASSERT_TRUE(alImporter.Import(WriteFile("j.twjx", JobsNamed({"J1", "J2"}))));
+    // Read and linked to ACME; another workstation deletes ACME before the store.
+    const int alID = alAcme->GetDbId("Customer");
+    DBServer::Close();
+    WorkstationChild alOther(amFolder.File("tw.db"), [alID] {
+        Kunde alCustomer;
+        alCustomer.SetDbId("Customer", alID);
+        return alCustomer.Refresh() == PT_OK && alCustomer.Delete(PT_DEPTH_ALL) == PT_OK;
+    });
+    OpenTestDatabase(amFolder.File("tw.db"));
+    ASSERT_TRUE(alOther.Run());
+    const auto alCounts = RowCounts();
+    std::vector<String> alMessages;
+    EXPECT_FALSE(DatabaseStorage::StoreObjects(alImporter.GetObjects(), {}, alMessages));
+    ASSERT_FALSE(alMessages.empty());
+    EXPECT_EQ(RowCounts(), alCounts);
+    EXPECT_EQ(Committed().Count("Job"), 0);
 }

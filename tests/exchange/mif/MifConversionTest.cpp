@@ -152,7 +152,7 @@ TEST_F(MifConversionTest, StandardsTakeTheRowOfTheFilter)
 
 TEST_F(MifConversionTest, OneJobPerCustomerNamedAfterTheFirstStandard)
 {
-    const std::string alText = CustomerSection(5, "Five") + CustomerSection(2, "Two") + CustomerSection(9, "Nine") + CustomerSection(9, "Nine again") +
+    const std::string alText = CustomerSection(5, "Five") + CustomerSection(2, "Two") + CustomerSection(9, "Nine") +
                                StandardSection("Red", 5, {"R1", ""}) + StandardSection("Green", 5) + StandardSection("Blue", 9, {"B1"});
     auto alParser = boost::make_shared<MifQAParser>();
     ASSERT_EQ(alParser->Read(WriteMif("jobs.mif", alText)), 0);
@@ -161,7 +161,7 @@ TEST_F(MifConversionTest, OneJobPerCustomerNamedAfterTheFirstStandard)
     MifConverter alConverter(&alObjects);
     ASSERT_TRUE(alConverter.ConvertQAJobs(alParser, D65Filter, alMessages));
     EXPECT_TRUE(alMessages.empty());
-    ASSERT_EQ(alObjects.size(), 3u) << "customers 2, 5 and 9 (one job for the twice-read number)";
+    ASSERT_EQ(alObjects.size(), 3u) << "customers 2, 5 and 9";
     EXPECT_EQ(Names(alObjects), (std::vector<std::string>{"Red", "Red (2)", "Red (3)"}));
     std::vector<int> alSeries;
     for (const auto& rlObject : alObjects)

@@ -93,6 +93,12 @@ TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
         {"the conversion fails", "nocust.mif", StandardSection("Red", 1), ClassIDs::AuftragId, 0,
          {"No customers in the file", "Mif QA Import Failed"}, 1},
         {"another class", "good.mif", alGood, ClassIDs::Kunde, 0, {}, 0},
+        {"a customer id twice", "twice.mif", CustomerSection(1, "A") + CustomerSection(1, "B") + StandardSection("Red", 1),
+         ClassIDs::AuftragId, 0, {"Customer B: ID=1 is given twice", "Mif QA Import Failed"}, 1},
+        {"a negative customer id", "minus.mif", CustomerSection(-1, "A") + StandardSection("Red", -1),
+         ClassIDs::AuftragId, 0, {"Customer A: ID=-1 is no customer id", "Mif QA Import Failed"}, 1},
+        {"a standard of customer -1", "cust.mif", CustomerSection(1, "A") + StandardSection("Red", -1),
+         ClassIDs::AuftragId, 0, {"Standard Red: customer -1 is not in the file", "Mif QA Import Failed"}, 1},
     };
     for (const Case& rlCase : clCases)
     {

@@ -1,0 +1,181 @@
+// Rights and links checked against the rows as stored, with a second
+// workstation changing them meanwhile.
+#include "DeletionFixture.h"
+#include "SerieTestData.h"
+#include "WorkstationChild.h"
+
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objdb/PtBase.h"
+#include "platform/util/TextSegment.h"
+
+#include <boost/make_shared.hpp>
+
+namespace
+{
+class StoredRightsTest : public DeletionTest
+{
+protected:
+    void SetUp() override
+    {
+        DeletionTest::SetUp();
+        ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+        pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        pmCustomer = StoredCustomer("ACME");
+        pmCustomer->SetOwnerGroup("A");
+        ASSERT_EQ(pmCustomer->Store(), PT_OK);
+        amCustomerID = pmCustomer->GetDbId("Customer");
+        StoredJob(pmCustomer, "Red", "A");
+        StoredStandard(pmCustomer, "Std 1", "A");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        Text::FreeResources();
+        DeletionTest::TearDown();
+    }
+    // The database closed, a second workstation forked, the database opened again.
+    std::unique_ptr<WorkstationChild> OtherWorkstation(std::function<bool()> axTask)
+    {
+        DBServer::Close();
+        auto plChild = std::make_unique<WorkstationChild>(amFolder.File("tw.db"), std::move(axTask));
+        OpenTestDatabase(amFolder.File("tw.db"));
+        return plChild;
+    }
+    static void User(std::vector<std::string> axReadable, std::vector<std::string> axWriteable)
+    {
+        AccessControl::Install(
+            boost::make_shared<FixedAccessControl>("ann", axReadable, axWriteable, std::set<std::string>()));
+    }
+    std::string CustomerRow() const
+    {
+        return Committed().Scalar("SELECT ObjectInfo.Name || '/' || ObjectInfo.OwnerGroup FROM Customer JOIN ObjectInfo"
+                                  " ON (Customer.ObjectInfoID = ObjectInfo.ID) WHERE Customer.ID = "
+                                  + std::to_string(amCustomerID));
+    }
+
+    boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
+    boost::shared_ptr<Kunde> pmCustomer;
+    int amCustomerID = 0;
+};
+} // namespace
+
+TEST_F(StoredRightsTest, AStaleOrForgedObjectChangesNothingOfAnotherGroup)
+{
+    const int alID = amCustomerID;
+    auto plOther = OtherWorkstation([alID] {
+        Kunde alCustomer;
+        alCustomer.SetDbId("Customer", alID);
+        if (alCustomer.Refresh() != PT_OK)
+            return false;
+        alCustomer.SetBezeichnung(String("Moved"));
+        alCustomer.SetOwnerGroup("B");
+        return alCustomer.Store() == PT_OK;
+    });
+    ASSERT_TRUE(plOther->Run());
+    ASSERT_EQ(CustomerRow(), "Moved/B");
+    const Tables alBefore = TableRows();
+
+    struct Case
+    {
+        const char* pmName;
+        std::vector<std::string> amReadable;
+        PtErrorCode amRefusal;
+    };
+    for (const Case& rlCase : {Case{"B readable, not writeable", {"A", "B"}, PT_NO_ACCESS},
+                               Case{"B not readable", {"A"}, PT_NOT_FOUND}})
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        User(rlCase.amReadable, {"A"});
+        // The object in memory still says group A.
+        pmCustomer->SetBezeichnung(String("Stale"));
+        EXPECT_EQ(pmCustomer->Store(), rlCase.amRefusal);
+        EXPECT_EQ(pmCustomer->Delete(PT_DEPTH_ALL), rlCase.amRefusal);
+        // An object that carries only B's row id.
+        Kunde alForged;
+        alForged.SetDbId("Customer", amCustomerID);
+        EXPECT_EQ(alForged.Delete(PT_DEPTH_ALL), rlCase.amRefusal);
+        EXPECT_EQ(alForged.Store(), rlCase.amRefusal);
+        // A new object that carries B's information row.
+        Kunde alNew;
+        alNew.SetBezeichnung(String("New"));
+        alNew.SetDbId("ObjectInfo", pmCustomer->GetDbId("ObjectInfo"));
+        EXPECT_EQ(alNew.Store(), rlCase.amRefusal);
+        EXPECT_EQ(TableRows(), alBefore);
+    }
+    // Once group B is writeable the same store goes through.
+    User({"A", "B"}, {"A", "B"});
+    EXPECT_EQ(pmCustomer->Store(), PT_OK);
+    EXPECT_EQ(CustomerRow(), "Stale/A");
+}
+
+TEST_F(StoredRightsTest, AnAddressOpensOnlyRowsTheUserMayRead)
+{
+    const auto plHidden = StoredStandard(pmCustomer, "Std B", "B");
+    const auto plHiddenJob = StoredJob(pmCustomer, "Blue", "B");
+    User({"A"}, {"A"});
+    // The customer open in this workstation.
+    ASSERT_TRUE(DB::Instance().Load("Customer:" + std::to_string(amCustomerID), ClassIDs::Kunde));
+    EXPECT_FALSE(DB::Instance().Load(plHidden->GetURL(), ClassIDs::Standard));
+    EXPECT_FALSE(DB::Instance().Load(plHiddenJob->GetURL(), ClassIDs::AuftragId));
+    User({"A", "B"}, {"A"});
+    EXPECT_TRUE(DB::Instance().Load(plHidden->GetURL(), ClassIDs::Standard));
+}
+
+TEST_F(StoredRightsTest, AJobOrStandardIsStoredOnlyUnderAStoredCustomer)
+{
+    auto plGone = StoredCustomer("Gone");
+    const int alGoneID = plGone->GetDbId("Customer");
+    auto plOther = OtherWorkstation([alGoneID] {
+        Kunde alCustomer;
+        alCustomer.SetDbId("Customer", alGoneID);
+        return alCustomer.Refresh() == PT_OK && alCustomer.Delete(PT_DEPTH_ALL) == PT_OK;
+    });
+    ASSERT_TRUE(plOther->Run());
+    const Tables alBefore = TableRows();
+    auto plJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plGone);
+    plJob->SetBezeichnung(String("Orphan"));
+    EXPECT_NE(plJob->Store(), PT_OK);
+    Standard alStandard(*SerieTestData::SpectralSample(0.5, "Orphan standard"), plGone);
+    EXPECT_NE(alStandard.Store(), PT_OK);
+    EXPECT_EQ(TableRows(), alBefore);
+    EXPECT_EQ(Committed().Count("Job", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+}
+
+TEST_F(StoredRightsTest, ACustomerGoesOnlyWithTheDependantsTheUserWasAskedAbout)
+{
+    auto plOther = OtherWorkstation([this] {
+        auto plCustomer = boost::make_shared<Kunde>();
+        plCustomer->SetDbId("Customer", amCustomerID);
+        if (plCustomer->Refresh() != PT_OK)
+            return false;
+        auto plJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
+        plJob->SetBezeichnung(String("Late"));
+        return plJob->Store() == PT_OK;
+    });
+    // While the question stands, the other workstation stores a job under the customer.
+    bool alStored = false;
+    pmBoxes->Expect(RET_YES, [&] { alStored = plOther->Run(); });
+    pmBoxes->Expect(RET_OK);
+    EXPECT_FALSE(pmCustomer->DoDelete());
+    ASSERT_TRUE(alStored);
+    ASSERT_EQ(pmBoxes->Shown().size(), 2u);
+    EXPECT_EQ(pmBoxes->Shown()[1].amText, TextSegment("Kunde")[15]);
+    EXPECT_EQ(Committed().Count("Customer", "ID = " + std::to_string(amCustomerID)), 1);
+    EXPECT_EQ(Committed().Count("Job"), 2) << "Red and Late stay";
+    EXPECT_EQ(Committed().Count("Standard"), 1);
+
+    // Asked again, the user sees every job, and the deletion takes them.
+    pmBoxes->Expect(RET_YES);
+    EXPECT_TRUE(pmCustomer->DoDelete());
+    EXPECT_EQ(Committed().Count("Customer", "ID = " + std::to_string(amCustomerID)), 0);
+    EXPECT_EQ(Committed().Count("Job"), 0);
+}
