@@ -5,6 +5,7 @@
 #include "JobHandlerFixture.h"
 
 #include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
 #include "domain/OpenWindow.h"
 #include "domain/Serie.h"
 #include "model/TintWardenModel.h"
@@ -107,6 +108,9 @@ TEST_F(ActivationDialogTest, SeriesModeWithCheckAllAndArrangeShowsWindowsAndIsRe
     const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1, 1});
     plJob->SetEditingMode(AuftragModus);
     plJob->ClearSerieModeWindows();
+    plJob->GetEinstellung().ClearOpenDisplays();
+    for (int alKind : {3, 11, 16})
+        plJob->GetEinstellung().AddOpenDisplay(alKind);
     WriteArrangeWinSerie(0);
     {
         MyModalDialogSADIAG alDialog(nullptr, *pmModel);
