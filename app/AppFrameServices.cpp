@@ -65,6 +65,18 @@ void AppFrameServices::RefreshNavigation()
         plTabs->Refresh();
 }
 
+void AppFrameServices::RefreshControlPanel()
+{
+    if (ControlPannel* plPanel = GetControlPanel())
+        plPanel->Refresh();
+}
+
+void AppFrameServices::RefreshTabBar()
+{
+    if (TabControl* plTabs = GetTabControl())
+        plTabs->Refresh();
+}
+
 bool AppFrameServices::AskPresetName(String& rxName, bool& rxDefault)
 {
     SavePresetsDialog alDialog(rmApp.GetMainWindow(), &rxName, &rxDefault);

@@ -21,6 +21,8 @@ public:
     void SetStatusText(int axItem, const String& rxText) override;
     void ClearStatusTexts() override;
     void RefreshNavigation() override;
+    void RefreshControlPanel() override;
+    void RefreshTabBar() override;
     bool AskPresetName(String& rxName, bool& rxDefault) override;
     void PrintActiveWindow() override;
     void PrintAllWindows() override;

@@ -18,6 +18,9 @@ class MainBars;
 class AppWindow : public WorkWindow, public AbstractView
 {
 public:
+    // The application icon; every window of the program shows it.
+    static constexpr uint16_t IconTORVELICON = 256;
+
     static constexpr uint16_t StatusItemCount = 5;
 
     AppWindow(TintWardenModel& rxModel, WinBits axStyle);

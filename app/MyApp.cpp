@@ -182,6 +182,7 @@ void MyApp::CreateMainWindow()
     if (LogFile::Instance().IsSwitchOn("UILog"))
         LogFile::Instance().AddLogListener(boost::make_shared<UILogger>(nullptr));
     pmAppWindow->SetOutputSizePixel(Size(1012, 700));
+    pmAppWindow->SetIcon(AppWindow::IconTORVELICON);
     pmPlacement = std::make_unique<WindowPlacement>(*pmAppWindow, String("AppWindow"));
     if (OSInfo::IsTerminalServer())
         pmAppWindow->Maximize();

@@ -237,17 +237,25 @@ void TintWardenStartupSequence::SetupHelp()
 {
     LogStep(StartupText(7).ToStdString(), "Setup Help");
     const fs::path alFolder = AppDir::Instance()->GetHelpDir();
-    for (const std::string& rlName : GetHelpCandidates(Language::Instance()->GetCountryCode()))
+    const uint16_t alCountry = Language::Instance()->GetCountryCode();
+    std::vector<fs::path> alCandidates;
+    for (const std::string& rlName : GetHelpCandidates(alCountry))
+        alCandidates.push_back(alFolder / rlName);
+    // The pages of this program: a folder per country, English the fallback.
+    alCandidates.push_back(alFolder / std::to_string(alCountry));
+    alCandidates.push_back(alFolder / "1");
+    for (const fs::path& rlCandidate : alCandidates)
     {
         std::error_code alError;
-        if (!fs::exists(alFolder / rlName, alError))
+        if (!fs::exists(rlCandidate, alError))
             continue;
         auto* plHelp = new Help;
-        plHelp->SetHelpFile(String((alFolder / rlName).string()));
+        plHelp->SetHelpFile(String(rlCandidate.string()));
         delete Application::ChangeHelp(plHelp);
         Application::EnableHelp(3);
         return;
     }
+    LogFile::Instance().Write("No help found in " + alFolder.string(), "Help");
 }
 
 void TintWardenStartupSequence::SetupPrinter()

@@ -14,6 +14,8 @@
 #include "platform/util/ui/WindowPlacer.h"
 #include "views/base/DisplayServices.h"
 
+#include <algorithm>
+
 namespace
 {
 // Messages exchanged with the scanning table's partner.
@@ -37,6 +39,9 @@ constexpr uint32_t MODIFY_BITMAP = 2358;
 constexpr uint32_t DELETE_BITMAP = 2359;
 constexpr uint32_t SEND_BITMAP = 1025;
 constexpr uint32_t SEND_BITMAP_DISABLED = 1225;
+// The command buttons hold the widest picture whole: the send-to-instrument
+// one is 49 x 30, the others 32 x 32.
+const Size cgCommandButton(52, 34);
 
 Bitmap KeyedBitmap(uint32_t axId, const Window& rxWindow)
 {
@@ -51,7 +56,7 @@ AuftragAendernWin::AuftragAendernWin(Window* pxParent, const String& rxTitle, un
       pmTolSetVisual(std::make_unique<TolSetVisual>(this, UserConfig::Instance(), String(), Point(0, 0), false)),
       pmColorPatch(std::make_unique<FarbmusterControl>(this)), amColumnHeader(this),
       amPaperWhiteList(this, LIST_STYLE), amSeriesList(this, LIST_STYLE),
-      amButtonBar(this, Point(0, 0), BUTTONSIZE_NORMAL, BarOrientation::Vertical), amBottomBar(this)
+      amButtonBar(this, Point(0, 0), cgCommandButton, BarOrientation::Vertical), amBottomBar(this)
 {
     amNameButton.ChangeBitmap(KeyedBitmap(NAME_BUTTON_BITMAP, *this), BITMAPBUTTON_NORMAL);
     amNameButton.ChangeBitmap(KeyedBitmap(NAME_BUTTON_DISABLED, *this), BITMAPBUTTON_DISABLED);
@@ -178,6 +183,9 @@ bool AuftragAendernWin::Execute(boost::shared_ptr<Auftrag>& rxJob)
     {
         WindowSizeKeeper alKeeper(this, "ModifyJob");
         Resize();
+        // Placed again at the size it opens with, so that it lies over the main window.
+        if (!alKeeper.Restored())
+            WindowPlacer(GetParent(), *this, WINDOWPLACER_CENTER);
         {
             WaitHandler alNoWait(false);
             alResult = ModalDialog::Execute();
@@ -221,7 +229,14 @@ void AuftragAendernWin::Resize()
     // the paper-white button can sit beside the paper-white line.
     amButtonBar.SetPosSizePixel(Point(W - 20 - alBar.Width(), 0), Size(alBar.Width(), H));
     if (TOBitmapButton* plPaperWhite = amButtonBar.SearchButton(JOBEDIT_PAPERWHITE))
-        plPaperWhite->SetPosPixel(Point(plPaperWhite->GetPosPixel().X(), H - 237));
+    {
+        // Beside the paper-white line, but never over the buttons above it.
+        long alBelowOthers = 0;
+        for (uint16_t i = 0; i < amButtonBar.GetButtonCount(); ++i)
+            if (const TOBitmapButton* plButton = amButtonBar.GetButton(i); plButton && plButton != plPaperWhite)
+                alBelowOthers = std::max(alBelowOthers, plButton->GetPosPixel().Y() + plButton->GetSizePixel().Height() + 2);
+        plPaperWhite->SetPosPixel(Point(plPaperWhite->GetPosPixel().X(), std::max(H - 237, alBelowOthers)));
+    }
     Invalidate();
 }
 

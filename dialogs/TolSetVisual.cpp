@@ -177,6 +177,8 @@ bool TolSetVisual::ShowsOneChannel() const
 
 void TolSetVisual::SetData(const Toleranz& rxTolerance, float axCheckFactor)
 {
+    // The new tolerance replaces what the fields show.
+    amShownMode = -1;
     TolSet::SetData(rxTolerance, axCheckFactor);
     if (amMode == 7 && amDensityChannel >= 0 && amDensityChannel < 4)
         amValues[7][amDensityChannel] = amValues[7][4];
@@ -185,12 +187,17 @@ void TolSetVisual::SetData(const Toleranz& rxTolerance, float axCheckFactor)
 
 void TolSetVisual::StoreFields(uint16_t axMode)
 {
+    StoreFields(axMode, amDensityChannel);
+}
+
+void TolSetVisual::StoreFields(uint16_t axMode, int axChannel)
+{
     if (axMode >= NrOfModes)
         return;
     if (axMode == 7 && amTitle.IsEmpty())
     {
-        if (amDensityChannel >= 0 && amDensityChannel < 4)
-            amValues[7][amDensityChannel] = float(pmFields[0]->GetValue()) / 100.0f;
+        if (axChannel >= 0 && axChannel < 4)
+            amValues[7][axChannel] = float(pmFields[0]->GetValue()) / 100.0f;
         return;
     }
     for (int i = 0; i < 6; ++i)
@@ -209,6 +216,11 @@ void TolSetVisual::GetData(Toleranz& rxTolerance, float& rxCheckFactor)
 
 void TolSetVisual::UpdateControls()
 {
+    // What was typed into the fields survives a redraw.
+    if (amShownMode >= 0)
+        StoreFields(uint16_t(amShownMode), amShownChannel);
+    amShownMode = amMode < NrOfModes ? amMode : 0;
+    amShownChannel = amDensityChannel;
     pmGroupBox->SetVisible(!amTitle.IsEmpty());
     amModeList.Show();
     // The entry of the mode by its text.

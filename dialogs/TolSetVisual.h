@@ -61,6 +61,7 @@ private:
     // Whether mode 7 shows one channel only.
     bool ShowsOneChannel() const;
     void StoreFields(uint16_t axMode);
+    void StoreFields(uint16_t axMode, int axChannel);
     void Couple(int axPair);
     std::array<Window*, 17> AllControls() const;
 
@@ -70,6 +71,10 @@ private:
     String amEntryQVdLCH;
     std::array<bool, 3> amCoupled{};
     int32_t amDensityChannel = 0;
+    // The mode and density channel whose values the fields show; -1 before
+    // the first redraw and after a new tolerance was set.
+    int amShownMode = -1;
+    int32_t amShownChannel = 0;
     ListBox amModeList;
     std::array<FixedText*, 6> pmLabels{};
     std::array<FixedText*, 2> pmColon{};

@@ -56,6 +56,7 @@ WindowSizeKeeper::WindowSizeKeeper(Window* pxWindow, std::string axKey) : pmWind
         return;
     pmWindow->SetPosPixel(Point(alValues[0], alValues[1]));
     pmWindow->SetOutputSizePixel(Size(alValues[2], alValues[3]));
+    amRestored = true;
 }
 
 WindowSizeKeeper::~WindowSizeKeeper()

@@ -17,6 +17,8 @@ public:
     ~WindowSizeKeeper();
     WindowSizeKeeper(const WindowSizeKeeper&) = delete;
     WindowSizeKeeper& operator=(const WindowSizeKeeper&) = delete;
+    // Whether a stored geometry was given to the window.
+    bool Restored() const { return amRestored; }
 
     // The geometry of a stored value; false when it is not usable.
     static bool ParseGeometry(const String& rxValue, long (&rxValues)[4]);
@@ -24,4 +26,5 @@ public:
 private:
     Window* pmWindow;
     std::string amKey;
+    bool amRestored = false;
 };

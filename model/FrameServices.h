@@ -27,6 +27,9 @@ public:
     virtual void SetStatusText(int, const String&) {}
     virtual void ClearStatusTexts() {}
     virtual void RefreshNavigation() {}
+    // The control panel and the tab bar follow the model's open job.
+    virtual void RefreshControlPanel() {}
+    virtual void RefreshTabBar() {}
 
     // The save dialog of a preset: the name (kept between runs of the
     // dialog) and whether it becomes the default; false when cancelled.

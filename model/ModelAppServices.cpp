@@ -5,6 +5,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
+#include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/JobSetupWizard.h"
 #include "model/TintWardenModel.h"
@@ -29,6 +30,10 @@ void ModelAppServices::CloseJob()
     else
         rmModel.CloseJob();
 }
+
+void ModelAppServices::RefreshControlPanel() { FrameServices::Get().RefreshControlPanel(); }
+
+void ModelAppServices::RefreshTabBar() { FrameServices::Get().RefreshTabBar(); }
 
 double ModelAppServices::CurrentCheckFactor()
 {

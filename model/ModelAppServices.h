@@ -1,8 +1,8 @@
 #pragma once
 // The data core's AppServices over an application model: the open job, its
 // identity and check factor come from the model, closing a job closes it
-// there, and the current customer is kept here. The refreshes of the main
-// window stay no-ops until the frame derives from this.
+// there, and the current customer is kept here. The control panel and the
+// tab bar are refreshed through the frame's services.
 
 #include "domain/AppServices.h"
 
@@ -22,6 +22,8 @@ public:
     boost::shared_ptr<Kunde> GetCurrentCustomer() override { return pmCustomer; }
     void SetCurrentCustomer(boost::shared_ptr<Kunde> rxCustomer) override { pmCustomer = rxCustomer; }
     void CloseJob() override;
+    void RefreshControlPanel() override;
+    void RefreshTabBar() override;
     double CurrentCheckFactor() override;
     // The basic settings, read from the user configuration at first use.
     GrundEinstellung* GetGrundEinstellung() override;

@@ -83,8 +83,18 @@ void TintWardenModel::OpenJob(const boost::shared_ptr<objectId>& rxJob)
         AppServices::Get().SetCurrentCustomer({});
     }
     if (HasJob())
+    {
+        SelectFirstSerieWhenNone();
         ApplyJobMeasuringConditions();
+    }
     Announce();
+}
+
+void TintWardenModel::SelectFirstSerieWhenNone()
+{
+    const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
+    if (plJob && !plJob->GetCurrentSerie() && !plJob->GetSeries().empty())
+        plJob->SetCurrentSeriePos(0);
 }
 
 void TintWardenModel::CloseEverything()
@@ -204,6 +214,7 @@ void TintWardenModel::ReportStoreFailure(const String& rxName) const
 void TintWardenModel::SetQuickCompareJob(const boost::shared_ptr<Auftrag>& rxJob)
 {
     pmQuickCompareJob = rxJob;
+    SelectFirstSerieWhenNone();
     ApplyJobMeasuringConditions();
     Announce();
 }

@@ -120,6 +120,10 @@ private:
     enum class StoreResult { Stored, NotStored, Failed };
 
     void Announce();
+    // A job read back keeps no current series of series mode, nor does a
+    // job switched into a mode it never had one in: the first series then
+    // becomes current, so that measuring, the panel and the windows have one.
+    void SelectFirstSerieWhenNone();
     void CloseStoredJob(bool axStore);
     // OpenJob's close: the QuickCompare job and the stored job under it.
     void CloseEverything();

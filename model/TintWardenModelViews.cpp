@@ -63,6 +63,7 @@ void TintWardenModel::SetViewMode(int axMode)
     if (!plJob || int(plJob->GetEditingMode()) == axMode)
         return;
     plJob->SetEditingMode(EditingMode(axMode));
+    SelectFirstSerieWhenNone();
     Announce();
 }
 
@@ -194,21 +195,25 @@ void TintWardenModel::SetOpenViews(const std::vector<int>& rxDisplays, const std
         return;
     if (amPresetActive && pmActivePreset)
         SetPresetOpenViews(rxDisplays, rxSeriePositions);
-    else if (plJob->GetEditingMode() == AuftragModus)
+    else
     {
+        // The dialog hands over the choices of both modes: each mode's
+        // records are rebuilt, with that mode's current display and series,
+        // whichever mode the job was in.
+        plJob->SetEditingMode(AuftragModus);
         plJob->ClearJobModeWindows();
         const int alDisplay = plJob->GetCurrentDisplay();
         for (int alPos : rxSeriePositions)
             plJob->AddJobModeWindow(CreateOpenWindow(alDisplay, alPos));
-    }
-    else
-    {
+        plJob->SetEditingMode(SerieModus);
+        SelectFirstSerieWhenNone();
         plJob->ClearSerieModeWindows();
         const int alSeriePos = plJob->GetCurrentSeriePos();
-        for (int alDisplay : rxDisplays)
-            plJob->AddSerieModeWindow(CreateOpenWindow(alDisplay, alSeriePos));
+        for (int alKind : rxDisplays)
+            plJob->AddSerieModeWindow(CreateOpenWindow(alKind, alSeriePos));
     }
     plJob->SetEditingMode(EditingMode(axMode));
+    SelectFirstSerieWhenNone();
     Announce();
 }
 

@@ -43,8 +43,13 @@ void LogFile::Write(const std::string& rxText, const std::string& rxCategory)
     {
         std::lock_guard alLock(amMutex);
         std::string alLine = rxCategory.empty() ? rxText : "[" + rxCategory + "] " + rxText;
+        // Every entry reaches the file at once, in one write, so that a
+        // reader sees it now and two programs on one log do not interleave.
         if (amStream.is_open())
-            amStream << Stamp() << ' ' << alLine << '\n';
+        {
+            amStream << Stamp() + ' ' + alLine + '\n';
+            amStream.flush();
+        }
         amRecent.push_back(alLine);
         if (amRecent.size() > cgRecentLines)
             amRecent.pop_front();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
@@ -151,6 +152,10 @@ uint16_t ListBox::InsertEntry(const String& rxText, const Bitmap& rxBitmap, uint
         plCombo->setItemData(alPos, PixelsOf(rxBitmap), cgPixelsRole);
         // An insert does not select an entry.
         plCombo->setCurrentIndex(alCurrent < 0 ? -1 : (alCurrent >= alPos ? alCurrent + 1 : alCurrent));
+        // The opened list is as wide as its widest entry, however narrow the box.
+        const int alEntry = plCombo->view()->sizeHintForColumn(0) +
+                            plCombo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+        plCombo->view()->setMinimumWidth(std::max(plCombo->view()->minimumWidth(), alEntry));
     }
     return alPos;
 }

@@ -1,8 +1,11 @@
 #include "platform/gui/SysWin.h"
 
+#include "platform/gui/Application.h"
 #include "platform/gui/BitmapQt.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/gui/WindowImpl.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +31,12 @@ void ChangeState(QWidget* pxFrame, Qt::WindowStates axState)
         return;
     if (pxFrame->isVisible())
     {
+        // A window made maximised while hidden keeps the state but not the
+        // size: it is maximised again, so that it fills its area.
+        QWidget* plArea = pxFrame->parentWidget();
+        if ((axState & Qt::WindowMaximized) && (pxFrame->windowState() & Qt::WindowMaximized) && plArea &&
+            pxFrame->size() != plArea->size())
+            pxFrame->showNormal();
         if (axState & Qt::WindowMaximized)
             pxFrame->showMaximized();
         else if (axState & Qt::WindowMinimized)
@@ -68,6 +77,10 @@ bool SysWin::IsActive() const
 
 void SysWin::SetIcon(uint16_t axResId)
 {
+    const QIcon alIcon(guiqt::PixmapOf(Bitmap(ResId(axResId))));
     if (QWidget* plFrame = guiqt::FrameOf(this))
-        plFrame->setWindowIcon(QIcon(guiqt::PixmapOf(Bitmap(ResId(axResId)))));
+        plFrame->setWindowIcon(alIcon);
+    // The application window's icon is every window's and dialog's default.
+    if (Application::GetAppWindow() == this || !Application::GetAppWindow())
+        QApplication::setWindowIcon(alIcon);
 }

@@ -115,6 +115,13 @@ SelectObjects::SelectObjects(Window* pxParent, const String& rxTitle, const Help
 
 SelectObjects::~SelectObjects() = default;
 
+void SelectObjects::Resize()
+{
+    ModalDialog::Resize();
+    const Size alSize = GetOutputSizePixel();
+    Layout(int(alSize.Width()), int(alSize.Height()));
+}
+
 void SelectObjects::Layout(int axWidth, int axHeight)
 {
     SetOutputSizePixel(Size(axWidth, axHeight));
@@ -124,7 +131,8 @@ void SelectObjects::Layout(int axWidth, int axHeight)
     amFilterList.SetPosSizePixel(Point(MARGIN, MARGIN + 18), Size(alHalf, 24));
     amSortLabel.SetPosSizePixel(Point(2 * MARGIN + alHalf, MARGIN), Size(alHalf, 16));
     amSortList.SetPosSizePixel(Point(2 * MARGIN + alHalf, MARGIN + 18), Size(alHalf, 24));
-    const long alTop = MARGIN + 18 + 24 + MARGIN;
+    const bool alListsAbove = amFilterList.IsVisible() || amSortList.IsVisible();
+    const long alTop = alListsAbove ? MARGIN + 18 + 24 + MARGIN : MARGIN;
     pmList->SetPosSizePixel(Point(MARGIN, alTop), Size(alListWidth, axHeight - alTop - MARGIN));
     long alY = alTop;
     for (ButtonEntry& rlButton : amButtons)

@@ -67,6 +67,9 @@ public:
     SelectObjects(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp, bool axMultiSelect, long axFlags,
                   bool axShowsSortInfo, int axWidth, int axHeight);
     ~SelectObjects() override;
+    // Lays the controls out again: the list stands at the top unless a
+    // filter or sort list is shown above it.
+    void Resize() override;
 
     void SetClassType(ClassIDTYPE axClassID, bool axLoadedWithQuery);
     ClassIDTYPE GetClassType() const { return amClassType; }

@@ -5,6 +5,7 @@
 #include "platform/util/WaitVisualizer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -15,8 +16,25 @@ constexpr long cgButtonWidth = 90;
 constexpr long cgButtonHeight = 25;
 const Size cgSmallest(480, 300);
 
-// Texts of the segment "Wizard": 0 Back, 1 Next, 2 Finish, 3 Cancel.
+// Texts of the segment "Wizard": 0 Back, 1 Next, 2 Finish, 3 Cancel, then
+// the page titles of the steps.
 String WizardText(int axIndex) { return TextSegment("Wizard")[axIndex]; }
+
+// A step's name is its key; the page shows the title the language gives it,
+// and the name only for a step the language does not know.
+String PageTitle(const std::string& rxStepName)
+{
+    static const char* const cgStepNames[] = {"Object selection", "CxFSelection",    "CxFPaletteSelection",
+                                              "PhysicalConditionsSelection", "ObjectInfoEntry", "Measurement"};
+    for (size_t i = 0; i < std::size(cgStepNames); ++i)
+        if (rxStepName == cgStepNames[i])
+        {
+            const String alTitle = WizardText(int(4 + i));
+            if (!alTitle.IsEmpty())
+                return alTitle;
+        }
+    return String(rxStepName);
+}
 } // namespace
 
 Wizard::Wizard(WizardModel& rxModel, uint16_t)
@@ -87,11 +105,11 @@ void Wizard::ShowCurrent()
         return;
     if (rmModel.HasPreparation())
     {
-        WaitVisualizer alProgress(this, GetText(), String(alStep->GetName()), false, true);
+        WaitVisualizer alProgress(this, GetText(), PageTitle(alStep->GetName()), false, true);
         rmModel.Prepare(alProgress);
     }
     alStep->SetWizard(this);
-    amName.SetText(String(alStep->GetName()));
+    amName.SetText(PageTitle(alStep->GetName()));
     amDirections.SetText(String(alStep->GetDirections()));
     pmShown = alStep;
     alStep->Show(*this, GetPageArea());

@@ -29,6 +29,8 @@ public:
     bool Close() override;
     // The page area the steps are shown in.
     Rectangle GetPageArea() const;
+    // The page title above the step.
+    const FixedText& GetPageTitle() const { return amName; }
     PushButton& GetBackButton() { return amBack; }
     PushButton& GetNextButton() { return amNext; }
     PushButton& GetFinishButton() { return amFinish; }

@@ -2,6 +2,7 @@
 // print commands run in the started program and print into its data folder.
 
 #include "InProcessStart.h"
+#include "PrintedFiles.h"
 
 #include "app/AppFrameServices.h"
 #include "domain/Auftrag.h"
@@ -20,19 +21,6 @@
 #include <iterator>
 
 namespace fs = std::filesystem;
-
-namespace
-{
-std::vector<fs::path> PrintedFiles(const fs::path& rxBase)
-{
-    std::vector<fs::path> alFiles;
-    for (const auto& rlEntry : fs::recursive_directory_iterator(rxBase))
-        if (rlEntry.is_regular_file() && rlEntry.path().extension() == ".pdf")
-            alFiles.push_back(rlEntry.path());
-    std::sort(alFiles.begin(), alFiles.end());
-    return alFiles;
-}
-} // namespace
 
 TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
 {

@@ -405,3 +405,34 @@ TEST_F(EditMesswertMitToleranzTest, ALabReferenceUnderAnotherIlluminantOrObserve
     EXPECT_NE(EditMesswert::ConditionText(Lab("D50", TenDeg).GetMeasuringCondition()).ToStdString().find(alTenDegrees),
               std::string::npos);
 }
+
+// A measurement redraws the tolerance editor for the measured density
+// filter; what the user typed just before stays and is what OK writes.
+TEST_F(EditMesswertMitToleranzTest, TypedToleranceValuesSurviveAMeasurement)
+{
+    Instrument();
+    struct Case
+    {
+        int amMode;
+        const char* amTyped;
+        float amExpected;
+    };
+    for (const Case& c : {Case{0, "2.5", 2.5F}, Case{1, "1.50", 1.5F}})
+    {
+        TestEditor alEditor(false);
+        TPtMesswert alValue = LabValue("Lab");
+        Toleranz alTolerance = TestTolerance(c.amMode, 1.0F, 1.0F);
+        Later([&] {
+            alEditor.GetTolSetVisual().GetField(0).SetText(String(c.amTyped));
+            alEditor.GetMeasureButton().Click();
+            EXPECT_TRUE(alEditor.GetTempMesswert()->IsSpectrum());
+            EXPECT_EQ(alEditor.GetTolSetVisual().GetField(0).GetValue(), long(c.amExpected * 100.0F + 0.5F))
+                << c.amMode;
+            Press(alEditor, BOTTOMBUTTON_OK);
+        });
+        ASSERT_TRUE(alEditor.edit(alValue, alTolerance));
+        EXPECT_EQ(alTolerance.GetToleranceModus(), c.amMode);
+        EXPECT_FLOAT_EQ(alTolerance[0], c.amExpected) << c.amMode;
+        EXPECT_FLOAT_EQ(alTolerance[1], 1.0F) << c.amMode;
+    }
+}

@@ -11,6 +11,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
 #include "domain/Kunde.h"
+#include "model/FrameServices.h"
 #include "model/ModelAppServices.h"
 #include "platform/colour/CMetry.h"
 #include "platform/instrument/SpmSet.h"
@@ -313,6 +314,21 @@ TEST_F(ModelTest, TheDataCoreSeesTheModelsJobThroughItsServices)
     EXPECT_DOUBLE_EQ(AppServices::Get().CurrentCheckFactor(), 2.0);
     AppServices::Get().CloseJob();
     EXPECT_FALSE(pmModel->HasJob());
+
+    // The data core's refreshes (after a repeat job, a delete, a new job)
+    // reach the main window's panel and tab bar.
+    struct Frame : FrameServices
+    {
+        void RefreshControlPanel() override { amCalls.push_back("panel"); }
+        void RefreshTabBar() override { amCalls.push_back("tabs"); }
+        std::vector<std::string> amCalls;
+    };
+    const auto plFrame = boost::make_shared<Frame>();
+    FrameServices::Install(plFrame);
+    AppServices::Get().RefreshControlPanel();
+    AppServices::Get().RefreshTabBar();
+    FrameServices::Install({});
+    EXPECT_EQ(plFrame->amCalls, (std::vector<std::string>{"panel", "tabs"}));
     AppServices::Install({});
 }
 } // namespace

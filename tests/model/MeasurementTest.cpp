@@ -9,6 +9,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/FilterData.h"
+#include "domain/OpenWindow.h"
 #include "domain/Serie.h"
 #include "model/ControlPanelModel.h"
 #include "model/MeasurementFilter.h"
@@ -69,6 +70,29 @@ TEST_F(MeasurementTest, TheFirstValueOfAJobBecomesTheStandardOfItsFirstSeries)
     EXPECT_EQ(plJob->GetCurrentSerie(), plJob->GetSeries()[0]);
     EXPECT_EQ(plJob->GetEinstellung().GetFilterData().FilterMode, F_Date);
     EXPECT_EQ(Reloaded(alID)->GetAuftrag()->GetNrOfSeries(), 1) << "stored at once";
+}
+
+// A job read back in series mode, or switched to it, has a current series:
+// a measurement lands in it and is not dropped without a word.
+TEST_F(MeasurementTest, SeriesModeAfterAReopenOrASwitchHasACurrentSeries)
+{
+    const int alID = StoredJob("Series mode", 2)->GetDbId("Job");
+    pmModel->OpenJob(Reloaded(alID));
+    pmModel->SetViewMode(1);
+    ASSERT_TRUE(pmModel->GetCurrentJob()->GetCurrentSerie()) << "switched in this session";
+    pmModel->CloseJob();
+    pmModel->OpenJob(Reloaded(alID));
+    const boost::shared_ptr<Auftrag> plJob = pmModel->GetCurrentJob();
+    ASSERT_TRUE(plJob);
+    ASSERT_EQ(plJob->GetEditingMode(), SerieModus);
+    EXPECT_EQ(plJob->GetCurrentSerie(), plJob->GetSeries()[0]);
+    const int alRowsBefore = Committed().Count("Measurement");
+    pmModel->AddMeasurement(LabMeasurement(50, 0, 0));
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(Committed().Count("Measurement") - alRowsBefore, 1);
+    // The series-mode windows follow the current series.
+    for (const boost::shared_ptr<OpenWindow>& rlWindow : plJob->GetOpenWindows(true))
+        EXPECT_EQ(rlWindow->GetSeriePos(), 0);
 }
 
 struct AssignmentCase

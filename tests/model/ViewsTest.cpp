@@ -142,6 +142,27 @@ TEST_F(ViewsTest, SetOpenViewsRebuildsTheRecordsOfTheMode)
     EXPECT_EQ(plJob->GetNrOfSerieModeWindows(), 1);
 }
 
+// The activation dialog hands over both panes: switching a job-mode job to
+// series mode with every display kind checked shows those kinds for a
+// series, and the job-mode choice is kept for the way back.
+TEST_F(ViewsTest, SwitchingToSeriesModeShowsTheCheckedKindsOfACurrentSeries)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(2);
+    ASSERT_EQ(plJob->GetEditingMode(), AuftragModus);
+    pmModel->SetOpenViews({3, 4, 5}, {0, 1}, 1);
+    EXPECT_EQ(pmModel->GetViewMode(), 1);
+    const std::vector<ViewSetting> alSeriesMode = pmModel->CollectOpenWindows();
+    ASSERT_EQ(alSeriesMode.size(), 3u);
+    for (const boost::shared_ptr<OpenWindow>& rlRecord : plJob->GetOpenWindows(true))
+        EXPECT_EQ(rlRecord->GetSeriePos(), plJob->GetCurrentSeriePos());
+    ASSERT_TRUE(plJob->GetCurrentSerie());
+    EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 2);
+    // Back to job mode: both series, and the kinds stay recorded for series mode.
+    pmModel->SetOpenViews({3, 4, 5}, {0, 1}, 0);
+    EXPECT_EQ(pmModel->CollectOpenWindows().size(), 2u);
+    EXPECT_EQ(plJob->GetNrOfSerieModeWindows(), 3);
+}
+
 TEST_F(ViewsTest, APresetMakesOneRecordPerSeriesOnceAndFollowsTheDisplay)
 {
     boost::shared_ptr<Auftrag> plJob = OpenJobOf(3);

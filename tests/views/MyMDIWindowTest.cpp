@@ -316,3 +316,38 @@ TEST_F(MyMDIWindowTest, AFileListGoesOnToTheMainWindow)
     EXPECT_FALSE(alWindow.Drop(DropEvent()));
     EXPECT_EQ(alMain.amDrops, 1);
 }
+
+// A window whose record was never placed (size 0 x 0, as a tab or the
+// activation makes it) or that has none opens large enough for its content;
+// a placed one keeps its size.
+TEST_F(MyMDIWindowTest, AnUnplacedWindowOpensWholeNotAsATitleBar)
+{
+    const boost::shared_ptr<OpenWindow> plUnplaced = NewRecord(2, 0);
+    plUnplaced->SetSize(Size(0, 0));
+    const boost::shared_ptr<OpenWindow> plPlaced = NewRecord(2, 0);
+    for (const boost::shared_ptr<OpenWindow>& rlRecord : {plUnplaced, boost::shared_ptr<OpenWindow>(), plPlaced})
+    {
+        ProbeWindow alWindow(pmMain.get(), rlRecord);
+        const Size alBefore = alWindow.GetSizePixel();
+        alWindow.SizeWhenUnplaced();
+        alWindow.Show();
+        Process();
+        if (rlRecord == plPlaced)
+            EXPECT_EQ(alWindow.GetSizePixel(), alBefore);
+        else
+        {
+            EXPECT_GE(alWindow.GetOutputSizePixel().Width(), 100);
+            EXPECT_GE(alWindow.GetOutputSizePixel().Height(), 100);
+        }
+    }
+    // Maximised by its record while hidden, maximised again once shown: it fills the area.
+    const boost::shared_ptr<OpenWindow> plMaximised = NewRecord(2, 0);
+    plMaximised->SetWindowState(Maximized);
+    plMaximised->SetSize(Size(0, 0));
+    ProbeWindow alWindow(pmMain.get(), plMaximised);
+    alWindow.Show();
+    alWindow.Maximize();
+    Process();
+    EXPECT_TRUE(alWindow.IsMaximized());
+    EXPECT_EQ(alWindow.GetSizePixel(), pmMain->GetMDIArea().GetSize());
+}

@@ -18,13 +18,16 @@
 #include "tests/platform/gui/PdfInfo.h"
 #include "views/base/MyMDIWindow.h"
 #include "views/base/PrintFrame.h"
+#include "views/base/TextPane.h"
 #include "views/base/WinHeader.h"
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
+#include "views/trend/TrendZoomRow.h"
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,8 +41,10 @@ namespace
 class PrintDevice : public RecordingDevice, public RecordingPrinter
 {
 public:
-    explicit PrintDevice(Point axMaxPos = Point(1899, 2699))
-        : RecordingDevice(Size(axMaxPos.X() + 1, axMaxPos.Y() + 1), 254.0), RecordingPrinter(axMaxPos, 2, 50)
+    explicit PrintDevice(Point axMaxPos = Point(1899, 2699), double axDpi = 254.0)
+        : RecordingDevice(Size(long((axMaxPos.X() + 1) * axDpi / 254.0), long((axMaxPos.Y() + 1) * axDpi / 254.0)),
+                          axDpi),
+          RecordingPrinter(axMaxPos, 2, 50)
     {
         SetFixedPitch(10, 20);
         ChangeMapMode(MapMode(MAP_10TH_MM));
@@ -84,11 +89,15 @@ public:
     Size GetMinSize() const override { return Size(100, 100); }
     void UpdateView() override {}
     void UpdateTitle(const boost::shared_ptr<Serie>&) override {}
+    // Draws as the display windows do: the rectangle is in device pixels,
+    // scaled to 800 units across.
     void Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize) override
     {
         amPrints.push_back(Rectangle(rxTopLeft, rxSize));
-        rxDevice.DrawRect(Rectangle(rxTopLeft, rxSize));
-        rxDevice.DrawText(rxTopLeft, GetText());
+        PrintScaled(rxDevice, rxTopLeft, rxSize, [&](OutputDevice& rxPrinter, const Point& rxOrigin) {
+            rxPrinter.DrawRect(Rectangle(rxOrigin, LogicalPage(rxSize)));
+            rxPrinter.DrawText(rxOrigin, GetText());
+        });
     }
     std::vector<Rectangle> amPrints;
 };
@@ -451,4 +460,96 @@ TEST_F(PrintingTest, ATableOnAWidePageIsAsHighAsTheSpaceAndNarrowerThanThePage)
     EXPECT_LT(alRects[0].amLogical[1].X(), 2699 / 2);
     EXPECT_NEAR(FrameAspect(alPicture), 11.0 / 12.0, 0.005);
     EXPECT_EQ(alHeader.GetContentRect(), plWide->LogicToPixel(alPicture));
+}
+
+namespace
+{
+// The device pixels a call covers, cut to its clip region; empty when nothing shows.
+Rectangle Shown(const DrawCall& rxCall)
+{
+    if (!rxCall.IsVisible())
+        return Rectangle();
+    long alLeft = rxCall.amDevice[0].X(), alRight = alLeft, alTop = rxCall.amDevice[0].Y(), alBottom = alTop;
+    for (const Point& rlPoint : rxCall.amDevice)
+    {
+        alLeft = std::min(alLeft, rlPoint.X());
+        alRight = std::max(alRight, rlPoint.X());
+        alTop = std::min(alTop, rlPoint.Y());
+        alBottom = std::max(alBottom, rlPoint.Y());
+    }
+    if (rxCall.amState.amClipped)
+    {
+        const Rectangle& rlClip = rxCall.amState.amClipPixel;
+        if (rlClip.IsEmpty())
+            return Rectangle();
+        alLeft = std::max(alLeft, rlClip.Left());
+        alRight = std::min(alRight, rlClip.Right());
+        alTop = std::max(alTop, rlClip.Top());
+        alBottom = std::min(alBottom, rlClip.Bottom());
+        if (alLeft > alRight || alTop > alBottom)
+            return Rectangle();
+    }
+    return Rectangle(alLeft, alTop, alRight, alBottom);
+}
+
+bool Contains(const Rectangle& rxOuter, const Rectangle& rxInner)
+{
+    return rxInner.Left() >= rxOuter.Left() && rxInner.Right() <= rxOuter.Right() && rxInner.Top() >= rxOuter.Top()
+           && rxInner.Bottom() <= rxOuter.Bottom();
+}
+} // namespace
+
+// A printer's pixels are not the header's tenths of a millimetre: the window's
+// picture still fills the frame under the header, and only header text stands above it.
+TEST_F(PrintingTest, AtPrinterResolutionThePictureFillsTheFrameBelowTheHeader)
+{
+    const auto plPrinter = boost::make_shared<PrintDevice>(Point(1899, 2699), 600.0);
+    MyPrinter::SetInstance(plPrinter);
+    pmJob->SetCurrentSeriePos(0);
+    for (uint32_t alKind : {3u, 16u})
+    {
+        plPrinter->RecordingDevice::Clear();
+        pmList->Windows().clear();
+        auto plWindow = AddWindow(alKind, 0, "Diagram");
+        WindowPrinting::PrintActiveWindow(plWindow.get());
+        const std::vector<DrawCall> alRects = plPrinter->GetCalls(DRAW_RECT);
+        ASSERT_EQ(alRects.size(), 3u) << alKind;
+        const Rectangle alFrame = Shown(alRects[0]);
+        const Rectangle alBand = Shown(alRects[1]);
+        const Rectangle alPicture = Shown(alRects[2]);
+        EXPECT_TRUE(Contains(alFrame, alPicture)) << alKind;
+        EXPECT_GT(alPicture.Top(), alBand.Bottom()) << alKind;
+        // Inset by 5 tenths of a millimetre on each side, about 12 pixels;
+        // the window's 800 units across round its height a little.
+        EXPECT_NEAR(double(alPicture.GetWidth()), double(alFrame.GetWidth()) - 24.0, 8.0) << alKind;
+        const double alInside = double(alFrame.GetHeight() - alBand.GetHeight()) - 24.0;
+        EXPECT_NEAR(double(alPicture.GetHeight()), alInside, alInside * 0.01) << alKind;
+        EXPECT_NEAR(double(alFrame.GetWidth()) / double(alFrame.GetHeight() - alBand.GetHeight()),
+                    WindowPrinting::AspectOfKind(alKind).GetValue(), 0.01)
+            << alKind;
+        // The header's texts all stand above the frame; the window's own text inside the picture.
+        const std::vector<DrawCall> alTexts = plPrinter->GetCalls(DRAW_TEXT);
+        ASSERT_GE(alTexts.size(), 3u);
+        for (size_t t = 0; t + 2 < alTexts.size(); ++t)
+            EXPECT_LT(Shown(alTexts[t]).Top(), alFrame.Top()) << alTexts[t].amText.ToStdString();
+        EXPECT_EQ(alTexts.back().amText, String("Diagram"));
+        const Point alText = alTexts.back().amDevice[0];
+        EXPECT_LE(std::abs(alText.X() - alPicture.Left()) + std::abs(alText.Y() - alPicture.Top()), 4) << alKind;
+    }
+}
+
+TEST_F(PrintingTest, AHeaderThatFillsThePageLeavesTheFrameCutToThePage)
+{
+    const auto plPrinter = boost::make_shared<PrintDevice>(Point(1899, 40), 600.0);
+    MyPrinter::SetInstance(plPrinter);
+    auto plWindow = AddWindow(3, 0, "Diagram");
+    WindowPrinting::PrintActiveWindow(plWindow.get());
+    const Rectangle alPage(Point(0, 0), plPrinter->GetOutputSizePixel());
+    const std::vector<DrawCall> alRects = plPrinter->GetCalls(DRAW_RECT);
+    ASSERT_GE(alRects.size(), 2u);
+    for (const DrawCall& rlRect : alRects)
+    {
+        const Rectangle alShown = Shown(rlRect);
+        EXPECT_TRUE(alShown.IsEmpty() || Contains(alPage, alShown));
+    }
 }

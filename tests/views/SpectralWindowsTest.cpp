@@ -11,6 +11,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/RecordingDevice.h"
 #include "platform/gui/VirtualDevice.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/util/TextSegment.h"
 #include "views/base/MakeDisplayWindow.h"
 #include "views/spectral/ReflectanceWindow.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -398,4 +400,35 @@ TEST_F(SpectralWindowsTest, TheSpectralWindowsLookRight)
     const QImage alCurvesPrinted = guiqt::ImageOf(alCurvePage.GetBitmap(Point(0, 0), Size(1200, 800)));
     EXPECT_TRUE(alCurvesPrinted.save("grabs/reflectance_print.png"));
     EXPECT_TRUE(IsDrawn(alCurvesPrinted));
+}
+
+// After a measurement the window updates: the values pane paints the new
+// current sample's values, not the ones it painted before.
+TEST_F(SpectralWindowsTest, TheNumericWindowShowsTheNewCurrentSampleAfterAnUpdate)
+{
+    const boost::shared_ptr<Serie> plSerie = Use(SpectralSerie(2, 0));
+    ReflectanceNumericalWindow alWindow(pmMain.get(), nullptr, 31, String("Values"), NewRecord(31, 0));
+    alWindow.SetPosSizePixel(Point(0, 0), Size(700, 500));
+    alWindow.Show();
+    Window& rlPane = alWindow.GetValues(0);
+    const auto lPainted = [&] {
+        QCoreApplication::processEvents();
+        return guiqt::PictureOf(rlPane).copy();
+    };
+    // Wait until the pane has painted the first sample.
+    QImage alFirst;
+    for (const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < alEnd && (alFirst.isNull() || !rlPane.GetWindowImpl()->amInvalid.isEmpty());)
+        alFirst = lPainted();
+    ASSERT_TRUE(rlPane.GetWindowImpl()->amInvalid.isEmpty()) << "the pane was never painted";
+
+    plSerie->AddSample(boost::make_shared<Sample>(TPtMesswert(TestSpectrum(3.0))));
+    plSerie->SetMaxFilterPos(2);
+    plSerie->SetCurSamplePosToLast();
+    alWindow.UpdateView();
+    QImage alAfter = lPainted();
+    for (const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < alEnd && !rlPane.GetWindowImpl()->amInvalid.isEmpty();)
+        alAfter = lPainted();
+    EXPECT_NE(alAfter, alFirst) << "the pane still shows the previous sample";
 }

@@ -1,6 +1,7 @@
 #include "ui/menu/HelpMenu.h"
 
 #include "model/FrameServices.h"
+#include "platform/base/LogFile.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/KeyCode.h"
@@ -38,6 +39,8 @@ void HelpMenu::ExecuteCommand(uint16_t axId)
     case Contents:
         if (Help* plHelp = Application::GetHelp())
             plHelp->Start(0xFFFFFFFFu, String());
+        else
+            LogFile::Instance().Write("Help contents: no help is installed", "Help");
         break;
     case About:
     {

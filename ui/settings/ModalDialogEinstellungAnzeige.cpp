@@ -17,6 +17,8 @@ ModalDialogEinstellungAnzeige::ModalDialogEinstellungAnzeige(Window* pxParent)
       amCategories(this, WinBits(0x19)), amButtonBar(this, Point(423, 255), Size(120, 25)), amBottomBar(this)
 {
     amButtonBar.SetPosSizePixel(Point(423, 255), Size(120, 25));
+    // The bar holds no buttons: shown, its background would cover the lower frame.
+    amButtonBar.Hide();
     amCategories.SetPosSizePixel(Point(40, 45), Size(208, amGroupBox2.GetSizePixel().Height() + amGroupBox2.GetPosPixel().Y() - 70));
     PlaceBelowControlPanel(*this, pxParent);
     ChangeHelpId(101, String("Settings_displays.html"));

@@ -14,6 +14,8 @@ ModalDialogEinstellungCheck::ModalDialogEinstellungCheck(Window* pxParent)
       amDefault(this, WinBits(0x10)), amButtonBar(this, Point(423, 255), Size(120, 25)), amBottomBar(this)
 {
     amButtonBar.SetPosSizePixel(Point(423, 255), Size(120, 25));
+    // The bar holds no buttons: shown, its background would cover the lower frame.
+    amButtonBar.Hide();
     PlaceBelowControlPanel(*this, pxParent);
     ChangeHelpId(102, String("Settings_check_area.html"));
     amFactor.SetPosSizePixel(Point(GetTextWidth(amTexts[5]) + 45, 210), Size(GetTextWidth(String("_8.88_")), 19));

@@ -156,6 +156,7 @@ MyWindowAACTWIN::MyWindowAACTWIN(Window* pxDialog, TintWardenModel& rxModel)
         plBox->Check(alShown.count(alDisplay) > 0);
         amBoxes.emplace_back(alDisplay, plBox);
     }
+    amCheckBox6.Check(ReadArrangeWinSerie() != 0);
     ShowPageButtons(alCount, amBitmapPushButton3, amBitmapPushButton5);
     amBitmapPushButton2.SetClickHdl(Link(this, &MyWindowAACTWIN::CheckAllHdl));
     amBitmapPushButton1.SetClickHdl(Link(this, &MyWindowAACTWIN::UncheckAllHdl));
@@ -282,6 +283,9 @@ long MyModalDialogSADIAG::OkButtonHdl(void*)
     std::vector<int> alSeries, alDisplays;
     amSeries.GetCheckedSeries(alSeries);
     amDisplays.GetCheckedDisplays(alDisplays);
+    // The arrange boxes are kept for the next arrangement and the next run.
+    WriteArrangeWin(amSeries.GetArrangeBox().IsChecked() ? 1 : 0);
+    WriteArrangeWinSerie(amDisplays.GetArrangeBox().IsChecked() ? 1 : 0);
     rmModel.SetOpenViews(alDisplays, alSeries, amSeriesMode.IsChecked() ? 1 : 0);
     EndDialog(1);
     return 0;

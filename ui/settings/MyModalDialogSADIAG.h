@@ -37,6 +37,8 @@ public:
     CheckListBox<ListBox>& GetList() { return *pmList; }
     BitmapPushButton& GetNextButton() { return amBitmapPushButton3; }
     BitmapPushButton& GetPreviousButton() { return amBitmapPushButton5; }
+    // Whether job mode arranges its windows ("Job"/"ArrangeWin").
+    CheckBox& GetArrangeBox() { return amCheckBox6; }
     long CheckAllHdl(void*);
     long UncheckAllHdl(void*);
     long NextPageHdl(void*);
@@ -65,6 +67,8 @@ public:
     void GetCheckedDisplays(std::vector<int>& rxDisplays) const;
 
     CheckBox* GetBox(int axDisplayID) const;
+    // Whether series mode arranges its windows ("Serie"/"ArrangeWin").
+    CheckBox& GetArrangeBox() { return amCheckBox6; }
     long CheckAllHdl(void*);
     long UncheckAllHdl(void*);
 

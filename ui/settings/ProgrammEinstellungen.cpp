@@ -7,6 +7,8 @@
 #include "platform/util/ui/WindowPlacer.h"
 #include "views/frame/MyMDIWindowList.h"
 
+#include <algorithm>
+
 namespace
 {
 struct ListKey
@@ -25,6 +27,8 @@ constexpr ListKey cgKeys[] = {
     {"DyeStrength", "Substrate", "0", 15},
 };
 constexpr long cgListHeight = 22;
+// What a drop-down needs beside its text: the frame and the arrow.
+constexpr long cgListChrome = 36;
 } // namespace
 
 ProgrammEinstellungen::ProgrammEinstellungen(Window* pxParent)
@@ -33,7 +37,6 @@ ProgrammEinstellungen::ProgrammEinstellungen(Window* pxParent)
 {
     pmTolerance = std::make_unique<TolSetVisual>(this, UserConfig::Instance(), amTexts[3], Point(10, 10), false);
     SetText(amTexts[0]);
-    WindowPlacer(pxParent, *this, WINDOWPLACER_CENTER);
     ChangeHelpId(92, String("Settings_program.html"));
     SetOutputSizePixel(Size(400, 500));
     amBottomBar.AddButton(BOTTOMBUTTON_OK, BOTTOMBUTTON_STANDARD, Link(this, &ProgrammEinstellungen::OkHdl));
@@ -77,9 +80,17 @@ ProgrammEinstellungen::ProgrammEinstellungen(Window* pxParent)
         amIcc.Disable();
     amIcc.Check(ICCProfile::ProfileEnabled());
     amIcc.Show();
+    // The lists take the right half of the frames: wide enough for their longest entry.
+    long alWidest = 0;
+    for (const auto& rlEntries : alEntries)
+        for (const String& rlEntry : rlEntries)
+            alWidest = std::max(alWidest, GetTextWidth(rlEntry));
+    const Size alSize = GetOutputSizePixel();
+    SetOutputSizePixel(Size(std::max(alSize.Width(), 2 * (alWidest + cgListChrome + 35) + 50), alSize.Height()));
     amBottomBar.PlaceBottom();
     amBottomBar.Align();
     Resize();
+    WindowPlacer(pxParent, *this, WINDOWPLACER_CENTER);
 }
 
 ProgrammEinstellungen::~ProgrammEinstellungen() = default;

@@ -170,7 +170,9 @@ Bitmap TabControl::ComposeTabBitmap(const Bitmap& rxBackground, const Bitmap& rx
     alDevice.DrawBitmap(Point(0, 0), rxBackground);
     const Size alIcon = rxIcon.IsEmpty() ? Size(0, 0) : BitmapTable::GetSizePixel(rxIcon);
     const long alMargin = (alSize.Height() - alIcon.Height()) / 2;
-    alDevice.DrawBitmap(Point(alMargin, alMargin), rxIcon);
+    // A series has no icon of its own: its tab shows the caption alone.
+    if (!rxIcon.IsEmpty())
+        alDevice.DrawBitmap(Point(alMargin, alMargin), rxIcon);
     alDevice.DrawText(Point(2 * alMargin + alIcon.Width(), alMargin), rxCaption);
     return alDevice.GetBitmap(Point(0, 0), alSize);
 }

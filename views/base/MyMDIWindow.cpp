@@ -82,6 +82,23 @@ void MyMDIWindow::PlaceFromRecord()
     }
 }
 
+void MyMDIWindow::SizeWhenUnplaced()
+{
+    if (pmRecord && (pmRecord->GetWindowState() != Normal ||
+                     (pmRecord->GetSize().Width() > 0 && pmRecord->GetSize().Height() > 0)))
+        return;
+    const Size alFrame(std::max(0L, GetSizePixel().Width() - GetOutputSizePixel().Width()),
+                       std::max(0L, GetSizePixel().Height() - GetOutputSizePixel().Height()));
+    // What the content needs, and at least half of the area it opens in.
+    const Size alContent = GetMinSize();
+    Size alArea(640, 480);
+    if (const WorkWindow* plParent = dynamic_cast<const WorkWindow*>(GetParent()))
+        if (!plParent->GetMDIArea().IsEmpty())
+            alArea = plParent->GetMDIArea().GetSize();
+    SetSizePixel(Size(std::max(alContent.Width(), alArea.Width() / 2) + alFrame.Width(),
+                      std::max(alContent.Height(), alArea.Height() / 2) + alFrame.Height()));
+}
+
 void MyMDIWindow::StorePlacement()
 {
     if (!pmRecord)

@@ -55,6 +55,9 @@ public:
     void SetOpenWindow(const boost::shared_ptr<OpenWindow>& rxRecord);
     void StorePlacement();
     void StoreSize();
+    // A window that its record never placed, or that has no record, gets
+    // the size its content needs, so that it does not open as a title bar.
+    void SizeWhenUnplaced();
 
     float GetScale() const { return amZoom.Get(); }
     void SetScale(float axValue);

@@ -49,7 +49,13 @@ boost::shared_ptr<MyMDIWindow> CreateDisplayWindow(int axDisplay, boost::shared_
     boost::shared_ptr<MyMDIWindow> plWindow =
         MakeDisplayWindow(Application::GetAppWindow(), plApplication, uint32_t(axDisplay), alTitle, plRecord);
     if (plWindow)
+    {
+        plWindow->SizeWhenUnplaced();
         plWindow->Show();
+        // Maximised by its record before it showed: now it fills the area.
+        if (plWindow->IsMaximized())
+            plWindow->Maximize();
+    }
     return plWindow;
 }
 

@@ -71,10 +71,15 @@ void WindowPrinting::PrintIntoHeader(MyPrinter& rxPrinter, MyMDIWindow& rxWindow
     alHeader.SetTitle(rxWindow.GetText());
     alHeader.SetAspectRatio(AspectOfKind(rxWindow.GetDisplayID()));
     alHeader.Show(rxWindow.GetDisplayID());
-    const Rectangle alContent = rlDevice.PixelToLogic(alHeader.GetContentRect());
+    // The windows print into device pixels; what they draw stays inside the frame.
+    const Rectangle alContent = alHeader.GetContentRect();
+    if (alContent.IsEmpty())
+        return;
+    const Region alClip = rlDevice.ChangeClipRegion(Region(rlDevice.PixelToLogic(alContent)));
     rxWindow.SetPrinterColors(uint16_t(rxPrinter.GetColorCount() > 0xFFFF ? 0xFFFF : rxPrinter.GetColorCount()));
     rxWindow.Print(rlDevice, alContent.TopLeft(), alContent.GetSize());
     rxWindow.SetScreenColors();
+    rlDevice.ChangeClipRegion(alClip);
 }
 
 void WindowPrinting::PrintActiveWindow(MyMDIWindow* pxWindow)

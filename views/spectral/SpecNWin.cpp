@@ -137,6 +137,9 @@ void SpecNWin::UpdateView()
     amPlate.Invalidate();
     amValues0.SetSerie(GetSerie());
     amValues1.SetSerie(GetSerie());
+    // The panes keep what they painted until they are invalidated themselves.
+    amValues0.Invalidate();
+    amValues1.Invalidate();
     SetText(TitleText());
 }
 

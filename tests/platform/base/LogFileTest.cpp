@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -52,4 +54,34 @@ TEST(LogFile, SwitchesAreOffUntilSet)
     EXPECT_FALSE(LogFile::Instance().IsSwitchOn("UILog"));
     LogFile::Instance().SetSwitch("UILog", true);
     EXPECT_TRUE(LogFile::Instance().IsSwitchOn("UILog"));
+}
+
+// Each entry is in the file as soon as it is written, and a second writer
+// appending to the same file (another instance) lands after it, not inside it.
+TEST(LogFile, EveryEntryIsInTheFileAtOnceAndWholeBeforeTheNext)
+{
+    auto alPath = std::filesystem::temp_directory_path() / ("twlog-now-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(alPath);
+    ASSERT_TRUE(LogFile::Instance().SetFile(alPath.string()));
+    const auto Lines = [&] {
+        std::ifstream alIn(alPath);
+        std::vector<std::string> alLines;
+        for (std::string alLine; std::getline(alIn, alLine);)
+            alLines.push_back(alLine);
+        return alLines;
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        LogFile::Instance().Write("first " + std::to_string(i), "Order");
+        std::ofstream(alPath, std::ios::app) << "other " << i << '\n';
+    }
+    const std::vector<std::string> alLines = Lines();
+    LogFile::Instance().SetFile("");
+    ASSERT_EQ(alLines.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NE(alLines[size_t(2 * i)].find("[Order] first " + std::to_string(i)), std::string::npos) << i;
+        EXPECT_EQ(alLines[size_t(2 * i + 1)], "other " + std::to_string(i));
+    }
+    std::filesystem::remove(alPath);
 }

@@ -10,6 +10,8 @@
 #include "platform/gui/WindowImpl.h"
 #include "platform/gui/WorkWindow.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -245,4 +247,17 @@ TEST_F(Controls, StatusBarItemsStandInTheirOrderWithWidthsAndOffsets)
     EXPECT_EQ(alBar.GetItemRect(3).Left(), 5);
     alBar.HideItems();
     EXPECT_FALSE(alBar.AreItemsVisible());
+}
+
+// A narrow drop-down opens a list wide enough for its longest entry.
+TEST_F(Controls, ANarrowDropDownOpensItsEntriesWhole)
+{
+    ListBox alDropDown(&amWork, 0x0801);
+    alDropDown.SetPosSizePixel(Point(5, 5), Size(80, 200));
+    for (const char* plText : {"Visual (b)", "Magenta (m)", "Maximum density", "Automatic"})
+        alDropDown.InsertEntry(String(plText));
+    auto* plCombo = qobject_cast<QComboBox*>(alDropDown.GetWindowImpl()->pmOutput);
+    ASSERT_TRUE(plCombo);
+    const int alText = plCombo->view()->fontMetrics().horizontalAdvance(QString("Maximum density"));
+    EXPECT_GE(plCombo->view()->minimumWidth(), alText);
 }

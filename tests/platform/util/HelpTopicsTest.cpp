@@ -34,6 +34,18 @@ TEST(HelpTopics, EveryPageNameHasItsEnglishPage)
         std::string alText((std::istreambuf_iterator<char>(alPage)), std::istreambuf_iterator<char>());
         EXPECT_NE(alText.find("<h1>"), std::string::npos) << rlName;
     }
+    // The contents page, opened by the help id -1, links every page.
+    {
+        std::ifstream alPage(cgHelpFolder + "/1/index.html");
+        const std::string alText((std::istreambuf_iterator<char>(alPage)), std::istreambuf_iterator<char>());
+        for (std::string alName : alNames)
+        {
+            for (size_t alBlank; (alBlank = alName.find(' ')) != std::string::npos;)
+                alName.replace(alBlank, 1, "%20");
+            EXPECT_NE(alText.find("href=\"" + alName + "\""), std::string::npos) << alName;
+        }
+    }
+    alNames.insert("index.html");
     // No page of ours is left without a name that opens it.
     size_t alFiles = 0;
     for (const auto& rlEntry : fs::directory_iterator(cgHelpFolder + "/1"))

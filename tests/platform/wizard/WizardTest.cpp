@@ -4,6 +4,7 @@
 
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/util/ProgressListener.h"
+#include "platform/util/TextSegment.h"
 #include "tests/platform/gui/GuiTest.h"
 
 #include <boost/make_shared.hpp>
@@ -193,4 +194,32 @@ TEST_F(WizardTest, AModelWithoutActiveStepsDoesNotRun)
     Wizard alWizard(alModel);
     EXPECT_FALSE(alWizard.Run());
     EXPECT_TRUE(amLog.empty());
+}
+
+// The page title is the language's title of the step, not its internal name.
+TEST_F(WizardTest, ThePageTitleIsTheStepsTitleNotItsName)
+{
+    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    struct Case
+    {
+        const char* amName;
+        const char* amTitle;
+    };
+    for (const Case& c : {Case{"PhysicalConditionsSelection", "Measuring conditions"},
+                          Case{"ObjectInfoEntry", "Designation and information"}, Case{"Unknown step", "Unknown step"}})
+    {
+        struct OneStep : WizardModel
+        {
+            OneStep(Log& rxLog, const char* pxName) : WizardModel("One step")
+            {
+                AddWizardStep(10, boost::make_shared<LoggingStep>(rxLog, pxName));
+            }
+        } alModel(amLog, c.amName);
+        Wizard alWizard(alModel);
+        Later([&] {
+            EXPECT_EQ(alWizard.GetPageTitle().GetText().ToStdString(), c.amTitle);
+            alWizard.GetCancelButton().Click();
+        });
+        EXPECT_FALSE(alWizard.Run());
+    }
 }

@@ -5,11 +5,13 @@
 #include "JobHandlerFixture.h"
 
 #include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
 #include "domain/OpenWindow.h"
 #include "domain/Serie.h"
 #include "model/TintWardenModel.h"
 #include "platform/gui/WorkWindow.h"
 #include "tests/platform/util/ui/UiTest.h"
+#include "platform/util/UserSettingAccessors.h"
 #include "ui/settings/MyModalDialogSADIAG.h"
 
 #include <boost/make_shared.hpp>
@@ -96,4 +98,41 @@ TEST_F(ActivationDialogTest, AClickOnTheMarkTogglesAndOnTheTextOnlySelects)
     EXPECT_FALSE(alList.IsChecked(1));
     EXPECT_EQ(alList.GetEntryCount(), 3);
     EXPECT_FALSE(alList.IsChecked(7));
+}
+
+// Series mode with every kind checked and the windows to be arranged: the
+// kinds show for a series, and the next run of the dialog shows the same
+// choices, the arrange boxes included.
+TEST_F(ActivationDialogTest, SeriesModeWithCheckAllAndArrangeShowsWindowsAndIsRemembered)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1, 1});
+    plJob->SetEditingMode(AuftragModus);
+    plJob->ClearSerieModeWindows();
+    plJob->GetEinstellung().ClearOpenDisplays();
+    for (int alKind : {3, 11, 16})
+        plJob->GetEinstellung().AddOpenDisplay(alKind);
+    WriteArrangeWinSerie(0);
+    {
+        MyModalDialogSADIAG alDialog(nullptr, *pmModel);
+        alDialog.GetSeriesModeButton().Check();
+        alDialog.SeriesModeClickHdl(nullptr);
+        alDialog.GetDisplayPane().CheckAllHdl(nullptr);
+        alDialog.GetDisplayPane().GetArrangeBox().Check(true);
+        alDialog.OkButtonHdl(nullptr);
+    }
+    const int alKinds = plJob->GetEinstellung().GetNrOfOpenDisplays();
+    ASSERT_GT(alKinds, 0);
+    EXPECT_EQ(pmModel->GetViewMode(), 1);
+    EXPECT_EQ(int(pmModel->CollectOpenWindows().size()), alKinds);
+    EXPECT_NE(ReadArrangeWinSerie(), 0);
+
+    MyModalDialogSADIAG alAgain(nullptr, *pmModel);
+    EXPECT_TRUE(alAgain.GetSeriesModeButton().IsChecked());
+    for (int i = 0; i < alKinds; ++i)
+    {
+        const CheckBox* plBox = alAgain.GetDisplayPane().GetBox(plJob->GetEinstellung().GetOpenDisplay(i));
+        ASSERT_TRUE(plBox);
+        EXPECT_TRUE(plBox->IsChecked()) << i;
+    }
+    EXPECT_TRUE(alAgain.GetDisplayPane().GetArrangeBox().IsChecked());
 }

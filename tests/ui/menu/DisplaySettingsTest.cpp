@@ -14,11 +14,17 @@
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/WorkWindow.h"
 #include "tests/platform/util/ui/UiTest.h"
+#include "platform/gui/WindowImpl.h"
 #include "ui/settings/ModalDialogEinstellungAnzeige.h"
+#include "ui/settings/ModalDialogEinstellungCheck.h"
 #include "views/base/MyMDIWindow.h"
 #include "views/frame/MyMDIWindowList.h"
 
 #include <boost/make_shared.hpp>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -213,4 +219,21 @@ TEST_F(DisplaySettingsTest, TheDefaultButtonStoresTheTicksAndCancelLeavesTheJob)
     EXPECT_EQ(rlBasic.GetOpenDisplay(2), 39);
     EXPECT_EQ(plJob->GetEinstellung().GetNrOfOpenDisplays(), 3);
     EXPECT_EQ(plJob->GetEinstellung().GetOpenDisplay(0), 0);
+}
+
+// The lower frame is drawn whole: nothing lies over its right part, where the
+// dialog keeps a button bar without buttons, and the Check-area dialog too.
+TEST_F(DisplaySettingsTest, NothingCoversTheLowerFrame)
+{
+    ModalDialogEinstellungAnzeige alDisplays(nullptr);
+    ModalDialogEinstellungCheck alCheck(nullptr);
+    for (Window* plDialog : std::initializer_list<Window*>{&alDisplays, &alCheck})
+    {
+        plDialog->Show();
+        QCoreApplication::processEvents();
+        const QImage alPicture = plDialog->GetWindowImpl()->pmOutput->grab().toImage();
+        // The same column of the frame's top edge left of the bar and under it.
+        for (int y = 250; y < 282; ++y)
+            EXPECT_EQ(alPicture.pixel(300, y), alPicture.pixel(480, y)) << "row " << y;
+    }
 }

@@ -11,6 +11,7 @@
 #include "domain/Einstellung.h"
 #include "domain/Serie.h"
 #include "platform/base/BitmapPixels.h"
+#include "platform/base/LogFile.h"
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/AppConfig.h"
@@ -154,5 +155,16 @@ TEST_F(TabControlTest, TheFrontTabShowsItsBackgroundWithTheIconAt4_4)
     Tabs().SelectTab(3);
     EXPECT_TRUE(lShown(0) == lLook(1143, 0));
     EXPECT_TRUE(lShown(3) == lLook(1043, 3));
+}
+
+// A series' tab has no icon: its caption alone, and no missing picture in the log.
+TEST_F(TabControlTest, ASeriesTabWithoutIconAsksForNoPicture)
+{
+    OpenJob({3})->SetEditingMode(SerieModus);
+    LogFile::Instance().ClearRecent();
+    Tabs().Refresh();
+    ASSERT_EQ(Tabs().GetTabBar().GetButtonCount(), 1);
+    for (const std::string& rlLine : LogFile::Instance().RecentLines())
+        EXPECT_EQ(rlLine.find("Bitmap not found"), std::string::npos) << rlLine;
 }
 } // namespace

@@ -1,0 +1,464 @@
+// The program as a technician uses it, from a first start to a restart: a
+// customer and a job through the wizard and the job editor, a standard and
+// five samples measured at the simulated instrument, every display kind,
+// printing the active window and every window, the help's contents, and
+// after a restart one more measurement that lands in the reopened job. Each
+// step waits for the state it needs, never for a time.
+
+#include "InProcessStart.h"
+#include "PrintedFiles.h"
+#include "tests/model/WizardDriver.h"
+#include "tests/platform/gui/PdfInfo.h"
+
+#include "app/AppWindow.h"
+#include "dialogs/AuftragAendernWin.h"
+#include "dialogs/EditKunde.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Serie.h"
+#include "model/FrameServices.h"
+#include "model/JobHandler.h"
+#include "model/JobWizardSteps.h"
+#include "model/TintWardenModel.h"
+#include "platform/gui/Help.h"
+#include "platform/gui/WorkWindow.h"
+#include "platform/gui/WindowImpl.h"
+#include "platform/util/ui/TOBitmapButton.h"
+#include "platform/wizard/ObjectInfoEntryStep.h"
+#include "ui/menu/HelpMenu.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/panel/NavigationControl.h"
+#include "views/base/MyMDIWindow.h"
+#include "views/frame/MyMDIWindowList.h"
+#include "views/print/WindowPrinting.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A step of the run: it acts once its state is there. A step that does not
+// find its state within the deadline fails the run, which then ends.
+struct Step
+{
+    std::string amName;
+    std::function<bool()> amReady;
+    std::function<void()> amAction;
+};
+
+// The display windows as they stand, for a step whose state did not come.
+std::string WindowsNow()
+{
+    std::ostringstream alOut;
+    if (WorkWindow* plMain = Application::GetAppWindow())
+    {
+        const Rectangle alArea = plMain->GetMDIArea();
+        alOut << " area " << alArea.Left() << "," << alArea.Top() << " " << alArea.GetWidth() << "x" << alArea.GetHeight()
+              << ";";
+    }
+    for (const auto& rlWindow : GetWindowList().GetWindows())
+        if (rlWindow)
+            alOut << " [kind " << rlWindow->GetDisplayID() << (rlWindow->GetSerie() ? "" : ", no series")
+                  << (rlWindow->IsVisible() ? "" : ", hidden") << ", " << rlWindow->GetOutputSizePixel().Width() << "x"
+                  << rlWindow->GetOutputSizePixel().Height() << (rlWindow->IsMinimized() ? ", minimised" : "")
+                  << (rlWindow->IsMaximized() ? ", maximised" : "") << "]";
+    return alOut.str();
+}
+
+const auto cgStepDeadline = std::chrono::seconds(std::getenv("TW_E2E_QUICK") ? 30 : 180);
+
+// Runs the program on the data folder and the steps from its event loop,
+// each as soon as its state holds; the program is closed after the last.
+// The action runs outside the timer's call, so that a modal dialog it opens
+// lets the following steps drive that dialog.
+void RunSteps(MyApp& rxApp, const std::vector<Step>& rxSteps, const fs::path& rxDataDir)
+{
+    AutoTimer alTimer;
+    size_t alNext = 0;
+    bool alClosing = false;
+    auto alSince = std::chrono::steady_clock::now();
+    alTimer.SetTimeoutHdl(Link([&](void*) {
+        if (!Application::IsInExecute() || alClosing)
+            return 0L;
+        if (alNext >= rxSteps.size())
+        {
+            alClosing = true;
+            Link([&rxApp](void*) {
+                rxApp.QueryExit();
+                return 0L;
+            }).CallAsync(nullptr);
+            return 0L;
+        }
+        const Step& rlStep = rxSteps[alNext];
+        if (rlStep.amReady && !rlStep.amReady())
+        {
+            if (std::chrono::steady_clock::now() - alSince > cgStepDeadline)
+            {
+                ADD_FAILURE() << "the state for \"" << rlStep.amName << "\" did not come; windows:" << WindowsNow();
+                alNext = rxSteps.size();
+            }
+            return 0L;
+        }
+        ++alNext;
+        alSince = std::chrono::steady_clock::now();
+        Link([&rlStep](void*) {
+            if (rlStep.amAction)
+                rlStep.amAction();
+            return 0L;
+        }).CallAsync(nullptr);
+        return 0L;
+    }));
+    alTimer.SetTimeout(20);
+    alTimer.Start();
+    std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+    char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
+    rxApp.Main(3, alArgv);
+    EXPECT_EQ(alNext, rxSteps.size()) << "the run ended before its steps";
+}
+
+template <class Dialog>
+Dialog* ModalDialogOf()
+{
+    return dynamic_cast<Dialog*>(guiqt::WindowOf(QApplication::activeModalWidget()));
+}
+
+bool NoModalDialog() { return QApplication::activeModalWidget() == nullptr; }
+
+boost::shared_ptr<Serie> FirstSerie(MyApp& rxApp)
+{
+    const boost::shared_ptr<Auftrag> plJob = rxApp.GetModel().GetCurrentJob();
+    return plJob && !plJob->GetSeries().empty() ? plJob->GetSeries()[0] : boost::shared_ptr<Serie>();
+}
+
+int SampleCount(MyApp& rxApp)
+{
+    const boost::shared_ptr<Serie> plSerie = FirstSerie(rxApp);
+    return plSerie ? plSerie->GetNrOfSamples() : -1;
+}
+
+// The panel's measure button, as the technician presses it.
+void PressMeasure()
+{
+    if (ControlPannel* plPanel = GetControlPanel())
+        if (TOBitmapButton* plButton = plPanel->SearchButton(4))
+            plButton->Click();
+}
+
+// A page of a PDF as grey pixels, and its words' boxes in those pixels.
+struct Page
+{
+    long amWidth = 0;
+    long amHeight = 0;
+    std::vector<unsigned char> amPixels;
+    std::vector<Rectangle> amWords;
+    bool Dark(long x, long y) const { return amPixels[size_t(y * amWidth + x)] < 160; }
+};
+
+constexpr int cgDpi = 100;
+
+Page ReadPage(const fs::path& rxPdf, int axPage, const fs::path& rxWork)
+{
+    Page alPage;
+    const std::string alPage1 = std::to_string(axPage);
+    const fs::path alImage = rxWork / ("page-" + alPage1);
+    int alStatus = 0;
+    CommandOutput("pdftoppm -gray -r " + std::to_string(cgDpi) + " -f " + alPage1 + " -l " + alPage1 +
+                      " -singlefile '" + rxPdf.string() + "' '" + alImage.string() + "'",
+                  alStatus);
+    std::ifstream alIn(alImage.string() + ".pgm", std::ios::binary);
+    std::string alMagic;
+    long alMax = 0;
+    alIn >> alMagic >> alPage.amWidth >> alPage.amHeight >> alMax;
+    alIn.get();
+    if (alMagic != "P5" || alPage.amWidth <= 0 || alPage.amHeight <= 0)
+        return Page();
+    alPage.amPixels.resize(size_t(alPage.amWidth * alPage.amHeight));
+    alIn.read(reinterpret_cast<char*>(alPage.amPixels.data()), std::streamsize(alPage.amPixels.size()));
+    const std::string alWords =
+        CommandOutput("pdftotext -bbox -f " + alPage1 + " -l " + alPage1 + " '" + rxPdf.string() + "' -", alStatus);
+    const std::regex cgWord(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)<)re");
+    const double alScale = double(cgDpi) / 72.0;
+    for (std::sregex_iterator it(alWords.begin(), alWords.end(), cgWord), end; it != end; ++it)
+        alPage.amWords.emplace_back(long(std::stod((*it)[1]) * alScale) - 2, long(std::stod((*it)[2]) * alScale) - 2,
+                                    long(std::stod((*it)[3]) * alScale) + 2, long(std::stod((*it)[4]) * alScale) + 2);
+    return alPage;
+}
+
+// The rows of the page's long horizontal lines, each run of rows once: the
+// head line, the frame's top, its title band's bottom, any of the picture's
+// own, the frame's bottom, the foot line.
+std::vector<long> LongLines(const Page& rxPage)
+{
+    std::vector<long> alRows;
+    for (long y = 0; y < rxPage.amHeight; ++y)
+    {
+        long alDark = 0;
+        for (long x = 0; x < rxPage.amWidth; ++x)
+            alDark += rxPage.Dark(x, y) ? 1 : 0;
+        if (alDark > rxPage.amWidth / 2 && (alRows.empty() || alRows.back() < y - 1))
+            alRows.push_back(y);
+        else if (alDark > rxPage.amWidth / 2)
+            alRows.back() = y;
+    }
+    return alRows;
+}
+
+// One printed display window: the header holds only text, the frame has the
+// aspect of its kind and holds the window's picture, nothing lies below it.
+// The frame's aspect, width to picture height; 0 when the page has no frame.
+double ExpectPrintedWindow(const Page& rxPage, const std::string& rxWhat)
+{
+    EXPECT_GT(rxPage.amWidth, 0) << rxWhat << ": pdftoppm gave no page";
+    const std::vector<long> alLines = LongLines(rxPage);
+    // The picture may draw long lines of its own, between the band and the frame's bottom.
+    EXPECT_GE(alLines.size(), 5u) << rxWhat << ": head line, frame top, title band, frame bottom, foot line";
+    if (alLines.size() < 5u)
+        return 0.0;
+    const size_t n = alLines.size();
+    const long alHead = alLines[0], alTop = alLines[1], alBand = alLines[2], alBottom = alLines[n - 2],
+               alFoot = alLines[n - 1];
+    long alLeft = -1, alRight = 0;
+    for (long x = 0; x < rxPage.amWidth; ++x)
+        if (rxPage.Dark(x, alTop))
+        {
+            alLeft = alLeft < 0 ? x : alLeft;
+            alRight = x;
+        }
+    // The frame: the aspect of a kind, 11 : 6 or for the tables 11 : 12,
+    // between the title band and the bottom.
+    const double alAspect = double(alRight - alLeft) / double(alBottom - alBand);
+    EXPECT_TRUE(std::abs(alAspect - 11.0 / 6.0) < 0.06 || std::abs(alAspect - 11.0 / 12.0) < 0.04)
+        << rxWhat << ": aspect " << alAspect;
+    // The header: every dark pixel belongs to a word.
+    long alStray = 0;
+    for (long y = alHead + 3; y < alTop - 1; ++y)
+        for (long x = 0; x < rxPage.amWidth; ++x)
+            if (rxPage.Dark(x, y) &&
+                std::none_of(rxPage.amWords.begin(), rxPage.amWords.end(),
+                             [&](const Rectangle& rxWord) { return rxWord.IsInside(Point(x, y)); }))
+                ++alStray;
+    EXPECT_EQ(alStray, 0) << rxWhat << ": drawing in the header";
+    // The picture inside the frame, and nothing below the frame.
+    long alPicture = 0, alBelow = 0;
+    for (long y = alBand + 2; y < alBottom - 1; ++y)
+        for (long x = alLeft + 2; x < alRight - 1; ++x)
+            alPicture += rxPage.Dark(x, y) ? 1 : 0;
+    for (long y = alBottom + 2; y < alFoot - 1; ++y)
+        for (long x = 0; x < rxPage.amWidth; ++x)
+            alBelow += rxPage.Dark(x, y) ? 1 : 0;
+    EXPECT_GT(alPicture, 200) << rxWhat << ": the frame is empty";
+    EXPECT_EQ(alBelow, 0) << rxWhat << ": drawing below the frame";
+    return alAspect;
+}
+
+void Grab(QWidget* pxWidget, const std::string& rxName)
+{
+    if (const char* plKeep = std::getenv("TW_KEEP_SHOTS"); plKeep && pxWidget)
+        pxWidget->grab().save(QString::fromStdString((fs::path(plKeep) / (rxName + ".png")).string()));
+}
+} // namespace
+
+class EndToEnd : public InProcessStart
+{
+};
+
+TEST_F(EndToEnd, FirstStartJobSamplesWindowsPrintsAndAMeasurementAfterTheRestart)
+{
+    const fs::path alData = amBase / "program";
+    std::vector<uint32_t> alKinds;
+    size_t alPrintsBefore = 0;
+    std::string alJobName;
+
+    {
+        MyApp alApp;
+        TintWardenModel* plModel = nullptr;
+        const std::vector<Step> alFirstRun = {
+            {"the main window", [&] { return alApp.GetMainWindow() && NoModalDialog(); },
+             [&] {
+                 plModel = &alApp.GetModel();
+                 EXPECT_FALSE(plModel->HasJob()) << "a first start opens no job";
+                 JobHandler::Instance().CreateNewJob(false);
+             }},
+            {"the wizard's customer step",
+             [] { return RunningWizard() && CurrentStep<CustomerSelectionStep>(*RunningWizard()); },
+             [] {
+                 Grab(guiqt::FrameOf(RunningWizard()), "wizard-1-customer");
+                 CurrentStep<CustomerSelectionStep>(*RunningWizard())->NewCustomerHdl(nullptr);
+             }},
+            {"the customer editor", [] { return ModalDialogOf<EditKunde>() != nullptr; },
+             [] {
+                 EditKunde* plEditor = ModalDialogOf<EditKunde>();
+                 plEditor->GetNameField().SetText(String("Printing house"));
+                 plEditor->OkButton();
+             }},
+            {"the new customer in the list",
+             [] {
+                 Wizard* plWizard = RunningWizard();
+                 auto* plStep = plWizard ? CurrentStep<CustomerSelectionStep>(*plWizard) : nullptr;
+                 return plStep && plStep->GetListBox()->GetEntryCount() == 1;
+             },
+             [] {
+                 Wizard& rlWizard = *RunningWizard();
+                 ListBox& rlList = *CurrentStep<CustomerSelectionStep>(rlWizard)->GetListBox();
+                 rlList.SelectEntryPos(0);
+                 rlList.Select();
+                 rlWizard.GetNextButton().Click();
+             }},
+            {"the job's designation",
+             [] { return RunningWizard() && CurrentStep<ObjectInfoEntryStep>(*RunningWizard()); },
+             [] {
+                 Wizard& rlWizard = *RunningWizard();
+                 Grab(guiqt::FrameOf(&rlWizard), "wizard-2-job");
+                 CurrentStep<ObjectInfoEntryStep>(rlWizard)->GetNameField()->SetText(String("Order 4711"));
+                 rlWizard.GetNextButton().Click();
+             }},
+            {"the measuring conditions",
+             [] { return RunningWizard() && CurrentStep<PhysicalConditionsSelectionWizardStep>(*RunningWizard()); },
+             [] {
+                 Grab(guiqt::FrameOf(RunningWizard()), "wizard-3-conditions");
+                 RunningWizard()->GetFinishButton().Click();
+             }},
+            {"the job editor", [] { return ModalDialogOf<AuftragAendernWin>() != nullptr; },
+             [] {
+                 Grab(guiqt::FrameOf(ModalDialogOf<AuftragAendernWin>()), "job-editor");
+                 ModalDialogOf<AuftragAendernWin>()->OkHdl(nullptr);
+             }},
+            {"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); },
+             [&] {
+                 alJobName = plModel->GetCurrentJobId()->GetBezeichnung().ToStdString();
+                 EXPECT_EQ(alJobName, "Order 4711");
+                 PressMeasure();
+             }},
+        };
+        std::vector<Step> alSteps = alFirstRun;
+        // The first measurement is the standard; five samples follow.
+        alSteps.push_back({"the standard", [&] { return NoModalDialog() && SampleCount(alApp) == 0; }, PressMeasure});
+        for (int alSample = 1; alSample <= 5; ++alSample)
+            alSteps.push_back({"sample " + std::to_string(alSample),
+                               [&, alSample] { return NoModalDialog() && SampleCount(alApp) == alSample; },
+                               alSample < 5 ? std::function<void()>(PressMeasure) : std::function<void()>()});
+        // Every display kind of the job, one after the other in job mode.
+        alSteps.push_back({"the job's display kinds", nullptr, [&] {
+                               const Einstellung& rlSettings = plModel->GetCurrentJob()->GetEinstellung();
+                               for (int i = 0; i < rlSettings.GetNrOfOpenDisplays(); ++i)
+                                   alKinds.push_back(uint32_t(rlSettings.GetOpenDisplay(i)));
+                               EXPECT_GE(alKinds.size(), 2u);
+                           }});
+        for (size_t k = 0; k < 32; ++k)
+            alSteps.push_back({"display kind " + std::to_string(k),
+                               [&, k] {
+                                   if (k == 0)
+                                       return true;
+                                   if (k > alKinds.size())
+                                       return true;
+                                   // The kind before opened whole, not as a title bar.
+                                   for (const auto& rlWindow : GetWindowList().GetWindows())
+                                       if (rlWindow && rlWindow->GetDisplayID() == alKinds[k - 1] &&
+                                           rlWindow->GetSerie() && rlWindow->IsVisible())
+                                           return rlWindow->GetOutputSizePixel().Height() >= 100;
+                                   return false;
+                               },
+                               [&, k] {
+                                   if (k < alKinds.size())
+                                       plModel->SetActiveView(uint16_t(alKinds[k]));
+                               }});
+        // Series mode with every kind: one window of each for the series.
+        alSteps.push_back({"series mode with every kind", nullptr,
+                           [&] {
+                               std::vector<int> alAll(alKinds.begin(), alKinds.end());
+                               plModel->SetOpenViews(alAll, {0}, 1);
+                           }});
+        alSteps.push_back({"a window of each kind",
+                           [&] {
+                               std::set<uint32_t> alShown;
+                               for (const auto& rlWindow : GetWindowList().GetWindows())
+                                   if (rlWindow && rlWindow->GetSerie() && rlWindow->IsVisible())
+                                       alShown.insert(rlWindow->GetDisplayID());
+                               return alShown.size() == alKinds.size() && GetWindowList().GetActiveWindow();
+                           },
+                           [&] {
+                               Grab(guiqt::FrameOf(alApp.GetMainWindow()), "main-window-all-kinds");
+                               alPrintsBefore = PrintedFiles(amBase).size();
+                               FrameServices::Get().PrintActiveWindow();
+                           }});
+        alSteps.push_back({"the active window printed", [&] { return PrintedFiles(amBase).size() == alPrintsBefore + 1; },
+                           [&] { FrameServices::Get().PrintAllWindows(); }});
+        alSteps.push_back({"every window printed", [&] { return PrintedFiles(amBase).size() == alPrintsBefore + 2; },
+                           [&] {
+                               HelpMenu alHelp;
+                               alHelp.ExecuteCommand(HelpMenu::Contents);
+                           }});
+        alSteps.push_back({"the help's contents",
+                           [] { return Application::GetHelp() && Application::GetHelp()->IsShown(); },
+                           [] { EXPECT_EQ(Application::GetHelp()->GetShownPage(), String("index.html")); }});
+        RunSteps(alApp, alSteps, alData);
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // The printouts: the active window on one page, every window one page each.
+    const std::vector<fs::path> alPrints = PrintedFiles(amBase);
+    ASSERT_EQ(alPrints.size(), alPrintsBefore + 2);
+    // Two files of one second sort by their number, not by time: the pages tell them apart.
+    fs::path alActive = alPrints[alPrints.size() - 2], alAll = alPrints.back();
+    if (PdfPageCount(alActive.string()) > PdfPageCount(alAll.string()))
+        std::swap(alActive, alAll);
+    const fs::path alWork = amBase / "pages";
+    fs::create_directories(alWork);
+    ASSERT_EQ(PdfPageCount(alActive.string()), 1);
+    ASSERT_EQ(PdfPageCount(alAll.string()), int(alKinds.size()));
+    ExpectPrintedWindow(ReadPage(alActive, 1, alWork), "the active window");
+    // One page per kind, the tables' pages at their own aspect.
+    const auto lIsTable = [](double axAspect) { return std::abs(axAspect - 11.0 / 12.0) < 0.04; };
+    size_t alTablePages = 0;
+    for (int alPage = 1; alPage <= int(alKinds.size()); ++alPage)
+        alTablePages += lIsTable(ExpectPrintedWindow(ReadPage(alAll, alPage, alWork), "page " + std::to_string(alPage)));
+    EXPECT_EQ(alTablePages, size_t(std::count_if(alKinds.begin(), alKinds.end(), [&](uint32_t axKind) {
+                  return lIsTable(WindowPrinting::AspectOfKind(axKind).GetValue());
+              })));
+    if (const char* plKeep = std::getenv("TW_KEEP_SHOTS"))
+        fs::copy_file(alAll, fs::path(plKeep) / "all-windows.pdf", fs::copy_options::overwrite_existing);
+
+    // The restart reopens the job in series mode; a measurement lands in it.
+    {
+        MyApp alApp;
+        const std::vector<Step> alSecondRun = {
+            {"the job reopened", [&] { return alApp.GetMainWindow() && NoModalDialog() && SampleCount(alApp) == 5; },
+             [&] {
+                 const boost::shared_ptr<Auftrag> plJob = alApp.GetModel().GetCurrentJob();
+                 EXPECT_EQ(alApp.GetModel().GetCurrentJobId()->GetBezeichnung().ToStdString(), alJobName);
+                 EXPECT_EQ(alApp.GetModel().GetViewMode(), 1);
+                 EXPECT_TRUE(plJob->GetCurrentSerie()) << "series mode has a current series";
+                 ControlPannel* plPanel = GetControlPanel();
+                 ASSERT_TRUE(plPanel);
+                 EXPECT_TRUE(plPanel->GetNavigationControl().IsVisible());
+                 EXPECT_FALSE(plPanel->GetNavigationControl().GetSampleNumberField().GetText().IsEmpty());
+                 PressMeasure();
+             }},
+            {"the measurement in the reopened job", [&] { return NoModalDialog() && SampleCount(alApp) == 6; },
+             nullptr},
+        };
+        RunSteps(alApp, alSecondRun, alData);
+    }
+
+    // The log names no picture that is missing.
+    for (const auto& rlEntry : fs::recursive_directory_iterator(alData))
+        if (rlEntry.path().extension() == ".log")
+        {
+            std::ifstream alLog(rlEntry.path());
+            for (std::string alLine; std::getline(alLog, alLine);)
+                EXPECT_EQ(alLine.find("Bitmap not found"), std::string::npos) << alLine;
+        }
+}
