@@ -95,7 +95,7 @@ TEST_F(KivexHost, AFileAddedDuringATransferGoesWithTheNext)
     TempDir::WriteFile(alBig, Library(150));
     ASSERT_EQ(AddJob(alBig), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Execute("start transmitlibraries"), "<00>") << Text("GetLastErrorString");
-    ASSERT_TRUE(WaitFor([&] { return Count("Standard Store 1") >= 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Count("Standard Store 1") >= 1; }));
     // Each added file grows the list the transfer would walk.
     int alAdded = 0;
     for (int i = 0; i < 20 && Execute("GetProgress") != "100.00"; ++i)
@@ -107,7 +107,7 @@ TEST_F(KivexHost, AFileAddedDuringATransferGoesWithTheNext)
         alAdded += AddJob(alSmall);
     }
     ASSERT_GT(alAdded, 0);
-    ASSERT_TRUE(WaitFor([&] { return Execute("GetProgress") == "100.00"; }, 60000)) << Text("GetLastErrorString");
+    ASSERT_TRUE(WaitFor([&] { return Execute("GetProgress") == "100.00"; })) << Text("GetLastErrorString");
     EXPECT_EQ(Count("Library Set Name Late0"), 0);
     ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
     for (int i = 0; i < alAdded; ++i)
@@ -132,10 +132,10 @@ TEST_F(KivexHost, DisconnectEndsABusyMeasureAtOnce)
     amEngine.SetBusy("MEAS", 2000000000, 300000, 1000000);
     std::atomic<int> alMeasured{-1};
     std::thread alMeasure([&] { alMeasured = Call("Measure"); });
-    ASSERT_TRUE(WaitFor([&] { return Count("MEAS") >= 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Count("MEAS") >= 1; }));
     const auto alStart = SteadyClock::now();
     EXPECT_EQ(Call("Disconnect"), 1);
-    EXPECT_TRUE(WaitFor([&] { return alMeasured != -1; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return alMeasured != -1; }));
     EXPECT_LT(MsSince(alStart), 5000);
     alMeasure.join();
     EXPECT_EQ(alMeasured.load(), 0);
@@ -217,8 +217,7 @@ TEST_F(KivexHost, EndingTheHostWhileWorkRuns)
                         if (rlLine.rfind(rlCase.pmUnderWay, 0) == 0)
                             return true;
                     return false;
-                },
-                20000);
+                });
             std::fputs("go\n", plPipe);
             const auto alStart = SteadyClock::now();
             const int alStatus = ::pclose(plPipe);
