@@ -86,6 +86,7 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
         for (const std::string& rlFilter : alFilters)
             rlFilters.InsertEntry(String(rlFilter), alIcon);
         rlFilters.Show();
+        Relayout();
     }
 }
 

@@ -57,6 +57,7 @@ SelectAuftrag::SelectAuftrag(Window*, JobDBModel& rxModel, const MeasuringCondit
         for (const std::string& rlFilter : alFilters)
             rlFilters.InsertEntry(String(rlFilter), alIcon);
         rlFilters.Show();
+        Relayout();
     }
     AddInstrumentButtons();
 }

@@ -38,6 +38,7 @@ SelectObjectsModelDialog::SelectObjectsModelDialog(SelectObjectsModel& rxModel)
     for (const std::string& rlFilter : alFilters)
         rlFilters.InsertEntry(String(rlFilter));
     rlFilters.Show();
+    Relayout();
     rlFilters.SetSelectHdl(Link(this, &SelectObjectsModelDialog::FilterSelectHdl));
 }
 

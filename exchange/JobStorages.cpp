@@ -22,9 +22,12 @@ template <class T> std::string EnumText(T axValue)
     return EnumConverter<T>(axValue).ToString();
 }
 
-// A display id read from a file names one of the display kinds.
+// A display id read from a file names one of the display kinds, or is -1
+// (none), which is also written as its 32-bit unsigned form.
 short DisplayID(long axValue, const std::string& rxWhere)
 {
+    if (axValue == -1 || axValue == 0xFFFFFFFFL)
+        return -1;
     if (axValue < 0 || axValue > 0xFFFF || !IsValidDisplayID(static_cast<uint16_t>(axValue)))
         throw StorageException(StorageException::BAD_VALUE, rxWhere + ": " + std::to_string(axValue) + " is no display");
     return static_cast<short>(axValue);

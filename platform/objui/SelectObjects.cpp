@@ -118,6 +118,11 @@ SelectObjects::~SelectObjects() = default;
 void SelectObjects::Resize()
 {
     ModalDialog::Resize();
+    Relayout();
+}
+
+void SelectObjects::Relayout()
+{
     const Size alSize = GetOutputSizePixel();
     Layout(int(alSize.Width()), int(alSize.Height()));
 }
@@ -174,8 +179,7 @@ PushButton* SelectObjects::AddButton(const String& rxText, long axFlag, const Li
     amPendingGap = 0;
     // The id is the button's own; the dialog's flags stay as given.
     amExtraLinks[axFlag] = rxLink;
-    const Size alSize = GetOutputSizePixel();
-    Layout(int(alSize.Width()), int(alSize.Height()));
+    Relayout();
     return plResult;
 }
 
@@ -317,8 +321,7 @@ void SelectObjects::RefreshButtons()
     else if (GetButton(SELECTFLAG_INFO))
     {
         std::erase_if(amButtons, [](const ButtonEntry& rxEntry) { return rxEntry.amFlag == SELECTFLAG_INFO; });
-        const Size alSize = GetOutputSizePixel();
-        Layout(int(alSize.Width()), int(alSize.Height()));
+        Relayout();
     }
 }
 

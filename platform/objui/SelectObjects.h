@@ -70,6 +70,9 @@ public:
     // Lays the controls out again: the list stands at the top unless a
     // filter or sort list is shown above it.
     void Resize() override;
+    // The same for the dialog's size as it is, once a derived card index has
+    // shown its filter or sort list.
+    void Relayout();
 
     void SetClassType(ClassIDTYPE axClassID, bool axLoadedWithQuery);
     ClassIDTYPE GetClassType() const { return amClassType; }

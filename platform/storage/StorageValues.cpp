@@ -1,5 +1,7 @@
 #include "platform/storage/StorageValues.h"
 
+#include "platform/base/NumberText.h"
+
 #include "platform/storage/StorageException.h"
 #include "platform/util/XML.h"
 
@@ -109,9 +111,9 @@ double StorageValues::InRange(double axValue, double axMin, double axMax, const 
 {
     if (axValue >= axMin && axValue <= axMax)
         return axValue;
-    char alText[128];
-    std::snprintf(alText, sizeof alText, ": %g is not within %g and %g", axValue, axMin, axMax);
-    throw StorageException(StorageException::BAD_VALUE, rxWhere + alText);
+    throw StorageException(StorageException::BAD_VALUE, rxWhere + ": " + NumberText::FromFloat(axValue) +
+                                                            " is not within " + NumberText::FromFloat(axMin) +
+                                                            " and " + NumberText::FromFloat(axMax));
 }
 
 bool StorageValues::ToBool(const std::string& rxText, const std::string& rxWhere)

@@ -8,6 +8,7 @@
 #include <QCursor>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -179,6 +180,16 @@ TEST(ApplicationMainTest, CallsMainWithTheWordsAndReportsAnEscapingException)
 
 TEST(ApplicationMainTest, TheNumbersOfTheCLibraryAreCAgainOnceTheApplicationExists)
 {
+    // A desktop's locale comes from the environment, which Qt takes again.
+    const char* plBefore = std::getenv("LC_ALL");
+    const std::string alBefore = plBefore ? plBefore : "";
+    setenv("LC_ALL", CommaLocale::Name(), 1);
+    struct Restore
+    {
+        const char* pmBefore;
+        const std::string& rmBefore;
+        ~Restore() { pmBefore ? setenv("LC_ALL", rmBefore.c_str(), 1) : unsetenv("LC_ALL"); }
+    } alRestore{plBefore, alBefore};
     LocaleScope alDesktop(CommaLocale::Name());
     ASSERT_TRUE(alDesktop.Taken() && CommaLocale::InForce());
     MainApplication alApp;

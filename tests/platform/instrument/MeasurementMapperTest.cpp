@@ -5,6 +5,8 @@
 #include "platform/objdb/SQLFactory.h"
 #include "tests/support/CommaLocale.h"
 
+#include <cctype>
+
 namespace
 {
 boost::shared_ptr<SQL> MapperOf(objectId& rxObject)
@@ -31,7 +33,9 @@ protected:
                                      .Rows("SELECT * FROM Measurement WHERE ID = " + std::to_string(axID));
         std::string alText;
         for (std::size_t c = 0; c < alRows.amColumns.size() && !alRows.amRows.empty(); ++c)
-            if (!alRows.amColumns[c].ends_with("ID"))
+            // The server folds the column names to lower case.
+            if (std::string alName = alRows.amColumns[c];
+                !(alName.size() >= 2 && std::tolower(alName[alName.size() - 2]) == 'i' && std::tolower(alName.back()) == 'd'))
                 alText += alRows.amColumns[c] + "=" + alRows.amRows[0][c].value_or("NULL") + "\n";
         return alText;
     }
