@@ -124,5 +124,5 @@ int main(int argc, char** argv)
                 alReporter.Median("BM_SortStandards5000"));
     PrintRatio(alReporter, "10,000 jobs / 1,000 jobs", "BM_ListJobs10000", "BM_ListJobs1000", 12.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

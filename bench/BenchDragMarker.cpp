@@ -80,5 +80,5 @@ int main(int argc, char** argv)
     PrintRatio(alReporter, "Marker step, 200 series / 10 series", "BM_MarkerStep200", "BM_MarkerStep10", 1.5);
     std::printf("Lines drawn per step: %ld with 200 series, %ld with 10 series\n", gLinesPerStep[0], gLinesPerStep[1]);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

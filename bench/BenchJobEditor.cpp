@@ -79,5 +79,5 @@ int main(int argc, char** argv)
                 alReporter.Median("BM_FillSeriesList200"));
     PrintRatio(alReporter, "200 series / 20 series", "BM_FillSeriesList200", "BM_FillSeriesList20", 12.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

@@ -155,5 +155,5 @@ int main(int argc, char** argv)
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);
     PrintRatio(alReporter, "Plain load 100x100 / 100x10", "BM_PlainLoad100x100", "BM_PlainLoad100x10", 10.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

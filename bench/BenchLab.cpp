@@ -60,5 +60,5 @@ int main(int argc, char** argv)
                 alReporter.Median("PaintLabDiagram/10000"));
     PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintLabDiagram/10000", "PaintLabDiagram/1000", 12.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

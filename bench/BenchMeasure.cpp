@@ -63,5 +63,5 @@ int main(int argc, char** argv)
     std::printf("\nMeasurement into 20x500: %.2f ms (goal <= 20 ms)\n", alReporter.Median("BM_Measure20x500"));
     PrintRatio(alReporter, "Measurement 50x500 / 20x500", "BM_Measure50x500", "BM_Measure20x500", 1.5);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

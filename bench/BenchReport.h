@@ -2,6 +2,8 @@
 // The benchmarks' report: the median real time of each benchmark, and a
 // ratio of two medians printed against its goal.
 
+#include "bench/BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,21 +34,27 @@ private:
     std::map<std::string, double> amMedians;
 };
 
-inline void PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, const char* pxA, const char* pxB, double axGoal)
+// The ratio of two medians against its goal; a ratio over it fails the program.
+inline bool PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, const char* pxA, const char* pxB, double axGoal)
 {
     const double alA = rxReporter.Median(pxA), alB = rxReporter.Median(pxB);
-    if (alA > 0.0 && alB > 0.0)
-        std::printf("%-40s %8.2f ms / %8.2f ms = %.2fx (goal <= %.1fx)\n", pxWhat, alA, alB, alA / alB, axGoal);
+    if (alA <= 0.0 || alB <= 0.0) // filtered out
+        return true;
+    std::printf("%s: %.2f ms / %.2f ms\n", pxWhat, alA, alB);
+    return BenchGoal::AtMost(pxWhat, alA / alB, axGoal);
+    return true;
 }
 
-// Runs the benchmarks of the program the given number of times each, the
-// command line's own arguments after these, reporting the aggregates only.
+// Runs the benchmarks of the program the given number of times each, rounds
+// interleaved so that a busy machine tilts no ratio, the command line's own
+// arguments after these, reporting the aggregates only.
 inline void RunBenchmarks(int argc, char** argv, int axRepetitions, MedianReporter& rxReporter)
 {
     std::vector<char*> alArguments(argv, argv + argc);
     std::string alRepetitions = "--benchmark_repetitions=" + std::to_string(axRepetitions);
+    std::string alInterleave = "--benchmark_enable_random_interleaving=true";
     std::string alAggregates = "--benchmark_report_aggregates_only=true";
-    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alAggregates.data()});
+    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alInterleave.data(), alAggregates.data()});
     int alCount = int(alArguments.size());
     benchmark::Initialize(&alCount, alArguments.data());
     benchmark::RunSpecifiedBenchmarks(&rxReporter);

@@ -121,5 +121,5 @@ int main(int argc, char** argv)
     std::printf("Lock and unlock on the server: %.3f ms (goal <= 2 ms); file: %.3f ms\n",
                 alReporter.Median("BM_LockServer"), alReporter.Median("BM_LockFile"));
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

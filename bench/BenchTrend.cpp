@@ -60,5 +60,5 @@ int main(int argc, char** argv)
     PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintDeltaETrend/10000", "PaintDeltaETrend/1000", 12.0);
     std::printf("%-40s %8.2f ms (goal <= 100 ms)\n", "LCh trend of 10,000 samples", alReporter.Median("PaintLChTrend/10000"));
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

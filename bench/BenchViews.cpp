@@ -114,5 +114,5 @@ int main(int argc, char** argv)
     PrintRatio(alReporter, "Lab table 10,000 / 1,000 samples", "PaintTable/10000", "PaintTable/1000", 1.2);
     PrintRatio(alReporter, "Table copy 10,000 / 1,000 samples", "CopyTable/10000", "CopyTable/1000", 12.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }
