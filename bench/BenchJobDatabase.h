@@ -1,6 +1,7 @@
 #pragma once
 // A database file of the benchmarks' own, holding one stored job of a given
-// number of series and samples (L*a*b* values).
+// number of series and samples (L*a*b* values, or 36-value spectra as an
+// instrument stores them).
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -10,6 +11,7 @@
 #include "domain/Serie.h"
 #include "platform/colour/LABVector.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/DBServer.h"
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct Database
 {
@@ -42,9 +45,30 @@ inline TPtMesswert Value(float axL)
     return alValue;
 }
 
+// A spectrum of 36 values, a little different for each axIndex.
+inline TPtMesswert SpectralValue(int axIndex)
+{
+    std::vector<double> alValues(36);
+    for (std::size_t i = 0; i < alValues.size(); ++i)
+        alValues[i] = 0.2 + 0.01 * double(i) + 0.0005 * double(axIndex % 20);
+    return TPtMesswert(ReflectanceSpectrum(alValues));
+}
+
+enum class SampleKind
+{
+    eLab,
+    eSpectral
+};
+
+inline TPtMesswert KindValue(SampleKind axKind, int axIndex)
+{
+    return axKind == SampleKind::eSpectral ? SpectralValue(axIndex) : Value(40.0f + float(axIndex % 20));
+}
+
 // A database file of its own (or the fresh database of rxServer) holding
 // one job of the given size.
-inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, const std::string& rxServer = "")
+inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, const std::string& rxServer = "",
+                             SampleKind axKind = SampleKind::eLab)
 {
     Database alDatabase;
     alDatabase.amServer = rxServer;
@@ -62,9 +86,10 @@ inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, co
     plJob->SetBezeichnung(String(pxName));
     for (int s = 0; s < axSeries; ++s)
     {
-        boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(Value(50.0f));
+        boost::shared_ptr<Serie> plSerie =
+            boost::make_shared<Serie>(axKind == SampleKind::eSpectral ? SpectralValue(10) : Value(50.0f));
         for (int i = 0; i < axSamples; ++i)
-            plSerie->GetSamples().push_back(boost::make_shared<Sample>(Value(40.0f + float(i % 20))));
+            plSerie->GetSamples().push_back(boost::make_shared<Sample>(KindValue(axKind, i)));
         plJob->GetAuftrag()->AddSerie(plSerie);
     }
     if (plJob->Store() != PT_OK)

@@ -1,7 +1,8 @@
 // Loading stored jobs: one plain load of a job against a raw SELECT of its
-// measured values, the plain load of ten times the samples against the
-// small one, and the model's OpenJob against one plain load of the same
-// job; the ratios are printed after the runs.
+// measured values (samples with L*a*b* values, and samples with spectra),
+// the plain load of ten times the samples against the small one, and the
+// model's OpenJob against one plain load of the same job; the ratios are
+// printed after the runs.
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -52,6 +53,12 @@ const Database& Large()
     return agDatabase;
 }
 
+const Database& LargeSpectral()
+{
+    static const Database agDatabase = MakeDatabase("job100x100spectral", 100, 100, "", SampleKind::eSpectral);
+    return agDatabase;
+}
+
 boost::shared_ptr<AuftragId> Identity(int axJobID)
 {
     boost::shared_ptr<AuftragId> alJob = boost::make_shared<AuftragId>();
@@ -65,7 +72,8 @@ void PlainLoad(benchmark::State& rxState, const Database& rxDatabase)
     for (auto _ : rxState)
     {
         boost::shared_ptr<AuftragId> plJob = Identity(rxDatabase.amJobID);
-        plJob->Refresh();
+        if (plJob->Refresh() != PT_OK)
+            rxState.SkipWithError("the job did not load");
         benchmark::DoNotOptimize(plJob->GetAuftrag()->GetNrOfSeries());
     }
     DBServer::Close();
@@ -79,6 +87,11 @@ void BM_PlainLoad30x300(benchmark::State& rxState)
 void BM_PlainLoad100x100(benchmark::State& rxState)
 {
     PlainLoad(rxState, Large());
+}
+
+void BM_PlainLoad100x100Spectral(benchmark::State& rxState)
+{
+    PlainLoad(rxState, LargeSpectral());
 }
 
 void BM_PlainLoad100x10(benchmark::State& rxState)
@@ -113,10 +126,10 @@ void BM_OpenJob30x300(benchmark::State& rxState)
 }
 
 // Every column of every measured-value row, read as text.
-void BM_RawSelect100x100(benchmark::State& rxState)
+void RawSelect(benchmark::State& rxState, const Database& rxDatabase)
 {
     sqlite3* plDatabase = nullptr;
-    sqlite3_open_v2(Large().amPath.c_str(), &plDatabase, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(rxDatabase.amPath.c_str(), &plDatabase, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : rxState)
     {
         sqlite3_stmt* plStatement = nullptr;
@@ -134,11 +147,23 @@ void BM_RawSelect100x100(benchmark::State& rxState)
     sqlite3_close(plDatabase);
 }
 
+void BM_RawSelect100x100(benchmark::State& rxState)
+{
+    RawSelect(rxState, Large());
+}
+
+void BM_RawSelect100x100Spectral(benchmark::State& rxState)
+{
+    RawSelect(rxState, LargeSpectral());
+}
+
 BENCHMARK(BM_PlainLoad30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenJob30x300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoad100x100Spectral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSelect100x100Spectral)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -148,11 +173,14 @@ int main(int argc, char** argv)
     Small();
     Short();
     Large();
+    LargeSpectral();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "OpenJob 30x300 / plain load", "BM_OpenJob30x300", "BM_PlainLoad30x300", 2.5);
     PrintRatio(alReporter, "Plain load 100x100 / raw SELECT", "BM_PlainLoad100x100", "BM_RawSelect100x100", 3.0);
+    PrintRatio(alReporter, "Plain load 100x100 spectral / raw SELECT", "BM_PlainLoad100x100Spectral",
+               "BM_RawSelect100x100Spectral", 3.0);
     PrintRatio(alReporter, "Plain load 100x100 / 100x10", "BM_PlainLoad100x100", "BM_PlainLoad100x10", 10.0);
     benchmark::Shutdown();
     return BenchGoal::ExitCode();

@@ -1,5 +1,6 @@
 // The PostgreSQL back end against the SQLite file in the same run: opening
-// a job of 100 series x 100 samples on both, storing one measurement into
+// a job of 100 series x 100 samples on both (L*a*b* values, and spectra),
+// against a raw libpq SELECT of its measured values, storing one measurement into
 // jobs of 1,000 and 10,000 samples on the server, and a lock and unlock
 // round trip on both. The server is the one TW_TEST_POSTGRES names (bench.sh
 // starts a private one); without it the program says so and ends.
@@ -10,8 +11,11 @@
 #include "domain/ClassRegistration.h"
 #include "platform/objdb/PGConnection.h"
 
+#include <libpq-fe.h>
+
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -29,15 +33,16 @@ std::string FreshServerDatabase(const std::string& rxName)
     return Server() + " dbname=" + rxName;
 }
 
-const Database& Job(bool axServer, int axSeries)
+const Database& Job(bool axServer, int axSeries, SampleKind axKind = SampleKind::eLab)
 {
-    static std::map<std::pair<bool, int>, Database> agDatabases;
-    const auto alKey = std::make_pair(axServer, axSeries);
+    static std::map<std::tuple<bool, int, SampleKind>, Database> agDatabases;
+    const auto alKey = std::make_tuple(axServer, axSeries, axKind);
     if (!agDatabases.count(alKey))
     {
-        const std::string alName = "bench_server_" + std::to_string(axSeries) + "x100" + (axServer ? "" : "_file");
-        agDatabases[alKey] =
-            MakeDatabase(alName.c_str(), axSeries, 100, axServer ? FreshServerDatabase(alName) : std::string());
+        const std::string alName = "bench_server_" + std::to_string(axSeries) + "x100"
+                                   + (axKind == SampleKind::eSpectral ? "_spectral" : "") + (axServer ? "" : "_file");
+        agDatabases[alKey] = MakeDatabase(alName.c_str(), axSeries, 100,
+                                          axServer ? FreshServerDatabase(alName) : std::string(), axKind);
     }
     return agDatabases[alKey];
 }
@@ -49,9 +54,9 @@ boost::shared_ptr<AuftragId> Identity(int axJobID)
     return alJob;
 }
 
-void OpenJob(benchmark::State& rxState, bool axServer)
+void OpenJob(benchmark::State& rxState, bool axServer, SampleKind axKind)
 {
-    const Database& rlDatabase = Job(axServer, 100);
+    const Database& rlDatabase = Job(axServer, 100, axKind);
     OpenDatabase(rlDatabase);
     for (auto _ : rxState)
     {
@@ -61,6 +66,32 @@ void OpenJob(benchmark::State& rxState, bool axServer)
         benchmark::DoNotOptimize(plJob->GetAuftrag()->GetNrOfSeries());
     }
     DBServer::Close();
+}
+
+// Every column of every measured-value row of the server's job, read as text
+// through libpq alone.
+void RawSelect(benchmark::State& rxState, SampleKind axKind)
+{
+    PGconn* plConnection = PQconnectdb(Job(true, 100, axKind).amServer.c_str());
+    if (PQstatus(plConnection) != CONNECTION_OK)
+    {
+        rxState.SkipWithError(PQerrorMessage(plConnection));
+        PQfinish(plConnection);
+        return;
+    }
+    for (auto _ : rxState)
+    {
+        PGresult* plResult = PQexec(plConnection, "SELECT * FROM Measurement");
+        if (PQresultStatus(plResult) != PGRES_TUPLES_OK)
+            rxState.SkipWithError(PQresultErrorMessage(plResult));
+        std::size_t alBytes = 0;
+        for (int r = 0; r < PQntuples(plResult); ++r)
+            for (int c = 0; c < PQnfields(plResult); ++c)
+                alBytes += std::string(PQgetvalue(plResult, r, c), std::size_t(PQgetlength(plResult, r, c))).size();
+        PQclear(plResult);
+        benchmark::DoNotOptimize(alBytes);
+    }
+    PQfinish(plConnection);
 }
 
 void StoreMeasurement(benchmark::State& rxState, int axSeries)
@@ -87,8 +118,12 @@ void LockRoundTrip(benchmark::State& rxState, bool axServer)
     DBServer::Close();
 }
 
-void BM_OpenJobFile(benchmark::State& rxState) { OpenJob(rxState, false); }
-void BM_OpenJobServer(benchmark::State& rxState) { OpenJob(rxState, true); }
+void BM_OpenJobFile(benchmark::State& rxState) { OpenJob(rxState, false, SampleKind::eLab); }
+void BM_OpenJobServer(benchmark::State& rxState) { OpenJob(rxState, true, SampleKind::eLab); }
+void BM_RawSelectServer(benchmark::State& rxState) { RawSelect(rxState, SampleKind::eLab); }
+void BM_OpenSpectralJobFile(benchmark::State& rxState) { OpenJob(rxState, false, SampleKind::eSpectral); }
+void BM_OpenSpectralJobServer(benchmark::State& rxState) { OpenJob(rxState, true, SampleKind::eSpectral); }
+void BM_RawSelectSpectralServer(benchmark::State& rxState) { RawSelect(rxState, SampleKind::eSpectral); }
 void BM_StoreInto1000Server(benchmark::State& rxState) { StoreMeasurement(rxState, 10); }
 void BM_StoreInto10000Server(benchmark::State& rxState) { StoreMeasurement(rxState, 100); }
 void BM_LockFile(benchmark::State& rxState) { LockRoundTrip(rxState, false); }
@@ -96,6 +131,10 @@ void BM_LockServer(benchmark::State& rxState) { LockRoundTrip(rxState, true); }
 
 BENCHMARK(BM_OpenJobFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenJobServer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSelectServer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenSpectralJobFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenSpectralJobServer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSelectSpectralServer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StoreInto1000Server)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_StoreInto10000Server)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_LockFile)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -114,6 +153,11 @@ int main(int argc, char** argv)
     RunBenchmarks(argc, argv, 3, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "Open 100x100: server / file", "BM_OpenJobServer", "BM_OpenJobFile", 2.0);
+    PrintRatio(alReporter, "Open 100x100: server / raw libpq SELECT", "BM_OpenJobServer", "BM_RawSelectServer", 3.0);
+    PrintRatio(alReporter, "Open 100x100 spectral: server / file", "BM_OpenSpectralJobServer",
+               "BM_OpenSpectralJobFile", 2.0);
+    PrintRatio(alReporter, "Open 100x100 spectral: server / raw SELECT", "BM_OpenSpectralJobServer",
+               "BM_RawSelectSpectralServer", 3.0);
     std::printf("Measurement into 10,000 samples on the server: %.2f ms (goal <= 20 ms)\n",
                 alReporter.Median("BM_StoreInto10000Server"));
     PrintRatio(alReporter, "Measurement 10,000 / 1,000 samples", "BM_StoreInto10000Server", "BM_StoreInto1000Server",
