@@ -8,11 +8,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <strings.h>
 
 namespace
 {
 const char* const cgLost = "The connection to the database server was lost";
+// Statements kept prepared on the server, and texts remembered as seen
+// once; a longer text carries a list of values and is run as it is.
+constexpr std::size_t cgPreparedLimit = 256;
+constexpr std::size_t cgSeenLimit = 1024;
+constexpr std::size_t cgPreparedLength = 4096;
 
 std::string Trimmed(std::string axText)
 {
@@ -72,25 +78,30 @@ std::vector<std::string> ColumnNames(const PGresult* pxResult)
     return alColumns;
 }
 
-// The server reads every value as text and gives it the column's type.
-class PGCursor : public DBCursor
+// The parameters as libpq takes them: texts, NULL as a null pointer. The
+// server reads every value as text and gives it the column's type.
+class ParameterTexts
 {
 public:
-    explicit PGCursor(PGresult* pxResult) : amResult(pxResult), amColumns(ColumnNames(pxResult)) {}
-    const std::vector<std::string>& Columns() const override { return amColumns; }
-    bool Next() override { return ++amRow < PQntuples(amResult.Get()); }
-    bool IsNULL(int axPosition) const override { return PQgetisnull(amResult.Get(), amRow, axPosition) != 0; }
-    std::string_view GetText(int axPosition) const override
+    explicit ParameterTexts(const SQLParameters& rxParameters) : amIntegers(rxParameters.size())
     {
-        return std::string_view(PQgetvalue(amResult.Get(), amRow, axPosition),
-                                std::size_t(PQgetlength(amResult.Get(), amRow, axPosition)));
+        amValues.reserve(rxParameters.size());
+        for (std::size_t i = 0; i < rxParameters.size(); ++i)
+        {
+            const SQLValue& rlValue = rxParameters[i];
+            if (rlValue.IsInteger())
+                amIntegers[i] = std::to_string(rlValue.GetInteger());
+            amValues.push_back(rlValue.IsNull()      ? nullptr
+                               : rlValue.IsInteger() ? amIntegers[i].c_str()
+                                                     : rlValue.GetText().c_str());
+        }
     }
-    std::optional<long long> GetInteger(int) const override { return std::nullopt; }
+    int Count() const { return int(amValues.size()); }
+    const char* const* Values() const { return amValues.data(); }
 
 private:
-    Result amResult;
-    std::vector<std::string> amColumns;
-    int amRow = -1;
+    std::vector<std::string> amIntegers;
+    std::vector<const char*> amValues;
 };
 
 // The statements of a script, split at the semicolons outside quotes.
@@ -143,6 +154,113 @@ bool IsRollback(const std::string& rxStatement)
 }
 } // namespace
 
+// The rows of a statement as the server sends them, a result of one row
+// each (libpq's single-row mode), read in place: a large result is never
+// held whole. Another command on the connection first sets the rest of the
+// rows aside in the stream.
+class PGRowStream : public DBCursor
+{
+public:
+    // After the statement was sent: reads its first row; throws
+    // DBServerException when the statement failed.
+    PGRowStream(PGConnection& rxConnection, std::string axShown, std::string axPrepared)
+        : pmConnection(&rxConnection), amShown(std::move(axShown)), amPrepared(std::move(axPrepared))
+    {
+        rxConnection.pmStream = this;
+        if (PGresult* plFirst = Receive())
+            amAside.push_back(plFirst);
+        if (!amError.empty())
+            throw DBServerException(amError);
+    }
+    ~PGRowStream() override
+    {
+        PQclear(pmRow);
+        for (PGresult* plRow : amAside)
+            PQclear(plRow);
+        while (pmConnection)
+            PQclear(Receive());
+    }
+    PGRowStream(const PGRowStream&) = delete;
+    PGRowStream& operator=(const PGRowStream&) = delete;
+
+    const std::vector<std::string>& Columns() const override { return amColumns; }
+    bool Next() override
+    {
+        PQclear(pmRow);
+        pmRow = nullptr;
+        if (!amAside.empty())
+        {
+            pmRow = amAside.front();
+            amAside.pop_front();
+            return true;
+        }
+        if (pmConnection)
+            pmRow = Receive();
+        if (pmRow)
+            return true;
+        if (amError.empty())
+            return false;
+        std::string alError;
+        alError.swap(amError);
+        throw DBServerException(alError);
+    }
+    bool IsNULL(int axPosition) const override { return PQgetisnull(pmRow, 0, axPosition) != 0; }
+    std::string_view GetText(int axPosition) const override
+    {
+        return std::string_view(PQgetvalue(pmRow, 0, axPosition), std::size_t(PQgetlength(pmRow, 0, axPosition)));
+    }
+    std::optional<long long> GetInteger(int) const override { return std::nullopt; }
+
+    // Reads the rest of the rows; the connection is free after it.
+    void SetAside()
+    {
+        while (pmConnection)
+            if (PGresult* plRow = Receive())
+                amAside.push_back(plRow);
+    }
+
+private:
+    // The next row from the connection. At the end of the rows nullptr, the
+    // statement's error kept, and the connection is free.
+    PGresult* Receive()
+    {
+        PGConnection& rlConnection = *pmConnection;
+        PGresult* plResult = PQgetResult(rlConnection.pmConnection);
+        const ExecStatusType alStatus = PQresultStatus(plResult);
+        if (plResult && amColumns.empty())
+            amColumns = ColumnNames(plResult);
+        if (alStatus == PGRES_SINGLE_TUPLE)
+            return plResult;
+        if (alStatus != PGRES_TUPLES_OK && alStatus != PGRES_COMMAND_OK)
+        {
+            amError = rlConnection.FailureText(plResult, amShown);
+            // A statement whose plan went stale is prepared afresh.
+            if (!amPrepared.empty())
+                rlConnection.amPrepared.erase(amPrepared);
+        }
+        if (plResult)
+        {
+            PQclear(plResult);
+            while (PGresult* plMore = PQgetResult(rlConnection.pmConnection))
+                PQclear(plMore);
+        }
+        rlConnection.AfterCommand();
+        if (rlConnection.pmStream == this)
+            rlConnection.pmStream = nullptr;
+        pmConnection = nullptr;
+        return nullptr;
+    }
+
+    PGConnection* pmConnection;
+    std::string amShown;
+    // The server's text when it ran prepared.
+    std::string amPrepared;
+    std::vector<std::string> amColumns;
+    std::deque<PGresult*> amAside;
+    PGresult* pmRow = nullptr;
+    std::string amError;
+};
+
 PGConnection::PGConnection(const std::string& rxServer)
 {
     if (NamesPassword(rxServer))
@@ -163,11 +281,20 @@ PGConnection::PGConnection(const std::string& rxServer)
 
 PGConnection::~PGConnection()
 {
+    // A cursor that outlives its connection keeps its rows.
+    SetStreamAside();
     PQfinish(pmConnection);
+}
+
+void PGConnection::SetStreamAside()
+{
+    if (pmStream)
+        pmStream->SetAside();
 }
 
 void PGConnection::EnsureConnected(bool axIsRollback)
 {
+    SetStreamAside();
     if (PQstatus(pmConnection) == CONNECTION_OK)
         return;
     if (amLostInTransaction && !axIsRollback)
@@ -175,6 +302,9 @@ void PGConnection::EnsureConnected(bool axIsRollback)
     amLostInTransaction = false;
     amInTransaction = false;
     PQreset(pmConnection);
+    // A new session holds no prepared statements.
+    amPrepared.clear();
+    amDeallocate = false;
     if (PQstatus(pmConnection) != CONNECTION_OK)
         throw DBServerException(std::string("SQL error: ") + cgLost + ": " + Trimmed(PQerrorMessage(pmConnection)));
     ++amReconnects;
@@ -191,33 +321,77 @@ void PGConnection::AfterCommand()
     amInTransaction = alStatus == PQTRANS_INTRANS || alStatus == PQTRANS_INERROR || alStatus == PQTRANS_ACTIVE;
 }
 
+std::string PGConnection::FailureText(const PGresult* pxResult, const std::string& rxShown) const
+{
+    std::string alText = pxResult ? Trimmed(PQresultErrorMessage(pxResult)) : std::string();
+    if (alText.empty())
+        alText = Trimmed(PQerrorMessage(pmConnection));
+    if (PQstatus(pmConnection) != CONNECTION_OK)
+        alText = std::string(cgLost) + ": " + alText;
+    return "SQL error: " + alText + " in \"" + rxShown + "\"";
+}
+
+const char* PGConnection::PreparedName(const std::string& rxText, const std::string& rxShown)
+{
+    if (rxText.size() > cgPreparedLength)
+        return nullptr;
+    if (const auto alKnown = amPrepared.find(rxText); alKnown != amPrepared.end())
+        return alKnown->second.c_str();
+    if (amSeenOnce.insert(rxText).second)
+    {
+        if (amSeenOnce.size() > cgSeenLimit)
+        {
+            amSeenOnce.clear();
+            amSeenOnce.insert(rxText);
+        }
+        return nullptr;
+    }
+    // An aborted transaction takes no statement: the run reports it.
+    if (amPrepared.size() >= cgPreparedLimit || PQtransactionStatus(pmConnection) == PQTRANS_INERROR)
+        return nullptr;
+    if (amDeallocate)
+    {
+        Result alDone(PQexec(pmConnection, "DEALLOCATE ALL"));
+        AfterCommand();
+        if (PQresultStatus(alDone.Get()) != PGRES_COMMAND_OK)
+            throw DBServerException(FailureText(alDone.Get(), "DEALLOCATE ALL"));
+        amDeallocate = false;
+    }
+    std::string alName = "tw" + std::to_string(++amPreparedCount);
+    Result alPrepared(PQprepare(pmConnection, alName.c_str(), rxText.c_str(), 0, nullptr));
+    AfterCommand();
+    if (PQresultStatus(alPrepared.Get()) != PGRES_COMMAND_OK)
+        throw DBServerException(FailureText(alPrepared.Get(), rxShown));
+    amSeenOnce.erase(rxText);
+    return amPrepared.emplace(rxText, std::move(alName)).first->second.c_str();
+}
+
+void PGConnection::ForgetPrepared()
+{
+    if (!amPrepared.empty())
+        amDeallocate = true;
+    amPrepared.clear();
+}
+
 PGresult* PGConnection::Run(const std::string& rxText, const SQLParameters& rxParameters, const std::string& rxShown)
 {
-    std::vector<const char*> alValues;
-    alValues.reserve(rxParameters.size());
-    std::vector<std::string> alIntegers(rxParameters.size());
-    for (std::size_t i = 0; i < rxParameters.size(); ++i)
-    {
-        const SQLValue& rlValue = rxParameters[i];
-        if (rlValue.IsInteger())
-            alIntegers[i] = std::to_string(rlValue.GetInteger());
-        alValues.push_back(rlValue.IsNull() ? nullptr
-                           : rlValue.IsInteger() ? alIntegers[i].c_str()
-                                                 : rlValue.GetText().c_str());
-    }
-    PGresult* plResult = PQexecParams(pmConnection, rxText.c_str(), int(alValues.size()), nullptr, alValues.data(),
-                                      nullptr, nullptr, 0);
+    SetStreamAside();
+    const ParameterTexts alValues(rxParameters);
+    const char* plName = PreparedName(rxText, rxShown);
+    PGresult* plResult = plName ? PQexecPrepared(pmConnection, plName, alValues.Count(), alValues.Values(), nullptr,
+                                                 nullptr, 0)
+                                : PQexecParams(pmConnection, rxText.c_str(), alValues.Count(), nullptr,
+                                               alValues.Values(), nullptr, nullptr, 0);
     AfterCommand();
     const ExecStatusType alStatus = PQresultStatus(plResult);
     if (alStatus == PGRES_TUPLES_OK || alStatus == PGRES_COMMAND_OK)
         return plResult;
-    std::string alText = plResult ? Trimmed(PQresultErrorMessage(plResult)) : std::string();
-    if (alText.empty())
-        alText = Trimmed(PQerrorMessage(pmConnection));
+    const std::string alText = FailureText(plResult, rxShown);
     PQclear(plResult);
-    if (PQstatus(pmConnection) != CONNECTION_OK)
-        alText = std::string(cgLost) + ": " + alText;
-    throw DBServerException("SQL error: " + alText + " in \"" + rxShown + "\"");
+    // A statement whose plan went stale is prepared afresh.
+    if (plName)
+        amPrepared.erase(rxText);
+    throw DBServerException(alText);
 }
 
 SQLResult PGConnection::Query(const std::string& rxStatement, const SQLParameters& rxParameters)
@@ -257,7 +431,25 @@ std::unique_ptr<DBCursor> PGConnection::Cursor(const std::string& rxStatement, c
     if (alCount != rxParameters.size())
         throw DBServerException("SQL error: " + std::to_string(rxParameters.size())
                                 + " values for the parameters of \"" + rxStatement + "\"");
-    return std::make_unique<PGCursor>(Run(alText, rxParameters, rxStatement));
+    const ParameterTexts alValues(rxParameters);
+    const char* plName = PreparedName(alText, rxStatement);
+    const int alSent = plName ? PQsendQueryPrepared(pmConnection, plName, alValues.Count(), alValues.Values(),
+                                                    nullptr, nullptr, 0)
+                              : PQsendQueryParams(pmConnection, alText.c_str(), alValues.Count(), nullptr,
+                                                  alValues.Values(), nullptr, nullptr, 0);
+    if (!alSent)
+    {
+        AfterCommand();
+        throw DBServerException(FailureText(nullptr, rxStatement));
+    }
+    if (!PQsetSingleRowMode(pmConnection))
+    {
+        while (PGresult* plResult = PQgetResult(pmConnection))
+            PQclear(plResult);
+        AfterCommand();
+        throw DBServerException("SQL error: the rows cannot be read one by one in \"" + rxStatement + "\"");
+    }
+    return std::make_unique<PGRowStream>(*this, rxStatement, plName ? alText : std::string());
 }
 
 void PGConnection::ExecuteScript(const std::string& rxScript)
@@ -332,7 +524,10 @@ void PGConnection::NoteSchemaChange(const std::string& rxStatement)
     const std::string alHead = Lowered(rxStatement.substr(alStart, 8));
     for (const char* plChange : {"create", "alter", "drop", "rollback"})
         if (alHead.rfind(plChange, 0) == 0)
+        {
             amColumns.clear();
+            ForgetPrepared();
+        }
 }
 
 std::string PGConnection::QuoteName(const std::string& rxName) const

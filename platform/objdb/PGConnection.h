@@ -6,8 +6,11 @@
 #include "platform/objdb/DBConnection.h"
 
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 struct pg_conn;
+class PGRowStream;
 
 class PGConnection : public DBConnection
 {
@@ -38,20 +41,41 @@ public:
     std::string ShortName() const override;
 
 private:
+    friend class PGRowStream;
+
     // Reconnects a connection that was lost outside a transaction; inside
     // one only the rollback is let through.
     void EnsureConnected(bool axIsRollback);
     void AfterCommand();
     // Runs the server's text of one statement; throws with the server's text.
     struct pg_result* Run(const std::string& rxText, const SQLParameters& rxParameters, const std::string& rxShown);
+    // The text of a failed statement's exception, the server's own in it.
+    std::string FailureText(const struct pg_result* pxResult, const std::string& rxShown) const;
+    // The name of the server's prepared statement of rxText, nullptr while
+    // the text was seen only once: a text that comes back is prepared, one
+    // that carries its values (an id list) costs no extra round trip.
+    const char* PreparedName(const std::string& rxText, const std::string& rxShown);
+    void ForgetPrepared();
+    // An open row stream reads the rest of its rows before another command.
+    void SetStreamAside();
+
     // Moves the id sequence past ids an insert gave explicitly.
     void FollowExplicitIds(const std::string& rxStatement);
 
-    // Forgets the tables' columns when the statement may change a table.
+    // Forgets the tables' columns and the prepared statements when the
+    // statement may change a table.
     void NoteSchemaChange(const std::string& rxStatement);
 
     pg_conn* pmConnection = nullptr;
     std::map<std::string, std::vector<std::string>> amColumns;
+    // The server's texts and the names they are prepared under; the texts
+    // seen once.
+    std::unordered_map<std::string, std::string> amPrepared;
+    std::unordered_set<std::string> amSeenOnce;
+    unsigned long amPreparedCount = 0;
+    // The server still holds statements forgotten here.
+    bool amDeallocate = false;
+    PGRowStream* pmStream = nullptr;
     bool amInTransaction = false;
     bool amLostInTransaction = false;
     unsigned long amReconnects = 0;

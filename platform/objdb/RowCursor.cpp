@@ -18,7 +18,11 @@ RowCursor::~RowCursor() = default;
 bool RowCursor::Next()
 {
     amOnRow = false;
+    // An engine may start the statement over once its rows ended.
+    if (amEnded)
+        return false;
     amOnRow = pmCursor->Next();
+    amEnded = !amOnRow;
     return amOnRow;
 }
 

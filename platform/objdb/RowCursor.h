@@ -23,7 +23,7 @@ public:
     RowCursor& operator=(const RowCursor&) = delete;
 
     // Steps to the next row, the first one at the first call; false at the
-    // end. Throws DBServerException on an error.
+    // end, and from then on. Throws DBServerException on an error.
     bool Next();
 
     // The position of a column; throws DBServerException without it.
@@ -39,4 +39,5 @@ private:
 
     std::unique_ptr<DBCursor> pmCursor;
     bool amOnRow = false;
+    bool amEnded = false;
 };
