@@ -277,8 +277,10 @@ void TPtMesswertSQL::LoadLinked(const std::vector<TPtMesswert*>& rxObjects, cons
     }
     TW_DATA_ASSERT(SQLHelperQuery::IsIDList(rxOwnerIDs), cgFile);
     if (!alMapIDtoMesswert.empty())
-        LoadRows(" INNER JOIN " + rxLinkTable + " Link ON (Link.SampleID = " + amTableName
-                     + ".ID) WHERE Link.SerieID IN(" + rxOwnerIDs + ")",
+        // A semi-join: the server hashes the narrow link rows, not the
+        // measured values, and a value linked twice comes once.
+        LoadRows(" WHERE " + amTableName + ".ID IN(SELECT Link.SampleID FROM " + rxLinkTable
+                     + " Link WHERE Link.SerieID IN(" + rxOwnerIDs + "))",
                  alMapIDtoMesswert);
 }
 
