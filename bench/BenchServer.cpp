@@ -68,11 +68,15 @@ void OpenJob(benchmark::State& rxState, bool axServer, SampleKind axKind)
     DBServer::Close();
 }
 
-// Every column of every measured-value row of the server's job, read as text
-// through libpq alone.
+// The rows and columns the open reads for the job's measured values (every
+// column of Measurement and of its ObjectInfo, the rows the job's series link
+// to), read as text through libpq alone.
 void RawSelect(benchmark::State& rxState, SampleKind axKind)
 {
-    PGconn* plConnection = PQconnectdb(Job(true, 100, axKind).amServer.c_str());
+    const Database& rlDatabase = Job(true, 100, axKind);
+    const std::string alJobID = std::to_string(rlDatabase.amJobID);
+    const char* const cgParameters[] = {alJobID.c_str()};
+    PGconn* plConnection = PQconnectdb(rlDatabase.amServer.c_str());
     if (PQstatus(plConnection) != CONNECTION_OK)
     {
         rxState.SkipWithError(PQerrorMessage(plConnection));
@@ -81,9 +85,16 @@ void RawSelect(benchmark::State& rxState, SampleKind axKind)
     }
     for (auto _ : rxState)
     {
-        PGresult* plResult = PQexec(plConnection, "SELECT * FROM Measurement");
+        PGresult* plResult = PQexecParams(plConnection,
+                                          "SELECT Measurement.*, ObjectInfo.* FROM Measurement"
+                                          " INNER JOIN ObjectInfo ON (Measurement.ObjectInfoID = ObjectInfo.ID)"
+                                          " WHERE Measurement.ID IN(SELECT SampleID FROM SerieToSample"
+                                          " WHERE SerieID IN(SELECT SerieID FROM JobToSerie WHERE JobID = $1))",
+                                          1, nullptr, cgParameters, nullptr, nullptr, 0);
         if (PQresultStatus(plResult) != PGRES_TUPLES_OK)
             rxState.SkipWithError(PQresultErrorMessage(plResult));
+        else if (PQntuples(plResult) != 100 * 100)
+            rxState.SkipWithError("the raw SELECT did not read the job's 10,000 measured values");
         std::size_t alBytes = 0;
         for (int r = 0; r < PQntuples(plResult); ++r)
             for (int c = 0; c < PQnfields(plResult); ++c)
