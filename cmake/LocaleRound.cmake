@@ -23,8 +23,15 @@ endif()
 # tw_comma_locale_support(<target>)
 # Gives the target's tests the comma locale (tests/support/CommaLocale.h);
 # in the round (TW_COMMA_LOCALE_ROUND set) the process takes it before any
-# test runs and stops unless its decimal point is ",".
+# test runs and stops unless its decimal point is ",". Every test program
+# has it (tw_test), so a whole ctest run with TW_COMMA_LOCALE_ROUND and a
+# comma locale in the environment runs every program under that locale.
 function(tw_comma_locale_support target)
+  get_target_property(done ${target} TW_COMMA_LOCALE_SUPPORT)
+  if(done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES TW_COMMA_LOCALE_SUPPORT ON)
   target_sources(${target} PRIVATE
     ${CMAKE_SOURCE_DIR}/tests/support/CommaLocale.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/CommaLocaleStart.cpp)

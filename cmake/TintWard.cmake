@@ -29,6 +29,7 @@ function(tw_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   tw_test_compile_speed(${name} ${ARG_SOURCES})
+  tw_comma_locale_support(${name})
   # Tests find the source tree's resources and fixtures through these.
   target_compile_definitions(${name} PRIVATE
     TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

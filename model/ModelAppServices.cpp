@@ -31,9 +31,13 @@ void ModelAppServices::CloseJob()
         rmModel.CloseJob();
 }
 
+void ModelAppServices::ClearWindowList() { FrameServices::Get().RemoveAllDisplayWindows(); }
+
 void ModelAppServices::RefreshControlPanel() { FrameServices::Get().RefreshControlPanel(); }
 
 void ModelAppServices::RefreshTabBar() { FrameServices::Get().RefreshTabBar(); }
+
+void ModelAppServices::UpdateMainWindowTitle() { FrameServices::Get().UpdateTitle(); }
 
 double ModelAppServices::CurrentCheckFactor()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The data core's AppServices over an application model: the open job, its
 // identity and check factor come from the model, closing a job closes it
-// there, and the current customer is kept here. The control panel and the
-// tab bar are refreshed through the frame's services.
+// there, and the current customer is kept here. The window list, the control
+// panel, the tab bar and the main window's title go through the frame's
+// services.
 
 #include "domain/AppServices.h"
 
@@ -22,8 +23,10 @@ public:
     boost::shared_ptr<Kunde> GetCurrentCustomer() override { return pmCustomer; }
     void SetCurrentCustomer(boost::shared_ptr<Kunde> rxCustomer) override { pmCustomer = rxCustomer; }
     void CloseJob() override;
+    void ClearWindowList() override;
     void RefreshControlPanel() override;
     void RefreshTabBar() override;
+    void UpdateMainWindowTitle() override;
     double CurrentCheckFactor() override;
     // The basic settings, read from the user configuration at first use.
     GrundEinstellung* GetGrundEinstellung() override;

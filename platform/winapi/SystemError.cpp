@@ -7,10 +7,12 @@
 std::string SystemErrorText(int axCode)
 {
     char alBuffer[1000] = {};
-    // The GNU form answers a pointer that may or may not be our buffer.
+    // The GNU form answers a pointer that may or may not be our buffer; its
+    // text is in the user's language, so whether the system knows the code
+    // is asked apart from it.
     const char* plText = ::strerror_r(axCode, alBuffer, sizeof alBuffer);
     std::string alText = plText ? plText : "";
-    if (alText.empty() || alText.rfind("Unknown error", 0) == 0)
+    if (alText.empty() || !::strerrordesc_np(axCode))
     {
         std::snprintf(alBuffer, sizeof alBuffer, "OS ERROR CODE 0x%X ", unsigned(axCode));
         alText = alBuffer;

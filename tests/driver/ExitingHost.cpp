@@ -3,6 +3,7 @@
 // waits for a line on its input, and ends by returning from main without
 // unloading the driver, or after dlclose with "unload" as last argument.
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    // As a host program does: the user's locale, numbers included.
+    std::setlocale(LC_ALL, "");
     void* plLibrary = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!plLibrary)
     {

@@ -1,5 +1,6 @@
 // Replays saved inputs through a fuzz harness without the fuzzer: each
 // argument is an input file or a folder of them (searched through).
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pxData, std::size_t ax
 
 int main(int argc, char** argv)
 {
+    // The readers take no number from the locale: they are replayed under
+    // the one the environment gives.
+    std::setlocale(LC_ALL, "");
     std::vector<std::filesystem::path> alInputs;
     for (int i = 1; i < argc; ++i)
     {

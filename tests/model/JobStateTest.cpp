@@ -316,19 +316,23 @@ TEST_F(ModelTest, TheDataCoreSeesTheModelsJobThroughItsServices)
     EXPECT_FALSE(pmModel->HasJob());
 
     // The data core's refreshes (after a repeat job, a delete, a new job)
-    // reach the main window's panel and tab bar.
+    // reach the main window's window list, panel, tab bar and title.
     struct Frame : FrameServices
     {
+        void RemoveAllDisplayWindows() override { amCalls.push_back("windows"); }
         void RefreshControlPanel() override { amCalls.push_back("panel"); }
         void RefreshTabBar() override { amCalls.push_back("tabs"); }
+        void UpdateTitle() override { amCalls.push_back("title"); }
         std::vector<std::string> amCalls;
     };
     const auto plFrame = boost::make_shared<Frame>();
     FrameServices::Install(plFrame);
+    AppServices::Get().ClearWindowList();
     AppServices::Get().RefreshControlPanel();
     AppServices::Get().RefreshTabBar();
+    AppServices::Get().UpdateMainWindowTitle();
     FrameServices::Install({});
-    EXPECT_EQ(plFrame->amCalls, (std::vector<std::string>{"panel", "tabs"}));
+    EXPECT_EQ(plFrame->amCalls, (std::vector<std::string>{"windows", "panel", "tabs", "title"}));
     AppServices::Install({});
 }
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <array>
+
 namespace
 {
 // L*a*b* 50/0/0 under another illuminant than the job's.
@@ -70,6 +72,29 @@ TEST_F(MeasurementTest, TheFirstValueOfAJobBecomesTheStandardOfItsFirstSeries)
     EXPECT_EQ(plJob->GetCurrentSerie(), plJob->GetSeries()[0]);
     EXPECT_EQ(plJob->GetEinstellung().GetFilterData().FilterMode, F_Date);
     EXPECT_EQ(Reloaded(alID)->GetAuftrag()->GetNrOfSeries(), 1) << "stored at once";
+}
+
+// What was measured reads back with the same values after the job is closed
+// and reopened, also where the process writes a decimal comma (the comma
+// round).
+TEST_F(MeasurementTest, MeasuredValuesReadBackTheSameAfterAReopen)
+{
+    const int alID = StoredJob("Reopened", 0)->GetDbId("Job");
+    pmModel->OpenJob(Reloaded(alID));
+    const std::array<std::array<float, 3>, 3> clValues = {
+        {{40.125f, 1.5f, -2.75f}, {41.0625f, 0.3333f, -2.5f}, {39.875f, -12.34567f, 0.0078125f}}};
+    for (const auto& rlValue : clValues)
+        pmModel->AddMeasurement(LabMeasurement(rlValue[0], rlValue[1], rlValue[2]));
+    pmModel->CloseJob();
+    pmModel->OpenJob(Reloaded(alID));
+    const boost::shared_ptr<Auftrag> plJob = pmModel->GetCurrentJob();
+    ASSERT_TRUE(plJob);
+    ASSERT_EQ(plJob->GetNrOfSeries(), 1);
+    const boost::shared_ptr<Serie> plSerie = plJob->GetSeries()[0];
+    EXPECT_EQ(plSerie->GetLab().getV(), clValues[0]) << "the standard";
+    ASSERT_EQ(plSerie->GetNrOfSamples(), 2);
+    for (size_t i = 1; i < clValues.size(); ++i)
+        EXPECT_EQ(plSerie->GetSamples()[i - 1]->GetLab().getV(), clValues[i]) << "sample " << i;
 }
 
 // A job read back in series mode, or switched to it, has a current series:

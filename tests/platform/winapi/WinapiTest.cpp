@@ -2,6 +2,7 @@
 #include "platform/winapi/ProfileString.h"
 #include "platform/winapi/SystemError.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,19 @@ TEST(SystemErrorTest, WinsockNumbers)
 
 TEST(SystemErrorTest, Texts)
 {
-    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
-    EXPECT_EQ(SystemErrorText(0x5101), "OS ERROR CODE 0x5101 ");
-    EXPECT_EQ(SystemErrorText(-3), "OS ERROR CODE 0xFFFFFFFD ");
+    {
+        LocaleScope alClassic("C");
+        EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    }
+    // A code the system has no text for is named the same in every language.
+    for (const char* pxLocale : {"C", CommaLocale::Name()})
+    {
+        LocaleScope alLocale(pxLocale);
+        ASSERT_TRUE(alLocale.Taken()) << pxLocale;
+        EXPECT_EQ(SystemErrorText(0x5101), "OS ERROR CODE 0x5101 ") << pxLocale;
+        EXPECT_EQ(SystemErrorText(-3), "OS ERROR CODE 0xFFFFFFFD ") << pxLocale;
+        EXPECT_EQ(SystemErrorText(ENOENT).rfind("OS ERROR CODE", 0), std::string::npos) << pxLocale;
+    }
 }
 
 TEST(ProfileStringTest, NarrowReading)
