@@ -4,6 +4,7 @@
 // the process until the post office's request 5 answers that the event loop
 // runs. Each start is ended by SIGTERM.
 
+#include "bench/BenchGoal.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"
 
@@ -81,8 +82,12 @@ int main()
     PostOffice::DestroyPostOffice();
     fs::remove_all(alBase);
     const double alFirstMs = Median(alFirst), alLaterMs = Median(alLater);
-    std::printf("%-40s %8.1f ms (goal <= 1500 ms)\n", "start to event loop, first start", alFirstMs);
-    std::printf("%-40s %8.1f ms (goal <= 700 ms)\n", "start to event loop, later start", alLaterMs);
-    const bool alOk = alFirstMs > 0 && alLaterMs > 0 && alFirstMs <= 1500 && alLaterMs <= 700;
-    return alOk ? 0 : 1;
+    if (alFirstMs <= 0 || alLaterMs <= 0)
+    {
+        std::fprintf(stderr, "The program's event loop did not answer.\n");
+        return 1;
+    }
+    BenchGoal::AtMost("Start to event loop, first start", alFirstMs, 1500, " ms");
+    BenchGoal::AtMost("Start to event loop, later start", alLaterMs, 500, " ms");
+    return BenchGoal::ExitCode();
 }

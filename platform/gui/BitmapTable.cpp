@@ -11,7 +11,11 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <boost/weak_ptr.hpp>
+
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 namespace
 {
@@ -41,6 +45,48 @@ const std::map<std::string, std::string>& Table()
     }
     return agTable;
 }
+
+// Drawing may happen off the GUI thread (printing): the caches are guarded.
+std::mutex& CacheMutex()
+{
+    static std::mutex agMutex;
+    return agMutex;
+}
+
+// A compiled-in bitmap, decoded once: resources never change.
+QImage ResourceImage(const std::string& rxPath)
+{
+    static std::map<std::string, QImage> agDecoded;
+    std::lock_guard<std::mutex> alLock(CacheMutex());
+    auto alFound = agDecoded.find(rxPath);
+    if (alFound != agDecoded.end())
+        return alFound->second;
+    QImage alImage(QString::fromStdString(rxPath));
+    agDecoded.emplace(rxPath, alImage);
+    return alImage;
+}
+
+// Pixels converted once while they live: a window that draws the same
+// pixels again draws the picture already made.
+QImage ImageOfPixels(const boost::shared_ptr<const BitmapPixels>& rxPixels)
+{
+    struct Converted
+    {
+        boost::weak_ptr<const BitmapPixels> amPixels;
+        QImage amImage;
+    };
+    static std::unordered_map<const BitmapPixels*, Converted> agConverted;
+    std::lock_guard<std::mutex> alLock(CacheMutex());
+    auto alFound = agConverted.find(rxPixels.get());
+    if (alFound != agConverted.end() && alFound->second.amPixels.lock() == rxPixels)
+        return alFound->second.amImage;
+    std::erase_if(agConverted, [](const auto& rlEntry) { return rlEntry.second.amPixels.expired(); });
+    QImage alImage = QtConvert::ToQImage(*rxPixels);
+    agConverted[rxPixels.get()] = Converted{rxPixels, alImage};
+    return alImage;
+}
+
+bool IsResource(const std::string& rxPath) { return rxPath.rfind(":/", 0) == 0; }
 } // namespace
 
 std::string BitmapTable::GetPath(const Bitmap& rxBitmap)
@@ -83,11 +129,13 @@ QImage ImageOf(const Bitmap& rxBitmap, bool axKeyTransparent)
 {
     QImage alImage;
     if (rxBitmap.GetPixels())
-        alImage = QtConvert::ToQImage(*rxBitmap.GetPixels());
+        alImage = ImageOfPixels(rxBitmap.GetPixels());
     else
     {
         std::string alPath = BitmapTable::GetPath(rxBitmap);
-        if (!alPath.empty())
+        if (IsResource(alPath))
+            alImage = ResourceImage(alPath);
+        else if (!alPath.empty())
             alImage.load(QString::fromStdString(alPath));
     }
     if (alImage.isNull())

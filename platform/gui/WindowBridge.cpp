@@ -81,7 +81,9 @@ void WindowBridge::Sync(bool axForceResize)
     if (axForceResize || !(alSize == amLastSize))
     {
         amLastSize = alSize;
-        if (pmImpl->amCanvas || pmImpl->pmOverlay)
+        // A canvas takes its new size when it is next drawn on: a window
+        // resized many times before it shows makes its picture once.
+        if (!pmImpl->amCanvas && pmImpl->pmOverlay)
             PictureOf(*pmWindow);
         InvalidateAll(*pmImpl);
         pmWindow->Resize();

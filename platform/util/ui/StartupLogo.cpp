@@ -120,7 +120,8 @@ void StartupLogo::ShowProgressText(const String& rxText)
     const Rectangle alBox = GetLogoTextBox(amTextX, amTextPlacement, amPicture.GetSizePixel().Height());
     VirtualDevice alDevice;
     alDevice.SetOutputSizePixel(cgTextBox);
-    alDevice.DrawBitmap(Point(-alBox.Left(), -alBox.Top()), amPicture.GetSizePixel(), PixelBitmap(amPicture));
+    // The logo's own bitmap: its pixels are converted for drawing once, not at every step.
+    alDevice.DrawBitmap(Point(-alBox.Left(), -alBox.Top()), amPicture.GetSizePixel(), amFixedBitmap1.GetBitmap());
     alDevice.ChangePen(Pen(Color(0, 0, 0), 1));
     // Our logo is dark: the text is light on it.
     Font alFont = alDevice.GetFont();

@@ -2,6 +2,7 @@
 
 #include "tests/platform/util/ui/UiTest.h"
 
+#include "platform/gui/BitmapQt.h"
 #include "platform/gui/BitmapTable.h"
 #include "platform/util/ui/TORVELBitmap.h"
 #include "platform/util/ui/TransparentBitmap.h"
@@ -50,4 +51,20 @@ TEST_F(BitmapsTest, AnOverlayLeavesOutItsKeyColour)
     alBitmap.SetTransparent(Color::FromRgb8(9, 9, 9));
     EXPECT_EQ(BitmapTable::GetPixels(alBitmap).GetPixel(0, 0), Color::FromRgb8(9, 9, 9));
     EXPECT_EQ(BitmapTable::GetPixels(alBitmap).GetPixel(3, 3), cgInk);
+}
+
+// Pixels are converted once while they live: a keyed copy leaves the picture
+// as it was, and new pixels (freed ones' memory used again) show themselves.
+TEST_F(BitmapsTest, PixelsDrawnAgainShowTheirOwnPicture)
+{
+    const Bitmap alSample = Sample();
+    EXPECT_EQ(qAlpha(guiqt::ImageOf(alSample, true).pixel(0, 0)), 0);
+    EXPECT_EQ(guiqt::ImageOf(alSample).pixel(0, 0) & 0xFFFFFFu, 0xFF00FFu);
+    EXPECT_EQ(guiqt::ImageOf(alSample).pixel(1, 1) & 0xFFFFFFu, 0x0A141Eu);
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::uint8_t alGrey = std::uint8_t(i * 10);
+        const Bitmap alBitmap(boost::make_shared<const BitmapPixels>(Size(4, 3), Color::FromRgb8(alGrey, alGrey, alGrey)));
+        ASSERT_EQ(qRed(guiqt::ImageOf(alBitmap).pixel(2, 2)), alGrey) << i;
+    }
 }
