@@ -10,10 +10,10 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +31,12 @@ constexpr double cgMinReflectance = -1.0;
 constexpr double cgMaxReflectance = 10.0;
 constexpr double cgMaxLab = 1000.0;
 constexpr std::size_t cgMaxSpectralValues = 100000;
+// The bytes that part the values of a spectrum: blank, tab and line breaks.
+constexpr std::array<bool, 256> cgBlank = [] {
+    std::array<bool, 256> alBlank{};
+    alBlank[' '] = alBlank['\t'] = alBlank['\r'] = alBlank['\n'] = true;
+    return alBlank;
+}();
 
 const char* const cgObjectTypes[] = {"Standard", "Trial", "Substrate"};
 // The core schema requires a name of every tag collection.
@@ -509,13 +515,14 @@ private:
 
     static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
     {
+        const std::size_t n = axText.size();
         std::size_t i = 0;
-        while (i < axText.size())
+        while (i < n)
         {
-            while (i < axText.size() && std::strchr(" \t\r\n", axText[i]))
+            while (i < n && cgBlank[static_cast<unsigned char>(axText[i])])
                 ++i;
             const std::size_t alStart = i;
-            while (i < axText.size() && !std::strchr(" \t\r\n", axText[i]))
+            while (i < n && !cgBlank[static_cast<unsigned char>(axText[i])])
                 ++i;
             if (alStart == i)
                 break;

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -111,6 +112,13 @@ public:
         unsigned long alCode;
         while (i < alStop)
         {
+            // Runs of bytes nothing is judged at are passed in blocks.
+            if (i < amPassedUntil)
+                i = Skip(axText, i, std::min(alStop, amPassedUntil), cgAlways);
+            else
+                i = Skip(axText, i, alStop, MarkupMask());
+            if (i >= alStop)
+                break;
             const auto c = static_cast<unsigned char>(axText[i]);
             if (c >= 0x80)
             {
@@ -153,6 +161,60 @@ private:
     // The farthest a byte's judgement looks ahead, but for references and
     // the ends of passed-over sections.
     static constexpr std::size_t cgLookAhead = 16;
+
+    // The kinds of byte a judgement may start at, as bits of cgKinds: cgAlways
+    // everywhere (NUL, and bytes of UTF-8 sequences), the others where the
+    // scan's place towards tags asks for them.
+    static constexpr unsigned char cgAlways = 1, cgOpen = 2, cgClose = 4, cgDouble = 8, cgSingle = 16,
+                                   cgReference = 32;
+    static constexpr std::array<unsigned char, 256> cgKinds = [] {
+        std::array<unsigned char, 256> alKinds{};
+        alKinds[0] = cgAlways;
+        for (std::size_t c = 0x80; c < 256; ++c)
+            alKinds[c] = cgAlways;
+        alKinds['<'] = cgOpen;
+        alKinds['>'] = cgClose;
+        alKinds['"'] = cgDouble;
+        alKinds['\''] = cgSingle;
+        alKinds['&'] = cgReference;
+        return alKinds;
+    }();
+
+    // The kinds of byte judged outside passed-over sections.
+    unsigned char MarkupMask() const
+    {
+        const unsigned char alQuote = amQuote == '"' ? cgDouble : cgSingle;
+        switch (amTag)
+        {
+        case eBetween:
+            return cgAlways | cgReference | cgOpen;
+        case eInTag:
+            return cgAlways | cgReference | cgDouble | cgSingle | cgClose;
+        case eQuoted:
+            return cgAlways | cgReference | alQuote;
+        case eDeclaration:
+            return cgAlways | cgReference | cgDouble | cgSingle | cgOpen | cgClose;
+        case eDeclarationQuoted:
+            return cgAlways | cgReference | alQuote | cgOpen | cgClose;
+        }
+        return 0xFF;
+    }
+
+    // The first byte from axFrom to axTo of a kind in axMask; axTo if none.
+    // Eight bytes at a time while none is.
+    static std::size_t Skip(std::string_view axText, std::size_t axFrom, std::size_t axTo, unsigned char axMask)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
+        std::size_t i = axFrom;
+        for (; i + 8 <= axTo; i += 8)
+            if ((cgKinds[p[i]] | cgKinds[p[i + 1]] | cgKinds[p[i + 2]] | cgKinds[p[i + 3]] | cgKinds[p[i + 4]] |
+                 cgKinds[p[i + 5]] | cgKinds[p[i + 6]] | cgKinds[p[i + 7]]) &
+                axMask)
+                break;
+        while (i < axTo && !(cgKinds[p[i]] & axMask))
+            ++i;
+        return i;
+    }
 
     // A byte of markup but "&", outside passed-over sections.
     void AtMarkup(std::string_view axText, std::size_t i, char c, bool axFinal)

@@ -136,6 +136,49 @@ TEST(CxF3File, SpectraAreInterpolatedOnto380To730AndNarrowOnesAreNotTaken)
     EXPECT_EQ(alDocument->GetColorSpecification("spec2")->GetIlluminant(), "D50");
 }
 
+// The values of a spectrum are parted by blanks, tabs and line breaks, any
+// number of them; any other byte belongs to a value.
+TEST(CxF3File, SpectrumValuesArePartedByBlanksTabsAndLineBreaksOnly)
+{
+    std::string alRamp;
+    const char* const clParts[] = {" ", "\t", "\r\n", "  \n\t", "\n"};
+    for (int i = 0; i < 36; ++i)
+        alRamp += (i ? clParts[i % 5] : "\n\t ") + std::to_string(0.25 + 0.015625 * i);
+    struct Case
+    {
+        std::string amText;
+        const char* pmNote; // nullptr: the ramp is taken
+    };
+    const Case clCases[] = {
+        {alRamp + " \r\n\t", nullptr},
+        {alRamp + "\v", "is no finite number"},
+        {"0.5\f" + alRamp, "\"0.5\f\" is no finite number"},
+        {alRamp + " 11", "the value 11 is outside -1 to 10"},
+    };
+    TempDir alDir;
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amText);
+        const std::string alPath = alDir.File("values.cxf");
+        std::ofstream(alPath, std::ios::binary)
+            << "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><Resources><ObjectCollection>"
+               "<Object ObjectType=\"Standard\" Name=\"N\" Id=\"o1\"><ColorValues><ReflectanceSpectrum StartWL=\"380\">"
+            << rlCase.amText << "</ReflectanceSpectrum></ColorValues></Object></ObjectCollection></Resources></CxF>";
+        const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+        ASSERT_TRUE(alDocument->LoadCxF(alPath));
+        const auto plObject = alDocument->GetObjects().at(0);
+        if (rlCase.pmNote)
+        {
+            EXPECT_TRUE(plObject->GetColorValues().empty());
+            ASSERT_EQ(plObject->GetLoadNotes().size(), 1u);
+            EXPECT_NE(plObject->GetLoadNotes()[0].find(rlCase.pmNote), std::string::npos) << plObject->GetLoadNotes()[0];
+            continue;
+        }
+        ASSERT_EQ(plObject->GetColorValues().size(), 1u);
+        EXPECT_EQ(plObject->GetColorValues()[0].amValues, Ramp());
+    }
+}
+
 TEST(CxF3File, WhatWeWriteReadsBackWhole)
 {
     TempDir alDir;
