@@ -10,10 +10,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
@@ -515,28 +517,78 @@ private:
 
     static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
     {
-        const std::size_t n = axText.size();
-        std::size_t i = 0;
-        while (i < n)
+        const char* p = axText.data();
+        const char* const plEnd = p + axText.size();
+        for (;;)
         {
-            while (i < n && cgBlank[static_cast<unsigned char>(axText[i])])
-                ++i;
-            const std::size_t alStart = i;
-            while (i < n && !cgBlank[static_cast<unsigned char>(axText[i])])
-                ++i;
-            if (alStart == i)
+            while (p < plEnd && IsBlank(*p))
+                ++p;
+            if (p == plEnd)
                 break;
+            const char* const plStart = p;
             double alValue;
-            const std::string_view alToken = axText.substr(alStart, i - alStart);
-            if (!CxfXmlText::ParseNumber(alToken, alValue))
-                return "\"" + std::string(alToken.substr(0, 32)) + "\" is no finite number";
+            p = NumberAt(plStart, plEnd, alValue);
+            if (!p)
+            {
+                const char* plTokenEnd = plStart;
+                while (plTokenEnd < plEnd && !IsBlank(*plTokenEnd))
+                    ++plTokenEnd;
+                return "\"" + std::string(plStart, std::min<std::size_t>(plTokenEnd - plStart, 32)) +
+                       "\" is no finite number";
+            }
             if (alValue < cgMinReflectance || alValue > cgMaxReflectance)
-                return "the value " + std::string(alToken) + " is outside -1 to 10";
+                return "the value " + std::string(plStart, p) + " is outside -1 to 10";
             if (rxValues.size() >= cgMaxSpectralValues)
                 return "more than 100000 values";
             rxValues.push_back(alValue);
         }
         return std::string();
+    }
+
+    static bool IsBlank(char c) { return cgBlank[static_cast<unsigned char>(c)]; }
+
+    // The value from p up to the next blank or pxEnd, taken as
+    // CxfXmlText::ParseNumber takes a whole text; where it ends, or nullptr
+    // when it is no finite number. A plain decimal whose digits fit in 53
+    // bits, with at most 22 after the point, is one division of two exact
+    // doubles and so rounded as std::from_chars rounds it; any other form is
+    // left to std::from_chars.
+    static const char* NumberAt(const char* p, const char* pxEnd, double& rxValue)
+    {
+        static constexpr double clTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (p < pxEnd && *p == '+')
+            ++p;
+        const char* q = p;
+        const bool alNegative = q < pxEnd && *q == '-';
+        if (alNegative)
+            ++q;
+        std::uint64_t alDigits = 0;
+        int alCount = 0;
+        auto ReadDigits = [&] {
+            const char* plFirst = q;
+            for (; q < pxEnd && unsigned(*q - '0') < 10u && alCount < 19; ++q, ++alCount)
+                alDigits = alDigits * 10 + unsigned(*q - '0');
+            return q - plFirst;
+        };
+        bool alPlain = ReadDigits() > 0;
+        std::ptrdiff_t alFraction = 0;
+        if (alPlain && q < pxEnd && *q == '.')
+        {
+            ++q;
+            alFraction = ReadDigits();
+            alPlain = alFraction > 0;
+        }
+        if (alPlain && (q == pxEnd || IsBlank(*q)) && alDigits <= (std::uint64_t(1) << 53) && alFraction <= 22)
+        {
+            const double alValue = double(alDigits) / clTens[alFraction];
+            rxValue = alNegative ? -alValue : alValue;
+            return q;
+        }
+        const auto alResult = std::from_chars(p, pxEnd, rxValue);
+        if (alResult.ec != std::errc() || (alResult.ptr != pxEnd && !IsBlank(*alResult.ptr)) || !std::isfinite(rxValue))
+            return nullptr;
+        return alResult.ptr;
     }
 
     // Linear interpolation onto 380 to 730 nm in 10 nm steps; ends up to

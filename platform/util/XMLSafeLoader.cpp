@@ -13,6 +13,10 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 [[noreturn]] void Refuse(const std::string& rxSource, std::size_t axOffset, const std::string& rxCause,
@@ -201,16 +205,37 @@ private:
     }
 
     // The first byte from axFrom to axTo of a kind in axMask; axTo if none.
-    // Eight bytes at a time while none is.
+    // Blocks of bytes are passed while none of them is of any kind.
     static std::size_t Skip(std::string_view axText, std::size_t axFrom, std::size_t axTo, unsigned char axMask)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
         std::size_t i = axFrom;
+#if defined(__SSE2__)
+        const __m128i alZero = _mm_setzero_si128(), alOpen = _mm_set1_epi8('<'), alClose = _mm_set1_epi8('>'),
+                      alDouble = _mm_set1_epi8('"'), alSingle = _mm_set1_epi8('\''), alAmpersand = _mm_set1_epi8('&');
+        for (; i + 16 <= axTo; i += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // The top bit of each byte of any kind: its own (UTF-8) or a match.
+            const __m128i alAny = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, alZero)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, alOpen), _mm_cmpeq_epi8(v, alClose))),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, alDouble), _mm_cmpeq_epi8(v, alSingle)),
+                             _mm_cmpeq_epi8(v, alAmpersand)));
+            for (unsigned alBits = unsigned(_mm_movemask_epi8(alAny)); alBits != 0; alBits &= alBits - 1)
+            {
+                const std::size_t alAt = i + unsigned(__builtin_ctz(alBits));
+                if (cgKinds[p[alAt]] & axMask)
+                    return alAt;
+            }
+        }
+#else
         for (; i + 8 <= axTo; i += 8)
             if ((cgKinds[p[i]] | cgKinds[p[i + 1]] | cgKinds[p[i + 2]] | cgKinds[p[i + 3]] | cgKinds[p[i + 4]] |
                  cgKinds[p[i + 5]] | cgKinds[p[i + 6]] | cgKinds[p[i + 7]]) &
                 axMask)
                 break;
+#endif
         while (i < axTo && !(cgKinds[p[i]] & axMask))
             ++i;
         return i;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -176,6 +178,54 @@ TEST(CxF3File, SpectrumValuesArePartedByBlanksTabsAndLineBreaksOnly)
         }
         ASSERT_EQ(plObject->GetColorValues().size(), 1u);
         EXPECT_EQ(plObject->GetColorValues()[0].amValues, Ramp());
+    }
+}
+
+// Every value reads as std::from_chars reads it: the plain decimals of a
+// shorter way too, the edges of that way and every other form.
+TEST(CxF3File, SpectrumValuesReadAsFromChars)
+{
+    std::vector<std::string> alTexts = {"0.1", "0.100802407221665", "0.30000000000000004", "9.007199254740992",
+                                        "9.007199254740993", "0.9007199254740993", "9.007199254740995", "0.0000000000000000000001", "0.00000000000000000000001",
+                                        "1.5e-3", "-0", "-0.75", "+0.5", "7.", ".5", "0000000000000000000000.25",
+                                        "1.2345678901234567890123", "2.5E+0", "3"};
+    std::mt19937_64 alRandom(42);
+    std::uniform_real_distribution<double> alDraw(-1.0, 10.0);
+    while (alTexts.size() < 36)
+    {
+        char alBuffer[40];
+        const double alValue = alDraw(alRandom);
+        const auto alEnd = alTexts.size() % 2 ? std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alValue)
+                                              : std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alValue,
+                                                              std::chars_format::fixed, 12);
+        alTexts.emplace_back(alBuffer, alEnd.ptr);
+    }
+    std::string alText;
+    std::vector<double> alExpected;
+    for (const std::string& rlText : alTexts)
+    {
+        alText += rlText + ' ';
+        const std::string_view alPlain = rlText[0] == '+' ? std::string_view(rlText).substr(1) : rlText;
+        double alValue = 0;
+        ASSERT_EQ(std::from_chars(alPlain.data(), alPlain.data() + alPlain.size(), alValue).ec, std::errc()) << rlText;
+        alExpected.push_back(alValue);
+    }
+    TempDir alDir;
+    const std::string alPath = alDir.File("values.cxf");
+    std::ofstream(alPath, std::ios::binary)
+        << "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><Resources><ObjectCollection>"
+           "<Object ObjectType=\"Standard\" Name=\"N\" Id=\"o1\"><ColorValues><ReflectanceSpectrum StartWL=\"380\">"
+        << alText << "</ReflectanceSpectrum></ColorValues></Object></ObjectCollection></Resources></CxF>";
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    ASSERT_TRUE(alDocument->LoadCxF(alPath));
+    const auto plObject = alDocument->GetObjects().at(0);
+    ASSERT_EQ(plObject->GetColorValues().size(), 1u) << (plObject->GetLoadNotes().empty() ? "" : plObject->GetLoadNotes()[0]);
+    const std::vector<double>& rlRead = plObject->GetColorValues()[0].amValues;
+    ASSERT_EQ(rlRead.size(), alExpected.size());
+    for (std::size_t i = 0; i < rlRead.size(); ++i)
+    {
+        EXPECT_EQ(rlRead[i], alExpected[i]) << alTexts[i];
+        EXPECT_EQ(std::signbit(rlRead[i]), std::signbit(alExpected[i])) << alTexts[i];
     }
 }
 

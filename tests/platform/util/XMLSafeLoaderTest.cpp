@@ -131,7 +131,8 @@ const std::vector<Case>& Cases()
          nullptr, "\tA\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF" "A"},
         // Runs of bytes are passed in blocks: what stops a run is found
         // wherever it falls, and the quote that ends a value is its own.
-        {"ReferenceAfterALongText", "<r>" + std::string(40, 'v') + "&e;</r>", 43, REFUSED, ENTITY},
+        {"ReferenceAfterALongText", "<r>" + std::string(40, 'v') + "&e;" + std::string(40, 'w') + "</r>", 43, REFUSED,
+         ENTITY},
         {"OtherQuoteInAValueEndsNothing", "<r a=\"it's <!DOCTYPE\" b='\"&e;'/>", 26, REFUSED, ENTITY},
         {"QuoteEndsTheValue", "<r a=\"v\" b='&lt;'>t</r>", 7, ACCEPTED, nullptr, "t"},
         {"TagEnd", "<r a=\"1\">&amp;</r>", 8, ACCEPTED, nullptr, "&"},
