@@ -19,6 +19,8 @@
 #include "exchange/cxf/CxF3ObjectConverter.h"
 #include "exchange/cxf/CxFStandardsImport.h"
 
+#include <pugixml.hpp>
+
 #include <map>
 
 namespace
@@ -105,6 +107,20 @@ void BM_ImportJobEntries(benchmark::State& rxState)
     Import(rxState, true);
 }
 
+// The floor of an import: the same file parsed by pugixml alone, unchecked.
+void BM_BareParse(benchmark::State& rxState)
+{
+    const std::string alPath = StandardsFile(int(rxState.range(0)), false);
+    for (auto _ : rxState)
+    {
+        pugi::xml_document alDocument;
+        if (!alDocument.load_file(alPath.c_str()))
+            rxState.SkipWithError("the file did not parse");
+        benchmark::DoNotOptimize(alDocument.document_element());
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * rxState.range(0));
+}
+
 void BM_ExportJob(benchmark::State& rxState)
 {
     const int n = int(rxState.range(0));
@@ -125,6 +141,7 @@ void BM_ExportJob(benchmark::State& rxState)
 
 BENCHMARK(BM_ImportObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportJobEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJob)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
@@ -133,8 +150,8 @@ void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
     const double alLarge = rxReporter.Median(rxName + "/10000");
     if (alSmall <= 0.0 || alLarge <= 0.0)
         return;
-    std::printf("%-22s %9.0f items/s at 10,000 (goal >= 10000); per item 10,000 / 1,000 = %.2fx (goal <= 1.2x)\n",
-                rxName.c_str(), 10000.0 / (alLarge / 1000.0), (alLarge / 10000.0) / (alSmall / 1000.0));
+    BenchGoal::AtLeast((rxName + " items/s at 10,000").c_str(), 10000.0 / (alLarge / 1000.0), 10000.0);
+    BenchGoal::AtMost((rxName + " per item 10,000 / 1,000").c_str(), (alLarge / 10000.0) / (alSmall / 1000.0), 1.2);
 }
 } // namespace
 
@@ -147,6 +164,7 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const char* plName : {"BM_ImportObjects", "BM_ImportJobEntries", "BM_ExportJob"})
         PrintRate(alReporter, plName);
+    PrintRatio(alReporter, "CxF3 import of 10,000 / bare parse", "BM_ImportObjects/10000", "BM_BareParse/10000", 3.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }
