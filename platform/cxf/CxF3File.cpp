@@ -563,23 +563,24 @@ private:
         const bool alNegative = q < pxEnd && *q == '-';
         if (alNegative)
             ++q;
+        // More than 19 digits wrap alDigits; such a number is not plain.
         std::uint64_t alDigits = 0;
-        int alCount = 0;
-        auto ReadDigits = [&] {
-            const char* plFirst = q;
-            for (; q < pxEnd && unsigned(*q - '0') < 10u && alCount < 19; ++q, ++alCount)
-                alDigits = alDigits * 10 + unsigned(*q - '0');
-            return q - plFirst;
-        };
-        bool alPlain = ReadDigits() > 0;
-        std::ptrdiff_t alFraction = 0;
+        const char* const plFirst = q;
+        for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
+            alDigits = alDigits * 10 + unsigned(*q - '0');
+        std::ptrdiff_t alCount = q - plFirst, alFraction = 0;
+        bool alPlain = alCount > 0;
         if (alPlain && q < pxEnd && *q == '.')
         {
-            ++q;
-            alFraction = ReadDigits();
+            const char* const plPoint = ++q;
+            for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
+                alDigits = alDigits * 10 + unsigned(*q - '0');
+            alFraction = q - plPoint;
+            alCount += alFraction;
             alPlain = alFraction > 0;
         }
-        if (alPlain && (q == pxEnd || IsBlank(*q)) && alDigits <= (std::uint64_t(1) << 53) && alFraction <= 22)
+        if (alPlain && (q == pxEnd || IsBlank(*q)) && alCount <= 19 && alDigits <= (std::uint64_t(1) << 53) &&
+            alFraction <= 22)
         {
             const double alValue = double(alDigits) / clTens[alFraction];
             rxValue = alNegative ? -alValue : alValue;
