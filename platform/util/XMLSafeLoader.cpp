@@ -205,30 +205,18 @@ private:
     }
 
     // The first byte from axFrom to axTo of a kind in axMask; axTo if none.
-    // Blocks of bytes are passed while none of them is of any kind.
+    // Blocks of bytes are passed while none of them is of a kind asked for.
     static std::size_t Skip(std::string_view axText, std::size_t axFrom, std::size_t axTo, unsigned char axMask)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
         std::size_t i = axFrom;
 #if defined(__SSE2__)
-        const __m128i alZero = _mm_setzero_si128(), alOpen = _mm_set1_epi8('<'), alClose = _mm_set1_epi8('>'),
-                      alDouble = _mm_set1_epi8('"'), alSingle = _mm_set1_epi8('\''), alAmpersand = _mm_set1_epi8('&');
-        for (; i + 16 <= axTo; i += 16)
-        {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            // The top bit of each byte of any kind: its own (UTF-8) or a match.
-            const __m128i alAny = _mm_or_si128(
-                _mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, alZero)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, alOpen), _mm_cmpeq_epi8(v, alClose))),
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, alDouble), _mm_cmpeq_epi8(v, alSingle)),
-                             _mm_cmpeq_epi8(v, alAmpersand)));
-            for (unsigned alBits = unsigned(_mm_movemask_epi8(alAny)); alBits != 0; alBits &= alBits - 1)
-            {
-                const std::size_t alAt = i + unsigned(__builtin_ctz(alBits));
-                if (cgKinds[p[alAt]] & axMask)
-                    return alAt;
-            }
-        }
+        // Between tags and in passed-over sections no quote or ">" is asked
+        // for: text, the most of a file, is searched for fewer bytes.
+        if (axMask & (cgClose | cgDouble | cgSingle))
+            i = SkipBlocks<true>(p, i, axTo, axMask);
+        else
+            i = SkipBlocks<false>(p, i, axTo, axMask);
 #else
         for (; i + 8 <= axTo; i += 8)
             if ((cgKinds[p[i]] | cgKinds[p[i + 1]] | cgKinds[p[i + 2]] | cgKinds[p[i + 3]] | cgKinds[p[i + 4]] |
@@ -240,6 +228,35 @@ private:
             ++i;
         return i;
     }
+
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a byte that may be of a kind (its top bit set,
+    // NUL or one of the marks) is a candidate, judged by the table. With
+    // axQuotes, quotes and ">" are candidates too.
+    template <bool axQuotes>
+    static std::size_t SkipBlocks(const unsigned char* p, std::size_t i, std::size_t axTo, unsigned char axMask)
+    {
+        const __m128i alZero = _mm_setzero_si128(), alOpen = _mm_set1_epi8('<'), alAmpersand = _mm_set1_epi8('&');
+        const __m128i alClose = _mm_set1_epi8('>'), alDouble = _mm_set1_epi8('"'), alSingle = _mm_set1_epi8('\'');
+        for (; i + 16 <= axTo; i += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            __m128i alAny = _mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, alZero)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, alOpen), _mm_cmpeq_epi8(v, alAmpersand)));
+            if constexpr (axQuotes)
+                alAny = _mm_or_si128(alAny, _mm_or_si128(_mm_cmpeq_epi8(v, alClose),
+                                                         _mm_or_si128(_mm_cmpeq_epi8(v, alDouble),
+                                                                      _mm_cmpeq_epi8(v, alSingle))));
+            for (unsigned alBits = unsigned(_mm_movemask_epi8(alAny)); alBits != 0; alBits &= alBits - 1)
+            {
+                const std::size_t alAt = i + unsigned(__builtin_ctz(alBits));
+                if (cgKinds[p[alAt]] & axMask)
+                    return alAt;
+            }
+        }
+        return i;
+    }
+#endif
 
     // A byte of markup but "&", outside passed-over sections.
     void AtMarkup(std::string_view axText, std::size_t i, char c, bool axFinal)
