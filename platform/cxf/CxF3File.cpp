@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
@@ -547,6 +549,27 @@ private:
 
     static bool IsBlank(char c) { return cgBlank[static_cast<unsigned char>(c)]; }
 
+    // Whether the eight bytes at p are all digits, and their number: eight
+    // at once in one word, where the processor's byte order allows.
+    static bool EightDigits(const char* p, std::uint64_t& rxValue)
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        // Each byte 0x30 to 0x39: its high half 3, and still 3 after adding 6.
+        if (((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+            0x3333333333333333u)
+            return false;
+        v -= 0x3030303030303030u;
+        v = v * 10 + (v >> 8); // pairs of digits
+        v = (((v & 0x000000FF000000FFu) * (100 + (std::uint64_t(1000000) << 32))) +
+             (((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t(10000) << 32)))) >>
+            32;
+        rxValue = std::uint32_t(v);
+        return true;
+    }
+
     // The value from p up to the next blank or pxEnd, taken as
     // CxfXmlText::ParseNumber takes a whole text; where it ends, or nullptr
     // when it is no finite number. A plain decimal whose digits fit in 53
@@ -573,6 +596,8 @@ private:
         if (alPlain && q < pxEnd && *q == '.')
         {
             const char* const plPoint = ++q;
+            for (std::uint64_t alEight; pxEnd - q >= 8 && EightDigits(q, alEight); q += 8)
+                alDigits = alDigits * 100000000u + alEight;
             for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
                 alDigits = alDigits * 10 + unsigned(*q - '0');
             alFraction = q - plPoint;

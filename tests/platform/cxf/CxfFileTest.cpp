@@ -156,6 +156,9 @@ TEST(CxF3File, SpectrumValuesArePartedByBlanksTabsAndLineBreaksOnly)
         {alRamp + "\v", "is no finite number"},
         {"0.5\f" + alRamp, "\"0.5\f\" is no finite number"},
         {alRamp + " 11", "the value 11 is outside -1 to 10"},
+        // Bytes just beside the digits, inside a run of eight.
+        {alRamp + " 0.1234567:9", "\"0.1234567:9\" is no finite number"},
+        {alRamp + " 0.12345/789", "\"0.12345/789\" is no finite number"},
     };
     TempDir alDir;
     for (const Case& rlCase : clCases)
@@ -188,7 +191,8 @@ TEST(CxF3File, SpectrumValuesReadAsFromChars)
     std::vector<std::string> alTexts = {"0.1", "0.100802407221665", "0.30000000000000004", "9.007199254740992",
                                         "9.007199254740993", "0.9007199254740993", "9.007199254740995", "0.0000000000000000000001", "0.00000000000000000000001",
                                         "1.5e-3", "-0", "-0.75", "+0.5", "7.", ".5", "0000000000000000000000.25",
-                                        "1.2345678901234567890123", "1.8446744073709551616", "2.5E+0", "3"};
+                                        "1.2345678901234567890123", "1.8446744073709551616", "0.12345678", "0.1234567890123456",
+                                        "2.5E+0", "3"};
     std::mt19937_64 alRandom(42);
     std::uniform_real_distribution<double> alDraw(-1.0, 10.0);
     while (alTexts.size() < 36)
