@@ -104,10 +104,10 @@ int main(int argc, char** argv)
 {
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 3, alReporter);
-    std::printf("\nCtrl+Right on 20x1000: %.3f ms (goal <= 1 ms)\n", alReporter.Median("BM_CtrlRight20x1000"));
-    std::printf("Ctrl+Right on 20x1000, half of each series older: %.3f ms (goal <= 1 ms)\n",
-                alReporter.Median("BM_CtrlRight20x1000HalfOlder"));
-    std::printf("100 tabs rebuilt: %.2f ms (goal <= 20 ms)\n", alReporter.Median("BM_Rebuild100Tabs"));
+    std::printf("\n");
+    PrintMedian(alReporter, "Ctrl+Right on 20x1000", "BM_CtrlRight20x1000", 1.0);
+    PrintMedian(alReporter, "Ctrl+Right on 20x1000, half of each series older", "BM_CtrlRight20x1000HalfOlder", 1.0);
+    PrintMedian(alReporter, "100 tabs rebuilt", "BM_Rebuild100Tabs", 20.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

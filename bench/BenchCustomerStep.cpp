@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     RegisterDatabaseClasses();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
-    std::printf("\n%-40s %8.2f ms (goal <= 300 ms)\n", "Customer step with 10,000 customers",
-                alReporter.Median("BM_CustomerStep10000"));
+    std::printf("\n");
+    PrintMedian(alReporter, "Customer step with 10,000 customers", "BM_CustomerStep10000", 300.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

@@ -18,6 +18,9 @@
 #include "exchange/cxf/CXFJobExporter.h"
 #include "exchange/cxf/CxF3ObjectConverter.h"
 #include "exchange/cxf/CxFStandardsImport.h"
+#include "platform/cxf/CxfXmlText.h"
+
+#include <pugixml.hpp>
 
 #include <map>
 
@@ -105,6 +108,47 @@ void BM_ImportJobEntries(benchmark::State& rxState)
     Import(rxState, true);
 }
 
+// The floor of an import: the same file parsed by pugixml alone, unchecked.
+void BM_BareParse(benchmark::State& rxState)
+{
+    const std::string alPath = StandardsFile(int(rxState.range(0)), false);
+    for (auto _ : rxState)
+    {
+        pugi::xml_document alDocument;
+        if (!alDocument.load_file(alPath.c_str()))
+            rxState.SkipWithError("the file did not parse");
+        benchmark::DoNotOptimize(alDocument.document_element());
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * rxState.range(0));
+}
+
+// The steps of an import on their own: the checked parse, and the file read
+// into CxF3 objects (no standards made, no database asked).
+void BM_SafeLoad(benchmark::State& rxState)
+{
+    const std::string alPath = StandardsFile(int(rxState.range(0)), false);
+    for (auto _ : rxState)
+    {
+        std::string alText;
+        pugi::xml_document alDocument;
+        CxfXmlText::LoadFile(alDocument, alText, alPath);
+        benchmark::DoNotOptimize(alDocument.document_element());
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * rxState.range(0));
+}
+
+void BM_LoadCxF(benchmark::State& rxState)
+{
+    const std::string alPath = StandardsFile(int(rxState.range(0)), false);
+    for (auto _ : rxState)
+    {
+        const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+        if (!alDocument->LoadCxF(alPath) || alDocument->GetNrOfObjects() != rxState.range(0))
+            rxState.SkipWithError("not every object was read");
+    }
+    rxState.SetItemsProcessed(rxState.iterations() * rxState.range(0));
+}
+
 void BM_ExportJob(benchmark::State& rxState)
 {
     const int n = int(rxState.range(0));
@@ -125,6 +169,9 @@ void BM_ExportJob(benchmark::State& rxState)
 
 BENCHMARK(BM_ImportObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportJobEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SafeLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCxF)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJob)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
@@ -133,8 +180,8 @@ void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
     const double alLarge = rxReporter.Median(rxName + "/10000");
     if (alSmall <= 0.0 || alLarge <= 0.0)
         return;
-    std::printf("%-22s %9.0f items/s at 10,000 (goal >= 10000); per item 10,000 / 1,000 = %.2fx (goal <= 1.2x)\n",
-                rxName.c_str(), 10000.0 / (alLarge / 1000.0), (alLarge / 10000.0) / (alSmall / 1000.0));
+    BenchGoal::AtLeast((rxName + " items/s at 10,000").c_str(), 10000.0 / (alLarge / 1000.0), 10000.0);
+    BenchGoal::AtMost((rxName + " per item 10,000 / 1,000").c_str(), (alLarge / 10000.0) / (alSmall / 1000.0), 1.2);
 }
 } // namespace
 
@@ -147,6 +194,13 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const char* plName : {"BM_ImportObjects", "BM_ImportJobEntries", "BM_ExportJob"})
         PrintRate(alReporter, plName);
+    PrintRatio(alReporter, "CxF3 import of 10,000 / bare parse", "BM_ImportObjects/10000", "BM_BareParse/10000", 3.0);
+    // Where the import's time goes, step by step (no goals of their own).
+    const double alParse = alReporter.Median("BM_BareParse/10000");
+    if (alParse > 0.0)
+        for (const char* plStep : {"BM_SafeLoad/10000", "BM_LoadCxF/10000"})
+            if (const double alStep = alReporter.Median(plStep); alStep > 0.0)
+                std::printf("%-48s %10.2fx\n", (std::string(plStep) + " / bare parse").c_str(), alStep / alParse);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

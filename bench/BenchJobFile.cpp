@@ -80,8 +80,10 @@ int main(int argc, char** argv)
     const double alSmall = alReporter.Median("BM_JobFile1000") / 1000;
     const double alLarge = alReporter.Median("BM_JobFile10000") / 10000;
     if (alSmall > 0.0 && alLarge > 0.0)
-        std::printf("\n%-40s %8.2f us / %8.2f us = %.2fx (goal <= 1.2x)\n", "Job file per sample 10,000 / 1,000",
-                    alLarge * 1000, alSmall * 1000, alLarge / alSmall);
+    {
+        std::printf("\nJob file per sample: %.2f us at 10,000, %.2f us at 1,000\n", alLarge * 1000, alSmall * 1000);
+        BenchGoal::AtMost("Job file per sample 10,000 / 1,000", alLarge / alSmall, 1.2);
+    }
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

@@ -2,6 +2,7 @@
 // samples each read and converted into jobs, in measurements per second,
 // and the time per measurement against that of 100 standards.
 
+#include "bench/BenchGoal.h"
 #include "domain/ClassRegistration.h"
 #include "exchange/ExchangeRegistration.h"
 #include "exchange/mif/MifConverter.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -62,29 +64,27 @@ std::string WriteFile(int axStandards)
 
 double Seconds(const std::function<void()>& rxWork)
 {
-    double alBest = 1e30;
-    for (int alRound = 0; alRound < 9; ++alRound)
-    {
-        const auto alStart = std::chrono::steady_clock::now();
-        rxWork();
-        alBest = std::min(alBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - alStart).count());
-    }
-    return alBest;
+    const auto alStart = std::chrono::steady_clock::now();
+    rxWork();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - alStart).count();
 }
 
-// Seconds to read the file and convert it into jobs.
-double Measure(int axStandards)
+double Median(std::vector<double> axSeconds)
 {
-    const std::string alFile = WriteFile(axStandards);
-    return Seconds([&] {
-        auto alParser = boost::make_shared<MifQAParser>();
-        if (alParser->Read(alFile) != 0)
-            std::fprintf(stderr, "The file could not be read.\n");
-        std::vector<boost::shared_ptr<objectId>> alObjects;
-        std::vector<String> alMessages;
-        if (!MifConverter(&alObjects).ConvertQAJobs(alParser, D8iFilter, alMessages))
-            std::fprintf(stderr, "The conversion failed.\n");
-    });
+    std::sort(axSeconds.begin(), axSeconds.end());
+    return axSeconds[axSeconds.size() / 2];
+}
+
+// Reads the file and converts it into jobs.
+void Convert(const std::string& rxFile)
+{
+    auto alParser = boost::make_shared<MifQAParser>();
+    if (alParser->Read(rxFile) != 0)
+        std::fprintf(stderr, "The file could not be read.\n");
+    std::vector<boost::shared_ptr<objectId>> alObjects;
+    std::vector<String> alMessages;
+    if (!MifConverter(&alObjects).ConvertQAJobs(alParser, D8iFilter, alMessages))
+        std::fprintf(stderr, "The conversion failed.\n");
 }
 } // namespace
 
@@ -96,13 +96,19 @@ int main()
     for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
         std::filesystem::remove(alDatabase.string() + pxSuffix);
     DBServer::Open(alDatabase.string());
-    const double alSmall = Measure(100);
-    const double alLarge = Measure(1000);
+    const std::string alSmallFile = WriteFile(100), alLargeFile = WriteFile(1000);
+    // Rounds of both sizes in turn, so that a busy machine tilts no ratio.
+    std::vector<double> alSmallRounds, alLargeRounds;
+    for (int alRound = 0; alRound < 9; ++alRound)
+    {
+        alSmallRounds.push_back(Seconds([&] { Convert(alSmallFile); }));
+        alLargeRounds.push_back(Seconds([&] { Convert(alLargeFile); }));
+    }
     DBServer::Close();
+    const double alSmall = Median(alSmallRounds), alLarge = Median(alLargeRounds);
     const double alMeasurements = 1000.0 * 11;
-    std::printf("Mif of 1,000 standards x 10 samples into jobs: %8.0f measurements/s (goal >= 20000)\n",
-                alMeasurements / alLarge);
-    std::printf("Per measurement, 1,000 / 100 standards:        %.2fx (goal <= 1.2x)\n",
-                (alLarge / alMeasurements) / (alSmall / (100.0 * 11)));
-    return 0;
+    BenchGoal::AtLeast("Mif of 1,000 standards x 10 samples, measurements/s", alMeasurements / alLarge, 20000.0);
+    BenchGoal::AtMost("Per measurement, 1,000 / 100 standards", (alLarge / alMeasurements) / (alSmall / (100.0 * 11)),
+                      1.2);
+    return BenchGoal::ExitCode();
 }

@@ -120,8 +120,8 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 3000 ms)\n", "Print 20 windows of 200 samples", alReporter.Median("PrintAllWindows"));
-    std::printf("%-40s %8.2f ms (goal <= 250 ms)\n", "Credits fade, 600 x 400", alReporter.Median("CreditsFade"));
+    PrintMedian(alReporter, "Print 20 windows of 200 samples", "PrintAllWindows", 3000.0);
+    PrintMedian(alReporter, "Credits fade, 600 x 400", "CreditsFade", 250.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

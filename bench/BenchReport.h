@@ -42,7 +42,16 @@ inline bool PrintRatio(const MedianReporter& rxReporter, const char* pxWhat, con
         return true;
     std::printf("%s: %.2f ms / %.2f ms\n", pxWhat, alA, alB);
     return BenchGoal::AtMost(pxWhat, alA / alB, axGoal);
-    return true;
+}
+
+// The median of one benchmark, in its own unit, against its ceiling.
+inline bool PrintMedian(const MedianReporter& rxReporter, const char* pxWhat, const char* pxName, double axCeiling,
+                        const char* pxUnit = " ms")
+{
+    const double alMedian = rxReporter.Median(pxName);
+    if (alMedian <= 0.0) // filtered out
+        return true;
+    return BenchGoal::AtMost(pxWhat, alMedian, axCeiling, pxUnit);
 }
 
 // Runs the benchmarks of the program the given number of times each, rounds

@@ -32,8 +32,7 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 100 ms)\n", "reflectance curves of 1,000 samples",
-                alReporter.Median("PaintReflectanceCurves/1000"));
+    PrintMedian(alReporter, "reflectance curves of 1,000 samples", "PaintReflectanceCurves/1000", 100.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

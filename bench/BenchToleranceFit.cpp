@@ -73,8 +73,8 @@ int main(int argc, char** argv)
 {
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
-    std::printf("\n%-40s %8.2f ms (goal <= 100 ms)\n", "dLCH fit, 10,000 samples, 100 passes",
-                alReporter.Median("BM_FitLCH10000"));
+    std::printf("\n");
+    PrintMedian(alReporter, "dLCH fit, 10,000 samples, 100 passes", "BM_FitLCH10000", 100.0);
     benchmark::Shutdown();
-    return 0;
+    return BenchGoal::ExitCode();
 }

@@ -35,27 +35,44 @@ bool ObjectImportCheckImpl::CheckObject(objectId&)
 
 bool ObjectImportCheckImpl::IsNameFree(const objectId& rxObject) const
 {
-    return amLoaded && amNames.count(rxObject.GetBezeichnung().ToStdString()) == 0;
+    return IsNameFree(rxObject.GetBezeichnung().ToStdString());
 }
 
-namespace
+bool ObjectImportCheckImpl::IsNameFree(const std::string& rxName) const
 {
-// Names compare case-blind, as the stored ones do.
-std::string Folded(String axName)
-{
-    return axName.ToLower().ToStdString();
+    return amLoaded && amNames.count(rxName) == 0;
 }
-} // namespace
+
+// Names compare case-blind, as the stored ones do.
+std::string ObjectImportCheckImpl::GivenKey(const std::string& rxScope, const String& rxName)
+{
+    String alLower = rxName;
+    const std::string alFolded = alLower.ToLower().ToStdString();
+    std::string alKey;
+    alKey.reserve(rxScope.size() + 1 + alFolded.size());
+    alKey.append(rxScope).append(1, '\x1f').append(alFolded);
+    return alKey;
+}
 
 bool ObjectImportCheckImpl::WasGiven(const std::string& rxScope, const String& rxName, const objectId& rxObject) const
 {
-    const auto alFound = amGiven.find(rxScope + '\x1f' + Folded(rxName));
+    return WasGivenKey(GivenKey(rxScope, rxName), rxObject);
+}
+
+bool ObjectImportCheckImpl::WasGivenKey(const std::string& rxKey, const objectId& rxObject) const
+{
+    const auto alFound = amGiven.find(rxKey);
     return alFound != amGiven.end() && alFound->second != &rxObject;
 }
 
 void ObjectImportCheckImpl::NoteGiven(const std::string& rxScope, const objectId& rxObject)
 {
-    amGiven.emplace(rxScope + '\x1f' + Folded(rxObject.GetBezeichnung()), &rxObject);
+    NoteGivenKey(GivenKey(rxScope, rxObject.GetBezeichnung()), rxObject);
+}
+
+void ObjectImportCheckImpl::NoteGivenKey(std::string axKey, const objectId& rxObject)
+{
+    amGiven.emplace(std::move(axKey), &rxObject);
 }
 
 void ObjectImportCheckImpl::AddName(const std::string& rxName)

@@ -24,6 +24,7 @@ public:
     virtual void PostCheck(unsigned long axFirst, unsigned long axSecond) = 0;
 
     bool IsNameFree(const objectId& rxObject) const;
+    bool IsNameFree(const std::string& rxName) const;
     void AddName(const std::string& rxName);
     bool IsLoaded() const { return amLoaded; }
     // The names this check let pass, for the objects of one import that are
@@ -32,6 +33,11 @@ public:
     // name given to the object itself is no clash.
     bool WasGiven(const std::string& rxScope, const String& rxName, const objectId& rxObject) const;
     void NoteGiven(const std::string& rxScope, const objectId& rxObject);
+    // The same with the key of scope and name made once, for a check that
+    // asks and then notes the same name.
+    static std::string GivenKey(const std::string& rxScope, const String& rxName);
+    bool WasGivenKey(const std::string& rxKey, const objectId& rxObject) const;
+    void NoteGivenKey(std::string axKey, const objectId& rxObject);
 
 private:
     std::unordered_set<std::string> amNames;

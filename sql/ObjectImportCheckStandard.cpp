@@ -23,7 +23,10 @@ bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
 {
     const boost::shared_ptr<Kunde> alCustomer = QueryCustomer(rxObject);
     const std::string alScope = NameScope(alCustomer.get(), rxObject);
-    if (!IsNameFree(rxObject) || WasGiven(alScope, rxObject.GetBezeichnung(), rxObject))
+    // Name and key made once; only a renamed object makes them again.
+    std::string alName = rxObject.GetBezeichnung().ToStdString();
+    std::string alKey = GivenKey(alScope, rxObject.GetBezeichnung());
+    if (!IsNameFree(alName) || WasGivenKey(alKey, rxObject))
     {
         RenameUntilFree(rxObject, [&](const String& rxName) {
             StandardQuery alQuery;
@@ -33,8 +36,10 @@ bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
                 alQuery.SetCustomer(*alCustomer);
             return WasGiven(alScope, rxName, rxObject) || !alQuery.Execute(true).empty();
         });
+        alName = rxObject.GetBezeichnung().ToStdString();
+        alKey = GivenKey(alScope, rxObject.GetBezeichnung());
     }
-    AddName(rxObject.GetBezeichnung().ToStdString());
-    NoteGiven(alScope, rxObject);
+    AddName(alName);
+    NoteGivenKey(std::move(alKey), rxObject);
     return true;
 }

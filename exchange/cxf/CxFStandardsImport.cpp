@@ -23,14 +23,15 @@ class StepProgress
 public:
     explicit StepProgress(std::size_t axCount)
         : amCount(axCount), amTexts("SelectObject"),
-          amWindow(RegisterTopWindow::GetActiveTopWindow(), amTexts[26], amTexts[28], true, false)
+          amWindow(RegisterTopWindow::GetActiveTopWindow(), amTexts[26], amTexts[28], true, false),
+          amItemText(amTexts[29])
     {
     }
 
     // After item i; answers whether the user aborted.
     bool Report(std::size_t i)
     {
-        amWindow.DisplayProgress(amTexts[29] + String(std::to_string(i)));
+        amWindow.DisplayProgress(amItemText + String(std::to_string(i)));
         if (i == 2 && amCount > cgQuietCount)
             amWindow.Show();
         return amWindow.Aborted();
@@ -40,6 +41,7 @@ private:
     std::size_t amCount;
     TextSegment amTexts;
     WaitVisualizer amWindow;
+    const String amItemText; // looked up once, not per item
 };
 } // namespace
 

@@ -30,6 +30,14 @@ bool THMemoryStream::readAt(void* pxTarget, long axPosition, long axLength) cons
     return true;
 }
 
+bool THMemoryStream::TakeRest(std::string_view& rxRest)
+{
+    const size_t alCount = amBlock.Remaining();
+    rxRest = std::string_view(reinterpret_cast<const char*>(amBlock.GetDatenZeiger()) + amBlock.GetReadPos(), alCount);
+    amBlock.SkipRest();
+    return true;
+}
+
 THStream& THMemoryStream::operator<<(THFixed16 axValue)
 {
     return *this << axValue.ToFloat();

@@ -14,6 +14,7 @@ public:
     long read(void* pxBuffer, long axLength) override;
     long length() const override { return long(amBlock.Len()); }
     bool readAt(void* pxTarget, long axPosition, long axLength) const override;
+    bool TakeRest(std::string_view& rxRest) override;
 
     THStream& operator<<(THFixed16 axValue) override;
     THStream& operator<<(double axValue) override;

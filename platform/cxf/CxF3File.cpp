@@ -10,9 +10,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
@@ -31,6 +35,12 @@ constexpr double cgMinReflectance = -1.0;
 constexpr double cgMaxReflectance = 10.0;
 constexpr double cgMaxLab = 1000.0;
 constexpr std::size_t cgMaxSpectralValues = 100000;
+// The bytes that part the values of a spectrum: blank, tab and line breaks.
+constexpr std::array<bool, 256> cgBlank = [] {
+    std::array<bool, 256> alBlank{};
+    alBlank[' '] = alBlank['\t'] = alBlank['\r'] = alBlank['\n'] = true;
+    return alBlank;
+}();
 
 const char* const cgObjectTypes[] = {"Standard", "Trial", "Substrate"};
 // The core schema requires a name of every tag collection.
@@ -509,27 +519,102 @@ private:
 
     static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
     {
-        std::size_t i = 0;
-        while (i < axText.size())
+        const char* p = axText.data();
+        const char* const plEnd = p + axText.size();
+        for (;;)
         {
-            while (i < axText.size() && std::strchr(" \t\r\n", axText[i]))
-                ++i;
-            const std::size_t alStart = i;
-            while (i < axText.size() && !std::strchr(" \t\r\n", axText[i]))
-                ++i;
-            if (alStart == i)
+            while (p < plEnd && IsBlank(*p))
+                ++p;
+            if (p == plEnd)
                 break;
+            const char* const plStart = p;
             double alValue;
-            const std::string_view alToken = axText.substr(alStart, i - alStart);
-            if (!CxfXmlText::ParseNumber(alToken, alValue))
-                return "\"" + std::string(alToken.substr(0, 32)) + "\" is no finite number";
+            p = NumberAt(plStart, plEnd, alValue);
+            if (!p)
+            {
+                const char* plTokenEnd = plStart;
+                while (plTokenEnd < plEnd && !IsBlank(*plTokenEnd))
+                    ++plTokenEnd;
+                return "\"" + std::string(plStart, std::min<std::size_t>(plTokenEnd - plStart, 32)) +
+                       "\" is no finite number";
+            }
             if (alValue < cgMinReflectance || alValue > cgMaxReflectance)
-                return "the value " + std::string(alToken) + " is outside -1 to 10";
+                return "the value " + std::string(plStart, p) + " is outside -1 to 10";
             if (rxValues.size() >= cgMaxSpectralValues)
                 return "more than 100000 values";
             rxValues.push_back(alValue);
         }
         return std::string();
+    }
+
+    static bool IsBlank(char c) { return cgBlank[static_cast<unsigned char>(c)]; }
+
+    // Whether the eight bytes at p are all digits, and their number: eight
+    // at once in one word, where the processor's byte order allows.
+    static bool EightDigits(const char* p, std::uint64_t& rxValue)
+    {
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        // Each byte 0x30 to 0x39: its high half 3, and still 3 after adding 6.
+        if (((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+            0x3333333333333333u)
+            return false;
+        v -= 0x3030303030303030u;
+        v = v * 10 + (v >> 8); // pairs of digits
+        v = (((v & 0x000000FF000000FFu) * (100 + (std::uint64_t(1000000) << 32))) +
+             (((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t(10000) << 32)))) >>
+            32;
+        rxValue = std::uint32_t(v);
+        return true;
+    }
+
+    // The value from p up to the next blank or pxEnd, taken as
+    // CxfXmlText::ParseNumber takes a whole text; where it ends, or nullptr
+    // when it is no finite number. A plain decimal whose digits fit in 53
+    // bits, with at most 22 after the point, is one division of two exact
+    // doubles and so rounded as std::from_chars rounds it; any other form is
+    // left to std::from_chars.
+    static const char* NumberAt(const char* p, const char* pxEnd, double& rxValue)
+    {
+        static constexpr double clTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (p < pxEnd && *p == '+')
+            ++p;
+        const char* q = p;
+        const bool alNegative = q < pxEnd && *q == '-';
+        if (alNegative)
+            ++q;
+        // More than 19 digits wrap alDigits; such a number is not plain.
+        std::uint64_t alDigits = 0;
+        const char* const plFirst = q;
+        for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
+            alDigits = alDigits * 10 + unsigned(*q - '0');
+        std::ptrdiff_t alCount = q - plFirst, alFraction = 0;
+        bool alPlain = alCount > 0;
+        if (alPlain && q < pxEnd && *q == '.')
+        {
+            const char* const plPoint = ++q;
+            for (std::uint64_t alEight; pxEnd - q >= 8 && EightDigits(q, alEight); q += 8)
+                alDigits = alDigits * 100000000u + alEight;
+            for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
+                alDigits = alDigits * 10 + unsigned(*q - '0');
+            alFraction = q - plPoint;
+            alCount += alFraction;
+            alPlain = alFraction > 0;
+        }
+        if (alPlain && (q == pxEnd || IsBlank(*q)) && alCount <= 19 && alDigits <= (std::uint64_t(1) << 53) &&
+            alFraction <= 22)
+        {
+            const double alValue = double(alDigits) / clTens[alFraction];
+            rxValue = alNegative ? -alValue : alValue;
+            return q;
+        }
+        const auto alResult = std::from_chars(p, pxEnd, rxValue);
+        if (alResult.ec != std::errc() || (alResult.ptr != pxEnd && !IsBlank(*alResult.ptr)) || !std::isfinite(rxValue))
+            return nullptr;
+        return alResult.ptr;
     }
 
     // Linear interpolation onto 380 to 730 nm in 10 nm steps; ends up to

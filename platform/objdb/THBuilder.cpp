@@ -4,12 +4,14 @@
 #include "platform/objdb/THObjectList.h"
 #include "platform/objdb/THStream.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -188,7 +190,8 @@ private:
 class Reader
 {
 public:
-    explicit Reader(std::string axText) : amText(std::move(axText)) {}
+    // The text is read where it lies: it must outlive the reader.
+    explicit Reader(std::string_view axText) : amText(axText) {}
 
     void Root(THBaseObject& rxObject)
     {
@@ -208,7 +211,7 @@ private:
         size_t alEnd = amText.find("\r\n", amPos);
         if (alEnd == std::string::npos)
             Fail("truncated");
-        std::string alLine = amText.substr(amPos, alEnd - amPos);
+        std::string alLine(amText.substr(amPos, alEnd - amPos));
         if (alLine.find('\0') != std::string::npos || alLine.find('\n') != std::string::npos
             || alLine.find('\r') != std::string::npos)
             Fail("stray control character");
@@ -400,7 +403,7 @@ private:
         Fail("member of kind " + std::to_string(axKind));
     }
 
-    std::string amText;
+    std::string_view amText;
     size_t amPos = 0;
     int amLine = 0;
 };
@@ -436,11 +439,18 @@ bool THASCIIBuilder::Load(THBaseObject& rxObject, THStream& rxStream)
 {
     try
     {
+        std::string_view alRest;
         std::string alText;
-        char alBuffer[4096];
-        for (long alRead; (alRead = rxStream.read(alBuffer, sizeof alBuffer)) > 0;)
-            alText.append(alBuffer, size_t(alRead));
-        Reader(std::move(alText)).Root(rxObject);
+        if (!rxStream.TakeRest(alRest))
+        {
+            // The stream's length bounds what is left to read: one allocation, not one per doubling.
+            alText.reserve(size_t(std::max(rxStream.length(), 0L)));
+            char alBuffer[4096];
+            for (long alRead; (alRead = rxStream.read(alBuffer, sizeof alBuffer)) > 0;)
+                alText.append(alBuffer, size_t(alRead));
+            alRest = alText;
+        }
+        Reader(alRest).Root(rxObject);
         return true;
     }
     catch (const std::exception& rxError)

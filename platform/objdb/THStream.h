@@ -6,6 +6,7 @@
 #include "platform/base/String.h"
 
 #include <cstdint>
+#include <string_view>
 
 // A spectral value: the stored integer is the value times 16384.
 struct THFixed16
@@ -29,6 +30,11 @@ public:
     // Copies axLength bytes from axPosition without moving the read position.
     virtual bool readAt(void* pxTarget, long axPosition, long axLength) const;
     virtual long seek(int32_t axOffset, int32_t axOrigin);
+    // Where the bytes from the read position to the end lie in one piece in
+    // memory: shows them and moves the read position to the end. False (and
+    // nothing moved) where the stream cannot; the bytes stay valid until the
+    // stream is written or destroyed.
+    virtual bool TakeRest(std::string_view&) { return false; }
 
     virtual THStream& operator<<(THFixed16 axValue) = 0;
     virtual THStream& operator<<(double axValue) = 0;

@@ -1,6 +1,7 @@
 #include "platform/util/MyMemoryBlock.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -32,9 +33,19 @@ void MyMemoryBlock::Put(const void* pxData, size_t axLength)
     if (axLength == 0)
         return;
     auto plBytes = static_cast<const unsigned char*>(pxData);
-    // The block's own bytes may be appended again: copy them before the block grows.
-    std::vector<unsigned char> alBytes(plBytes, plBytes + axLength);
-    amData.insert(amData.end(), alBytes.begin(), alBytes.end());
+    const size_t alOld = amData.size();
+    // The block's own bytes may be appended again: keep their offset, as growing moves them.
+    const bool alOwn = alOld > 0 && std::less_equal<>()(amData.data(), plBytes)
+                       && std::less<>()(plBytes, amData.data() + alOld);
+    if (alOwn)
+    {
+        const size_t alOffset = size_t(plBytes - amData.data());
+        amData.resize(alOld + axLength);
+        std::memcpy(amData.data() + alOld, amData.data() + alOffset, axLength);
+        return;
+    }
+    // Grows by doubling and copies the bytes once, straight into place.
+    amData.insert(amData.end(), plBytes, plBytes + axLength);
 }
 
 bool MyMemoryBlock::Get(void* pxTarget, size_t axLength)

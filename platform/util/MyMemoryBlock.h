@@ -32,6 +32,8 @@ public:
     // Replaces the contents; the read position goes back to the start.
     void Assign(const void* pxData, size_t axLength);
     void Rewind() { amReadPos = 0; }
+    // Moves the read position to the end.
+    void SkipRest() { amReadPos = amData.size(); }
 
     bool Failed() const { return amFailed; }
     explicit operator bool() const { return !amFailed; }

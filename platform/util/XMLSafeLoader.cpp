@@ -5,12 +5,17 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -111,6 +116,13 @@ public:
         unsigned long alCode;
         while (i < alStop)
         {
+            // Runs of bytes nothing is judged at are passed in blocks.
+            if (i < amPassedUntil)
+                i = Skip(axText, i, std::min(alStop, amPassedUntil), cgAlways);
+            else
+                i = Skip(axText, i, alStop, MarkupMask());
+            if (i >= alStop)
+                break;
             const auto c = static_cast<unsigned char>(axText[i]);
             if (c >= 0x80)
             {
@@ -153,6 +165,98 @@ private:
     // The farthest a byte's judgement looks ahead, but for references and
     // the ends of passed-over sections.
     static constexpr std::size_t cgLookAhead = 16;
+
+    // The kinds of byte a judgement may start at, as bits of cgKinds: cgAlways
+    // everywhere (NUL, and bytes of UTF-8 sequences), the others where the
+    // scan's place towards tags asks for them.
+    static constexpr unsigned char cgAlways = 1, cgOpen = 2, cgClose = 4, cgDouble = 8, cgSingle = 16,
+                                   cgReference = 32;
+    static constexpr std::array<unsigned char, 256> cgKinds = [] {
+        std::array<unsigned char, 256> alKinds{};
+        alKinds[0] = cgAlways;
+        for (std::size_t c = 0x80; c < 256; ++c)
+            alKinds[c] = cgAlways;
+        alKinds['<'] = cgOpen;
+        alKinds['>'] = cgClose;
+        alKinds['"'] = cgDouble;
+        alKinds['\''] = cgSingle;
+        alKinds['&'] = cgReference;
+        return alKinds;
+    }();
+
+    // The kinds of byte judged outside passed-over sections.
+    unsigned char MarkupMask() const
+    {
+        const unsigned char alQuote = amQuote == '"' ? cgDouble : cgSingle;
+        switch (amTag)
+        {
+        case eBetween:
+            return cgAlways | cgReference | cgOpen;
+        case eInTag:
+            return cgAlways | cgReference | cgDouble | cgSingle | cgClose;
+        case eQuoted:
+            return cgAlways | cgReference | alQuote;
+        case eDeclaration:
+            return cgAlways | cgReference | cgDouble | cgSingle | cgOpen | cgClose;
+        case eDeclarationQuoted:
+            return cgAlways | cgReference | alQuote | cgOpen | cgClose;
+        }
+        return 0xFF;
+    }
+
+    // The first byte from axFrom to axTo of a kind in axMask; axTo if none.
+    // Blocks of bytes are passed while none of them is of a kind asked for.
+    static std::size_t Skip(std::string_view axText, std::size_t axFrom, std::size_t axTo, unsigned char axMask)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
+        std::size_t i = axFrom;
+#if defined(__SSE2__)
+        // Between tags and in passed-over sections no quote or ">" is asked
+        // for: text, the most of a file, is searched for fewer bytes.
+        if (axMask & (cgClose | cgDouble | cgSingle))
+            i = SkipBlocks<true>(p, i, axTo, axMask);
+        else
+            i = SkipBlocks<false>(p, i, axTo, axMask);
+#else
+        for (; i + 8 <= axTo; i += 8)
+            if ((cgKinds[p[i]] | cgKinds[p[i + 1]] | cgKinds[p[i + 2]] | cgKinds[p[i + 3]] | cgKinds[p[i + 4]] |
+                 cgKinds[p[i + 5]] | cgKinds[p[i + 6]] | cgKinds[p[i + 7]]) &
+                axMask)
+                break;
+#endif
+        while (i < axTo && !(cgKinds[p[i]] & axMask))
+            ++i;
+        return i;
+    }
+
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a byte that may be of a kind (its top bit set,
+    // NUL or one of the marks) is a candidate, judged by the table. With
+    // axQuotes, quotes and ">" are candidates too.
+    template <bool axQuotes>
+    static std::size_t SkipBlocks(const unsigned char* p, std::size_t i, std::size_t axTo, unsigned char axMask)
+    {
+        const __m128i alZero = _mm_setzero_si128(), alOpen = _mm_set1_epi8('<'), alAmpersand = _mm_set1_epi8('&');
+        const __m128i alClose = _mm_set1_epi8('>'), alDouble = _mm_set1_epi8('"'), alSingle = _mm_set1_epi8('\'');
+        for (; i + 16 <= axTo; i += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            __m128i alAny = _mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, alZero)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, alOpen), _mm_cmpeq_epi8(v, alAmpersand)));
+            if constexpr (axQuotes)
+                alAny = _mm_or_si128(alAny, _mm_or_si128(_mm_cmpeq_epi8(v, alClose),
+                                                         _mm_or_si128(_mm_cmpeq_epi8(v, alDouble),
+                                                                      _mm_cmpeq_epi8(v, alSingle))));
+            for (unsigned alBits = unsigned(_mm_movemask_epi8(alAny)); alBits != 0; alBits &= alBits - 1)
+            {
+                const std::size_t alAt = i + unsigned(__builtin_ctz(alBits));
+                if (cgKinds[p[alAt]] & axMask)
+                    return alAt;
+            }
+        }
+        return i;
+    }
+#endif
 
     // A byte of markup but "&", outside passed-over sections.
     void AtMarkup(std::string_view axText, std::size_t i, char c, bool axFinal)

@@ -100,6 +100,23 @@ TEST(ASCIIBuilder, JobRoundTrip)
     EXPECT_TRUE(alBack.CheckData());
 }
 
+TEST(ASCIIBuilder, LoadReadsFromTheReadPositionToTheEnd)
+{
+    FactoryScope alFactory;
+    const std::string alText = Saved(SampleJob());
+    THMemoryStream alStream;
+    alStream.write("ab", 2);
+    alStream.write(alText.data(), long(alText.size()));
+    char alPrefix[2];
+    ASSERT_EQ(alStream.read(alPrefix, 2), 2);
+    THJob alBack;
+    ASSERT_TRUE(THASCIIBuilder::Load(alBack, alStream));
+    EXPECT_EQ(Saved(alBack), alText);
+    EXPECT_EQ(alStream.Remaining(), 0u);
+    THJob alAgain;
+    EXPECT_FALSE(THASCIIBuilder::Load(alAgain, alStream));
+}
+
 TEST(ASCIIBuilder, RefusesTextThatDoesNotFitTheTree)
 {
     FactoryScope alFactory;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -134,6 +136,101 @@ TEST(CxF3File, SpectraAreInterpolatedOnto380To730AndNarrowOnesAreNotTaken)
     for (const auto& [alWL, alExpected] : clByHand)
         EXPECT_NEAR(rlValues[std::size_t((alWL - 380) / 10)], alExpected, 1e-12) << alWL << " nm";
     EXPECT_EQ(alDocument->GetColorSpecification("spec2")->GetIlluminant(), "D50");
+}
+
+// The values of a spectrum are parted by blanks, tabs and line breaks, any
+// number of them; any other byte belongs to a value.
+TEST(CxF3File, SpectrumValuesArePartedByBlanksTabsAndLineBreaksOnly)
+{
+    std::string alRamp;
+    const char* const clParts[] = {" ", "\t", "\r\n", "  \n\t", "\n"};
+    for (int i = 0; i < 36; ++i)
+        alRamp += (i ? clParts[i % 5] : "\n\t ") + std::to_string(0.25 + 0.015625 * i);
+    struct Case
+    {
+        std::string amText;
+        const char* pmNote; // nullptr: the ramp is taken
+    };
+    const Case clCases[] = {
+        {alRamp + " \r\n\t", nullptr},
+        {alRamp + "\v", "is no finite number"},
+        {"0.5\f" + alRamp, "\"0.5\f\" is no finite number"},
+        {alRamp + " 11", "the value 11 is outside -1 to 10"},
+        // Bytes just beside the digits, inside a run of eight.
+        {alRamp + " 0.1234567:9", "\"0.1234567:9\" is no finite number"},
+        {alRamp + " 0.12345/789", "\"0.12345/789\" is no finite number"},
+    };
+    TempDir alDir;
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amText);
+        const std::string alPath = alDir.File("values.cxf");
+        std::ofstream(alPath, std::ios::binary)
+            << "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><Resources><ObjectCollection>"
+               "<Object ObjectType=\"Standard\" Name=\"N\" Id=\"o1\"><ColorValues><ReflectanceSpectrum StartWL=\"380\">"
+            << rlCase.amText << "</ReflectanceSpectrum></ColorValues></Object></ObjectCollection></Resources></CxF>";
+        const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+        ASSERT_TRUE(alDocument->LoadCxF(alPath));
+        const auto plObject = alDocument->GetObjects().at(0);
+        if (rlCase.pmNote)
+        {
+            EXPECT_TRUE(plObject->GetColorValues().empty());
+            ASSERT_EQ(plObject->GetLoadNotes().size(), 1u);
+            EXPECT_NE(plObject->GetLoadNotes()[0].find(rlCase.pmNote), std::string::npos) << plObject->GetLoadNotes()[0];
+            continue;
+        }
+        ASSERT_EQ(plObject->GetColorValues().size(), 1u);
+        EXPECT_EQ(plObject->GetColorValues()[0].amValues, Ramp());
+    }
+}
+
+// Every value reads as std::from_chars reads it: the plain decimals of a
+// shorter way too, the edges of that way and every other form.
+TEST(CxF3File, SpectrumValuesReadAsFromChars)
+{
+    std::vector<std::string> alTexts = {"0.1", "0.100802407221665", "0.30000000000000004", "9.007199254740992",
+                                        "9.007199254740993", "0.9007199254740993", "9.007199254740995", "0.0000000000000000000001", "0.00000000000000000000001",
+                                        "1.5e-3", "-0", "-0.75", "+0.5", "7.", ".5", "0000000000000000000000.25",
+                                        "1.2345678901234567890123", "1.8446744073709551616", "0.12345678", "0.1234567890123456",
+                                        "2.5E+0", "3"};
+    std::mt19937_64 alRandom(42);
+    std::uniform_real_distribution<double> alDraw(-1.0, 10.0);
+    while (alTexts.size() < 36)
+    {
+        char alBuffer[40];
+        const double alValue = alDraw(alRandom);
+        const auto alEnd = alTexts.size() % 2 ? std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alValue)
+                                              : std::to_chars(alBuffer, alBuffer + sizeof alBuffer, alValue,
+                                                              std::chars_format::fixed, 12);
+        alTexts.emplace_back(alBuffer, alEnd.ptr);
+    }
+    std::string alText;
+    std::vector<double> alExpected;
+    for (const std::string& rlText : alTexts)
+    {
+        alText += rlText + ' ';
+        const std::string_view alPlain = rlText[0] == '+' ? std::string_view(rlText).substr(1) : rlText;
+        double alValue = 0;
+        ASSERT_EQ(std::from_chars(alPlain.data(), alPlain.data() + alPlain.size(), alValue).ec, std::errc()) << rlText;
+        alExpected.push_back(alValue);
+    }
+    TempDir alDir;
+    const std::string alPath = alDir.File("values.cxf");
+    std::ofstream(alPath, std::ios::binary)
+        << "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><Resources><ObjectCollection>"
+           "<Object ObjectType=\"Standard\" Name=\"N\" Id=\"o1\"><ColorValues><ReflectanceSpectrum StartWL=\"380\">"
+        << alText << "</ReflectanceSpectrum></ColorValues></Object></ObjectCollection></Resources></CxF>";
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    ASSERT_TRUE(alDocument->LoadCxF(alPath));
+    const auto plObject = alDocument->GetObjects().at(0);
+    ASSERT_EQ(plObject->GetColorValues().size(), 1u) << (plObject->GetLoadNotes().empty() ? "" : plObject->GetLoadNotes()[0]);
+    const std::vector<double>& rlRead = plObject->GetColorValues()[0].amValues;
+    ASSERT_EQ(rlRead.size(), alExpected.size());
+    for (std::size_t i = 0; i < rlRead.size(); ++i)
+    {
+        EXPECT_EQ(rlRead[i], alExpected[i]) << alTexts[i];
+        EXPECT_EQ(std::signbit(rlRead[i]), std::signbit(alExpected[i])) << alTexts[i];
+    }
 }
 
 TEST(CxF3File, WhatWeWriteReadsBackWhole)

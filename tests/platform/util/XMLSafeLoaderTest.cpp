@@ -84,6 +84,7 @@ const char* const ENTITY = "entity references are not accepted";
 const char* const CHARACTER = "character references must name a character XML allows";
 const char* const NUL = "NUL bytes are not accepted";
 const char* const DECLARATION = "not a well-formed XML declaration";
+const char* const UTF8 = "not valid UTF-8";
 
 std::string Nested(const std::string& rxOpen, int axDepth, const std::string& rxClose)
 {
@@ -128,6 +129,22 @@ const std::vector<Case>& Cases()
         {"UpperCaseX", "<r>&#X41;</r>", 3, REFUSED, ENTITY},
         {"AllowedCharacters", "<r>&#x9;&#65;&#xD7FF;&#xE000;&#x10FFFF;&#x0000000000000041;</r>", 3, ACCEPTED,
          nullptr, "\tA\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF" "A"},
+        // Runs of bytes are passed in blocks: what stops a run is found
+        // wherever it falls, and the quote that ends a value is its own.
+        {"ReferenceAfterALongText", "<r>" + std::string(40, 'v') + "&e;" + std::string(40, 'w') + "</r>", 43, REFUSED,
+         ENTITY},
+        {"OtherQuoteInAValueEndsNothing", "<r a=\"it's <!DOCTYPE\" b='\"&e;'/>", 26, REFUSED, ENTITY},
+        {"QuoteEndsTheValue", "<r a=\"v\" b='&lt;'>t</r>", 7, ACCEPTED, nullptr, "t"},
+        {"TagEnd", "<r a=\"1\">&amp;</r>", 8, ACCEPTED, nullptr, "&"},
+        {"CommentEnd", "<r><!-- <!DOCTYPE d> &e; -->t</r>", 25, ACCEPTED, nullptr, "t"},
+        {"CdataEnd", "<r><![CDATA[&e;<!DOCTYPE]]>t</r>", 24, ACCEPTED, nullptr, "&e;<!DOCTYPE"},
+        {"InstructionEnd", "<r><?pi <!DOCTYPE &e; ?>t</r>", 22, ACCEPTED, nullptr, "t"},
+        {"DoctypeRightAfterAComment", "<!-- c --><!DOCTYPE r><r/>", 10, REFUSED, DOCTYPE},
+        {"NulRightAfterAComment", WithNul("<r><!-- c -->", "</r>"), 13, REFUSED, NUL},
+        {"EntityAfterUtf8Text", "<r>\xC3\xA9\xE2\x82\xAC&e;</r>", 8, REFUSED, ENTITY},
+        {"Utf8CutShortInAValue", "<r a='\xE2\x82'/>", 6, REFUSED, UTF8},
+        {"BadUtf8InAComment", "<r><!-- \xC3( --></r>", 8, REFUSED, UTF8},
+        {"BadUtf8AfterAMarkupFault", "<r>&e;\xFF</r>", 6, REFUSED, UTF8},
         // The XML declaration is read like a tag.
         {"EntityInTheDeclaration", "<?xml version=\"1.0\" encoding=\"&e;\"?><r/>", 30, REFUSED, ENTITY},
         {"NulReferenceInTheDeclaration", "<?xml version=\"1&#0;\"?><r/>", 16, REFUSED, CHARACTER},
