@@ -1,8 +1,12 @@
 // The database backup and its restore into an empty database: samples per
-// second at 100,000 samples (100 jobs of 10 series of 100 samples), and the
-// time per sample against that at 10,000 (10 such jobs).
+// second at 100,000 samples (100 jobs of 10 series of 100 samples), the
+// restore's time against the backup's, and the time per sample against that
+// at 10,000 (10 such jobs). Medians of interleaved rounds; a figure over its
+// goal fails the program.
 
 #include "BenchJobDatabase.h"
+#include "bench/BenchFreshFile.h"
+#include "bench/BenchGoal.h"
 
 #include "domain/ClassRegistration.h"
 #include "exchange/ExchangeRegistration.h"
@@ -13,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -22,19 +28,9 @@ public:
     short AskRestoreMode(Window*) override { return 2; }
 };
 
-std::string Fresh(const std::string& rxName)
-{
-    const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
-    std::filesystem::create_directories(alFolder);
-    const std::string alPath = (alFolder / rxName).string();
-    for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
-        std::filesystem::remove(alPath + pxSuffix);
-    return alPath;
-}
-
 std::string MakeJobs(int axJobs)
 {
-    const std::string alPath = Fresh("backup" + std::to_string(axJobs) + ".db");
+    const std::string alPath = FreshBenchFile("backup" + std::to_string(axJobs) + ".db");
     DBServer::Open(alPath);
     auto plCustomer = boost::make_shared<Kunde>();
     plCustomer->SetBezeichnung(String("Customer"));
@@ -59,14 +55,15 @@ std::string MakeJobs(int axJobs)
 
 double Seconds(const std::function<void()>& rxWork)
 {
-    double alBest = 1e30;
-    for (int alRound = 0; alRound < 3; ++alRound)
-    {
-        const auto alStart = std::chrono::steady_clock::now();
-        rxWork();
-        alBest = std::min(alBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - alStart).count());
-    }
-    return alBest;
+    const auto alStart = std::chrono::steady_clock::now();
+    rxWork();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - alStart).count();
+}
+
+double Median(std::vector<double> axValues)
+{
+    std::sort(axValues.begin(), axValues.end());
+    return axValues[axValues.size() / 2];
 }
 
 struct Figures
@@ -75,25 +72,30 @@ struct Figures
     double amRestore;
 };
 
+// The median times of backup and restore, their rounds interleaved so that
+// a busy machine tilts no ratio.
 Figures Measure(int axJobs)
 {
     const std::string alDatabase = MakeJobs(axJobs);
-    const std::string alArchive = Fresh("backup" + std::to_string(axJobs) + ".twbx");
-    Figures alFigures{};
-    DBServer::Open(alDatabase);
-    alFigures.amBackup = Seconds([&] {
-        BackupRestore alCommand;
-        if (!alCommand.WriteBackup(alArchive))
-            std::fprintf(stderr, "The backup failed.\n");
-    });
-    DBServer::Close();
-    alFigures.amRestore = Seconds([&] {
-        DBServer::Open(Fresh("restored" + std::to_string(axJobs) + ".db"));
-        BackupRestore alCommand;
-        alCommand.RestoreFile(alArchive);
+    const std::string alArchive = FreshBenchFile("backup" + std::to_string(axJobs) + ".twbx");
+    std::vector<double> alBackups, alRestores;
+    for (int alRound = 0; alRound < 3; ++alRound)
+    {
+        DBServer::Open(alDatabase);
+        alBackups.push_back(Seconds([&] {
+            BackupRestore alCommand;
+            if (!alCommand.WriteBackup(alArchive))
+                std::fprintf(stderr, "The backup failed.\n");
+        }));
         DBServer::Close();
-    });
-    return alFigures;
+        DBServer::Open(FreshBenchFile("restored" + std::to_string(axJobs) + ".db"));
+        alRestores.push_back(Seconds([&] {
+            BackupRestore alCommand;
+            alCommand.RestoreFile(alArchive);
+        }));
+        DBServer::Close();
+    }
+    return {Median(alBackups), Median(alRestores)};
 }
 } // namespace
 
@@ -106,11 +108,13 @@ int main()
     const Figures alSmall = Measure(10);
     const Figures alLarge = Measure(100);
     const double alSamples = 100000.0;
-    std::printf("Backup of 100,000 samples:   %8.0f samples/s (goal >= 20000)\n", alSamples / alLarge.amBackup);
-    std::printf("Restore into an empty database: %8.0f samples/s (goal >= 4000)\n", alSamples / alLarge.amRestore);
-    std::printf("Backup per sample, 100,000 / 10,000:  %.2fx (goal <= 1.5x)\n",
-                (alLarge.amBackup / 100000.0) / (alSmall.amBackup / 10000.0));
-    std::printf("Restore per sample, 100,000 / 10,000: %.2fx (goal <= 1.5x)\n",
-                (alLarge.amRestore / 100000.0) / (alSmall.amRestore / 10000.0));
-    return 0;
+    std::printf("Backup %.2f s, restore %.2f s of 100,000 samples\n", alLarge.amBackup, alLarge.amRestore);
+    BenchGoal::AtLeast("Backup of 100,000 samples (samples/s)", alSamples / alLarge.amBackup, 20000.0);
+    BenchGoal::AtLeast("Restore into an empty database (samples/s)", alSamples / alLarge.amRestore, 50000.0);
+    BenchGoal::AtMost("Restore / backup of the same database", alLarge.amRestore / alLarge.amBackup, 2.0);
+    BenchGoal::AtMost("Backup per sample, 100,000 / 10,000",
+                      (alLarge.amBackup / 100000.0) / (alSmall.amBackup / 10000.0), 1.5);
+    BenchGoal::AtMost("Restore per sample, 100,000 / 10,000",
+                      (alLarge.amRestore / 100000.0) / (alSmall.amRestore / 10000.0), 1.5);
+    return BenchGoal::ExitCode();
 }

@@ -37,6 +37,22 @@ RecordSet::RecordSet(const std::string& rxTable)
 {
     SetTable(rxTable);
     amColumns = amTableColumns;
+    pmShared = IndexOf(amTable, amColumns);
+}
+
+std::shared_ptr<const RecordSet::SharedIndex> RecordSet::IndexOf(const std::string& rxTable,
+                                                                 const std::vector<std::string>& rxColumns)
+{
+    thread_local std::unordered_map<std::string, std::shared_ptr<const SharedIndex>> tgIndexes;
+    std::shared_ptr<const SharedIndex>& rlKnown = tgIndexes[rxTable];
+    if (rlKnown && rlKnown->amColumns == rxColumns)
+        return rlKnown;
+    auto plIndex = std::make_shared<SharedIndex>();
+    plIndex->amColumns = rxColumns;
+    for (std::size_t i = 0; i < rxColumns.size(); ++i)
+        plIndex->amFirstOfName.push_back(plIndex->amIndex.emplace(rxColumns[i], int(i)).second);
+    rlKnown = plIndex;
+    return rlKnown;
 }
 
 void RecordSet::SetTable(const std::string& rxTable)
@@ -99,6 +115,17 @@ int RecordSet::FindColumn(const std::string& rxColumn) const
     // Mappers mostly read the columns in their order: the one after the
     // last found is tried first.
     const std::size_t alNext = std::size_t(amLastFound + 1);
+    if (pmShared && pmShared->amColumns.size() == amColumns.size())
+    {
+        if (alNext < amColumns.size() && pmShared->amFirstOfName[alNext]
+            && amColumnIndex.key_eq()(amColumns[alNext], rxColumn))
+            return amLastFound = int(alNext);
+        auto alFound = pmShared->amIndex.find(rxColumn);
+        if (alFound == pmShared->amIndex.end())
+            return -1;
+        return amLastFound = alFound->second;
+    }
+    pmShared.reset();
     if (alNext < amIndexedColumns && amFirstOfName[alNext] && amColumnIndex.key_eq()(amColumns[alNext], rxColumn))
         return amLastFound = int(alNext);
     for (; amIndexedColumns < amColumns.size(); ++amIndexedColumns)
@@ -121,7 +148,10 @@ const RecordSet::Row& RecordSet::Current() const
 {
     if (!IsRecordValid())
         throw DBServerException("The record set stands on no record");
-    return amRows[amCurrent];
+    Row& rlRow = amRows[amCurrent];
+    if (rlRow.amReadBack)
+        Reread(rlRow);
+    return rlRow;
 }
 
 std::string RecordSet::GetValue(const std::string& rxColumn) const
@@ -177,7 +207,8 @@ RecordSet::Row& RecordSet::RowForWrite()
         amRows.push_back(std::move(alRow));
         amCurrent = 0;
     }
-    Current();
+    if (!IsRecordValid())
+        throw DBServerException("The record set stands on no record");
     return amRows[amCurrent];
 }
 
@@ -187,6 +218,12 @@ void RecordSet::SetValue(const std::string& rxColumn, const std::string& rxText)
     Row& rlRow = RowForWrite();
     rlRow.amValues[alIndex] = rxText;
     rlRow.amChanged[alIndex] = true;
+    if (rlRow.amReadBack)
+    {
+        if (rlRow.amSetSinceInsert.size() <= std::size_t(alIndex))
+            rlRow.amSetSinceInsert.resize(std::size_t(alIndex) + 1, false);
+        rlRow.amSetSinceInsert[std::size_t(alIndex)] = true;
+    }
 }
 
 void RecordSet::AddPrimaryKey(const std::string& rxColumn, int axID)
@@ -240,10 +277,15 @@ void RecordSet::Update()
 SQLParameters RecordSet::ChangedColumns(const Row& rxRow, const char* pxSuffix, std::string& rxList) const
 {
     SQLParameters alValues;
+    alValues.reserve(amColumns.size());
+    const DBConnection& rlConnection = DBServer::Connection();
     for (std::size_t i = 0; i < amColumns.size(); ++i)
         if (rxRow.amChanged[i])
         {
-            rxList += (alValues.empty() ? "" : ", ") + DBServer::Connection().QuoteName(amColumns[i]) + pxSuffix;
+            if (!alValues.empty())
+                rxList += ", ";
+            rxList += rlConnection.QuoteName(amColumns[i]);
+            rxList += pxSuffix;
             alValues.push_back(rxRow.amValues[i] ? SQLValue(*rxRow.amValues[i]) : SQLValue());
         }
     return alValues;
@@ -261,7 +303,10 @@ void RecordSet::Insert(Row& rxRow)
         return;
     }
     amNewID = int(*rxRow.amRowId);
-    Reread(rxRow);
+    // What was written is known: the row is read back only when it is read.
+    rxRow.amChanged.assign(amColumns.size(), false);
+    rxRow.amReadBack = true;
+    rxRow.amSetSinceInsert.clear();
 }
 
 void RecordSet::Rewrite(Row& rxRow)
@@ -284,12 +329,17 @@ void RecordSet::Rewrite(Row& rxRow)
     rxRow.amChanged.assign(rxRow.amChanged.size(), false);
 }
 
-// Reads an inserted row back, so that the defaults of the table show.
-void RecordSet::Reread(Row& rxRow)
+// Reads an inserted row back, so that the defaults of the table show; a
+// column set since the insert keeps its new value.
+void RecordSet::Reread(Row& rxRow) const
 {
+    rxRow.amReadBack = false;
     std::string alNames;
     std::vector<std::size_t> alRead;
     for (std::size_t i = 0; i < amColumns.size(); ++i)
+    {
+        if (i < rxRow.amSetSinceInsert.size() && rxRow.amSetSinceInsert[i])
+            continue;
         for (const std::string& rlName : amTableColumns)
             if (SameName(rlName, amColumns[i]))
             {
@@ -297,7 +347,8 @@ void RecordSet::Reread(Row& rxRow)
                 alRead.push_back(i);
                 break;
             }
-    rxRow.amChanged.assign(amColumns.size(), false);
+    }
+    rxRow.amSetSinceInsert.clear();
     if (alRead.empty())
         return;
     SQLResult alResult = DBServer::Connection().Query(

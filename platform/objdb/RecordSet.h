@@ -9,6 +9,7 @@
 #include "platform/objdb/SQLParameters.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -74,12 +75,17 @@ private:
         bool amIsNew = false;
         // The row in the table, once known.
         std::optional<long long> amRowId;
+        // Inserted and not read back yet: the first read of the row reads
+        // the table's values (its defaults) into the columns not set since.
+        bool amReadBack = false;
+        std::vector<bool> amSetSinceInsert;
     };
 
     void SetTable(const std::string& rxTable);
     int FindColumn(const std::string& rxColumn) const;
     int RequireColumn(const std::string& rxColumn) const;
     int ColumnForWrite(const std::string& rxColumn);
+    // The current row for reading, read back first when it is due.
     const Row& Current() const;
     Row& RowForWrite();
     bool HasChanges(const Row& rxRow) const;
@@ -88,7 +94,7 @@ private:
     SQLParameters ChangedColumns(const Row& rxRow, const char* pxSuffix, std::string& rxList) const;
     void Insert(Row& rxRow);
     void Rewrite(Row& rxRow);
-    void Reread(Row& rxRow);
+    void Reread(Row& rxRow) const;
 
     std::string amTable;
     std::vector<std::string> amTableColumns;
@@ -104,11 +110,24 @@ private:
         bool operator()(const std::string& rxLeft, const std::string& rxRight) const;
     };
     mutable std::unordered_map<std::string, int, NameHash, NameEqual> amColumnIndex;
+    // The index of a table's columns, shared by the record sets made for
+    // the table while its columns stay the same; FindColumn uses it until
+    // a column is added.
+    struct SharedIndex
+    {
+        std::vector<std::string> amColumns;
+        std::unordered_map<std::string, int, NameHash, NameEqual> amIndex;
+        std::vector<bool> amFirstOfName;
+    };
+    static std::shared_ptr<const SharedIndex> IndexOf(const std::string& rxTable,
+                                                      const std::vector<std::string>& rxColumns);
+    mutable std::shared_ptr<const SharedIndex> pmShared;
     mutable std::size_t amIndexedColumns = 0;
     // Whether a column is the first of its name, which FindColumn gives.
     mutable std::vector<bool> amFirstOfName;
     mutable int amLastFound = -1;
-    std::vector<Row> amRows;
+    // Mutable for the read back that a read may make.
+    mutable std::vector<Row> amRows;
     std::size_t amCurrent = 0;
     std::vector<std::pair<std::string, int>> amKeys;
     int amNewID = 0;

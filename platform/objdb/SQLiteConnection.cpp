@@ -1,6 +1,7 @@
 #include "platform/objdb/SQLiteConnection.h"
 
 #include "platform/objdb/DBServerException.h"
+#include "platform/objdb/SQLiteStatements.h"
 
 #include <sqlite3.h>
 
@@ -15,104 +16,41 @@ std::string ErrorText(sqlite3* pxDb, const std::string& rxStatement)
     return std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"";
 }
 
-bool OnlyBlanksAndSemicolons(const char* pxText)
+// Every row of a lent statement.
+SQLResult RunToEnd(sqlite3* pxDb, sqlite3_stmt* pxStatement, const std::string& rxText)
 {
-    for (; pxText && *pxText; ++pxText)
-        if (!std::strchr(" \t\r\n;", *pxText))
-            return false;
-    return true;
-}
-
-// Prepares exactly one statement and binds its parameters; throws with the
-// statement finalized.
-sqlite3_stmt* PrepareBound(sqlite3* pxDb, const std::string& rxText, const SQLParameters& rxParameters)
-{
-    sqlite3_stmt* plStatement = nullptr;
-    const char* plTail = nullptr;
-    if (sqlite3_prepare_v2(pxDb, rxText.c_str(), int(rxText.size()), &plStatement, &plTail) != SQLITE_OK)
+    SQLResult alResult;
+    const int alCount = sqlite3_column_count(pxStatement);
+    for (int i = 0; i < alCount; ++i)
+        alResult.amColumns.emplace_back(sqlite3_column_name(pxStatement, i));
+    int alStep;
+    while ((alStep = sqlite3_step(pxStatement)) == SQLITE_ROW)
     {
-        sqlite3_finalize(plStatement);
-        throw DBServerException(ErrorText(pxDb, rxText));
-    }
-    if (!plStatement || !OnlyBlanksAndSemicolons(plTail))
-    {
-        sqlite3_finalize(plStatement);
-        throw DBServerException("SQL error: one statement expected in \"" + rxText + "\"");
-    }
-    if (sqlite3_bind_parameter_count(plStatement) != int(rxParameters.size()))
-    {
-        sqlite3_finalize(plStatement);
-        throw DBServerException("SQL error: " + std::to_string(rxParameters.size())
-                                + " values for the parameters of \"" + rxText + "\"");
-    }
-    for (int i = 0; i < int(rxParameters.size()); ++i)
-    {
-        const SQLValue& rlValue = rxParameters[i];
-        int alResult = rlValue.IsNull()      ? sqlite3_bind_null(plStatement, i + 1)
-                       : rlValue.IsInteger() ? sqlite3_bind_int64(plStatement, i + 1, rlValue.GetInteger())
-                                             : sqlite3_bind_text(plStatement, i + 1, rlValue.GetText().data(),
-                                                                 int(rlValue.GetText().size()), SQLITE_TRANSIENT);
-        if (alResult != SQLITE_OK)
-        {
-            std::string alText = ErrorText(pxDb, rxText);
-            sqlite3_finalize(plStatement);
-            throw DBServerException(alText);
-        }
-    }
-    return plStatement;
-}
-
-class Statement
-{
-public:
-    Statement(sqlite3* pxDb, const std::string& rxText, const SQLParameters& rxParameters)
-        : pmDb(pxDb), pmStatement(PrepareBound(pxDb, rxText, rxParameters))
-    {
-    }
-    ~Statement() { sqlite3_finalize(pmStatement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    SQLResult Run(const std::string& rxText)
-    {
-        SQLResult alResult;
-        int alCount = sqlite3_column_count(pmStatement);
+        SQLRow alRow(static_cast<std::size_t>(alCount));
         for (int i = 0; i < alCount; ++i)
-            alResult.amColumns.emplace_back(sqlite3_column_name(pmStatement, i));
-        int alStep;
-        while ((alStep = sqlite3_step(pmStatement)) == SQLITE_ROW)
-        {
-            SQLRow alRow(alCount);
-            for (int i = 0; i < alCount; ++i)
-                if (sqlite3_column_type(pmStatement, i) != SQLITE_NULL)
-                {
-                    auto plText = reinterpret_cast<const char*>(sqlite3_column_text(pmStatement, i));
-                    alRow[i] = std::string(plText, sqlite3_column_bytes(pmStatement, i));
-                }
-            alResult.amRows.push_back(std::move(alRow));
-        }
-        if (alStep != SQLITE_DONE)
-            throw DBServerException(ErrorText(pmDb, rxText));
-        return alResult;
+            if (sqlite3_column_type(pxStatement, i) != SQLITE_NULL)
+            {
+                auto plText = reinterpret_cast<const char*>(sqlite3_column_text(pxStatement, i));
+                alRow[std::size_t(i)] = std::string(plText, std::size_t(sqlite3_column_bytes(pxStatement, i)));
+            }
+        alResult.amRows.push_back(std::move(alRow));
     }
-
-private:
-    sqlite3* pmDb;
-    sqlite3_stmt* pmStatement = nullptr;
-};
+    if (alStep != SQLITE_DONE)
+        throw DBServerException(ErrorText(pxDb, rxText));
+    return alResult;
+}
 
 class SQLiteCursor : public DBCursor
 {
 public:
-    SQLiteCursor(sqlite3* pxDb, const std::string& rxText, const SQLParameters& rxParameters)
-        : pmDb(pxDb), amText(rxText), pmStatement(PrepareBound(pxDb, rxText, rxParameters))
+    SQLiteCursor(sqlite3* pxDb, const std::string& rxText, SQLiteStatements::Lease axLease)
+        : pmDb(pxDb), amText(rxText), amLease(std::move(axLease)), pmStatement(amLease.Get())
     {
         const int alCount = sqlite3_column_count(pmStatement);
         amColumns.reserve(std::size_t(alCount));
         for (int i = 0; i < alCount; ++i)
             amColumns.emplace_back(sqlite3_column_name(pmStatement, i));
     }
-    ~SQLiteCursor() override { sqlite3_finalize(pmStatement); }
 
     const std::vector<std::string>& Columns() const override { return amColumns; }
     bool Next() override
@@ -144,6 +82,7 @@ public:
 private:
     sqlite3* pmDb;
     std::string amText;
+    SQLiteStatements::Lease amLease;
     sqlite3_stmt* pmStatement;
     std::vector<std::string> amColumns;
 };
@@ -152,6 +91,7 @@ private:
 std::string DBConnection::Marks(std::size_t axCount)
 {
     std::string alMarks;
+    alMarks.reserve(axCount * 3);
     for (std::size_t i = 0; i < axCount; ++i)
         alMarks += i == 0 ? "?" : ", ?";
     return alMarks;
@@ -166,6 +106,7 @@ SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutM
         sqlite3_close(pmDb);
         throw DBServerException(alText);
     }
+    pmStatements = std::make_shared<SQLiteStatements>(pmDb);
     sqlite3_extended_result_codes(pmDb, 1);
     sqlite3_busy_timeout(pmDb, axBusyTimeoutMs);
     try
@@ -175,29 +116,53 @@ SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutM
     }
     catch (...)
     {
-        sqlite3_close(pmDb);
+        pmStatements->Close();
+        sqlite3_close_v2(pmDb);
         throw;
     }
 }
 
 SQLiteConnection::~SQLiteConnection()
 {
-    sqlite3_close(pmDb);
+    // A cursor still open finalizes its statement when it ends; the file
+    // closes after the last one.
+    pmStatements->Close();
+    sqlite3_close_v2(pmDb);
+}
+
+std::size_t SQLiteConnection::KeptStatements() const
+{
+    return pmStatements->KeptCount();
 }
 
 SQLResult SQLiteConnection::Query(const std::string& rxStatement, const SQLParameters& rxParameters)
 {
-    Statement alStatement(pmDb, rxStatement, rxParameters);
-    return alStatement.Run(rxStatement);
+    SQLResult alResult;
+    {
+        // The values outlive the statement's run: bound without a copy.
+        SQLiteStatements::Lease alLease = pmStatements->Take(rxStatement, rxParameters, false);
+        alResult = RunToEnd(pmDb, alLease.Get(), rxStatement);
+    }
+    if (ChangesSchema(rxStatement))
+    {
+        pmStatements->Forget();
+        amColumnsOf.clear();
+        amSchemaChecked = false;
+    }
+    return alResult;
 }
 
 std::unique_ptr<DBCursor> SQLiteConnection::Cursor(const std::string& rxStatement, const SQLParameters& rxParameters)
 {
-    return std::make_unique<SQLiteCursor>(pmDb, rxStatement, rxParameters);
+    return std::make_unique<SQLiteCursor>(pmDb, rxStatement, pmStatements->Take(rxStatement, rxParameters, true));
 }
 
 void SQLiteConnection::ExecuteScript(const std::string& rxScript)
 {
+    // A script may change the schema or end the transaction.
+    amSchemaChecked = false;
+    if (ChangesSchema(rxScript))
+        amColumnsOf.clear();
     char* plError = nullptr;
     if (sqlite3_exec(pmDb, rxScript.c_str(), nullptr, nullptr, &plError) != SQLITE_OK)
     {
@@ -213,12 +178,33 @@ void SQLiteConnection::Begin(const std::string&)
     ExecuteScript("BEGIN IMMEDIATE;");
 }
 
+void SQLiteConnection::CheckSchema()
+{
+    const bool alInTransaction = sqlite3_get_autocommit(pmDb) == 0;
+    if (alInTransaction && amSchemaChecked)
+        return;
+    const SQLResult alVersion = Query("PRAGMA schema_version");
+    const long long alNow =
+        alVersion.amRows.empty() || !alVersion.amRows.front().at(0) ? -1 : std::stoll(*alVersion.amRows.front().at(0));
+    if (alNow != amSchemaVersion)
+        amColumnsOf.clear();
+    amSchemaVersion = alNow;
+    amSchemaChecked = alInTransaction;
+}
+
 std::string SQLiteConnection::QuoteName(const std::string& rxName) const
 {
-    std::string alText = "\"";
+    std::string alText;
+    alText.reserve(rxName.size() + 2);
+    alText += '"';
     for (char c : rxName)
-        alText += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return alText + "\"";
+    {
+        alText += c;
+        if (c == '"')
+            alText += '"';
+    }
+    alText += '"';
+    return alText;
 }
 
 std::optional<long long> SQLiteConnection::Insert(const std::string& rxTable, const std::string& rxNames,
@@ -227,8 +213,18 @@ std::optional<long long> SQLiteConnection::Insert(const std::string& rxTable, co
     if (rxValues.empty())
         Query("INSERT INTO " + QuoteName(rxTable) + " DEFAULT VALUES");
     else
-        Query("INSERT INTO " + QuoteName(rxTable) + " (" + rxNames + ") VALUES (" + Marks(rxValues.size()) + ")",
-              rxValues);
+    {
+        std::string alInsert;
+        alInsert.reserve(rxNames.size() + 3 * rxValues.size() + rxTable.size() + 32);
+        alInsert += "INSERT INTO ";
+        alInsert += QuoteName(rxTable);
+        alInsert += " (";
+        alInsert += rxNames;
+        alInsert += ") VALUES (";
+        alInsert += Marks(rxValues.size());
+        alInsert += ")";
+        Query(alInsert, rxValues);
+    }
     return sqlite3_last_insert_rowid(pmDb);
 }
 
@@ -248,8 +244,15 @@ std::vector<std::string> SQLiteConnection::TableNames()
 
 std::vector<std::string> SQLiteConnection::TableColumns(const std::string& rxTable)
 {
+    CheckSchema();
+    auto alKept = amColumnsOf.find(rxTable);
+    if (alKept != amColumnsOf.end())
+        return alKept->second;
     std::vector<std::string> alColumns;
     for (const SQLRow& rlRow : Query("SELECT name FROM pragma_table_info(?)", {rxTable}).amRows)
         alColumns.push_back(rlRow.at(0).value_or(std::string()));
+    if (amColumnsOf.size() >= 256)
+        amColumnsOf.clear();
+    amColumnsOf.emplace(rxTable, alColumns);
     return alColumns;
 }

@@ -3,9 +3,16 @@
 
 #include "platform/objdb/DBConnection.h"
 
+#include <memory>
+#include <unordered_map>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
+class SQLiteStatements;
+
+// Statements are prepared once per text and kept for their next use; the
+// columns of tables are kept until the schema changes.
 class SQLiteConnection : public DBConnection
 {
 public:
@@ -29,7 +36,19 @@ public:
     std::string RowKey() const override { return "rowid"; }
     std::string ShortName() const override;
 
+    // The prepared statements kept, for the tests.
+    std::size_t KeptStatements() const;
+
 private:
+    // Forgets the columns kept when the schema changed since they were read.
+    void CheckSchema();
+
     sqlite3* pmDb = nullptr;
     std::string amPath;
+    std::shared_ptr<SQLiteStatements> pmStatements;
+    std::unordered_map<std::string, std::vector<std::string>> amColumnsOf;
+    long long amSchemaVersion = -1;
+    // Whether the schema was checked in the open transaction, which holds
+    // the write lock: no other connection changes it until the end.
+    bool amSchemaChecked = false;
 };

@@ -268,6 +268,10 @@ TEST_F(JobQueryTest, TheObjectInformationOfAllJobsLoadsInOneStatement)
         GTEST_SKIP() << "statements are counted as SQLite prepares them";
     // The statements that read information rows, for the jobs found.
     auto InformationReads = [](size_t axJobs) {
+        // A connection of its own: the statements an earlier one kept are prepared anew.
+        const std::string alPath = DBServer::GetPath();
+        DBServer::Close();
+        DBServer::Open(alPath);
         JobQuery alQuery;
         PreparedStatements::Clear();
         EXPECT_EQ(alQuery.Execute(false).size(), axJobs);

@@ -44,6 +44,21 @@ TEST_F(RecordSetTest, InsertThenUpdateWritesOneRowAndReadsValuesBackAtOnce)
               "second/42");
 }
 
+TEST_F(RecordSetTest, AColumnSetAfterTheInsertKeepsItsValueBesideTheTableDefaults)
+{
+    RecordSet alRecord = DBServer::CreateEmptyRecordSet("Thing");
+    alRecord.AddNew();
+    alRecord.SetValue("Name", "first");
+    alRecord.Update();
+    // Set before anything of the inserted row was read.
+    alRecord.SetValue("Name", "renamed");
+    EXPECT_EQ(alRecord.GetValue("Name"), "renamed");
+    EXPECT_EQ(alRecord.GetValue("Kind"), "plain");
+    alRecord.AddPrimaryKey("ID", alRecord.GetNewID());
+    alRecord.Update();
+    EXPECT_EQ(Committed().Scalar("SELECT Name || '/' || Kind FROM Thing"), "renamed/plain");
+}
+
 TEST_F(RecordSetTest, CompositeKeyUpdateWritesOnlyTheRowOfBothKeys)
 {
     Committed().Execute("INSERT INTO Link VALUES (1, 2, '0'); INSERT INTO Link VALUES (1, 3, '1');");

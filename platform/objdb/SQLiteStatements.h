@@ -1,0 +1,92 @@
+#pragma once
+// The prepared statements of one SQLite connection, kept by their text and
+// lent out again after a reset, so that a statement run for every row is
+// prepared once. Internal to SQLiteConnection.
+
+#include "platform/objdb/SQLParameters.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SQLiteStatements : public std::enable_shared_from_this<SQLiteStatements>
+{
+public:
+    struct Entry;
+
+    // A statement lent out with its parameters bound. When the lease ends
+    // a kept statement is reset for its next use; one whose last step
+    // failed is finalized and forgotten, as is one not kept.
+    class Lease
+    {
+    public:
+        Lease() = default;
+        Lease(Lease&& rxOther) noexcept;
+        Lease& operator=(Lease&& rxOther) noexcept;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+
+        sqlite3_stmt* Get() const { return pmStatement; }
+
+    private:
+        friend class SQLiteStatements;
+        void End();
+
+        std::shared_ptr<SQLiteStatements> pmOwner;
+        sqlite3_stmt* pmStatement = nullptr;
+        // The kept entry; null for a statement made for this lease alone.
+        Entry* pmEntry = nullptr;
+    };
+
+    // The most statements kept; past it the idle ones are forgotten.
+    static constexpr std::size_t cgMostKept = 256;
+
+    explicit SQLiteStatements(sqlite3* pxDb) : pmDb(pxDb) {}
+    ~SQLiteStatements();
+    SQLiteStatements(const SQLiteStatements&) = delete;
+    SQLiteStatements& operator=(const SQLiteStatements&) = delete;
+
+    // Exactly one statement (a closing ";" allowed), prepared or taken from
+    // the kept ones, its parameters bound; throws DBServerException. A
+    // statement already lent out is prepared anew for this lease alone, as
+    // is a statement that changes the schema. Without axCopyValues the
+    // texts of rxParameters are bound in place and must outlive the lease.
+    Lease Take(const std::string& rxText, const SQLParameters& rxParameters, bool axCopyValues);
+    // Finalizes the kept statements; those lent out when they come back.
+    void Forget();
+    // Forget, and from now on nothing is kept (the connection closes).
+    void Close();
+    std::size_t KeptCount() const { return amKept.size(); }
+
+    struct Entry
+    {
+        sqlite3_stmt* pmStatement = nullptr;
+        bool amLent = false;
+        // Forgotten while lent out: finalized when it comes back.
+        bool amForgotten = false;
+    };
+
+private:
+    void GiveBack(Lease& rxLease);
+
+    sqlite3* pmDb;
+    // Statements of one table share long beginnings: the length and the
+    // text's ends make the hash, the comparison the rest.
+    struct TextHash
+    {
+        std::size_t operator()(const std::string& rxText) const;
+    };
+    std::unordered_map<std::string, std::unique_ptr<Entry>, TextHash> amKept;
+    // Entries forgotten while lent out.
+    std::vector<std::unique_ptr<Entry>> amOrphans;
+    bool amClosed = false;
+};
+
+// Whether a statement changes the schema (CREATE, DROP, ALTER).
+bool ChangesSchema(const std::string& rxText);
