@@ -9,15 +9,43 @@ function(tw_library name)
   endif()
 endfunction()
 
-# tw_test_compile_speed(<target> <sources>...)
+# tw_precompiled_headers(<target> [QT] [TEST])
+# Compiles once per target the headers that nearly every source of it reads
+# and that cost most of each compile: the standard library and boost, Qt's
+# widget headers (QT: the target builds on Qt Widgets), gtest and gmock (TEST).
+# Called again, it adds to the target's set.
+function(tw_precompiled_headers target)
+  cmake_parse_arguments(ARG "QT;TEST" "" "" ${ARGN})
+  get_target_property(done ${target} TW_PRECOMPILED)
+  set(headers "")
+  if(NOT done)
+    set(headers <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <mutex>
+      <string> <vector> <boost/function.hpp> <boost/make_shared.hpp> <boost/shared_ptr.hpp>)
+    set_target_properties(${target} PROPERTIES TW_PRECOMPILED ON)
+  endif()
+  if(ARG_QT)
+    list(APPEND headers <QtCore/QPointer> <QtCore/QTimer> <QtGui/QImage> <QtWidgets/QApplication>
+      <QtWidgets/QWidget>)
+  endif()
+  if(ARG_TEST)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# tw_test_compile_speed(<target> [QT] SOURCES <sources>...)
 # Test code compiles faster unoptimised (the code under test keeps its
 # flags); the precompiled header pays for itself from a few sources on.
 function(tw_test_compile_speed name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES" ${ARGN})
   target_compile_options(${name} PRIVATE -O0)
-  list(LENGTH ARGN count)
+  list(LENGTH ARG_SOURCES count)
   if(count GREATER_EQUAL 4)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <boost/shared_ptr.hpp>
-      <boost/make_shared.hpp> <filesystem> <functional> <map> <string> <vector>)
+    set(sets TEST)
+    if(ARG_QT)
+      list(APPEND sets QT)
+    endif()
+    tw_precompiled_headers(${name} ${sets})
   endif()
 endfunction()
 
@@ -53,7 +81,11 @@ function(tw_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  tw_test_compile_speed(${name} ${ARG_SOURCES})
+  set(qt "")
+  if("Qt6::Widgets" IN_LIST ARG_DEPS)
+    set(qt QT)
+  endif()
+  tw_test_compile_speed(${name} ${qt} SOURCES ${ARG_SOURCES})
   # Tests find the source tree's resources and fixtures through TestPaths.
   tw_test_path(${name} source "${CMAKE_SOURCE_DIR}")
   # These run on SQLite files also where test.sh names a server. A list in
