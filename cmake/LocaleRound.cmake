@@ -35,9 +35,8 @@ function(tw_comma_locale_support target)
   target_sources(${target} PRIVATE
     ${CMAKE_SOURCE_DIR}/tests/support/CommaLocale.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/CommaLocaleStart.cpp)
-  target_compile_definitions(${target} PRIVATE
-    TW_COMMA_LOCALE="${TW_COMMA_LOCALE}"
-    TW_COMMA_LOCALE_PATH="${TW_COMMA_LOCALE_PATH}")
+  target_compile_definitions(${target} PRIVATE TW_COMMA_LOCALE="${TW_COMMA_LOCALE}")
+  tw_test_path(${target} comma-locale "${TW_COMMA_LOCALE_PATH}")
 endfunction()
 
 # tw_locale_round(<target>)

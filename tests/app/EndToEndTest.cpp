@@ -33,6 +33,7 @@
 #include "views/base/MyMDIWindow.h"
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
+#include "tests/support/TestPaths.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -123,7 +124,7 @@ void RunSteps(MyApp& rxApp, const std::vector<Step>& rxSteps, const fs::path& rx
     }));
     alTimer.SetTimeout(20);
     alTimer.Start();
-    std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+    std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = rxDataDir.string();
     char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
     rxApp.Main(3, alArgv);
     EXPECT_EQ(alNext, rxSteps.size()) << "the run ended before its steps";

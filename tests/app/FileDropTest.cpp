@@ -20,6 +20,7 @@
 #include "platform/util/ApplicationVersion.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -41,7 +42,7 @@ protected:
         guiqt::EnsureQtApplication();
         pmApp = std::make_unique<MyApp>();
         ExchangeTest::SetUp();
-        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
         AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard",
                                ApplicationVersion(1, 0, 3, 1, "2026-12-15"));
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });

@@ -9,6 +9,7 @@
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/Link.h"
 #include "platform/gui/Timer.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
 
     void Run(MyApp& rxApp, const std::filesystem::path& rxDataDir)
     {
-        std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+        std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = rxDataDir.string();
         char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
         rxApp.Main(3, alArgv);
     }
@@ -148,7 +149,7 @@ inline void RunWithCommands(MyApp& rxApp, std::vector<CommandStep> axSteps, cons
     }));
     alTimer.SetTimeout(5);
     alTimer.Start();
-    std::string alProgram = TW_PROGRAM, alOption = "--data-dir", alDir = rxDataDir.string();
+    std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = rxDataDir.string();
     char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
     rxApp.Main(3, alArgv);
     *plRunning = false;

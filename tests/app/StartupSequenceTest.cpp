@@ -21,6 +21,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/users/DBUserStore.h"
 #include "platform/users/UserAdministration.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -250,9 +251,9 @@ TEST_F(InProcessStart, TheLogoShowsTheStepsFromItsOwnStepOn)
     alController.SetUIProvider(plProvider);
     std::vector<std::string> alWords = {"--data-dir", amBase.string()};
     std::string alError;
-    const AppFolders alFolders = ResolveAppFolders(alWords, TW_PROGRAM, alError);
+    const AppFolders alFolders = ResolveAppFolders(alWords, TestPaths::Of("tintward"), alError);
     ASSERT_TRUE(alError.empty());
-    alController.RunStartup({TW_PROGRAM}, alFolders, alError);
+    alController.RunStartup({TestPaths::Of("tintward")}, alFolders, alError);
     EXPECT_EQ(plProvider->amTexts,
               (std::vector<std::string>{"Connecting to the database...", "Logging in...", "Setting up communication...",
                                         "Setting up the measurement device...", "Setting up HueRelay...",

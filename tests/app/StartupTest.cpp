@@ -2,6 +2,7 @@
 #include "app/ArgumentList.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ pid_t StartProgram(const fs::path& rxDataDir)
     if (alChild == 0)
     {
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + alScreen.string()).c_str(), 1);
-        execl(TW_PROGRAM, TW_PROGRAM, "--data-dir", rxDataDir.c_str(), static_cast<char*>(nullptr));
+        const char* plProgram = TestPaths::Of("tintward");
+        execl(plProgram, plProgram, "--data-dir", rxDataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return alChild;

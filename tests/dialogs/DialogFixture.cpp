@@ -10,6 +10,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/VisualizerDisplays.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -45,7 +46,7 @@ DialogTest::DialogTest()
 void DialogTest::SetUp()
 {
     SettingsDatabaseTest::SetUp();
-    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
     UserConfig::CreateUserConfig(amFolder.File("user.ini"), String("test"));
     pmParent = std::make_unique<WorkWindow>(nullptr);
     pmTop = std::make_unique<RegisterTopWindow>(pmParent.get());

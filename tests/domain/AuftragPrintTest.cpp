@@ -14,6 +14,7 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/util/RecordingPrinter.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         SettingsDatabaseTest::SetUp();
-        ASSERT_TRUE(Text::LoadText(TW_SOURCE_DIR "/resources/TW.LNG", 0));
+        ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
     }
 

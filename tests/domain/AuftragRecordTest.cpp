@@ -12,6 +12,7 @@
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -371,7 +372,7 @@ TEST_F(AuftragRecordTest, AJobWhoseBodyDoesNotLoadWritesNothingAndSaysSoAsItsCop
             Text::FreeResources();
         }
     } alRestore;
-    ASSERT_TRUE(Text::LoadText(TW_SOURCE_DIR "/resources/TW.LNG", 0));
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
     boost::shared_ptr<ScriptedBoxRunner> alBoxes =
         ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
     alBoxes->Expect(RET_OK);

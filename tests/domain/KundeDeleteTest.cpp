@@ -8,6 +8,7 @@
 #include "platform/base/AccessControl.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         DeletionTest::SetUp();
-        ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+        ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
         pmKeep = StoredCustomer("Keep");
         pmKeptJob = StoredJob(pmKeep, "Kept job");

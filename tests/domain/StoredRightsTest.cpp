@@ -15,6 +15,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/PtBase.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         DeletionTest::SetUp();
-        ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+        ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
         pmCustomer = StoredCustomer("ACME");
         pmCustomer->SetOwnerGroup("A");

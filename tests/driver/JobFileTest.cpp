@@ -3,6 +3,7 @@
 
 #include "platform/base/String.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 {
 std::string Fixture(const std::string& rxName)
 {
-    return std::string(TW_TEST_DATA) + "/driver/" + rxName;
+    return TestPaths::Fixture("driver/") + rxName;
 }
 
 std::string Repeat(const std::string& rxText, int axCount)

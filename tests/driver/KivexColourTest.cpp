@@ -1,6 +1,7 @@
 // The driver's colorimetry against published reference values.
 #include "driver/KivexColour.h"
 #include "platform/base/NumberText.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using Spectrum = std::array<float, KV_SPECTRUM_POINTS>;
 
 std::vector<Row> ReadTable(const std::string& rxName)
 {
-    std::ifstream xFile(std::string(TW_TEST_DATA) + "/colour/" + rxName);
+    std::ifstream xFile(TestPaths::Fixture("colour/") + rxName);
     const auto Split = [](const std::string& rxLine) {
         std::vector<std::string> axCells;
         std::stringstream xStream(rxLine);

@@ -8,6 +8,7 @@
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimInstrument.h"
 #include "tools/kivex-sim/SimLink.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     {
         std::filesystem::create_directories(amDir / "driver");
         std::string alPath = amDir / ("driver/" + rxName);
-        std::filesystem::copy_file(KIVEX_LIBRARY, alPath);
+        std::filesystem::copy_file(TestPaths::Of("kivex"), alPath);
         pmLibrary = ::dlopen(alPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         return pmLibrary != nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include "tests/driver/KivexFixture.h"
 #include "tests/driver/LibraryText.h"
+#include "tests/support/TestPaths.h"
 
 #include <atomic>
 #include <cstdio>
@@ -207,8 +208,9 @@ TEST_F(KivexHost, EndingTheHostWhileWorkRuns)
             amEngine.SetBusy("MEAS", rlCase.pmMode == std::string("measure") ? 1000 : 0, 300000,
                              rlCase.pmMode == std::string("measure") ? 1000000 : 0);
             const std::string alOutput = amDir / "host.out";
-            const std::string alCommand = std::string(KIVEX_EXITING_HOST) + " " + alCopy + " " + rlCase.pmMode +
-                                          " " + rlCase.amArgument + " " + plEnd + " >" + alOutput + " 2>&1";
+            const std::string alCommand = std::string(TestPaths::Of("kivex-exiting-host")) + " " + alCopy + " " +
+                                          rlCase.pmMode + " " + rlCase.amArgument + " " + plEnd + " >" + alOutput +
+                                          " 2>&1";
             FILE* plPipe = ::popen(alCommand.c_str(), "w");
             ASSERT_NE(plPipe, nullptr);
             const bool alUnderWay = WaitFor(

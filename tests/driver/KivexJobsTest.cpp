@@ -8,7 +8,7 @@ namespace
 {
 std::string Fixture(const std::string& rxName)
 {
-    return std::string(TW_TEST_DATA) + "/driver/" + rxName;
+    return TestPaths::Fixture("driver/") + rxName;
 }
 
 // One command a line.
@@ -168,6 +168,7 @@ TEST_F(KivexJobs, RepliesWithoutANumber)
 #include "driver/KivexExports.h"
 #include "driver/MainApp.h"
 #include "platform/mfc/DriverUi.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,4 +1,5 @@
 #include "tests/driver/KivexFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdio>
 #include <sys/wait.h>
@@ -148,7 +149,8 @@ TEST_F(KivexFixture, AHostThatExitsWithoutUnloadingEndsCleanly)
     std::string alCopy = amDir / "driver/libkivex.so";
     for (const char* plMode : {"idle", "connect"})
     {
-        std::string alCommand = std::string(KIVEX_EXITING_HOST) + " " + alCopy + " " + plMode + " 2>&1";
+        std::string alCommand =
+            std::string(TestPaths::Of("kivex-exiting-host")) + " " + alCopy + " " + plMode + " 2>&1";
         FILE* plPipe = ::popen(alCommand.c_str(), "r");
         ASSERT_NE(plPipe, nullptr);
         std::string alOutput;
@@ -163,7 +165,7 @@ TEST_F(KivexFixture, AHostThatExitsWithoutUnloadingEndsCleanly)
 
 TEST_F(KivexFixture, OnlyTheseExportsAreVisible)
 {
-    FILE* plPipe = ::popen(("nm -D --defined-only " + std::string(KIVEX_LIBRARY)).c_str(), "r");
+    FILE* plPipe = ::popen(("nm -D --defined-only " + std::string(TestPaths::Of("kivex"))).c_str(), "r");
     ASSERT_NE(plPipe, nullptr);
     std::vector<std::string> alNames;
     char alLine[512];

@@ -6,6 +6,7 @@
 #include "driver/TextCommands.h"
 #include "tests/driver/KivexFixture.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstring>
 #include <fstream>
@@ -15,7 +16,7 @@ namespace
 {
 std::string Fixture(const std::string& rxName)
 {
-    return std::string(TW_TEST_DATA) + "/driver/" + rxName;
+    return TestPaths::Fixture("driver/") + rxName;
 }
 } // namespace
 

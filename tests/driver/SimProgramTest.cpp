@@ -2,6 +2,7 @@
 #include "driver/DriverSettings.h"
 #include "tests/platform/util/TempDir.h"
 #include "tests/platform/util/WaitFor.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +55,14 @@ struct SimProcess
     SimProcess(const std::vector<std::string>& rxArgs, const std::string& rxLog)
     {
         std::vector<char*> alArgs;
-        alArgs.push_back(const_cast<char*>(KIVEX_SIM));
+        alArgs.push_back(const_cast<char*>(TestPaths::Of("kivex-sim")));
         for (const auto& rlArg : rxArgs)
             alArgs.push_back(const_cast<char*>(rlArg.c_str()));
         alArgs.push_back(nullptr);
         posix_spawn_file_actions_t alActions;
         posix_spawn_file_actions_init(&alActions);
         posix_spawn_file_actions_addopen(&alActions, 2, rxLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::posix_spawn(&amPid, KIVEX_SIM, &alActions, nullptr, alArgs.data(), environ) != 0)
+        if (::posix_spawn(&amPid, TestPaths::Of("kivex-sim"), &alActions, nullptr, alArgs.data(), environ) != 0)
             amPid = -1;
         posix_spawn_file_actions_destroy(&alActions);
     }

@@ -10,6 +10,7 @@
 #include "platform/util/ApplicationVersion.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/VisualizerDisplays.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -71,7 +72,7 @@ boost::shared_ptr<ProgressDisplay> AbortingDisplays::CreateProgress(Window* pxPa
 void BackupTest::SetUp()
 {
     ExchangeTest::SetUp();
-    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard",
                            ApplicationVersion(1, 0, 3, 1, "2026-12-15"));
     pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });

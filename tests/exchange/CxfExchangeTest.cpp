@@ -21,6 +21,7 @@
 #include "platform/util/XMLException.h"
 
 #include "tests/platform/gui/GuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -114,7 +115,7 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
         pmDisplays = boost::make_shared<RecordingVisualizerDisplays>();
         VisualizerDisplays::Install(pmDisplays);
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
@@ -145,7 +146,7 @@ protected:
         return alDocument;
     }
 
-    std::string Schema() const { return std::string(TW_TEST_DATA) + "/cxf3/cxf3-subset.xsd"; }
+    std::string Schema() const { return TestPaths::Fixture("cxf3/cxf3-subset.xsd"); }
 
     boost::shared_ptr<RecordingVisualizerDisplays> pmDisplays;
     boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
@@ -529,7 +530,7 @@ TEST_F(CxfExchangeTest, ProgressAbove20ObjectsAndAnAbortKeepsWhatWasReadRenamed)
 
     pmDisplays->amEvents.clear();
     std::vector<boost::shared_ptr<objectId>> alNone;
-    CxFStandardsImport::ImportStandardsFromCxFFile(std::string(TW_TEST_DATA) + "/cxf3/minimal_cxf.cxf", alNone,
+    CxFStandardsImport::ImportStandardsFromCxFFile(TestPaths::Fixture("cxf3/minimal_cxf.cxf"), alNone,
                                                    alAborted, alMessages);
     EXPECT_TRUE(alNone.empty());
     EXPECT_TRUE(pmDisplays->amEvents.empty()) << "no progress window";
@@ -537,7 +538,7 @@ TEST_F(CxfExchangeTest, ProgressAbove20ObjectsAndAnAbortKeepsWhatWasReadRenamed)
 
 TEST_F(CxfExchangeTest, BadFilesThrowBeforeAnythingIsAppendedAndUnusableObjectsAreNamed)
 {
-    const std::string alBad = std::string(TW_TEST_DATA) + "/cxf3/bad/";
+    const std::string alBad = TestPaths::Fixture("cxf3/bad/");
     std::vector<boost::shared_ptr<objectId>> alRead{NewStandard("Kept", 0.1)};
     std::vector<std::string> alMessages;
     bool alAborted = false;
@@ -580,7 +581,7 @@ TEST_F(CxfExchangeTest, BadFilesThrowBeforeAnythingIsAppendedAndUnusableObjectsA
         SCOPED_TRACE(rlCase.pmFile);
         std::vector<boost::shared_ptr<objectId>> alObjects;
         std::vector<std::string> alNamed;
-        CxFStandardsImport::ImportStandardsFromCxFFile(std::string(TW_TEST_DATA) + "/cxf3/" + rlCase.pmFile, alObjects,
+        CxFStandardsImport::ImportStandardsFromCxFFile(TestPaths::Fixture("cxf3/") + rlCase.pmFile, alObjects,
                                                        alAborted, alNamed);
         std::vector<std::string> alExpected = rlCase.amTaken;
         if (std::string(rlCase.pmFile) == "bad/duplicate_ids.cxf")
@@ -690,10 +691,10 @@ TEST_F(CxfExchangeTest, TheServicesOfferTheExportersTheFormatAndTheImport)
     EXPECT_FALSE(alServices.IsJobUploadImplemented());
     std::vector<boost::shared_ptr<objectId>> alRead;
     std::vector<std::string> alMessages;
-    EXPECT_TRUE(alServices.ImportCxFStandards(std::string(TW_TEST_DATA) + "/cxf3/unicode_special_characters.cxf",
+    EXPECT_TRUE(alServices.ImportCxFStandards(TestPaths::Fixture("cxf3/unicode_special_characters.cxf"),
                                               alRead, alMessages));
     EXPECT_EQ(alRead.size(), 12u);
-    EXPECT_FALSE(alServices.ImportCxFStandards(std::string(TW_TEST_DATA) + "/cxf3/minimal_cxf.cxf", alRead,
+    EXPECT_FALSE(alServices.ImportCxFStandards(TestPaths::Fixture("cxf3/minimal_cxf.cxf"), alRead,
                                                alMessages));
 }
 

@@ -17,6 +17,7 @@
 #include <boost/make_shared.hpp>
 
 #include "platform/util/XML.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ std::string Customer(const std::string& rxName, const std::string& rxRest = "<Is
 
 std::string JobFixture()
 {
-    std::ifstream alIn(std::string(TW_TEST_DATA) + "/exchange/job.twjx", std::ios::binary);
+    std::ifstream alIn(TestPaths::Fixture("exchange/job.twjx"), std::ios::binary);
     std::ostringstream alText;
     alText << alIn.rdbuf();
     return alText.str();

@@ -12,6 +12,7 @@
 #include "tests/platform/colour/ForeignIlluminant.h"
 #include "platform/util/XML.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -54,7 +55,7 @@ std::vector<boost::shared_ptr<objectId>> ReadAll(const std::string& rxText, Clas
 
 std::string Fixture()
 {
-    return ReadText(std::string(TW_TEST_DATA) + "/exchange/job.twjx");
+    return ReadText(TestPaths::Fixture("exchange/job.twjx"));
 }
 
 // The text with the first (or last) element of that name taken out whole.

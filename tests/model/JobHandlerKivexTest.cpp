@@ -17,6 +17,7 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/util/AppConfig.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +88,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (amDir / "xdg").c_str(), 1);
         TempDir::WriteFile(amDir / "xdg/Pellucor/Kivex.ini",
                            "[Options]\nConnection=COM7\n[Ports]\nCOM7=" + (amDir / "tty") + "\n");
-        std::filesystem::copy_file(KIVEX_LIBRARY, amDir / "driver/libkivex.so");
+        std::filesystem::copy_file(TestPaths::Of("kivex"), amDir / "driver/libkivex.so");
     }
     void TearDown() override
     {
@@ -199,7 +200,9 @@ TEST_F(KivexJobHandlerTest, AMissingDriverOrOneWithoutTheExportsIsNotConnectedAn
         std::string amReason;
     };
     const std::string alMissing = amDir / "driver/none.so";
-    for (const Case& rlCase : {Case{alMissing, "cannot be loaded"}, Case{KIVEX_EMPTY_LIBRARY, "lacks the functions Connect"}})
+    const Case alCases[] = {Case{alMissing, "cannot be loaded"},
+                            Case{TestPaths::Of("kivex-not-a-driver"), "lacks the functions Connect"}};
+    for (const Case& rlCase : alCases)
     {
         UseDriver(rlCase.amPath);
         ASSERT_TRUE(Backend());

@@ -16,6 +16,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/RowLocks.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -31,7 +32,7 @@ void ModelTest::SetUp()
     RegisterDatabaseClasses();
     pmReports.reset(new RecordingReportSink);
     ReportSink::Install(pmReports);
-    ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
     pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
     DBServer::Open(DatabasePath());
     pmCustomer = StoredCustomer("Customer");

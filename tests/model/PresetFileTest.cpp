@@ -6,6 +6,7 @@
 #include "domain/OpenWindow.h"
 #include "model/PresetCollection.h"
 #include "platform/util/UserConfig.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -169,7 +170,7 @@ TEST_F(PresetFileTest, TheDefaultPresetIsTheFirstOfItsName)
 
 TEST_F(PresetFileTest, TheShippedDefaultsAreCopiedOnceAndLoad)
 {
-    const std::string alDefaults = std::string(TW_SOURCE_DIR) + "/resources/DefaultPresets.xml";
+    const std::string alDefaults = TestPaths::Source("resources/DefaultPresets.xml");
     pmModel->LoadPresets(alDefaults);
     EXPECT_EQ(pmModel->GetPresets().GetPresets().size(), 2u);
     EXPECT_EQ(ReadAll(pmModel->GetPresets().GetFilePath()), ReadAll(alDefaults));

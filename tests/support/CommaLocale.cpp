@@ -1,4 +1,5 @@
 #include "tests/support/CommaLocale.h"
+#include "tests/support/TestPaths.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -13,8 +14,9 @@ const char* Name()
 
 void MakeFindable()
 {
-    if (std::strlen(TW_COMMA_LOCALE_PATH) > 0)
-        setenv("LOCPATH", TW_COMMA_LOCALE_PATH, 0);
+    const char* plFolder = TestPaths::Of("comma-locale");
+    if (std::strlen(plFolder) > 0)
+        setenv("LOCPATH", plFolder, 0);
 }
 
 bool InForce()

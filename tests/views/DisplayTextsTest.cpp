@@ -8,6 +8,7 @@
 #include "platform/colour/LABVector.h"
 #include "platform/instrument/Toleranz.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST(PlotCoordinates, ConversionsTruncateAndSaturate)
 
 TEST(DisplayTexts, TheLanguageFileNamesEveryKindAndTheDisplayWords)
 {
-    ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
     const TextSegment alShortNames(String("Anzeigen Kurzname"));
     std::set<std::string> alNames;
     for (const DisplayKind& rlKind : GetDisplayKinds())

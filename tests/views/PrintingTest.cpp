@@ -23,6 +23,7 @@
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
 #include "views/trend/TrendZoomRow.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -175,7 +176,7 @@ TEST(ToleranceTextTest, EveryModeReadsAsTheHeaderWritesIt)
         {10, {1.5f, 1, 1, 1, 0, 0}, "dE 2000 (1.00:1.00:1.00)= 1.50"},
         {11, {1, 1, 1, 1, 1, 1}, ""},
     };
-    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
     for (const Case& c : cgCases)
         EXPECT_EQ(Tolerance(c.amMode, c.amValues).ToStdString(), c.amText) << c.amMode;
     // A check factor above 1.0 is added; 1.0 and below are not.

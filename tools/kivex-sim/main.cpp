@@ -9,6 +9,7 @@
 #include "tools/kivex-sim/SimInstrument.h"
 #include "tools/kivex-sim/SimLink.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -22,12 +23,7 @@
 
 namespace
 {
-volatile std::sig_atomic_t agStop = 0;
-
-void OnSignal(int)
-{
-    agStop = 1;
-}
+std::atomic<bool> agStop{false};
 
 int Usage()
 {
@@ -93,9 +89,15 @@ int main(int argc, char** argv)
     if (alPty == !alSocket.empty() || (alPty && alLink.empty()))
         return Usage();
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    // Blocked before any thread starts, so that the threads inherit the mask and
+    // only the wait at the end takes SIGINT and SIGTERM: a stop signal handled on
+    // a link thread would leave the main thread waiting for ever.
+    sigset_t alStopSignals;
+    sigemptyset(&alStopSignals);
+    sigaddset(&alStopSignals, SIGINT);
+    sigaddset(&alStopSignals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &alStopSignals, nullptr);
 
     SimEngine alEngine;
     SimInstrument alInstrument(alEngine);
@@ -133,8 +135,9 @@ int main(int argc, char** argv)
         alControlThread = std::thread([&] { ServeControl(alEngine, alControlFd); });
     }
     std::cerr << "kivex-sim: ready" << std::endl;
-    while (!agStop)
-        ::pause();
+    int alSignal = 0;
+    ::sigwait(&alStopSignals, &alSignal);
+    agStop = true;
     if (alControlThread.joinable())
         alControlThread.join();
     if (alControlFd >= 0)

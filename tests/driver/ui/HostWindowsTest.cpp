@@ -6,6 +6,7 @@
 #include "driver/SkinLibrary.h"
 #include "tests/driver/KivexFixture.h"
 #include "tests/driver/LibraryText.h"
+#include "tests/support/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -134,7 +135,7 @@ TEST_F(KivexHostWindows, CancelOfATransferOnAnotherThreadEndsItWithUserAbort)
 {
     // The skinning library beside the driver runs when the dialog comes up.
     std::filesystem::create_directories(amDir / "driver");
-    std::filesystem::copy_file(DUROVAZU_LIBRARY, amDir / "driver/libdurovazu.so");
+    std::filesystem::copy_file(TestPaths::Of("durovazu"), amDir / "driver/libdurovazu.so");
     ::chmod((amDir / "driver").c_str(), 0755);
     ::unsetenv("KIVEX_TEST_SKIN_RAN");
     LoadAndConnect();
@@ -166,7 +167,7 @@ TEST_F(KivexHostWindows, CancelOfATransferOnAnotherThreadEndsItWithUserAbort)
 TEST_F(KivexHostWindows, ConfigureShowsTheDialogAndWithTheSkinOffNoSkinLibraryRuns)
 {
     std::filesystem::create_directories(amDir / "driver");
-    std::filesystem::copy_file(DUROVAZU_LIBRARY, amDir / "driver/libdurovazu.so");
+    std::filesystem::copy_file(TestPaths::Of("durovazu"), amDir / "driver/libdurovazu.so");
     ::chmod((amDir / "driver").c_str(), 0755);
     ::unsetenv("KIVEX_TEST_SKIN_RAN");
     LoadAndConnect();

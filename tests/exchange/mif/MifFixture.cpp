@@ -7,6 +7,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/VisualizerDisplays.h"
 #include "sql/ObjectImportCheck.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -54,7 +55,7 @@ void MifTest::SetUp()
     pmApp = new TestApplication;
     ExchangeTest::SetUp();
     RegisterImportChecks();
-    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
     LogFile::Instance().ClearRecent();
     pmDisplays = boost::make_shared<RecordingVisualizerDisplays>();
     VisualizerDisplays::Install(pmDisplays);

@@ -17,6 +17,7 @@
 #include "platform/util/AppConfig.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <deque>
@@ -41,7 +42,7 @@ class JobTransferTest : public GuiTest
 protected:
     void SetUp() override
     {
-        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
         pmTop = std::make_unique<RegisterTopWindow>(&amParent);
         ClearBoxes();
         pmDisplays = boost::make_shared<RecordingVisualizerDisplays>();

@@ -5,6 +5,7 @@
 #include "platform/colour/CMetry.h"
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,13 @@ using Row = std::map<std::string, std::string>;
 
 inline std::string FixturePath(const std::string& rxName)
 {
-    return std::string(TW_TEST_DATA) + "/colour/" + rxName;
+    return TestPaths::Fixture("colour/") + rxName;
 }
 
 // A data file of the source tree's resources/Data.
 inline std::string DataFile(const std::string& rxName)
 {
-    return std::string(TW_SOURCE_DIR) + "/resources/Data/" + rxName;
+    return TestPaths::Source("resources/Data/") + rxName;
 }
 
 // The rows of a tab-separated file with one header line.

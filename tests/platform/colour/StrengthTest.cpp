@@ -26,8 +26,19 @@ ReflectanceSpectrum Reddish(double axScale = 1.0)
 const ReflectanceSpectrum cmIdealWhite(1.0);
 } // namespace
 
+// The metamerism illuminants live in a singleton: each test leaves them as it
+// found them.
 class StrengthTest : public ColourTest
 {
+protected:
+    StrengthTest() : amIllum1(THSetting::Instance().GetIllumClass1()), amIllum2(THSetting::Instance().GetIllumClass2())
+    {
+    }
+    ~StrengthTest() override { THSetting::Instance().SetIllumClasses(amIllum1, amIllum2); }
+
+private:
+    const IllumClass amIllum1;
+    const IllumClass amIllum2;
 };
 
 // Kubelka-Munk: K/S = (1 - R)^2 / 2R, less the substrate's.

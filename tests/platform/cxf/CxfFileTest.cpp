@@ -2,6 +2,7 @@
 #include "platform/cxf/CxfBridge.h"
 #include "platform/util/XMLException.h"
 #include "platform/util/XMLSafeLoader.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace
 {
 std::string Fixture(const std::string& rxName)
 {
-    return std::string(TW_TEST_DATA) + "/cxf3/" + rxName;
+    return TestPaths::Fixture("cxf3/") + rxName;
 }
 
 boost::shared_ptr<CxF3> Loaded(const std::string& rxName)

@@ -4,6 +4,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DirEntry.h"
 #include "platform/gui/Help.h"
+#include "tests/support/TestPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,14 +104,14 @@ TEST_F(Folder, HelpShowsPagesOfItsFolderOnly)
     guiqt::EnsureQtApplication();
     Write("secret.html", "<p>outside</p>");
     Help alHelp;
-    alHelp.SetHelpFile(String(std::string(TW_GUI_TEST_HELP) + "/index.html"));
+    alHelp.SetHelpFile(String(std::string(TestPaths::Of("help")) + "/index.html"));
     EXPECT_TRUE(alHelp.Start(0, String("Measure.html")));
     EXPECT_EQ(alHelp.GetShownPage(), String("Measure.html"));
     EXPECT_NE(alHelp.GetShownText().ToStdString().find("Measuring a sample."), std::string::npos);
     EXPECT_TRUE(alHelp.Start(Help::CONTENTS, String("Measure.html")));
     EXPECT_EQ(alHelp.GetShownPage(), String("index.html"));
     EXPECT_FALSE(alHelp.Start(0, String("Missing.html")));
-    std::string alEscape = std::filesystem::relative(amRoot / "secret.html", TW_GUI_TEST_HELP).string();
+    std::string alEscape = std::filesystem::relative(amRoot / "secret.html", TestPaths::Of("help")).string();
     EXPECT_FALSE(alHelp.Start(0, String(alEscape))) << alEscape;
     EXPECT_FALSE(alHelp.Start(0, String((amRoot / "secret.html").string())));
     EXPECT_EQ(alHelp.GetShownPage(), String("index.html")) << "a refused page changes nothing";

@@ -11,6 +11,7 @@
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/TempDir.h"
 #include "tests/platform/util/ui/UiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include <array>
 #include <filesystem>
@@ -25,7 +26,7 @@ class PrinterSetupDialogTest : public GuiTest
 protected:
     PrinterSetupDialogTest()
     {
-        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
         UserConfig::Instance()->WriteKey(String("Printer"), String("Folder"), String());
         PdfPrinter::Install(amData.Path().string());
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });

@@ -4,6 +4,7 @@
 #include "platform/gui/Help.h"
 #include "platform/gui/MDIWindow.h"
 #include "platform/gui/WindowImpl.h"
+#include "tests/support/TestPaths.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -239,7 +240,7 @@ TEST_F(GuiTest, MouseEventsCarryOutputPositionsButtonsAndModifiers)
 TEST_F(GuiTest, HelpKeyOpensTheNearestWindowsHelpPage)
 {
     Help alHelp;
-    alHelp.SetHelpFile(String(std::string(TW_GUI_TEST_HELP)));
+    alHelp.SetHelpFile(String(std::string(TestPaths::Of("help"))));
     Application::ChangeHelp(&alHelp);
     WorkWindow alWork(nullptr);
     Window alInner(&alWork);

@@ -10,6 +10,15 @@ String Setting(const char* pxKey)
     return UserConfig::Instance()->ReadKey(String("SPMLib"), String(pxKey), String("-"));
 }
 
+// Ends the library a test made, so that the next test starts without one.
+struct LibraryScope
+{
+    LibraryScope() = default;
+    LibraryScope(const LibraryScope&) = delete;
+    LibraryScope& operator=(const LibraryScope&) = delete;
+    ~LibraryScope() { SPMLib::DestroySPMLib(); }
+};
+
 TEST(SPMLib, ThereIsNoLibraryBeforeItIsCreated)
 {
     EXPECT_EQ(SPMLib::Instance(), nullptr);
@@ -21,6 +30,7 @@ TEST(SPMLib, ThereIsNoLibraryBeforeItIsCreated)
 
 TEST(SPMLib, SettingsAreWrittenAndReadBack)
 {
+    const LibraryScope alScope;
     SPMLib* plLib = SPMLib::CreateSPMLib(0);
     EXPECT_EQ(plLib->GetAutoZuordnung(), 0);
     EXPECT_EQ(plLib->GetSPMMeanCount(), 1);
@@ -43,6 +53,7 @@ TEST(SPMLib, SettingsAreWrittenAndReadBack)
 
 TEST(SPMLib, BadSettingsGiveTheDefaults)
 {
+    const LibraryScope alScope;
     for (const char* pxKey : {"AutoZuordnung", "MeanCount", "Calibration", "MessenAmSPM", "ColorSystem"})
         UserConfig::Instance()->WriteKey(String("SPMLib"), String(pxKey), String("7x"));
     UserConfig::Instance()->WriteKey(String("SPMLib"), String("ColorSystem"), String("5"));

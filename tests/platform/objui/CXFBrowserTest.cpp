@@ -8,6 +8,7 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/objui/CXFBrowser.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <QApplication>
 
@@ -15,7 +16,7 @@ namespace
 {
 std::string Fixture(const std::string& rxName)
 {
-    return std::string(TW_TEST_DATA) + "/cxf3/" + rxName;
+    return TestPaths::Fixture("cxf3/") + rxName;
 }
 
 class CXFBrowserTest : public UiTest

@@ -1,5 +1,6 @@
 #include "platform/util/HelpPages.h"
 #include "platform/util/HelpTopicFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const std::string cgHelpFolder = std::string(TW_SOURCE_DIR) + "/resources/help";
+const std::string cgHelpFolder = TestPaths::Source("resources/help");
 
 // The pages of the measuring-device setup dialog, beside the program-wide set.
 const char* const cgDevicePages[] = {

@@ -3,6 +3,7 @@
 #include "platform/base/LogFile.h"
 
 #include "TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(TextSegmentTest, BadLinesAreSkippedAndLogged)
 
 TEST_F(TextSegmentTest, TheShippedLanguageFileLoads)
 {
-    ASSERT_TRUE(Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0));
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
     EXPECT_FALSE(Logged("skipped"));
 }
 
@@ -140,7 +141,7 @@ TEST_F(TextSegmentTest, TheShippedLanguageFileLoads)
 // would leave one of its users with the other's text.
 TEST(ProgramLanguageFile, NamesEverySegmentAndEveryTextOnce)
 {
-    std::ifstream alFile(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG");
+    std::ifstream alFile(TestPaths::Source("resources/TW.LNG"));
     ASSERT_TRUE(alFile.is_open());
     std::set<std::string> alSegments;
     std::set<std::string> alKeys;

@@ -9,6 +9,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/wizard/Wizard.h"
 #include "tests/platform/gui/GuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -262,7 +263,7 @@ TEST_F(SelectionStepTest, TheInfoPaneFollowsTheUsersSelection)
 
 TEST_F(SelectionStepTest, ASingleWizardRunsTheStepAndHandsOverTheChoice)
 {
-    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
     auto alStep = boost::make_shared<Step<false>>(amRepository, "Choose the tab to show.");
     SingleWizard alWizard("Find tab", alStep);
     Later([&] {

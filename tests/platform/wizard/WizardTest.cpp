@@ -6,6 +6,7 @@
 #include "platform/util/ProgressListener.h"
 #include "platform/util/TextSegment.h"
 #include "tests/platform/gui/GuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -199,7 +200,7 @@ TEST_F(WizardTest, AModelWithoutActiveStepsDoesNotRun)
 // The page title is the language's title of the step, not its internal name.
 TEST_F(WizardTest, ThePageTitleIsTheStepsTitleNotItsName)
 {
-    Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+    Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
     struct Case
     {
         const char* amName;

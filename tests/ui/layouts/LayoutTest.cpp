@@ -12,6 +12,7 @@
 #include "platform/util/ui/BitmapPushButton.h"
 
 #include "tests/platform/util/ui/UiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <ostream>
@@ -68,4 +69,4 @@ std::vector<ControlPlace> ControlsOf(const Window& rxWindow)
 
 std::string Grab(const Window& rxWindow, const std::string& rxName) { return GrabPicture(rxWindow, rxName); }
 
-LayoutTest::LayoutTest() { Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0); }
+LayoutTest::LayoutTest() { Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0); }

@@ -25,6 +25,7 @@
 #include "ui/settings/TORVELSetup.h"
 #include "views/base/MyMDIWindow.h"
 #include "views/frame/MyMDIWindowList.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -76,7 +77,7 @@ protected:
         ApplicationModel::Install(boost::shared_ptr<TintWardenModel>(pmModel.get(), [](TintWardenModel*) {}));
         // The program's language file and a German translation of the question.
         fs::create_directories(amFolder.File("lng"));
-        fs::copy_file(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", amFolder.File("lng/TW.LNG"));
+        fs::copy_file(TestPaths::Source("resources/TW.LNG"), amFolder.File("lng/TW.LNG"));
         std::ofstream(amFolder.File("lng/TW049.LNG"))
             << "[Language]\n0=Deutsch\n[TORVELSetup]\n10=Neue Sprache nach dem Neustart.\n11=Jetzt beenden?\n";
         ASSERT_TRUE(Language::CreateLanguage(amFolder.File("lng/TW.LNG")));

@@ -36,6 +36,7 @@
 #include "platform/util/UserConfig.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/ui/TORVELApp.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -64,7 +65,7 @@ protected:
     void SetUp() override
     {
         JobHandlerTest::SetUp();
-        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
         // The panel reaches the model as the program's installed one.
         ApplicationModel::Install(boost::shared_ptr<TintWardenModel>(pmModel.get(), [](TintWardenModel*) {}));
         AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));

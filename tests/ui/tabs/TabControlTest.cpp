@@ -16,6 +16,7 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -28,7 +29,7 @@ protected:
     {
         ModelTest::SetUp();
         guiqt::EnsureQtApplication();
-        Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0);
+        Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0);
         pmParent = std::make_unique<WorkWindow>(nullptr, 0);
         pmParent->SetOutputSizePixel(Size(1000, 300));
         pmTabModel = std::make_unique<TabControlModel>(*pmModel);

@@ -6,6 +6,7 @@
 #include "platform/gui/WindowImpl.h"
 #include "platform/util/TextSegment.h"
 #include "tests/platform/gui/GuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -73,7 +74,7 @@ inline ::testing::AssertionResult IsDrawn(const QImage& rxPicture) { return IsDr
 class UiTest : public GuiTest
 {
 protected:
-    UiTest() { Text::LoadText(std::string(TW_SOURCE_DIR) + "/resources/TW.LNG", 0); }
+    UiTest() { Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0); }
 
     static bool Grab(const Window& rxWindow, const std::string& rxName) { return !GrabPicture(rxWindow, rxName).empty(); }
 };
