@@ -66,9 +66,10 @@ inline TPtMesswert KindValue(SampleKind axKind, int axIndex)
 }
 
 // A database file of its own (or the fresh database of rxServer) holding
-// one job of the given size.
-inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, const std::string& rxServer = "",
-                             SampleKind axKind = SampleKind::eLab)
+// one job of the given size, its values from rxStandard() and rxSample(i).
+template <typename StandardValue, typename SampleValue>
+inline Database MakeJobDatabase(const char* pxName, int axSeries, int axSamples, const std::string& rxServer,
+                                StandardValue&& rxStandard, SampleValue&& rxSample)
 {
     Database alDatabase;
     alDatabase.amServer = rxServer;
@@ -86,10 +87,9 @@ inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, co
     plJob->SetBezeichnung(String(pxName));
     for (int s = 0; s < axSeries; ++s)
     {
-        boost::shared_ptr<Serie> plSerie =
-            boost::make_shared<Serie>(axKind == SampleKind::eSpectral ? SpectralValue(10) : Value(50.0f));
+        boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(rxStandard());
         for (int i = 0; i < axSamples; ++i)
-            plSerie->GetSamples().push_back(boost::make_shared<Sample>(KindValue(axKind, i)));
+            plSerie->GetSamples().push_back(boost::make_shared<Sample>(rxSample(i)));
         plJob->GetAuftrag()->AddSerie(plSerie);
     }
     if (plJob->Store() != PT_OK)
@@ -97,5 +97,14 @@ inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, co
     alDatabase.amJobID = plJob->GetDbId("Job");
     DBServer::Close();
     return alDatabase;
+}
+
+inline Database MakeDatabase(const char* pxName, int axSeries, int axSamples, const std::string& rxServer = "",
+                             SampleKind axKind = SampleKind::eLab)
+{
+    return MakeJobDatabase(
+        pxName, axSeries, axSamples, rxServer,
+        [axKind] { return axKind == SampleKind::eSpectral ? SpectralValue(10) : Value(50.0f); },
+        [axKind](int i) { return KindValue(axKind, i); });
 }
 

@@ -34,31 +34,9 @@ TPtMesswert MeasuredSpectrum(std::mt19937& rxRandom)
 
 Database MakeSpectralDatabase()
 {
-    Database alDatabase;
-    const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
-    std::filesystem::create_directories(alFolder);
-    alDatabase.amPath = (alFolder / "memory100x1000.db").string();
-    for (const char* pxSuffix : {"", "-wal", "-shm", ".locks"})
-        std::filesystem::remove(alDatabase.amPath + pxSuffix);
-    DBServer::Open(alDatabase.amPath);
-    boost::shared_ptr<Kunde> plCustomer = boost::make_shared<Kunde>();
-    plCustomer->SetBezeichnung(String("Customer"));
-    plCustomer->Store();
-    boost::shared_ptr<AuftragId> plJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
-    plJob->SetBezeichnung(String("Memory"));
     std::mt19937 alRandom(4711);
-    for (int s = 0; s < SERIES; ++s)
-    {
-        boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(MeasuredSpectrum(alRandom));
-        for (int i = 0; i < SAMPLES; ++i)
-            plSerie->GetSamples().push_back(boost::make_shared<Sample>(MeasuredSpectrum(alRandom)));
-        plJob->GetAuftrag()->AddSerie(plSerie);
-    }
-    if (plJob->Store() != PT_OK)
-        std::fprintf(stderr, "The job could not be stored.\n");
-    alDatabase.amJobID = plJob->GetDbId("Job");
-    DBServer::Close();
-    return alDatabase;
+    auto alSpectrum = [&alRandom](int = 0) { return MeasuredSpectrum(alRandom); };
+    return MakeJobDatabase("memory100x1000", SERIES, SAMPLES, "", alSpectrum, alSpectrum);
 }
 
 std::size_t HeapInUse()
