@@ -1,3 +1,4 @@
+#include "platform/base/NumberText.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/cxf/CxfBridge.h"
 #include "platform/util/XMLException.h"
@@ -146,7 +147,7 @@ TEST(CxF3File, SpectrumValuesArePartedByBlanksTabsAndLineBreaksOnly)
     std::string alRamp;
     const char* const clParts[] = {" ", "\t", "\r\n", "  \n\t", "\n"};
     for (int i = 0; i < 36; ++i)
-        alRamp += (i ? clParts[i % 5] : "\n\t ") + std::to_string(0.25 + 0.015625 * i);
+        alRamp += (i ? clParts[i % 5] : "\n\t ") + NumberText::Decimals(0.25 + 0.015625 * i, 6);
     struct Case
     {
         std::string amText;
