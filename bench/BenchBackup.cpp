@@ -7,6 +7,7 @@
 #include "BenchJobDatabase.h"
 #include "bench/BenchFreshFile.h"
 #include "bench/BenchGoal.h"
+#include "bench/BenchTiming.h"
 
 #include "domain/ClassRegistration.h"
 #include "exchange/ExchangeRegistration.h"
@@ -22,6 +23,8 @@
 
 namespace
 {
+using BenchTiming::Median;
+using BenchTiming::Seconds;
 class KeepData : public RestoreQuestions
 {
 public:
@@ -51,19 +54,6 @@ std::string MakeJobs(int axJobs)
     }
     DBServer::Close();
     return alPath;
-}
-
-double Seconds(const std::function<void()>& rxWork)
-{
-    const auto alStart = std::chrono::steady_clock::now();
-    rxWork();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - alStart).count();
-}
-
-double Median(std::vector<double> axValues)
-{
-    std::sort(axValues.begin(), axValues.end());
-    return axValues[axValues.size() / 2];
 }
 
 struct Figures

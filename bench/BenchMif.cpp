@@ -3,6 +3,7 @@
 // and the time per measurement against that of 100 standards.
 
 #include "bench/BenchGoal.h"
+#include "bench/BenchTiming.h"
 #include "domain/ClassRegistration.h"
 #include "exchange/ExchangeRegistration.h"
 #include "exchange/mif/MifConverter.h"
@@ -23,6 +24,8 @@
 
 namespace
 {
+using BenchTiming::Median;
+using BenchTiming::Seconds;
 std::filesystem::path Folder()
 {
     const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
@@ -60,19 +63,6 @@ std::string WriteFile(int axStandards)
         }
     }
     return alPath;
-}
-
-double Seconds(const std::function<void()>& rxWork)
-{
-    const auto alStart = std::chrono::steady_clock::now();
-    rxWork();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - alStart).count();
-}
-
-double Median(std::vector<double> axSeconds)
-{
-    std::sort(axSeconds.begin(), axSeconds.end());
-    return axSeconds[axSeconds.size() / 2];
 }
 
 // Reads the file and converts it into jobs.
