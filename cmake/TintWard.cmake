@@ -10,35 +10,61 @@ function(tw_library name)
 endfunction()
 
 # tw_precompiled_headers(<target> [QT] [TEST])
-# Compiles once per target the headers that nearly every source of it reads
-# and that cost most of each compile: the standard library and boost, Qt's
-# widget headers (QT: the target builds on Qt Widgets), gtest and gmock (TEST).
-# Called again, it adds to the target's set.
+# Precompiles the headers that nearly every source of the target reads and
+# that cost most of each compile: the standard library and boost, Qt's widget
+# headers (QT: the target builds on Qt Widgets), gtest and gmock (TEST). One
+# header is compiled per set and shared by every target that asks for it, as
+# each compiled header takes about 200 MB of disk. TEST targets are test
+# programs built with tw_test_compile_speed's flags.
 function(tw_precompiled_headers target)
   cmake_parse_arguments(ARG "QT;TEST" "" "" ${ARGN})
-  get_target_property(done ${target} TW_PRECOMPILED)
-  set(headers "")
-  if(NOT done)
-    set(headers <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <mutex>
-      <string> <vector> <boost/function.hpp> <boost/make_shared.hpp> <boost/shared_ptr.hpp>)
-    set_target_properties(${target} PROPERTIES TW_PRECOMPILED ON)
-  endif()
+  set(headers <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <mutex>
+    <string> <vector> <boost/function.hpp> <boost/make_shared.hpp> <boost/shared_ptr.hpp>)
+  set(donor tw_pch)
+  set(links "")
   if(ARG_QT)
     list(APPEND headers <QtCore/QPointer> <QtCore/QTimer> <QtGui/QImage> <QtWidgets/QApplication>
       <QtWidgets/QWidget>)
+    string(APPEND donor _qt)
+    list(APPEND links Qt6::Widgets)
   endif()
   if(ARG_TEST)
     list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    string(APPEND donor _test)
+    list(APPEND links GTest::gtest GTest::gmock)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  if(NOT TARGET ${donor})
+    # The donor compiles as its users do: a test donor is a program with the
+    # test flags, a library donor a static library.
+    set(source "${CMAKE_BINARY_DIR}/${donor}.cpp")
+    file(WRITE "${source}" "// Carries a shared precompiled header.\n")
+    if(ARG_TEST)
+      file(APPEND "${source}" "int main() { return 0; }\n")
+      add_executable(${donor} EXCLUDE_FROM_ALL "${source}")
+      tw_test_flags(${donor})
+    else()
+      add_library(${donor} STATIC EXCLUDE_FROM_ALL "${source}")
+    endif()
+    target_include_directories(${donor} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${donor} PRIVATE ${links})
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
+# tw_test_flags(<target>)
+# Test code compiles faster unoptimised (the code under test keeps its
+# flags). Position-independent as Qt asks, so that every test program can
+# share one precompiled header.
+function(tw_test_flags target)
+  target_compile_options(${target} PRIVATE -O0 -fPIC)
 endfunction()
 
 # tw_test_compile_speed(<target> [QT] SOURCES <sources>...)
-# Test code compiles faster unoptimised (the code under test keeps its
-# flags); the precompiled header pays for itself from a few sources on.
+# Test flags, and from a few sources on the shared precompiled header.
 function(tw_test_compile_speed name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES" ${ARGN})
-  target_compile_options(${name} PRIVATE -O0)
+  tw_test_flags(${name})
   list(LENGTH ARG_SOURCES count)
   if(count GREATER_EQUAL 4)
     set(sets TEST)
