@@ -130,6 +130,9 @@ protected:
     {
         HueRelay::Instance().SetChooser({});
         System::SetScreenSizeForTest(Size());
+        // Tests that make an instrument library end it here, also on a failure.
+        SPMLib::DestroySPMLib();
+        InstallSpmBackend(nullptr);
         DialogTest::TearDown();
     }
 

@@ -15,7 +15,9 @@
 #include "platform/colour/LABVector.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/RowLocks.h"
+#include "platform/util/AppConfig.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/UserConfig.h"
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
@@ -29,6 +31,10 @@ ModelTest::~ModelTest() = default;
 void ModelTest::SetUp()
 {
     setenv("XDG_CONFIG_HOME", amFolder.File("config").c_str(), 1);
+    // Each test starts on settings files of its own, in the settings folder
+    // as the program's: the objects outlive a test.
+    UserConfig::CreateUserConfig("user.ini", String("test"));
+    AppConfig::CreateAppConfig("tintward.ini", String("test"));
     RegisterDatabaseClasses();
     pmReports.reset(new RecordingReportSink);
     ReportSink::Install(pmReports);
