@@ -54,6 +54,21 @@ std::string ObjectImportCheckImpl::GivenKey(const std::string& rxScope, const St
     return alKey;
 }
 
+// An ASCII name is folded byte by byte, as String folds its units.
+std::string ObjectImportCheckImpl::GivenKey(const std::string& rxScope, const String& rxName, const std::string& rxUtf8)
+{
+    std::string alKey;
+    alKey.reserve(rxScope.size() + 1 + rxUtf8.size());
+    alKey.append(rxScope).append(1, '\x1f');
+    for (const char c : rxUtf8)
+    {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return GivenKey(rxScope, rxName);
+        alKey += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    }
+    return alKey;
+}
+
 bool ObjectImportCheckImpl::WasGiven(const std::string& rxScope, const String& rxName, const objectId& rxObject) const
 {
     return WasGivenKey(GivenKey(rxScope, rxName), rxObject);

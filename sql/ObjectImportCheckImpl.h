@@ -36,6 +36,8 @@ public:
     // The same with the key of scope and name made once, for a check that
     // asks and then notes the same name.
     static std::string GivenKey(const std::string& rxScope, const String& rxName);
+    // The same with the name's UTF-8 text (its ToStdString) at hand.
+    static std::string GivenKey(const std::string& rxScope, const String& rxName, const std::string& rxUtf8);
     bool WasGivenKey(const std::string& rxKey, const objectId& rxObject) const;
     void NoteGivenKey(std::string axKey, const objectId& rxObject);
 

@@ -25,7 +25,7 @@ bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
     const std::string alScope = NameScope(alCustomer.get(), rxObject);
     // Name and key made once; only a renamed object makes them again.
     std::string alName = rxObject.GetBezeichnung().ToStdString();
-    std::string alKey = GivenKey(alScope, rxObject.GetBezeichnung());
+    std::string alKey = GivenKey(alScope, rxObject.GetBezeichnung(), alName);
     if (!IsNameFree(alName) || WasGivenKey(alKey, rxObject))
     {
         RenameUntilFree(rxObject, [&](const String& rxName) {
@@ -37,7 +37,7 @@ bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
             return WasGiven(alScope, rxName, rxObject) || !alQuery.Execute(true).empty();
         });
         alName = rxObject.GetBezeichnung().ToStdString();
-        alKey = GivenKey(alScope, rxObject.GetBezeichnung());
+        alKey = GivenKey(alScope, rxObject.GetBezeichnung(), alName);
     }
     AddName(alName);
     NoteGivenKey(std::move(alKey), rxObject);

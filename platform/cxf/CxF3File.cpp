@@ -5,6 +5,7 @@
 #include "platform/cxf/CxF3.h"
 
 #include "platform/base/AtomicFile.h"
+#include "platform/cxf/CxfDecimal.h"
 #include "platform/cxf/CxfXmlText.h"
 #include "platform/util/XMLException.h"
 
@@ -12,14 +13,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <ctime>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -35,13 +31,6 @@ constexpr double cgMinReflectance = -1.0;
 constexpr double cgMaxReflectance = 10.0;
 constexpr double cgMaxLab = 1000.0;
 constexpr std::size_t cgMaxSpectralValues = 100000;
-// The bytes that part the values of a spectrum: blank, tab and line breaks.
-constexpr std::array<bool, 256> cgBlank = [] {
-    std::array<bool, 256> alBlank{};
-    alBlank[' '] = alBlank['\t'] = alBlank['\r'] = alBlank['\n'] = true;
-    return alBlank;
-}();
-
 const char* const cgObjectTypes[] = {"Standard", "Trial", "Substrate"};
 // The core schema requires a name of every tag collection.
 const char* const cgTagCollectionName = "TintWard";
@@ -332,6 +321,7 @@ public:
         for (pugi::xml_node alChild : Children(alResources, "ObjectCollection"))
             for (pugi::xml_node alObject : Children(alChild, "Object"))
                 ReadObject(alObject);
+        amExtended.assign(amRanges.size(), false);
         for (pugi::xml_node alChild : Children(rxRoot, "CustomResources"))
             for (pugi::xml_node alOwn : Children(alChild, "TintWard"))
                 if (NamespaceOf(alOwn) == CxF3::OwnNamespace)
@@ -407,6 +397,31 @@ private:
         return pugi::xml_node();
     }
 
+    // The first element child of each of the names, in one walk over the
+    // children.
+    template <std::size_t N>
+    static std::array<pugi::xml_node, N> FirstChildren(const pugi::xml_node& rxParent,
+                                                       const std::string_view (&rxNames)[N])
+    {
+        std::array<pugi::xml_node, N> alFound{};
+        std::size_t alMissing = N;
+        for (pugi::xml_node alChild = rxParent.first_child(); alChild && alMissing > 0;
+             alChild = alChild.next_sibling())
+        {
+            if (alChild.type() != pugi::node_element)
+                continue;
+            const std::string_view alName = LocalName(alChild);
+            for (std::size_t i = 0; i < N; ++i)
+                if (!alFound[i] && alName == rxNames[i])
+                {
+                    alFound[i] = alChild;
+                    --alMissing;
+                    break;
+                }
+        }
+        return alFound;
+    }
+
     static std::string TextOf(const pugi::xml_node& rxParent, std::string_view axName)
     {
         return Child(rxParent, axName).text().get();
@@ -430,21 +445,21 @@ private:
     void ReadSpecification(const pugi::xml_node& rxNode)
     {
         const std::string alId = rxNode.attribute("Id").value();
-        if (pmRead->FindSpecification(alId))
-            return; // the first of an identifier holds
         boost::shared_ptr<CxF3ColorSpecification> alSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
-        const pugi::xml_node alTristimulus = Child(rxNode, "TristimulusSpec");
-        alSpecification->SetIlluminant(Trimmed(TextOf(alTristimulus, "Illuminant")));
-        alSpecification->SetObserver(ObserverFromCxF3(Trimmed(TextOf(alTristimulus, "Observer"))));
-        const pugi::xml_node alMeasurement = Child(rxNode, "MeasurementSpec");
+        const auto [alTristimulus, alMeasurement] = FirstChildren(rxNode, {"TristimulusSpec", "MeasurementSpec"});
+        const auto [alIlluminant, alObserver] = FirstChildren(alTristimulus, {"Illuminant", "Observer"});
+        alSpecification->SetIlluminant(Trimmed(alIlluminant.text().get()));
+        alSpecification->SetObserver(ObserverFromCxF3(Trimmed(alObserver.text().get())));
+        const auto [alGeometryChoice, alDevice, alWavelengths] =
+            FirstChildren(alMeasurement, {"GeometryChoice", "Device", "WavelengthRange"});
         const CxF3GeometryType alGeometry =
-            Child(Child(alMeasurement, "GeometryChoice"), "SphereGeometry") ? CxF3GeometryCode0 : CxF3GeometryCode10;
+            Child(alGeometryChoice, "SphereGeometry") ? CxF3GeometryCode0 : CxF3GeometryCode10;
         alSpecification->SetGeometry(alGeometry, CXFAuditrixStatus3);
-        const pugi::xml_node alDevice = Child(alMeasurement, "Device");
-        alSpecification->SetInstrument(TextOf(alDevice, "Model"));
-        alSpecification->SetSerialNumber(TextOf(alDevice, "SerialNumber"));
+        const auto [alModel, alSerialNumber] = FirstChildren(alDevice, {"Model", "SerialNumber"});
+        alSpecification->SetInstrument(alModel.text().get());
+        alSpecification->SetSerialNumber(alSerialNumber.text().get());
         Range alRange;
-        if (const pugi::xml_node alWavelengths = Child(alMeasurement, "WavelengthRange"))
+        if (alWavelengths)
         {
             alRange.amKnown = true;
             if (!CxfXmlText::ParseNumber(alWavelengths.attribute("StartWL").value(), alRange.amStart))
@@ -452,16 +467,17 @@ private:
             if (!CxfXmlText::ParseNumber(alWavelengths.attribute("Increment").value(), alRange.amIncrement))
                 alRange.amIncrement = std::nan("");
         }
-        pmRead->AddColorSpecification(alId, alSpecification);
-        amRanges.push_back(alRange);
+        if (pmRead->AddColorSpecification(alId, alSpecification)) // the first of an identifier holds
+            amRanges.push_back(alRange);
     }
 
     void ReadOwnSpecification(const pugi::xml_node& rxNode)
     {
-        const boost::shared_ptr<CxF3ColorSpecification> plSpecification =
-            pmRead->GetColorSpecification(rxNode.attribute("Id").value());
-        if (!plSpecification || !amExtended.insert(plSpecification.get()).second)
+        const CxF3::SpecificationEntry* plEntry = pmRead->FindSpecification(rxNode.attribute("Id").value());
+        if (!plEntry || amExtended[plEntry->amOrder])
             return;
+        amExtended[plEntry->amOrder] = true;
+        CxF3ColorSpecification* const plSpecification = plEntry->amSpecification.get();
         plSpecification->SetFilter(rxNode.attribute("Filter").value());
         const int alStatus = rxNode.attribute("Status").as_int(3);
         plSpecification->SetGeometry(plSpecification->GetGeometry(),
@@ -482,16 +498,18 @@ private:
         const boost::shared_ptr<CxF3Object> alObject = CxF3Object::CreateCxFObject(rxNode.attribute("Id").value());
         alObject->SetName(rxNode.attribute("Name").value());
         alObject->SetObjectType(TypeOf(rxNode.attribute("ObjectType").value()));
-        alObject->SetCreationDate(Trimmed(Child(rxNode, "CreationDate").text().get()));
-        alObject->SetInfo(TextOf(rxNode, "Comment"));
-        for (pugi::xml_node alValues : Children(Child(rxNode, "ColorValues")))
+        const auto [alCreationDate, alComment, alColorValues, alTags] =
+            FirstChildren(rxNode, {"CreationDate", "Comment", "ColorValues", "TagCollection"});
+        alObject->SetCreationDate(Trimmed(alCreationDate.text().get()));
+        alObject->SetInfo(alComment.text().get());
+        for (pugi::xml_node alValues : Children(alColorValues))
         {
             if (LocalName(alValues) == "ReflectanceSpectrum")
                 ReadSpectrum(*alObject, alValues);
             else if (LocalName(alValues) == "ColorCIELab")
                 ReadLab(*alObject, alValues);
         }
-        for (pugi::xml_node alTag : Children(Child(rxNode, "TagCollection"), "Tag"))
+        for (pugi::xml_node alTag : Children(alTags, "Tag"))
             alObject->AddTag(alTag.attribute("Name").value(), alTag.attribute("Value").value());
         pmRead->AddObject(alObject);
     }
@@ -523,17 +541,17 @@ private:
         const char* const plEnd = p + axText.size();
         for (;;)
         {
-            while (p < plEnd && IsBlank(*p))
+            while (p < plEnd && CxfDecimal::IsBlank(*p))
                 ++p;
             if (p == plEnd)
                 break;
             const char* const plStart = p;
             double alValue;
-            p = NumberAt(plStart, plEnd, alValue);
+            p = CxfDecimal::ValueAt(plStart, plEnd, alValue);
             if (!p)
             {
                 const char* plTokenEnd = plStart;
-                while (plTokenEnd < plEnd && !IsBlank(*plTokenEnd))
+                while (plTokenEnd < plEnd && !CxfDecimal::IsBlank(*plTokenEnd))
                     ++plTokenEnd;
                 return "\"" + std::string(plStart, std::min<std::size_t>(plTokenEnd - plStart, 32)) +
                        "\" is no finite number";
@@ -545,76 +563,6 @@ private:
             rxValues.push_back(alValue);
         }
         return std::string();
-    }
-
-    static bool IsBlank(char c) { return cgBlank[static_cast<unsigned char>(c)]; }
-
-    // Whether the eight bytes at p are all digits, and their number: eight
-    // at once in one word, where the processor's byte order allows.
-    static bool EightDigits(const char* p, std::uint64_t& rxValue)
-    {
-        if constexpr (std::endian::native != std::endian::little)
-            return false;
-        std::uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        // Each byte 0x30 to 0x39: its high half 3, and still 3 after adding 6.
-        if (((v & 0xF0F0F0F0F0F0F0F0u) | (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
-            0x3333333333333333u)
-            return false;
-        v -= 0x3030303030303030u;
-        v = v * 10 + (v >> 8); // pairs of digits
-        v = (((v & 0x000000FF000000FFu) * (100 + (std::uint64_t(1000000) << 32))) +
-             (((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t(10000) << 32)))) >>
-            32;
-        rxValue = std::uint32_t(v);
-        return true;
-    }
-
-    // The value from p up to the next blank or pxEnd, taken as
-    // CxfXmlText::ParseNumber takes a whole text; where it ends, or nullptr
-    // when it is no finite number. A plain decimal whose digits fit in 53
-    // bits, with at most 22 after the point, is one division of two exact
-    // doubles and so rounded as std::from_chars rounds it; any other form is
-    // left to std::from_chars.
-    static const char* NumberAt(const char* p, const char* pxEnd, double& rxValue)
-    {
-        static constexpr double clTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        if (p < pxEnd && *p == '+')
-            ++p;
-        const char* q = p;
-        const bool alNegative = q < pxEnd && *q == '-';
-        if (alNegative)
-            ++q;
-        // More than 19 digits wrap alDigits; such a number is not plain.
-        std::uint64_t alDigits = 0;
-        const char* const plFirst = q;
-        for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
-            alDigits = alDigits * 10 + unsigned(*q - '0');
-        std::ptrdiff_t alCount = q - plFirst, alFraction = 0;
-        bool alPlain = alCount > 0;
-        if (alPlain && q < pxEnd && *q == '.')
-        {
-            const char* const plPoint = ++q;
-            for (std::uint64_t alEight; pxEnd - q >= 8 && EightDigits(q, alEight); q += 8)
-                alDigits = alDigits * 100000000u + alEight;
-            for (; q < pxEnd && unsigned(*q - '0') < 10u; ++q)
-                alDigits = alDigits * 10 + unsigned(*q - '0');
-            alFraction = q - plPoint;
-            alCount += alFraction;
-            alPlain = alFraction > 0;
-        }
-        if (alPlain && (q == pxEnd || IsBlank(*q)) && alCount <= 19 && alDigits <= (std::uint64_t(1) << 53) &&
-            alFraction <= 22)
-        {
-            const double alValue = double(alDigits) / clTens[alFraction];
-            rxValue = alNegative ? -alValue : alValue;
-            return q;
-        }
-        const auto alResult = std::from_chars(p, pxEnd, rxValue);
-        if (alResult.ec != std::errc() || (alResult.ptr != pxEnd && !IsBlank(*alResult.ptr)) || !std::isfinite(rxValue))
-            return nullptr;
-        return alResult.ptr;
     }
 
     // Linear interpolation onto 380 to 730 nm in 10 nm steps; ends up to
@@ -736,7 +684,8 @@ private:
     // The values of a spectrum as read and on our grid, kept for the next.
     std::vector<double> amRead;
     std::vector<double> amGrid;
-    std::unordered_set<const CxF3ColorSpecification*> amExtended;
+    // Whether our own record of a ColorSpecification was read, by its order.
+    std::vector<bool> amExtended;
     std::unordered_set<const CxF3Object*> amExtendedObjects;
 };
 

@@ -84,8 +84,10 @@ ObserverType ObserverFromText(const std::string& rxText)
 {
     for (const auto& rlEntry : EnumConverter<ObserverType>::GetTable())
     {
+        if (rlEntry.second == rxText)
+            return rlEntry.first;
         const std::string alShown = ObserverClass(rlEntry.first).GetText().ToStdString();
-        if (rlEntry.second == rxText || (!alShown.empty() && alShown == rxText))
+        if (!alShown.empty() && alShown == rxText)
             return rlEntry.first;
     }
     throw std::invalid_argument("Unknown observer: " + rxText);

@@ -285,3 +285,36 @@ TEST_F(StandardLinkTest, ACheckRenamesWhatTheDatabaseHoldsAndRemembersTheNamesOf
     EXPECT_TRUE(alCheck.CheckObject(alFirst));
     EXPECT_EQ(alFirst.GetBezeichnung().ToStdString(), "Green");
 }
+
+// Within one run names clash case-blind as String folds them: ASCII and the
+// Latin-1 capitals, nothing else.
+TEST_F(StandardLinkTest, NamesOfOneRunClashCaseBlindAsStringFoldsThem)
+{
+    struct Case
+    {
+        const char* pmFirst;
+        const char* pmSecond;
+        bool amClash;
+    };
+    const Case clCases[] = {
+        {"Green", "GREEN", true},
+        {"a_Z 12", "A_z 12", true},
+        {"[x]", "{x}", false},                       // one bit apart, but no letters
+        {"Gr\xC3\xBCn", "GR\xC3\x9CN", true},           // u with diaeresis, small and capital
+        {"\xCE\xA9mega", "\xCF\x89mega", false}, // Greek capitals are not folded
+        {"Blue", "Blue ", false},
+    };
+    boost::shared_ptr<Kunde> alCustomer = StoredCustomer();
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(std::string(rlCase.pmFirst) + " / " + rlCase.pmSecond);
+        ObjectImportCheckStandard alCheck;
+        Standard alFirst(*SerieTestData::SpectralSample(0.5, rlCase.pmFirst), alCustomer);
+        Standard alSecond(*SerieTestData::SpectralSample(0.5, rlCase.pmSecond), alCustomer);
+        EXPECT_TRUE(alCheck.CheckObject(alFirst));
+        EXPECT_TRUE(alCheck.CheckObject(alSecond));
+        EXPECT_EQ(alFirst.GetBezeichnung().ToStdString(), rlCase.pmFirst);
+        EXPECT_EQ(alSecond.GetBezeichnung().ToStdString(),
+                  rlCase.amClash ? std::string(rlCase.pmSecond) + " (2)" : std::string(rlCase.pmSecond));
+    }
+}

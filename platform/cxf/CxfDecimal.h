@@ -1,0 +1,30 @@
+#pragma once
+// The numbers of a CxF value list: read exactly as std::from_chars reads
+// them, the plain decimals of the files without its call.
+
+#include <array>
+#include <cstdint>
+
+namespace CxfDecimal
+{
+// The bytes that part the values of a list: blank, tab and line breaks.
+inline constexpr std::array<bool, 256> Blanks = [] {
+    std::array<bool, 256> alBlank{};
+    alBlank[' '] = alBlank['\t'] = alBlank['\r'] = alBlank['\n'] = true;
+    return alBlank;
+}();
+
+inline bool IsBlank(char c)
+{
+    return Blanks[static_cast<unsigned char>(c)];
+}
+
+// The value from p up to the next blank or pxEnd, with an optional leading
+// '+', as std::from_chars reads it; where it ends, or nullptr when it is no
+// finite number.
+const char* ValueAt(const char* p, const char* pxEnd, double& rxValue);
+
+// axDigits / 10^axFraction rounded to the nearest double, ties to even;
+// axFraction at most 27.
+double Scaled(std::uint64_t axDigits, int axFraction);
+} // namespace CxfDecimal
