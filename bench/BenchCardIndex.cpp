@@ -118,10 +118,8 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 1000 ms)\n", "All customers' 10,000 jobs listed",
-                alReporter.Median("BM_ListJobs10000"));
-    std::printf("%-40s %8.2f ms (goal <= 200 ms)\n", "5,000 standards sorted by CIEDE2000",
-                alReporter.Median("BM_SortStandards5000"));
+    BenchGoal::AtMost("All customers' 10,000 jobs listed", alReporter.Median("BM_ListJobs10000"), 1000, " ms");
+    BenchGoal::AtMost("5,000 standards sorted by CIEDE2000", alReporter.Median("BM_SortStandards5000"), 200, " ms");
     PrintRatio(alReporter, "10,000 jobs / 1,000 jobs", "BM_ListJobs10000", "BM_ListJobs1000", 12.0);
     benchmark::Shutdown();
     return BenchGoal::ExitCode();

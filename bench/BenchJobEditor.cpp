@@ -75,8 +75,7 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 50 ms)\n", "Job editor's list of 200 series filled",
-                alReporter.Median("BM_FillSeriesList200"));
+    BenchGoal::AtMost("Job editor's list of 200 series filled", alReporter.Median("BM_FillSeriesList200"), 50, " ms");
     PrintRatio(alReporter, "200 series / 20 series", "BM_FillSeriesList200", "BM_FillSeriesList20", 12.0);
     benchmark::Shutdown();
     return BenchGoal::ExitCode();

@@ -56,8 +56,7 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 50 ms)\n", "Lab diagram of 10,000 samples",
-                alReporter.Median("PaintLabDiagram/10000"));
+    BenchGoal::AtMost("Lab diagram of 10,000 samples", alReporter.Median("PaintLabDiagram/10000"), 50, " ms");
     PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintLabDiagram/10000", "PaintLabDiagram/1000", 12.0);
     benchmark::Shutdown();
     return BenchGoal::ExitCode();

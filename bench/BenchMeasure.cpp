@@ -60,7 +60,8 @@ int main(int argc, char** argv)
     RegisterDatabaseClasses();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 3, alReporter);
-    std::printf("\nMeasurement into 20x500: %.2f ms (goal <= 20 ms)\n", alReporter.Median("BM_Measure20x500"));
+    std::printf("\n");
+    BenchGoal::AtMost("Measurement into 20x500", alReporter.Median("BM_Measure20x500"), 20, " ms");
     PrintRatio(alReporter, "Measurement 50x500 / 20x500", "BM_Measure50x500", "BM_Measure20x500", 1.5);
     benchmark::Shutdown();
     return BenchGoal::ExitCode();

@@ -169,12 +169,12 @@ int main(int argc, char** argv)
                "BM_OpenSpectralJobFile", 2.0);
     PrintRatio(alReporter, "Open 100x100 spectral: server / raw SELECT", "BM_OpenSpectralJobServer",
                "BM_RawSelectSpectralServer", 3.0);
-    std::printf("Measurement into 10,000 samples on the server: %.2f ms (goal <= 20 ms)\n",
-                alReporter.Median("BM_StoreInto10000Server"));
+    BenchGoal::AtMost("Measurement into 10,000 samples on the server", alReporter.Median("BM_StoreInto10000Server"),
+                      20, " ms");
     PrintRatio(alReporter, "Measurement 10,000 / 1,000 samples", "BM_StoreInto10000Server", "BM_StoreInto1000Server",
                1.5);
-    std::printf("Lock and unlock on the server: %.3f ms (goal <= 2 ms); file: %.3f ms\n",
-                alReporter.Median("BM_LockServer"), alReporter.Median("BM_LockFile"));
+    BenchGoal::AtMost("Lock and unlock on the server", alReporter.Median("BM_LockServer"), 2, " ms");
+    std::printf("Lock and unlock on the file: %.3f ms\n", alReporter.Median("BM_LockFile"));
     benchmark::Shutdown();
     return BenchGoal::ExitCode();
 }

@@ -1,4 +1,5 @@
-// The program's start to its event loop: tintward starts offscreen on a
+// The program's start to its event loop: tintward starts offscreen (or on the
+// platform QT_QPA_PLATFORM names, such as xcb on a virtual X display) on a
 // fresh data folder (the first start: folders, settings, database made) and
 // again on the same folder (a later start); the time runs from the start of
 // the process until the post office's request 5 answers that the event loop
@@ -40,7 +41,7 @@ double StartOnce(const fs::path& rxDataDir)
     const pid_t alChild = fork();
     if (alChild == 0)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         execl(TW_PROGRAM, TW_PROGRAM, "--data-dir", rxDataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -56,9 +56,9 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 50 ms)\n", "dE trend of 10,000 samples", alReporter.Median("PaintDeltaETrend/10000"));
+    BenchGoal::AtMost("dE trend of 10,000 samples", alReporter.Median("PaintDeltaETrend/10000"), 50, " ms");
     PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintDeltaETrend/10000", "PaintDeltaETrend/1000", 12.0);
-    std::printf("%-40s %8.2f ms (goal <= 100 ms)\n", "LCh trend of 10,000 samples", alReporter.Median("PaintLChTrend/10000"));
+    BenchGoal::AtMost("LCh trend of 10,000 samples", alReporter.Median("PaintLChTrend/10000"), 100, " ms");
     benchmark::Shutdown();
     return BenchGoal::ExitCode();
 }

@@ -107,10 +107,9 @@ int main(int argc, char** argv)
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
-    std::printf("%-40s %8.2f ms (goal <= 30 ms)\n", "Statistics of 10,000 samples",
-                alReporter.Median("PaintStatistics/10000"));
+    BenchGoal::AtMost("Statistics of 10,000 samples", alReporter.Median("PaintStatistics/10000"), 30, " ms");
     PrintRatio(alReporter, "10,000 / 1,000 samples", "PaintStatistics/10000", "PaintStatistics/1000", 12.0);
-    std::printf("%-40s %8.2f ms (goal <= 16 ms)\n", "Lab table of 1,000 samples", alReporter.Median("PaintTable/1000"));
+    BenchGoal::AtMost("Lab table of 1,000 samples", alReporter.Median("PaintTable/1000"), 16, " ms");
     PrintRatio(alReporter, "Lab table 10,000 / 1,000 samples", "PaintTable/10000", "PaintTable/1000", 1.2);
     PrintRatio(alReporter, "Table copy 10,000 / 1,000 samples", "CopyTable/10000", "CopyTable/1000", 12.0);
     benchmark::Shutdown();

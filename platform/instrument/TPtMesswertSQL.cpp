@@ -276,7 +276,17 @@ void TPtMesswertSQL::LoadLinked(const std::vector<TPtMesswert*>& rxObjects, cons
             ReportIDTwice(__LINE__);
     }
     TW_DATA_ASSERT(SQLHelperQuery::IsIDList(rxOwnerIDs), cgFile);
-    if (!alMapIDtoMesswert.empty())
+    if (alMapIDtoMesswert.empty())
+        return;
+    const auto [alLowest, alHighest] = std::minmax_element(
+        alMapIDtoMesswert.begin(), alMapIDtoMesswert.end(),
+        [](const auto& rxLeft, const auto& rxRight) { return rxLeft.first < rxRight.first; });
+    const long long alFirst = alLowest->first, alLast = alHighest->first;
+    // Values stored together lie close: their id range is read by the
+    // primary key and the few rows of others in it are passed over.
+    if (alLast - alFirst < 2 * static_cast<long long>(alMapIDtoMesswert.size()))
+        LoadRows(" WHERE " + amTableName + ".ID BETWEEN ? AND ?", alMapIDtoMesswert, {alFirst, alLast});
+    else
         // A semi-join: the server hashes the narrow link rows, not the
         // measured values, and a value linked twice comes once.
         LoadRows(" WHERE " + amTableName + ".ID IN(SELECT Link.SampleID FROM " + rxLinkTable
@@ -284,10 +294,11 @@ void TPtMesswertSQL::LoadLinked(const std::vector<TPtMesswert*>& rxObjects, cons
                  alMapIDtoMesswert);
 }
 
-void TPtMesswertSQL::LoadRows(const std::string& rxSelection, std::unordered_map<int, TPtMesswert*>& rxIDtoMesswert)
+void TPtMesswertSQL::LoadRows(const std::string& rxSelection, std::unordered_map<int, TPtMesswert*>& rxIDtoMesswert,
+                              const SQLParameters& rxParameters)
 {
     TransactionGuardSQL alGuard;
-    RowCursor alRows(GetSelectStatement() + rxSelection);
+    RowCursor alRows(GetSelectStatement() + rxSelection, rxParameters);
     // One mapper reads every row, its columns found once.
     TPtMesswertSQL alMapper(nullptr);
     alMapper.amBulk = alMapper.FindBulkColumns(alRows);

@@ -5,6 +5,7 @@
 
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/BaseObjectIdSQL.h"
+#include "platform/objdb/SQLParameters.h"
 
 class RowCursor;
 
@@ -27,8 +28,9 @@ public:
     // One query for the whole list; a value without row stays as it was.
     void BulkLoad(const std::vector<TPtMesswert*>& rxObjects) override;
     // BulkLoad of values by the link rows (SerieID, SampleID) of
-    // rxLinkTable whose SerieID is in rxOwnerIDs, one statement joined
-    // through them; a linked value not in the list is passed over.
+    // rxLinkTable whose SerieID is in rxOwnerIDs, in one statement: by the
+    // range of the objects' ids when they lie close, else joined through
+    // the links; a value read that is not in the list is passed over.
     void LoadLinked(const std::vector<TPtMesswert*>& rxObjects, const std::string& rxLinkTable,
                     const std::string& rxOwnerIDs);
     // The stored values of the ids, loaded, in the order of the rows.
@@ -47,7 +49,8 @@ private:
 
     // The rows of the statement ending in rxSelection read into the objects
     // of their ids; each object is read once and leaves the map.
-    void LoadRows(const std::string& rxSelection, std::unordered_map<int, TPtMesswert*>& rxIDtoMesswert);
+    void LoadRows(const std::string& rxSelection, std::unordered_map<int, TPtMesswert*>& rxIDtoMesswert,
+                  const SQLParameters& rxParameters = {});
 
     // The columns of a bulk load's rows, found once for all of them.
     struct BulkColumns

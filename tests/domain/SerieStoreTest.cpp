@@ -324,6 +324,33 @@ TEST_F(SerieStoreTest, BulkLoadGivesEachSeriesItsOwnSamples)
     EXPECT_EQ(SampleNames(alNew), (std::vector<std::string>{"memory"}));
 }
 
+// The values of other series stored in between are never read into the
+// loaded ones, whether the loaded values lie close or far apart.
+TEST_F(SerieStoreTest, BulkLoadReadsOnlyTheLinkedValuesWhateverLiesBetweenThem)
+{
+    for (const int alBetween : {2, 40})
+    {
+        SCOPED_TRACE(std::to_string(alBetween) + " values of another series in between");
+        boost::shared_ptr<Serie> alFirst = StoredSerie(3);
+        boost::shared_ptr<Serie> alOther(new Serie(TPtMesswert(ReflectanceSpectrum(0.5))));
+        for (int i = 0; i < alBetween; ++i)
+            alOther->AddSample(SpectralSample(0.9, "other"));
+        ASSERT_EQ(alOther->Store(), PT_OK);
+        boost::shared_ptr<Serie> alLast = StoredSerie(2);
+
+        Serie alLoadedFirst, alLoadedLast;
+        alLoadedFirst.SetDbId("Serie", ID(*alFirst));
+        alLoadedLast.SetDbId("Serie", ID(*alLast));
+        SerieMapper()->LoadObjects(std::vector<objectId*>{&alLoadedLast, &alLoadedFirst});
+        EXPECT_EQ(SampleNames(alLoadedFirst), Names(0, 3));
+        EXPECT_EQ(SampleNames(alLoadedLast), Names(0, 2));
+        for (const Serie* plLoaded : {&alLoadedFirst, &alLoadedLast})
+            for (const boost::shared_ptr<Sample>& rlSample : plLoaded->GetSamples())
+                EXPECT_TRUE(rlSample->GetIsStored());
+    }
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
+
 TEST_F(SerieStoreTest, ScalesAreFortySevenNumbers)
 {
     boost::shared_ptr<Serie> alSerie = SerieWithSamples(0);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 TEST(NumberText, FloatsKeepSevenSignificantDigits)
@@ -44,6 +48,34 @@ TEST(NumberText, StrictReads)
     EXPECT_FALSE(NumberText::ToUnsigned("+1"));
     EXPECT_FALSE(NumberText::ToFloat("1.5 "));
     EXPECT_FALSE(NumberText::ToFloat("nan"));
+}
+
+// Every text reads as std::from_chars reads it, to the last bit and the
+// sign of a zero: the short decimals of stored values and the forms around
+// the limits of exact digits (2^53, 19 digits, 22 after the point).
+TEST(NumberText, FloatsReadExactlyAsFromCharsReadsThem)
+{
+    for (const char* plText :
+         {"0", "-0", "-0.0", "0.5", "0.2045", "-12.75", "+3.25", "0.1", "0.30000000000000004", "123456.789",
+          "9007199254740992", "9007199254740993", "900719925474099.3", "1234567890123456789", "12345678901234567890",
+          "0.1234567890123456789", "0.0000000000000000000001", "0.00000000000000000000001", "1e5", "2.5E-3",
+          "1.7976931348623157e308", "4.9e-324", "00012.5000", "79.99999999999999", "1.", ".5", "-.5", "1.2.3",
+          "--1", "+-1", "-", "1e400"})
+    {
+        SCOPED_TRACE(plText);
+        const std::string_view alText(plText);
+        const char* plBegin = alText.data() + (alText.starts_with('+') ? 1 : 0);
+        double alExpected = 0;
+        const auto [plStop, alError] = std::from_chars(plBegin, alText.data() + alText.size(), alExpected);
+        const bool alReads = plBegin != alText.data() + alText.size() && alError == std::errc() &&
+                             plStop == alText.data() + alText.size() && std::isfinite(alExpected);
+        const std::optional<double> alRead = NumberText::ToFloat(alText);
+        ASSERT_EQ(alRead.has_value(), alReads);
+        if (alRead)
+        {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*alRead), std::bit_cast<std::uint64_t>(alExpected));
+        }
+    }
 }
 
 TEST(NumberText, FixedRoundsHalfAwayFromZeroOnTheDecimalValue)
