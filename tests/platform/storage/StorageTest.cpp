@@ -1,5 +1,6 @@
 #include "platform/base/AccessControl.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/ObjectStorages.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
@@ -192,4 +193,40 @@ TEST(MeasurementStorage, RoundTripsSpectrumLabAndInstrument)
     EXPECT_EQ(alRead.GetInstrumentInfo(), alValue.GetInstrumentInfo());
     EXPECT_EQ(alRead.GetAuditrixStatus(), AuditrixStatus3);
     EXPECT_EQ(alRead.GetMeasuringCondition(), alValue.GetMeasuringCondition());
+}
+
+// A condition's unknown names are refused naming where they stand; known ones read.
+TEST(MeasurementStorage, UnknownConditionNamesAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        const char* pmIlluminant;
+        const char* pmDensity;
+        const char* pmMessage; // empty: read
+    };
+    for (const Case& rlCase : {Case{"D65", "Status T", ""},
+                               Case{"D99", "Status T", "Document/Condition/Illuminant: unknown illuminant \"D99\""},
+                               Case{"D65", "Status Q",
+                                    "Document/Condition/DStd: unknown density standard \"Status Q\""}})
+    {
+        auto plReader = Reader(std::string("<Condition><Filter>NoFilter</Filter><WhiteBase>Abs</WhiteBase>"
+                                           "<SurfaceType>4</SurfaceType><Illuminant>") +
+                               rlCase.pmIlluminant + "</Illuminant><Observer>TenDeg</Observer><DStd>" +
+                               rlCase.pmDensity + "</DStd></Condition>");
+        ASSERT_TRUE(plReader->EnterNode("Condition"));
+        std::string alMessage;
+        try
+        {
+            ImportExportHelpers::LoadIlluminant(*plReader, "Illuminant");
+            plReader->GetValue("Observer", alMessage);
+            ImportExportHelpers::LoadDensity(*plReader, "DStd");
+            alMessage.clear();
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::ILLUMINANT);
+            alMessage = rlError.what();
+        }
+        EXPECT_EQ(alMessage, rlCase.pmMessage);
+    }
 }
