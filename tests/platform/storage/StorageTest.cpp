@@ -230,3 +230,45 @@ TEST(MeasurementStorage, UnknownConditionNamesAreRefusedWithTheirPlace)
         EXPECT_EQ(alMessage, rlCase.pmMessage);
     }
 }
+
+// A value that does not convert is refused naming its place and its text; the
+// others of the same measurement read.
+TEST(MeasurementStorage, BadValuesAreRefusedWithTheirPlace)
+{
+    TPtMesswert alValue;
+    alValue.SetLab(LABVector(52.5f, -3.25f, 12.0f, MeasuringCondition()));
+    XML alWriter("Test", "", "", "6", XML_TYPE_STREAM);
+    StorageFactory::Instance().CreateForObject(alWriter, &alValue, {})->Store();
+    std::ostringstream alOut;
+    alWriter.Store(alOut);
+    const std::string alText = alOut.str();
+    struct Case
+    {
+        std::string amFrom, amTo, amMessage;
+    };
+    for (const Case& rlCase :
+         {Case{"<L>", "<L>5O", "/Lab/L: \"5O52.50000\" is not a finite number"},
+          Case{"<AuditrixStatus>", "<AuditrixStatus>x", "/AuditrixStatus: \"x0\" is not"}})
+    {
+        std::string alBad = alText;
+        const std::size_t alAt = alBad.find(rlCase.amFrom);
+        ASSERT_NE(alAt, std::string::npos) << rlCase.amFrom;
+        alBad.replace(alAt, rlCase.amFrom.size(), rlCase.amTo);
+        XML alReader("Test", "", "", "6", XML_TYPE_STREAM);
+        std::istringstream alIn(alBad);
+        ASSERT_TRUE(alReader.Load(alIn));
+        TPtMesswert alRead;
+        std::string alMessage;
+        try
+        {
+            StorageFactory::Instance().CreateForObject(alReader, &alRead, {})->Load();
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::BAD_VALUE);
+            alMessage = rlError.what();
+        }
+        EXPECT_EQ(alMessage.rfind("Document/Measurement/", 0), 0u) << alMessage;
+        EXPECT_NE(alMessage.find(rlCase.amMessage), std::string::npos) << alMessage;
+    }
+}
