@@ -37,8 +37,11 @@ IllumClass ImportExportHelpers::IlluminantByName(const std::string& rxText, cons
 
 IllumClass ImportExportHelpers::LoadIlluminant(XML& rxDocument, const std::string& rxName)
 {
-    const std::string alWhere = rxDocument.GetCurrentPath() + rxName;
-    return IlluminantByName(StorageValues::Required(rxDocument, rxName), alWhere);
+    const std::string alText = StorageValues::Required(rxDocument, rxName);
+    // The place is named only when the name is refused.
+    if (!IlluminantRepository::Exists(alText))
+        return IlluminantByName(alText, rxDocument.GetCurrentPath() + rxName);
+    return MeasuringConditionText::IllumFromName(alText);
 }
 
 void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, const std::string& rxName,
@@ -53,10 +56,10 @@ void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, 
 
 DStdClass ImportExportHelpers::LoadDensity(XML& rxDocument, const std::string& rxName)
 {
-    const std::string alWhere = rxDocument.GetCurrentPath() + rxName;
     const std::string alText = StorageValues::Required(rxDocument, rxName);
     if (!DensityStandardRepository::Exists(alText))
-        throw StorageException(StorageException::ILLUMINANT, alWhere + ": unknown density standard \"" + alText + "\"");
+        throw StorageException(StorageException::ILLUMINANT, rxDocument.GetCurrentPath() + rxName +
+                                                                 ": unknown density standard \"" + alText + "\"");
     return MeasuringConditionText::DStdFromName(alText);
 }
 

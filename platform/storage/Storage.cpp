@@ -6,6 +6,24 @@
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
+namespace
+{
+// A value's text converted; the place named in a refusal is made only for
+// the refusal: the conversion, run again with it, throws as it would have.
+template <class X, class F>
+X Converted(X (*pxConvert)(const std::string&, const std::string&), const std::string& rxText, F pxWhere)
+{
+    try
+    {
+        return pxConvert(rxText, std::string());
+    }
+    catch (const StorageException&)
+    {
+        return pxConvert(rxText, pxWhere());
+    }
+}
+} // namespace
+
 Storage::Storage(XML& rxDocument, const std::string& rxElementName, const StorageSwitches& rxSwitches)
     : amDocument(rxDocument), amElementName(rxElementName), amSwitches(rxSwitches)
 {
@@ -66,7 +84,7 @@ bool Storage::GetBool(const std::string& rxName, bool& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToBool(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToBool, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -80,7 +98,7 @@ bool Storage::GetLong(const std::string& rxName, long& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToLong(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToLong, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -94,7 +112,7 @@ bool Storage::GetUnsignedLong(const std::string& rxName, unsigned long& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToUnsignedLong(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToUnsignedLong, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -108,7 +126,7 @@ bool Storage::GetDouble(const std::string& rxName, double& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToDouble(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToDouble, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -117,7 +135,7 @@ bool Storage::GetFloat(const std::string& rxName, float& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToFloat(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToFloat, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -150,7 +168,7 @@ bool Storage::GetDate(const std::string& rxName, PtDate& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToDate(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToDate, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -164,7 +182,7 @@ bool Storage::GetTime(const std::string& rxName, PtTime& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = StorageValues::ToTime(alText, Where(rxName));
+    rxValue = Converted(StorageValues::ToTime, alText, [&] { return Where(rxName); });
     return true;
 }
 

@@ -87,9 +87,12 @@ void AppendEscaped(std::string& rxOut, const std::string& rxText, bool axAttribu
     }
 }
 
+// A read document keeps an element's leading text as its value.
+constexpr XMLSafeLoader::TextNodes cgTextNodes = XMLSafeLoader::TextNodes::eInElement;
+
 std::string TextOf(const pugi::xml_node& rxNode)
 {
-    std::string alText;
+    std::string alText = rxNode.value();
     for (pugi::xml_node alChild = rxNode.first_child(); alChild; alChild = alChild.next_sibling())
         if (alChild.type() == pugi::node_pcdata || alChild.type() == pugi::node_cdata)
             alText += alChild.value();
@@ -140,7 +143,8 @@ public:
     std::string amTargetPath, amTempPath;
     std::FILE* pmFile = nullptr;
 
-    // Reading.
+    // Reading. A file's text, which the document's strings point into.
+    std::string amText;
     pugi::xml_document amDocument;
     bool amReading = false;
     std::vector<ReadLevel> amReadLevels;
@@ -265,7 +269,9 @@ public:
         }
     }
 
-    bool TakeLoaded(const std::string& rxBytes, const std::string& rxSource)
+    // pxLoad fills amDocument; the one before is gone by then.
+    template <class X>
+    bool TakeLoaded(X pxLoad)
     {
         if (amType == XML_TYPE_WRITE)
             Misuse("a writing document cannot be loaded");
@@ -274,11 +280,13 @@ public:
         amReading = false;
         amReadLevels.clear();
         amReadPos = 0;
-        XMLSafeLoader::LoadBuffer(amDocument, rxBytes, rxSource);
+        amDocument.reset();
+        pxLoad();
         const pugi::xml_node alRoot = amDocument.document_element();
         if (std::string(alRoot.name()) != ROOT || amDocumentName != alRoot.attribute("name").value())
         {
             amDocument.reset();
+            amText = std::string();
             return false;
         }
         amLoadedApplication = alRoot.attribute("application").value();
@@ -342,7 +350,10 @@ const std::string& XML::GetDocumentName() const
 
 bool XML::Load(const std::string& rxPath)
 {
-    return pmImpl->TakeLoaded(XMLSafeLoader::ReadFile(rxPath), rxPath);
+    Impl& rlImpl = *pmImpl;
+    return rlImpl.TakeLoaded([&] {
+        XMLSafeLoader::LoadFileInPlace(rlImpl.amDocument, rlImpl.amText, rxPath, nullptr, cgTextNodes);
+    });
 }
 
 bool XML::Load(std::istream& rxIn, const std::string& rxSource)
@@ -357,7 +368,11 @@ bool XML::Load(std::istream& rxIn, const std::string& rxSource)
     }
     if (rxIn.bad())
         throw XMLException(XMLException::XML_CANNOT_READ, rxSource + ": the stream cannot be read");
-    return pmImpl->TakeLoaded(alBytes, rxSource);
+    Impl& rlImpl = *pmImpl;
+    return rlImpl.TakeLoaded([&] {
+        rlImpl.amText = std::move(alBytes);
+        XMLSafeLoader::LoadInPlace(rlImpl.amDocument, rlImpl.amText, rxSource, cgTextNodes);
+    });
 }
 
 const std::string& XML::GetLoadedApplicationName() const

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #if defined(__SSE2__)
@@ -404,18 +406,23 @@ Scanned CheckText(std::string_view axText, const std::string& rxSource)
 
 constexpr unsigned int cgParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
+unsigned int ParseFlags(XMLSafeLoader::TextNodes axText)
+{
+    return axText == XMLSafeLoader::TextNodes::eInElement ? cgParseFlags | pugi::parse_embed_pcdata : cgParseFlags;
+}
+
 // Parses the checked text after its BOM where it stands, the one way every
 // loader parses, so that all give the same answer and offset: axSize bytes
 // and the NUL byte after them (a string's own), which pugixml takes as the
 // end. With axOwn the document takes the text, allocated by pugixml's
 // allocation function.
 void Parse(pugi::xml_document& rxDocument, char* pxText, std::size_t axSize, const Scanned& rxScanned,
-           const std::string& rxSource, bool axOwn)
+           const std::string& rxSource, bool axOwn, unsigned int axFlags = cgParseFlags)
 {
     const std::size_t alSkipped = rxScanned.amSkipped;
     const pugi::xml_parse_result alResult =
-        axOwn ? rxDocument.load_buffer_inplace_own(pxText, axSize + 1, cgParseFlags, pugi::encoding_utf8)
-              : rxDocument.load_buffer_inplace(pxText, axSize + 1, cgParseFlags, pugi::encoding_utf8);
+        axOwn ? rxDocument.load_buffer_inplace_own(pxText, axSize + 1, axFlags, pugi::encoding_utf8)
+              : rxDocument.load_buffer_inplace(pxText, axSize + 1, axFlags, pugi::encoding_utf8);
     // A fault at the end is told at the end, not past it.
     if (!alResult)
         Refuse(rxSource, std::min(std::size_t(alResult.offset), axSize) + alSkipped,
@@ -451,11 +458,12 @@ void XMLSafeLoader::LoadBuffer(pugi::xml_document& rxDocument, const std::string
     Parse(rxDocument, plCopy, alSize, alScanned, rxSource, true);
 }
 
-void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource)
+void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource,
+                                TextNodes axText)
 {
     const Scanned alScanned = CheckText(rxText, rxSource);
     Parse(rxDocument, rxText.data() + alScanned.amSkipped, rxText.size() - alScanned.amSkipped, alScanned, rxSource,
-          false);
+          false, ParseFlags(axText));
 }
 
 namespace
@@ -474,6 +482,19 @@ std::size_t OpenChecked(const std::string& rxPath, std::ifstream& rxIn)
     if (!rxIn)
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
     return static_cast<std::size_t>(alStat.st_size);
+}
+
+// Asks the system to back the reserved room of a large text with large
+// pages: first touching memory costs per page, and the whole text is
+// touched. A hint only; the text is the same without it.
+void AskForLargePages(std::string& rxText)
+{
+    constexpr std::uintptr_t clLarge = std::uintptr_t(2) << 20;
+    const auto alBegin = reinterpret_cast<std::uintptr_t>(rxText.data());
+    const std::uintptr_t alFirst = (alBegin + clLarge - 1) & ~(clLarge - 1);
+    const std::uintptr_t alLast = (alBegin + rxText.capacity()) & ~(clLarge - 1);
+    if (alLast > alFirst)
+        ::madvise(reinterpret_cast<void*>(alFirst), alLast - alFirst, MADV_HUGEPAGE);
 }
 
 // Appends up to axCount more bytes of the file, up to its size axSize.
@@ -499,20 +520,21 @@ std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
 }
 
 void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
-                                    Utf16Decoder pxDecode)
+                                    Utf16Decoder pxDecode, TextNodes axText)
 {
     std::ifstream alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
     // Each piece is checked while it is still in the processor's cache.
     rxText.clear();
     rxText.reserve(alSize);
+    AskForLargePages(rxText);
     ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
     const std::string_view alStart = std::string_view(rxText).substr(0, 2);
     if (pxDecode && (alStart == "\xFF\xFE" || alStart == "\xFE\xFF"))
     {
         ReadPiece(alIn, rxText, alSize, alSize, rxPath);
         rxText = pxDecode(std::move(rxText), rxPath);
-        LoadInPlace(rxDocument, rxText, rxPath);
+        LoadInPlace(rxDocument, rxText, rxPath, axText);
         return;
     }
     const std::size_t alSkipped = LeadingMark(rxText, rxPath);
@@ -526,7 +548,8 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
         ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
     }
     const Scanned alScanned{alSkipped, alScanner.Finish()};
-    Parse(rxDocument, rxText.data() + alSkipped, rxText.size() - alSkipped, alScanned, rxPath, false);
+    Parse(rxDocument, rxText.data() + alSkipped, rxText.size() - alSkipped, alScanned, rxPath, false,
+          ParseFlags(axText));
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)

@@ -20,11 +20,22 @@ constexpr int MAX_DEPTH = 64;
 // LoadFileInPlace reads and checks a file in pieces of this size.
 constexpr std::size_t READ_PIECE = std::size_t(256) << 10;
 
+// How a loaded document holds the text of an element: as child nodes, as
+// pugixml builds them by default, or, with eInElement, the text before its
+// first child as the element's own value (fewer nodes: far less memory for
+// a large file of short values). Checks and refusals are the same.
+enum class TextNodes
+{
+    eChildren,
+    eInElement
+};
+
 // rxSource names the input in messages (a path, "stream").
 void LoadBuffer(pugi::xml_document& rxDocument, const std::string& rxBytes, const std::string& rxSource);
 // The same without a copy of the text: the document's strings point into
 // rxText, which is changed and must outlive the document.
-void LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource);
+void LoadInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource,
+                 TextNodes axText = TextNodes::eChildren);
 void LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath);
 // Turns the bytes of a file that starts with a UTF-16 byte order mark into
 // UTF-8 text; rxSource names the file in messages.
@@ -33,7 +44,7 @@ using Utf16Decoder = std::string (*)(std::string axBytes, const std::string& rxS
 // piece at a time as it is read. With pxDecode, a file that starts with a
 // UTF-16 byte order mark is decoded first; without, it is refused.
 void LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
-                     Utf16Decoder pxDecode = nullptr);
+                     Utf16Decoder pxDecode = nullptr, TextNodes axText = TextNodes::eChildren);
 // Reads a whole file of at most MAX_SIZE bytes; throws XMLException.
 std::string ReadFile(const std::string& rxPath);
 // Decodes the UTF-8 sequence at i into rxCode and moves i past it. False

@@ -1,5 +1,6 @@
 #include "platform/base/AccessControl.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/ObjectStorages.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
@@ -192,4 +193,82 @@ TEST(MeasurementStorage, RoundTripsSpectrumLabAndInstrument)
     EXPECT_EQ(alRead.GetInstrumentInfo(), alValue.GetInstrumentInfo());
     EXPECT_EQ(alRead.GetAuditrixStatus(), AuditrixStatus3);
     EXPECT_EQ(alRead.GetMeasuringCondition(), alValue.GetMeasuringCondition());
+}
+
+// A condition's unknown names are refused naming where they stand; known ones read.
+TEST(MeasurementStorage, UnknownConditionNamesAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        const char* pmIlluminant;
+        const char* pmDensity;
+        const char* pmMessage; // empty: read
+    };
+    for (const Case& rlCase : {Case{"D65", "Status T", ""},
+                               Case{"D99", "Status T", "Document/Condition/Illuminant: unknown illuminant \"D99\""},
+                               Case{"D65", "Status Q",
+                                    "Document/Condition/DStd: unknown density standard \"Status Q\""}})
+    {
+        auto plReader = Reader(std::string("<Condition><Filter>NoFilter</Filter><WhiteBase>Abs</WhiteBase>"
+                                           "<SurfaceType>4</SurfaceType><Illuminant>") +
+                               rlCase.pmIlluminant + "</Illuminant><Observer>TenDeg</Observer><DStd>" +
+                               rlCase.pmDensity + "</DStd></Condition>");
+        ASSERT_TRUE(plReader->EnterNode("Condition"));
+        std::string alMessage;
+        try
+        {
+            ImportExportHelpers::LoadIlluminant(*plReader, "Illuminant");
+            plReader->GetValue("Observer", alMessage);
+            ImportExportHelpers::LoadDensity(*plReader, "DStd");
+            alMessage.clear();
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::ILLUMINANT);
+            alMessage = rlError.what();
+        }
+        EXPECT_EQ(alMessage, rlCase.pmMessage);
+    }
+}
+
+// A value that does not convert is refused naming its place and its text; the
+// others of the same measurement read.
+TEST(MeasurementStorage, BadValuesAreRefusedWithTheirPlace)
+{
+    TPtMesswert alValue;
+    alValue.SetLab(LABVector(52.5f, -3.25f, 12.0f, MeasuringCondition()));
+    XML alWriter("Test", "", "", "6", XML_TYPE_STREAM);
+    StorageFactory::Instance().CreateForObject(alWriter, &alValue, {})->Store();
+    std::ostringstream alOut;
+    alWriter.Store(alOut);
+    const std::string alText = alOut.str();
+    struct Case
+    {
+        std::string amFrom, amTo, amMessage;
+    };
+    for (const Case& rlCase :
+         {Case{"<L>", "<L>5O", "/Lab/L: \"5O52.50000\" is not a finite number"},
+          Case{"<AuditrixStatus>", "<AuditrixStatus>x", "/AuditrixStatus: \"x0\" is not"}})
+    {
+        std::string alBad = alText;
+        const std::size_t alAt = alBad.find(rlCase.amFrom);
+        ASSERT_NE(alAt, std::string::npos) << rlCase.amFrom;
+        alBad.replace(alAt, rlCase.amFrom.size(), rlCase.amTo);
+        XML alReader("Test", "", "", "6", XML_TYPE_STREAM);
+        std::istringstream alIn(alBad);
+        ASSERT_TRUE(alReader.Load(alIn));
+        TPtMesswert alRead;
+        std::string alMessage;
+        try
+        {
+            StorageFactory::Instance().CreateForObject(alReader, &alRead, {})->Load();
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::BAD_VALUE);
+            alMessage = rlError.what();
+        }
+        EXPECT_EQ(alMessage.rfind("Document/Measurement/", 0), 0u) << alMessage;
+        EXPECT_NE(alMessage.find(rlCase.amMessage), std::string::npos) << alMessage;
+    }
 }

@@ -169,6 +169,49 @@ TEST(XMLReading, ReadPositionGrowsInDocumentOrder)
     EXPECT_THROW(alReader.SetValue("E", "x"), XMLException);
 }
 
+// A file is read in pieces and parsed where it lies; its texts read as a
+// stream's do, before, across and after the border of a piece, whatever mix
+// of text, CDATA and child elements carries them.
+TEST(XMLReading, FileTextsReadAsTheStreamsAcrossReadPieces)
+{
+    const std::string alLong(XMLSafeLoader::READ_PIECE + 1000, 'x');
+    const std::vector<std::pair<std::string, std::string>> alCases = {
+        {"<V>plain</V>", "plain"},
+        {"<V>" + alLong + "</V>", alLong},
+        {"<V>a&amp;b</V>", "a&b"},
+        {"<V>before<X/>after</V>", "beforeafter"},
+        {"<V><![CDATA[<c>]]>tail</V>", "<c>tail"},
+        {"<V>head<![CDATA[<c>]]></V>", "head<c>"},
+        {"<V> </V>", " "},
+        {"<V> <X/> </V>", ""},
+        {"<V/>", ""},
+        {"<V><X>inner</X></V>", ""},
+        {"<V>caf\xC3\xA9 \xE2\x9C\x93</V>", "caf\xC3\xA9 \xE2\x9C\x93"}};
+    std::string alText = HEADER;
+    for (const auto& [rlElement, rlExpected] : alCases)
+        alText += "\n  " + rlElement;
+    alText += "\n</Document>\n";
+    ASSERT_GT(alText.size(), XMLSafeLoader::READ_PIECE + 1000);
+    TempDir alDir;
+    TempDir::WriteFile(alDir / "pieces.xml", alText);
+    XML alFile("Jobs", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alFile.Load(alDir / "pieces.xml"));
+    auto plStream = Reader(alText);
+    for (XML* plReader : {&alFile, plStream.get()})
+        for (const auto& [rlElement, rlExpected] : alCases)
+        {
+            std::string alRead = "unset";
+            ASSERT_TRUE(plReader->GetValue("V", alRead)) << rlElement.substr(0, 40);
+            EXPECT_TRUE(alRead == rlExpected)
+                << rlElement.substr(0, 40) << " read as " << alRead.size() << " bytes: " << alRead.substr(0, 40);
+        }
+    // Loaded again, the document no longer points into the text before.
+    ASSERT_TRUE(alFile.Load(alDir / "pieces.xml"));
+    std::string alFirst;
+    ASSERT_TRUE(alFile.GetValue("V", alFirst));
+    EXPECT_EQ(alFirst, "plain");
+}
+
 TEST(XMLWriteFile, FileAppearsOnlyAtFinishAndAFailedWriteKeepsTheOldFile)
 {
     TempDir alDir;
