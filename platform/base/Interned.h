@@ -1,15 +1,17 @@
 #pragma once
 // One shared, immutable copy of each distinct value, kept for the life of
-// the process: objects holding equal values hold the same pointer. For
+// the process: objects holding equal values (by Equal, which must tell
+// apart all that a holder may see) hold the same pointer. For
 // values of which a process sees few (conditions, instruments, owners), so
 // that thousands of objects do not each carry a copy.
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
-template <typename T, typename Hash> class Interned
+template <typename T, typename Hash, typename Equal = std::equal_to<T>> class Interned
 {
 public:
     static const T* Of(const T& rxValue)
@@ -18,7 +20,7 @@ public:
         thread_local std::array<const T*, 4> tlRecent{};
         thread_local std::size_t tlNext = 0;
         for (const T* plRecent : tlRecent)
-            if (plRecent && *plRecent == rxValue)
+            if (plRecent && Equal()(*plRecent, rxValue))
                 return plRecent;
         const T* plShared = Find(rxValue);
         tlRecent[tlNext] = plShared;
@@ -31,7 +33,7 @@ private:
     {
         // Never destroyed: objects may outlive any static destructor.
         static auto* const cgMutex = new std::mutex;
-        static auto* const cgValues = new std::unordered_set<T, Hash>;
+        static auto* const cgValues = new std::unordered_set<T, Hash, Equal>;
         std::lock_guard<std::mutex> alLock(*cgMutex);
         // Elements of an unordered set never move.
         return &*cgValues->insert(rxValue).first;

@@ -43,6 +43,18 @@ struct ConditionHash
     }
 };
 
+// Equal conditions name the same illuminant and density standard; shared,
+// they must be the very same objects, as two of one name may differ.
+struct SameCondition
+{
+    bool operator()(const MeasuringCondition& rxLeft, const MeasuringCondition& rxRight) const
+    {
+        return rxLeft == rxRight
+               && rxLeft.GetIllum().GetIlluminant().get() == rxRight.GetIllum().GetIlluminant().get()
+               && rxLeft.GetDStd().GetDensityStandard().get() == rxRight.GetDStd().GetDensityStandard().get();
+    }
+};
+
 struct InstrumentHash
 {
     std::size_t operator()(const InstrumentInfo& rxInfo) const
@@ -55,7 +67,7 @@ struct InstrumentHash
 
 const MeasuringCondition* SharedCondition(const MeasuringCondition& rxCondition)
 {
-    return Interned<MeasuringCondition, ConditionHash>::Of(rxCondition);
+    return Interned<MeasuringCondition, ConditionHash, SameCondition>::Of(rxCondition);
 }
 
 const InstrumentInfo* SharedInstrument(const InstrumentInfo& rxInfo)

@@ -1,6 +1,9 @@
 #include "MeasurementFixture.h"
 
 #include "platform/util/ASCIIFile.h"
+#include "tests/platform/colour/ForeignIlluminant.h"
+
+#include <boost/make_shared.hpp>
 
 #include <sstream>
 
@@ -169,4 +172,22 @@ TEST(TPtMesswert, AChangeToOneValueLeavesItsCopiesAlone)
     EXPECT_EQ(TPtMesswert::eNoData, alChanged.GetDataType());
     EXPECT_FLOAT_EQ(0.0f, alChanged.GetMeasuredLab()[0]);
     EXPECT_TRUE(alOriginal.IsLab());
+}
+
+// Two illuminants of one name are equal conditions, yet each value keeps the
+// very illuminant it was given (a redefined one computes differently).
+TEST(TPtMesswert, ValuesOfEqualConditionsKeepTheirOwnIlluminant)
+{
+    const boost::shared_ptr<pellucor::cmetry::IIlluminant> alIlluminants[] = {boost::make_shared<Moonlight>(),
+                                                                              boost::make_shared<Moonlight>()};
+    TPtMesswert alValues[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        MeasuringCondition alCondition;
+        alCondition.SetIllum(IllumClass(alIlluminants[i]));
+        alValues[i].SetMeasuringCondition(alCondition);
+    }
+    ASSERT_EQ(alValues[0].GetMeasuringCondition(), alValues[1].GetMeasuringCondition());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(alValues[i].GetMeasuringCondition().GetIllum().GetIlluminant(), alIlluminants[i]) << i;
 }
