@@ -28,7 +28,13 @@ Sample::Sample(const TPtMesswert& rxMeasurement) : TPtMesswert(rxMeasurement)
 {
 }
 
+Sample::Sample(TPtMesswert&& rxMeasurement) noexcept : TPtMesswert(std::move(rxMeasurement))
+{
+}
+
 Sample::Sample(const Sample& rxOther) = default;
+
+Sample::Sample(Sample&& rxOther) noexcept = default;
 
 Sample::Sample(const boost::shared_ptr<CXFSample>& rxSample)
     : TPtMesswert(CXFTPtMesswert(rxSample).GetMeasurement())

@@ -19,8 +19,11 @@ public:
 
     Sample();
     Sample(const TPtMesswert& rxMeasurement);
+    Sample(TPtMesswert&& rxMeasurement) noexcept;
     Sample(const Sample& rxOther);
+    Sample(Sample&& rxOther) noexcept;
     Sample& operator=(const Sample& rxOther) = default;
+    Sample& operator=(Sample&& rxOther) noexcept = default;
     explicit Sample(const boost::shared_ptr<CXFSample>& rxSample);
     Sample(const boost::shared_ptr<CxF3Object>& rxObject, const boost::shared_ptr<CxF3>& rxDocument,
            ValueFilterType axFilter);

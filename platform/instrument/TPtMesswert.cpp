@@ -1,6 +1,7 @@
 #include "platform/instrument/TPtMesswert.h"
 
 #include "platform/base/EnumConverter.h"
+#include "platform/base/Interned.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/util/ASCIIFile.h"
@@ -30,18 +31,78 @@ std::vector<std::string> ToStdStrings(const std::vector<String>& rxTexts)
     return alTexts;
 }
 
+struct ConditionHash
+{
+    std::size_t operator()(const MeasuringCondition& rxCondition) const
+    {
+        const PhysicalConditions& rlPhysical = rxCondition.GetPhysicalConditions();
+        return (std::size_t(rxCondition.GetObserver().GetObserverType()) * 31
+                + std::size_t(rlPhysical.GetActualFilter().GetFilterType()))
+                   * 31
+               + std::size_t(rlPhysical.GetWBase().GetWBaseType()) * 7 + std::size_t(rlPhysical.GetSurfaceType());
+    }
+};
+
+// Equal conditions name the same illuminant and density standard; shared,
+// they must be the very same objects, as two of one name may differ.
+struct SameCondition
+{
+    bool operator()(const MeasuringCondition& rxLeft, const MeasuringCondition& rxRight) const
+    {
+        return rxLeft == rxRight
+               && rxLeft.GetIllum().GetIlluminant().get() == rxRight.GetIllum().GetIlluminant().get()
+               && rxLeft.GetDStd().GetDensityStandard().get() == rxRight.GetDStd().GetDensityStandard().get();
+    }
+};
+
+struct InstrumentHash
+{
+    std::size_t operator()(const InstrumentInfo& rxInfo) const
+    {
+        const std::hash<std::string> alHash;
+        return (alHash(rxInfo.GetInstrumentType()) * 31 + alHash(rxInfo.GetSerialNumber())) * 31
+               + alHash(rxInfo.GetVersion());
+    }
+};
+
+const MeasuringCondition* SharedCondition(const MeasuringCondition& rxCondition)
+{
+    return Interned<MeasuringCondition, ConditionHash, SameCondition>::Of(rxCondition);
+}
+
+const InstrumentInfo* SharedInstrument(const InstrumentInfo& rxInfo)
+{
+    return Interned<InstrumentInfo, InstrumentHash>::Of(rxInfo);
+}
+
+std::unique_ptr<LABVector> CopyOf(const std::unique_ptr<LABVector>& rxLab)
+{
+    return rxLab ? std::make_unique<LABVector>(*rxLab) : nullptr;
+}
 } // namespace
 
-TPtMesswert::TPtMesswert() = default;
+TPtMesswert::TPtMesswert()
+    : amCondition(SharedCondition(MeasuringCondition())), amInstrumentInfo(SharedInstrument(InstrumentInfo()))
+{
+}
 
-TPtMesswert::TPtMesswert(const ReflectanceSpectrum& rxSpectrum)
+TPtMesswert::TPtMesswert(const ReflectanceSpectrum& rxSpectrum) : TPtMesswert()
 {
     SetSpectrum(rxSpectrum);
 }
 
-TPtMesswert::TPtMesswert(const TPtMesswert& rxOther) : objectId(rxOther)
+TPtMesswert::TPtMesswert(const TPtMesswert& rxOther)
+    : objectId(rxOther), amPhysicalFilter(rxOther.amPhysicalFilter), amAuditrixStatus(rxOther.amAuditrixStatus),
+      amSpectrum(rxOther.amSpectrum), amCondition(rxOther.amCondition), amInstrumentInfo(rxOther.amInstrumentInfo),
+      amLab(CopyOf(rxOther.amLab))
 {
-    CopyMeasurement(rxOther);
+}
+
+TPtMesswert::TPtMesswert(TPtMesswert&& rxOther) noexcept
+    : objectId(std::move(rxOther)), amPhysicalFilter(rxOther.amPhysicalFilter),
+      amAuditrixStatus(rxOther.amAuditrixStatus), amSpectrum(rxOther.amSpectrum), amCondition(rxOther.amCondition),
+      amInstrumentInfo(rxOther.amInstrumentInfo), amLab(std::move(rxOther.amLab))
+{
 }
 
 TPtMesswert& TPtMesswert::operator=(const TPtMesswert& rxOther)
@@ -54,17 +115,47 @@ TPtMesswert& TPtMesswert::operator=(const TPtMesswert& rxOther)
     return *this;
 }
 
+TPtMesswert& TPtMesswert::operator=(TPtMesswert&& rxOther) noexcept
+{
+    if (this != &rxOther)
+    {
+        objectId::operator=(std::move(rxOther));
+        std::unique_ptr<LABVector> alLab = std::move(rxOther.amLab);
+        CopyMeasurement(rxOther);
+        amLab = std::move(alLab);
+    }
+    return *this;
+}
+
 TPtMesswert::~TPtMesswert() = default;
 
 void TPtMesswert::CopyMeasurement(const TPtMesswert& rxOther)
 {
     amSpectrum = rxOther.amSpectrum;
-    amLab = rxOther.amLab;
-    amHasLab = rxOther.amHasLab;
+    amLab = CopyOf(rxOther.amLab);
     amCondition = rxOther.amCondition;
     amPhysicalFilter = rxOther.amPhysicalFilter;
     amInstrumentInfo = rxOther.amInstrumentInfo;
     amAuditrixStatus = rxOther.amAuditrixStatus;
+}
+
+void TPtMesswert::SetMeasuringCondition(const MeasuringCondition& rxCondition)
+{
+    amCondition = SharedCondition(rxCondition);
+}
+
+void TPtMesswert::SetInstrumentInfo(const InstrumentInfo& rxInfo)
+{
+    amInstrumentInfo = SharedInstrument(rxInfo);
+}
+
+const LABVector& TPtMesswert::GetMeasuredLab() const
+{
+    if (amLab)
+        return *amLab;
+    thread_local LABVector tlNone;
+    tlNone = LABVector();
+    return tlNone;
 }
 
 void TPtMesswert::CopyThisTo(PtObject& rxTarget) const
@@ -84,21 +175,22 @@ int TPtMesswert::GetDataType() const
 void TPtMesswert::SetSpectrum(const ReflectanceSpectrum& rxSpectrum, int)
 {
     amSpectrum = rxSpectrum;
-    amPhysicalFilter = rxSpectrum.GetPhysicalConditions().GetActualFilter().GetFilterType();
+    SetPhysicalFilter(rxSpectrum.GetPhysicalConditions().GetActualFilter().GetFilterType());
 }
 
 void TPtMesswert::SetLab(const LABVector& rxLab)
 {
-    amLab = rxLab;
-    amHasLab = true;
-    amPhysicalFilter = rxLab.GetPhysicalConditions().GetActualFilter().GetFilterType();
+    if (amLab)
+        *amLab = rxLab;
+    else
+        amLab = std::make_unique<LABVector>(rxLab);
+    SetPhysicalFilter(rxLab.GetPhysicalConditions().GetActualFilter().GetFilterType());
 }
 
 void TPtMesswert::ClearValues()
 {
     amSpectrum = ReflectanceSpectrum();
-    amLab = LABVector();
-    amHasLab = false;
+    amLab.reset();
 }
 
 void TPtMesswert::GetLab(LABVector& rxLab, const MeasuringCondition& rxCondition) const
@@ -106,7 +198,7 @@ void TPtMesswert::GetLab(LABVector& rxLab, const MeasuringCondition& rxCondition
     if (IsSpectrum())
         rxLab = LABVector(XYZVector(amSpectrum, rxCondition));
     else if (IsLab())
-        rxLab = amLab;
+        rxLab = *amLab;
     else
         rxLab = LABVector(0.0f, 0.0f, 0.0f, rxCondition);
 }
@@ -121,11 +213,11 @@ LABVector TPtMesswert::GetLab() const
 void TPtMesswert::GetXYZ(XYZVector& rxXYZ) const
 {
     if (IsSpectrum())
-        rxXYZ = XYZVector(amSpectrum, amCondition);
+        rxXYZ = XYZVector(amSpectrum, *amCondition);
     else if (IsLab())
-        rxXYZ = XYZVector(amLab);
+        rxXYZ = XYZVector(*amLab);
     else
-        rxXYZ = XYZVector(0.0f, 0.0f, 0.0f, amCondition);
+        rxXYZ = XYZVector(0.0f, 0.0f, 0.0f, *amCondition);
 }
 
 XYZVector TPtMesswert::GetXYZ() const
@@ -140,12 +232,13 @@ bool TPtMesswert::write(ASCIIFile& rxFile)
     rxFile.WriteKey(String(cgKeyRecord));
     if (!objectId::write(rxFile))
         return false;
-    rxFile.WriteList(String(cgKeyCondition), ToStrings(MeasuringConditionText::FromCondition(amCondition)));
-    rxFile.WriteString(String(cgKeyFilter), String(EnumConverter<ValueFilterType>(amPhysicalFilter).ToString()));
+    rxFile.WriteList(String(cgKeyCondition), ToStrings(MeasuringConditionText::FromCondition(*amCondition)));
+    rxFile.WriteString(String(cgKeyFilter), String(EnumConverter<ValueFilterType>(GetPhysicalFilter()).ToString()));
+    const InstrumentInfo& rlInstrument = *amInstrumentInfo;
     rxFile.WriteList(String(cgKeyInstrument),
-                     {String(amInstrumentInfo.GetInstrumentType()), String(amInstrumentInfo.GetSerialNumber()),
-                      String(amInstrumentInfo.GetVersion())});
-    rxFile.WriteInt(String(cgKeyAuditrix), amAuditrixStatus);
+                     {String(rlInstrument.GetInstrumentType()), String(rlInstrument.GetSerialNumber()),
+                      String(rlInstrument.GetVersion())});
+    rxFile.WriteInt(String(cgKeyAuditrix), GetAuditrixStatus());
     if (IsSpectrum())
     {
         std::vector<std::string> alTexts = MeasuringConditionText::FromPhysical(amSpectrum.GetPhysicalConditions());
@@ -154,8 +247,9 @@ bool TPtMesswert::write(ASCIIFile& rxFile)
     }
     if (IsLab())
     {
-        std::vector<std::string> alTexts = MeasuringConditionText::FromCondition(amLab.GetMeasuringCondition());
-        alTexts.push_back(MeasuringConditionText::JoinValues({amLab[0], amLab[1], amLab[2]}));
+        const LABVector& rlLab = *amLab;
+        std::vector<std::string> alTexts = MeasuringConditionText::FromCondition(rlLab.GetMeasuringCondition());
+        alTexts.push_back(MeasuringConditionText::JoinValues({rlLab[0], rlLab[1], rlLab[2]}));
         rxFile.WriteList(String(cgKeyLab), ToStrings(alTexts));
     }
     return rxFile.IsReady();
@@ -178,10 +272,10 @@ bool TPtMesswert::read(ASCIIFile& rxFile)
     try
     {
         TPtMesswert alRead;
-        alRead.amCondition = ToCondition(ToStdStrings(alCondition));
-        alRead.amInstrumentInfo =
-            InstrumentInfo(alInstrument[0].ToStdString(), alInstrument[1].ToStdString(), alInstrument[2].ToStdString());
-        alRead.amAuditrixStatus = AuditrixStatus(alAuditrix);
+        alRead.SetMeasuringCondition(ToCondition(ToStdStrings(alCondition)));
+        alRead.SetInstrumentInfo(
+            InstrumentInfo(alInstrument[0].ToStdString(), alInstrument[1].ToStdString(), alInstrument[2].ToStdString()));
+        alRead.SetAuditrixStatus(AuditrixStatus(alAuditrix));
         std::vector<String> alValues;
         if (rxFile.ReadList(String(cgKeySpectrum), alValues))
         {
@@ -197,10 +291,10 @@ bool TPtMesswert::read(ASCIIFile& rxFile)
             if (alTexts.size() != NrOfConditionTexts + 1)
                 return false;
             const std::vector<double> alLab = SplitValues(alTexts.back(), 3);
-            alRead.amLab = LABVector(float(alLab[0]), float(alLab[1]), float(alLab[2]), ToCondition(alTexts));
-            alRead.amHasLab = true;
+            alRead.amLab = std::make_unique<LABVector>(float(alLab[0]), float(alLab[1]), float(alLab[2]),
+                                                       ToCondition(alTexts));
         }
-        alRead.amPhysicalFilter = FilterFromText(alFilter.ToStdString());
+        alRead.SetPhysicalFilter(FilterFromText(alFilter.ToStdString()));
         CopyMeasurement(alRead);
         return true;
     }

@@ -12,6 +12,8 @@
 #include "platform/instrument/InstrumentInfo.h"
 #include "platform/objdb/objectId.h"
 
+#include <memory>
+
 class TPtMesswert : public objectId
 {
 public:
@@ -24,7 +26,9 @@ public:
     // A measurement of the spectrum, under its physical conditions.
     explicit TPtMesswert(const ReflectanceSpectrum& rxSpectrum);
     TPtMesswert(const TPtMesswert& rxOther);
+    TPtMesswert(TPtMesswert&& rxOther) noexcept;
     TPtMesswert& operator=(const TPtMesswert& rxOther);
+    TPtMesswert& operator=(TPtMesswert&& rxOther) noexcept;
     ~TPtMesswert() override;
 
     ClassIDTYPE GetClassID() const override { return ClassID; }
@@ -36,7 +40,7 @@ public:
 
     bool IsValid() const { return IsSpectrum() || IsLab(); }
     bool IsSpectrum() const { return amSpectrum.IsValid(); }
-    bool IsLab() const { return amHasLab; }
+    bool IsLab() const { return amLab != nullptr; }
     int GetDataType() const;
 
     const ReflectanceSpectrum& GetSpectrum() const { return amSpectrum; }
@@ -45,25 +49,26 @@ public:
     // L*a*b* values under the condition they carry; the physical filter
     // becomes that condition's.
     void SetLab(const LABVector& rxLab);
-    const LABVector& GetMeasuredLab() const { return amLab; }
+    // Zeros under the current condition when there are none.
+    const LABVector& GetMeasuredLab() const;
 
     // L*a*b* under the condition: from the spectrum when there is one, else
     // the measured values (with their own condition); zeros without either.
     virtual void GetLab(LABVector& rxLab, const MeasuringCondition& rxCondition) const;
-    void GetLab(LABVector& rxLab) const { GetLab(rxLab, amCondition); }
+    void GetLab(LABVector& rxLab) const { GetLab(rxLab, *amCondition); }
     LABVector GetLab() const;
     // Under the value's own measuring condition.
     void GetXYZ(XYZVector& rxXYZ) const;
     XYZVector GetXYZ() const;
 
-    const MeasuringCondition& GetMeasuringCondition() const { return amCondition; }
-    void SetMeasuringCondition(const MeasuringCondition& rxCondition) { amCondition = rxCondition; }
-    ValueFilterType GetPhysicalFilter() const { return amPhysicalFilter; }
-    void SetPhysicalFilter(ValueFilterType axFilter) { amPhysicalFilter = axFilter; }
-    const InstrumentInfo& GetInstrumentInfo() const { return amInstrumentInfo; }
-    void SetInstrumentInfo(const InstrumentInfo& rxInfo) { amInstrumentInfo = rxInfo; }
-    AuditrixStatus GetAuditrixStatus() const { return amAuditrixStatus; }
-    void SetAuditrixStatus(AuditrixStatus axStatus) { amAuditrixStatus = axStatus; }
+    const MeasuringCondition& GetMeasuringCondition() const { return *amCondition; }
+    void SetMeasuringCondition(const MeasuringCondition& rxCondition);
+    ValueFilterType GetPhysicalFilter() const { return ValueFilterType(amPhysicalFilter); }
+    void SetPhysicalFilter(ValueFilterType axFilter) { amPhysicalFilter = int16_t(axFilter); }
+    const InstrumentInfo& GetInstrumentInfo() const { return *amInstrumentInfo; }
+    void SetInstrumentInfo(const InstrumentInfo& rxInfo);
+    AuditrixStatus GetAuditrixStatus() const { return AuditrixStatus(amAuditrixStatus); }
+    void SetAuditrixStatus(AuditrixStatus axStatus) { amAuditrixStatus = uint8_t(axStatus); }
 
     // Drops the spectrum and the L*a*b* values.
     void ClearValues();
@@ -71,11 +76,13 @@ public:
 private:
     void CopyMeasurement(const TPtMesswert& rxOther);
 
+    // The order packs the members into the base's free bytes.
+    int16_t amPhysicalFilter = NoFilter;
+    uint8_t amAuditrixStatus = AuditrixStatus0;
     ReflectanceSpectrum amSpectrum;
-    LABVector amLab;
-    bool amHasLab = false;
-    MeasuringCondition amCondition;
-    ValueFilterType amPhysicalFilter = NoFilter;
-    InstrumentInfo amInstrumentInfo;
-    AuditrixStatus amAuditrixStatus = AuditrixStatus0;
+    // Condition and instrument are shared by every value that has the same.
+    const MeasuringCondition* amCondition;
+    const InstrumentInfo* amInstrumentInfo;
+    // Only while there are measured L*a*b* values.
+    std::unique_ptr<LABVector> amLab;
 };

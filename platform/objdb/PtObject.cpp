@@ -9,6 +9,7 @@
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
+#include "platform/objdb/TableNames.h"
 #include "platform/objdb/TableInfos.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
@@ -146,56 +147,122 @@ std::string PtObject::GetURL() const
 
 void PtObject::NoteInsertedRow(const std::string& rxTable)
 {
-    if (DbId* plFound = FindDbId(rxTable))
-        plFound->amInsertedIn = DBServer::GetCurrentTransaction();
+    if (FindDbId(rxTable))
+        SetMark(TableNames::Number(rxTable), DBServer::GetCurrentTransaction());
 }
 
-PtObject::DbId* PtObject::FindDbId(const std::string& rxTable) const
+PtObject::~PtObject() = default;
+
+bool PtObject::Extras::IsEmpty() const
 {
-    for (DbId& rlEntry : amDbIds)
-        if (rlEntry.amTable == rxTable)
-            return &rlEntry;
+    return amMoreIds.empty() && amMarks.empty() && amTransactionCopies.empty() && amInfo.IsEmpty();
+}
+
+PtObject::Extras& PtObject::GetExtras() const
+{
+    if (!amExtras)
+        amExtras = std::make_unique<Extras>();
+    return *amExtras;
+}
+
+void PtObject::DropExtrasWhenEmpty() const
+{
+    if (amExtras && amExtras->IsEmpty())
+        amExtras.reset();
+}
+
+int* PtObject::FindDbId(const std::string& rxTable) const
+{
+    for (int i = 0; i < cmPlacedIds; ++i)
+        if (amTables[i] != 0 && TableNames::Name(amTables[i]) == rxTable)
+            return &amIDs[i];
+    if (amExtras)
+        for (auto& [rlTable, rlID] : amExtras->amMoreIds)
+            if (TableNames::Name(rlTable) == rxTable)
+                return &rlID;
     return nullptr;
+}
+
+void PtObject::SetMark(uint8_t axTable, uint64_t axTransaction) const
+{
+    std::vector<Extras::Mark>& rlMarks = GetExtras().amMarks;
+    for (Extras::Mark& rlMark : rlMarks)
+        if (rlMark.amTable == axTable)
+        {
+            rlMark.amInsertedIn = axTransaction;
+            return;
+        }
+    rlMarks.push_back({axTable, axTransaction});
+}
+
+void PtObject::EraseDbId(const std::string& rxTable)
+{
+    const uint8_t alTable = TableNames::Number(rxTable);
+    for (int i = 0; i < cmPlacedIds; ++i)
+        if (amTables[i] == alTable)
+            amTables[i] = 0, amIDs[i] = 0;
+    if (!amExtras)
+        return;
+    std::erase_if(amExtras->amMoreIds, [alTable](const auto& rxId) { return rxId.first == alTable; });
+    std::erase_if(amExtras->amMarks, [alTable](const Extras::Mark& rxMark) { return rxMark.amTable == alTable; });
+    DropExtrasWhenEmpty();
+}
+
+void PtObject::AddDbId(const std::string& rxTable, int axID)
+{
+    const uint8_t alTable = TableNames::Number(rxTable);
+    for (int i = 0; i < cmPlacedIds; ++i)
+        if (amTables[i] == 0)
+        {
+            amTables[i] = alTable;
+            amIDs[i] = axID;
+            return;
+        }
+    GetExtras().amMoreIds.emplace_back(alTable, axID);
 }
 
 void PtObject::DropVoidIds() const
 {
-    for (auto alEntry = amDbIds.begin(); alEntry != amDbIds.end();)
+    if (!amExtras || amExtras->amMarks.empty())
+        return;
+    std::vector<Extras::Mark> alMarks;
+    alMarks.swap(amExtras->amMarks);
+    for (const Extras::Mark& rlMark : alMarks)
     {
-        const uint64_t alTransaction = alEntry->amInsertedIn;
-        if (alTransaction != 0 && DBServer::IsRolledBack(alTransaction))
+        if (DBServer::IsRolledBack(rlMark.amInsertedIn))
         {
             // The row is gone, and SQLite may give its id to the next row.
-            alEntry = amDbIds.erase(alEntry);
+            const_cast<PtObject*>(this)->EraseDbId(TableNames::Name(rlMark.amTable));
             amIsStored = false;
-            continue;
         }
-        if (alTransaction != 0 && !DBServer::IsOpenTransaction(alTransaction))
-            alEntry->amInsertedIn = 0;
-        ++alEntry;
+        else if (DBServer::IsOpenTransaction(rlMark.amInsertedIn))
+            GetExtras().amMarks.push_back(rlMark);
     }
+    DropExtrasWhenEmpty();
 }
 
 void PtObject::BeginTransaction(const boost::shared_ptr<objectId>& rxCopy)
 {
     if (rxCopy)
-        amTransactionCopies.push_back(rxCopy);
+        GetExtras().amTransactionCopies.push_back(rxCopy);
 }
 
 bool PtObject::CommitTransaction()
 {
-    if (amTransactionCopies.empty())
+    if (!IsInTransaction())
         return false;
-    amTransactionCopies.pop_back();
+    amExtras->amTransactionCopies.pop_back();
+    DropExtrasWhenEmpty();
     return true;
 }
 
 bool PtObject::AbortTransaction()
 {
-    if (amTransactionCopies.empty())
+    if (!IsInTransaction())
         return false;
-    const boost::shared_ptr<objectId> alCopy = amTransactionCopies.back();
-    amTransactionCopies.pop_back();
+    const boost::shared_ptr<objectId> alCopy = amExtras->amTransactionCopies.back();
+    amExtras->amTransactionCopies.pop_back();
     Self().RestoreTransactionCopy(*alCopy);
+    DropExtrasWhenEmpty();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/objdb/objectId.h"
 
 #include "platform/base/AccessControl.h"
+#include "platform/base/Interned.h"
 #include "platform/objdb/DBServer.h"
 
 #include "platform/util/ASCIIFile.h"
@@ -17,15 +18,27 @@ const char* const cgKeyGroup = "OwnerGroup";
 const char* const cgKeyDate = "Date";
 } // namespace
 
-objectId::objectId()
-    : amOwner(AccessControl::Get().GetCurrentUser()), amOwnerGroup(AccessControl::Get().GetDefaultOwnerGroup())
+std::size_t objectId::Ownership::Hash::operator()(const Ownership& rxValue) const
 {
+    const std::hash<std::string> alHash;
+    return alHash(rxValue.amOwner) * 31 + alHash(rxValue.amGroup);
+}
+
+objectId::objectId() : amOwnership(nullptr)
+{
+    SetOwnership(AccessControl::Get().GetCurrentUser(), AccessControl::Get().GetDefaultOwnerGroup());
 }
 
 objectId::objectId(const objectId& rxOther)
-    : PtObject(), amBezeichnung(rxOther.amBezeichnung), amZusatzInfo(rxOther.amZusatzInfo), amOwner(rxOther.amOwner),
-      amOwnerGroup(rxOther.amOwnerGroup), amDate(rxOther.amDate), amTime(rxOther.amTime)
+    : PtObject(), amTime(rxOther.amTime), amBezeichnung(rxOther.amBezeichnung), amOwnership(rxOther.amOwnership),
+      amDate(rxOther.amDate)
 {
+    SetZusatzInfo(rxOther.OwnInfo());
+}
+
+objectId::objectId(objectId&& rxOther) noexcept : PtObject(), amOwnership(rxOther.amOwnership)
+{
+    TakeInformationFrom(rxOther);
 }
 
 objectId& objectId::operator=(const objectId& rxOther)
@@ -33,6 +46,47 @@ objectId& objectId::operator=(const objectId& rxOther)
     if (this != &rxOther)
         rxOther.CopyInformationTo(*this);
     return *this;
+}
+
+objectId& objectId::operator=(objectId&& rxOther) noexcept
+{
+    if (this != &rxOther)
+        TakeInformationFrom(rxOther);
+    return *this;
+}
+
+void objectId::TakeInformationFrom(objectId& rxSource)
+{
+    amBezeichnung = std::move(rxSource.amBezeichnung);
+    // The information is the one extra a source may give away whole.
+    if (rxSource.amExtras && !rxSource.amExtras->amInfo.IsEmpty())
+    {
+        String alInfo;
+        std::swap(alInfo, rxSource.amExtras->amInfo);
+        rxSource.DropExtrasWhenEmpty();
+        SetZusatzInfo(alInfo);
+    }
+    else
+        SetZusatzInfo(String());
+    amOwnership = rxSource.amOwnership;
+    amDate = rxSource.amDate;
+    amTime = rxSource.amTime;
+}
+
+void objectId::SetOwnership(const std::string& rxOwner, const std::string& rxGroup)
+{
+    amOwnership = Interned<Ownership, Ownership::Hash>::Of(Ownership{rxOwner, rxGroup});
+}
+
+void objectId::SetZusatzInfo(const String& rxInfo)
+{
+    if (!rxInfo.IsEmpty())
+        GetExtras().amInfo = rxInfo;
+    else if (amExtras)
+    {
+        amExtras->amInfo = String();
+        DropExtrasWhenEmpty();
+    }
 }
 
 objectId::~objectId() = default;
@@ -59,8 +113,8 @@ bool objectId::CheckData() const
 
 long objectId::GetSize() const
 {
-    return long(sizeof(objectId) + amBezeichnung.Len() * 2 + amZusatzInfo.Len() * 2 + amOwner.size()
-                + amOwnerGroup.size());
+    return long(sizeof(objectId) + amBezeichnung.Len() * 2 + OwnInfo().Len() * 2 + GetOwner().size()
+                + GetOwnerGroup().size());
 }
 
 bool objectId::IsReadOnly() const
@@ -76,9 +130,8 @@ void objectId::CopyThisTo(PtObject& rxTarget) const
 void objectId::CopyInformationTo(objectId& rxTarget) const
 {
     rxTarget.amBezeichnung = amBezeichnung;
-    rxTarget.amZusatzInfo = amZusatzInfo;
-    rxTarget.amOwner = amOwner;
-    rxTarget.amOwnerGroup = amOwnerGroup;
+    rxTarget.SetZusatzInfo(OwnInfo());
+    rxTarget.amOwnership = amOwnership;
     rxTarget.amDate = amDate;
     rxTarget.amTime = amTime;
 }
@@ -86,37 +139,50 @@ void objectId::CopyInformationTo(objectId& rxTarget) const
 int objectId::GetDbId(const std::string& rxTable) const
 {
     DropVoidIds();
-    const DbId* plFound = FindDbId(rxTable);
-    return plFound ? plFound->amID : 0;
+    const int* plFound = FindDbId(rxTable);
+    return plFound ? *plFound : 0;
 }
 
 void objectId::SetDbId(const std::string& rxTable, int axID)
 {
     DropVoidIds();
-    DbId* plFound = FindDbId(rxTable);
+    int* plFound = FindDbId(rxTable);
     if (axID == 0)
     {
         if (plFound)
-            amDbIds.erase(amDbIds.begin() + (plFound - amDbIds.data()));
+            EraseDbId(rxTable);
     }
     else if (!plFound)
+        AddDbId(rxTable, axID);
+    else if (*plFound != axID)
     {
-        if (amDbIds.empty())
-            amDbIds.reserve(2);
-        amDbIds.push_back(DbId{rxTable, axID, 0});
+        // Another row: the mark of the one inserted goes.
+        EraseDbId(rxTable);
+        AddDbId(rxTable, axID);
     }
-    else if (plFound->amID != axID)
-        *plFound = DbId{rxTable, axID, 0};
 }
 
 void objectId::ClearDbIds()
 {
-    amDbIds.clear();
+    for (int i = 0; i < cmPlacedIds; ++i)
+        amTables[i] = 0, amIDs[i] = 0;
+    if (amExtras)
+    {
+        amExtras->amMoreIds.clear();
+        amExtras->amMarks.clear();
+        DropExtrasWhenEmpty();
+    }
 }
 
 const String& objectId::GetZusatzInfo() const
 {
-    return amZusatzInfo;
+    return OwnInfo();
+}
+
+const String& objectId::OwnInfo() const
+{
+    static const String cgNone;
+    return amExtras ? amExtras->amInfo : cgNone;
 }
 
 // The base record: name, information, owner, group, date and time; never
@@ -130,9 +196,8 @@ bool objectId::read(ASCIIFile& rxFile)
         || !rxFile.ReadDateTime(String(cgKeyDate), alYear, alMonth, alDay, alHour, alMinute, alSecond))
         return false;
     amBezeichnung = alName;
-    amZusatzInfo = alInfo;
-    amOwner = alOwner.ToStdString();
-    amOwnerGroup = alGroup.ToStdString();
+    SetZusatzInfo(alInfo);
+    SetOwnership(alOwner.ToStdString(), alGroup.ToStdString());
     amDate = PtDate(uint16_t(alYear), uint8_t(alMonth), uint8_t(alDay));
     amTime = PtTime(uint8_t(alHour), uint8_t(alMinute), uint8_t(alSecond));
     return true;
@@ -141,9 +206,9 @@ bool objectId::read(ASCIIFile& rxFile)
 bool objectId::write(ASCIIFile& rxFile)
 {
     rxFile.WriteString(String(cgKeyName), amBezeichnung);
-    rxFile.WriteString(String(cgKeyInfo), amZusatzInfo);
-    rxFile.WriteString(String(cgKeyOwner), String(amOwner));
-    rxFile.WriteString(String(cgKeyGroup), String(amOwnerGroup));
+    rxFile.WriteString(String(cgKeyInfo), OwnInfo());
+    rxFile.WriteString(String(cgKeyOwner), String(GetOwner()));
+    rxFile.WriteString(String(cgKeyGroup), String(GetOwnerGroup()));
     rxFile.WriteDateTime(String(cgKeyDate), amDate.GetYear(), amDate.GetMonth(), amDate.GetDay(), amTime.GetHour(),
                          amTime.GetMin(), amTime.GetSec());
     return rxFile.IsReady();
@@ -172,8 +237,8 @@ void objectId::Print(MyPrinter& rxPrinter, long axOptions)
         rxPrinter.WriteString(amBezeichnung, 0);
         rxPrinter.WriteLn(1);
     }
-    if ((axOptions & PRINT_INFO) && !amZusatzInfo.IsEmpty())
-        PrintMultiLineHelper(rxPrinter, amZusatzInfo, 0);
+    if ((axOptions & PRINT_INFO) && !OwnInfo().IsEmpty())
+        PrintMultiLineHelper(rxPrinter, OwnInfo(), 0);
     if (axOptions & PRINT_DATE)
     {
         rxPrinter.WriteString(GetDateTimeStr(), 0);

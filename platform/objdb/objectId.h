@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,9 @@ public:
     void BeginTransaction(const boost::shared_ptr<objectId>& rxCopy);
     bool CommitTransaction();
     bool AbortTransaction();
-    bool IsInTransaction() const { return !amTransactionCopies.empty(); }
+    bool IsInTransaction() const { return amExtras && !amExtras->amTransactionCopies.empty(); }
+
+    ~PtObject() override;
 
 private:
     friend class objectId;
@@ -113,20 +116,40 @@ private:
     const objectId& Self() const;
     void DropVoidIds() const;
 
-    struct DbId
+    // What few objects need, made when first needed: ids past the two held
+    // in place, the marks of rows inserted by a transaction still open, the
+    // in-memory transaction copies and objectId's additional information.
+    struct Extras
     {
-        std::string amTable;
-        int amID = 0;
-        // The open transaction that inserted the row, until it has ended.
-        uint64_t amInsertedIn = 0;
+        struct Mark
+        {
+            uint8_t amTable;
+            // The open transaction that inserted the row, until it has ended.
+            uint64_t amInsertedIn;
+        };
+        std::vector<std::pair<uint8_t, int>> amMoreIds;
+        std::vector<Mark> amMarks;
+        // Never copied: a copy is in no transaction.
+        std::vector<boost::shared_ptr<objectId>> amTransactionCopies;
+        String amInfo;
+        bool IsEmpty() const;
     };
-    // An object has an id in one or two tables: a short list, searched in
-    // place, costs loads of thousands of objects one allocation each.
-    DbId* FindDbId(const std::string& rxTable) const;
-    mutable std::vector<DbId> amDbIds;
+    Extras& GetExtras() const;
+    void DropExtrasWhenEmpty() const;
+    // The id's place, nullptr when the object has none in the table.
+    int* FindDbId(const std::string& rxTable) const;
+    void EraseDbId(const std::string& rxTable);
+    void AddDbId(const std::string& rxTable, int axID);
+    void SetMark(uint8_t axTable, uint64_t axTransaction) const;
+
+    static constexpr int cmPlacedIds = 2;
+    mutable std::unique_ptr<Extras> amExtras;
+    // An object has an id in one or two tables (its own and its
+    // information's): those are held in place, each by the number of its
+    // table's name (0: the place is free).
+    mutable int amIDs[cmPlacedIds] = {};
+    mutable uint8_t amTables[cmPlacedIds] = {};
     mutable bool amIsStored = false;
-    // Never copied: a copy is in no transaction.
-    std::vector<boost::shared_ptr<objectId>> amTransactionCopies;
 };
 
 class objectId : public PtObject
@@ -136,8 +159,11 @@ public:
     // first writeable data-access group.
     objectId();
     objectId(const objectId& rxOther);
-    // Copies the information; the ids and the stored mark stay this object's.
+    // Takes the information; like a copy, it never carries ids or the stored mark.
+    objectId(objectId&& rxOther) noexcept;
+    // Copies (takes) the information; the ids and the stored mark stay this object's.
     objectId& operator=(const objectId& rxOther);
+    objectId& operator=(objectId&& rxOther) noexcept;
     ~objectId() override;
 
     bool GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const override;
@@ -175,12 +201,12 @@ public:
 
     const String& GetBezeichnung() const { return amBezeichnung; }
     void SetBezeichnung(const String& rxName) { amBezeichnung = rxName; }
-    void SetZusatzInfo(const String& rxInfo) { amZusatzInfo = rxInfo; }
-    const std::string& GetOwner() const { return amOwner; }
-    void SetOwner(const std::string& rxOwner) { amOwner = rxOwner; }
+    void SetZusatzInfo(const String& rxInfo);
+    const std::string& GetOwner() const { return amOwnership->amOwner; }
+    void SetOwner(const std::string& rxOwner) { SetOwnership(rxOwner, amOwnership->amGroup); }
     // An empty group is open to everybody.
-    const std::string& GetOwnerGroup() const { return amOwnerGroup; }
-    void SetOwnerGroup(const std::string& rxGroup) { amOwnerGroup = rxGroup; }
+    const std::string& GetOwnerGroup() const { return amOwnership->amGroup; }
+    void SetOwnerGroup(const std::string& rxGroup) { SetOwnership(amOwnership->amOwner, rxGroup); }
     const PtDate& GetDate() const { return amDate; }
     void SetDate(const PtDate& rxDate) { amDate = rxDate; }
     const PtTime& GetTime() const { return amTime; }
@@ -196,11 +222,25 @@ public:
 
 private:
     void CopyInformationTo(objectId& rxTarget) const;
+    void TakeInformationFrom(objectId& rxSource);
+    const String& OwnInfo() const;
 
-    String amBezeichnung;
-    String amZusatzInfo;
-    std::string amOwner;
-    std::string amOwnerGroup;
-    PtDate amDate;
+    // Owner and group, shared by every object that has the same.
+    struct Ownership
+    {
+        std::string amOwner;
+        std::string amGroup;
+        friend bool operator==(const Ownership&, const Ownership&) = default;
+        struct Hash
+        {
+            std::size_t operator()(const Ownership& rxValue) const;
+        };
+    };
+    void SetOwnership(const std::string& rxOwner, const std::string& rxGroup);
+
+    // The order packs the members into the base's free bytes.
     PtTime amTime;
+    String amBezeichnung;
+    const Ownership* amOwnership;
+    PtDate amDate;
 };

@@ -1,6 +1,9 @@
 #include "MeasurementFixture.h"
 
 #include "platform/util/ASCIIFile.h"
+#include "tests/platform/colour/ForeignIlluminant.h"
+
+#include <boost/make_shared.hpp>
 
 #include <sstream>
 
@@ -117,4 +120,74 @@ TEST(TPtMesswert, MeasuredLabComesBackAsMeasuredUnderAnyCondition)
     EXPECT_TRUE(alValue.IsValid());
     EXPECT_FALSE(TPtMesswert().IsValid());
     EXPECT_EQ(TPtMesswert::eNoData, TPtMesswert().GetDataType());
+}
+
+TEST(TPtMesswert, MovesCarryTheMeasurementButNoDatabaseIdentity)
+{
+    for (const TPtMesswert& rlSource : {SpectralValue("Spectral"), LabValue("Lab")})
+    {
+        SCOPED_TRACE(rlSource.GetBezeichnung().ToStdString());
+        TPtMesswert alFrom(rlSource);
+        alFrom.SetDbId("Measurement", 7);
+        alFrom.SetIsStored(true);
+        TPtMesswert alMoved(std::move(alFrom));
+        ExpectSameMeasurement(rlSource, alMoved);
+        EXPECT_EQ(0, alMoved.GetDbId("Measurement"));
+        EXPECT_FALSE(alMoved.GetIsStored());
+
+        TPtMesswert alAssigned;
+        alAssigned.SetDbId("Measurement", 9);
+        alAssigned = std::move(alMoved);
+        ExpectSameMeasurement(rlSource, alAssigned);
+        EXPECT_EQ(9, alAssigned.GetDbId("Measurement")) << "assignment keeps the target's own row";
+    }
+}
+
+// Values share their condition and instrument: a change to one never shows in another.
+TEST(TPtMesswert, AChangeToOneValueLeavesItsCopiesAlone)
+{
+    const TPtMesswert alOriginal = LabValue("Lab");
+    TPtMesswert alChanged(alOriginal);
+    TPtMesswert alAssigned;
+    alAssigned = alOriginal;
+    const MeasuringCondition alOther = TestCondition("A", TwoDeg, PolFilter);
+    ASSERT_FALSE(alOther == alOriginal.GetMeasuringCondition());
+    alChanged.SetMeasuringCondition(alOther);
+    alChanged.SetInstrumentInfo(InstrumentInfo("Other", "2", "3.0"));
+    alChanged.SetLab(LABVector(1.0f, 2.0f, 3.0f, alOther));
+    alChanged.SetOwner("someone else");
+    alChanged.SetZusatzInfo(String("changed"));
+    for (const TPtMesswert* plValue : {&alOriginal, const_cast<const TPtMesswert*>(&alAssigned)})
+    {
+        ExpectSameMeasurement(LabValue("Lab"), *plValue);
+        EXPECT_EQ(LabValue("Lab").GetOwner(), plValue->GetOwner());
+    }
+    EXPECT_EQ(alOther, alChanged.GetMeasuringCondition());
+    EXPECT_EQ(InstrumentInfo("Other", "2", "3.0"), alChanged.GetInstrumentInfo());
+    EXPECT_FLOAT_EQ(1.0f, alChanged.GetMeasuredLab()[0]);
+
+    // Cleared values keep nothing of their L*a*b* values.
+    alChanged.ClearValues();
+    EXPECT_FALSE(alChanged.IsLab());
+    EXPECT_EQ(TPtMesswert::eNoData, alChanged.GetDataType());
+    EXPECT_FLOAT_EQ(0.0f, alChanged.GetMeasuredLab()[0]);
+    EXPECT_TRUE(alOriginal.IsLab());
+}
+
+// Two illuminants of one name are equal conditions, yet each value keeps the
+// very illuminant it was given (a redefined one computes differently).
+TEST(TPtMesswert, ValuesOfEqualConditionsKeepTheirOwnIlluminant)
+{
+    const boost::shared_ptr<pellucor::cmetry::IIlluminant> alIlluminants[] = {boost::make_shared<Moonlight>(),
+                                                                              boost::make_shared<Moonlight>()};
+    TPtMesswert alValues[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        MeasuringCondition alCondition;
+        alCondition.SetIllum(IllumClass(alIlluminants[i]));
+        alValues[i].SetMeasuringCondition(alCondition);
+    }
+    ASSERT_EQ(alValues[0].GetMeasuringCondition(), alValues[1].GetMeasuringCondition());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(alValues[i].GetMeasuringCondition().GetIllum().GetIlluminant(), alIlluminants[i]) << i;
 }

@@ -15,6 +15,23 @@
 
 using ObjectBaseTest = MapperTest;
 
+namespace
+{
+// A widget with every part of the information set, and an id in "Job".
+Widget InformedWidget(const String& rxName, const String& rxInfo)
+{
+    Widget alWidget;
+    alWidget.SetBezeichnung(rxName);
+    alWidget.SetZusatzInfo(rxInfo);
+    alWidget.SetOwner("ann");
+    alWidget.SetOwnerGroup("Lab");
+    alWidget.SetDate(PtDate(2013, 7, 1));
+    alWidget.SetTime(PtTime(8, 5, 9));
+    alWidget.SetDbId("Job", 4);
+    return alWidget;
+}
+} // namespace
+
 TEST(ObjectBase, IdsPerTableAndTheAddress)
 {
     Widget alWidget;
@@ -33,6 +50,81 @@ TEST(ObjectBase, IdsPerTableAndTheAddress)
     EXPECT_EQ(alWidget.GetTimeStr(), String("08:05:09"));
     EXPECT_EQ(alWidget.GetTimeStr(true), String("08:05"));
     EXPECT_EQ(alWidget.GetDateTimeStr(), String("05.07.0999 08:05:09"));
+}
+
+// The first two ids are held in place, more beside them: each table's id
+// stays its own through removals and additions.
+TEST(ObjectBase, IdsInMoreTablesThanTwoStayApart)
+{
+    const std::vector<std::string> alTables = {"Job", "ObjectInfo", "Serie", "Measurement", "Customer"};
+    Widget alWidget;
+    Widget alOther;
+    for (std::size_t i = 0; i < alTables.size(); ++i)
+    {
+        alWidget.SetDbId(alTables[i], int(i) + 1);
+        alOther.SetDbId(alTables[i], int(i) + 100);
+    }
+    // One placed id and one beside them go; a new table takes a free place.
+    alWidget.SetDbId("ObjectInfo", 0);
+    alWidget.SetDbId("Measurement", 0);
+    alWidget.SetDbId("Sample", 42);
+    alWidget.SetDbId("Serie", 33);
+    const std::vector<std::pair<std::string, int>> alExpected = {
+        {"Job", 1}, {"ObjectInfo", 0}, {"Serie", 33}, {"Measurement", 0}, {"Customer", 5}, {"Sample", 42}};
+    for (const auto& [rlTable, rlID] : alExpected)
+        EXPECT_EQ(alWidget.GetDbId(rlTable), rlID) << rlTable;
+    for (std::size_t i = 0; i < alTables.size(); ++i)
+        EXPECT_EQ(alOther.GetDbId(alTables[i]), int(i) + 100) << alTables[i];
+    alWidget.ClearDbIds();
+    for (const auto& rlEntry : alExpected)
+        EXPECT_EQ(alWidget.GetDbId(rlEntry.first), 0) << rlEntry.first;
+    EXPECT_EQ(alOther.GetDbId("Customer"), 104);
+}
+
+// Objects with the same owner and group share them: a change to one object
+// never shows in another.
+TEST(ObjectBase, SharedOwnerGroupAndInformationChangeOnlyTheirObject)
+{
+    Widget alFirst;
+    alFirst.SetOwner("ann");
+    alFirst.SetOwnerGroup("Lab");
+    alFirst.SetZusatzInfo(String("note"));
+    Widget alSecond(alFirst);
+    Widget alThird;
+    alThird.SetOwner("ann");
+    alThird.SetOwnerGroup("Lab");
+    alSecond.SetOwner("bob");
+    alThird.SetOwnerGroup("Press");
+    alSecond.SetZusatzInfo(String());
+    EXPECT_EQ(alFirst.GetOwner(), "ann");
+    EXPECT_EQ(alFirst.GetOwnerGroup(), "Lab");
+    EXPECT_EQ(alFirst.GetZusatzInfo(), String("note"));
+    EXPECT_EQ(alSecond.GetOwner(), "bob");
+    EXPECT_EQ(alSecond.GetOwnerGroup(), "Lab");
+    EXPECT_TRUE(alSecond.GetZusatzInfo().IsEmpty());
+    EXPECT_EQ(alThird.GetOwner(), "ann");
+    EXPECT_EQ(alThird.GetOwnerGroup(), "Press");
+}
+
+TEST(ObjectBase, AMoveTakesTheInformationButNoIds)
+{
+    Widget alSource = InformedWidget(String("A name longer than a short text holds"), String("note"));
+    alSource.SetIsStored(true);
+    Widget alExpected(alSource);
+
+    Widget alMoved(std::move(alSource));
+    Widget alAssigned;
+    alAssigned.SetDbId("Job", 8);
+    alAssigned = std::move(alMoved);
+    EXPECT_EQ(alAssigned.GetBezeichnung(), alExpected.GetBezeichnung());
+    EXPECT_EQ(alAssigned.GetZusatzInfo(), String("note"));
+    EXPECT_EQ(alAssigned.GetOwner(), "ann");
+    EXPECT_EQ(alAssigned.GetOwnerGroup(), "Lab");
+    EXPECT_EQ(alAssigned.GetDate(), PtDate(2013, 7, 1));
+    EXPECT_EQ(alAssigned.GetTime(), PtTime(8, 5, 9));
+    EXPECT_EQ(alAssigned.GetDbId("Job"), 8) << "the ids stay the target's own";
+    EXPECT_EQ(alMoved.GetDbId("Job"), 0);
+    EXPECT_FALSE(alMoved.GetIsStored());
 }
 
 TEST(ObjectBase, ClassTablesAndTheObjectFactory)
@@ -135,14 +227,7 @@ TEST_F(ObjectBaseTest, LockGuardHoldsTheRowLockWhileItLives)
 
 TEST(ObjectBase, TextRecordCarriesTheInformationButNoIds)
 {
-    Widget alWidget;
-    alWidget.SetBezeichnung(String("Name\twith tab\nand line"));
-    alWidget.SetZusatzInfo(String(""));
-    alWidget.SetOwner("ann");
-    alWidget.SetOwnerGroup("Lab");
-    alWidget.SetDate(PtDate(2013, 7, 1));
-    alWidget.SetTime(PtTime(8, 5, 9));
-    alWidget.SetDbId("Job", 4);
+    Widget alWidget = InformedWidget(String("Name\twith tab\nand line"), String(""));
     std::stringstream alStream;
     {
         auto alFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
