@@ -37,9 +37,13 @@ function(tw_precompiled_headers target)
     # The donor compiles as its users do: a test donor is a program with the
     # test flags, a library donor a static library.
     set(source "${CMAKE_BINARY_DIR}/${donor}.cpp")
-    file(WRITE "${source}" "// Carries a shared precompiled header.\n")
+    set(content "// Carries a shared precompiled header.\n")
     if(ARG_TEST)
-      file(APPEND "${source}" "int main() { return 0; }\n")
+      string(APPEND content "int main() { return 0; }\n")
+    endif()
+    # Written only when changed, so that a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT "${source}" CONTENT "${content}")
+    if(ARG_TEST)
       add_executable(${donor} EXCLUDE_FROM_ALL "${source}")
       tw_test_flags(${donor})
     else()
