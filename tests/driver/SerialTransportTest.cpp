@@ -208,12 +208,14 @@ TEST_F(SerialTest, SecondExchangeWaitsFiveSecondsThenFails)
     SimPty alPty(alSim);
     ASSERT_TRUE(alPty.Start());
     PortIs(alPty.SlavePath());
-    alSim.AddFault({SimEngine::Fault::SLOW, 6000});
+    // The first exchange holds the port far longer than the second may wait:
+    // its five seconds are counted in sleeps, which a loaded machine stretches.
+    alSim.AddFault({SimEngine::Fault::SLOW, 60000});
     CBluetooth alFirst, alSecond;
     ASSERT_EQ(alFirst.OpenPort("COM7"), 1);
     std::thread alExchange([&] {
         std::string alReply;
-        alFirst.Transact("MEAS", alReply, 7000, 0);
+        alFirst.Transact("MEAS", alReply, 60000, 0);
     });
     EXPECT_TRUE(WaitFor([&] { return !alSim.CommandLog().empty(); }));
     std::string alReply;
@@ -223,8 +225,10 @@ TEST_F(SerialTest, SecondExchangeWaitsFiveSecondsThenFails)
     EXPECT_EQ(alSecond.GetErrorCode(), 20497);
     EXPECT_EQ(alSecond.GetErrorString(), "FAILED LockPort");
     EXPECT_GE(alWaited, 5000);
-    alFirst.ClosePort();
+    // Ends the held reply: the first exchange sees the link gone.
+    alPty.Stop();
     alExchange.join();
+    alFirst.ClosePort();
 }
 
 TEST_F(SerialTest, OpenFailuresLeaveNothingOpen)
