@@ -32,9 +32,15 @@ function(tw_comma_locale_support target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES TW_COMMA_LOCALE_SUPPORT ON)
-  target_sources(${target} PRIVATE
-    ${CMAKE_SOURCE_DIR}/tests/support/CommaLocale.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/CommaLocaleStart.cpp)
+  set(fresh OFF)
+  if(NOT TARGET tw_comma_locale)
+    set(fresh ON)
+  endif()
+  tw_test_support_objects(${target} tw_comma_locale
+    tests/support/CommaLocale.cpp tests/support/CommaLocaleStart.cpp)
+  if(fresh)
+    target_compile_definitions(tw_comma_locale PRIVATE TW_COMMA_LOCALE="${TW_COMMA_LOCALE}")
+  endif()
   target_compile_definitions(${target} PRIVATE TW_COMMA_LOCALE="${TW_COMMA_LOCALE}")
   tw_test_path(${target} comma-locale "${TW_COMMA_LOCALE_PATH}")
 endfunction()

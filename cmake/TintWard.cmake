@@ -79,6 +79,20 @@ function(tw_test_compile_speed name)
   endif()
 endfunction()
 
+# tw_test_support_objects(<target> <objects> <sources>...)
+# Support sources every test program shares are compiled once, into the
+# object library <objects>, and linked into each program whole.
+function(tw_test_support_objects target objects)
+  if(NOT TARGET ${objects})
+    list(TRANSFORM ARGN PREPEND "${CMAKE_SOURCE_DIR}/")
+    add_library(${objects} OBJECT EXCLUDE_FROM_ALL ${ARGN})
+    tw_test_flags(${objects})
+    target_include_directories(${objects} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${objects} PRIVATE GTest::gtest)
+  endif()
+  target_link_libraries(${target} PRIVATE ${objects})
+endfunction()
+
 # tw_test_path(<target> <name> <path>)
 # Names a path for the target's TestPaths::Of (tests/support/TestPaths.h);
 # <path> may be a generator expression such as $<TARGET_FILE:x>. One generated
@@ -97,7 +111,10 @@ function(tw_test_path target name path)
       "$<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:${target},TW_TEST_PATHS>,\n>>\n"
       "    {nullptr, nullptr}};\n")
     file(GENERATE OUTPUT "${table}" CONTENT "${content}")
-    target_sources(${target} PRIVATE "${table}" "${CMAKE_SOURCE_DIR}/tests/support/TestPaths.cpp")
+    target_sources(${target} PRIVATE "${table}")
+    # The table is too small to pay for loading a precompiled header.
+    set_source_files_properties("${table}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    tw_test_support_objects(${target} tw_test_paths tests/support/TestPaths.cpp)
   endif()
   if(NOT name STREQUAL "source")
     set_property(TARGET ${target} APPEND PROPERTY TW_TEST_PATHS "    {\"${name}\", \"${path}\"},")
