@@ -1,6 +1,7 @@
 #include "OrvanaPeer.h"
 
 #include "platform/util/PostOffice.h"
+#include "tests/support/SocketWait.h"
 
 #include <chrono>
 #include <csignal>
@@ -61,10 +62,8 @@ OrvanaSession::OrvanaSession(const std::string& rxFolder, bool axWithOrvana) : a
         amOrvana = StartOrvana(amLog, "tintward-test");
     pmOffice = PostOffice::CreatePostOffice("tintward-test");
     pmOffice->ChangeMessageHdl(81, [this](TORVELEvent*) { return long(++amEarlier); }, 0);
-    const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (amOrvana && !std::filesystem::exists(alRuntime + "/tintward/Orvana.sock") &&
-           std::chrono::steady_clock::now() < alEnd)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (amOrvana)
+        SocketWait::UntilListening(alRuntime + "/tintward/Orvana.sock");
 }
 
 OrvanaSession::~OrvanaSession()

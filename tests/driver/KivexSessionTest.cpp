@@ -43,7 +43,9 @@ TEST_F(KivexFixture, ConnectIdentifyCalibrateMeasureAndReadSpectra)
 TEST_F(KivexFixture, M1ModeReadsOneSetAndMeasuresThroughBusyReplies)
 {
     amInstrument.SetIllumination("M1");
-    amEngine.SetBusy("MEAS", 20, 60, 2);
+    // The estimate sets how long each "done?" reply may take: generous, as on
+    // a loaded machine; the replies come at once.
+    amEngine.SetBusy("MEAS", 20, 3000, 2);
     ASSERT_TRUE(Load()) << ::dlerror();
     ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
     ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");

@@ -192,7 +192,7 @@ TEST_F(SerialTest, BusyCommandOverThePty)
     SimPty alPty(alSim);
     ASSERT_TRUE(alPty.Start());
     PortIs(alPty.SlavePath());
-    alSim.SetBusy("MEAS", 20, 100, 2);
+    alSim.SetBusy("MEAS", 20, 3000, 2);
     CBluetooth alPort;
     ASSERT_EQ(alPort.OpenPort("COM7"), 1);
     std::string alReply;

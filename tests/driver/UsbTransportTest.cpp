@@ -125,7 +125,7 @@ TEST_F(UsbTest, ExchangeFailures)
 
 TEST_F(UsbTest, BusyCommandAndDiagnostics)
 {
-    amSim.SetBusy("MEAS", 10, 50, 2);
+    amSim.SetBusy("MEAS", 10, 3000, 2);
     ASSERT_EQ(pmUsb->OpenPort("3040"), 1);
     std::string alReply;
     ASSERT_EQ(pmUsb->Transact("MEAS", alReply, 4000, 0), 1);

@@ -35,7 +35,7 @@ TEST_F(VirtualUsbTest, CommandsReachTheSimulator)
     USBW alUsb;
     ASSERT_EQ(alUsb.OpenPort("3040"), 1) << alUsb.GetErrorString();
     EXPECT_EQ(alDevice.Claims(), 1u);
-    amSim.SetBusy("MEAS", 10, 50, 1);
+    amSim.SetBusy("MEAS", 10, 3000, 1);
     std::string alReply;
     ASSERT_EQ(alUsb.Transact("MEAS", alReply, 2000, 0), 1) << alUsb.GetErrorString();
     EXPECT_EQ(alReply, "MEAS 0x00");

@@ -6,6 +6,7 @@
 #include "platform/util/AppConfig.h"
 #include "platform/util/CommunicationSettings.h"
 #include "platform/util/PostOffice.h"
+#include "tests/support/SocketWait.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,7 @@ protected:
                 plOffice->Poll(20);
             ::_exit(alDone ? 0 : 1);
         }
-        const auto alSocket = amRuntime.Path() / "tintward" / (rxName + ".sock");
-        const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!std::filesystem::exists(alSocket) && std::chrono::steady_clock::now() < alEnd)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        SocketWait::UntilListening(amRuntime.Path() / "tintward" / (rxName + ".sock"));
     }
     // What the peer heard, once it ended.
     std::vector<unsigned short> Heard()

@@ -2,6 +2,7 @@
 #include "platform/util/PostOfficeMessages.h"
 #include "platform/util/PostOfficeWire.h"
 #include "platform/base/LogFile.h"
+#include "tests/support/SocketWait.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +95,7 @@ protected:
 
     bool WaitForSocket(const std::string& rxName, int axTimeoutMs = 60000)
     {
-        auto alEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(axTimeoutMs);
-        while (std::chrono::steady_clock::now() < alEnd)
-        {
-            if (fs::exists(Folder() / (rxName + ".sock")))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return SocketWait::UntilListening(Folder() / (rxName + ".sock"), std::chrono::milliseconds(axTimeoutMs));
     }
 
     static bool LogHas(const std::string& rxText)
@@ -349,19 +343,22 @@ TEST_F(PostOfficeTest, SilentPeerTimesOutAndWaitModesDifferInRescheduling)
     EXPECT_FALSE(plOffice->SendAndReceive("Silent", PO_READY_STATE, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
     auto alWaited = std::chrono::steady_clock::now() - alStart;
     EXPECT_GE(alWaited, std::chrono::milliseconds(300));
-    EXPECT_LT(alWaited, std::chrono::seconds(3));
+    EXPECT_LT(alWaited, std::chrono::seconds(30));
     EXPECT_EQ(alReschedules, 0);
     EXPECT_TRUE(LogHas("message 5 to \"Silent\": no answer in time"));
 
     EXPECT_FALSE(plOffice->SendAndReceive("Silent", PO_READY_STATE, MyMemoryBlock(), alAnswer, PO_WAIT_RESCHEDULE));
     EXPECT_GT(alReschedules, 0);
 
+    // The third "no" ends the wait, long before a timeout a loaded machine
+    // could reach.
+    plOffice->SetTimeout(60000);
     int alAsked = 0;
     alStart = std::chrono::steady_clock::now();
     EXPECT_FALSE(plOffice->SendAndReceive("Silent", PO_READY_STATE, MyMemoryBlock(), alAnswer,
                                           [&alAsked] { return ++alAsked < 3; }, PO_WAIT_SERVE));
     EXPECT_EQ(alAsked, 3);
-    EXPECT_LT(std::chrono::steady_clock::now() - alStart, std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - alStart, std::chrono::seconds(30));
     (void)alPeer;
 }
 

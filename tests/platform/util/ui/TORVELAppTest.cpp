@@ -11,6 +11,7 @@
 #include "platform/util/AppConfig.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/PostOffice.h"
+#include "tests/support/SocketWait.h"
 #include "platform/util/PostOfficeMessages.h"
 #include "tests/platform/util/ui/UiTest.h"
 
@@ -110,13 +111,7 @@ protected:
     }
     bool WaitForSocket(const std::string& rxName)
     {
-        for (int alI = 0; alI < 12000; ++alI)
-        {
-            if (fs::exists(fs::path(amRuntime) / "tintward" / (rxName + ".sock")))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return SocketWait::UntilListening(fs::path(amRuntime) / "tintward" / (rxName + ".sock"));
     }
 
     // A partner that answers 5 with axStatus and 6 with the version (a
