@@ -9,6 +9,7 @@
 #include "platform/instrument/TPtMesswertSQL.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/RowCursor.h"
+#include "platform/objdb/RowInsert.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/SQLHelperQuery.h"
@@ -161,12 +162,9 @@ void SerieSQL::StoreSampleLink(const boost::shared_ptr<Sample>& rxSample, Serie&
     const int alSerieID = rxSerie.GetDbId(cgSerieTable);
     if (alSampleID == 0)
     {
-        SQLFactory::Instance().CreateSQL(ClassIDs::Messwert, boost::shared_ptr<objectId>(rxSample))->Store();
-        RecordSet alLink = DBServer::CreateEmptyRecordSet(cgLinkTable);
-        alLink.AddNew();
-        alLink.SetValue<int>("SerieID", alSerieID);
-        alLink.SetValue<int>("SampleID", rxSample->GetDbId(cgSampleTable));
-        alLink.Update();
+        TPtMesswertSQL::StoreNew(*rxSample);
+        static RowInsert agLink(cgLinkTable, {"SerieID", "SampleID"});
+        agLink.Insert({alSerieID, rxSample->GetDbId(cgSampleTable)});
         return;
     }
     std::string alStatement = cgCountLinks;

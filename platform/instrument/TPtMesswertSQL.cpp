@@ -2,12 +2,14 @@
 
 #include "platform/base/Assertion.h"
 #include "platform/base/EnumConverter.h"
+#include "platform/base/NumberText.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/ObjectInfoSQL.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/RowCursor.h"
+#include "platform/objdb/RowInsert.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/SQLHelperQuery.h"
 #include "platform/objdb/TransactionGuardSQL.h"
@@ -35,13 +37,6 @@ const char* const cgInstrumentType = "InstrumentType";
 const char* const cgSerialNumber = "SerialNumber";
 const char* const cgInstrumentVersion = "InstrumentVersion";
 const char* const cgAuditrixStatus = "AuditrixStatus";
-
-void WriteTexts(RecordSet& rxRecordSet, const std::vector<std::string>& rxColumns,
-                const std::vector<std::string>& rxTexts)
-{
-    for (std::size_t i = 0; i < rxColumns.size(); ++i)
-        rxRecordSet.SetValue(rxColumns[i], i < rxTexts.size() ? rxTexts[i] : std::string());
-}
 
 std::string TextAt(const RecordSet& rxRow, int axPosition)
 {
@@ -114,25 +109,67 @@ TPtMesswertSQL::TPtMesswertSQL(objectId* pxObject) : BaseObjectIdSQL(pxObject)
         AddField(rlColumn);
 }
 
-void TPtMesswertSQL::WriteOwnFields(RecordSet& rxRecordSet)
+std::vector<std::string> TPtMesswertSQL::OwnTexts(const TPtMesswert& rxValue)
 {
     using namespace MeasuringConditionText;
-    const TPtMesswert& rlValue = *pmObject;
-    WriteTexts(rxRecordSet, cgConditionColumns, FromCondition(rlValue.GetMeasuringCondition()));
-    const bool alSpectrum = rlValue.IsSpectrum();
-    WriteTexts(rxRecordSet, cgSpectrumColumns,
-               alSpectrum ? FromPhysical(rlValue.GetSpectrum().GetPhysicalConditions()) : std::vector<std::string>());
-    rxRecordSet.SetValue(cgSpectrum, alSpectrum ? JoinValues(SpectrumValues(rlValue.GetSpectrum())) : std::string());
-    const LABVector& rlLab = rlValue.GetMeasuredLab();
-    WriteTexts(rxRecordSet, cgLabColumns,
-               rlValue.IsLab() ? FromCondition(rlLab.GetMeasuringCondition()) : std::vector<std::string>());
-    rxRecordSet.SetValue(cgLabValues, rlValue.IsLab() ? JoinValues({rlLab[0], rlLab[1], rlLab[2]}) : std::string());
-    rxRecordSet.SetValue(cgValueFilter, EnumConverter<ValueFilterType>(rlValue.GetPhysicalFilter()).ToString());
-    const InstrumentInfo& rlInstrument = rlValue.GetInstrumentInfo();
-    rxRecordSet.SetValue(cgInstrumentType, rlInstrument.GetInstrumentType());
-    rxRecordSet.SetValue(cgSerialNumber, rlInstrument.GetSerialNumber());
-    rxRecordSet.SetValue(cgInstrumentVersion, rlInstrument.GetVersion());
-    rxRecordSet.SetValue<int>(cgAuditrixStatus, rlValue.GetAuditrixStatus());
+    std::vector<std::string> alTexts;
+    alTexts.reserve(eAuditrixStatus + 1);
+    const auto Add = [&](std::size_t axCount, std::vector<std::string> axTexts) {
+        for (std::size_t i = 0; i < axCount; ++i)
+            alTexts.push_back(i < axTexts.size() ? std::move(axTexts[i]) : std::string());
+    };
+    Add(cgConditionColumns.size(), FromCondition(rxValue.GetMeasuringCondition()));
+    const bool alSpectrum = rxValue.IsSpectrum();
+    Add(cgSpectrumColumns.size(),
+        alSpectrum ? FromPhysical(rxValue.GetSpectrum().GetPhysicalConditions()) : std::vector<std::string>());
+    alTexts.push_back(alSpectrum ? JoinValues(SpectrumValues(rxValue.GetSpectrum())) : std::string());
+    const LABVector& rlLab = rxValue.GetMeasuredLab();
+    Add(cgLabColumns.size(), rxValue.IsLab() ? FromCondition(rlLab.GetMeasuringCondition()) : std::vector<std::string>());
+    alTexts.push_back(rxValue.IsLab() ? JoinValues({rlLab[0], rlLab[1], rlLab[2]}) : std::string());
+    alTexts.push_back(EnumConverter<ValueFilterType>(rxValue.GetPhysicalFilter()).ToString());
+    const InstrumentInfo& rlInstrument = rxValue.GetInstrumentInfo();
+    alTexts.push_back(rlInstrument.GetInstrumentType());
+    alTexts.push_back(rlInstrument.GetSerialNumber());
+    alTexts.push_back(rlInstrument.GetVersion());
+    alTexts.push_back(NumberText::FromInt(int(rxValue.GetAuditrixStatus())));
+    return alTexts;
+}
+
+void TPtMesswertSQL::WriteOwnFields(RecordSet& rxRecordSet)
+{
+    std::vector<std::string> alTexts = OwnTexts(*pmObject);
+    const std::vector<std::string>& rlColumns = GetMeasurementColumns();
+    for (std::size_t i = 0; i < rlColumns.size(); ++i)
+        rxRecordSet.SetValue(rlColumns[i], alTexts[i]);
+}
+
+void TPtMesswertSQL::StoreNew(TPtMesswert& rxValue)
+{
+    const std::string alInfoTable = "ObjectInfo";
+    if (rxValue.GetDbId(cgTable) != 0 || rxValue.GetDbId(alInfoTable) != 0)
+    {
+        TPtMesswertSQL(&rxValue).Store();
+        return;
+    }
+    TW_DATA_ASSERT(rxValue.IsReadOnly() == false, cgFile);
+    static RowInsert agInsert = [] {
+        std::vector<std::string> alColumns{"ObjectInfoID"};
+        const std::vector<std::string>& rlOwn = GetMeasurementColumns();
+        alColumns.insert(alColumns.end(), rlOwn.begin(), rlOwn.end());
+        return RowInsert(cgTable, std::move(alColumns));
+    }();
+    TransactionGuardSQL alGuard;
+    ObjectInfoSQL::StoreNew(rxValue);
+    SQLParameters alValues;
+    alValues.reserve(eAuditrixStatus + 2);
+    alValues.emplace_back(rxValue.GetDbId(alInfoTable));
+    for (std::string& rlText : OwnTexts(rxValue))
+        alValues.emplace_back(std::move(rlText));
+    const std::optional<long long> alKey = agInsert.Insert(alValues);
+    rxValue.SetDbId(cgTable, int(alKey.value_or(0)));
+    rxValue.NoteInsertedRow(cgTable);
+    TW_DATA_ASSERT(rxValue.GetDbId(cgTable) != 0, cgFile);
+    rxValue.SetIsStored(true);
 }
 
 template <typename Row> std::vector<int> TPtMesswertSQL::OwnColumnPositions(const Row& rxRow) const

@@ -38,6 +38,12 @@ public:
 
     // The columns after ID and ObjectInfoID, in table order.
     static const std::vector<std::string>& GetMeasurementColumns();
+    // The texts that WriteOwnFields writes, in the order of GetMeasurementColumns.
+    static std::vector<std::string> OwnTexts(const TPtMesswert& rxValue);
+    // Store with no mapper and no record set for a value that has no rows
+    // yet: its ObjectInfo row and its own row through kept inserts, the
+    // rows Store writes. A value with a row goes through Store.
+    static void StoreNew(TPtMesswert& rxValue);
 
 private:
     // The positions of the own columns, in the order of GetMeasurementColumns.

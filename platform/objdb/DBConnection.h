@@ -1,8 +1,8 @@
 #pragma once
 // One connection to the database, the SQLite file or a PostgreSQL server.
 // Internal to the database server: the layers above reach the database
-// through DBServer, RecordSet and RowCursor only. What the two engines spell
-// differently is answered here, by each implementation.
+// through DBServer, RecordSet, RowCursor and RowInsert only. What the two
+// engines spell differently is answered here, by each implementation.
 
 #include "platform/objdb/SQLParameters.h"
 
@@ -70,8 +70,21 @@ public:
     // Inserts a row (rxNames quoted, joined by ", "; empty for the defaults)
     // and gives its key: the ID column or the engine's own row number, none
     // when the table has neither.
-    virtual std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
-                                            const SQLParameters& rxValues) = 0;
+    std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
+                                    const SQLParameters& rxValues)
+    {
+        return RunInsert(MakeInsert(rxTable, rxNames, rxValues.size()), rxValues);
+    }
+    // Insert in two steps, for many rows of one table and column list: the
+    // statement made once, and its run for each row's values.
+    struct InsertStatement
+    {
+        std::string amText;
+        // Whether the statement returns the row's key as its result.
+        bool amReturnsKey = false;
+    };
+    virtual InsertStatement MakeInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount) = 0;
+    virtual std::optional<long long> RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues) = 0;
     // The column that finds a row by the key Insert gave.
     virtual std::string RowKey() const = 0;
 

@@ -29,6 +29,7 @@ struct ServerState
     uint64_t amCurrent = 0;
     bool amRollbackOnly = false;
     uint64_t amLastTransaction = 0;
+    uint64_t amConnections = 0;
     std::set<uint64_t> amRolledBack;
     // The levels around the current savepoint, outermost first: each one's
     // number and its doom.
@@ -115,6 +116,7 @@ void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, 
     try
     {
         rlState.pmData = OpenDBConnection(rxPath, rxServer, cgBusyTimeoutMs);
+        ++rlState.amConnections;
         rlState.amPath = rxPath;
         RunUpdateSteps(axRefuseUnknownSteps);
         // On a server the lock table joins the database once it is known as ours.
@@ -315,6 +317,11 @@ DBConnection& DBServer::Connection()
     if (!State().pmData)
         throw DBServerException("No database connection");
     return *State().pmData;
+}
+
+uint64_t DBServer::ConnectionNumber()
+{
+    return State().amConnections;
 }
 
 uint64_t DBServer::BeginTransaction()

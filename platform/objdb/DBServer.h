@@ -73,10 +73,13 @@ public:
 private:
     friend class RecordSet;
     friend class RowCursor;
+    friend class RowInsert;
     friend class TransactionGuardSQL;
     friend class SavepointGuardSQL;
 
     static DBConnection& Connection();
+    // Counts the connections made: a new one has a number of its own.
+    static uint64_t ConnectionNumber();
     static uint64_t BeginTransaction();
     // Ends the transaction axTransaction; true when it was committed.
     static bool EndTransaction(uint64_t axTransaction);

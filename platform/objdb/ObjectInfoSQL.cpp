@@ -1,10 +1,14 @@
 #include "platform/objdb/ObjectInfoSQL.h"
 
 #include "platform/base/AccessControl.h"
+#include "platform/base/Assertion.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
+#include "platform/objdb/PtDate.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/RowCursor.h"
+#include "platform/objdb/RowInsert.h"
+#include "platform/objdb/TransactionGuardSQL.h"
 
 #include <unordered_map>
 
@@ -17,6 +21,7 @@ const char* const cgCreationDateTime = "CreationDateTime";
 const char* const cgOwnerGroup = "OwnerGroup";
 const char* const cgOwner = "Owner";
 const char* const cgNotFound = "Object not found in DB.";
+const char* const cgFile = "ObjectInfoSQL";
 } // namespace
 
 ObjectInfoSQL::ObjectInfoSQL(objectId* pxObject) : SQLTemplate(pxObject)
@@ -156,6 +161,23 @@ void ObjectInfoSQL::WriteFields(RecordSet& rxRecordSet)
     rxRecordSet.SetValue<PtTime>(cgCreationDateTime, pmObject->GetTime());
     rxRecordSet.SetValue(cgOwnerGroup, pmObject->GetOwnerGroup());
     rxRecordSet.SetValue(cgOwner, pmObject->GetOwner());
+}
+
+void ObjectInfoSQL::StoreNew(objectId& rxObject)
+{
+    const std::string alTable = "ObjectInfo";
+    TW_DATA_ASSERT(rxObject.IsReadOnly() == false, cgFile);
+    TW_DATA_ASSERT(rxObject.GetDbId(alTable) == 0, cgFile);
+    static RowInsert agInsert(alTable, {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner});
+    TransactionGuardSQL alGuard;
+    const std::optional<long long> alKey =
+        agInsert.Insert({rxObject.GetBezeichnung().ToStdString(), rxObject.GetZusatzInfo().ToStdString(),
+                         DatePartText(rxObject.GetDate()) + " " + TimePartText(rxObject.GetTime()),
+                         rxObject.GetOwnerGroup(), rxObject.GetOwner()});
+    rxObject.SetDbId(alTable, int(alKey.value_or(0)));
+    rxObject.NoteInsertedRow(alTable);
+    TW_DATA_ASSERT(rxObject.GetDbId(alTable) != 0, cgFile);
+    rxObject.SetIsStored(true);
 }
 
 unsigned long CreateObjectInfoTable()

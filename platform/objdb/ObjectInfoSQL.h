@@ -27,6 +27,10 @@ public:
     static std::vector<int> ColumnPositions(const RowCursor& rxRows, const std::string& rxPrefix);
     static void ReadAt(objectId& rxObject, const RecordSet& rxRecordSet, const std::vector<int>& rxPositions);
     static void ReadAt(objectId& rxObject, const RowCursor& rxRows, const std::vector<int>& rxPositions);
+
+    // Store for an object without an ObjectInfo row, with no mapper and no
+    // record set: the row Store writes, through a kept insert.
+    static void StoreNew(objectId& rxObject);
 };
 
 // The schema of ObjectInfo, an update step.

@@ -540,21 +540,23 @@ std::string PGConnection::QuoteName(const std::string& rxName) const
     return alText + "\"";
 }
 
-std::optional<long long> PGConnection::Insert(const std::string& rxTable, const std::string& rxNames,
-                                              const SQLParameters& rxValues)
+DBConnection::InsertStatement PGConnection::MakeInsert(const std::string& rxTable, const std::string& rxNames,
+                                                      std::size_t axCount)
 {
     const std::vector<std::string> alColumns = TableColumns(rxTable);
-    const bool alHasId = std::find(alColumns.begin(), alColumns.end(), "id") != alColumns.end();
-    std::string alStatement = "INSERT INTO " + QuoteName(rxTable)
-                              + (rxValues.empty() ? std::string(" DEFAULT VALUES")
-                                                  : " (" + rxNames + ") VALUES (" + Marks(rxValues.size()) + ")");
-    if (!alHasId)
-    {
-        Query(alStatement, rxValues);
-        return std::nullopt;
-    }
-    const SQLResult alResult = Query(alStatement + " RETURNING id", rxValues);
-    if (alResult.amRows.empty() || !alResult.amRows.front().at(0))
+    InsertStatement alInsert;
+    alInsert.amReturnsKey = std::find(alColumns.begin(), alColumns.end(), "id") != alColumns.end();
+    alInsert.amText = "INSERT INTO " + QuoteName(rxTable)
+                      + (axCount == 0 ? std::string(" DEFAULT VALUES")
+                                      : " (" + rxNames + ") VALUES (" + Marks(axCount) + ")")
+                      + (alInsert.amReturnsKey ? " RETURNING id" : "");
+    return alInsert;
+}
+
+std::optional<long long> PGConnection::RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues)
+{
+    const SQLResult alResult = Query(rxInsert.amText, rxValues);
+    if (!rxInsert.amReturnsKey || alResult.amRows.empty() || !alResult.amRows.front().at(0))
         return std::nullopt;
     return std::stoll(*alResult.amRows.front().at(0));
 }

@@ -32,8 +32,8 @@ public:
     std::vector<std::string> TableColumns(const std::string& rxTable) override;
     std::vector<std::string> TableNames() override;
     std::string QuoteName(const std::string& rxName) const override;
-    std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
-                                    const SQLParameters& rxValues) override;
+    InsertStatement MakeInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount) override;
+    std::optional<long long> RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues) override;
     std::string RowKey() const override { return "id"; }
     std::optional<DBSession> Session() override;
     bool IsSessionAlive(const DBSession& rxSession) override;

@@ -3,6 +3,7 @@
 // text from a user or a file ever becomes part of the SQL text.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class SQLValue
@@ -11,6 +12,7 @@ public:
     // NULL.
     SQLValue() = default;
     SQLValue(const std::string& rxText) : amKind(eText), amText(rxText) {}
+    SQLValue(std::string&& rxText) : amKind(eText), amText(std::move(rxText)) {}
     SQLValue(const char* pxText) : amKind(eText), amText(pxText) {}
     SQLValue(int axValue) : amKind(eInteger), amInteger(axValue) {}
     SQLValue(long axValue) : amKind(eInteger), amInteger(axValue) {}

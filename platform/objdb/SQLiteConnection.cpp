@@ -207,24 +207,30 @@ std::string SQLiteConnection::QuoteName(const std::string& rxName) const
     return alText;
 }
 
-std::optional<long long> SQLiteConnection::Insert(const std::string& rxTable, const std::string& rxNames,
-                                                  const SQLParameters& rxValues)
+DBConnection::InsertStatement SQLiteConnection::MakeInsert(const std::string& rxTable, const std::string& rxNames,
+                                                           std::size_t axCount)
 {
-    if (rxValues.empty())
-        Query("INSERT INTO " + QuoteName(rxTable) + " DEFAULT VALUES");
+    InsertStatement alInsert;
+    if (axCount == 0)
+        alInsert.amText = "INSERT INTO " + QuoteName(rxTable) + " DEFAULT VALUES";
     else
     {
-        std::string alInsert;
-        alInsert.reserve(rxNames.size() + 3 * rxValues.size() + rxTable.size() + 32);
-        alInsert += "INSERT INTO ";
-        alInsert += QuoteName(rxTable);
-        alInsert += " (";
-        alInsert += rxNames;
-        alInsert += ") VALUES (";
-        alInsert += Marks(rxValues.size());
-        alInsert += ")";
-        Query(alInsert, rxValues);
+        std::string& rlText = alInsert.amText;
+        rlText.reserve(rxNames.size() + 3 * axCount + rxTable.size() + 32);
+        rlText += "INSERT INTO ";
+        rlText += QuoteName(rxTable);
+        rlText += " (";
+        rlText += rxNames;
+        rlText += ") VALUES (";
+        rlText += Marks(axCount);
+        rlText += ")";
     }
+    return alInsert;
+}
+
+std::optional<long long> SQLiteConnection::RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues)
+{
+    Query(rxInsert.amText, rxValues);
     return sqlite3_last_insert_rowid(pmDb);
 }
 

@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +221,77 @@ TEST_F(BackupTest, ABadObjectIsTheOnlyOneMissingAndIsNamed)
     ASSERT_EQ(alRestore.GetMessages().GetLines().size(), 1u);
     EXPECT_NE(alRestore.GetMessages().GetLines()[0].ToStdString().find("Standards 300"), std::string::npos)
         << alRestore.GetMessages().GetLines()[0].ToStdString();
+}
+
+TEST_F(BackupTest, ARefusedSampleLeavesOutItsJobAsARefusedJobDoes)
+{
+    auto alAcme = StoredCustomer("ACME");
+    for (int j = 1; j <= 3; ++j)
+    {
+        auto alJob = FullJob(alAcme);
+        const std::string alName = "Job " + std::to_string(j);
+        alJob->SetBezeichnung(String(alName));
+        alJob->GetAuftrag()->SetBezeichnung(String(alName));
+        int alSample = 0;
+        for (const auto& rlSerie : alJob->GetAuftrag()->GetSeries())
+            for (const auto& rlSample : rlSerie->GetSamples())
+                rlSample->SetBezeichnung(String("J" + std::to_string(j) + " S" + std::to_string(++alSample)));
+        ASSERT_EQ(alSample, 2);
+        ASSERT_EQ(alJob->Store(), PT_OK);
+    }
+    const auto alStored = Contents();
+    const std::string alPath = amFolder.File("three.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    struct Case
+    {
+        const char* pmName;
+        const char* pmTable;
+        std::string amCondition;
+    };
+    // The first refuses the job's own row, before anything of it is written;
+    // the others a row of its second sample, after its first one.
+    const std::vector<Case> alCases = {
+        {"the job", "ObjectInfo", "NEW.Name = 'Job 2'"},
+        {"a sample's information", "ObjectInfo", "NEW.Name = 'J2 S2'"},
+        {"a sample's values", "Measurement", "NEW.ObjectInfoID = (SELECT ID FROM ObjectInfo WHERE Name = 'J2 S2')"},
+        {"a sample's link", "SerieToSample",
+         "NEW.SampleID = (SELECT m.ID FROM Measurement m JOIN ObjectInfo o ON o.ID = m.ObjectInfoID"
+         " WHERE o.Name = 'J2 S2')"},
+    };
+    std::optional<std::map<std::string, std::multiset<std::string>>> alReference;
+    int alNumber = 0;
+    for (const Case& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        SwitchDatabase("refused" + std::to_string(++alNumber) + ".db");
+        Current().AddFailure("refuse_j2", "INSERT", rlCase.pmTable, rlCase.amCondition);
+        pmQuestions->amModes = {2};
+        BackupRestore alRestore;
+        alRestore.RestoreFile(alPath);
+        Current().DropFailure("refuse_j2", rlCase.pmTable);
+        const std::string alSummary = Summary(alRestore.GetSummary());
+        EXPECT_EQ(Current().Count("Job"), 2) << alSummary;
+        EXPECT_EQ(Current().Count("ObjectInfo", "Name LIKE 'J2 %' OR Name = 'Job 2'"), 0) << alSummary;
+        EXPECT_EQ(Current().Count("ObjectInfo", "Name LIKE 'J1 %' OR Name LIKE 'J3 %'"), 4) << alSummary;
+        EXPECT_EQ(Current().Count("Measurement", "ID NOT IN (SELECT SampleID FROM SerieToSample)"
+                                                 " AND ID NOT IN (SELECT SampleID FROM SampleWithTolerance)"),
+                  0)
+            << "no values left without their series";
+        ASSERT_EQ(alRestore.GetMessages().GetLines().size(), 1u) << alSummary;
+        EXPECT_NE(alRestore.GetMessages().GetLines()[0].ToStdString().find("Job 2"), std::string::npos) << alSummary;
+        if (!alReference)
+            alReference = Contents();
+        else
+            EXPECT_EQ(Contents(), *alReference);
+    }
+    // Deleting first, the refusal undoes the whole restore.
+    SwitchDatabase("tw.db");
+    Current().AddFailure("refuse_j2", "INSERT", "Measurement", alCases[2].amCondition);
+    pmQuestions->amModes = {1};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    Current().DropFailure("refuse_j2", "Measurement");
+    EXPECT_EQ(Contents(), alStored) << Summary(alRestore.GetSummary());
 }
 
 TEST_F(BackupTest, BadArchivesChangeNothingAndAreReported)

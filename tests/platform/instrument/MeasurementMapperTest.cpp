@@ -75,6 +75,59 @@ TEST_F(MeasurementMapper, StoredValuesReadBackThroughANewConnection)
     EXPECT_EQ(3, Count("ObjectInfo"));
 }
 
+TEST_F(MeasurementMapper, TheKeptInsertWritesTheRowsOfTheMapperStore)
+{
+    auto WithEverything = [] {
+        TPtMesswert alValue = SpectralValue("it's \"all\"");
+        alValue.SetLab(LABVector(51.25f, -2.5f, 0.3125f, TestCondition("C", TwoDeg, ND0Filter)));
+        alValue.SetZusatzInfo(String("line 1\nline 2"));
+        alValue.SetOwner("owner");
+        alValue.SetOwnerGroup("group");
+        return alValue;
+    };
+    const std::vector<std::pair<const char*, TPtMesswert>> alCases = {
+        {"spectral", SpectralValue("Red 12")},
+        {"L*a*b* only", LabValue("Lab")},
+        {"spectrum, L*a*b*, texts and owners", WithEverything()},
+        {"nothing measured", TPtMesswert()},
+    };
+    auto InfoText = [&](const TPtMesswert& rxValue) {
+        const SQLResult alRows = CommittedView(amFolder.File("test.db"))
+                                     .Rows("SELECT Name, Description, CreationDateTime, OwnerGroup, Owner FROM ObjectInfo"
+                                           " WHERE ID = " + std::to_string(rxValue.GetDbId("ObjectInfo")));
+        std::string alText;
+        for (const auto& rlValue : alRows.amRows.at(0))
+            alText += rlValue.value_or("NULL") + "|";
+        return alText;
+    };
+    for (const auto& [rlName, rlValue] : alCases)
+    {
+        SCOPED_TRACE(rlName);
+        TPtMesswert alByMapper = rlValue;
+        TPtMesswert alByInsert = rlValue;
+        MapperOf(alByMapper)->Store();
+        TPtMesswertSQL::StoreNew(alByInsert);
+        const int alID = alByInsert.GetDbId("Measurement");
+        ASSERT_EQ(alID, alByMapper.GetDbId("Measurement") + 1);
+        EXPECT_EQ(alByInsert.GetDbId("ObjectInfo"), alByMapper.GetDbId("ObjectInfo") + 1);
+        EXPECT_TRUE(alByInsert.GetIsStored());
+        EXPECT_EQ(RowText(alID), RowText(alByMapper.GetDbId("Measurement")));
+        EXPECT_EQ(InfoText(alByInsert), InfoText(alByMapper));
+        EXPECT_EQ(CommittedView(amFolder.File("test.db")).Scalar("SELECT ObjectInfoID FROM Measurement WHERE ID = " + std::to_string(alID)),
+                  std::to_string(alByInsert.GetDbId("ObjectInfo")));
+        Reopen();
+        ExpectSameMeasurement(rlValue, Reloaded(alID));
+    }
+    // A value with its rows is written again through the mapper, in place.
+    TPtMesswert alStored = alCases[0].second;
+    TPtMesswertSQL::StoreNew(alStored);
+    alStored.SetBezeichnung(String("renamed"));
+    const int alRows = Count("Measurement");
+    TPtMesswertSQL::StoreNew(alStored);
+    EXPECT_EQ(Count("Measurement"), alRows);
+    EXPECT_EQ(Reloaded(alStored.GetDbId("Measurement")).GetBezeichnung().ToStdString(), "renamed");
+}
+
 TEST_F(MeasurementMapper, StoringAgainRewritesTheSameRows)
 {
     TPtMesswert alValue = SpectralValue("First");
