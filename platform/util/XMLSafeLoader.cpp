@@ -46,9 +46,9 @@ enum class Reference
 
 Reference ReferenceAt(std::string_view axRest)
 {
-    static const char* const agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-    for (const char* plName : agNamed)
-        if (axRest.substr(0, std::strlen(plName)) == plName)
+    static constexpr std::string_view agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    for (const std::string_view alName : agNamed)
+        if (axRest.substr(0, alName.size()) == alName)
             return Reference::eAccepted;
     if (axRest.size() < 4 || axRest[1] != '#')
         return Reference::eNone;
@@ -302,23 +302,28 @@ private:
         }
     }
 
+    // At a "<": the byte after it tells what opens.
     void AtOpening(std::string_view axText, std::size_t i, bool axFinal)
     {
         const std::string_view alRest = axText.substr(i);
-        if (alRest.substr(0, 4) == "<!--")
-            PassTo(axText, i + 4, "-->", axFinal);
-        else if (alRest.substr(0, 9) == "<![CDATA[")
-            PassTo(axText, i + 9, "]]>", axFinal);
-        else if (alRest.substr(0, 2) == "<?")
+        const char alNext = alRest.size() > 1 ? alRest[1] : '\0';
+        if (alNext == '!')
+        {
+            if (alRest.substr(0, 4) == "<!--")
+                PassTo(axText, i + 4, "-->", axFinal);
+            else if (alRest.substr(0, 9) == "<![CDATA[")
+                PassTo(axText, i + 9, "]]>", axFinal);
+            else
+                MarkupFault(i, "document type declarations are not accepted");
+        }
+        else if (alNext == '?')
         {
             if (IsDeclaration(alRest))
                 amTag = eDeclaration;
             else
                 PassTo(axText, i + 2, "?>", axFinal);
         }
-        else if (alRest.substr(0, 2) == "<!")
-            MarkupFault(i, "document type declarations are not accepted");
-        else if (alRest.substr(0, 2) == "</")
+        else if (alNext == '/')
             --amDepth;
         else
         {
