@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <sys/mman.h>
@@ -495,26 +496,50 @@ std::size_t OpenChecked(const std::string& rxPath, std::ifstream& rxIn)
 // Asks the system to back the reserved room of a large text with large
 // pages: first touching memory costs per page, and the whole text is
 // touched. A hint only; the text is the same without it.
-void AskForLargePages(std::string& rxText)
+void AskForLargePages(const char* pxText, std::size_t axSize)
 {
     constexpr std::uintptr_t clLarge = std::uintptr_t(2) << 20;
-    const auto alBegin = reinterpret_cast<std::uintptr_t>(rxText.data());
+    const auto alBegin = reinterpret_cast<std::uintptr_t>(pxText);
     const std::uintptr_t alFirst = (alBegin + clLarge - 1) & ~(clLarge - 1);
-    const std::uintptr_t alLast = (alBegin + rxText.capacity()) & ~(clLarge - 1);
+    const std::uintptr_t alLast = (alBegin + axSize) & ~(clLarge - 1);
     if (alLast > alFirst)
         ::madvise(reinterpret_cast<void*>(alFirst), alLast - alFirst, MADV_HUGEPAGE);
 }
 
-// Appends up to axCount more bytes of the file, up to its size axSize.
-void ReadPiece(std::ifstream& rxIn, std::string& rxBytes, std::size_t axSize, std::size_t axCount,
+// Reads up to axCount more bytes of the file, up to its size axSize, to
+// pxText + rxRead, and counts them into rxRead.
+void ReadPiece(std::ifstream& rxIn, char* pxText, std::size_t& rxRead, std::size_t axSize, std::size_t axCount,
                const std::string& rxPath)
 {
-    const std::size_t alOld = rxBytes.size();
-    const std::size_t alCount = std::min(axCount, axSize - alOld);
-    rxBytes.resize(alOld + alCount);
-    rxIn.read(rxBytes.data() + alOld, static_cast<std::streamsize>(alCount));
+    const std::size_t alCount = std::min(axCount, axSize - rxRead);
+    rxIn.read(pxText + rxRead, static_cast<std::streamsize>(alCount));
     if (rxIn.gcount() != static_cast<std::streamsize>(alCount))
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
+    rxRead += alCount;
+}
+
+// Appends the rest of the file, up to its size axSize.
+void ReadRest(std::ifstream& rxIn, std::string& rxBytes, std::size_t axSize, const std::string& rxPath)
+{
+    std::size_t alRead = rxBytes.size();
+    rxBytes.resize(axSize);
+    ReadPiece(rxIn, rxBytes.data(), alRead, axSize, axSize, rxPath);
+}
+
+// Memory of pugixml's allocation function, which a document can take over;
+// not filled before the file is read into it.
+struct PugiFree
+{
+    void operator()(char* p) const { pugi::get_memory_deallocation_function()(p); }
+};
+using PugiText = std::unique_ptr<char[], PugiFree>;
+
+PugiText AllocatePugiText(std::size_t axSize)
+{
+    PugiText alText(static_cast<char*>(pugi::get_memory_allocation_function()(axSize)));
+    if (!alText)
+        throw std::bad_alloc();
+    return alText;
 }
 } // namespace
 
@@ -523,7 +548,7 @@ std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
     std::ifstream alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
     std::string alBytes;
-    ReadPiece(alIn, alBytes, alSize, alSize, rxPath);
+    ReadRest(alIn, alBytes, alSize, rxPath);
     return alBytes;
 }
 
@@ -532,32 +557,40 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
 {
     std::ifstream alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
-    // Each piece is checked while it is still in the processor's cache.
+    // Each piece is checked while it is still in the processor's cache. The
+    // text is read into memory the document then takes, never filled first.
     rxText.clear();
-    rxText.reserve(alSize);
-    AskForLargePages(rxText);
-    ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
-    const std::string_view alStart = std::string_view(rxText).substr(0, 2);
+    PugiText alText = AllocatePugiText(alSize + 1);
+    AskForLargePages(alText.get(), alSize + 1);
+    std::size_t alRead = 0;
+    ReadPiece(alIn, alText.get(), alRead, alSize, READ_PIECE, rxPath);
+    const std::string_view alStart(alText.get(), std::min<std::size_t>(alRead, 2));
     if (pxDecode && (alStart == "\xFF\xFE" || alStart == "\xFE\xFF"))
     {
-        ReadPiece(alIn, rxText, alSize, alSize, rxPath);
+        rxText.assign(alText.get(), alRead);
+        alText.reset();
+        ReadRest(alIn, rxText, alSize, rxPath);
         rxText = pxDecode(std::move(rxText), rxPath);
         LoadInPlace(rxDocument, rxText, rxPath, axText);
         return;
     }
-    const std::size_t alSkipped = LeadingMark(rxText, rxPath);
+    const std::size_t alSkipped = LeadingMark(std::string_view(alText.get(), alRead), rxPath);
     TextScanner alScanner(alSkipped, rxPath);
     for (;;)
     {
-        const bool alFinal = rxText.size() == alSize;
-        alScanner.Feed(std::string_view(rxText).substr(alSkipped), alFinal);
+        const bool alFinal = alRead == alSize;
+        alScanner.Feed(std::string_view(alText.get(), alRead).substr(alSkipped), alFinal);
         if (alFinal)
             break;
-        ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
+        ReadPiece(alIn, alText.get(), alRead, alSize, READ_PIECE, rxPath);
     }
     const Scanned alScanned{alSkipped, alScanner.Finish()};
-    Parse(rxDocument, rxText.data() + alSkipped, rxText.size() - alSkipped, alScanned, rxPath, false,
-          ParseFlags(axText));
+    // The document frees what it took from its start: the mark goes.
+    const std::size_t alLength = alSize - alSkipped;
+    if (alSkipped > 0)
+        std::memmove(alText.get(), alText.get() + alSkipped, alLength);
+    alText[alLength] = '\0';
+    Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)
