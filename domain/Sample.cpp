@@ -37,13 +37,13 @@ Sample::Sample(const Sample& rxOther) = default;
 Sample::Sample(Sample&& rxOther) noexcept = default;
 
 Sample::Sample(const boost::shared_ptr<CXFSample>& rxSample)
-    : TPtMesswert(CXFTPtMesswert(rxSample).GetMeasurement())
+    : TPtMesswert(CXFTPtMesswert(rxSample).TakeMeasurement())
 {
 }
 
 Sample::Sample(const boost::shared_ptr<CxF3Object>& rxObject, const boost::shared_ptr<CxF3>& rxDocument,
                ValueFilterType axFilter)
-    : TPtMesswert(CXFTPtMesswert(rxObject, rxDocument, axFilter).GetMeasurement())
+    : TPtMesswert(CXFTPtMesswert(rxObject, rxDocument, axFilter).TakeMeasurement())
 {
 }
 

@@ -101,8 +101,7 @@ boost::shared_ptr<CxF3Object> CxF3ObjectConverter::FindCxF3Object(std::string ax
 TPtMesswert CxF3ObjectConverter::GetCxF3Measurement(boost::shared_ptr<CxF3Object> axObject,
                                                     ValueFilterType axFilter) const
 {
-    const CXFTPtMesswert alReader(axObject, pmDocument, axFilter);
-    return TPtMesswert(alReader.GetMeasurement());
+    return CXFTPtMesswert(axObject, pmDocument, axFilter).TakeMeasurement();
 }
 
 TPtMesswert CxF3ObjectConverter::GetCxF3Measurement(std::string axId, ValueFilterType axFilter) const

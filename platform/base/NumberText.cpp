@@ -1,5 +1,7 @@
 #include "platform/base/NumberText.h"
 
+#include "platform/base/ScaledDecimal.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -25,36 +27,6 @@ bool IsBlank(char axChar)
     return axChar == ' ' || (axChar >= '\t' && axChar <= '\r');
 }
 
-// A whole text of digits with at most one point between digits, whose
-// digits fit in 53 bits with at most 22 after the point, is the quotient of
-// two exact doubles: one rounding, the one std::from_chars makes.
-std::optional<double> PlainDecimal(const char* p, const char* pxEnd)
-{
-    static constexpr double clTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const bool alNegative = p != pxEnd && *p == '-';
-    if (alNegative)
-        ++p;
-    std::uint64_t alDigits = 0;
-    int alCount = 0, alFraction = 0;
-    for (; p != pxEnd && unsigned(*p - '0') < 10u && alCount < 20; ++p, ++alCount)
-        alDigits = alDigits * 10 + unsigned(*p - '0');
-    if (alCount == 0)
-        return std::nullopt;
-    if (p != pxEnd && *p == '.')
-    {
-        const char* const plPoint = ++p;
-        for (; p != pxEnd && unsigned(*p - '0') < 10u && alCount < 20; ++p, ++alCount)
-            alDigits = alDigits * 10 + unsigned(*p - '0');
-        alFraction = int(p - plPoint);
-        if (alFraction == 0)
-            return std::nullopt;
-    }
-    if (p != pxEnd || alCount > 19 || alDigits > (std::uint64_t(1) << 53) || alFraction > 22)
-        return std::nullopt;
-    const double alValue = double(alDigits) / clTens[alFraction];
-    return alNegative ? -alValue : alValue;
-}
 } // namespace
 
 std::string FromFloat(double axValue)
@@ -102,7 +74,7 @@ std::optional<double> ToFloat(std::string_view axText)
     const char* plEnd = plBegin + axText.size();
     if (plBegin != plEnd && *plBegin == '+')
         ++plBegin;
-    if (const std::optional<double> alPlain = PlainDecimal(plBegin, plEnd))
+    if (double alPlain = 0; ScaledDecimal::Read(plBegin, plEnd, alPlain) == plEnd)
         return alPlain;
     double alValue = 0;
     auto [plStop, alError] = std::from_chars(plBegin, plEnd, alValue);

@@ -3,7 +3,6 @@
 // them, the plain decimals of the files without its call.
 
 #include <array>
-#include <cstdint>
 
 namespace CxfDecimal
 {
@@ -23,8 +22,4 @@ inline bool IsBlank(char c)
 // '+', as std::from_chars reads it; where it ends, or nullptr when it is no
 // finite number.
 const char* ValueAt(const char* p, const char* pxEnd, double& rxValue);
-
-// axDigits / 10^axFraction rounded to the nearest double, ties to even;
-// axFraction at most 27.
-double Scaled(std::uint64_t axDigits, int axFraction);
 } // namespace CxfDecimal

@@ -90,7 +90,9 @@ std::string CxfXmlText::ToUtf8(std::string axBytes, const std::string& rxSource)
 
 void CxfXmlText::LoadFile(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath)
 {
-    XMLSafeLoader::LoadFileInPlace(rxDocument, rxText, rxPath, &ToUtf8);
+    // The readers take an element's text through text(), which finds it
+    // held in the element as well as in a child.
+    XMLSafeLoader::LoadFileInPlace(rxDocument, rxText, rxPath, &ToUtf8, XMLSafeLoader::TextNodes::eInElement);
 }
 
 std::string CxfXmlText::Saved(const pugi::xml_document& rxDocument)

@@ -18,8 +18,9 @@ class xml_node;
 namespace CxfXmlText
 {
 // The file as UTF-8 text parsed in place by the safe loader into rxDocument,
-// whose strings point into rxText: rxText must outlive rxDocument. Throws
-// XMLException.
+// whose strings point into rxText: rxText must outlive rxDocument. An
+// element's text before its first child is held in the element itself:
+// read it with text(). Throws XMLException.
 void LoadFile(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath);
 // The document as indented UTF-8 text.
 std::string Saved(const pugi::xml_document& rxDocument);

@@ -4,6 +4,10 @@
 #include "platform/cxf/CxF3.h"
 #include "platform/instrument/MeasuringConditionText.h"
 
+#include "platform/base/EnumConverter.h"
+#include "platform/colour/DensityStandardRepository.h"
+
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -43,16 +47,42 @@ ValueFilterType FilterOf(const std::string& rxText)
     return rxText.empty() ? NoFilter : MeasuringConditionText::FilterFromText(rxText);
 }
 
-MeasuringCondition ConditionOf(const std::string& rxFilter, const std::string& rxIlluminant,
-                               const std::string& rxObserver)
+MeasuringCondition MadeCondition(const std::string& rxFilter, const IllumClass& rxIllum, const std::string& rxObserver)
 {
     MeasuringCondition alCondition;
-    alCondition.SetIllum(MeasuringConditionText::IllumFromName(rxIlluminant));
+    alCondition.SetIllum(rxIllum);
     if (!rxObserver.empty())
         alCondition.SetObserver(ObserverClass(MeasuringConditionText::ObserverFromText(rxObserver)));
     PhysicalConditions alPhysical = alCondition.GetPhysicalConditions();
     alPhysical.SetActualFilterClass(ActualFilterClass(FilterOf(rxFilter)));
     alCondition.SetPhysicalConditions(alPhysical);
+    return alCondition;
+}
+
+// A file names few distinct conditions, mostly one: the last one made is
+// taken again for the same texts while the illuminant of its name and the
+// default density standard are still the objects it holds, and its observer
+// was named by key (a shown name follows the language).
+MeasuringCondition ConditionOf(const std::string& rxFilter, const std::string& rxIlluminant,
+                               const std::string& rxObserver)
+{
+    struct Made
+    {
+        std::string amFilter, amIlluminant, amObserver;
+        MeasuringCondition amCondition;
+    };
+    thread_local std::optional<Made> tgLast;
+    const IllumClass alIllum = MeasuringConditionText::IllumFromName(rxIlluminant);
+    const boost::shared_ptr<pellucor::cmetry::IDensityStandard> plStandard =
+        pellucor::cmetry::DensityStandardRepository::GetDefault();
+    if (tgLast && tgLast->amFilter == rxFilter && tgLast->amIlluminant == rxIlluminant &&
+        tgLast->amObserver == rxObserver && tgLast->amCondition.GetIllum().GetIlluminant() == alIllum.GetIlluminant() &&
+        tgLast->amCondition.GetDStd().GetDensityStandard() == plStandard)
+        return tgLast->amCondition;
+    MeasuringCondition alCondition = MadeCondition(rxFilter, alIllum, rxObserver);
+    if (rxObserver.empty() ||
+        EnumConverter<ObserverType>(alCondition.GetObserver().GetObserverType()).ToString() == rxObserver)
+        tgLast = Made{rxFilter, rxIlluminant, rxObserver, alCondition};
     return alCondition;
 }
 

@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <utility>
+
 class CXFSample;
 class CxF3;
 class CxF3Object;
@@ -27,6 +29,8 @@ public:
     virtual ~CXFTPtMesswert();
 
     const TPtMesswert& GetMeasurement() const { return amMeasurement; }
+    // The measured value itself, for a caller done with this one.
+    TPtMesswert TakeMeasurement() && { return std::move(amMeasurement); }
 
 private:
     TPtMesswert amMeasurement;

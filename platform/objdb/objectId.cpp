@@ -26,7 +26,8 @@ std::size_t objectId::Ownership::Hash::operator()(const Ownership& rxValue) cons
 
 objectId::objectId() : amOwnership(nullptr)
 {
-    SetOwnership(AccessControl::Get().GetCurrentUser(), AccessControl::Get().GetDefaultOwnerGroup());
+    const AccessControl& rlAccess = AccessControl::Get();
+    SetOwnership(rlAccess.GetCurrentUser(), rlAccess.GetDefaultOwnerGroup());
 }
 
 objectId::objectId(const objectId& rxOther)

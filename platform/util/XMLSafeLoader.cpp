@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <sys/mman.h>
@@ -46,9 +47,9 @@ enum class Reference
 
 Reference ReferenceAt(std::string_view axRest)
 {
-    static const char* const agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-    for (const char* plName : agNamed)
-        if (axRest.substr(0, std::strlen(plName)) == plName)
+    static constexpr std::string_view agNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    for (const std::string_view alName : agNamed)
+        if (axRest.substr(0, alName.size()) == alName)
             return Reference::eAccepted;
     if (axRest.size() < 4 || axRest[1] != '#')
         return Reference::eNone;
@@ -94,12 +95,13 @@ bool IsDeclaration(std::string_view axRest)
 // Refuses bytes that are not well-formed UTF-8, NUL bytes, a DOCTYPE, any
 // entity reference but the predefined ones and references to characters XML
 // does not allow; comments, CDATA sections and processing instructions are
-// passed over, the XML declaration is read like a tag. One pass over the
-// text, which may come a piece at a time; a fault of UTF-8 or a NUL byte
-// anywhere is told before a fault of markup. Counts the nesting of elements
-// on the way: Finish answers the offset of the name of the first element
-// nested deeper than MAX_DEPTH (npos when none), which the caller tells only
-// once the text has parsed as XML. Offsets count the skipped BOM.
+// passed over, the XML declaration is read like a tag. The text may come a
+// piece at a time. Two passes over each piece: one over the bytes (UTF-8 and
+// NUL, everywhere), one over the marks of markup; a fault of UTF-8 or a NUL
+// byte anywhere is told before a fault of markup. Counts the nesting of
+// elements on the way: Finish answers the offset of the name of the first
+// element nested deeper than MAX_DEPTH (npos when none), which the caller
+// tells only once the text has parsed as XML. Offsets count the skipped BOM.
 class TextScanner
 {
 public:
@@ -111,47 +113,12 @@ public:
     void Feed(std::string_view axText, bool axFinal)
     {
         const std::size_t n = axText.size();
+        const std::size_t alStop = axFinal ? n : (n > cgLookAhead ? n - cgLookAhead : 0);
+        CheckBytes(axText, alStop);
         if (pmPendingEnd)
             PassTo(axText, amSearchFrom, pmPendingEnd, axFinal);
-        const std::size_t alStop = axFinal ? n : (n > cgLookAhead ? n - cgLookAhead : 0);
-        std::size_t& i = amAt;
-        unsigned long alCode;
-        while (i < alStop)
-        {
-            // Runs of bytes nothing is judged at are passed in blocks.
-            if (i < amPassedUntil)
-                i = Skip(axText, i, std::min(alStop, amPassedUntil), cgAlways);
-            else
-                i = Skip(axText, i, alStop, MarkupMask());
-            if (i >= alStop)
-                break;
-            const auto c = static_cast<unsigned char>(axText[i]);
-            if (c >= 0x80)
-            {
-                const std::size_t alStart = i;
-                if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
-                    Refuse(rmSource, alStart + amSkipped, "not valid UTF-8");
-                continue;
-            }
-            if (c == 0)
-                Refuse(rmSource, i + amSkipped, "NUL bytes are not accepted");
-            if (i >= amPassedUntil)
-            {
-                if (c != '&')
-                    AtMarkup(axText, i, char(c), axFinal);
-                else
-                {
-                    const Reference alReference = ReferenceAt(axText.substr(i));
-                    if (alReference == Reference::eUndecided && !axFinal)
-                        return; // judged with more of the text
-                    if (alReference == Reference::eBadChar)
-                        MarkupFault(i, "character references must name a character XML allows");
-                    else if (alReference != Reference::eAccepted)
-                        MarkupFault(i, "entity references are not accepted");
-                }
-            }
-            ++i;
-        }
+        if (!pmMarkupCause && amPassedUntil != npos)
+            ScanMarkup(axText, alStop, axFinal);
     }
 
     // After the final Feed.
@@ -167,98 +134,134 @@ private:
     // The farthest a byte's judgement looks ahead, but for references and
     // the ends of passed-over sections.
     static constexpr std::size_t cgLookAhead = 16;
+    static constexpr std::size_t cgBlock = 64;
 
-    // The kinds of byte a judgement may start at, as bits of cgKinds: cgAlways
-    // everywhere (NUL, and bytes of UTF-8 sequences), the others where the
-    // scan's place towards tags asks for them.
-    static constexpr unsigned char cgAlways = 1, cgOpen = 2, cgClose = 4, cgDouble = 8, cgSingle = 16,
-                                   cgReference = 32;
-    static constexpr std::array<unsigned char, 256> cgKinds = [] {
-        std::array<unsigned char, 256> alKinds{};
-        alKinds[0] = cgAlways;
-        for (std::size_t c = 0x80; c < 256; ++c)
-            alKinds[c] = cgAlways;
-        alKinds['<'] = cgOpen;
-        alKinds['>'] = cgClose;
-        alKinds['"'] = cgDouble;
-        alKinds['\''] = cgSingle;
-        alKinds['&'] = cgReference;
-        return alKinds;
-    }();
-
-    // The kinds of byte judged outside passed-over sections.
-    unsigned char MarkupMask() const
-    {
-        const unsigned char alQuote = amQuote == '"' ? cgDouble : cgSingle;
-        switch (amTag)
-        {
-        case eBetween:
-            return cgAlways | cgReference | cgOpen;
-        case eInTag:
-            return cgAlways | cgReference | cgDouble | cgSingle | cgClose;
-        case eQuoted:
-            return cgAlways | cgReference | alQuote;
-        case eDeclaration:
-            return cgAlways | cgReference | cgDouble | cgSingle | cgOpen | cgClose;
-        case eDeclarationQuoted:
-            return cgAlways | cgReference | alQuote | cgOpen | cgClose;
-        }
-        return 0xFF;
-    }
-
-    // The first byte from axFrom to axTo of a kind in axMask; axTo if none.
-    // Blocks of bytes are passed while none of them is of a kind asked for.
-    static std::size_t Skip(std::string_view axText, std::size_t axFrom, std::size_t axTo, unsigned char axMask)
+    // Every byte up to axStop: NUL is refused, bytes from 0x80 must form
+    // UTF-8 sequences (the last may reach past axStop).
+    void CheckBytes(std::string_view axText, std::size_t axStop)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
-        std::size_t i = axFrom;
-#if defined(__SSE2__)
-        // Between tags and in passed-over sections no quote or ">" is asked
-        // for: text, the most of a file, is searched for fewer bytes.
-        if (axMask & (cgClose | cgDouble | cgSingle))
-            i = SkipBlocks<true>(p, i, axTo, axMask);
-        else
-            i = SkipBlocks<false>(p, i, axTo, axMask);
-#else
-        for (; i + 8 <= axTo; i += 8)
-            if ((cgKinds[p[i]] | cgKinds[p[i + 1]] | cgKinds[p[i + 2]] | cgKinds[p[i + 3]] | cgKinds[p[i + 4]] |
-                 cgKinds[p[i + 5]] | cgKinds[p[i + 6]] | cgKinds[p[i + 7]]) &
-                axMask)
+        std::size_t i = amCheckedTo;
+        unsigned long alCode;
+        while (i < axStop)
+        {
+            i = NextNulOrHigh(p, i, axStop);
+            if (i >= axStop)
                 break;
+            if (p[i] == 0)
+                Refuse(rmSource, i + amSkipped, "NUL bytes are not accepted");
+            const std::size_t alStart = i;
+            if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
+                Refuse(rmSource, alStart + amSkipped, "not valid UTF-8");
+        }
+        amCheckedTo = std::max(i, amCheckedTo);
+    }
+
+    // The first byte from axFrom to axTo that is NUL or from 0x80; axTo if none.
+    static std::size_t NextNulOrHigh(const unsigned char* p, std::size_t i, std::size_t axTo)
+    {
+#if defined(__SSE2__)
+        const __m128i alZero = _mm_setzero_si128();
+        for (; i + cgBlock <= axTo; i += cgBlock)
+        {
+            const __m128i a = Load(p + i), b = Load(p + i + 16), c = Load(p + i + 32), d = Load(p + i + 48);
+            const __m128i alLowest = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+            const __m128i alAny = _mm_or_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)),
+                                               _mm_cmpeq_epi8(alLowest, alZero));
+            if (_mm_movemask_epi8(alAny) != 0)
+                break;
+        }
 #endif
-        while (i < axTo && !(cgKinds[p[i]] & axMask))
+        while (i < axTo && p[i] != 0 && p[i] < 0x80)
             ++i;
         return i;
     }
 
+    // The marks of markup: the bytes "<", ">", the quotes and "&".
+    static bool IsMark(unsigned char c) { return (c | 2) == '>' || (c | 4) == '&' || c == '\''; }
+
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a byte that may be of a kind (its top bit set,
-    // NUL or one of the marks) is a candidate, judged by the table. With
-    // axQuotes, quotes and ">" are candidates too.
-    template <bool axQuotes>
-    static std::size_t SkipBlocks(const unsigned char* p, std::size_t i, std::size_t axTo, unsigned char axMask)
+    static __m128i Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+    static std::uint64_t MarksOf16(const unsigned char* p)
     {
-        const __m128i alZero = _mm_setzero_si128(), alOpen = _mm_set1_epi8('<'), alAmpersand = _mm_set1_epi8('&');
-        const __m128i alClose = _mm_set1_epi8('>'), alDouble = _mm_set1_epi8('"'), alSingle = _mm_set1_epi8('\'');
-        for (; i + 16 <= axTo; i += 16)
-        {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            __m128i alAny = _mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, alZero)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, alOpen), _mm_cmpeq_epi8(v, alAmpersand)));
-            if constexpr (axQuotes)
-                alAny = _mm_or_si128(alAny, _mm_or_si128(_mm_cmpeq_epi8(v, alClose),
-                                                         _mm_or_si128(_mm_cmpeq_epi8(v, alDouble),
-                                                                      _mm_cmpeq_epi8(v, alSingle))));
-            for (unsigned alBits = unsigned(_mm_movemask_epi8(alAny)); alBits != 0; alBits &= alBits - 1)
-            {
-                const std::size_t alAt = i + unsigned(__builtin_ctz(alBits));
-                if (cgKinds[p[alAt]] & axMask)
-                    return alAt;
-            }
-        }
-        return i;
+        // "<" 0x3C and ">" 0x3E differ in one bit, as do '"' 0x22 and "&" 0x26.
+        const __m128i v = Load(p);
+        const __m128i alAngles = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+        const __m128i alDoubleOrAmpersand = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
+        const __m128i alSingle = _mm_cmpeq_epi8(v, _mm_set1_epi8('\''));
+        return std::uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(alAngles, alDoubleOrAmpersand), alSingle)));
     }
 #endif
+
+    // Bit k set where the byte at axAt + k is a mark, for the 64 bytes from
+    // axAt; bytes from axTo on are not looked at.
+    static std::uint64_t MarksAt(const unsigned char* p, std::size_t axAt, std::size_t axTo)
+    {
+        std::uint64_t alMarks = 0;
+#if defined(__SSE2__)
+        if (axAt + cgBlock <= axTo)
+            return MarksOf16(p + axAt) | MarksOf16(p + axAt + 16) << 16 | MarksOf16(p + axAt + 32) << 32 |
+                   MarksOf16(p + axAt + 48) << 48;
+#endif
+        const std::size_t alCount = std::min(cgBlock, axTo - axAt);
+        for (std::size_t k = 0; k < alCount; ++k)
+            if (IsMark(p[axAt + k]))
+                alMarks |= std::uint64_t(1) << k;
+        return alMarks;
+    }
+
+    // Judges the marks from where the last call stopped up to axStop, but
+    // for those in passed-over sections.
+    void ScanMarkup(std::string_view axText, std::size_t axStop, bool axFinal)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
+        std::size_t i = std::max(amAt, amPassedUntil);
+        std::size_t alBlock = i;
+        std::uint64_t alMarks = i < axStop ? MarksAt(p, i, axStop) : 0;
+        for (;;)
+        {
+            while (alMarks == 0)
+            {
+                alBlock += cgBlock;
+                if (alBlock >= axStop)
+                {
+                    amAt = std::max(i, axStop);
+                    return;
+                }
+                alMarks = MarksAt(p, alBlock, axStop);
+            }
+            i = alBlock + unsigned(__builtin_ctzll(alMarks));
+            const char c = char(p[i]);
+            if (c != '&')
+            {
+                AtMarkup(axText, i, c, axFinal);
+                if (pmMarkupCause || amPassedUntil == npos)
+                    return;
+            }
+            else
+            {
+                const Reference alReference = ReferenceAt(axText.substr(i));
+                if (alReference == Reference::eUndecided && !axFinal)
+                {
+                    amAt = i; // judged with more of the text
+                    return;
+                }
+                if (alReference == Reference::eBadChar)
+                    return MarkupFault(i, "character references must name a character XML allows");
+                if (alReference != Reference::eAccepted)
+                    return MarkupFault(i, "entity references are not accepted");
+            }
+            i = std::max(i + 1, amPassedUntil);
+            if (i - alBlock < cgBlock)
+                alMarks &= ~std::uint64_t(0) << (i - alBlock);
+            else
+            {
+                alBlock = i;
+                alMarks = i < axStop ? MarksAt(p, i, axStop) : 0;
+            }
+        }
+    }
 
     // A byte of markup but "&", outside passed-over sections.
     void AtMarkup(std::string_view axText, std::size_t i, char c, bool axFinal)
@@ -300,23 +303,28 @@ private:
         }
     }
 
+    // At a "<": the byte after it tells what opens.
     void AtOpening(std::string_view axText, std::size_t i, bool axFinal)
     {
         const std::string_view alRest = axText.substr(i);
-        if (alRest.substr(0, 4) == "<!--")
-            PassTo(axText, i + 4, "-->", axFinal);
-        else if (alRest.substr(0, 9) == "<![CDATA[")
-            PassTo(axText, i + 9, "]]>", axFinal);
-        else if (alRest.substr(0, 2) == "<?")
+        const char alNext = alRest.size() > 1 ? alRest[1] : '\0';
+        if (alNext == '!')
+        {
+            if (alRest.substr(0, 4) == "<!--")
+                PassTo(axText, i + 4, "-->", axFinal);
+            else if (alRest.substr(0, 9) == "<![CDATA[")
+                PassTo(axText, i + 9, "]]>", axFinal);
+            else
+                MarkupFault(i, "document type declarations are not accepted");
+        }
+        else if (alNext == '?')
         {
             if (IsDeclaration(alRest))
                 amTag = eDeclaration;
             else
                 PassTo(axText, i + 2, "?>", axFinal);
         }
-        else if (alRest.substr(0, 2) == "<!")
-            MarkupFault(i, "document type declarations are not accepted");
-        else if (alRest.substr(0, 2) == "</")
+        else if (alNext == '/')
             --amDepth;
         else
         {
@@ -357,7 +365,8 @@ private:
 
     std::size_t amSkipped;
     const std::string& rmSource;
-    std::size_t amAt = 0;
+    std::size_t amCheckedTo = 0; // bytes checked for UTF-8 and NUL
+    std::size_t amAt = 0;        // where the marks are judged on from
     std::size_t amPassedUntil = 0; // the end of a comment, CDATA section or instruction
     const char* pmPendingEnd = nullptr;
     std::size_t amSearchFrom = 0;
@@ -487,26 +496,50 @@ std::size_t OpenChecked(const std::string& rxPath, std::ifstream& rxIn)
 // Asks the system to back the reserved room of a large text with large
 // pages: first touching memory costs per page, and the whole text is
 // touched. A hint only; the text is the same without it.
-void AskForLargePages(std::string& rxText)
+void AskForLargePages(const char* pxText, std::size_t axSize)
 {
     constexpr std::uintptr_t clLarge = std::uintptr_t(2) << 20;
-    const auto alBegin = reinterpret_cast<std::uintptr_t>(rxText.data());
+    const auto alBegin = reinterpret_cast<std::uintptr_t>(pxText);
     const std::uintptr_t alFirst = (alBegin + clLarge - 1) & ~(clLarge - 1);
-    const std::uintptr_t alLast = (alBegin + rxText.capacity()) & ~(clLarge - 1);
+    const std::uintptr_t alLast = (alBegin + axSize) & ~(clLarge - 1);
     if (alLast > alFirst)
         ::madvise(reinterpret_cast<void*>(alFirst), alLast - alFirst, MADV_HUGEPAGE);
 }
 
-// Appends up to axCount more bytes of the file, up to its size axSize.
-void ReadPiece(std::ifstream& rxIn, std::string& rxBytes, std::size_t axSize, std::size_t axCount,
+// Reads up to axCount more bytes of the file, up to its size axSize, to
+// pxText + rxRead, and counts them into rxRead.
+void ReadPiece(std::ifstream& rxIn, char* pxText, std::size_t& rxRead, std::size_t axSize, std::size_t axCount,
                const std::string& rxPath)
 {
-    const std::size_t alOld = rxBytes.size();
-    const std::size_t alCount = std::min(axCount, axSize - alOld);
-    rxBytes.resize(alOld + alCount);
-    rxIn.read(rxBytes.data() + alOld, static_cast<std::streamsize>(alCount));
+    const std::size_t alCount = std::min(axCount, axSize - rxRead);
+    rxIn.read(pxText + rxRead, static_cast<std::streamsize>(alCount));
     if (rxIn.gcount() != static_cast<std::streamsize>(alCount))
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
+    rxRead += alCount;
+}
+
+// Appends the rest of the file, up to its size axSize.
+void ReadRest(std::ifstream& rxIn, std::string& rxBytes, std::size_t axSize, const std::string& rxPath)
+{
+    std::size_t alRead = rxBytes.size();
+    rxBytes.resize(axSize);
+    ReadPiece(rxIn, rxBytes.data(), alRead, axSize, axSize, rxPath);
+}
+
+// Memory of pugixml's allocation function, which a document can take over;
+// not filled before the file is read into it.
+struct PugiFree
+{
+    void operator()(char* p) const { pugi::get_memory_deallocation_function()(p); }
+};
+using PugiText = std::unique_ptr<char[], PugiFree>;
+
+PugiText AllocatePugiText(std::size_t axSize)
+{
+    PugiText alText(static_cast<char*>(pugi::get_memory_allocation_function()(axSize)));
+    if (!alText)
+        throw std::bad_alloc();
+    return alText;
 }
 } // namespace
 
@@ -515,7 +548,7 @@ std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
     std::ifstream alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
     std::string alBytes;
-    ReadPiece(alIn, alBytes, alSize, alSize, rxPath);
+    ReadRest(alIn, alBytes, alSize, rxPath);
     return alBytes;
 }
 
@@ -524,32 +557,40 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
 {
     std::ifstream alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
-    // Each piece is checked while it is still in the processor's cache.
+    // Each piece is checked while it is still in the processor's cache. The
+    // text is read into memory the document then takes, never filled first.
     rxText.clear();
-    rxText.reserve(alSize);
-    AskForLargePages(rxText);
-    ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
-    const std::string_view alStart = std::string_view(rxText).substr(0, 2);
+    PugiText alText = AllocatePugiText(alSize + 1);
+    AskForLargePages(alText.get(), alSize + 1);
+    std::size_t alRead = 0;
+    ReadPiece(alIn, alText.get(), alRead, alSize, READ_PIECE, rxPath);
+    const std::string_view alStart(alText.get(), std::min<std::size_t>(alRead, 2));
     if (pxDecode && (alStart == "\xFF\xFE" || alStart == "\xFE\xFF"))
     {
-        ReadPiece(alIn, rxText, alSize, alSize, rxPath);
+        rxText.assign(alText.get(), alRead);
+        alText.reset();
+        ReadRest(alIn, rxText, alSize, rxPath);
         rxText = pxDecode(std::move(rxText), rxPath);
         LoadInPlace(rxDocument, rxText, rxPath, axText);
         return;
     }
-    const std::size_t alSkipped = LeadingMark(rxText, rxPath);
+    const std::size_t alSkipped = LeadingMark(std::string_view(alText.get(), alRead), rxPath);
     TextScanner alScanner(alSkipped, rxPath);
     for (;;)
     {
-        const bool alFinal = rxText.size() == alSize;
-        alScanner.Feed(std::string_view(rxText).substr(alSkipped), alFinal);
+        const bool alFinal = alRead == alSize;
+        alScanner.Feed(std::string_view(alText.get(), alRead).substr(alSkipped), alFinal);
         if (alFinal)
             break;
-        ReadPiece(alIn, rxText, alSize, READ_PIECE, rxPath);
+        ReadPiece(alIn, alText.get(), alRead, alSize, READ_PIECE, rxPath);
     }
     const Scanned alScanned{alSkipped, alScanner.Finish()};
-    Parse(rxDocument, rxText.data() + alSkipped, rxText.size() - alSkipped, alScanned, rxPath, false,
-          ParseFlags(axText));
+    // The document frees what it took from its start: the mark goes.
+    const std::size_t alLength = alSize - alSkipped;
+    if (alSkipped > 0)
+        std::memmove(alText.get(), alText.get() + alSkipped, alLength);
+    alText[alLength] = '\0';
+    Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)

@@ -40,9 +40,10 @@ void LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath);
 // Turns the bytes of a file that starts with a UTF-16 byte order mark into
 // UTF-8 text; rxSource names the file in messages.
 using Utf16Decoder = std::string (*)(std::string axBytes, const std::string& rxSource);
-// Reads the file into rxText and loads it in place, checking the text a
-// piece at a time as it is read. With pxDecode, a file that starts with a
-// UTF-16 byte order mark is decoded first; without, it is refused.
+// Reads the file and loads it in place, checking the text a piece at a time
+// as it is read; the document keeps the text. With pxDecode, a file that
+// starts with a UTF-16 byte order mark is decoded into rxText first, which
+// must then outlive the document; without, it is refused.
 void LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
                      Utf16Decoder pxDecode = nullptr, TextNodes axText = TextNodes::eChildren);
 // Reads a whole file of at most MAX_SIZE bytes; throws XMLException.

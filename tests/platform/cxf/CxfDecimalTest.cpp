@@ -93,34 +93,6 @@ TEST(CxfDecimal, RandomDecimalsReadAsFromChars)
     }
 }
 
-// The scaled value itself where its rounding is known: a tie goes to the
-// even neighbour, a remainder past it to the next one up.
-TEST(CxfDecimal, ScaledRoundsToNearestEven)
-{
-    struct Case
-    {
-        std::uint64_t amDigits;
-        int amFraction;
-        double amExpected;
-    };
-    const Case clCases[] = {
-        {9007199254740993u, 0, 9007199254740992.0},  // 2^53 + 1: a tie, down to even
-        {9007199254740995u, 0, 9007199254740996.0},  // 2^53 + 3: a tie, up to even
-        {90071992547409931u, 1, 9007199254740994.0}, // just past the tie
-        {45035996273704965u, 1, 4503599627370496.0}, // 2^52 + 0.5
-        {45035996273704975u, 1, 4503599627370498.0}, // 2^52 + 1.5
-        {18446744073709551615u, 0, 18446744073709551616.0},
-        {0u, 27, 0.0},
-        {5u, 1, 0.5},
-        {125u, 3, 0.125},
-    };
-    for (const Case& rlCase : clCases)
-    {
-        SCOPED_TRACE(std::to_string(rlCase.amDigits) + "e-" + std::to_string(rlCase.amFraction));
-        EXPECT_EQ(CxfDecimal::Scaled(rlCase.amDigits, rlCase.amFraction), rlCase.amExpected);
-    }
-}
-
 TEST(CxfDecimal, ValueEndsAtABlankAndRefusesWhatIsNoFiniteNumber)
 {
     const std::string alList = "0.12345678901234567\t-1.25\n3";

@@ -2,6 +2,7 @@
 
 #include "platform/cxf/CXFSample.h"
 #include "platform/cxf/CxF3.h"
+#include "platform/colour/IlluminantRepository.h"
 #include "platform/instrument/CXFTPtMesswert.h"
 
 #include <stdexcept>
@@ -96,6 +97,50 @@ TEST(CXFTPtMesswert, TheFilterChoosesAmongTheObjectsColourValues)
         {
             EXPECT_EQ(rlCase.amFilter, alValue.GetPhysicalFilter());
         }
+    }
+}
+
+// Values read one after another take each its own specification's
+// condition, whatever came before: the same texts again, or others.
+TEST(CXFTPtMesswert, EachValueTakesItsOwnSpecificationsConditionInAnyOrder)
+{
+    struct Texts
+    {
+        const char* amFilter;
+        const char* amIlluminant;
+        const char* amObserver;
+        ValueFilterType amFilterType;
+        ObserverType amObserverType;
+    };
+    const Texts alTexts[] = {
+        {"NoFilter", "D65", "TwoDeg", NoFilter, TwoDeg},   {"NoFilter", "D65", "TenDeg", NoFilter, TenDeg},
+        {"NoFilter", "A", "TwoDeg", NoFilter, TwoDeg},     {"PolFilter", "D65", "TwoDeg", PolFilter, TwoDeg},
+        {"NoFilter", "D65", "", NoFilter, TenDeg},         {"", "D65", "TwoDeg", NoFilter, TwoDeg},
+    };
+    const boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
+    std::vector<std::string> alIds;
+    for (const Texts& rlTexts : alTexts)
+    {
+        boost::shared_ptr<CxF3ColorSpecification> plSpecification =
+            CxF3ColorSpecification::CreateCxFColorSpecification();
+        plSpecification->SetFilter(rlTexts.amFilter);
+        plSpecification->SetIlluminant(rlTexts.amIlluminant);
+        plSpecification->SetObserver(rlTexts.amObserver);
+        alIds.push_back(plDocument->AddColorSpecification(plSpecification, true));
+    }
+    for (std::size_t i : {0, 0, 1, 0, 2, 2, 3, 0, 4, 0, 5, 1, 5})
+    {
+        SCOPED_TRACE("specification " + std::to_string(i));
+        const boost::shared_ptr<CxF3Object> plObject = CxF3Object::CreateCxFObject();
+        plObject->AddReflectanceSpectrum(Ramp(0.01), alIds[i], "Grey");
+        const TPtMesswert alValue = CXFTPtMesswert(plObject, plDocument, ValueFilterTypeDummy).GetMeasurement();
+        const MeasuringCondition& rlCondition = alValue.GetMeasuringCondition();
+        EXPECT_EQ(String(alTexts[i].amIlluminant), rlCondition.GetIllum().GetName());
+        EXPECT_EQ(pellucor::cmetry::IlluminantRepository::Get(alTexts[i].amIlluminant),
+                  rlCondition.GetIllum().GetIlluminant());
+        EXPECT_EQ(alTexts[i].amObserverType, rlCondition.GetObserver().GetObserverType());
+        EXPECT_EQ(alTexts[i].amFilterType,
+                  alValue.GetSpectrum().GetPhysicalConditions().GetActualFilter().GetFilterType());
     }
 }
 

@@ -211,3 +211,23 @@ TEST_P(XMLSafeLoaders, AgreeWhenWhatDecidesStraddlesAReadPiece)
 
 INSTANTIATE_TEST_SUITE_P(Texts, XMLSafeLoaders, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& rxInfo) { return std::string(rxInfo.param.pmName); });
+
+// The text is searched in blocks: a fault is found, and told at its own
+// offset, at every place in a block and after any run of plain bytes.
+TEST(XMLSafeLoader, FaultsAreFoundAtEveryPlaceOfABlock)
+{
+    TempDir alDir;
+    const struct
+    {
+        std::string amFault;
+        const char* pmCause;
+    } clFaults[] = {{"&e;", ENTITY}, {std::string(1, '\0'), NUL}, {"\xC3(", UTF8}, {"<!DOCTYPE", DOCTYPE}};
+    for (const auto& rlFault : clFaults)
+        for (std::size_t alRun = 0; alRun <= 140; ++alRun)
+        {
+            SCOPED_TRACE(std::string(rlFault.pmCause) + " after " + std::to_string(alRun) + " bytes");
+            const std::string alText = "<r a='1'>" + std::string(alRun, 'v') + rlFault.amFault + "</r>";
+            const Case alCase{"", alText, 9 + alRun, REFUSED, rlFault.pmCause};
+            EXPECT_EQ(LoadAll(alText, alDir), Expected(alCase, 0));
+        }
+}
