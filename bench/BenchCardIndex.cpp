@@ -17,6 +17,7 @@
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/TransactionGuardSQL.h"
+#include "platform/base/HeapReuse.h"
 #include "platform/util/UserConfig.h"
 
 #include <boost/make_shared.hpp>
@@ -114,6 +115,8 @@ BENCHMARK(BM_ListJobs1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program's own main does: the lists are built on reused heap.
+    KeepFreedHeapForReuse();
     RegisterDatabaseClasses();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);

@@ -1,5 +1,6 @@
 #include "platform/gui/Application.h"
 
+#include "platform/base/HeapReuse.h"
 #include "platform/base/LogFile.h"
 #include "platform/gui/AcceleratorImpl.h"
 #include "platform/gui/AppImpl.h"
@@ -443,6 +444,7 @@ PopupMenu* MDIApplication::GetMDIMenu() { return pgMdiMenu; }
 
 int ApplicationMain(int axArgc, char* pxArgv[])
 {
+    KeepFreedHeapForReuse();
     EnsureQtApplication(axArgc, pxArgv);
     // Qt took the user's locale; numbers in data never depend on it, and
     // this is only a second guard for the C library's number texts.

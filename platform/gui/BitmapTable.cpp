@@ -53,6 +53,24 @@ std::mutex& CacheMutex()
     return agMutex;
 }
 
+// A picture with an alpha channel whose pixels are all opaque is held as
+// RGB32, the screen's own format: it is drawn and made a pixmap of by a
+// plain copy, where an alpha format converts every pixel each time.
+QImage OpaqueAsRgb32(QImage axImage)
+{
+    if (axImage.format() != QImage::Format_ARGB32)
+        return axImage;
+    for (int alY = 0; alY < axImage.height(); ++alY)
+    {
+        const auto* plLine = reinterpret_cast<const QRgb*>(axImage.constScanLine(alY));
+        for (int alX = 0; alX < axImage.width(); ++alX)
+            if (qAlpha(plLine[alX]) != 255)
+                return axImage;
+    }
+    axImage.reinterpretAsFormat(QImage::Format_RGB32);
+    return axImage;
+}
+
 // A compiled-in bitmap, decoded once: resources never change.
 QImage ResourceImage(const std::string& rxPath)
 {
@@ -61,7 +79,7 @@ QImage ResourceImage(const std::string& rxPath)
     auto alFound = agDecoded.find(rxPath);
     if (alFound != agDecoded.end())
         return alFound->second;
-    QImage alImage(QString::fromStdString(rxPath));
+    QImage alImage = OpaqueAsRgb32(QImage(QString::fromStdString(rxPath)));
     agDecoded.emplace(rxPath, alImage);
     return alImage;
 }
@@ -87,6 +105,44 @@ QImage ImageOfPixels(const boost::shared_ptr<const BitmapPixels>& rxPixels)
 }
 
 bool IsResource(const std::string& rxPath) { return rxPath.rfind(":/", 0) == 0; }
+
+// Pixmaps made once: a resource's for the run, a pixel bitmap's while its
+// pixels live. Widgets take pixmaps on the GUI thread only.
+QPixmap CachedPixmap(const Bitmap& rxBitmap, bool axKeyTransparent)
+{
+    struct Made
+    {
+        boost::weak_ptr<const BitmapPixels> amPixels;
+        QPixmap amPixmap;
+    };
+    static std::map<std::pair<std::string, bool>, QPixmap> agOfResources;
+    static std::map<std::pair<const BitmapPixels*, bool>, Made> agOfPixels;
+    if (const boost::shared_ptr<const BitmapPixels>& rlPixels = rxBitmap.GetPixels())
+    {
+        const std::pair<const BitmapPixels*, bool> alKey(rlPixels.get(), axKeyTransparent);
+        auto alFound = agOfPixels.find(alKey);
+        if (alFound != agOfPixels.end() && alFound->second.amPixels.lock() == rlPixels)
+            return alFound->second.amPixmap;
+        std::erase_if(agOfPixels, [](const auto& rlEntry) { return rlEntry.second.amPixels.expired(); });
+        QImage alImage = guiqt::ImageOf(rxBitmap, axKeyTransparent);
+        QPixmap alPixmap = alImage.isNull() ? QPixmap() : QPixmap::fromImage(std::move(alImage));
+        agOfPixels[alKey] = Made{rlPixels, alPixmap};
+        return alPixmap;
+    }
+    const std::string alPath = BitmapTable::GetPath(rxBitmap);
+    if (!IsResource(alPath))
+    {
+        QImage alImage = guiqt::ImageOf(rxBitmap, axKeyTransparent);
+        return alImage.isNull() ? QPixmap() : QPixmap::fromImage(std::move(alImage));
+    }
+    const std::pair<std::string, bool> alKey(alPath, axKeyTransparent);
+    auto alFound = agOfResources.find(alKey);
+    if (alFound != agOfResources.end())
+        return alFound->second;
+    QImage alImage = guiqt::ImageOf(rxBitmap, axKeyTransparent);
+    return agOfResources.emplace(alKey, alImage.isNull() ? QPixmap() : QPixmap::fromImage(std::move(alImage)))
+        .first->second;
+}
 } // namespace
 
 std::string BitmapTable::GetPath(const Bitmap& rxBitmap)
@@ -157,7 +213,6 @@ QImage ImageOf(const Bitmap& rxBitmap, bool axKeyTransparent)
 
 QPixmap PixmapOf(const Bitmap& rxBitmap, bool axKeyTransparent)
 {
-    QImage alImage = ImageOf(rxBitmap, axKeyTransparent);
-    return alImage.isNull() ? QPixmap() : QPixmap::fromImage(alImage);
+    return CachedPixmap(rxBitmap, axKeyTransparent);
 }
 } // namespace guiqt

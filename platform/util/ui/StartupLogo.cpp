@@ -75,9 +75,10 @@ StartupLogo::StartupLogo(Window* pxParent, const boost::shared_ptr<PluginList>& 
                       alWindow.Height() + alPicture.Height() - alOutput.Height()));
     SetOutputSizePixel(alPicture);
     amFixedBitmap1.SetPosSizePixel(Point(0, 0), alPicture);
-    amFixedBitmap1.SetBitmap(PixelBitmap(amPicture));
     if (rxPlugins)
-        ShowPlugins(*rxPlugins);
+        DrawPlugins(*rxPlugins);
+    // The picture is made a pixmap once, icons and all.
+    amFixedBitmap1.SetBitmap(PixelBitmap(amPicture));
     WindowPlacer(pxParent, *this, WINDOWPLACER_LOGO);
     ToTop();
 }
@@ -97,7 +98,7 @@ void StartupLogo::LoadLogoBitmap()
         amPicture = std::move(alPixels);
 }
 
-void StartupLogo::ShowPlugins(const PluginList& rxPlugins)
+void StartupLogo::DrawPlugins(const PluginList& rxPlugins)
 {
     amTextX = int16_t(rxPlugins.GetOrigin().X());
     amTextPlacement = rxPlugins.GetAlignment();
@@ -111,7 +112,6 @@ void StartupLogo::ShowPlugins(const PluginList& rxPlugins)
     const std::vector<Point> alPlaces = PlaceLogoIcons(rxPlugins.GetOrigin(), amTextPlacement, alWidths);
     for (size_t alI = 0; alI < alIcons.size(); ++alI)
         DrawIconOnLogo(amPicture, alIcons[alI], alPlaces[alI], true);
-    amFixedBitmap1.SetBitmap(PixelBitmap(amPicture));
 }
 
 void StartupLogo::ShowProgressText(const String& rxText)

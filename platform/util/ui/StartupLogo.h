@@ -64,7 +64,8 @@ public:
 
 private:
     void LoadLogoBitmap();
-    void ShowPlugins(const PluginList& rxPlugins);
+    // Draws the plugins' icons onto the picture.
+    void DrawPlugins(const PluginList& rxPlugins);
 
     FixedBitmap amTextBox;
     int16_t amTextX = 20;

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "platform/gui/BitmapQt.h"
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DirEntry.h"
@@ -7,8 +8,12 @@
 #include "tests/support/TestPaths.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QClipboard>
 #include <QMimeData>
+
+#include <boost/make_shared.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -161,4 +166,55 @@ TEST(BitmapTableTest, IdsAndFileNamesFindTheirPictures)
     EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(256))), Size(32, 32));
     EXPECT_FALSE(BitmapTable::Exists(Bitmap(ResId(31337))));
     EXPECT_TRUE(BitmapTable::GetPath(Bitmap(std::string("nowhere.bmp"))).empty());
+}
+
+// Opaque pictures are handed out in the screen's format, pixel for pixel as
+// stored; a picture with transparent pixels keeps its alpha.
+TEST(BitmapTableTest, OpaqueResourcesComeAsRgb32WithTheirOwnPixels)
+{
+    guiqt::EnsureQtApplication();
+    const struct
+    {
+        Bitmap amBitmap;
+        const char* amFile;
+        bool amOpaque;
+    } alCases[] = {
+        {Bitmap(std::string("logo.bmp")), ":/bitmaps/logo.png", true},
+        {Bitmap(ResId(2002)), ":/bitmaps/panel-logo.png", true},
+        {Bitmap(ResId(256)), ":/bitmaps/tintward-icon.png", false},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        const QImage alStored = QImage(QString(rlCase.amFile)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(alStored.isNull()) << rlCase.amFile;
+        const QImage alShown = guiqt::ImageOf(rlCase.amBitmap);
+        EXPECT_EQ(alShown.format(), rlCase.amOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32) << rlCase.amFile;
+        EXPECT_EQ(alShown.convertToFormat(QImage::Format_ARGB32), alStored) << rlCase.amFile;
+        // The key-transparent form still starts from the stored pixels.
+        const QImage alKeyed = guiqt::ImageOf(rlCase.amBitmap, true);
+        EXPECT_EQ(qAlpha(alKeyed.pixel(0, 0)), 0) << rlCase.amFile;
+    }
+}
+
+// A bitmap is made a pixmap once: the same resource or the same pixels give
+// the pixmap already made; other pixels or the key-transparent form do not.
+TEST(BitmapTableTest, PixmapsAreMadeOncePerBitmap)
+{
+    guiqt::EnsureQtApplication();
+    const Bitmap alLogo(std::string("logo.bmp"));
+    EXPECT_EQ(guiqt::PixmapOf(alLogo).cacheKey(), guiqt::PixmapOf(Bitmap(std::string("logo.bmp"))).cacheKey());
+    EXPECT_NE(guiqt::PixmapOf(alLogo).cacheKey(), guiqt::PixmapOf(alLogo, true).cacheKey());
+
+    auto alPixels = boost::make_shared<BitmapPixels>(Size(3, 2), Color::FromRgb8(10, 20, 30));
+    alPixels->SetPixel(2, 1, Color::FromRgb8(200, 0, 0));
+    const Bitmap alDrawn{boost::shared_ptr<const BitmapPixels>(alPixels)};
+    const QPixmap alFirst = guiqt::PixmapOf(alDrawn);
+    EXPECT_EQ(guiqt::PixmapOf(Bitmap(alDrawn)).cacheKey(), alFirst.cacheKey());
+    EXPECT_EQ(alFirst.toImage().pixel(2, 1), qRgb(200, 0, 0));
+    EXPECT_EQ(alFirst.toImage().pixel(0, 0), qRgb(10, 20, 30));
+
+    const Bitmap alOther{boost::make_shared<const BitmapPixels>(Size(3, 2), Color::FromRgb8(1, 2, 3))};
+    const QPixmap alSecond = guiqt::PixmapOf(alOther);
+    EXPECT_NE(alSecond.cacheKey(), alFirst.cacheKey());
+    EXPECT_EQ(alSecond.toImage().pixel(2, 1), qRgb(1, 2, 3));
 }
