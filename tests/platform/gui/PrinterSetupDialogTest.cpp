@@ -33,6 +33,8 @@ protected:
     }
     ~PrinterSetupDialogTest() override
     {
+        // A folder chosen here is a temporary one: later printers must not look for it.
+        UserConfig::Instance()->WriteKey(String("Printer"), String("Folder"), String());
         BoxRunner::Install({});
         MyPrinter::SetInstance({});
         MyPrinter::SetFactory({});
