@@ -100,7 +100,7 @@ TEST(CXFTPtMesswert, TheFilterChoosesAmongTheObjectsColourValues)
     }
 }
 
-// Values read one after another take each its own specification's
+// Values read one after another take each its own ColorSpecification's
 // condition, whatever came before: the same texts again, or others.
 TEST(CXFTPtMesswert, EachValueTakesItsOwnSpecificationsConditionInAnyOrder)
 {
@@ -130,7 +130,7 @@ TEST(CXFTPtMesswert, EachValueTakesItsOwnSpecificationsConditionInAnyOrder)
     }
     for (std::size_t i : {0, 0, 1, 0, 2, 2, 3, 0, 4, 0, 5, 1, 5})
     {
-        SCOPED_TRACE("specification " + std::to_string(i));
+        SCOPED_TRACE("ColorSpecification " + std::to_string(i));
         const boost::shared_ptr<CxF3Object> plObject = CxF3Object::CreateCxFObject();
         plObject->AddReflectanceSpectrum(Ramp(0.01), alIds[i], "Grey");
         const TPtMesswert alValue = CXFTPtMesswert(plObject, plDocument, ValueFilterTypeDummy).GetMeasurement();
