@@ -4,6 +4,7 @@
 #include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -64,6 +65,12 @@ class MadeDatabases
 public:
     ~MadeDatabases() { DropUnder(""); }
     void Add(const std::string& rxPath, const std::string& rxName) { amNames.emplace(rxPath, rxName); }
+    // Made by this process and not dropped since: no need to ask the server.
+    bool Has(const std::string& rxName) const
+    {
+        return getpid() == amMaker
+               && std::any_of(amNames.begin(), amNames.end(), [&](const auto& rxMade) { return rxMade.second == rxName; });
+    }
     void DropUnder(const std::string& rxFolder)
     {
         if (amNames.empty() || getpid() != amMaker)
@@ -139,6 +146,8 @@ std::string TestServerDatabase(const std::string& rxPath)
     if (alServer.empty())
         return "";
     const std::string alName = TestDatabaseName(rxPath);
+    if (Made().Has(alName))
+        return alServer + " dbname=" + alName;
     PGConnection alMaintenance(alServer);
     if (!DatabaseExists(alMaintenance, alName))
     {
@@ -159,9 +168,13 @@ void OpenTestDatabase(const std::string& rxPath, bool axKnown)
         DBServer::OpenServer(alServer, axKnown);
 }
 
-std::unique_ptr<DBConnection> CommittedView::Connection() const
+std::shared_ptr<DBConnection> CommittedView::Connection() const
 {
-    return RawConnection(amPath, amFile);
+    if (amFile || TestServer().empty())
+        return RawConnection(amPath, amFile);
+    if (!pmServerConnection)
+        pmServerConnection = RawConnection(amPath, amFile);
+    return pmServerConnection;
 }
 
 std::string Lowered(std::string axText)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,7 @@ public:
     const std::string& Path() const { return amPath; }
 
 private:
-    std::unique_ptr<DBConnection> Connection() const;
-
     std::string amPath;
-    bool amFile;
 };
 
 // The text in small letters.
@@ -64,14 +62,14 @@ public:
     void DropFailure(const std::string& rxName, const std::string& rxTable) const;
 
 private:
-    std::unique_ptr<DBConnection> Connection() const;
+    // A file is opened for each query; on a server the view keeps its
+    // connection, as each new one costs a server process.
+    std::shared_ptr<DBConnection> Connection() const;
 
     std::string amPath;
     bool amFile;
+    mutable std::shared_ptr<DBConnection> pmServerConnection;
 };
-
-// The text in small letters.
-std::string Lowered(std::string axText);
 
 // Opens a fresh database with the tables of the engine tests.
 class DatabaseTest : public ::testing::Test
