@@ -13,6 +13,7 @@
 #include "model/ApplicationModel.h"
 #include "model/ModelAppServices.h"
 #include "model/TintWardenModel.h"
+#include "platform/base/HeapReuse.h"
 #include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/VirtualDevice.h"
@@ -103,6 +104,8 @@ BENCHMARK(PaintStatistics)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // As the program's own main does: the views work on reused heap.
+    KeepFreedHeapForReuse();
     guiqt::EnsureQtApplication();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
