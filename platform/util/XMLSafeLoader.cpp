@@ -232,7 +232,10 @@ private:
                 alMarks = MarksAt(p, alBlock, axStop);
             }
             i = alBlock + unsigned(__builtin_ctzll(alMarks));
+            alMarks &= alMarks - 1;
             const char c = char(p[i]);
+            if (AtCommonMark(axText, i, c))
+                continue;
             if (c != '&')
             {
                 AtMarkup(axText, i, c, axFinal);
@@ -252,7 +255,10 @@ private:
                 if (alReference != Reference::eAccepted)
                     return MarkupFault(i, "entity references are not accepted");
             }
-            i = std::max(i + 1, amPassedUntil);
+            if (amPassedUntil <= i + 1)
+                continue;
+            // Past a passed-over section.
+            i = amPassedUntil;
             if (i - alBlock < cgBlock)
                 alMarks &= ~std::uint64_t(0) << (i - alBlock);
             else
@@ -260,6 +266,55 @@ private:
                 alBlock = i;
                 alMarks = i < axStop ? MarksAt(p, i, axStop) : 0;
             }
+        }
+    }
+
+    // The marks that most often follow each other, judged as AtMarkup and
+    // AtOpening judge them: a quote or the end of a start tag, the closing
+    // quote, the "<" of a start or end tag. False for any other, which
+    // those then judge.
+    bool AtCommonMark(std::string_view axText, std::size_t i, char c)
+    {
+        switch (amTag)
+        {
+        case eInTag:
+            if (c == '"' || c == '\'')
+            {
+                amTag = eQuoted, amQuote = c;
+                return true;
+            }
+            if (c == '>')
+            {
+                if (axText[i - 1] == '/')
+                    --amDepth;
+                amTag = eBetween;
+                return true;
+            }
+            return false;
+        case eQuoted:
+            if (c != amQuote)
+                return false;
+            amTag = eInTag;
+            return true;
+        case eBetween:
+        {
+            if (c != '<' || i + 1 >= axText.size())
+                return false;
+            const char alNext = axText[i + 1];
+            if (alNext == '/')
+            {
+                --amDepth;
+                return true;
+            }
+            if (alNext == '!' || alNext == '?')
+                return false;
+            if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
+                amTooDeep = i + 1;
+            amTag = eInTag;
+            return true;
+        }
+        default:
+            return false;
         }
     }
 

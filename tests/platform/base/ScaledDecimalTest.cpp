@@ -111,3 +111,28 @@ TEST(ScaledDecimal, ReadStopsAfterTheDigitsAndRefusesOtherForms)
         EXPECT_EQ(ScaledDecimal::Read(alRefused.data(), alRefused.data() + alRefused.size(), alValue), nullptr);
     }
 }
+
+// Digits read a word at a time end at the first byte that is none, wherever
+// in the word it stands, whatever follows (bytes from 0xFA carry into the
+// next when tested), and the value is the one std::from_chars reads.
+TEST(ScaledDecimal, DigitsEndAtEveryPlaceOfAWord)
+{
+    std::mt19937_64 alRandom(64);
+    const std::string clEnds[] = {" ", "/", ":", "\xFA", "\xFF", ",", "\x80"};
+    for (int alWhole = 1; alWhole <= 19; ++alWhole)
+        for (int alFraction = 0; alWhole + alFraction <= 19; ++alFraction)
+            for (const std::string& rlEnd : clEnds)
+            {
+                std::string alNumber(1, char('1' + alRandom() % 9));
+                while (int(alNumber.size()) < alWhole + alFraction)
+                    alNumber += char('0' + alRandom() % 10);
+                if (alFraction > 0)
+                    alNumber.insert(std::size_t(alWhole), 1, '.');
+                const std::string alText = alNumber + rlEnd + "12345678901234567";
+                SCOPED_TRACE(alText);
+                double alValue = 0;
+                EXPECT_EQ(ScaledDecimal::Read(alText.data(), alText.data() + alText.size(), alValue),
+                          alText.data() + alNumber.size());
+                EXPECT_EQ(Bits(alValue), Bits(FromChars(alNumber)));
+            }
+}

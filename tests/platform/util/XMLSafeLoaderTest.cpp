@@ -112,6 +112,15 @@ const std::vector<Case>& Cases()
         {"QuotesHideNoDepth", Nested("<r a=\"<!--\">", 64, "<z b=\"-->\"/></r>"), 12 + 3 * 63 + 1, REFUSED,
          "elements nested deeper than 64 levels"},
         {"BracketsInQuotesAreText", "<r a=\"<b>&lt;\" b='<!DOCTYPE'>t</r>", 6, ACCEPTED, nullptr, "t"},
+        // Elements that end, by an end tag or in their start tag, leave the depth.
+        {"EndedElementsLeaveTheDepth",
+         [] {
+             std::string alText = "<r>";
+             for (int i = 0; i < 70; ++i)
+                 alText += "<a/><b x='/'></b><c\n/>";
+             return Nested(alText, 63, "</r>");
+         }(),
+         0, ACCEPTED, nullptr, ""},
         // NUL bytes, wherever they are.
         {"NulInATag", WithNul("<r/", ">"), 3, REFUSED, NUL},
         {"NulAfterTheRoot", WithNul("<r>text</r>", "<x>"), 11, REFUSED, NUL},
