@@ -13,8 +13,10 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -119,6 +121,13 @@ public:
             PassTo(axText, amSearchFrom, pmPendingEnd, axFinal);
         if (!pmMarkupCause && amPassedUntil != npos)
             ScanMarkup(axText, alStop, axFinal);
+    }
+
+    // The elements at axDepth are recorded into rxElements as they are met.
+    void RecordElements(int axDepth, std::vector<XMLSafeLoader::CheckedFile::Element>& rxElements)
+    {
+        amRecordDepth = axDepth;
+        pmElements = &rxElements;
     }
 
     // After the final Feed.
@@ -271,6 +280,11 @@ private:
         case eBetween:
             if (c == '<')
                 AtOpening(axText, i, axFinal);
+            else if (c == '>' && amEndTagOpen)
+            {
+                pmElements->back().amEnd = i + 1;
+                amEndTagOpen = false;
+            }
             break;
         case eInTag:
             if (c == '"' || c == '\'')
@@ -278,7 +292,11 @@ private:
             else if (c == '>')
             {
                 if (axText[i - 1] == '/')
+                {
+                    if (pmElements && amDepth == amRecordDepth)
+                        pmElements->back().amEnd = i + 1;
                     --amDepth;
+                }
                 amTag = eBetween;
             }
             break;
@@ -325,11 +343,18 @@ private:
                 PassTo(axText, i + 2, "?>", axFinal);
         }
         else if (alNext == '/')
+        {
+            amEndTagOpen = pmElements && amDepth == amRecordDepth && !pmElements->empty();
             --amDepth;
+        }
         else
         {
             if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
                 amTooDeep = i + 1;
+            if (pmElements && amDepth == amRecordDepth)
+                pmElements->push_back({i, npos, amParents - 1});
+            else if (pmElements && amDepth == amRecordDepth - 1)
+                ++amParents;
             amTag = eInTag;
         }
     }
@@ -380,6 +405,12 @@ private:
     char amQuote = 0;
     int amDepth = 0;
     std::size_t amTooDeep = npos;
+    // The elements recorded, at their depth; the elements one level up met
+    // so far; an end tag of a recorded one waits for its ">".
+    std::vector<XMLSafeLoader::CheckedFile::Element>* pmElements = nullptr;
+    int amRecordDepth = 0;
+    std::size_t amParents = 0;
+    bool amEndTagOpen = false;
 };
 
 } // namespace
@@ -591,6 +622,53 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
         std::memmove(alText.get(), alText.get() + alSkipped, alLength);
     alText[alLength] = '\0';
     Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
+}
+
+XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth)
+{
+    std::ifstream alIn;
+    amSize = OpenChecked(rxPath, alIn);
+    alIn.close();
+    if (amSize > 0)
+    {
+        const int alFd = ::open(rxPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (alFd < 0)
+            throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
+        void* plMap = ::mmap(nullptr, amSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, alFd, 0);
+        ::close(alFd);
+        if (plMap == MAP_FAILED)
+            throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
+        pmMap = static_cast<const char*>(plMap);
+        ::madvise(plMap, amSize, MADV_SEQUENTIAL);
+    }
+    const std::string_view alAll(pmMap, amSize);
+    try
+    {
+        amSkipped = LeadingMark(alAll, rxPath);
+        TextScanner alScanner(amSkipped, rxPath);
+        alScanner.RecordElements(axDepth, amElements);
+        alScanner.Feed(alAll.substr(amSkipped), true);
+        amTooDeep = alScanner.Finish() != std::string_view::npos;
+    }
+    catch (...)
+    {
+        if (pmMap)
+            ::munmap(const_cast<char*>(pmMap), amSize);
+        throw;
+    }
+}
+
+XMLSafeLoader::CheckedFile::~CheckedFile()
+{
+    if (pmMap)
+        ::munmap(const_cast<char*>(pmMap), amSize);
+}
+
+void XMLSafeLoader::ParseChecked(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource,
+                                 TextNodes axText, bool axFragment)
+{
+    const unsigned int alFlags = ParseFlags(axText) | (axFragment ? pugi::parse_fragment : 0u);
+    Parse(rxDocument, rxText.data(), rxText.size(), Scanned{}, rxSource, false, alFlags);
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)
