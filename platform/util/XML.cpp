@@ -355,7 +355,7 @@ public:
         {
             amParsedPart = npos;
             const XMLSafeLoader::CheckedFile::Element& rlPart = pmParts->Elements()[axPart];
-            amPartText.assign(pmParts->Text().substr(rlPart.amBegin, rlPart.amEnd - rlPart.amBegin));
+            pmParts->Copy(rlPart.amBegin, rlPart.amEnd, amPartText);
             XMLSafeLoader::ParseChecked(amPartDocument, amPartText, amSource, cgTextNodes, true);
             amParsedPart = axPart;
         }
@@ -395,6 +395,9 @@ public:
                 if (alPart.type() != pugi::node_element || alPart.next_sibling())
                     return false;
             }
+            // Read where it lies from now on: a file changed under the
+            // reading fails to be read instead of ending the process.
+            pmParts->Unmap();
             std::size_t alParent = 0, k = 0;
             for (pugi::xml_node alNode = NextElement(amDocument.document_element().first_child()); alNode;
                  alNode = NextElement(alNode.next_sibling()), ++alParent)

@@ -44,6 +44,7 @@ public:
     // Type 2: Load, with the same answers, refusals and reading, but the
     // elements two levels below the root held parsed one at a time, so that
     // a large file takes little more memory than its largest such element.
+    // The text of an element holding such elements is not read.
     bool LoadByParts(const std::string& rxPath);
     // Of the loaded document's root.
     const std::string& GetLoadedApplicationName() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -624,26 +625,26 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
     Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
 }
 
-XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth)
+XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) : amPath(rxPath)
 {
     std::ifstream alIn;
     amSize = OpenChecked(rxPath, alIn);
     alIn.close();
-    if (amSize > 0)
-    {
-        const int alFd = ::open(rxPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (alFd < 0)
-            throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
-        void* plMap = ::mmap(nullptr, amSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, alFd, 0);
-        ::close(alFd);
-        if (plMap == MAP_FAILED)
-            throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
-        pmMap = static_cast<const char*>(plMap);
-        ::madvise(plMap, amSize, MADV_SEQUENTIAL);
-    }
-    const std::string_view alAll(pmMap, amSize);
+    amFd = ::open(rxPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (amFd < 0)
+        throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
     try
     {
+        if (amSize > 0)
+        {
+            // The file's own pages, with no memory of ours to fill first.
+            void* plMap = ::mmap(nullptr, amSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, amFd, 0);
+            if (plMap == MAP_FAILED)
+                throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
+            pmMap = static_cast<const char*>(plMap);
+            ::madvise(plMap, amSize, MADV_SEQUENTIAL);
+        }
+        const std::string_view alAll(pmMap, amSize);
         amSkipped = LeadingMark(alAll, rxPath);
         TextScanner alScanner(amSkipped, rxPath);
         alScanner.RecordElements(axDepth, amElements);
@@ -652,16 +653,44 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth)
     }
     catch (...)
     {
-        if (pmMap)
-            ::munmap(const_cast<char*>(pmMap), amSize);
+        Unmap();
+        ::close(amFd);
         throw;
     }
 }
 
 XMLSafeLoader::CheckedFile::~CheckedFile()
 {
+    Unmap();
+    ::close(amFd);
+}
+
+void XMLSafeLoader::CheckedFile::Unmap()
+{
     if (pmMap)
         ::munmap(const_cast<char*>(pmMap), amSize);
+    pmMap = nullptr;
+}
+
+void XMLSafeLoader::CheckedFile::Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const
+{
+    if (pmMap)
+    {
+        rxOut.assign(Text().substr(axBegin, axEnd - axBegin));
+        return;
+    }
+    rxOut.resize(axEnd - axBegin);
+    std::size_t alRead = 0;
+    while (alRead < rxOut.size())
+    {
+        const ssize_t alCount =
+            ::pread(amFd, rxOut.data() + alRead, rxOut.size() - alRead, off_t(amSkipped + axBegin + alRead));
+        if (alCount < 0 && errno == EINTR)
+            continue;
+        if (alCount <= 0)
+            throw XMLException(XMLException::XML_CANNOT_READ, amPath + ": the file cannot be read");
+        alRead += std::size_t(alCount);
+    }
 }
 
 void XMLSafeLoader::ParseChecked(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource,

@@ -48,10 +48,11 @@ using Utf16Decoder = std::string (*)(std::string axBytes, const std::string& rxS
 void LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
                      Utf16Decoder pxDecode = nullptr, TextNodes axText = TextNodes::eChildren);
 
-// A file checked whole as LoadFileInPlace checks it without a decoder, and
-// held mapped read-only, for parsing a part at a time; the elements at one
-// depth (the root's is 1) are found on the way. Throws XMLException for a
-// file that check refuses; whether it parses is left to ParseChecked.
+// A file checked whole as LoadFileInPlace checks it without a decoder, for
+// parsing a part at a time; the elements at one depth (the root's is 1) are
+// found on the way. Throws XMLException for a file that check refuses;
+// whether it parses is left to ParseChecked. The file is mapped until
+// Unmap, and read where it lies afterwards.
 class CheckedFile
 {
 public:
@@ -66,13 +67,19 @@ public:
     CheckedFile(const CheckedFile&) = delete;
     CheckedFile& operator=(const CheckedFile&) = delete;
 
-    // The text after its BOM; the elements' offsets count from there.
+    // Until Unmap: the text after its BOM; the elements' offsets count from there.
     std::string_view Text() const { return {pmMap + amSkipped, amSize - amSkipped}; }
+    void Unmap();
+    // The text from axBegin to axEnd, into rxOut; throws XMLException when
+    // the file no longer holds it.
+    void Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const;
     const std::vector<Element>& Elements() const { return amElements; }
     // Some element is nested deeper than MAX_DEPTH.
     bool TooDeep() const { return amTooDeep; }
 
 private:
+    std::string amPath;
+    int amFd = -1;
     const char* pmMap = nullptr;
     std::size_t amSize = 0;
     std::size_t amSkipped = 0;

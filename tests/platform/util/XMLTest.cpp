@@ -305,6 +305,30 @@ TEST(XMLReading, ReadingByPartsReadsAsTheWholeDocument)
     EXPECT_FALSE(alOther.IsReading());
 }
 
+// A file cut short under a reading by parts fails that reading, as a file
+// that cannot be read fails a load.
+TEST(XMLReading, AFileCutShortUnderTheReadingByPartsFailsToBeRead)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "cut.xml";
+    const std::string alJob = "<Job><Note>" + std::string(1000, 'n') + "</Note></Job>";
+    TempDir::WriteFile(alPath, std::string(HEADER) + "<Jobs>" + alJob + alJob + alJob + "</Jobs></Document>");
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alReader.LoadByParts(alPath));
+    std::filesystem::resize_file(alPath, std::strlen(HEADER) + alJob.size() / 2);
+    ASSERT_TRUE(alReader.EnterNode("Jobs"));
+    try
+    {
+        alReader.EnterNode("Job");
+        FAIL() << "read";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_EQ(rxError.getException(), XMLException::XML_CANNOT_READ) << rxError.what();
+        EXPECT_NE(std::string(rxError.what()).find(alPath), std::string::npos) << rxError.what();
+    }
+}
+
 // What Load refuses, LoadByParts refuses with the same kind and message,
 // wherever among the parts the fault is; what it lets pass, passes.
 TEST(XMLSafeLoading, ByPartsRefusesAsTheWholeLoad)
