@@ -414,7 +414,7 @@ bool BackupRestore::LoadArchive(const std::string& rxPath, std::string& rxError)
         try
         {
             pmDocument = boost::make_shared<XML>(rlName, rlApp.GetTitel(), alVersion, "1.0", XML_TYPE_READ);
-            if (pmDocument->Load(rxPath))
+            if (pmDocument->LoadByParts(rxPath))
             {
                 // An archive of the short name holds values of the older calibration.
                 if (rlName != rlApp.GetFullName())

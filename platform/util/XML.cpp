@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -15,7 +16,10 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <string_view>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -126,10 +130,28 @@ public:
         bool amOpenTag = true;     // "<name" written, neither ">" nor "/>" yet
         bool amElementChild = false; // a child started on its own line
     };
+    static constexpr std::size_t npos = std::string::npos;
     struct ReadLevel
     {
         pugi::xml_node amElement;
         pugi::xml_node amNext; // the first child not passed yet
+        // Read by parts: the children are the parts from amNextPart up to
+        // amPartsEnd, or they are of a part whose text starts at amPartBase
+        // in the file; npos when neither.
+        std::size_t amNextPart = npos;
+        std::size_t amPartsEnd = 0;
+        std::size_t amPartBase = npos;
+    };
+    struct Found
+    {
+        pugi::xml_node amNode;
+        std::size_t amPart = npos; // the part it is, if one
+    };
+    // Where a stretch of the text without its parts starts, there and in the file.
+    struct Gap
+    {
+        std::size_t amInRest;
+        std::size_t amInFile;
     };
 
     std::string amDocumentName, amApplicationName, amApplicationVersion, amDocumentVersion;
@@ -150,6 +172,17 @@ public:
     std::vector<ReadLevel> amReadLevels;
     unsigned long long amReadPos = 0;
     std::string amLoadedApplication, amLoadedApplicationVersion, amLoadedDocumentVersion;
+
+    // Reading by parts: the file; amDocument holds its text without the
+    // parts, and the one part parsed last is held apart. The root's children
+    // that hold parts, each with its parts' range.
+    std::string amSource;
+    std::unique_ptr<XMLSafeLoader::CheckedFile> pmParts;
+    std::vector<Gap> amGaps;
+    std::vector<std::pair<pugi::xml_node, std::pair<std::size_t, std::size_t>>> amPartParents;
+    mutable pugi::xml_document amPartDocument;
+    mutable std::string amPartText;
+    mutable std::size_t amParsedPart = npos;
 
     [[noreturn]] void Misuse(const std::string& rxWhat) const
     {
@@ -281,12 +314,14 @@ public:
         amReadLevels.clear();
         amReadPos = 0;
         amDocument.reset();
+        DropParts();
         pxLoad();
         const pugi::xml_node alRoot = amDocument.document_element();
         if (std::string(alRoot.name()) != ROOT || amDocumentName != alRoot.attribute("name").value())
         {
             amDocument.reset();
             amText = std::string();
+            DropParts();
             return false;
         }
         amLoadedApplication = alRoot.attribute("application").value();
@@ -303,22 +338,152 @@ public:
             Misuse("read before it was loaded");
     }
 
-    // The next unread child of that name; empty when none follows.
-    pugi::xml_node Find(const std::string& rxName) const
+    void DropParts()
     {
-        for (pugi::xml_node alNode = NextElement(amReadLevels.back().amNext); alNode;
-             alNode = NextElement(alNode.next_sibling()))
+        pmParts.reset();
+        amGaps.clear();
+        amPartParents.clear();
+        amPartDocument.reset();
+        amPartText = std::string();
+        amParsedPart = npos;
+    }
+
+    // The part's element, parsed unless it is the one parsed last.
+    pugi::xml_node Part(std::size_t axPart) const
+    {
+        if (amParsedPart != axPart)
+        {
+            amParsedPart = npos;
+            const XMLSafeLoader::CheckedFile::Element& rlPart = pmParts->Elements()[axPart];
+            pmParts->Copy(rlPart.amBegin, rlPart.amEnd, amPartText);
+            XMLSafeLoader::ParseChecked(amPartDocument, amPartText, amSource, cgTextNodes, true);
+            amParsedPart = axPart;
+        }
+        return amPartDocument.first_child();
+    }
+
+    // Loads the file by parts; false when it must be loaded whole to be
+    // judged (the loader refuses it, or it does not parse part by part).
+    bool LoadParts(const std::string& rxPath)
+    {
+        try
+        {
+            amSource = rxPath;
+            pmParts = std::make_unique<XMLSafeLoader::CheckedFile>(rxPath, 3);
+            const std::string_view alText = pmParts->Text();
+            const auto& rlParts = pmParts->Elements();
+            if (pmParts->TooDeep())
+                return false;
+            amText.clear();
+            std::size_t alFrom = 0;
+            for (const auto& rlPart : rlParts)
+            {
+                if (rlPart.amEnd == npos || rlPart.amBegin < alFrom)
+                    return false;
+                amGaps.push_back({amText.size(), alFrom});
+                amText.append(alText.substr(alFrom, rlPart.amBegin - alFrom));
+                alFrom = rlPart.amEnd;
+            }
+            amGaps.push_back({amText.size(), alFrom});
+            amText.append(alText.substr(alFrom));
+            XMLSafeLoader::ParseChecked(amDocument, amText, rxPath, cgTextNodes, false);
+            // Each part must be one element, and all of them are parsed
+            // before any is read: a fault anywhere refuses the file.
+            for (std::size_t k = 0; k < rlParts.size(); ++k)
+            {
+                const pugi::xml_node alPart = Part(k);
+                if (alPart.type() != pugi::node_element || alPart.next_sibling())
+                    return false;
+            }
+            // Read where it lies from now on: a file changed under the
+            // reading fails to be read instead of ending the process.
+            pmParts->Unmap();
+            std::size_t alParent = 0, k = 0;
+            for (pugi::xml_node alNode = NextElement(amDocument.document_element().first_child()); alNode;
+                 alNode = NextElement(alNode.next_sibling()), ++alParent)
+            {
+                const std::size_t alFirst = k;
+                while (k < rlParts.size() && rlParts[k].amParent == alParent)
+                    ++k;
+                if (k > alFirst)
+                    amPartParents.push_back({alNode, {alFirst, k}});
+            }
+            return k == rlParts.size();
+        }
+        catch (const XMLException&)
+        {
+            return false;
+        }
+    }
+
+    // The offset in the file of an offset in the text without the parts.
+    std::size_t InFile(std::size_t axInRest) const
+    {
+        if (amGaps.empty())
+            return axInRest;
+        auto plGap = std::upper_bound(amGaps.begin(), amGaps.end(), axInRest,
+                                      [](std::size_t axAt, const Gap& rxGap) { return axAt < rxGap.amInRest; });
+        --plGap;
+        return plGap->amInFile + (axInRest - plGap->amInRest);
+    }
+
+    // The next unread child of that name; empty when none follows.
+    Found Find(const std::string& rxName) const
+    {
+        const ReadLevel& rlLevel = amReadLevels.back();
+        if (rlLevel.amNextPart != npos)
+        {
+            for (std::size_t k = rlLevel.amNextPart; k < rlLevel.amPartsEnd; ++k)
+                if (const pugi::xml_node alPart = Part(k); rxName == alPart.name())
+                    return {alPart, k};
+            return {};
+        }
+        for (pugi::xml_node alNode = NextElement(rlLevel.amNext); alNode; alNode = NextElement(alNode.next_sibling()))
             if (rxName == alNode.name())
-                return alNode;
+                return {alNode};
         return {};
     }
 
-    void Consume(const pugi::xml_node& rxNode)
+    // The next unread child, of any name; empty when none follows.
+    pugi::xml_node Next() const
     {
-        amReadLevels.back().amNext = rxNode.next_sibling();
-        const auto alOffset = static_cast<unsigned long long>(rxNode.offset_debug());
+        const ReadLevel& rlLevel = amReadLevels.back();
+        if (rlLevel.amNextPart != npos)
+            return rlLevel.amNextPart < rlLevel.amPartsEnd ? Part(rlLevel.amNextPart) : pugi::xml_node();
+        return NextElement(rlLevel.amNext);
+    }
+
+    void Consume(const Found& rxFound)
+    {
+        ReadLevel& rlLevel = amReadLevels.back();
+        const auto alOwn = static_cast<std::size_t>(rxFound.amNode.offset_debug());
+        std::size_t alOffset;
+        if (rxFound.amPart != npos)
+        {
+            rlLevel.amNextPart = rxFound.amPart + 1;
+            alOffset = pmParts->Elements()[rxFound.amPart].amBegin + alOwn;
+        }
+        else
+        {
+            rlLevel.amNext = rxFound.amNode.next_sibling();
+            alOffset = rlLevel.amPartBase != npos ? rlLevel.amPartBase + alOwn : InFile(alOwn);
+        }
         if (alOffset > amReadPos)
             amReadPos = alOffset;
+    }
+
+    // The level of a child entered.
+    ReadLevel LevelOf(const Found& rxFound) const
+    {
+        ReadLevel alLevel{rxFound.amNode, rxFound.amNode.first_child()};
+        if (rxFound.amPart != npos)
+            alLevel.amPartBase = pmParts->Elements()[rxFound.amPart].amBegin;
+        else
+            alLevel.amPartBase = amReadLevels.back().amPartBase;
+        for (const auto& [rlParent, rlRange] : amPartParents)
+            if (rlParent == rxFound.amNode)
+                std::tie(alLevel.amNextPart, alLevel.amPartsEnd) = rlRange;
+        return alLevel;
     }
 };
 
@@ -352,6 +517,19 @@ bool XML::Load(const std::string& rxPath)
 {
     Impl& rlImpl = *pmImpl;
     return rlImpl.TakeLoaded([&] {
+        XMLSafeLoader::LoadFileInPlace(rlImpl.amDocument, rlImpl.amText, rxPath, nullptr, cgTextNodes);
+    });
+}
+
+bool XML::LoadByParts(const std::string& rxPath)
+{
+    Impl& rlImpl = *pmImpl;
+    return rlImpl.TakeLoaded([&] {
+        if (rlImpl.LoadParts(rxPath))
+            return;
+        // Loaded whole, it is refused as Load refuses it.
+        rlImpl.DropParts();
+        rlImpl.amDocument.reset();
         XMLSafeLoader::LoadFileInPlace(rlImpl.amDocument, rlImpl.amText, rxPath, nullptr, cgTextNodes);
     });
 }
@@ -493,11 +671,11 @@ bool XML::EnterNode(const std::string& rxName)
     Impl& rlImpl = *pmImpl;
     if (rlImpl.amReading)
     {
-        const pugi::xml_node alNode = rlImpl.Find(rxName);
-        if (!alNode)
+        const Impl::Found alFound = rlImpl.Find(rxName);
+        if (!alFound.amNode)
             return false;
-        rlImpl.Consume(alNode);
-        rlImpl.amReadLevels.push_back({alNode, alNode.first_child()});
+        rlImpl.Consume(alFound);
+        rlImpl.amReadLevels.push_back(rlImpl.LevelOf(alFound));
         return true;
     }
     rlImpl.EnsureWriting();
@@ -527,7 +705,7 @@ bool XML::IsNodeAvailable(const std::string& rxName) const
     const Impl& rlImpl = *pmImpl;
     if (!rlImpl.amReading)
         return rlImpl.amType != XML_TYPE_READ;
-    const pugi::xml_node alNode = NextElement(rlImpl.amReadLevels.back().amNext);
+    const pugi::xml_node alNode = rlImpl.Next();
     return alNode && rxName == alNode.name();
 }
 
@@ -551,11 +729,11 @@ bool XML::GetValue(const std::string& rxName, std::string& rxText)
 {
     Impl& rlImpl = *pmImpl;
     rlImpl.EnsureReading();
-    const pugi::xml_node alNode = rlImpl.Find(rxName);
-    if (!alNode)
+    const Impl::Found alFound = rlImpl.Find(rxName);
+    if (!alFound.amNode)
         return false;
-    rlImpl.Consume(alNode);
-    rxText = TextOf(alNode);
+    rlImpl.Consume(alFound);
+    rxText = TextOf(alFound.amNode);
     return true;
 }
 

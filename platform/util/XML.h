@@ -41,6 +41,11 @@ public:
     // file that cannot be read or that the safe loader refuses.
     bool Load(const std::string& rxPath);
     bool Load(std::istream& rxIn, const std::string& rxSource = "stream");
+    // Type 2: Load, with the same answers, refusals and reading, but the
+    // elements two levels below the root held parsed one at a time, so that
+    // a large file takes little more memory than its largest such element.
+    // The text of an element holding such elements is not read.
+    bool LoadByParts(const std::string& rxPath);
     // Of the loaded document's root.
     const std::string& GetLoadedApplicationName() const;
     const std::string& GetLoadedApplicationVersion() const;

@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -119,6 +122,13 @@ public:
             PassTo(axText, amSearchFrom, pmPendingEnd, axFinal);
         if (!pmMarkupCause && amPassedUntil != npos)
             ScanMarkup(axText, alStop, axFinal);
+    }
+
+    // The elements at axDepth are recorded into rxElements as they are met.
+    void RecordElements(int axDepth, std::vector<XMLSafeLoader::CheckedFile::Element>& rxElements)
+    {
+        amRecordDepth = axDepth;
+        pmElements = &rxElements;
     }
 
     // After the final Feed.
@@ -326,6 +336,11 @@ private:
         case eBetween:
             if (c == '<')
                 AtOpening(axText, i, axFinal);
+            else if (c == '>' && amEndTagOpen)
+            {
+                pmElements->back().amEnd = i + 1;
+                amEndTagOpen = false;
+            }
             break;
         case eInTag:
             if (c == '"' || c == '\'')
@@ -333,7 +348,11 @@ private:
             else if (c == '>')
             {
                 if (axText[i - 1] == '/')
+                {
+                    if (pmElements && amDepth == amRecordDepth)
+                        pmElements->back().amEnd = i + 1;
                     --amDepth;
+                }
                 amTag = eBetween;
             }
             break;
@@ -380,11 +399,18 @@ private:
                 PassTo(axText, i + 2, "?>", axFinal);
         }
         else if (alNext == '/')
+        {
+            amEndTagOpen = pmElements && amDepth == amRecordDepth && !pmElements->empty();
             --amDepth;
+        }
         else
         {
             if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
                 amTooDeep = i + 1;
+            if (pmElements && amDepth == amRecordDepth)
+                pmElements->push_back({i, npos, amParents - 1});
+            else if (pmElements && amDepth == amRecordDepth - 1)
+                ++amParents;
             amTag = eInTag;
         }
     }
@@ -435,6 +461,12 @@ private:
     char amQuote = 0;
     int amDepth = 0;
     std::size_t amTooDeep = npos;
+    // The elements recorded, at their depth; the elements one level up met
+    // so far; an end tag of a recorded one waits for its ">".
+    std::vector<XMLSafeLoader::CheckedFile::Element>* pmElements = nullptr;
+    int amRecordDepth = 0;
+    std::size_t amParents = 0;
+    bool amEndTagOpen = false;
 };
 
 } // namespace
@@ -646,6 +678,81 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
         std::memmove(alText.get(), alText.get() + alSkipped, alLength);
     alText[alLength] = '\0';
     Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
+}
+
+XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) : amPath(rxPath)
+{
+    std::ifstream alIn;
+    amSize = OpenChecked(rxPath, alIn);
+    alIn.close();
+    amFd = ::open(rxPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (amFd < 0)
+        throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
+    try
+    {
+        if (amSize > 0)
+        {
+            // The file's own pages, with no memory of ours to fill first.
+            void* plMap = ::mmap(nullptr, amSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, amFd, 0);
+            if (plMap == MAP_FAILED)
+                throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
+            pmMap = static_cast<const char*>(plMap);
+            ::madvise(plMap, amSize, MADV_SEQUENTIAL);
+        }
+        const std::string_view alAll(pmMap, amSize);
+        amSkipped = LeadingMark(alAll, rxPath);
+        TextScanner alScanner(amSkipped, rxPath);
+        alScanner.RecordElements(axDepth, amElements);
+        alScanner.Feed(alAll.substr(amSkipped), true);
+        amTooDeep = alScanner.Finish() != std::string_view::npos;
+    }
+    catch (...)
+    {
+        Unmap();
+        ::close(amFd);
+        throw;
+    }
+}
+
+XMLSafeLoader::CheckedFile::~CheckedFile()
+{
+    Unmap();
+    ::close(amFd);
+}
+
+void XMLSafeLoader::CheckedFile::Unmap()
+{
+    if (pmMap)
+        ::munmap(const_cast<char*>(pmMap), amSize);
+    pmMap = nullptr;
+}
+
+void XMLSafeLoader::CheckedFile::Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const
+{
+    if (pmMap)
+    {
+        rxOut.assign(Text().substr(axBegin, axEnd - axBegin));
+        return;
+    }
+    rxOut.resize(axEnd - axBegin);
+    std::size_t alRead = 0;
+    while (alRead < rxOut.size())
+    {
+        const ssize_t alCount =
+            ::pread(amFd, rxOut.data() + alRead, rxOut.size() - alRead, off_t(amSkipped + axBegin + alRead));
+        if (alCount < 0 && errno == EINTR)
+            continue;
+        if (alCount <= 0)
+            throw XMLException(XMLException::XML_CANNOT_READ, amPath + ": the file cannot be read");
+        alRead += std::size_t(alCount);
+    }
+}
+
+void XMLSafeLoader::ParseChecked(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource,
+                                 TextNodes axText, bool axFragment)
+{
+    const unsigned int alFlags = ParseFlags(axText) | (axFragment ? pugi::parse_fragment : 0u);
+    Parse(rxDocument, rxText.data(), rxText.size(), Scanned{}, rxSource, false, alFlags);
 }
 
 void XMLSafeLoader::LoadFile(pugi::xml_document& rxDocument, const std::string& rxPath)

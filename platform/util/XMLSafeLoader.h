@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi
 {
@@ -46,6 +47,50 @@ using Utf16Decoder = std::string (*)(std::string axBytes, const std::string& rxS
 // must then outlive the document; without, it is refused.
 void LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
                      Utf16Decoder pxDecode = nullptr, TextNodes axText = TextNodes::eChildren);
+
+// A file checked whole as LoadFileInPlace checks it without a decoder, for
+// parsing a part at a time; the elements at one depth (the root's is 1) are
+// found on the way. Throws XMLException for a file that check refuses;
+// whether it parses is left to ParseChecked. The file is mapped until
+// Unmap, and read where it lies afterwards.
+class CheckedFile
+{
+public:
+    struct Element
+    {
+        std::size_t amBegin = 0;
+        std::size_t amEnd = std::string_view::npos; // past its end tag
+        std::size_t amParent = 0; // its parent's number among the elements one level up
+    };
+    CheckedFile(const std::string& rxPath, int axDepth);
+    ~CheckedFile();
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
+
+    // Until Unmap: the text after its BOM; the elements' offsets count from there.
+    std::string_view Text() const { return {pmMap + amSkipped, amSize - amSkipped}; }
+    void Unmap();
+    // The text from axBegin to axEnd, into rxOut; throws XMLException when
+    // the file no longer holds it.
+    void Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const;
+    const std::vector<Element>& Elements() const { return amElements; }
+    // Some element is nested deeper than MAX_DEPTH.
+    bool TooDeep() const { return amTooDeep; }
+
+private:
+    std::string amPath;
+    int amFd = -1;
+    const char* pmMap = nullptr;
+    std::size_t amSize = 0;
+    std::size_t amSkipped = 0;
+    std::vector<Element> amElements;
+    bool amTooDeep = false;
+};
+// Parses checked text where it stands, as the loaders parse it, with the
+// same refusals but that of depth; with axFragment, as a fragment of
+// elements and text. rxText is changed and must outlive the document.
+void ParseChecked(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource, TextNodes axText,
+                  bool axFragment);
 // Reads a whole file of at most MAX_SIZE bytes; throws XMLException.
 std::string ReadFile(const std::string& rxPath);
 // Decodes the UTF-8 sequence at i into rxCode and moves i past it. False

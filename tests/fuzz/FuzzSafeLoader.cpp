@@ -1,8 +1,9 @@
-// The safe XML loader: its three ways agree on every input (acceptance, kind,
-// cause and offset), and what one accepts keeps its promise: no document
+// The safe XML loader: its three ways, and a document loaded whole or by
+// parts, agree on every input (acceptance, kind, cause and offset), and what one accepts keeps its promise: no document
 // type, at most 64 levels, valid UTF-8 and only the predefined references.
 #include "FuzzCheck.h"
 
+#include "platform/util/XML.h"
 #include "platform/util/XMLException.h"
 #include "platform/util/XMLSafeLoader.h"
 
@@ -133,6 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pxData, std::size_t ax
         alFile);
     FUZZ_CHECK(alFromText.amKind == alFromBuffer.amKind && alFromText.amCause == alFromBuffer.amCause);
     FUZZ_CHECK(alFromFile.amKind == alFromBuffer.amKind && alFromFile.amCause == alFromBuffer.amCause);
+    XML alWhole("Document", "", "", "", XML_TYPE_READ), alByParts("Document", "", "", "", XML_TYPE_READ);
+    bool alWholeAnswer = false, alPartsAnswer = false;
+    const Outcome alLoaded = Run(
+        alPath, [&](pugi::xml_document&) { alWholeAnswer = alWhole.Load(alPath); }, alFile);
+    const Outcome alByPart = Run(
+        alPath, [&](pugi::xml_document&) { alPartsAnswer = alByParts.LoadByParts(alPath); }, alFile);
+    FUZZ_CHECK(alLoaded.amKind == alFromBuffer.amKind && alLoaded.amCause == alFromBuffer.amCause);
+    FUZZ_CHECK(alByPart.amKind == alLoaded.amKind && alByPart.amCause == alLoaded.amCause);
+    FUZZ_CHECK(alPartsAnswer == alWholeAnswer);
     if (alFromBuffer.amKind >= 0)
         return 0;
     FUZZ_CHECK(Depth(alBuffer.document_element()) <= XMLSafeLoader::MAX_DEPTH);

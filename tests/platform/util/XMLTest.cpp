@@ -212,6 +212,178 @@ TEST(XMLReading, FileTextsReadAsTheStreamsAcrossReadPieces)
     EXPECT_EQ(alFirst, "plain");
 }
 
+namespace
+{
+// Reads rxReader by a fixed script and tells every answer, text, path and
+// read position.
+std::string ReadByScript(XML& rxReader)
+{
+    std::ostringstream alOut;
+    std::string alValue;
+    auto Note = [&](const char* pxWhat, bool axAnswer) {
+        alOut << pxWhat << '=' << axAnswer << " @" << rxReader.GetReadPos() << ' ' << rxReader.GetCurrentPath() << '|'
+              << alValue << "\n";
+        alValue = "-";
+    };
+    Note("A", rxReader.GetValue("A", alValue));
+    Note("Jobs?", rxReader.IsNodeAvailable("Jobs"));
+    Note("Customers", rxReader.EnterNode("Customers"));
+    Note("Customer?", rxReader.IsNodeAvailable("Customer"));
+    while (rxReader.IsNodeAvailable("Customer") && rxReader.EnterNode("Customer"))
+    {
+        Note("Name", rxReader.GetValue("Name", alValue));
+        const bool alAddress = rxReader.EnterNode("Address");
+        Note("Address", alAddress);
+        Note("Town", rxReader.GetValue("Town", alValue));
+        if (alAddress)
+        {
+            Note("Address again", rxReader.EnterNode("Address"));
+            rxReader.LeaveNode();
+        }
+        rxReader.LeaveNode();
+    }
+    Note("Customer", rxReader.EnterNode("Customer"));
+    Note("Other", rxReader.EnterNode("Other")); // passes over the second group of customers
+    Note("Name", rxReader.GetValue("Name", alValue));
+    rxReader.LeaveNode();
+    Note("Customer after", rxReader.EnterNode("Customer"));
+    rxReader.LeaveNode();
+    Note("Standards", rxReader.EnterNode("Standards"));
+    Note("Standard", rxReader.EnterNode("Standard"));
+    rxReader.LeaveNode();
+    Note("Jobs", rxReader.EnterNode("Jobs"));
+    Note("Job", rxReader.EnterNode("Job"));
+    Note("Note", rxReader.GetValue("Note", alValue));
+    rxReader.LeaveNode();
+    Note("Job", rxReader.EnterNode("Job"));
+    Note("Note", rxReader.GetValue("Note", alValue));
+    rxReader.LeaveNode();
+    Note("Job", rxReader.EnterNode("Job"));
+    Note("Note", rxReader.GetValue("Note", alValue));
+    rxReader.LeaveNode();
+    Note("Job", rxReader.EnterNode("Job"));
+    rxReader.LeaveNode();
+    Note("Z", rxReader.GetValue("Z", alValue));
+    return alOut.str();
+}
+} // namespace
+
+// Read by parts, a file reads as loaded whole: the same children found and
+// passed over, texts, paths and read positions.
+TEST(XMLReading, ReadingByPartsReadsAsTheWholeDocument)
+{
+    const std::string alText = std::string("\xEF\xBB\xBF") + HEADER +
+                               "\n  <A>1</A>"
+                               "\n  <Customers>"
+                               "\n    <Customer><Name>ACME</Name><Address><Town>Ulm</Town></Address></Customer>"
+                               "\n    <!-- <Customer><Name>commented</Name></Customer> -->"
+                               "\n    <Customer a=\"/>\" b='>'><Name>B&amp;C<![CDATA[</Customer>]]></Name></Customer>"
+                               "\n    <Other><Name>other</Name></Other>"
+                               "\n    <Customer><Name>after</Name></Customer>"
+                               "\n  </Customers>"
+                               "\n  <Standards/>"
+                               "\n  <Jobs>"
+                               "\n    <Job><Note>first</Note></Job>"
+                               "\n    <Job/>"
+                               "\n    <Job><Note>a\r\nb &#233;</Note></Job>"
+                               "\n  </Jobs>"
+                               "\n  <Z>end</Z>"
+                               "\n</Document>\n";
+    TempDir alDir;
+    TempDir::WriteFile(alDir / "parts.xml", alText);
+    XML alWhole("Jobs", "", "", "", XML_TYPE_READ);
+    XML alParts("Jobs", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alWhole.Load(alDir / "parts.xml"));
+    ASSERT_TRUE(alParts.LoadByParts(alDir / "parts.xml"));
+    const std::string alRead = ReadByScript(alWhole);
+    EXPECT_EQ(ReadByScript(alParts), alRead);
+    EXPECT_NE(alRead.find("|B&C</Customer>"), std::string::npos) << alRead;
+    EXPECT_NE(alRead.find("|a\nb \xC3\xA9"), std::string::npos) << alRead;
+
+    XML alOther("Standards", "", "", "", XML_TYPE_READ);
+    EXPECT_FALSE(alOther.LoadByParts(alDir / "parts.xml"));
+    EXPECT_FALSE(alOther.IsReading());
+}
+
+// A file cut short under a reading by parts fails that reading, as a file
+// that cannot be read fails a load.
+TEST(XMLReading, AFileCutShortUnderTheReadingByPartsFailsToBeRead)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "cut.xml";
+    const std::string alJob = "<Job><Note>" + std::string(1000, 'n') + "</Note></Job>";
+    TempDir::WriteFile(alPath, std::string(HEADER) + "<Jobs>" + alJob + alJob + alJob + "</Jobs></Document>");
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alReader.LoadByParts(alPath));
+    std::filesystem::resize_file(alPath, std::strlen(HEADER) + alJob.size() / 2);
+    ASSERT_TRUE(alReader.EnterNode("Jobs"));
+    try
+    {
+        alReader.EnterNode("Job");
+        FAIL() << "read";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_EQ(rxError.getException(), XMLException::XML_CANNOT_READ) << rxError.what();
+        EXPECT_NE(std::string(rxError.what()).find(alPath), std::string::npos) << rxError.what();
+    }
+}
+
+// What Load refuses, LoadByParts refuses with the same kind and message,
+// wherever among the parts the fault is; what it lets pass, passes.
+TEST(XMLSafeLoading, ByPartsRefusesAsTheWholeLoad)
+{
+    const std::string alHead = std::string(HEADER) + "<Jobs><Job><N>1</N></Job>";
+    std::string alDeep = alHead + "<Job>";
+    for (int i = 0; i < 64; ++i)
+        alDeep += "<E>";
+    for (int i = 0; i < 64; ++i)
+        alDeep += "</E>";
+    alDeep += "</Job></Jobs></Document>";
+    const std::vector<std::pair<const char*, std::string>> alCases = {
+        {"end tag of another name in a part", alHead + "<Job><N>2</M></Job></Jobs></Document>"},
+        {"part cut short", alHead + "<Job><N>2</N>"},
+        {"group cut short", alHead + "<Job/>"},
+        {"root cut short", alHead + "</Jobs>"},
+        {"part closed twice", alHead + "<Job></Job></Job></Jobs></Document>"},
+        {"text after the root", alHead + "</Jobs></Document>tail"},
+        {"second root", alHead + "</Jobs></Document><Document/>"},
+        {"bad byte in a part", alHead + "<Job><N>caf\xE9</N></Job></Jobs></Document>"},
+        {"entity in a part", alHead + "<Job><N>&x;</N></Job></Jobs></Document>"},
+        {"too deep in a part", alDeep},
+        {"broken start tag in a part", alHead + "<Job><N a=1>2</N></Job></Jobs></Document>"},
+        {"end tag left open", alHead + "<Job></Job</Jobs></Document>"},
+        {"unclosed comment after a part", alHead + "<!-- </Jobs></Document>"},
+    };
+    TempDir alDir;
+    for (const auto& [pxName, rlText] : alCases)
+    {
+        SCOPED_TRACE(pxName);
+        const std::string alPath = alDir / "bad.xml";
+        TempDir::WriteFile(alPath, rlText);
+        std::string alWhole = "accepted", alParts = "accepted";
+        try
+        {
+            XML("Jobs", "", "", "", XML_TYPE_READ).Load(alPath);
+        }
+        catch (const XMLException& rxError)
+        {
+            alWhole = std::to_string(rxError.getException()) + " " + rxError.what();
+        }
+        XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+        try
+        {
+            alReader.LoadByParts(alPath);
+        }
+        catch (const XMLException& rxError)
+        {
+            alParts = std::to_string(rxError.getException()) + " " + rxError.what();
+        }
+        EXPECT_EQ(alParts, alWhole);
+        EXPECT_EQ(alReader.IsReading(), alWhole == "accepted");
+    }
+}
+
 TEST(XMLWriteFile, FileAppearsOnlyAtFinishAndAFailedWriteKeepsTheOldFile)
 {
     TempDir alDir;
@@ -300,6 +472,17 @@ TEST_P(XMLSafeLoading, RefusesWithSourceOffsetAndCause)
         EXPECT_EQ(alMessage.find("root:"), std::string::npos) << "no file content in the message";
     }
     EXPECT_FALSE(alReader.IsReading());
+    XML alByParts("Jobs", "", "", "", XML_TYPE_READ);
+    try
+    {
+        alByParts.LoadByParts(alPath);
+        FAIL() << "accepted by parts";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_EQ(rxError.getException(), GetParam().amCause) << rxError.what();
+        EXPECT_NE(std::string(rxError.what()).find(GetParam().amWords), std::string::npos) << rxError.what();
+    }
 }
 
 // axAttributes go into every nested start tag.
