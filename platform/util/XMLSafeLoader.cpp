@@ -296,7 +296,11 @@ private:
             if (c == '>')
             {
                 if (axText[i - 1] == '/')
+                {
+                    if (pmElements && amDepth == amRecordDepth)
+                        pmElements->back().amEnd = i + 1;
                     --amDepth;
+                }
                 amTag = eBetween;
                 return true;
             }
@@ -311,16 +315,9 @@ private:
             if (c != '<' || i + 1 >= axText.size())
                 return false;
             const char alNext = axText[i + 1];
-            if (alNext == '/')
-            {
-                --amDepth;
-                return true;
-            }
             if (alNext == '!' || alNext == '?')
                 return false;
-            if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
-                amTooDeep = i + 1;
-            amTag = eInTag;
+            AtTagOpening(i, alNext == '/');
             return true;
         }
         default:
@@ -398,21 +395,26 @@ private:
             else
                 PassTo(axText, i + 2, "?>", axFinal);
         }
-        else if (alNext == '/')
+        else
+            AtTagOpening(i, alNext == '/');
+    }
+
+    // At the "<" of a start tag or, axEnd, of an end tag.
+    void AtTagOpening(std::size_t i, bool axEnd)
+    {
+        if (axEnd)
         {
             amEndTagOpen = pmElements && amDepth == amRecordDepth && !pmElements->empty();
             --amDepth;
+            return;
         }
-        else
-        {
-            if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
-                amTooDeep = i + 1;
-            if (pmElements && amDepth == amRecordDepth)
-                pmElements->push_back({i, npos, amParents - 1});
-            else if (pmElements && amDepth == amRecordDepth - 1)
-                ++amParents;
-            amTag = eInTag;
-        }
+        if (++amDepth > XMLSafeLoader::MAX_DEPTH && amTooDeep == npos)
+            amTooDeep = i + 1;
+        if (pmElements && amDepth == amRecordDepth)
+            pmElements->push_back({i, npos, amParents - 1});
+        else if (pmElements && amDepth == amRecordDepth - 1)
+            ++amParents;
+        amTag = eInTag;
     }
 
     // Passes over the text up to the end of pxEnd, searched from axFrom; one
