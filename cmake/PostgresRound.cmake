@@ -4,7 +4,7 @@
 # (test.sh starts a cluster and exports it). A test of the round fails when
 # no server is named.
 function(tw_postgres_round name)
-  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/objdb/PostgresRound.cpp)
+  tw_test_support_objects(${name} tw_postgres_round_check tests/platform/objdb/PostgresRound.cpp)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     TEST_SUFFIX ".pg" TEST_LIST ${name}_POSTGRES_TESTS

@@ -79,18 +79,60 @@ function(tw_test_compile_speed name)
   endif()
 endfunction()
 
-# tw_test_support_objects(<target> <objects> <sources>...)
-# Support sources every test program shares are compiled once, into the
-# object library <objects>, and linked into each program whole.
+# tw_test_support_objects(<target> <objects> <sources>... [LINKS <libraries>...])
+# Support sources several test programs share are compiled once, into the
+# object library <objects> (with the usage requirements of LINKS), and linked
+# into each program whole.
 function(tw_test_support_objects target objects)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   if(NOT TARGET ${objects})
-    list(TRANSFORM ARGN PREPEND "${CMAKE_SOURCE_DIR}/")
-    add_library(${objects} OBJECT EXCLUDE_FROM_ALL ${ARGN})
+    list(TRANSFORM ARG_UNPARSED_ARGUMENTS PREPEND "${CMAKE_SOURCE_DIR}/")
+    add_library(${objects} OBJECT EXCLUDE_FROM_ALL ${ARG_UNPARSED_ARGUMENTS})
     tw_test_flags(${objects})
     target_include_directories(${objects} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${objects} PRIVATE GTest::gtest)
+    target_link_libraries(${objects} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   endif()
   target_link_libraries(${target} PRIVATE ${objects})
+endfunction()
+
+# The fixtures test programs of several folders share, each compiled once:
+# source|object library|the libraries whose headers it reads.
+set(TW_SHARED_FIXTURES
+  "tests/platform/objdb/TempDatabase.cpp|tw_fixture_tempdatabase|tw_objdb"
+  "tests/platform/instrument/MeasurementFixture.cpp|tw_fixture_measurement|tw_instrument"
+  "tests/domain/LockingChild.cpp|tw_fixture_lockingchild|tw_domain"
+  "tests/domain/WorkstationChild.cpp|tw_fixture_workstationchild|tw_objdb"
+  "tests/domain/SettingsDatabase.cpp|tw_fixture_settingsdatabase|tw_domain"
+  "tests/model/ModelFixture.cpp|tw_fixture_model|tw_model"
+  "tests/model/JobHandlerFixture.cpp|tw_fixture_jobhandler|tw_model|Qt6::Widgets"
+  "tests/exchange/ExchangeFixture.cpp|tw_fixture_exchange|tw_exchange"
+  "tests/dialogs/DialogFixture.cpp|tw_fixture_dialog|tw_dialogs|Qt6::Widgets|Qt6::Test")
+
+# tw_shared_fixtures(<target> <sources-variable>)
+# Takes the shared fixtures out of the list of sources and links their
+# object libraries instead.
+function(tw_shared_fixtures target sources)
+  set(kept "")
+  foreach(source IN LISTS ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE full)
+    cmake_path(RELATIVE_PATH full BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE relative)
+    set(shared "")
+    foreach(entry IN LISTS TW_SHARED_FIXTURES)
+      string(REPLACE "|" ";" fields "${entry}")
+      list(GET fields 0 file)
+      if(file STREQUAL relative)
+        set(shared "${fields}")
+      endif()
+    endforeach()
+    if(shared)
+      list(GET shared 1 objects)
+      list(SUBLIST shared 2 -1 links)
+      tw_test_support_objects(${target} ${objects} ${relative} LINKS ${links})
+    else()
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  set(${sources} "${kept}" PARENT_SCOPE)
 endfunction()
 
 # tw_test_path(<target> <name> <path>)
@@ -125,7 +167,9 @@ endfunction()
 # One GoogleTest binary per folder; each test is its own CTest entry.
 function(tw_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name})
+  tw_shared_fixtures(${name} ARG_SOURCES)
+  target_sources(${name} PRIVATE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set(qt "")

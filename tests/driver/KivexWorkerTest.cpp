@@ -14,6 +14,64 @@
 
 #include <boost/make_shared.hpp>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace
+{
+// Holds the instrument's answers to a command word from the first one on,
+// until opened: a worker stays busy however the threads are scheduled.
+class HeldCommand
+{
+public:
+    HeldCommand(SimEngine& rxEngine, const std::string& rxWord)
+        : amEngine(rxEngine), amWord(rxWord), amBefore(rxEngine.GetHandler(rxWord)), pmGate(std::make_shared<Gate>())
+    {
+        rxEngine.SetHandler(rxWord, [plGate = pmGate, alBefore = amBefore](const std::string& rxCommand,
+                                                                           const std::string& rxArgs,
+                                                                           const std::string& rxPayload) {
+            std::unique_lock alLock(plGate->amMutex);
+            plGate->amReached = true;
+            plGate->amChanged.notify_all();
+            plGate->amChanged.wait(alLock, [&] { return plGate->amOpen; });
+            alLock.unlock();
+            return alBefore(rxCommand, rxArgs, rxPayload);
+        });
+    }
+    ~HeldCommand()
+    {
+        Open();
+        amEngine.SetHandler(amWord, amBefore);
+    }
+    // Whether a command of the word reached the instrument.
+    bool WaitReached()
+    {
+        std::unique_lock alLock(pmGate->amMutex);
+        return pmGate->amChanged.wait_for(alLock, std::chrono::seconds(60), [&] { return pmGate->amReached; });
+    }
+    void Open()
+    {
+        std::lock_guard alLock(pmGate->amMutex);
+        pmGate->amOpen = true;
+        pmGate->amChanged.notify_all();
+    }
+
+private:
+    struct Gate
+    {
+        std::mutex amMutex;
+        std::condition_variable amChanged;
+        bool amReached = false;
+        bool amOpen = false;
+    };
+    SimEngine& amEngine;
+    const std::string amWord;
+    const SimEngine::Handler amBefore;
+    const std::shared_ptr<Gate> pmGate;
+};
+} // namespace
+
 class KivexWorker : public KivexFixture
 {
 protected:
@@ -38,16 +96,21 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
         amInstrument.Files().AddFile("JOBS", "J" + std::to_string(i), SimFiles::PatternBytes("J", 20000));
     FastClockGuard alClock;
     const std::string alBackup = amDir / "worker.bak";
-    ASSERT_EQ(Exec("start backup " + alBackup), "<00>") << ::GetLastErrorString();
+    {
+        // The backup's first file command waits at the instrument meanwhile.
+        HeldCommand alFiles(amEngine, "File");
+        ASSERT_EQ(Exec("start backup " + alBackup), "<00>") << ::GetLastErrorString();
+        ASSERT_TRUE(alFiles.WaitReached());
 
-    // Meanwhile: a keyword waits 250 ms of the clock, an export its 10 s.
-    const uint64_t alStart = Clock::Get().NowMs();
-    EXPECT_EQ(Exec("measure"), "");
-    EXPECT_GE(Clock::Get().NowMs() - alStart, 250u);
-    EXPECT_EQ(::GetLastErrorCode(), 20510);
-    EXPECT_STREQ(::GetLastErrorString(), "FAILED Execute: Operation in Progress");
-    EXPECT_EQ(::Measure(), 0);
-    EXPECT_EQ(::GetLastErrorCode(), 20510);
+        // Meanwhile: a keyword waits 250 ms of the clock, an export its 10 s.
+        const uint64_t alStart = Clock::Get().NowMs();
+        EXPECT_EQ(Exec("measure"), "");
+        EXPECT_GE(Clock::Get().NowMs() - alStart, 250u);
+        EXPECT_EQ(::GetLastErrorCode(), 20510);
+        EXPECT_STREQ(::GetLastErrorString(), "FAILED Execute: Operation in Progress");
+        EXPECT_EQ(::Measure(), 0);
+        EXPECT_EQ(::GetLastErrorCode(), 20510);
+    }
 
     std::vector<double> alSeen;
     const auto alDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
