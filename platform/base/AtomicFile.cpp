@@ -46,8 +46,9 @@ bool WriteAll(int axFd, const char* pxData, std::size_t axSize)
     return true;
 }
 
-// Pieces are gathered up to this size before they are written.
-constexpr std::size_t cgBlockSize = 256 * 1024;
+// Pieces are gathered up to this size before they are written; the block
+// stays below the size the heap maps afresh for each block.
+constexpr std::size_t cgBlockSize = 64 * 1024;
 
 // A new file in the folder of rxPath that nobody else has opened.
 int CreateTemporary(const std::string& rxPath, std::string& rxTempPath)
@@ -96,13 +97,17 @@ bool Sink::Flush()
     if (amHeld > 0 && !amFailed)
         WriteOut(amBlock.data(), amHeld);
     amHeld = 0;
+    if (amFailed)
+        errno = amError;
     return !amFailed;
 }
 
 bool Sink::WriteOut(const char* pxData, std::size_t axSize)
 {
-    // errno of the failed write stays for the log line.
     amFailed = !WriteAll(amFd, pxData, axSize);
+    // Kept for the log line, whatever the producer does after.
+    if (amFailed)
+        amError = errno;
     return !amFailed;
 }
 

@@ -21,8 +21,8 @@ class Sink
 public:
     explicit Sink(int axFd);
     void Append(std::string_view axPiece);
-    // Writes what is held; false once any write failed (later pieces are
-    // then dropped).
+    // Writes what is held; false (errno as the failed write left it) once
+    // any write failed; later pieces are then dropped.
     bool Flush();
 
 private:
@@ -30,6 +30,7 @@ private:
 
     int amFd;
     bool amFailed = false;
+    int amError = 0;
     std::vector<char> amBlock;
     std::size_t amHeld = 0;
 };

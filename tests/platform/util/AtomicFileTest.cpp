@@ -69,7 +69,7 @@ TEST(AtomicFile, PiecesOfEverySizeArriveWholeAndInOrder)
         {"nothing", {}},
         {"empty pieces", {0, 0, 0}},
         {"small pieces past several blocks", std::vector<std::size_t>(20000, 37)},
-        {"pieces that just fill a block", {256 * 1024 - 1, 1, 256 * 1024, 5}},
+        {"pieces that just fill a block", {64 * 1024 - 1, 1, 64 * 1024, 5}},
         {"a piece larger than a block after held ones", {10, 700 * 1024, 3, 300 * 1024}},
     };
     for (const Case& rlCase : cgCases)
