@@ -18,6 +18,7 @@
 #include "exchange/cxf/CXFJobExporter.h"
 #include "exchange/cxf/CxF3ObjectConverter.h"
 #include "exchange/cxf/CxFStandardsImport.h"
+#include "platform/base/HeapReuse.h"
 #include "platform/cxf/CxfXmlText.h"
 
 #include <pugixml.hpp>
@@ -187,6 +188,9 @@ void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
 
 int main(int argc, char** argv)
 {
+    // As the program's own main does: each round's documents are built on
+    // the heap the last one freed.
+    KeepFreedHeapForReuse();
     RegisterDatabaseClasses();
     RegisterExchangeClasses();
     MedianReporter alReporter;

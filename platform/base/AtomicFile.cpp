@@ -30,22 +30,25 @@ bool Fail(const std::string& rxWhat, const std::string& rxPath)
     return false;
 }
 
-bool WriteAll(int axFd, const std::string& rxContent)
+bool WriteAll(int axFd, const char* pxData, std::size_t axSize)
 {
-    const char* plData = rxContent.data();
-    std::size_t alLeft = rxContent.size();
+    std::size_t alLeft = axSize;
     while (alLeft > 0)
     {
-        ssize_t alDone = ::write(axFd, plData, alLeft);
+        ssize_t alDone = ::write(axFd, pxData, alLeft);
         if (alDone < 0 && errno == EINTR)
             continue;
         if (alDone <= 0)
             return false;
-        plData += alDone;
+        pxData += alDone;
         alLeft -= std::size_t(alDone);
     }
     return true;
 }
+
+// Pieces are gathered up to this size before they are written; the block
+// stays below the size the heap maps afresh for each block.
+constexpr std::size_t cgBlockSize = 64 * 1024;
 
 // A new file in the folder of rxPath that nobody else has opened.
 int CreateTemporary(const std::string& rxPath, std::string& rxTempPath)
@@ -67,7 +70,53 @@ int CreateTemporary(const std::string& rxPath, std::string& rxTempPath)
 
 namespace AtomicFile
 {
+Sink::Sink(int axFd) : amFd(axFd) {}
+
+void Sink::Append(std::string_view axPiece)
+{
+    if (amFailed)
+        return;
+    if (amHeld + axPiece.size() > cgBlockSize)
+    {
+        if (!Flush())
+            return;
+        if (axPiece.size() >= cgBlockSize)
+        {
+            WriteOut(axPiece.data(), axPiece.size());
+            return;
+        }
+    }
+    if (amBlock.empty())
+        amBlock.resize(cgBlockSize);
+    std::memcpy(amBlock.data() + amHeld, axPiece.data(), axPiece.size());
+    amHeld += axPiece.size();
+}
+
+bool Sink::Flush()
+{
+    if (amHeld > 0 && !amFailed)
+        WriteOut(amBlock.data(), amHeld);
+    amHeld = 0;
+    if (amFailed)
+        errno = amError;
+    return !amFailed;
+}
+
+bool Sink::WriteOut(const char* pxData, std::size_t axSize)
+{
+    amFailed = !WriteAll(amFd, pxData, axSize);
+    // Kept for the log line, whatever the producer does after.
+    if (amFailed)
+        amError = errno;
+    return !amFailed;
+}
+
 bool Write(const std::string& rxPath, const std::string& rxContent)
+{
+    return WriteInPieces(rxPath, [&](Sink& rxSink) { rxSink.Append(rxContent); });
+}
+
+bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce)
 {
     std::string alTemp;
     int alFd = CreateTemporary(rxPath, alTemp);
@@ -78,7 +127,20 @@ bool Write(const std::string& rxPath, const std::string& rxContent)
     if (::stat(rxPath.c_str(), &alOld) == 0)
         ::fchmod(alFd, alOld.st_mode & 07777);
 
-    if (!WriteAll(alFd, rxContent) || ::fsync(alFd) != 0)
+    bool alWritten = false;
+    try
+    {
+        Sink alSink(alFd);
+        rxProduce(alSink);
+        alWritten = alSink.Flush();
+    }
+    catch (...)
+    {
+        ::close(alFd);
+        ::unlink(alTemp.c_str());
+        throw;
+    }
+    if (!alWritten || ::fsync(alFd) != 0)
     {
         Fail("Cannot write", alTemp);
         ::close(alFd);

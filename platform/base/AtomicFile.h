@@ -4,12 +4,41 @@
 
 #include <boost/function.hpp>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace AtomicFile
 {
 // False (and logged) when any step fails; the old file is then untouched.
 bool Write(const std::string& rxPath, const std::string& rxContent);
+
+// Where a producer hands the contents piece by piece; they reach the
+// temporary file in blocks, so the whole never has to be held at once.
+class Sink
+{
+public:
+    explicit Sink(int axFd);
+    void Append(std::string_view axPiece);
+    // Writes what is held; false (errno as the failed write left it) once
+    // any write failed; later pieces are then dropped.
+    bool Flush();
+
+private:
+    bool WriteOut(const char* pxData, std::size_t axSize);
+
+    int amFd;
+    bool amFailed = false;
+    int amError = 0;
+    std::vector<char> amBlock;
+    std::size_t amHeld = 0;
+};
+
+// The same as the whole string's Write, with the contents produced into the
+// sink by rxProduce. When rxProduce throws, the temporary file is removed,
+// the old file stays and the exception goes on.
+bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce);
 
 // Called with the temporary file's path once it is complete and synced, just
 // before the rename. Answering false stops the write there, as if the process

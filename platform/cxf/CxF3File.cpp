@@ -4,7 +4,6 @@
 
 #include "platform/cxf/CxF3.h"
 
-#include "platform/base/AtomicFile.h"
 #include "platform/cxf/CxfDecimal.h"
 #include "platform/cxf/CxfXmlText.h"
 #include "platform/util/XMLException.h"
@@ -80,19 +79,17 @@ class CxF3Writer
 public:
     explicit CxF3Writer(const CxF3& rxDocument) : rmDocument(rxDocument) {}
 
-    std::string Write()
+    void Write(pugi::xml_document& rxXml)
     {
-        pugi::xml_document alXml;
-        pugi::xml_node alDeclaration = alXml.append_child(pugi::node_declaration);
+        pugi::xml_node alDeclaration = rxXml.append_child(pugi::node_declaration);
         alDeclaration.append_attribute("version") = "1.0";
         alDeclaration.append_attribute("encoding") = "UTF-8";
-        pugi::xml_node alRoot = alXml.append_child("CxF");
+        pugi::xml_node alRoot = rxXml.append_child("CxF");
         alRoot.append_attribute("xmlns") = CxF3::CoreNamespace;
         alRoot.append_attribute("xmlns:tw") = CxF3::OwnNamespace;
         WriteFileInformation(alRoot.append_child("FileInformation"));
         WriteResources(alRoot.append_child("Resources"));
         WriteCustomResources(alRoot);
-        return CxfXmlText::Saved(alXml);
     }
 
 private:
@@ -691,12 +688,16 @@ private:
 
 std::string CxF3::ToXml() const
 {
-    return CxF3Writer(*this).Write();
+    pugi::xml_document alXml;
+    CxF3Writer(*this).Write(alXml);
+    return CxfXmlText::Saved(alXml);
 }
 
 bool CxF3::SaveCxF(const std::string& rxPath) const
 {
-    return AtomicFile::Write(rxPath, ToXml());
+    pugi::xml_document alXml;
+    CxF3Writer(*this).Write(alXml);
+    return CxfXmlText::SaveFile(alXml, rxPath);
 }
 
 bool CxF3::IsValidFile(const std::string& rxPath)

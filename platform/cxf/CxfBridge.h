@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace pugi
+{
+class xml_document;
+}
+
 class CxfBridge
 {
 public:
@@ -59,6 +64,9 @@ protected:
 
 private:
     friend class CxfBridgeReader;
+
+    // The document as XML, to be saved.
+    void Write(pugi::xml_document& rxXml) const;
 
     struct SampleSet
     {

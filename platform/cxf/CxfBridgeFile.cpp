@@ -2,7 +2,6 @@
 
 #include "platform/cxf/CxfBridge.h"
 
-#include "platform/base/AtomicFile.h"
 #include "platform/cxf/CxfXmlText.h"
 
 #include <pugixml.hpp>
@@ -140,13 +139,12 @@ private:
     std::string amPath;
 };
 
-std::string CxfBridge::ToXml() const
+void CxfBridge::Write(pugi::xml_document& rxXml) const
 {
-    pugi::xml_document alXml;
-    pugi::xml_node alDeclaration = alXml.append_child(pugi::node_declaration);
+    pugi::xml_node alDeclaration = rxXml.append_child(pugi::node_declaration);
     alDeclaration.append_attribute("version") = "1.0";
     alDeclaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node alRoot = alXml.append_child(RootName);
+    pugi::xml_node alRoot = rxXml.append_child(RootName);
     alRoot.append_attribute("Version") = int(amVersion == eCxFVersion1 ? eCxFVersion1 : eCxFVersion2);
     SetAttribute(alRoot, "Name", amName);
     SetAttribute(alRoot, "Title", amTitle);
@@ -171,12 +169,20 @@ std::string CxfBridge::ToXml() const
         if (const boost::shared_ptr<CXFReference> plWhite = rlJob->GetPaperWhite())
             WriteSample(alJob.append_child("PaperWhite"), *plWhite);
     }
+}
+
+std::string CxfBridge::ToXml() const
+{
+    pugi::xml_document alXml;
+    Write(alXml);
     return CxfXmlText::Saved(alXml);
 }
 
 bool CxfBridge::Save(const std::string& rxPath) const
 {
-    return AtomicFile::Write(rxPath, ToXml());
+    pugi::xml_document alXml;
+    Write(alXml);
+    return CxfXmlText::SaveFile(alXml, rxPath);
 }
 
 boost::shared_ptr<CxfBridge> CxfBridge::OpenCxF(const std::string& rxPath)

@@ -1,7 +1,7 @@
 #include "platform/cxf/CxfXmlText.h"
 
+#include "platform/base/AtomicFile.h"
 #include "platform/cxf/CXFTolerance.h"
-
 #include "platform/util/XMLException.h"
 #include "platform/util/XMLSafeLoader.h"
 
@@ -95,19 +95,48 @@ void CxfXmlText::LoadFile(pugi::xml_document& rxDocument, std::string& rxText, c
     XMLSafeLoader::LoadFileInPlace(rxDocument, rxText, rxPath, &ToUtf8, XMLSafeLoader::TextNodes::eInElement);
 }
 
+namespace
+{
+// Pieces of the saved text handed straight on, without a stream's copy.
+template <class Target>
+struct PieceWriter : pugi::xml_writer
+{
+    explicit PieceWriter(Target& rxTarget) : rmTarget(rxTarget) {}
+    void write(const void* pxData, std::size_t axSize) override
+    {
+        rmTarget.append(static_cast<const char*>(pxData), axSize);
+    }
+    Target& rmTarget;
+};
+
+template <class Target>
+void SaveInto(const pugi::xml_document& rxDocument, Target& rxTarget)
+{
+    PieceWriter<Target> alWriter(rxTarget);
+    rxDocument.save(alWriter, "  ", pugi::format_default, pugi::encoding_utf8);
+}
+
+struct SinkTarget
+{
+    AtomicFile::Sink& rmSink;
+    void append(const char* pxData, std::size_t axSize) { rmSink.Append(std::string_view(pxData, axSize)); }
+};
+} // namespace
+
 std::string CxfXmlText::Saved(const pugi::xml_document& rxDocument)
 {
-    // Written straight into the string, without a stream's copy.
-    struct StringWriter : pugi::xml_writer
-    {
-        std::string amText;
-        void write(const void* pxData, std::size_t axSize) override
-        {
-            amText.append(static_cast<const char*>(pxData), axSize);
-        }
-    } alWriter;
-    rxDocument.save(alWriter, "  ", pugi::format_default, pugi::encoding_utf8);
-    return std::move(alWriter.amText);
+    std::string alText;
+    SaveInto(rxDocument, alText);
+    return alText;
+}
+
+bool CxfXmlText::SaveFile(const pugi::xml_document& rxDocument, const std::string& rxPath)
+{
+    // Written in blocks: a large document's text is never held whole.
+    return AtomicFile::WriteInPieces(rxPath, [&](AtomicFile::Sink& rxSink) {
+        SinkTarget alTarget{rxSink};
+        SaveInto(rxDocument, alTarget);
+    });
 }
 
 std::string CxfXmlText::Clean(std::string_view axText)
