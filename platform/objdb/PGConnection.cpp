@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <strings.h>
@@ -76,6 +77,20 @@ std::vector<std::string> ColumnNames(const PGresult* pxResult)
     for (int i = 0; i < PQnfields(pxResult); ++i)
         alColumns.emplace_back(PQfname(pxResult, i));
     return alColumns;
+}
+
+// Whether each column is of one of the server's integer types (int2, int4,
+// int8), whose texts are plain decimals.
+std::vector<bool> IntegerColumns(const PGresult* pxResult)
+{
+    constexpr Oid cgInt8 = 20, cgInt2 = 21, cgInt4 = 23;
+    std::vector<bool> alIntegers;
+    for (int i = 0; i < PQnfields(pxResult); ++i)
+    {
+        const Oid alType = PQftype(pxResult, i);
+        alIntegers.push_back(alType == cgInt8 || alType == cgInt2 || alType == cgInt4);
+    }
+    return alIntegers;
 }
 
 // The parameters as libpq takes them: texts, NULL as a null pointer. The
@@ -209,7 +224,18 @@ public:
     {
         return std::string_view(PQgetvalue(pmRow, 0, axPosition), std::size_t(PQgetlength(pmRow, 0, axPosition)));
     }
-    std::optional<long long> GetInteger(int) const override { return std::nullopt; }
+    std::optional<long long> GetInteger(int axPosition) const override
+    {
+        if (!amIntegers[std::size_t(axPosition)] || PQgetisnull(pmRow, 0, axPosition))
+            return std::nullopt;
+        const char* plText = PQgetvalue(pmRow, 0, axPosition);
+        const char* plEnd = plText + PQgetlength(pmRow, 0, axPosition);
+        long long alValue = 0;
+        const auto [plStop, alError] = std::from_chars(plText, plEnd, alValue);
+        if (alError != std::errc() || plStop != plEnd)
+            return std::nullopt;
+        return alValue;
+    }
 
     // Reads the rest of the rows; the connection is free after it.
     void SetAside()
@@ -228,7 +254,10 @@ private:
         PGresult* plResult = PQgetResult(rlConnection.pmConnection);
         const ExecStatusType alStatus = PQresultStatus(plResult);
         if (plResult && amColumns.empty())
+        {
             amColumns = ColumnNames(plResult);
+            amIntegers = IntegerColumns(plResult);
+        }
         if (alStatus == PGRES_SINGLE_TUPLE)
             return plResult;
         if (alStatus != PGRES_TUPLES_OK && alStatus != PGRES_COMMAND_OK)
@@ -256,6 +285,7 @@ private:
     // The server's text when it ran prepared.
     std::string amPrepared;
     std::vector<std::string> amColumns;
+    std::vector<bool> amIntegers;
     std::deque<PGresult*> amAside;
     PGresult* pmRow = nullptr;
     std::string amError;
