@@ -296,9 +296,13 @@ PGConnection::PGConnection(const std::string& rxServer)
     if (NamesPassword(rxServer))
         throw DBServerException("The database server text names a password: keep it in the password file");
     // A host that does not answer is given up after a while; the text's own
-    // timeout wins.
-    const char* const cgKeys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
-    const char* const cgValues[] = {"10", "tintward", rxServer.c_str(), nullptr};
+    // timeout wins. A prepared statement is planned for its values at each
+    // run: the server's plan for any values, taken after five runs, joins a
+    // range of thousands of rows as if it held a few dozen. The text's own
+    // options win.
+    const char* const cgKeys[] = {"connect_timeout", "fallback_application_name", "options", "dbname", nullptr};
+    const char* const cgValues[] = {"10", "tintward", "-c plan_cache_mode=force_custom_plan", rxServer.c_str(),
+                                    nullptr};
     pmConnection = PQconnectdbParams(cgKeys, cgValues, 1);
     if (!pmConnection || PQstatus(pmConnection) != CONNECTION_OK)
     {

@@ -117,4 +117,26 @@ TEST_F(PreparedStatementTest, ACursorRunsPreparedAndBesideQueries)
         EXPECT_FALSE(plRows->Next());
     }
 }
+
+TEST_F(PreparedStatementTest, AKeptStatementIsPlannedForItsValuesUnlessTheServerTextSaysOtherwise)
+{
+    struct Case
+    {
+        const char* pmOptions;
+        bool amGeneric;
+    };
+    // The server takes its plan for any values after five planned runs.
+    for (const Case& rlCase : {Case{"", false}, Case{" options='-c plan_cache_mode=auto'", true}})
+    {
+        SCOPED_TRACE(rlCase.pmOptions);
+        PGConnection alConnection(TestServerDatabase(DatabasePath()) + rlCase.pmOptions);
+        for (int i = 0; i < 12; ++i)
+            ASSERT_EQ(alConnection.Query(cgByName, {"one"}).amRows.size(), 1u) << "run " << i;
+        const SQLResult alPlans = alConnection.Query("SELECT generic_plans, custom_plans FROM pg_prepared_statements"
+                                                     " WHERE statement LIKE '%Thing%'");
+        ASSERT_EQ(alPlans.amRows.size(), 1u);
+        EXPECT_EQ(alPlans.amRows[0].at(0).value_or("") != "0", rlCase.amGeneric);
+        EXPECT_NE(alPlans.amRows[0].at(1).value_or("0"), "0");
+    }
+}
 } // namespace
