@@ -58,6 +58,17 @@ bool NamesPassword(const std::string& rxServer)
 
 void Quiet(void*, const PGresult*) {}
 
+// A kept statement is planned for its values at each run: the server's plan
+// for any values, taken after five runs, joins a range of thousands of rows
+// as if it held a few dozen. A setting of the connection text, the database,
+// the role or the server's configuration stays; a server without the
+// setting runs as it does.
+void PlanForValues(PGconn* pxConnection)
+{
+    PQclear(PQexec(pxConnection, "SELECT set_config(name, 'force_custom_plan', false) FROM pg_settings"
+                                 " WHERE name = 'plan_cache_mode' AND source = 'default'"));
+}
+
 class Result
 {
 public:
@@ -296,13 +307,9 @@ PGConnection::PGConnection(const std::string& rxServer)
     if (NamesPassword(rxServer))
         throw DBServerException("The database server text names a password: keep it in the password file");
     // A host that does not answer is given up after a while; the text's own
-    // timeout wins. A prepared statement is planned for its values at each
-    // run: the server's plan for any values, taken after five runs, joins a
-    // range of thousands of rows as if it held a few dozen. The text's own
-    // options win.
-    const char* const cgKeys[] = {"connect_timeout", "fallback_application_name", "options", "dbname", nullptr};
-    const char* const cgValues[] = {"10", "tintward", "-c plan_cache_mode=force_custom_plan", rxServer.c_str(),
-                                    nullptr};
+    // timeout wins.
+    const char* const cgKeys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
+    const char* const cgValues[] = {"10", "tintward", rxServer.c_str(), nullptr};
     pmConnection = PQconnectdbParams(cgKeys, cgValues, 1);
     if (!pmConnection || PQstatus(pmConnection) != CONNECTION_OK)
     {
@@ -311,6 +318,7 @@ PGConnection::PGConnection(const std::string& rxServer)
         throw DBServerException("Cannot connect to the database server: " + alText);
     }
     PQsetNoticeReceiver(pmConnection, &Quiet, nullptr);
+    PlanForValues(pmConnection);
 }
 
 PGConnection::~PGConnection()
@@ -341,6 +349,7 @@ void PGConnection::EnsureConnected(bool axIsRollback)
     amDeallocate = false;
     if (PQstatus(pmConnection) != CONNECTION_OK)
         throw DBServerException(std::string("SQL error: ") + cgLost + ": " + Trimmed(PQerrorMessage(pmConnection)));
+    PlanForValues(pmConnection);
     ++amReconnects;
 }
 
