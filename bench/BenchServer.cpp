@@ -33,16 +33,30 @@ std::string FreshServerDatabase(const std::string& rxName)
     return Server() + " dbname=" + rxName;
 }
 
-const Database& Job(bool axServer, int axSeries, SampleKind axKind = SampleKind::eLab)
+// What a job's database is for: the opens and the raw SELECTs read it as
+// it was stored; the stores add to a database of their own.
+enum class Use
 {
-    static std::map<std::tuple<bool, int, SampleKind>, Database> agDatabases;
-    const auto alKey = std::make_tuple(axServer, axSeries, axKind);
+    eRead,
+    eStore
+};
+
+// On the server the tables are analyzed, as the server's autovacuum does
+// within a minute of a bulk store: the rounds would otherwise time the
+// planner without statistics or with them, by when it happened to run.
+const Database& Job(bool axServer, int axSeries, SampleKind axKind = SampleKind::eLab, Use axUse = Use::eRead)
+{
+    static std::map<std::tuple<bool, int, SampleKind, Use>, Database> agDatabases;
+    const auto alKey = std::make_tuple(axServer, axSeries, axKind, axUse);
     if (!agDatabases.count(alKey))
     {
         const std::string alName = "bench_server_" + std::to_string(axSeries) + "x100"
-                                   + (axKind == SampleKind::eSpectral ? "_spectral" : "") + (axServer ? "" : "_file");
+                                   + (axKind == SampleKind::eSpectral ? "_spectral" : "")
+                                   + (axUse == Use::eStore ? "_store" : "") + (axServer ? "" : "_file");
         agDatabases[alKey] = MakeDatabase(alName.c_str(), axSeries, 100,
                                           axServer ? FreshServerDatabase(alName) : std::string(), axKind);
+        if (axServer)
+            PGConnection(agDatabases[alKey].amServer).ExecuteScript("ANALYZE;");
     }
     return agDatabases[alKey];
 }
@@ -107,7 +121,7 @@ void RawSelect(benchmark::State& rxState, SampleKind axKind)
 
 void StoreMeasurement(benchmark::State& rxState, int axSeries)
 {
-    const Database& rlDatabase = Job(true, axSeries);
+    const Database& rlDatabase = Job(true, axSeries, SampleKind::eLab, Use::eStore);
     OpenDatabase(rlDatabase);
     {
         boost::shared_ptr<AuftragId> plJob = Identity(rlDatabase.amJobID);
@@ -122,7 +136,7 @@ void StoreMeasurement(benchmark::State& rxState, int axSeries)
 
 void LockRoundTrip(benchmark::State& rxState, bool axServer)
 {
-    OpenDatabase(Job(axServer, 10));
+    OpenDatabase(Job(axServer, 10, SampleKind::eLab, Use::eStore));
     for (auto _ : rxState)
         if (!DBServer::Lock("Job", {7}) || !DBServer::UnLock("Job", {7}))
             rxState.SkipWithError("the lock was refused");
@@ -161,7 +175,7 @@ int main(int argc, char** argv)
     }
     RegisterDatabaseClasses();
     MedianReporter alReporter;
-    RunBenchmarks(argc, argv, 3, alReporter);
+    RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
     PrintRatio(alReporter, "Open 100x100: server / file", "BM_OpenJobServer", "BM_OpenJobFile", 2.0);
     PrintRatio(alReporter, "Open 100x100: server / raw libpq SELECT", "BM_OpenJobServer", "BM_RawSelectServer", 3.0);

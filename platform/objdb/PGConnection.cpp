@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <strings.h>
@@ -57,6 +58,17 @@ bool NamesPassword(const std::string& rxServer)
 
 void Quiet(void*, const PGresult*) {}
 
+// A kept statement is planned for its values at each run: the server's plan
+// for any values, taken after five runs, joins a range of thousands of rows
+// as if it held a few dozen. A setting of the connection text, the database,
+// the role or the server's configuration stays; a server without the
+// setting runs as it does.
+void PlanForValues(PGconn* pxConnection)
+{
+    PQclear(PQexec(pxConnection, "SELECT set_config(name, 'force_custom_plan', false) FROM pg_settings"
+                                 " WHERE name = 'plan_cache_mode' AND source = 'default'"));
+}
+
 class Result
 {
 public:
@@ -76,6 +88,20 @@ std::vector<std::string> ColumnNames(const PGresult* pxResult)
     for (int i = 0; i < PQnfields(pxResult); ++i)
         alColumns.emplace_back(PQfname(pxResult, i));
     return alColumns;
+}
+
+// Whether each column is of one of the server's integer types (int2, int4,
+// int8), whose texts are plain decimals.
+std::vector<bool> IntegerColumns(const PGresult* pxResult)
+{
+    constexpr Oid cgInt8 = 20, cgInt2 = 21, cgInt4 = 23;
+    std::vector<bool> alIntegers;
+    for (int i = 0; i < PQnfields(pxResult); ++i)
+    {
+        const Oid alType = PQftype(pxResult, i);
+        alIntegers.push_back(alType == cgInt8 || alType == cgInt2 || alType == cgInt4);
+    }
+    return alIntegers;
 }
 
 // The parameters as libpq takes them: texts, NULL as a null pointer. The
@@ -209,7 +235,18 @@ public:
     {
         return std::string_view(PQgetvalue(pmRow, 0, axPosition), std::size_t(PQgetlength(pmRow, 0, axPosition)));
     }
-    std::optional<long long> GetInteger(int) const override { return std::nullopt; }
+    std::optional<long long> GetInteger(int axPosition) const override
+    {
+        if (!amIntegers[std::size_t(axPosition)] || PQgetisnull(pmRow, 0, axPosition))
+            return std::nullopt;
+        const char* plText = PQgetvalue(pmRow, 0, axPosition);
+        const char* plEnd = plText + PQgetlength(pmRow, 0, axPosition);
+        long long alValue = 0;
+        const auto [plStop, alError] = std::from_chars(plText, plEnd, alValue);
+        if (alError != std::errc() || plStop != plEnd)
+            return std::nullopt;
+        return alValue;
+    }
 
     // Reads the rest of the rows; the connection is free after it.
     void SetAside()
@@ -228,7 +265,10 @@ private:
         PGresult* plResult = PQgetResult(rlConnection.pmConnection);
         const ExecStatusType alStatus = PQresultStatus(plResult);
         if (plResult && amColumns.empty())
+        {
             amColumns = ColumnNames(plResult);
+            amIntegers = IntegerColumns(plResult);
+        }
         if (alStatus == PGRES_SINGLE_TUPLE)
             return plResult;
         if (alStatus != PGRES_TUPLES_OK && alStatus != PGRES_COMMAND_OK)
@@ -256,6 +296,7 @@ private:
     // The server's text when it ran prepared.
     std::string amPrepared;
     std::vector<std::string> amColumns;
+    std::vector<bool> amIntegers;
     std::deque<PGresult*> amAside;
     PGresult* pmRow = nullptr;
     std::string amError;
@@ -277,6 +318,7 @@ PGConnection::PGConnection(const std::string& rxServer)
         throw DBServerException("Cannot connect to the database server: " + alText);
     }
     PQsetNoticeReceiver(pmConnection, &Quiet, nullptr);
+    PlanForValues(pmConnection);
 }
 
 PGConnection::~PGConnection()
@@ -307,6 +349,7 @@ void PGConnection::EnsureConnected(bool axIsRollback)
     amDeallocate = false;
     if (PQstatus(pmConnection) != CONNECTION_OK)
         throw DBServerException(std::string("SQL error: ") + cgLost + ": " + Trimmed(PQerrorMessage(pmConnection)));
+    PlanForValues(pmConnection);
     ++amReconnects;
 }
 

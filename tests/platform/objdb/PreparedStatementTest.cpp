@@ -117,4 +117,35 @@ TEST_F(PreparedStatementTest, ACursorRunsPreparedAndBesideQueries)
         EXPECT_FALSE(plRows->Next());
     }
 }
+
+TEST_F(PreparedStatementTest, AKeptStatementIsPlannedForItsValuesUnlessTheServerTextSaysOtherwise)
+{
+    struct Case
+    {
+        const char* pmOptions;
+        bool amNewSession;
+        bool amGeneric;
+    };
+    // The server takes its plan for any values after five planned runs.
+    for (const Case& rlCase : {Case{"", false, false}, Case{"", true, false},
+                               Case{" options='-c plan_cache_mode=auto'", false, true}})
+    {
+        SCOPED_TRACE(std::string(rlCase.pmOptions) + (rlCase.amNewSession ? " after a lost connection" : ""));
+        PGConnection alConnection(TestServerDatabase(DatabasePath()) + rlCase.pmOptions);
+        if (rlCase.amNewSession)
+        {
+            const std::string alSession =
+                alConnection.Query("SELECT pg_backend_pid()").amRows.at(0).at(0).value_or("");
+            Committed().Scalar("SELECT pg_terminate_backend(" + alSession + ", 5000)");
+            EXPECT_THROW(alConnection.Query(cgByName, {"one"}), DBServerException);
+        }
+        for (int i = 0; i < 12; ++i)
+            ASSERT_EQ(alConnection.Query(cgByName, {"one"}).amRows.size(), 1u) << "run " << i;
+        const SQLResult alPlans = alConnection.Query("SELECT generic_plans, custom_plans FROM pg_prepared_statements"
+                                                     " WHERE statement LIKE '%Thing%'");
+        ASSERT_EQ(alPlans.amRows.size(), 1u);
+        EXPECT_EQ(alPlans.amRows[0].at(0).value_or("") != "0", rlCase.amGeneric);
+        EXPECT_NE(alPlans.amRows[0].at(1).value_or("0"), "0");
+    }
+}
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/objdb/RowCursor.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,48 @@ TEST_F(RowCursorTest, AWrongStatementThrowsAtOnceAndTheNextOneRuns)
     RowCursor alRows("SELECT COUNT(*) FROM Thing");
     ASSERT_TRUE(alRows.Next());
     EXPECT_EQ(alRows.GetInt(0), cmRows);
+}
+
+TEST_F(RowCursorTest, IntegersReadAsTheRecordSetReadsThem)
+{
+    DBServer::ExecuteSQLNoResult("CREATE TABLE Numbers (ID INTEGER PRIMARY KEY, Whole INTEGER, Written TEXT)", false);
+    struct Case
+    {
+        std::optional<long long> amWhole;
+        const char* pmWritten;
+        int amWholeRead;
+        int amWrittenRead;
+    };
+    // Beyond int the record set's reading stops at the limit; a text reads
+    // by its leading digits.
+    const std::vector<Case> alCases = {
+        {0, "0", 0, 0},
+        {-5, "-5", -5, -5},
+        {2147483647, " 12", 2147483647, 12},
+        {2147483648LL, "7x", 2147483647, 7},
+        {-2147483649LL, "", -2147483648, 0},
+        {std::nullopt, nullptr, 0, 0},
+    };
+    for (std::size_t i = 0; i < alCases.size(); ++i)
+        DBServer::ExecuteSQLNoResult(
+            "INSERT INTO Numbers (ID, Whole, Written) VALUES (?, ?, ?)", false,
+            {int(i), alCases[i].amWhole ? SQLValue(*alCases[i].amWhole) : SQLValue(),
+             alCases[i].pmWritten ? SQLValue(std::string(alCases[i].pmWritten)) : SQLValue()});
+    RowCursor alRows("SELECT ID, Whole, Written FROM Numbers ORDER BY ID");
+    RecordSet alRecords("SELECT ID, Whole, Written FROM Numbers ORDER BY ID", "");
+    bool alRecord = alRecords.MoveFirst();
+    for (const Case& rlCase : alCases)
+    {
+        ASSERT_TRUE(alRows.Next());
+        ASSERT_TRUE(alRecord);
+        SCOPED_TRACE(alRows.GetText(1));
+        EXPECT_EQ(alRows.GetInt(1), rlCase.amWholeRead);
+        EXPECT_EQ(alRows.GetInt(2), rlCase.amWrittenRead);
+        EXPECT_EQ(alRows.GetInt(1), alRecords.Get<int>(1));
+        EXPECT_EQ(alRows.GetInt(2), alRecords.Get<int>(2));
+        alRecord = alRecords.MoveNext();
+    }
+    EXPECT_FALSE(alRows.Next());
 }
 
 TEST_F(RowCursorTest, AServerErrorAfterSomeRowsThrowsFromNextAndEndsTheRows)
