@@ -1,6 +1,7 @@
 #include "platform/objdb/PGConnection.h"
 
 #include "platform/objdb/DBServerException.h"
+#include "platform/objdb/PGLibrary.h"
 #include "platform/objdb/SQLiteConnection.h"
 
 #include <libpq-fe.h>
@@ -304,6 +305,7 @@ private:
 
 PGConnection::PGConnection(const std::string& rxServer)
 {
+    LoadPGLibrary();
     if (NamesPassword(rxServer))
         throw DBServerException("The database server text names a password: keep it in the password file");
     // A host that does not answer is given up after a while; the text's own
