@@ -25,6 +25,7 @@ namespace
     X(PQfinish)                                                                                                        \
     X(PQfname)                                                                                                         \
     X(PQfreemem)                                                                                                       \
+    X(PQftype)                                                                                                         \
     X(PQgetResult)                                                                                                     \
     X(PQgetisnull)                                                                                                     \
     X(PQgetlength)                                                                                                     \
@@ -168,6 +169,11 @@ char* PQfname(const PGresult* res, int field_num)
 void PQfreemem(void* ptr)
 {
     Functions().PQfreemem(ptr);
+}
+
+Oid PQftype(const PGresult* res, int field_num)
+{
+    return Functions().PQftype(res, field_num);
 }
 
 PGresult* PQgetResult(PGconn* conn)
