@@ -1,8 +1,27 @@
+# tw_unity_build(<target>)
+# Compiles the target's sources in batches, each batch one translation unit:
+# most of a source's compile is the headers and templates it shares with its
+# neighbours. TW_UNITY=OFF compiles every source alone.
+set(TW_UNITY ON CACHE BOOL "Compile the libraries' and test programs' sources in batches")
+function(tw_unity_build target)
+  if(TW_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# tw_compile_alone(<sources>...)
+# Sources of this folder kept out of the batches: their file-local helpers
+# share names with those of a neighbour.
+function(tw_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # tw_library(<name> SOURCES ... [DEPS ...])
 # One static library per source folder; the source root is the include root.
 function(tw_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  tw_unity_build(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -177,6 +196,7 @@ function(tw_test name)
     set(qt QT)
   endif()
   tw_test_compile_speed(${name} ${qt} SOURCES ${ARG_SOURCES})
+  tw_unity_build(${name})
   tw_comma_locale_support(${name})
   # Tests find the source tree's resources and fixtures through TestPaths.
   tw_test_path(${name} source "${CMAKE_SOURCE_DIR}")

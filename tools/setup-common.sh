@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install the Debian packages that are missing,
 # then configure and build into build/.
 TW_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache lld
   libboost-dev libsqlite3-dev libpugixml-dev qt6-base-dev
   libusb-1.0-0-dev zlib1g-dev libminizip-dev libbluetooth-dev libsodium-dev
   libgtest-dev libgmock-dev fonts-dejavu-core
