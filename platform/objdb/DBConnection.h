@@ -6,6 +6,7 @@
 
 #include "platform/objdb/SQLParameters.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +74,8 @@ public:
     std::optional<long long> Insert(const std::string& rxTable, const std::string& rxNames,
                                     const SQLParameters& rxValues)
     {
-        return RunInsert(MakeInsert(rxTable, rxNames, rxValues.size()), rxValues);
+        InsertStatement alInsert = MakeInsert(rxTable, rxNames, rxValues.size());
+        return RunInsert(alInsert, rxValues);
     }
     // Insert in two steps, for many rows of one table and column list: the
     // statement made once, and its run for each row's values.
@@ -82,9 +84,13 @@ public:
         std::string amText;
         // Whether the statement returns the row's key as its result.
         bool amReturnsKey = false;
+        // Where the connection that runs it keeps it prepared, noted by that
+        // connection at a run to find it again without its text.
+        void* pmKept = nullptr;
+        std::uint64_t amKeptIn = 0;
     };
     virtual InsertStatement MakeInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount) = 0;
-    virtual std::optional<long long> RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues) = 0;
+    virtual std::optional<long long> RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues) = 0;
     // The column that finds a row by the key Insert gave.
     virtual std::string RowKey() const = 0;
 

@@ -170,10 +170,18 @@ void ObjectInfoSQL::StoreNew(objectId& rxObject)
     TW_DATA_ASSERT(rxObject.GetDbId(alTable) == 0, cgFile);
     static RowInsert agInsert(alTable, {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner});
     TransactionGuardSQL alGuard;
-    const std::optional<long long> alKey =
-        agInsert.Insert({rxObject.GetBezeichnung().ToStdString(), rxObject.GetZusatzInfo().ToStdString(),
-                         DatePartText(rxObject.GetDate()) + " " + TimePartText(rxObject.GetTime()),
-                         rxObject.GetOwnerGroup(), rxObject.GetOwner()});
+    // The texts moved in, not copied as a list of values would be.
+    std::string alDateTime = DatePartText(rxObject.GetDate());
+    alDateTime += ' ';
+    alDateTime += TimePartText(rxObject.GetTime());
+    SQLParameters alValues;
+    alValues.reserve(5);
+    alValues.emplace_back(rxObject.GetBezeichnung().ToStdString());
+    alValues.emplace_back(rxObject.GetZusatzInfo().ToStdString());
+    alValues.emplace_back(std::move(alDateTime));
+    alValues.emplace_back(rxObject.GetOwnerGroup());
+    alValues.emplace_back(rxObject.GetOwner());
+    const std::optional<long long> alKey = agInsert.Insert(alValues);
     rxObject.SetDbId(alTable, int(alKey.value_or(0)));
     rxObject.NoteInsertedRow(alTable);
     TW_DATA_ASSERT(rxObject.GetDbId(alTable) != 0, cgFile);

@@ -598,7 +598,7 @@ DBConnection::InsertStatement PGConnection::MakeInsert(const std::string& rxTabl
     return alInsert;
 }
 
-std::optional<long long> PGConnection::RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues)
+std::optional<long long> PGConnection::RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues)
 {
     const SQLResult alResult = Query(rxInsert.amText, rxValues);
     if (!rxInsert.amReturnsKey || alResult.amRows.empty() || !alResult.amRows.front().at(0))

@@ -33,7 +33,7 @@ public:
     std::vector<std::string> TableNames() override;
     std::string QuoteName(const std::string& rxName) const override;
     InsertStatement MakeInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount) override;
-    std::optional<long long> RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues) override;
+    std::optional<long long> RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues) override;
     std::string RowKey() const override { return "id"; }
     std::optional<DBSession> Session() override;
     bool IsSessionAlive(const DBSession& rxSession) override;

@@ -2,7 +2,7 @@
 
 #include "platform/base/DateTime.h"
 
-#include <cstdio>
+#include <charconv>
 #include <ctime>
 
 namespace
@@ -20,6 +20,31 @@ const std::tm& LocalNow()
         tgSecond = alNow;
     }
     return tgLocal;
+}
+
+// The number with at least axWidth digits, zeros in front.
+void AppendPadded(std::string& rxText, unsigned axValue, std::size_t axWidth)
+{
+    char alDigits[16];
+    const char* plEnd = std::to_chars(alDigits, alDigits + sizeof alDigits, axValue).ptr;
+    const std::size_t alCount = std::size_t(plEnd - alDigits);
+    if (alCount < axWidth)
+        rxText.append(axWidth - alCount, '0');
+    rxText.append(alDigits, alCount);
+}
+
+// "first-second-third" of a date or "first:second:third" of a time, the
+// first of at least axWidth digits, the others of two.
+std::string ThreeParts(unsigned axFirst, std::size_t axWidth, unsigned axSecond, unsigned axThird, char axSeparator)
+{
+    std::string alText;
+    alText.reserve(axWidth + 6);
+    AppendPadded(alText, axFirst, axWidth);
+    alText += axSeparator;
+    AppendPadded(alText, axSecond, 2);
+    alText += axSeparator;
+    AppendPadded(alText, axThird, 2);
+    return alText;
 }
 } // namespace
 
@@ -41,14 +66,10 @@ PtTime::PtTime()
 
 std::string DatePartText(const PtDate& rxDate)
 {
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%04u-%02u-%02u", rxDate.GetYear(), rxDate.GetMonth(), rxDate.GetDay());
-    return alText;
+    return ThreeParts(rxDate.GetYear(), 4, rxDate.GetMonth(), rxDate.GetDay(), '-');
 }
 
 std::string TimePartText(const PtTime& rxTime)
 {
-    char alText[32];
-    std::snprintf(alText, sizeof alText, "%02u:%02u:%02u", rxTime.GetHour(), rxTime.GetMin(), rxTime.GetSec());
-    return alText;
+    return ThreeParts(rxTime.GetHour(), 2, rxTime.GetMin(), rxTime.GetSec(), ':');
 }

@@ -11,7 +11,7 @@ RowInsert::RowInsert(std::string axTable, std::vector<std::string> axColumns)
 {
 }
 
-const DBConnection::InsertStatement& RowInsert::Statement()
+DBConnection::InsertStatement& RowInsert::Statement()
 {
     DBConnection& rlConnection = DBServer::Connection();
     const std::uint64_t alConnection = DBServer::ConnectionNumber();
@@ -47,6 +47,6 @@ std::optional<long long> RowInsert::Insert(const SQLParameters& rxValues)
     if (rxValues.size() != amColumns.size())
         throw DBServerException("SQL error: " + std::to_string(rxValues.size()) + " values for the "
                                 + std::to_string(amColumns.size()) + " columns of \"" + amTable + "\"");
-    const DBConnection::InsertStatement& rlStatement = Statement();
+    DBConnection::InsertStatement& rlStatement = Statement();
     return DBServer::Connection().RunInsert(rlStatement, rxValues);
 }

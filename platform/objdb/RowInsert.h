@@ -30,5 +30,5 @@ private:
     std::uint64_t amConnection = 0;
     DBConnection::InsertStatement amStatement;
 
-    const DBConnection::InsertStatement& Statement();
+    DBConnection::InsertStatement& Statement();
 };

@@ -16,6 +16,23 @@ std::string ErrorText(sqlite3* pxDb, const std::string& rxStatement)
     return std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"";
 }
 
+// Fails with the statement's error unless its last step ended it.
+void CheckDone(sqlite3* pxDb, int axStep, const std::string& rxText)
+{
+    if (axStep != SQLITE_DONE)
+        throw DBServerException(ErrorText(pxDb, rxText));
+}
+
+// A lent statement run to its end, its rows passed over.
+void StepToEnd(sqlite3* pxDb, sqlite3_stmt* pxStatement, const std::string& rxText)
+{
+    int alStep;
+    while ((alStep = sqlite3_step(pxStatement)) == SQLITE_ROW)
+    {
+    }
+    CheckDone(pxDb, alStep, rxText);
+}
+
 // Every row of a lent statement.
 SQLResult RunToEnd(sqlite3* pxDb, sqlite3_stmt* pxStatement, const std::string& rxText)
 {
@@ -35,8 +52,7 @@ SQLResult RunToEnd(sqlite3* pxDb, sqlite3_stmt* pxStatement, const std::string& 
             }
         alResult.amRows.push_back(std::move(alRow));
     }
-    if (alStep != SQLITE_DONE)
-        throw DBServerException(ErrorText(pxDb, rxText));
+    CheckDone(pxDb, alStep, rxText);
     return alResult;
 }
 
@@ -228,9 +244,17 @@ DBConnection::InsertStatement SQLiteConnection::MakeInsert(const std::string& rx
     return alInsert;
 }
 
-std::optional<long long> SQLiteConnection::RunInsert(const InsertStatement& rxInsert, const SQLParameters& rxValues)
+std::optional<long long> SQLiteConnection::RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues)
 {
-    Query(rxInsert.amText, rxValues);
+    // Found where it was kept, not by its text; an insert leaves the schema
+    // as it is. The values outlive the run: bound without a copy.
+    SQLiteStatements::Place alPlace{static_cast<SQLiteStatements::Entry*>(rxInsert.pmKept), rxInsert.amKeptIn};
+    {
+        SQLiteStatements::Lease alLease = pmStatements->TakeAt(alPlace, rxInsert.amText, rxValues);
+        rxInsert.pmKept = alPlace.pmEntry;
+        rxInsert.amKeptIn = alPlace.amGeneration;
+        StepToEnd(pmDb, alLease.Get(), rxInsert.amText);
+    }
     return sqlite3_last_insert_rowid(pmDb);
 }
 

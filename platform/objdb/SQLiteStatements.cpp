@@ -154,20 +154,43 @@ SQLiteStatements::Lease SQLiteStatements::Take(const std::string& rxText, const 
             amKept.emplace(rxText, std::move(plEntry));
         }
     }
-    if (alLease.pmEntry)
-        alLease.pmEntry->amLent = true;
+    return Lent(std::move(alLease), rxText, rxParameters, axCopyValues);
+}
+
+SQLiteStatements::Lease SQLiteStatements::Lent(Lease axLease, const std::string& rxText,
+                                               const SQLParameters& rxParameters, bool axCopyValues)
+{
+    if (axLease.pmEntry)
+        axLease.pmEntry->amLent = true;
     try
     {
-        Bind(pmDb, alLease.pmStatement, rxText, rxParameters, axCopyValues);
+        Bind(pmDb, axLease.pmStatement, rxText, rxParameters, axCopyValues);
     }
     catch (...)
     {
         // Bound in part: not lent out again.
-        if (alLease.pmEntry)
-            alLease.pmEntry->amForgotten = true;
+        if (axLease.pmEntry)
+            axLease.pmEntry->amForgotten = true;
         throw;
     }
-    return alLease;
+    return axLease;
+}
+
+SQLiteStatements::Lease SQLiteStatements::TakeAt(Place& rxPlace, const std::string& rxText,
+                                                 const SQLParameters& rxParameters)
+{
+    Entry* plEntry = rxPlace.amGeneration == amGeneration ? rxPlace.pmEntry : nullptr;
+    if (!plEntry || plEntry->amLent)
+    {
+        Lease alLease = Take(rxText, rxParameters, false);
+        rxPlace = {alLease.pmEntry, amGeneration};
+        return alLease;
+    }
+    Lease alLease;
+    alLease.pmOwner = shared_from_this();
+    alLease.pmEntry = plEntry;
+    alLease.pmStatement = plEntry->pmStatement;
+    return Lent(std::move(alLease), rxText, rxParameters, false);
 }
 
 void SQLiteStatements::GiveBack(Lease& rxLease)
@@ -185,6 +208,7 @@ void SQLiteStatements::GiveBack(Lease& rxLease)
     sqlite3_clear_bindings(plEntry->pmStatement);
     if (alSound && !plEntry->amForgotten && !amClosed)
         return;
+    ++amGeneration;
     sqlite3_finalize(plEntry->pmStatement);
     plEntry->pmStatement = nullptr;
     auto alOrphan = std::find_if(amOrphans.begin(), amOrphans.end(),
@@ -204,6 +228,7 @@ void SQLiteStatements::GiveBack(Lease& rxLease)
 
 void SQLiteStatements::Forget()
 {
+    ++amGeneration;
     for (auto& [rlText, rlEntry] : amKept)
     {
         if (rlEntry->amLent)

@@ -6,6 +6,7 @@
 #include "platform/objdb/SQLParameters.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,16 @@ public:
     // is a statement that changes the schema. Without axCopyValues the
     // texts of rxParameters are bound in place and must outlive the lease.
     Lease Take(const std::string& rxText, const SQLParameters& rxParameters, bool axCopyValues);
+    // Where a kept statement was found, for finding it again without its
+    // text; void once any kept statement was finalized since.
+    struct Place
+    {
+        Entry* pmEntry = nullptr;
+        std::uint64_t amGeneration = 0;
+    };
+    // As Take without a copy of the values, the statement looked up at
+    // rxPlace while that holds, and rxPlace set where it was found.
+    Lease TakeAt(Place& rxPlace, const std::string& rxText, const SQLParameters& rxParameters);
     // Finalizes the kept statements; those lent out when they come back.
     void Forget();
     // Forget, and from now on nothing is kept (the connection closes).
@@ -73,6 +84,8 @@ public:
     };
 
 private:
+    // The lease's statement marked lent and its parameters bound.
+    Lease Lent(Lease axLease, const std::string& rxText, const SQLParameters& rxParameters, bool axCopyValues);
     void GiveBack(Lease& rxLease);
 
     sqlite3* pmDb;
@@ -86,6 +99,8 @@ private:
     // Entries forgotten while lent out.
     std::vector<std::unique_ptr<Entry>> amOrphans;
     bool amClosed = false;
+    // Counts the finalizing of kept statements: a Place of an older count is void.
+    std::uint64_t amGeneration = 1;
 };
 
 // Whether a statement changes the schema (CREATE, DROP, ALTER).

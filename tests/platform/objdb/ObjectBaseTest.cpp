@@ -3,6 +3,7 @@
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/objdb/PtBase.h"
+#include "platform/objdb/PtDate.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/TableInfos.h"
 #include "platform/objdb/THOnDemand.h"
@@ -12,6 +13,8 @@
 #include <boost/make_shared.hpp>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using ObjectBaseTest = MapperTest;
 
@@ -170,6 +173,22 @@ TEST_F(ObjectBaseTest, DateAndTimePartsOfADateTimeColumn)
     EXPECT_THROW(alRecord.Get<PtTime>("Amount"), AssertionException);
     EXPECT_THROW(alRecord.SetValue<PtTime>("Amount", PtTime(1, 2, 3)), AssertionException);
     EXPECT_TRUE(HasReport("alCurrentValue.find(\" \") != std::string::npos"));
+}
+
+// The texts of the parts: at least four digits of the year, two of the
+// others, as many as a value needs beyond.
+TEST(DateTimeTexts, PartsArePaddedWithZerosAndNeverCut)
+{
+    const std::vector<std::pair<PtDate, std::string>> alDates = {
+        {PtDate(2026, 12, 31), "2026-12-31"}, {PtDate(7, 1, 2), "0007-01-02"},
+        {PtDate(0, 0, 0), "0000-00-00"},      {PtDate(65535, 255, 100), "65535-255-100"}};
+    for (const auto& [rlDate, rlText] : alDates)
+        EXPECT_EQ(DatePartText(rlDate), rlText);
+    const std::vector<std::pair<PtTime, std::string>> alTimes = {
+        {PtTime(8, 5, 9), "08:05:09"}, {PtTime(0, 0, 0), "00:00:00"}, {PtTime(23, 59, 59), "23:59:59"},
+        {PtTime(255, 100, 7), "255:100:07"}};
+    for (const auto& [rlTime, rlText] : alTimes)
+        EXPECT_EQ(TimePartText(rlTime), rlText);
 }
 
 TEST_F(ObjectBaseTest, OnDemandLinkLoadsByAddressOnFirstUse)

@@ -171,3 +171,28 @@ TEST_F(RowInsertTest, EachConnectionGetsAStatementMadeForItsOwnTable)
     EXPECT_EQ(alInsert.Insert({"first file again", "", ""}), 2);
     EXPECT_EQ(Committed().Count("Thing"), 2);
 }
+
+TEST_F(RowInsertTest, OneInsertServesOnAcrossRollbacksAndSchemaChanges)
+{
+    RowInsert alInsert("Thing", cgColumns);
+    {
+        TransactionGuardSQL alAll;
+        alInsert.Insert({"rolled back", "", ""});
+        alAll.Rollback();
+    }
+    const std::optional<long long> alFirst = alInsert.Insert({"first", "", "1"});
+    ASSERT_TRUE(alFirst);
+    // A refused row in between, on the same statement.
+    InsertByRecordSet("Unique1", {"Code"}, {"taken"});
+    RowInsert alUnique("Unique1", {"Code"});
+    EXPECT_NE(Failure([&] { alUnique.Insert({"taken"}); }), "");
+    EXPECT_TRUE(alUnique.Insert({"free"}));
+    DBServer::ExecuteSQLNoResult("ALTER TABLE Thing ADD COLUMN Extra TEXT", false);
+    const std::optional<long long> alSecond = alInsert.Insert({"after the change", "n", "2"});
+    ASSERT_TRUE(alSecond);
+    EXPECT_EQ(*alSecond, *alFirst + 1);
+    EXPECT_EQ(Committed().Count("Thing"), 2);
+    EXPECT_EQ(Committed().Scalar("SELECT Name || '/' || Amount FROM Thing WHERE ID = " + std::to_string(*alSecond)),
+              "after the change/2");
+    EXPECT_EQ(Committed().Count("Unique1"), 2);
+}

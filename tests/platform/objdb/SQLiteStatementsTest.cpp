@@ -5,6 +5,7 @@
 
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQLiteConnection.h"
+#include "platform/objdb/SQLiteStatements.h"
 
 namespace
 {
@@ -123,4 +124,80 @@ TEST_F(SQLiteStatementsTest, ACursorMayOutliveItsConnection)
     // The file is closed and whole.
     SQLiteConnection alAgain(amFolder.File("kept.db"), 2000);
     EXPECT_EQ(alAgain.Query("SELECT Name FROM Item").amRows.at(0).at(0), "one");
+}
+
+TEST_F(SQLiteStatementsTest, AKeptInsertIsFoundAgainYetNeverStale)
+{
+    DBConnection::InsertStatement alInsert = amConnection->MakeInsert("Item", "\"ID\", \"Name\"", 2);
+    const std::string alText = alInsert.amText;
+    // What the same statement throws when run by its text.
+    const auto Failure = [&](const SQLParameters& rxValues, bool axByText) -> std::string {
+        try
+        {
+            if (axByText)
+                amConnection->Query(alText, rxValues);
+            else
+                amConnection->RunInsert(alInsert, rxValues);
+        }
+        catch (const DBServerException& rlError)
+        {
+            return rlError.what();
+        }
+        return "";
+    };
+    const std::size_t alBefore = amConnection->KeptStatements();
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(amConnection->RunInsert(alInsert, {i, "n"}), i);
+    EXPECT_EQ(amConnection->KeptStatements(), alBefore + 1) << "prepared once";
+
+    struct Case
+    {
+        const char* pmName;
+        SQLParameters amValues;
+    };
+    // A failed step and a failed binding leave no broken statement behind.
+    for (const Case& rlCase : {Case{"a key taken", {1, "again"}}, Case{"a NULL refused", {21, SQLValue()}},
+                               Case{"too few values", {21}}, Case{"too many values", {21, "x", "y"}}})
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        const std::string alByText = Failure(rlCase.amValues, true);
+        ASSERT_FALSE(alByText.empty());
+        EXPECT_EQ(Failure(rlCase.amValues, false), alByText);
+        EXPECT_EQ(Failure(rlCase.amValues, false), alByText) << "refused again the same way";
+    }
+    EXPECT_EQ(amConnection->RunInsert(alInsert, {21, "after the failures"}), 21);
+
+    // Rows of a rolled-back transaction are gone; the statement serves on.
+    amConnection->Begin();
+    EXPECT_EQ(amConnection->RunInsert(alInsert, {22, "rolled back"}), 22);
+    amConnection->ExecuteScript("ROLLBACK;");
+    EXPECT_EQ(amConnection->RunInsert(alInsert, {22, "kept"}), 22);
+
+    // Lent out to an open cursor of the same text: a statement of its own.
+    {
+        std::unique_ptr<DBCursor> plCursor = amConnection->Cursor(alText, {23, "by the cursor"});
+        EXPECT_EQ(amConnection->RunInsert(alInsert, {24, "beside the cursor"}), 24);
+        EXPECT_FALSE(plCursor->Next());
+    }
+
+    // Our own change of the schema, then another connection's.
+    amConnection->Query("ALTER TABLE Item ADD COLUMN Kind TEXT DEFAULT 'plain'");
+    EXPECT_EQ(amConnection->RunInsert(alInsert, {25, "after ALTER"}), 25);
+    EXPECT_EQ(amConnection->Query("SELECT Kind FROM Item WHERE ID = 25").amRows.at(0).at(0), "plain");
+    {
+        SQLiteConnection alOther(amFolder.File("kept.db"), 2000);
+        alOther.ExecuteScript("DROP TABLE Item; CREATE TABLE Item (ID INTEGER PRIMARY KEY, Label TEXT);");
+    }
+    const std::string alNoColumn = Failure({26, "x"}, true);
+    ASSERT_FALSE(alNoColumn.empty());
+    EXPECT_EQ(Failure({26, "x"}, false), alNoColumn);
+    amConnection->Query("ALTER TABLE Item ADD COLUMN Name TEXT");
+    EXPECT_EQ(amConnection->RunInsert(alInsert, {26, "in the new table"}), 26);
+    EXPECT_EQ(Names(), "in the new table");
+
+    // A connection that forgot its statements makes them anew.
+    for (std::size_t i = 0; i <= SQLiteStatements::cgMostKept; ++i)
+        amConnection->Query("SELECT " + std::to_string(i));
+    EXPECT_EQ(amConnection->RunInsert(alInsert, {27, "after many others"}), 27);
+    EXPECT_EQ(Names(), "in the new table,after many others");
 }
