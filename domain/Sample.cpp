@@ -43,8 +43,8 @@ Sample::Sample(const boost::shared_ptr<CXFSample>& rxSample)
 
 Sample::Sample(const boost::shared_ptr<CxF3Object>& rxObject, const boost::shared_ptr<CxF3>& rxDocument,
                ValueFilterType axFilter)
-    : TPtMesswert(CXFTPtMesswert(rxObject, rxDocument, axFilter).TakeMeasurement())
 {
+    CXFTPtMesswert::ReadInto(*this, rxObject, rxDocument, axFilter);
 }
 
 Sample::~Sample() = default;

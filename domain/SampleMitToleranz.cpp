@@ -30,9 +30,8 @@ SampleMitToleranz::SampleMitToleranz(const SampleMitToleranz& rxOther) = default
 
 SampleMitToleranz::SampleMitToleranz(const boost::shared_ptr<CxF3Object>& rxObject,
                                      const boost::shared_ptr<CxF3>& rxDocument, ValueFilterType axFilter)
-    : Sample(rxObject, rxDocument, axFilter)
+    : Sample(rxObject, rxDocument, axFilter), aToleranz(rxObject->GetTolerance())
 {
-    aToleranz = Toleranz(rxObject->GetTolerance());
 }
 
 SampleMitToleranz::SampleMitToleranz(const boost::shared_ptr<CXFSample>& rxSample) : Sample(rxSample)

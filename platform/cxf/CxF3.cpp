@@ -74,9 +74,20 @@ bool CxF3::AddColorSpecification(const std::string& rxId,
 
 const CxF3::SpecificationEntry* CxF3::FindSpecification(const std::string& rxId) const
 {
+    // Look-ups mostly follow the order added: the one after the last found
+    // is tried first. Identifiers are unique, so a match is the one.
+    const std::size_t alNext = amLastFound + 1;
+    if (alNext < amSpecificationOrder.size() && amSpecificationOrder[alNext] == rxId)
+    {
+        amLastFound = alNext;
+        return &amSpecifications[alNext];
+    }
     const std::size_t alFound =
         amSpecificationIndex.Find(rxId, [this](std::size_t i) -> const std::string& { return amSpecificationOrder[i]; });
-    return alFound == CxfIdIndex::npos ? nullptr : &amSpecifications[alFound];
+    if (alFound == CxfIdIndex::npos)
+        return nullptr;
+    amLastFound = alFound;
+    return &amSpecifications[alFound];
 }
 
 boost::shared_ptr<CxF3ColorSpecification> CxF3::GetColorSpecification(const std::string& rxId) const

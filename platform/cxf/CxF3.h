@@ -105,6 +105,8 @@ private:
     std::vector<SpecificationEntry> amSpecifications;
     std::vector<std::string> amSpecificationOrder;
     CxfIdIndex amSpecificationIndex;
+    // Where the last look-up found its ColorSpecification.
+    mutable std::size_t amLastFound = 0;
     std::vector<boost::shared_ptr<CxF3Object>> amObjects;
     // The places in amObjects of the first amIndexed objects by identifier.
     // The identifiers of those objects, and their index.

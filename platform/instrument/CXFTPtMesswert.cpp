@@ -119,10 +119,16 @@ CXFTPtMesswert::CXFTPtMesswert(const boost::shared_ptr<CXFSample>& rxSample)
 CXFTPtMesswert::CXFTPtMesswert(const boost::shared_ptr<CxF3Object>& rxObject,
                                const boost::shared_ptr<CxF3>& rxDocument, ValueFilterType axFilter)
 {
+    ReadInto(amMeasurement, rxObject, rxDocument, axFilter);
+}
+
+void CXFTPtMesswert::ReadInto(TPtMesswert& rxTarget, const boost::shared_ptr<CxF3Object>& rxObject,
+                              const boost::shared_ptr<CxF3>& rxDocument, ValueFilterType axFilter)
+{
     if (!rxObject || !rxDocument)
         throw std::invalid_argument("No CxF3 object or document to read");
-    amMeasurement.SetBezeichnung(String(rxObject->GetName()));
-    amMeasurement.SetZusatzInfo(String(rxObject->GetInfo()));
+    rxTarget.SetBezeichnung(String(rxObject->GetName()));
+    rxTarget.SetZusatzInfo(String(rxObject->GetInfo()));
     for (CxF3ColorValues::Kind alKind : {CxF3ColorValues::eReflectanceSpectrum, CxF3ColorValues::eColorCIELab})
     {
         for (const CxF3ColorValues& rlValues : rxObject->GetColorValues())
@@ -136,11 +142,11 @@ CXFTPtMesswert::CXFTPtMesswert(const boost::shared_ptr<CxF3Object>& rxObject,
             const ValueFilterType alFilter = FilterOf(plSpecification->GetFilter());
             if (axFilter != ValueFilterTypeDummy && alFilter != axFilter)
                 continue;
-            SetValues(amMeasurement, alKind == CxF3ColorValues::eReflectanceSpectrum, rlValues.amValues,
+            SetValues(rxTarget, alKind == CxF3ColorValues::eReflectanceSpectrum, rlValues.amValues,
                       ConditionOf(plSpecification->GetFilter(), plSpecification->GetIlluminant(),
                                   plSpecification->GetObserver()));
-            amMeasurement.SetAuditrixStatus(FromSpecificationStatus(plSpecification->GetAuditrixStatus()));
-            amMeasurement.SetInstrumentInfo(
+            rxTarget.SetAuditrixStatus(FromSpecificationStatus(plSpecification->GetAuditrixStatus()));
+            rxTarget.SetInstrumentInfo(
                 InstrumentInfo(plSpecification->GetInstrument(), plSpecification->GetSerialNumber(), std::string()));
             return;
         }

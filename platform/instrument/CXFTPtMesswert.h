@@ -26,6 +26,10 @@ public:
     // Without such values the measured value holds none.
     CXFTPtMesswert(const boost::shared_ptr<CxF3Object>& rxObject, const boost::shared_ptr<CxF3>& rxDocument,
                    ValueFilterType axFilter);
+    // The same read into a new measured value of the caller's (a database
+    // class's own base), without one made here first.
+    static void ReadInto(TPtMesswert& rxTarget, const boost::shared_ptr<CxF3Object>& rxObject,
+                         const boost::shared_ptr<CxF3>& rxDocument, ValueFilterType axFilter);
     virtual ~CXFTPtMesswert();
 
     const TPtMesswert& GetMeasurement() const { return amMeasurement; }

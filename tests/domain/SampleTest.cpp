@@ -7,6 +7,7 @@
 #include "platform/cxf/CXFSample.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/cxf/CxfBridge.h"
+#include "platform/instrument/CXFTPtMesswert.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/util/ASCIIFile.h"
@@ -15,6 +16,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace
 {
@@ -237,6 +239,61 @@ TEST(SampleMitToleranzFromCxF3, TheObjectsToleranceAndValues)
     EXPECT_FLOAT_EQ(40.0f, alSample.GetMeasuredLab()[1]);
     EXPECT_EQ(6, alSample.GetToleranz().GetToleranceModus());
     EXPECT_EQ(1.2f, alSample.GetToleranz()[0]);
+}
+
+// A sample made from a CxF3 object holds what a measured value read from it
+// holds, under each filter; without an object or document it throws alike.
+TEST(SampleMitToleranzFromCxF3, HoldsWhatTheMeasuredValueReads)
+{
+    boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
+    auto AddSpecification = [&](const char* pxFilter, const char* pxIlluminant, CXFAuditrixStatus axStatus) {
+        boost::shared_ptr<CxF3ColorSpecification> plSpecification =
+            CxF3ColorSpecification::CreateCxFColorSpecification();
+        plSpecification->SetFilter(pxFilter);
+        plSpecification->SetIlluminant(pxIlluminant);
+        plSpecification->SetObserver("TwoDeg");
+        plSpecification->SetGeometry(CxF3GeometryCode10, axStatus);
+        plSpecification->SetInstrument("Kivex 45");
+        plSpecification->SetSerialNumber("77");
+        return plDocument->AddColorSpecification(plSpecification, true);
+    };
+    const std::string alNone = AddSpecification("NoFilter", "D65", CXFAuditrixStatus2);
+    const std::string alUV = AddSpecification("UVCutFilter", "A", CXFAuditrixStatus1);
+    boost::shared_ptr<CxF3Object> plObject = CxF3Object::CreateCxFObject();
+    plObject->SetName("Teal");
+    plObject->SetInfo("second proof");
+    std::vector<double> alSpectrum;
+    for (int i = 0; i < 36; ++i)
+        alSpectrum.push_back(0.2 + 0.01 * i);
+    plObject->AddReflectanceSpectrum(alSpectrum, alNone, "Teal");
+    plObject->AddColorCIELab({50.0, -30.0, -10.0}, alUV, "Teal");
+    plObject->AddTolerance(MakeTolerance(3, 0.8f, 1, 1, 0, 0, 0), alNone);
+
+    for (ValueFilterType alFilter : {ValueFilterTypeDummy, NoFilter, UVCutFilter, PolFilter})
+    {
+        SCOPED_TRACE(int(alFilter));
+        const SampleMitToleranz alSample(plObject, plDocument, alFilter);
+        const TPtMesswert alRead = CXFTPtMesswert(plObject, plDocument, alFilter).GetMeasurement();
+        EXPECT_EQ(alRead.GetBezeichnung(), alSample.GetBezeichnung());
+        EXPECT_EQ(alRead.GetZusatzInfo(), alSample.GetZusatzInfo());
+        ASSERT_EQ(alRead.GetDataType(), alSample.GetDataType());
+        EXPECT_EQ(alRead.GetAuditrixStatus(), alSample.GetAuditrixStatus());
+        EXPECT_EQ(alRead.GetPhysicalFilter(), alSample.GetPhysicalFilter());
+        EXPECT_EQ(&alRead.GetMeasuringCondition(), &alSample.GetMeasuringCondition());
+        EXPECT_EQ(&alRead.GetInstrumentInfo(), &alSample.GetInstrumentInfo());
+        if (alSample.IsSpectrum())
+            for (int i = 0; i < 36; ++i)
+                EXPECT_EQ(alRead.GetSpectrum()[i], alSample.GetSpectrum()[i]);
+        if (alSample.IsLab())
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(alRead.GetMeasuredLab()[i], alSample.GetMeasuredLab()[i]);
+        EXPECT_EQ(3, alSample.GetToleranz().GetToleranceModus());
+        EXPECT_EQ(0.8f, alSample.GetToleranz()[0]);
+    }
+    const boost::shared_ptr<CxF3Object> plNoObject;
+    const boost::shared_ptr<CxF3> plNoDocument;
+    EXPECT_THROW(SampleMitToleranz alSample(plNoObject, plDocument, NoFilter), std::invalid_argument);
+    EXPECT_THROW(SampleMitToleranz alSample(plObject, plNoDocument, NoFilter), std::invalid_argument);
 }
 
 TEST(SampleMitToleranz, ACopyHasItsOwnTolerance)

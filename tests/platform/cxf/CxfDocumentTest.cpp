@@ -168,3 +168,33 @@ TEST(CxfBridge, AddSampleAppendsNewSamplesToTheDocument)
     EXPECT_FALSE(plDocument->GetSample(2));
     EXPECT_FALSE(plDocument->GetSample(-1));
 }
+
+// Look-ups in the order added, backwards, repeated, after a miss and after
+// more were added each find the ColorSpecification of that identifier.
+TEST(CxF3, SpecificationsAreFoundInAnyOrderOfLookUps)
+{
+    boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
+    std::vector<boost::shared_ptr<CxF3ColorSpecification>> alAdded;
+    std::vector<std::string> alIds;
+    auto Add = [&] {
+        alAdded.push_back(CxF3ColorSpecification::CreateCxFColorSpecification());
+        alAdded.back()->SetInstrument("Kivex " + std::to_string(alAdded.size()));
+        alIds.push_back(plDocument->AddColorSpecification(alAdded.back(), true));
+    };
+    for (int i = 0; i < 6; ++i)
+        Add();
+    auto ExpectFound = [&](std::size_t i) {
+        SCOPED_TRACE(alIds[i]);
+        EXPECT_EQ(alAdded[i], plDocument->GetColorSpecification(alIds[i]));
+    };
+    for (std::size_t i : {0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 0, 2, 1, 3, 5})
+        ExpectFound(i);
+    EXPECT_FALSE(plDocument->GetColorSpecification("CS7"));
+    ExpectFound(1);
+    ExpectFound(2);
+    Add();
+    EXPECT_EQ("CS7", alIds.back());
+    for (std::size_t i : {5, 6, 0, 6})
+        ExpectFound(i);
+    EXPECT_FALSE(plDocument->GetColorSpecification("CS8"));
+}
