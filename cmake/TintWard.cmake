@@ -6,6 +6,9 @@ set(TW_UNITY ON CACHE BOOL "Compile the libraries' and test programs' sources in
 function(tw_unity_build target)
   if(TW_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A batch includes its sources as headers, and GCC warns of every class
+    # there that builds on one of its file's own.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
