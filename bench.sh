@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup-common.sh
 source tools/postgres-cluster.sh
-TW_PACKAGES+=(libbenchmark-dev liblcms2-dev)
+TW_PACKAGES+=(libbenchmark-dev liblcms2-dev xvfb)
 tw_install_missing
 if [ ! -f out/bench/build.ninja ]; then
   cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BENCH=ON
