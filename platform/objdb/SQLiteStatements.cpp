@@ -5,12 +5,22 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 #include <strings.h>
 
 namespace
 {
+// Generations are drawn for every connection from one count, so that a place
+// noted at one connection is void at any other.
+std::atomic<std::uint64_t> tgGenerations{0};
+
+std::uint64_t NextGeneration()
+{
+    return ++tgGenerations;
+}
+
 std::string ErrorText(sqlite3* pxDb, const std::string& rxStatement)
 {
     return std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"";
@@ -125,6 +135,10 @@ void SQLiteStatements::Lease::End()
     pmEntry = nullptr;
 }
 
+SQLiteStatements::SQLiteStatements(sqlite3* pxDb) : pmDb(pxDb), amGeneration(NextGeneration())
+{
+}
+
 SQLiteStatements::~SQLiteStatements()
 {
     Close();
@@ -208,7 +222,7 @@ void SQLiteStatements::GiveBack(Lease& rxLease)
     sqlite3_clear_bindings(plEntry->pmStatement);
     if (alSound && !plEntry->amForgotten && !amClosed)
         return;
-    ++amGeneration;
+    amGeneration = NextGeneration();
     sqlite3_finalize(plEntry->pmStatement);
     plEntry->pmStatement = nullptr;
     auto alOrphan = std::find_if(amOrphans.begin(), amOrphans.end(),
@@ -228,7 +242,7 @@ void SQLiteStatements::GiveBack(Lease& rxLease)
 
 void SQLiteStatements::Forget()
 {
-    ++amGeneration;
+    amGeneration = NextGeneration();
     for (auto& [rlText, rlEntry] : amKept)
     {
         if (rlEntry->amLent)

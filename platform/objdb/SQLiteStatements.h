@@ -48,7 +48,7 @@ public:
     // The most statements kept; past it the idle ones are forgotten.
     static constexpr std::size_t cgMostKept = 256;
 
-    explicit SQLiteStatements(sqlite3* pxDb) : pmDb(pxDb) {}
+    explicit SQLiteStatements(sqlite3* pxDb);
     ~SQLiteStatements();
     SQLiteStatements(const SQLiteStatements&) = delete;
     SQLiteStatements& operator=(const SQLiteStatements&) = delete;
@@ -99,8 +99,9 @@ private:
     // Entries forgotten while lent out.
     std::vector<std::unique_ptr<Entry>> amOrphans;
     bool amClosed = false;
-    // Counts the finalizing of kept statements: a Place of an older count is void.
-    std::uint64_t amGeneration = 1;
+    // Drawn anew at each finalizing of kept statements: a Place of another
+    // generation, or of another connection, is void.
+    std::uint64_t amGeneration;
 };
 
 // Whether a statement changes the schema (CREATE, DROP, ALTER).
