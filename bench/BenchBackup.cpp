@@ -1,8 +1,8 @@
 // The database backup and its restore into an empty database: samples per
 // second at 100,000 samples (100 jobs of 10 series of 100 samples), the
 // restore's time against the backup's, and the time per sample against that
-// at 10,000 (10 such jobs). Medians of interleaved rounds; a figure over its
-// goal fails the program.
+// at 10,000 (10 such jobs). Medians of five rounds, both sizes in turn; a
+// figure over its goal fails the program.
 
 #include "BenchJobDatabase.h"
 #include "bench/BenchFreshFile.h"
@@ -58,34 +58,30 @@ std::string MakeJobs(int axJobs)
 
 struct Figures
 {
-    double amBackup;
-    double amRestore;
+    std::vector<double> amBackups;
+    std::vector<double> amRestores;
+
+    double Backup() const { return Median(amBackups); }
+    double Restore() const { return Median(amRestores); }
 };
 
-// The median times of backup and restore, their rounds interleaved so that
-// a busy machine tilts no ratio.
-Figures Measure(int axJobs)
+// One round of backup and restore of the database.
+void MeasureRound(const std::string& rxDatabase, int axJobs, Figures& rxFigures)
 {
-    const std::string alDatabase = MakeJobs(axJobs);
     const std::string alArchive = FreshBenchFile("backup" + std::to_string(axJobs) + ".twbx");
-    std::vector<double> alBackups, alRestores;
-    for (int alRound = 0; alRound < 3; ++alRound)
-    {
-        DBServer::Open(alDatabase);
-        alBackups.push_back(Seconds([&] {
-            BackupRestore alCommand;
-            if (!alCommand.WriteBackup(alArchive))
-                std::fprintf(stderr, "The backup failed.\n");
-        }));
-        DBServer::Close();
-        DBServer::Open(FreshBenchFile("restored" + std::to_string(axJobs) + ".db"));
-        alRestores.push_back(Seconds([&] {
-            BackupRestore alCommand;
-            alCommand.RestoreFile(alArchive);
-        }));
-        DBServer::Close();
-    }
-    return {Median(alBackups), Median(alRestores)};
+    DBServer::Open(rxDatabase);
+    rxFigures.amBackups.push_back(Seconds([&] {
+        BackupRestore alCommand;
+        if (!alCommand.WriteBackup(alArchive))
+            std::fprintf(stderr, "The backup failed.\n");
+    }));
+    DBServer::Close();
+    DBServer::Open(FreshBenchFile("restored" + std::to_string(axJobs) + ".db"));
+    rxFigures.amRestores.push_back(Seconds([&] {
+        BackupRestore alCommand;
+        alCommand.RestoreFile(alArchive);
+    }));
+    DBServer::Close();
 }
 } // namespace
 
@@ -95,16 +91,22 @@ int main()
     RegisterExchangeClasses();
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", ApplicationVersion(1, 0, 3, 1, ""));
     RestoreQuestions::Install(boost::make_shared<KeepData>());
-    const Figures alSmall = Measure(10);
-    const Figures alLarge = Measure(100);
+    // The rounds of both sizes in turn, so that a busy machine tilts no ratio.
+    const std::string alSmallDatabase = MakeJobs(10), alLargeDatabase = MakeJobs(100);
+    Figures alSmall, alLarge;
+    for (int alRound = 0; alRound < 5; ++alRound)
+    {
+        MeasureRound(alSmallDatabase, 10, alSmall);
+        MeasureRound(alLargeDatabase, 100, alLarge);
+    }
     const double alSamples = 100000.0;
-    std::printf("Backup %.2f s, restore %.2f s of 100,000 samples\n", alLarge.amBackup, alLarge.amRestore);
-    BenchGoal::AtLeast("Backup of 100,000 samples (samples/s)", alSamples / alLarge.amBackup, 20000.0);
-    BenchGoal::AtLeast("Restore into an empty database (samples/s)", alSamples / alLarge.amRestore, 50000.0);
-    BenchGoal::AtMost("Restore / backup of the same database", alLarge.amRestore / alLarge.amBackup, 2.0);
+    std::printf("Backup %.2f s, restore %.2f s of 100,000 samples\n", alLarge.Backup(), alLarge.Restore());
+    BenchGoal::AtLeast("Backup of 100,000 samples (samples/s)", alSamples / alLarge.Backup(), 20000.0);
+    BenchGoal::AtLeast("Restore into an empty database (samples/s)", alSamples / alLarge.Restore(), 50000.0);
+    BenchGoal::AtMost("Restore / backup of the same database", alLarge.Restore() / alLarge.Backup(), 2.0);
     BenchGoal::AtMost("Backup per sample, 100,000 / 10,000",
-                      (alLarge.amBackup / 100000.0) / (alSmall.amBackup / 10000.0), 1.5);
+                      (alLarge.Backup() / 100000.0) / (alSmall.Backup() / 10000.0), 1.5);
     BenchGoal::AtMost("Restore per sample, 100,000 / 10,000",
-                      (alLarge.amRestore / 100000.0) / (alSmall.amRestore / 10000.0), 1.5);
+                      (alLarge.Restore() / 100000.0) / (alSmall.Restore() / 10000.0), 1.5);
     return BenchGoal::ExitCode();
 }
