@@ -370,22 +370,24 @@ public:
         {
             amSource = rxPath;
             pmParts = std::make_unique<XMLSafeLoader::CheckedFile>(rxPath, 3);
-            const std::string_view alText = pmParts->Text();
             const auto& rlParts = pmParts->Elements();
             if (pmParts->TooDeep())
                 return false;
             amText.clear();
+            std::string alGap;
             std::size_t alFrom = 0;
             for (const auto& rlPart : rlParts)
             {
                 if (rlPart.amEnd == npos || rlPart.amBegin < alFrom)
                     return false;
                 amGaps.push_back({amText.size(), alFrom});
-                amText.append(alText.substr(alFrom, rlPart.amBegin - alFrom));
+                pmParts->Copy(alFrom, rlPart.amBegin, alGap);
+                amText += alGap;
                 alFrom = rlPart.amEnd;
             }
             amGaps.push_back({amText.size(), alFrom});
-            amText.append(alText.substr(alFrom));
+            pmParts->Copy(alFrom, pmParts->Size(), alGap);
+            amText += alGap;
             XMLSafeLoader::ParseChecked(amDocument, amText, rxPath, cgTextNodes, false);
             // Each part must be one element, and all of them are parsed
             // before any is read: a fault anywhere refuses the file.
@@ -395,9 +397,6 @@ public:
                 if (alPart.type() != pugi::node_element || alPart.next_sibling())
                     return false;
             }
-            // Read where it lies from now on: a file changed under the
-            // reading fails to be read instead of ending the process.
-            pmParts->Unmap();
             std::size_t alParent = 0, k = 0;
             for (pugi::xml_node alNode = NextElement(amDocument.document_element().first_child()); alNode;
                  alNode = NextElement(alNode.next_sibling()), ++alParent)

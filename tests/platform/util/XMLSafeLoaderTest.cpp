@@ -61,6 +61,16 @@ Outcome LoadAll(const std::string& rxText, const TempDir& rxDir)
     const Outcome alFile = Run(alPath, [&](pugi::xml_document& rxDocument) {
         XMLSafeLoader::LoadFileInPlace(rxDocument, alText, alPath);
     });
+    // The check of a file parsed by parts, which reads it through a window,
+    // refuses as the others do; what only the parse judges, it lets pass.
+    const Outcome alChecked = Run(alPath, [&](pugi::xml_document&) { XMLSafeLoader::CheckedFile alCheck(alPath, 3); });
+    const bool alParseJudges = alBuffer.amKind == XMLException::XML_MALFORMED ||
+                               alBuffer.amCause.find("nested deeper") != std::string::npos ||
+                               alBuffer.amCause.find("is not UTF-8") != std::string::npos;
+    if (alChecked.amKind >= 0)
+        EXPECT_EQ(alChecked, alBuffer) << "CheckedFile against LoadBuffer";
+    else
+        EXPECT_TRUE(alBuffer.amKind < 0 || alParseJudges) << "CheckedFile let pass " << alBuffer;
     EXPECT_EQ(alInPlace, alBuffer) << "LoadInPlace against LoadBuffer";
     EXPECT_EQ(alFile, alBuffer) << "LoadFileInPlace against LoadBuffer";
     return alBuffer;
