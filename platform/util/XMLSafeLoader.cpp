@@ -726,7 +726,8 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
     Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
 }
 
-XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) : amPath(rxPath)
+XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, const ElementFound& rxFound)
+    : amPath(rxPath)
 {
     std::ifstream alIn;
     amSize = OpenChecked(rxPath, alIn);
@@ -737,23 +738,36 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) 
     try
     {
         // Read a piece at a time into a window that keeps only what the scan
-        // still looks at: both passes over a piece find it in the processor's
-        // cache, and the file's pages are never mapped one by one.
+        // still looks at, and the element not yet handed to rxFound: both
+        // passes over a piece find it in the processor's cache, and the
+        // file's pages are never mapped one by one.
         std::size_t alRead = std::min(READ_PIECE, amSize);
         std::string alWindow(alRead, '\0');
         ReadAt(0, alWindow.data(), alRead);
         amSkipped = LeadingMark(alWindow, rxPath);
         alWindow.erase(0, amSkipped);
         std::size_t alBase = 0; // the offset in the text of the window's first byte
+        std::size_t alHanded = 0; // the elements handed to rxFound or passed over
         TextScanner alScanner(amSkipped, rxPath);
         alScanner.RecordElements(axDepth, amElements);
         for (;;)
         {
             const bool alFinal = alRead == amSize;
             alScanner.Feed(alWindow, alBase, alFinal);
+            for (; alHanded < amElements.size() && amElements[alHanded].amEnd != std::string_view::npos; ++alHanded)
+            {
+                const Element& rlFound = amElements[alHanded];
+                if (rxFound && rlFound.amBegin >= alBase && rlFound.amBegin < rlFound.amEnd &&
+                    rlFound.amEnd <= alBase + alWindow.size())
+                    rxFound(alHanded, std::string_view(alWindow).substr(rlFound.amBegin - alBase,
+                                                                        rlFound.amEnd - rlFound.amBegin));
+            }
             if (alFinal)
                 break;
-            const std::size_t alKeep = alScanner.Needed();
+            std::size_t alKeep = alScanner.Needed();
+            if (rxFound && alHanded < amElements.size() && amElements[alHanded].amBegin >= alBase &&
+                alRead - amSkipped - amElements[alHanded].amBegin < PART_HELD)
+                alKeep = std::min(alKeep, amElements[alHanded].amBegin);
             alWindow.erase(0, alKeep - alBase);
             alBase = alKeep;
             const std::size_t alCount = std::min(READ_PIECE, amSize - alRead);

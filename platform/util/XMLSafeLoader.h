@@ -5,6 +5,7 @@
 // XMLException naming the source, the byte offset and the cause.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,14 @@ public:
         std::size_t amEnd = std::string_view::npos; // past its end tag
         std::size_t amParent = 0; // its parent's number among the elements one level up
     };
-    CheckedFile(const std::string& rxPath, int axDepth);
+    // Called with an element's number and text as soon as its end has been
+    // checked, for every element that lies whole within PART_HELD bytes.
+    // A later byte may still move the element's end (in a file that does
+    // not parse); Elements() holds the last.
+    using ElementFound = std::function<void(std::size_t axElement, std::string_view axText)>;
+    static constexpr std::size_t PART_HELD = std::size_t(64) << 20;
+
+    CheckedFile(const std::string& rxPath, int axDepth, const ElementFound& rxFound = {});
     ~CheckedFile();
     CheckedFile(const CheckedFile&) = delete;
     CheckedFile& operator=(const CheckedFile&) = delete;
