@@ -726,6 +726,44 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
     Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
 }
 
+namespace
+{
+// The bytes a file is read into a piece at a time, dropped from the front
+// once they are no longer looked at; room is never filled before it is read.
+class PieceWindow
+{
+public:
+    std::string_view Text() const { return {pmBytes.get(), amHeld}; }
+
+    // Room for axCount more bytes at the end, held from now on.
+    char* Append(std::size_t axCount)
+    {
+        if (amHeld + axCount > amRoom)
+        {
+            amRoom = std::max(2 * amRoom, amHeld + axCount);
+            std::unique_ptr<char[]> plBytes(new char[amRoom]);
+            if (amHeld > 0)
+                std::memcpy(plBytes.get(), pmBytes.get(), amHeld);
+            pmBytes = std::move(plBytes);
+        }
+        amHeld += axCount;
+        return pmBytes.get() + amHeld - axCount;
+    }
+
+    void DropFront(std::size_t axCount)
+    {
+        if (axCount > 0 && axCount < amHeld)
+            std::memmove(pmBytes.get(), pmBytes.get() + axCount, amHeld - axCount);
+        amHeld -= std::min(axCount, amHeld);
+    }
+
+private:
+    std::unique_ptr<char[]> pmBytes;
+    std::size_t amRoom = 0;
+    std::size_t amHeld = 0;
+};
+} // namespace
+
 XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, const ElementFound& rxFound)
     : amPath(rxPath)
 {
@@ -742,10 +780,10 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, 
         // passes over a piece find it in the processor's cache, and the
         // file's pages are never mapped one by one.
         std::size_t alRead = std::min(READ_PIECE, amSize);
-        std::string alWindow(alRead, '\0');
-        ReadAt(0, alWindow.data(), alRead);
-        amSkipped = LeadingMark(alWindow, rxPath);
-        alWindow.erase(0, amSkipped);
+        PieceWindow alWindow;
+        ReadAt(0, alWindow.Append(alRead), alRead);
+        amSkipped = LeadingMark(alWindow.Text(), rxPath);
+        alWindow.DropFront(amSkipped);
         std::size_t alBase = 0; // the offset in the text of the window's first byte
         std::size_t alHanded = 0; // the elements handed to rxFound or passed over
         TextScanner alScanner(amSkipped, rxPath);
@@ -753,14 +791,14 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, 
         for (;;)
         {
             const bool alFinal = alRead == amSize;
-            alScanner.Feed(alWindow, alBase, alFinal);
+            alScanner.Feed(alWindow.Text(), alBase, alFinal);
             for (; alHanded < amElements.size() && amElements[alHanded].amEnd != std::string_view::npos; ++alHanded)
             {
                 const Element& rlFound = amElements[alHanded];
                 if (rxFound && rlFound.amBegin >= alBase && rlFound.amBegin < rlFound.amEnd &&
-                    rlFound.amEnd <= alBase + alWindow.size())
-                    rxFound(alHanded, std::string_view(alWindow).substr(rlFound.amBegin - alBase,
-                                                                        rlFound.amEnd - rlFound.amBegin));
+                    rlFound.amEnd <= alBase + alWindow.Text().size())
+                    rxFound(alHanded,
+                            alWindow.Text().substr(rlFound.amBegin - alBase, rlFound.amEnd - rlFound.amBegin));
             }
             if (alFinal)
                 break;
@@ -768,12 +806,10 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, 
             if (rxFound && alHanded < amElements.size() && amElements[alHanded].amBegin >= alBase &&
                 alRead - amSkipped - amElements[alHanded].amBegin < PART_HELD)
                 alKeep = std::min(alKeep, amElements[alHanded].amBegin);
-            alWindow.erase(0, alKeep - alBase);
+            alWindow.DropFront(alKeep - alBase);
             alBase = alKeep;
             const std::size_t alCount = std::min(READ_PIECE, amSize - alRead);
-            const std::size_t alHeld = alWindow.size();
-            alWindow.resize(alHeld + alCount);
-            ReadAt(alRead, alWindow.data() + alHeld, alCount);
+            ReadAt(alRead, alWindow.Append(alCount), alCount);
             alRead += alCount;
         }
         amTooDeep = alScanner.Finish() != std::string_view::npos;
