@@ -103,6 +103,12 @@ std::string TextOf(const pugi::xml_node& rxNode)
     return alText;
 }
 
+// A part's document holds one element and nothing else.
+bool IsOneElement(const pugi::xml_node& rxFirst)
+{
+    return rxFirst.type() == pugi::node_element && !rxFirst.next_sibling();
+}
+
 pugi::xml_node NextElement(pugi::xml_node axNode)
 {
     while (axNode && axNode.type() != pugi::node_element)
@@ -369,35 +375,57 @@ public:
         try
         {
             amSource = rxPath;
-            pmParts = std::make_unique<XMLSafeLoader::CheckedFile>(rxPath, 3);
-            const std::string_view alText = pmParts->Text();
+            // Each part must be one element, and all of them are parsed
+            // before any is read: a fault anywhere refuses the file. A part
+            // is parsed while the check still holds its text; one whose end
+            // moved after (or that was not held) is parsed below.
+            struct Parsed
+            {
+                std::size_t amSize = npos; // of the text parsed
+                bool amOneElement = false;
+            };
+            std::vector<Parsed> alParsed;
+            pmParts = std::make_unique<XMLSafeLoader::CheckedFile>(
+                rxPath, 3, [&](std::size_t axPart, std::string_view axText) {
+                    amParsedPart = npos;
+                    amPartText.assign(axText);
+                    XMLSafeLoader::ParseChecked(amPartDocument, amPartText, amSource, cgTextNodes, true);
+                    amParsedPart = axPart;
+                    alParsed.resize(std::max(alParsed.size(), axPart + 1));
+                    alParsed[axPart] = {axText.size(), IsOneElement(amPartDocument.first_child())};
+                });
             const auto& rlParts = pmParts->Elements();
             if (pmParts->TooDeep())
                 return false;
             amText.clear();
+            std::string alGap;
             std::size_t alFrom = 0;
             for (const auto& rlPart : rlParts)
             {
                 if (rlPart.amEnd == npos || rlPart.amBegin < alFrom)
                     return false;
                 amGaps.push_back({amText.size(), alFrom});
-                amText.append(alText.substr(alFrom, rlPart.amBegin - alFrom));
+                pmParts->Copy(alFrom, rlPart.amBegin, alGap);
+                amText += alGap;
                 alFrom = rlPart.amEnd;
             }
             amGaps.push_back({amText.size(), alFrom});
-            amText.append(alText.substr(alFrom));
+            pmParts->Copy(alFrom, pmParts->Size(), alGap);
+            amText += alGap;
             XMLSafeLoader::ParseChecked(amDocument, amText, rxPath, cgTextNodes, false);
-            // Each part must be one element, and all of them are parsed
-            // before any is read: a fault anywhere refuses the file.
             for (std::size_t k = 0; k < rlParts.size(); ++k)
             {
-                const pugi::xml_node alPart = Part(k);
-                if (alPart.type() != pugi::node_element || alPart.next_sibling())
+                if (k < alParsed.size() && alParsed[k].amSize == rlParts[k].amEnd - rlParts[k].amBegin)
+                {
+                    if (!alParsed[k].amOneElement)
+                        return false;
+                    continue;
+                }
+                if (amParsedPart == k)
+                    amParsedPart = npos;
+                if (!IsOneElement(Part(k)))
                     return false;
             }
-            // Read where it lies from now on: a file changed under the
-            // reading fails to be read instead of ending the process.
-            pmParts->Unmap();
             std::size_t alParent = 0, k = 0;
             for (pugi::xml_node alNode = NextElement(amDocument.document_element().first_child()); alNode;
                  alNode = NextElement(alNode.next_sibling()), ++alParent)

@@ -107,21 +107,49 @@ bool IsDeclaration(std::string_view axRest)
 // tells only once the text has parsed as XML. Offsets count the skipped BOM.
 class TextScanner
 {
+    // The text from amBase on, read as far as it has been read; indexed,
+    // searched and cut by offsets in the whole text.
+    struct Window
+    {
+        std::string_view amBytes;
+        std::size_t amBase = 0;
+
+        char operator[](std::size_t i) const { return amBytes[i - amBase]; }
+        std::size_t size() const { return amBase + amBytes.size(); }
+        std::string_view substr(std::size_t i) const { return amBytes.substr(i - amBase); }
+        std::size_t find(const char* pxText, std::size_t axFrom) const
+        {
+            const std::size_t alAt = amBytes.find(pxText, axFrom - amBase);
+            return alAt == std::string_view::npos ? std::string_view::npos : alAt + amBase;
+        }
+        const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(amBytes.data()); }
+    };
+
 public:
     TextScanner(std::size_t axSkipped, const std::string& rxSource) : amSkipped(axSkipped), rmSource(rxSource) {}
 
     // axText: the text (after its BOM) as far as it has been read; axFinal:
     // that is all of it. Bytes too near the end to be judged yet wait for
     // the next call.
-    void Feed(std::string_view axText, bool axFinal)
+    void Feed(std::string_view axText, bool axFinal) { Feed(Window{axText, 0}, axFinal); }
+
+    // The same with the text from offset axBase on only, which must hold
+    // the bytes from Needed() on.
+    void Feed(std::string_view axText, std::size_t axBase, bool axFinal) { Feed(Window{axText, axBase}, axFinal); }
+
+    // The first offset a later Feed still looks at.
+    std::size_t Needed() const
     {
-        const std::size_t n = axText.size();
-        const std::size_t alStop = axFinal ? n : (n > cgLookAhead ? n - cgLookAhead : 0);
-        CheckBytes(axText, alStop);
+        std::size_t alNeeded = amCheckedTo;
         if (pmPendingEnd)
-            PassTo(axText, amSearchFrom, pmPendingEnd, axFinal);
+            alNeeded = std::min(alNeeded, amSearchFrom);
         if (!pmMarkupCause && amPassedUntil != npos)
-            ScanMarkup(axText, alStop, axFinal);
+        {
+            // The byte before a mark is looked at.
+            const std::size_t alFrom = std::max(amAt, amPassedUntil);
+            alNeeded = std::min(alNeeded, alFrom > 0 ? alFrom - 1 : 0);
+        }
+        return alNeeded;
     }
 
     // The elements at axDepth are recorded into rxElements as they are met.
@@ -140,6 +168,17 @@ public:
     }
 
 private:
+    void Feed(const Window& axText, bool axFinal)
+    {
+        const std::size_t n = axText.size();
+        const std::size_t alStop = axFinal ? n : (n > cgLookAhead ? n - cgLookAhead : 0);
+        CheckBytes(axText, alStop);
+        if (pmPendingEnd)
+            PassTo(axText, amSearchFrom, pmPendingEnd, axFinal);
+        if (!pmMarkupCause && amPassedUntil != npos)
+            ScanMarkup(axText, alStop, axFinal);
+    }
+
     static constexpr std::size_t npos = std::string_view::npos;
     // The farthest a byte's judgement looks ahead, but for references and
     // the ends of passed-over sections.
@@ -148,23 +187,26 @@ private:
 
     // Every byte up to axStop: NUL is refused, bytes from 0x80 must form
     // UTF-8 sequences (the last may reach past axStop).
-    void CheckBytes(std::string_view axText, std::size_t axStop)
+    void CheckBytes(const Window& axText, std::size_t axStop)
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
-        std::size_t i = amCheckedTo;
+        // Offsets in the window here.
+        const std::size_t b = axText.amBase;
+        const unsigned char* p = axText.Bytes();
+        std::size_t i = amCheckedTo - b;
+        const std::size_t alStop = axStop > b ? axStop - b : 0;
         unsigned long alCode;
-        while (i < axStop)
+        while (i < alStop)
         {
-            i = NextNulOrHigh(p, i, axStop);
-            if (i >= axStop)
+            i = NextNulOrHigh(p, i, alStop);
+            if (i >= alStop)
                 break;
             if (p[i] == 0)
-                Refuse(rmSource, i + amSkipped, "NUL bytes are not accepted");
+                Refuse(rmSource, i + b + amSkipped, "NUL bytes are not accepted");
             const std::size_t alStart = i;
-            if (!XMLSafeLoader::NextUtf8(axText, i, alCode))
-                Refuse(rmSource, alStart + amSkipped, "not valid UTF-8");
+            if (!XMLSafeLoader::NextUtf8(axText.amBytes, i, alCode))
+                Refuse(rmSource, alStart + b + amSkipped, "not valid UTF-8");
         }
-        amCheckedTo = std::max(i, amCheckedTo);
+        amCheckedTo = std::max(i + b, amCheckedTo);
     }
 
     // The first byte from axFrom to axTo that is NUL or from 0x80; axTo if none.
@@ -223,12 +265,14 @@ private:
 
     // Judges the marks from where the last call stopped up to axStop, but
     // for those in passed-over sections.
-    void ScanMarkup(std::string_view axText, std::size_t axStop, bool axFinal)
+    void ScanMarkup(const Window& axText, std::size_t axStop, bool axFinal)
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(axText.data());
+        // p is indexed by offsets in the window, i and alBlock are offsets in the text.
+        const std::size_t b = axText.amBase;
+        const unsigned char* p = axText.Bytes();
         std::size_t i = std::max(amAt, amPassedUntil);
         std::size_t alBlock = i;
-        std::uint64_t alMarks = i < axStop ? MarksAt(p, i, axStop) : 0;
+        std::uint64_t alMarks = i < axStop ? MarksAt(p, i - b, axStop - b) : 0;
         for (;;)
         {
             while (alMarks == 0)
@@ -239,11 +283,11 @@ private:
                     amAt = std::max(i, axStop);
                     return;
                 }
-                alMarks = MarksAt(p, alBlock, axStop);
+                alMarks = MarksAt(p, alBlock - b, axStop - b);
             }
             i = alBlock + unsigned(__builtin_ctzll(alMarks));
             alMarks &= alMarks - 1;
-            const char c = char(p[i]);
+            const char c = char(p[i - b]);
             if (AtCommonMark(axText, i, c))
                 continue;
             if (c != '&')
@@ -274,7 +318,7 @@ private:
             else
             {
                 alBlock = i;
-                alMarks = i < axStop ? MarksAt(p, i, axStop) : 0;
+                alMarks = i < axStop ? MarksAt(p, i - b, axStop - b) : 0;
             }
         }
     }
@@ -283,7 +327,7 @@ private:
     // AtOpening judge them: a quote or the end of a start tag, the closing
     // quote, the "<" of a start or end tag. False for any other, which
     // those then judge.
-    bool AtCommonMark(std::string_view axText, std::size_t i, char c)
+    bool AtCommonMark(const Window& axText, std::size_t i, char c)
     {
         switch (amTag)
         {
@@ -326,7 +370,7 @@ private:
     }
 
     // A byte of markup but "&", outside passed-over sections.
-    void AtMarkup(std::string_view axText, std::size_t i, char c, bool axFinal)
+    void AtMarkup(const Window& axText, std::size_t i, char c, bool axFinal)
     {
         switch (amTag)
         {
@@ -375,7 +419,7 @@ private:
     }
 
     // At a "<": the byte after it tells what opens.
-    void AtOpening(std::string_view axText, std::size_t i, bool axFinal)
+    void AtOpening(const Window& axText, std::size_t i, bool axFinal)
     {
         const std::string_view alRest = axText.substr(i);
         const char alNext = alRest.size() > 1 ? alRest[1] : '\0';
@@ -419,7 +463,7 @@ private:
 
     // Passes over the text up to the end of pxEnd, searched from axFrom; one
     // not yet read is searched again with more of the text.
-    void PassTo(std::string_view axText, std::size_t axFrom, const char* pxEnd, bool axFinal)
+    void PassTo(const Window& axText, std::size_t axFrom, const char* pxEnd, bool axFinal)
     {
         const std::size_t alLength = std::strlen(pxEnd);
         const std::size_t alEnd = axText.find(pxEnd, axFrom);
@@ -682,7 +726,46 @@ void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string&
     Parse(rxDocument, alText.release(), alLength, alScanned, rxPath, true, ParseFlags(axText));
 }
 
-XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) : amPath(rxPath)
+namespace
+{
+// The bytes a file is read into a piece at a time, dropped from the front
+// once they are no longer looked at; room is never filled before it is read.
+class PieceWindow
+{
+public:
+    std::string_view Text() const { return {pmBytes.get(), amHeld}; }
+
+    // Room for axCount more bytes at the end, held from now on.
+    char* Append(std::size_t axCount)
+    {
+        if (amHeld + axCount > amRoom)
+        {
+            amRoom = std::max(2 * amRoom, amHeld + axCount);
+            std::unique_ptr<char[]> plBytes(new char[amRoom]);
+            if (amHeld > 0)
+                std::memcpy(plBytes.get(), pmBytes.get(), amHeld);
+            pmBytes = std::move(plBytes);
+        }
+        amHeld += axCount;
+        return pmBytes.get() + amHeld - axCount;
+    }
+
+    void DropFront(std::size_t axCount)
+    {
+        if (axCount > 0 && axCount < amHeld)
+            std::memmove(pmBytes.get(), pmBytes.get() + axCount, amHeld - axCount);
+        amHeld -= std::min(axCount, amHeld);
+    }
+
+private:
+    std::unique_ptr<char[]> pmBytes;
+    std::size_t amRoom = 0;
+    std::size_t amHeld = 0;
+};
+} // namespace
+
+XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, const ElementFound& rxFound)
+    : amPath(rxPath)
 {
     std::ifstream alIn;
     amSize = OpenChecked(rxPath, alIn);
@@ -692,25 +775,47 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) 
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
     try
     {
-        if (amSize > 0)
-        {
-            // The file's own pages, with no memory of ours to fill first.
-            void* plMap = ::mmap(nullptr, amSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, amFd, 0);
-            if (plMap == MAP_FAILED)
-                throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
-            pmMap = static_cast<const char*>(plMap);
-            ::madvise(plMap, amSize, MADV_SEQUENTIAL);
-        }
-        const std::string_view alAll(pmMap, amSize);
-        amSkipped = LeadingMark(alAll, rxPath);
+        // Read a piece at a time into a window that keeps only what the scan
+        // still looks at, and the element not yet handed to rxFound: both
+        // passes over a piece find it in the processor's cache, and the
+        // file's pages are never mapped one by one.
+        std::size_t alRead = std::min(READ_PIECE, amSize);
+        PieceWindow alWindow;
+        ReadAt(0, alWindow.Append(alRead), alRead);
+        amSkipped = LeadingMark(alWindow.Text(), rxPath);
+        alWindow.DropFront(amSkipped);
+        std::size_t alBase = 0; // the offset in the text of the window's first byte
+        std::size_t alHanded = 0; // the elements handed to rxFound or passed over
         TextScanner alScanner(amSkipped, rxPath);
         alScanner.RecordElements(axDepth, amElements);
-        alScanner.Feed(alAll.substr(amSkipped), true);
+        for (;;)
+        {
+            const bool alFinal = alRead == amSize;
+            alScanner.Feed(alWindow.Text(), alBase, alFinal);
+            for (; alHanded < amElements.size() && amElements[alHanded].amEnd != std::string_view::npos; ++alHanded)
+            {
+                const Element& rlFound = amElements[alHanded];
+                if (rxFound && rlFound.amBegin >= alBase && rlFound.amBegin < rlFound.amEnd &&
+                    rlFound.amEnd <= alBase + alWindow.Text().size())
+                    rxFound(alHanded,
+                            alWindow.Text().substr(rlFound.amBegin - alBase, rlFound.amEnd - rlFound.amBegin));
+            }
+            if (alFinal)
+                break;
+            std::size_t alKeep = alScanner.Needed();
+            if (rxFound && alHanded < amElements.size() && amElements[alHanded].amBegin >= alBase &&
+                alRead - amSkipped - amElements[alHanded].amBegin < PART_HELD)
+                alKeep = std::min(alKeep, amElements[alHanded].amBegin);
+            alWindow.DropFront(alKeep - alBase);
+            alBase = alKeep;
+            const std::size_t alCount = std::min(READ_PIECE, amSize - alRead);
+            ReadAt(alRead, alWindow.Append(alCount), alCount);
+            alRead += alCount;
+        }
         amTooDeep = alScanner.Finish() != std::string_view::npos;
     }
     catch (...)
     {
-        Unmap();
         ::close(amFd);
         throw;
     }
@@ -718,36 +823,27 @@ XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth) 
 
 XMLSafeLoader::CheckedFile::~CheckedFile()
 {
-    Unmap();
     ::close(amFd);
 }
 
-void XMLSafeLoader::CheckedFile::Unmap()
+void XMLSafeLoader::CheckedFile::ReadAt(std::size_t axOffset, char* pxOut, std::size_t axCount) const
 {
-    if (pmMap)
-        ::munmap(const_cast<char*>(pmMap), amSize);
-    pmMap = nullptr;
-}
-
-void XMLSafeLoader::CheckedFile::Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const
-{
-    if (pmMap)
-    {
-        rxOut.assign(Text().substr(axBegin, axEnd - axBegin));
-        return;
-    }
-    rxOut.resize(axEnd - axBegin);
     std::size_t alRead = 0;
-    while (alRead < rxOut.size())
+    while (alRead < axCount)
     {
-        const ssize_t alCount =
-            ::pread(amFd, rxOut.data() + alRead, rxOut.size() - alRead, off_t(amSkipped + axBegin + alRead));
+        const ssize_t alCount = ::pread(amFd, pxOut + alRead, axCount - alRead, off_t(axOffset + alRead));
         if (alCount < 0 && errno == EINTR)
             continue;
         if (alCount <= 0)
             throw XMLException(XMLException::XML_CANNOT_READ, amPath + ": the file cannot be read");
         alRead += std::size_t(alCount);
     }
+}
+
+void XMLSafeLoader::CheckedFile::Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const
+{
+    rxOut.resize(axEnd - axBegin);
+    ReadAt(amSkipped + axBegin, rxOut.data(), rxOut.size());
 }
 
 void XMLSafeLoader::ParseChecked(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxSource,

@@ -5,6 +5,7 @@
 // XMLException naming the source, the byte offset and the cause.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,9 @@ void LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const 
 // A file checked whole as LoadFileInPlace checks it without a decoder, for
 // parsing a part at a time; the elements at one depth (the root's is 1) are
 // found on the way. Throws XMLException for a file that check refuses;
-// whether it parses is left to ParseChecked. The file is mapped until
-// Unmap, and read where it lies afterwards.
+// whether it parses is left to ParseChecked. The file is read where it
+// lies, a piece at a time: a file changed under the reading fails to be
+// read instead of ending the process.
 class CheckedFile
 {
 public:
@@ -62,14 +64,20 @@ public:
         std::size_t amEnd = std::string_view::npos; // past its end tag
         std::size_t amParent = 0; // its parent's number among the elements one level up
     };
-    CheckedFile(const std::string& rxPath, int axDepth);
+    // Called with an element's number and text as soon as its end has been
+    // checked, for every element that lies whole within PART_HELD bytes.
+    // A later byte may still move the element's end (in a file that does
+    // not parse); Elements() holds the last.
+    using ElementFound = std::function<void(std::size_t axElement, std::string_view axText)>;
+    static constexpr std::size_t PART_HELD = std::size_t(64) << 20;
+
+    CheckedFile(const std::string& rxPath, int axDepth, const ElementFound& rxFound = {});
     ~CheckedFile();
     CheckedFile(const CheckedFile&) = delete;
     CheckedFile& operator=(const CheckedFile&) = delete;
 
-    // Until Unmap: the text after its BOM; the elements' offsets count from there.
-    std::string_view Text() const { return {pmMap + amSkipped, amSize - amSkipped}; }
-    void Unmap();
+    // The size of the text after its BOM; the elements' offsets count from there.
+    std::size_t Size() const { return amSize - amSkipped; }
     // The text from axBegin to axEnd, into rxOut; throws XMLException when
     // the file no longer holds it.
     void Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const;
@@ -78,9 +86,12 @@ public:
     bool TooDeep() const { return amTooDeep; }
 
 private:
+    // axCount bytes of the file from axOffset on; throws XMLException when
+    // the file no longer holds them.
+    void ReadAt(std::size_t axOffset, char* pxOut, std::size_t axCount) const;
+
     std::string amPath;
     int amFd = -1;
-    const char* pmMap = nullptr;
     std::size_t amSize = 0;
     std::size_t amSkipped = 0;
     std::vector<Element> amElements;

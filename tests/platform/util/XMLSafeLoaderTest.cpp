@@ -61,6 +61,16 @@ Outcome LoadAll(const std::string& rxText, const TempDir& rxDir)
     const Outcome alFile = Run(alPath, [&](pugi::xml_document& rxDocument) {
         XMLSafeLoader::LoadFileInPlace(rxDocument, alText, alPath);
     });
+    // The check of a file parsed by parts, which reads it through a window,
+    // refuses as the others do; what only the parse judges, it lets pass.
+    const Outcome alChecked = Run(alPath, [&](pugi::xml_document&) { XMLSafeLoader::CheckedFile alCheck(alPath, 3); });
+    const bool alParseJudges = alBuffer.amKind == XMLException::XML_MALFORMED ||
+                               alBuffer.amCause.find("nested deeper") != std::string::npos ||
+                               alBuffer.amCause.find("is not UTF-8") != std::string::npos;
+    if (alChecked.amKind >= 0)
+        EXPECT_EQ(alChecked, alBuffer) << "CheckedFile against LoadBuffer";
+    else
+        EXPECT_TRUE(alBuffer.amKind < 0 || alParseJudges) << "CheckedFile let pass " << alBuffer;
     EXPECT_EQ(alInPlace, alBuffer) << "LoadInPlace against LoadBuffer";
     EXPECT_EQ(alFile, alBuffer) << "LoadFileInPlace against LoadBuffer";
     return alBuffer;
@@ -239,4 +249,41 @@ TEST(XMLSafeLoader, FaultsAreFoundAtEveryPlaceOfABlock)
             const Case alCase{"", alText, 9 + alRun, REFUSED, rlFault.pmCause};
             EXPECT_EQ(LoadAll(alText, alDir), Expected(alCase, 0));
         }
+}
+
+// The check of a file read by parts reads it through a window of pieces and
+// records the elements at one depth: their places and parents are found
+// wherever their tags (start, end and empty ones) meet the end of a piece.
+TEST(XMLSafeLoader, CheckedFileFindsElementsAcrossReadPieces)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "parts.xml";
+    const std::string clParts[] = {"<P/>", "<P a='/>'/>", "<P></P>", "<P><C/></P>", "<P>x</P >"};
+    for (std::size_t alShift = 0; alShift < 24; ++alShift)
+    {
+        SCOPED_TRACE("shifted by " + std::to_string(alShift));
+        std::string alText = "<R><G>" + std::string(XMLSafeLoader::READ_PIECE - 64 + alShift, ' ');
+        std::vector<XMLSafeLoader::CheckedFile::Element> alExpected;
+        for (std::size_t k = 0; alText.size() < XMLSafeLoader::READ_PIECE + 64; ++k)
+        {
+            const std::string& rlPart = clParts[k % std::size(clParts)];
+            alExpected.push_back({alText.size(), alText.size() + rlPart.size(), 0});
+            alText += rlPart;
+            alExpected.back().amParent = k / 7;
+            if (k % 7 == 6) // the next group begins
+                alText += "</G><G>";
+        }
+        alText += "</G></R>";
+        TempDir::WriteFile(alPath, alText);
+        const XMLSafeLoader::CheckedFile alFile(alPath, 3);
+        ASSERT_EQ(alFile.Elements().size(), alExpected.size());
+        for (std::size_t k = 0; k < alExpected.size(); ++k)
+        {
+            const auto& rlFound = alFile.Elements()[k];
+            EXPECT_EQ(rlFound.amBegin, alExpected[k].amBegin) << "element " << k;
+            EXPECT_EQ(rlFound.amEnd, alExpected[k].amEnd) << "element " << k;
+            EXPECT_EQ(rlFound.amParent, alExpected[k].amParent) << "element " << k;
+        }
+        EXPECT_FALSE(alFile.TooDeep());
+    }
 }

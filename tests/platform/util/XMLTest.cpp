@@ -305,6 +305,55 @@ TEST(XMLReading, ReadingByPartsReadsAsTheWholeDocument)
     EXPECT_FALSE(alOther.IsReading());
 }
 
+// The check of a file read by parts reads it a piece at a time and parses
+// each part while it holds its text: parts that begin, end or lie across the
+// borders of read pieces read as the whole load reads them, and a fault in
+// one such part is refused as the whole load refuses it.
+TEST(XMLReading, PartsAcrossReadPiecesReadAndAreRefusedAsTheWholeLoad)
+{
+    const std::size_t clPiece = XMLSafeLoader::READ_PIECE;
+    const std::size_t clSizes[] = {10, clPiece - 200, 1, clPiece + 100, clPiece / 2, 2 * clPiece + 7, 3};
+    auto Read = [](XML& rxReader) {
+        std::ostringstream alOut;
+        std::string alNote;
+        rxReader.EnterNode("Jobs");
+        while (rxReader.EnterNode("Job"))
+        {
+            alOut << rxReader.GetValue("Note", alNote) << ' ' << alNote.size() << " @" << rxReader.GetReadPos() << "\n";
+            rxReader.LeaveNode();
+        }
+        return alOut.str();
+    };
+    auto Outcome = [](XML& rxReader, auto axLoad) {
+        try
+        {
+            return std::string(axLoad(rxReader) ? "loaded" : "not loaded");
+        }
+        catch (const XMLException& rxError)
+        {
+            return std::to_string(rxError.getException()) + " " + rxError.what();
+        }
+    };
+    TempDir alDir;
+    const std::string alPath = alDir / "pieces.xml";
+    for (std::size_t alBroken = 0; alBroken <= std::size(clSizes); ++alBroken)
+    {
+        SCOPED_TRACE(alBroken < std::size(clSizes) ? "a fault in part " + std::to_string(alBroken) : "no fault");
+        std::string alText = std::string(HEADER) + "\n  <Jobs>";
+        for (std::size_t k = 0; k < std::size(clSizes); ++k)
+            alText += "\n    <Job><Note>" + std::string(clSizes[k], 'n') + (k == alBroken ? "</Mote>" : "</Note>") +
+                      "</Job>";
+        TempDir::WriteFile(alPath, alText + "\n  </Jobs>\n</Document>\n");
+        XML alWhole("Jobs", "", "", "", XML_TYPE_READ);
+        XML alParts("Jobs", "", "", "", XML_TYPE_READ);
+        const std::string alLoaded = Outcome(alWhole, [&](XML& rxReader) { return rxReader.Load(alPath); });
+        ASSERT_EQ(Outcome(alParts, [&](XML& rxReader) { return rxReader.LoadByParts(alPath); }), alLoaded);
+        EXPECT_EQ(alLoaded == "loaded", alBroken == std::size(clSizes)) << alLoaded;
+        if (alLoaded == "loaded")
+            EXPECT_EQ(Read(alParts), Read(alWhole));
+    }
+}
+
 // A file cut short under a reading by parts fails that reading, as a file
 // that cannot be read fails a load.
 TEST(XMLReading, AFileCutShortUnderTheReadingByPartsFailsToBeRead)
