@@ -577,10 +577,12 @@ private:
         if (rxRange.amStart > cgFirstWL + cgStretchWL || alEnd < alLastGrid - cgStretchWL)
             return "it does not cover 380 to 730 nm";
         rxGrid.resize(CxF3Object::NrOfSpectralValues);
+        // On our own grid each position is its index, exactly as divided.
+        const bool alOnGrid = rxRange.amStart == cgFirstWL && rxRange.amIncrement == cgStepWL;
         for (std::size_t k = 0; k < rxGrid.size(); ++k)
         {
             const double alWL = cgFirstWL + cgStepWL * double(k);
-            const double alPosition = (alWL - rxRange.amStart) / rxRange.amIncrement;
+            const double alPosition = alOnGrid ? double(k) : (alWL - rxRange.amStart) / rxRange.amIncrement;
             if (alPosition <= 0)
                 rxGrid[k] = rxValues.front();
             else if (alPosition >= double(rxValues.size() - 1))

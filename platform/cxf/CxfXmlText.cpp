@@ -1,6 +1,7 @@
 #include "platform/cxf/CxfXmlText.h"
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/ScaledDecimal.h"
 #include "platform/cxf/CXFTolerance.h"
 #include "platform/util/XMLException.h"
 #include "platform/util/XMLSafeLoader.h"
@@ -220,6 +221,12 @@ bool CxfXmlText::ParseNumber(std::string_view axText, double& rxValue)
     if (axText.empty())
         return false;
     double alValue = 0;
+    const char* const plEnd = axText.data() + axText.size();
+    if (ScaledDecimal::Read(axText.data(), plEnd, alValue) == plEnd)
+    {
+        rxValue = alValue;
+        return true;
+    }
     const auto alResult = std::from_chars(axText.data(), axText.data() + axText.size(), alValue);
     if (alResult.ec != std::errc() || alResult.ptr != axText.data() + axText.size() || !std::isfinite(alValue))
         return false;

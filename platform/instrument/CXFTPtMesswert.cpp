@@ -6,6 +6,7 @@
 
 #include "platform/base/EnumConverter.h"
 #include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
 
 #include <optional>
 #include <stdexcept>
@@ -72,13 +73,18 @@ MeasuringCondition ConditionOf(const std::string& rxFilter, const std::string& r
         MeasuringCondition amCondition;
     };
     thread_local std::optional<Made> tgLast;
-    const IllumClass alIllum = MeasuringConditionText::IllumFromName(rxIlluminant);
-    const boost::shared_ptr<pellucor::cmetry::IDensityStandard> plStandard =
-        pellucor::cmetry::DensityStandardRepository::GetDefault();
     if (tgLast && tgLast->amFilter == rxFilter && tgLast->amIlluminant == rxIlluminant &&
-        tgLast->amObserver == rxObserver && tgLast->amCondition.GetIllum().GetIlluminant() == alIllum.GetIlluminant() &&
-        tgLast->amCondition.GetDStd().GetDensityStandard() == plStandard)
-        return tgLast->amCondition;
+        tgLast->amObserver == rxObserver)
+    {
+        // Looked up without a handle retained; a miss makes one below.
+        const boost::shared_ptr<pellucor::cmetry::IIlluminant> plIlluminant =
+            rxIlluminant.empty() ? nullptr : pellucor::cmetry::IlluminantRepository::Get(rxIlluminant);
+        if (tgLast->amCondition.GetIllum().GetIlluminant() == plIlluminant &&
+            tgLast->amCondition.GetDStd().GetDensityStandard() ==
+                pellucor::cmetry::DensityStandardRepository::GetDefault())
+            return tgLast->amCondition;
+    }
+    const IllumClass alIllum = MeasuringConditionText::IllumFromName(rxIlluminant);
     MeasuringCondition alCondition = MadeCondition(rxFilter, alIllum, rxObserver);
     if (rxObserver.empty() ||
         EnumConverter<ObserverType>(alCondition.GetObserver().GetObserverType()).ToString() == rxObserver)

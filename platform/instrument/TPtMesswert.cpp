@@ -2,6 +2,8 @@
 
 #include "platform/base/EnumConverter.h"
 #include "platform/base/Interned.h"
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/util/ASCIIFile.h"
@@ -75,6 +77,28 @@ const InstrumentInfo* SharedInstrument(const InstrumentInfo& rxInfo)
     return Interned<InstrumentInfo, InstrumentHash>::Of(rxInfo);
 }
 
+// The shared default condition, made again only when the repositories'
+// default illuminant or density standard is another object than the one
+// the last made holds (retained objects are never freed, so an address
+// names one object).
+const MeasuringCondition* DefaultCondition()
+{
+    struct Made
+    {
+        const void* pmIllum = nullptr;
+        const void* pmDStd = nullptr;
+        const MeasuringCondition* pmCondition = nullptr;
+    };
+    thread_local Made tgLast;
+    if (tgLast.pmCondition && pellucor::cmetry::IlluminantRepository::GetDefault().get() == tgLast.pmIllum &&
+        pellucor::cmetry::DensityStandardRepository::GetDefault().get() == tgLast.pmDStd)
+        return tgLast.pmCondition;
+    const MeasuringCondition* const plCondition = SharedCondition(MeasuringCondition());
+    tgLast = Made{plCondition->GetIllum().GetIlluminant().get(), plCondition->GetDStd().GetDensityStandard().get(),
+                  plCondition};
+    return plCondition;
+}
+
 std::unique_ptr<LABVector> CopyOf(const std::unique_ptr<LABVector>& rxLab)
 {
     return rxLab ? std::make_unique<LABVector>(*rxLab) : nullptr;
@@ -82,7 +106,7 @@ std::unique_ptr<LABVector> CopyOf(const std::unique_ptr<LABVector>& rxLab)
 } // namespace
 
 TPtMesswert::TPtMesswert()
-    : amCondition(SharedCondition(MeasuringCondition())), amInstrumentInfo(SharedInstrument(InstrumentInfo()))
+    : amCondition(DefaultCondition()), amInstrumentInfo(SharedInstrument(InstrumentInfo()))
 {
 }
 

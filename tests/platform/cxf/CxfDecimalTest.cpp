@@ -1,4 +1,5 @@
 #include "platform/cxf/CxfDecimal.h"
+#include "platform/cxf/CxfXmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -109,5 +110,52 @@ TEST(CxfDecimal, ValueEndsAtABlankAndRefusesWhatIsNoFiniteNumber)
     {
         SCOPED_TRACE(alText);
         EXPECT_EQ(CxfDecimal::ValueAt(alText.data(), alText.data() + alText.size(), alValue), nullptr);
+    }
+}
+
+// A single number of an attribute or element: blanks around it and a leading
+// '+' are left out, the rest read as std::from_chars reads it, whole.
+TEST(CxfDecimal, SingleNumbersReadAsFromChars)
+{
+    struct Case
+    {
+        const char* amText;
+        const char* amExpected; // as std::from_chars reads it; nullptr when refused
+    };
+    const Case clCases[] = {
+        {"380", "380"},
+        {" \t10\r\n", "10"},
+        {"+2.5", "2.5"},
+        {"-0", "-0"},
+        {"+-7.25", "-7.25"},
+        {"0.10080240722166501", "0.10080240722166501"},
+        {"12345678901234567890", "12345678901234567890"},
+        {"1e3", "1e3"},
+        {"1.", "1."},
+        {".5", ".5"},
+        {"", nullptr},
+        {"  ", nullptr},
+        {"+", nullptr},
+        {"12 13", nullptr},
+        {"1,5", nullptr},
+        {"inf", nullptr},
+        {"nan", nullptr},
+        {"1e400", nullptr},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amText);
+        double alValue = -12345.0;
+        const bool alRead = CxfXmlText::ParseNumber(rlCase.amText, alValue);
+        if (!rlCase.amExpected)
+        {
+            EXPECT_FALSE(alRead);
+            EXPECT_EQ(alValue, -12345.0);
+            continue;
+        }
+        ASSERT_TRUE(alRead);
+        const double alExpected = FromChars(rlCase.amExpected);
+        EXPECT_EQ(alValue, alExpected);
+        EXPECT_EQ(std::signbit(alValue), std::signbit(alExpected));
     }
 }

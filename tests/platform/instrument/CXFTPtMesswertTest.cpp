@@ -2,8 +2,10 @@
 
 #include "platform/cxf/CXFSample.h"
 #include "platform/cxf/CxF3.h"
+#include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/instrument/CXFTPtMesswert.h"
+#include "tests/support/TestPaths.h"
 
 #include <stdexcept>
 
@@ -183,4 +185,38 @@ TEST(CXFTPtMesswert, UnknownTextsOfASampleAreRefused)
             << rlCase.amFilter << " " << rlCase.amIlluminant << " " << rlCase.amObserver;
     }
     EXPECT_THROW(CXFTPtMesswert alValue{boost::shared_ptr<CXFSample>()}, std::invalid_argument);
+}
+
+// The same ColorSpecification read again after the data files were read
+// anew takes the new illuminant and density standard of the repositories,
+// and an illuminant no longer known is refused.
+TEST(CXFTPtMesswert, AConditionReadAgainFollowsTheRepositories)
+{
+    using namespace pellucor::cmetry;
+    const boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
+    const std::string alD65 = AddSpecification(*plDocument, "NoFilter", "D65", CXFAuditrixStatus2);
+    const std::string alUnknown = AddSpecification(*plDocument, "NoFilter", "Moonlight", CXFAuditrixStatus2);
+    const boost::shared_ptr<CxF3Object> plObject = CxF3Object::CreateCxFObject();
+    plObject->AddReflectanceSpectrum(Ramp(0.01), alD65, "Grey");
+    const boost::shared_ptr<CxF3Object> plUnknown = CxF3Object::CreateCxFObject();
+    plUnknown->AddReflectanceSpectrum(Ramp(0.01), alUnknown, "Grey");
+    const auto Condition = [&] {
+        return CXFTPtMesswert(plObject, plDocument, ValueFilterTypeDummy).GetMeasurement().GetMeasuringCondition();
+    };
+    const MeasuringCondition alBefore = Condition();
+    EXPECT_EQ(Condition().GetIllum().GetIlluminant(), alBefore.GetIllum().GetIlluminant());
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        if (i == 0)
+            CMetryFilter::Initialize(TestPaths::Source("resources/Data/CMetryFilters.xml"));
+        else
+            DensityStandardRepository::Initialize(TestPaths::Source("resources/Data/DensityStandards.xml"));
+        const MeasuringCondition alAfter = Condition();
+        EXPECT_EQ(alAfter.GetIllum().GetIlluminant(), IlluminantRepository::Get("D65"));
+        EXPECT_EQ(alAfter.GetDStd().GetDensityStandard(), DensityStandardRepository::GetDefault());
+        EXPECT_THROW(CXFTPtMesswert(plUnknown, plDocument, ValueFilterTypeDummy), std::invalid_argument);
+    }
+    EXPECT_NE(alBefore.GetIllum().GetIlluminant(), IlluminantRepository::Get("D65"));
+    EXPECT_NE(alBefore.GetDStd().GetDensityStandard(), DensityStandardRepository::GetDefault());
 }

@@ -1,7 +1,10 @@
 #include "MeasurementFixture.h"
 
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
 #include "platform/util/ASCIIFile.h"
 #include "tests/platform/colour/ForeignIlluminant.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
@@ -190,4 +193,28 @@ TEST(TPtMesswert, ValuesOfEqualConditionsKeepTheirOwnIlluminant)
     ASSERT_EQ(alValues[0].GetMeasuringCondition(), alValues[1].GetMeasuringCondition());
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(alValues[i].GetMeasuringCondition().GetIllum().GetIlluminant(), alIlluminants[i]) << i;
+}
+
+// A measurement made after the data files were read again holds the new
+// default illuminant and density standard, not those of the one before.
+TEST(TPtMesswert, ADefaultMeasurementFollowsTheRepositoriesDefaults)
+{
+    using namespace pellucor::cmetry;
+    const TPtMesswert alBefore;
+    for (int i = 0; i < 2; ++i)
+    {
+        if (i == 0)
+            CMetryFilter::Initialize(TestPaths::Source("resources/Data/CMetryFilters.xml"));
+        else
+            DensityStandardRepository::Initialize(TestPaths::Source("resources/Data/DensityStandards.xml"));
+        const TPtMesswert alAfter;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alAfter.GetMeasuringCondition().GetIllum().GetIlluminant(), IlluminantRepository::GetDefault());
+        EXPECT_EQ(alAfter.GetMeasuringCondition().GetDStd().GetDensityStandard(),
+                  DensityStandardRepository::GetDefault());
+        EXPECT_TRUE(alAfter.GetMeasuringCondition() == MeasuringCondition());
+    }
+    EXPECT_NE(alBefore.GetMeasuringCondition().GetIllum().GetIlluminant(), IlluminantRepository::GetDefault());
+    EXPECT_NE(alBefore.GetMeasuringCondition().GetDStd().GetDensityStandard(),
+              DensityStandardRepository::GetDefault());
 }
