@@ -15,11 +15,12 @@ namespace
 // std::to_chars with a precision gives what printf gives in the "C" locale.
 std::string Printed(double axValue, std::chars_format axFormat, int axPrecision)
 {
-    // The longest fixed text of a double: 309 digits, sign, point, decimals.
-    std::string alText(320 + std::size_t(axPrecision), '\0');
-    auto [plEnd, alError] = std::to_chars(alText.data(), alText.data() + alText.size(), axValue, axFormat, axPrecision);
-    alText.resize(alError == std::errc() ? std::size_t(plEnd - alText.data()) : 0);
-    return alText;
+    // The longest fixed text of a double: 309 digits, sign, point, decimals
+    // (at most 100).
+    char alBuffer[420];
+    auto [plEnd, alError] = std::to_chars(alBuffer, alBuffer + 320 + std::min(axPrecision, 100), axValue, axFormat,
+                                          axPrecision);
+    return std::string(alBuffer, alError == std::errc() ? plEnd : alBuffer);
 }
 
 bool IsBlank(char axChar)

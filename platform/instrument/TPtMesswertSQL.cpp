@@ -70,6 +70,24 @@ std::vector<std::string> ReadTexts(const Row& rxRow, const std::vector<int>& rxP
     return alTexts;
 }
 
+// The texts of a condition written lately: the rows of a store share few.
+const std::vector<std::string>& ConditionTexts(const MeasuringCondition& rxCondition)
+{
+    struct Known
+    {
+        MeasuringCondition amCondition;
+        std::vector<std::string> amTexts;
+    };
+    thread_local std::vector<Known> tlKnown;
+    for (const Known& rlKnown : tlKnown)
+        if (rlKnown.amCondition == rxCondition)
+            return rlKnown.amTexts;
+    if (tlKnown.size() >= 4)
+        tlKnown.erase(tlKnown.begin());
+    tlKnown.push_back({rxCondition, MeasuringConditionText::FromCondition(rxCondition)});
+    return tlKnown.back().amTexts;
+}
+
 // Positions in GetMeasurementColumns.
 enum : std::size_t
 {
@@ -114,17 +132,20 @@ std::vector<std::string> TPtMesswertSQL::OwnTexts(const TPtMesswert& rxValue)
     using namespace MeasuringConditionText;
     std::vector<std::string> alTexts;
     alTexts.reserve(eAuditrixStatus + 1);
-    const auto Add = [&](std::size_t axCount, std::vector<std::string> axTexts) {
+    const auto Add = [&](std::size_t axCount, const std::vector<std::string>& rxTexts) {
         for (std::size_t i = 0; i < axCount; ++i)
-            alTexts.push_back(i < axTexts.size() ? std::move(axTexts[i]) : std::string());
+            alTexts.push_back(i < rxTexts.size() ? rxTexts[i] : std::string());
     };
-    Add(cgConditionColumns.size(), FromCondition(rxValue.GetMeasuringCondition()));
+    Add(cgConditionColumns.size(), ConditionTexts(rxValue.GetMeasuringCondition()));
     const bool alSpectrum = rxValue.IsSpectrum();
     Add(cgSpectrumColumns.size(),
         alSpectrum ? FromPhysical(rxValue.GetSpectrum().GetPhysicalConditions()) : std::vector<std::string>());
     alTexts.push_back(alSpectrum ? JoinValues(SpectrumValues(rxValue.GetSpectrum())) : std::string());
     const LABVector& rlLab = rxValue.GetMeasuredLab();
-    Add(cgLabColumns.size(), rxValue.IsLab() ? FromCondition(rlLab.GetMeasuringCondition()) : std::vector<std::string>());
+    if (rxValue.IsLab())
+        Add(cgLabColumns.size(), ConditionTexts(rlLab.GetMeasuringCondition()));
+    else
+        Add(cgLabColumns.size(), {});
     alTexts.push_back(rxValue.IsLab() ? JoinValues({rlLab[0], rlLab[1], rlLab[2]}) : std::string());
     alTexts.push_back(EnumConverter<ValueFilterType>(rxValue.GetPhysicalFilter()).ToString());
     const InstrumentInfo& rlInstrument = rxValue.GetInstrumentInfo();

@@ -27,6 +27,9 @@ struct ServerState
     std::string amPath;
     std::string amDBId;
     uint64_t amCurrent = 0;
+    // Counts the changes of amCurrent, which come with every change of the
+    // levels and the rolled back ones; never 0.
+    uint64_t amChanges = 1;
     bool amRollbackOnly = false;
     uint64_t amLastTransaction = 0;
     uint64_t amConnections = 0;
@@ -37,6 +40,12 @@ struct ServerState
     // A released savepoint and the level it was released into.
     std::map<uint64_t, uint64_t> amReleasedInto;
     std::map<unsigned long, boost::function<unsigned long()>> amSteps;
+
+    void SetCurrent(uint64_t axTransaction)
+    {
+        amCurrent = axTransaction;
+        ++amChanges;
+    }
 };
 
 ServerState& State()
@@ -66,7 +75,7 @@ void RollbackCurrent()
     for (const auto& rlLevel : rlState.amOuter)
         rlState.amRolledBack.insert(rlLevel.first);
     rlState.amOuter.clear();
-    rlState.amCurrent = 0;
+    rlState.SetCurrent(0);
 }
 
 // Follows released savepoints to the level that holds their work now.
@@ -143,7 +152,7 @@ void DBServer::Close()
         RollbackCurrent();
     rlState.pmLocks.reset();
     rlState.pmData.reset();
-    rlState.amCurrent = 0;
+    rlState.SetCurrent(0);
     rlState.amPath.clear();
     rlState.amDBId.clear();
 }
@@ -235,6 +244,11 @@ bool DBServer::IsRolledBack(uint64_t axTransaction)
     return false;
 }
 
+uint64_t DBServer::TransactionChanges()
+{
+    return State().amChanges;
+}
+
 bool DBServer::IsOpenTransaction(uint64_t axTransaction)
 {
     const ServerState& rlState = State();
@@ -258,7 +272,7 @@ uint64_t DBServer::BeginSavepoint()
     Connection().ExecuteScript("SAVEPOINT " + SavepointName(alSavepoint) + ";");
     rlState.amLastTransaction = alSavepoint;
     rlState.amOuter.emplace_back(rlState.amCurrent, rlState.amRollbackOnly);
-    rlState.amCurrent = alSavepoint;
+    rlState.SetCurrent(alSavepoint);
     rlState.amRollbackOnly = false;
     return alSavepoint;
 }
@@ -284,7 +298,7 @@ bool DBServer::ReleaseSavepoint(uint64_t axSavepoint)
         return false;
     }
     rlState.amReleasedInto[axSavepoint] = rlState.amOuter.back().first;
-    rlState.amCurrent = rlState.amOuter.back().first;
+    rlState.SetCurrent(rlState.amOuter.back().first);
     rlState.amRollbackOnly = rlState.amOuter.back().second;
     rlState.amOuter.pop_back();
     return true;
@@ -307,7 +321,7 @@ void DBServer::RollbackSavepoint(uint64_t axSavepoint)
         rlState.amOuter.back().second = true;
     }
     rlState.amRolledBack.insert(axSavepoint);
-    rlState.amCurrent = rlState.amOuter.back().first;
+    rlState.SetCurrent(rlState.amOuter.back().first);
     rlState.amRollbackOnly = rlState.amOuter.back().second;
     rlState.amOuter.pop_back();
 }
@@ -329,7 +343,7 @@ uint64_t DBServer::BeginTransaction()
     ServerState& rlState = State();
     Connection().Begin();
     Connection().TakeWriterTurn();
-    rlState.amCurrent = ++rlState.amLastTransaction;
+    rlState.SetCurrent(++rlState.amLastTransaction);
     rlState.amRollbackOnly = false;
     return rlState.amCurrent;
 }
@@ -354,7 +368,7 @@ bool DBServer::EndTransaction(uint64_t axTransaction)
         RollbackCurrent();
         return false;
     }
-    rlState.amCurrent = 0;
+    rlState.SetCurrent(0);
     return true;
 }
 

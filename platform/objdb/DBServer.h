@@ -69,6 +69,9 @@ public:
     // or one that encloses it. A released savepoint counts as the one it was
     // released into.
     static bool IsOpenTransaction(uint64_t axTransaction);
+    // Changes whenever a transaction or savepoint begins or ends: while it
+    // stays, neither of the two above changes its answer.
+    static uint64_t TransactionChanges();
 
 private:
     friend class RecordSet;

@@ -15,6 +15,8 @@
 
 #include <boost/function.hpp>
 
+#include <algorithm>
+
 namespace
 {
 // The rows that a store or delete writes as they are stored: the object's
@@ -185,7 +187,9 @@ int* PtObject::FindDbId(const std::string& rxTable) const
 
 void PtObject::SetMark(uint8_t axTable, uint64_t axTransaction) const
 {
-    std::vector<Extras::Mark>& rlMarks = GetExtras().amMarks;
+    Extras& rlExtras = GetExtras();
+    rlExtras.amMarksOpenAt = 0;
+    std::vector<Extras::Mark>& rlMarks = rlExtras.amMarks;
     for (Extras::Mark& rlMark : rlMarks)
         if (rlMark.amTable == axTable)
         {
@@ -225,6 +229,19 @@ void PtObject::DropVoidIds() const
 {
     if (!amExtras || amExtras->amMarks.empty())
         return;
+    // Mostly every row is still in its open transaction: nothing changes,
+    // nor can it until a transaction begins or ends.
+    const uint64_t alChanges = DBServer::TransactionChanges();
+    if (amExtras->amMarksOpenAt == alChanges)
+        return;
+    const std::vector<Extras::Mark>& rlKept = amExtras->amMarks;
+    if (std::all_of(rlKept.begin(), rlKept.end(), [](const Extras::Mark& rxMark) {
+            return !DBServer::IsRolledBack(rxMark.amInsertedIn) && DBServer::IsOpenTransaction(rxMark.amInsertedIn);
+        }))
+    {
+        amExtras->amMarksOpenAt = alChanges;
+        return;
+    }
     std::vector<Extras::Mark> alMarks;
     alMarks.swap(amExtras->amMarks);
     for (const Extras::Mark& rlMark : alMarks)

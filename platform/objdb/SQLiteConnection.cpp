@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 
 namespace
 {
@@ -54,6 +55,14 @@ SQLResult RunToEnd(sqlite3* pxDb, sqlite3_stmt* pxStatement, const std::string& 
     }
     CheckDone(pxDb, alStep, rxText);
     return alResult;
+}
+
+// SQLite counts its memory under a lock at every allocation, a few for each
+// row written; nothing here reads the count. Only before SQLite's first use.
+void LeaveMemoryUncounted()
+{
+    static std::once_flag agOnce;
+    std::call_once(agOnce, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 class SQLiteCursor : public DBCursor
@@ -115,6 +124,7 @@ std::string DBConnection::Marks(std::size_t axCount)
 
 SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs) : amPath(rxPath)
 {
+    LeaveMemoryUncounted();
     int alFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(rxPath.c_str(), &pmDb, alFlags, nullptr) != SQLITE_OK)
     {

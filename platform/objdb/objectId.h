@@ -129,6 +129,9 @@ private:
         };
         std::vector<std::pair<uint8_t, int>> amMoreIds;
         std::vector<Mark> amMarks;
+        // DBServer::TransactionChanges when every mark was last found open;
+        // 0: not since the last mark came.
+        uint64_t amMarksOpenAt = 0;
         // Never copied: a copy is in no transaction.
         std::vector<boost::shared_ptr<objectId>> amTransactionCopies;
         String amInfo;

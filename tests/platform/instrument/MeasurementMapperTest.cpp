@@ -128,6 +128,35 @@ TEST_F(MeasurementMapper, TheKeptInsertWritesTheRowsOfTheMapperStore)
     EXPECT_EQ(Reloaded(alStored.GetDbId("Measurement")).GetBezeichnung().ToStdString(), "renamed");
 }
 
+TEST_F(MeasurementMapper, EachRowHasTheTextsOfItsOwnConditionsWhateverTheRowsBefore)
+{
+    // Conditions apart in one text each, more than a store remembers.
+    const std::vector<MeasuringCondition> alConditions = {
+        TestCondition("D50", TwoDeg, PolFilter, Pap, "Status E"), TestCondition("D65", TwoDeg, PolFilter, Pap, "Status E"),
+        TestCondition("D65", TenDeg, PolFilter, Pap, "Status E"), TestCondition("D65", TenDeg, UVCutFilter, Pap, "Status E"),
+        TestCondition("D65", TenDeg, UVCutFilter, Abs, "Status E"), TestCondition("D65", TenDeg, UVCutFilter, Abs),
+    };
+    std::vector<TPtMesswert> alValues;
+    // Forth and back: every condition follows another one and itself.
+    for (std::size_t n = 0; n < 2 * alConditions.size(); ++n)
+    {
+        const std::size_t i = n < alConditions.size() ? n : 2 * alConditions.size() - 1 - n;
+        TPtMesswert alValue;
+        alValue.SetBezeichnung(String("value " + std::to_string(n)));
+        alValue.SetMeasuringCondition(alConditions[i]);
+        alValue.SetLab(LABVector(50.0f, 1.0f, -1.0f, alConditions[(i + 1) % alConditions.size()]));
+        alValues.push_back(alValue);
+    }
+    for (TPtMesswert& rlValue : alValues)
+        TPtMesswertSQL::StoreNew(rlValue);
+    Reopen();
+    for (const TPtMesswert& rlValue : alValues)
+    {
+        SCOPED_TRACE(rlValue.GetBezeichnung().ToStdString());
+        ExpectSameMeasurement(rlValue, Reloaded(rlValue.GetDbId("Measurement")));
+    }
+}
+
 TEST_F(MeasurementMapper, StoringAgainRewritesTheSameRows)
 {
     TPtMesswert alValue = SpectralValue("First");

@@ -166,6 +166,48 @@ TEST_F(TemplateTest, InsertInARolledBackSavepointLeavesTheObjectNew)
     EXPECT_EQ(Committed().Count("Tolerance"), 1);
 }
 
+TEST_F(TemplateTest, AnIdReadWhileItsRowWasPendingFollowsTheLaterEndOfItsSavepointAndTransaction)
+{
+    // How the savepoint and then the transaction around the insert end, after
+    // the id was read while both were open.
+    struct Case
+    {
+        const char* amName;
+        bool amReleaseSavepoint;
+        bool amCommit;
+        bool amKept;
+    };
+    const Case clCases[] = {
+        {"savepoint rolled back", false, true, false},
+        {"released, transaction rolled back", true, false, false},
+        {"released, committed", true, true, true},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        Gadget alGadget;
+        {
+            TransactionGuardSQL alOuter;
+            {
+                SavepointGuardSQL alSavepoint;
+                EXPECT_EQ(alGadget.Store(), PT_OK);
+                EXPECT_NE(alGadget.GetDbId("Tolerance"), 0) << rlCase.amName;
+                if (rlCase.amReleaseSavepoint)
+                    EXPECT_TRUE(alSavepoint.Release());
+                else
+                    alSavepoint.Rollback();
+            }
+            EXPECT_EQ(alGadget.GetDbId("Tolerance") != 0, rlCase.amReleaseSavepoint) << rlCase.amName;
+            if (rlCase.amCommit)
+                EXPECT_TRUE(alOuter.Commit());
+            else
+                alOuter.Rollback();
+        }
+        EXPECT_EQ(alGadget.GetDbId("Tolerance") != 0, rlCase.amKept) << rlCase.amName;
+        EXPECT_EQ(alGadget.GetIsStored(), rlCase.amKept) << rlCase.amName;
+    }
+    EXPECT_EQ(Committed().Count("Tolerance"), 1);
+}
+
 TEST_F(TemplateTest, CreateObjectTakesOnlyAddressesOfItsOwnTable)
 {
     auto alStored = StoredGadget("addressed", 5);
