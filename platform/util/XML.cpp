@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <future>
 #include <istream>
 #include <iterator>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -179,16 +181,25 @@ public:
     unsigned long long amReadPos = 0;
     std::string amLoadedApplication, amLoadedApplicationVersion, amLoadedDocumentVersion;
 
+    // A part parsed on its own: its document points into its text.
+    struct ParsedPart
+    {
+        pugi::xml_document amDocument;
+        std::string amText;
+    };
+
     // Reading by parts: the file; amDocument holds its text without the
     // parts, and the one part parsed last is held apart. The root's children
-    // that hold parts, each with its parts' range.
+    // that hold parts, each with its parts' range. While the document is
+    // read, the part after the one parsed last is parsed beside the reading.
     std::string amSource;
     std::unique_ptr<XMLSafeLoader::CheckedFile> pmParts;
     std::vector<Gap> amGaps;
     std::vector<std::pair<pugi::xml_node, std::pair<std::size_t, std::size_t>>> amPartParents;
-    mutable pugi::xml_document amPartDocument;
-    mutable std::string amPartText;
+    mutable std::unique_ptr<ParsedPart> pmPart = std::make_unique<ParsedPart>();
     mutable std::size_t amParsedPart = npos;
+    mutable std::future<std::unique_ptr<ParsedPart>> amComing;
+    mutable std::size_t amComingPart = npos;
 
     [[noreturn]] void Misuse(const std::string& rxWhat) const
     {
@@ -346,26 +357,66 @@ public:
 
     void DropParts()
     {
+        DropComing();
         pmParts.reset();
         amGaps.clear();
         amPartParents.clear();
-        amPartDocument.reset();
-        amPartText = std::string();
+        pmPart = std::make_unique<ParsedPart>();
         amParsedPart = npos;
     }
 
-    // The part's element, parsed unless it is the one parsed last.
+    // Waits for the part parsed beside the reading, and drops it.
+    void DropComing() const
+    {
+        if (amComing.valid())
+            amComing.wait();
+        amComing = {};
+        amComingPart = npos;
+    }
+
+    // The part's element, parsed unless it is the one parsed last. A fault
+    // of the part is told when it is asked for, as if it were parsed then.
     pugi::xml_node Part(std::size_t axPart) const
     {
         if (amParsedPart != axPart)
         {
             amParsedPart = npos;
-            const XMLSafeLoader::CheckedFile::Element& rlPart = pmParts->Elements()[axPart];
-            pmParts->Copy(rlPart.amBegin, rlPart.amEnd, amPartText);
-            XMLSafeLoader::ParseChecked(amPartDocument, amPartText, amSource, cgTextNodes, true);
+            if (amComingPart == axPart)
+            {
+                amComingPart = npos;
+                pmPart = amComing.get();
+            }
+            else
+            {
+                DropComing();
+                ParseAt(axPart, *pmPart);
+            }
             amParsedPart = axPart;
+            const std::size_t alNext = axPart + 1;
+            if (amReading && alNext < pmParts->Elements().size())
+                try
+                {
+                    amComing = std::async(std::launch::async, [this, alNext] {
+                        auto plParsed = std::make_unique<ParsedPart>();
+                        ParseAt(alNext, *plParsed);
+                        return plParsed;
+                    });
+                    amComingPart = alNext;
+                }
+                catch (const std::system_error&)
+                {
+                    // No thread to be had: the next part is parsed when it is asked for.
+                }
         }
-        return amPartDocument.first_child();
+        return pmPart->amDocument.first_child();
+    }
+
+    // Reads the part from the file and parses it; touches nothing else.
+    void ParseAt(std::size_t axPart, ParsedPart& rxInto) const
+    {
+        const XMLSafeLoader::CheckedFile::Element& rlPart = pmParts->Elements()[axPart];
+        pmParts->Copy(rlPart.amBegin, rlPart.amEnd, rxInto.amText);
+        XMLSafeLoader::ParseChecked(rxInto.amDocument, rxInto.amText, amSource, cgTextNodes, true);
     }
 
     // Loads the file by parts; false when it must be loaded whole to be
@@ -388,11 +439,11 @@ public:
             pmParts = std::make_unique<XMLSafeLoader::CheckedFile>(
                 rxPath, 3, [&](std::size_t axPart, std::string_view axText) {
                     amParsedPart = npos;
-                    amPartText.assign(axText);
-                    XMLSafeLoader::ParseChecked(amPartDocument, amPartText, amSource, cgTextNodes, true);
+                    pmPart->amText.assign(axText);
+                    XMLSafeLoader::ParseChecked(pmPart->amDocument, pmPart->amText, amSource, cgTextNodes, true);
                     amParsedPart = axPart;
                     alParsed.resize(std::max(alParsed.size(), axPart + 1));
-                    alParsed[axPart] = {axText.size(), IsOneElement(amPartDocument.first_child())};
+                    alParsed[axPart] = {axText.size(), IsOneElement(pmPart->amDocument.first_child())};
                 });
             const auto& rlParts = pmParts->Elements();
             if (pmParts->TooDeep())

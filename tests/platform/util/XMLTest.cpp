@@ -354,6 +354,24 @@ TEST(XMLReading, PartsAcrossReadPiecesReadAndAreRefusedAsTheWholeLoad)
     }
 }
 
+namespace
+{
+// The next Job of the reader fails as a file that cannot be read fails a load.
+void ExpectNextJobCannotBeRead(XML& rxReader, const std::string& rxPath)
+{
+    try
+    {
+        rxReader.EnterNode("Job");
+        FAIL() << "read";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_EQ(rxError.getException(), XMLException::XML_CANNOT_READ) << rxError.what();
+        EXPECT_NE(std::string(rxError.what()).find(rxPath), std::string::npos) << rxError.what();
+    }
+}
+} // namespace
+
 // A file cut short under a reading by parts fails that reading, as a file
 // that cannot be read fails a load.
 TEST(XMLReading, AFileCutShortUnderTheReadingByPartsFailsToBeRead)
@@ -366,16 +384,30 @@ TEST(XMLReading, AFileCutShortUnderTheReadingByPartsFailsToBeRead)
     ASSERT_TRUE(alReader.LoadByParts(alPath));
     std::filesystem::resize_file(alPath, std::strlen(HEADER) + alJob.size() / 2);
     ASSERT_TRUE(alReader.EnterNode("Jobs"));
-    try
-    {
-        alReader.EnterNode("Job");
-        FAIL() << "read";
-    }
-    catch (const XMLException& rxError)
-    {
-        EXPECT_EQ(rxError.getException(), XMLException::XML_CANNOT_READ) << rxError.what();
-        EXPECT_NE(std::string(rxError.what()).find(alPath), std::string::npos) << rxError.what();
-    }
+    ExpectNextJobCannotBeRead(alReader, alPath);
+}
+
+// The part after the one read is parsed beside the reading; a fault it
+// meets there is told when that part is read, and the parts before it read
+// as they are.
+TEST(XMLReading, AFaultOfTheNextPartIsToldWhenItIsRead)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "next.xml";
+    const std::string alFirst = "<Job><Note>first</Note></Job>";
+    const std::string alJob = "<Job><Note>" + std::string(1000, 'n') + "</Note></Job>";
+    const std::string alHead = std::string(HEADER) + "<Jobs>";
+    TempDir::WriteFile(alPath, alHead + alFirst + alJob + alJob + "</Jobs></Document>");
+    XML alReader("Jobs", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alReader.LoadByParts(alPath));
+    std::filesystem::resize_file(alPath, alHead.size() + alFirst.size() + alJob.size() / 2);
+    ASSERT_TRUE(alReader.EnterNode("Jobs"));
+    ASSERT_TRUE(alReader.EnterNode("Job"));
+    std::string alNote;
+    EXPECT_TRUE(alReader.GetValue("Note", alNote));
+    EXPECT_EQ(alNote, "first");
+    alReader.LeaveNode();
+    ExpectNextJobCannotBeRead(alReader, alPath);
 }
 
 // What Load refuses, LoadByParts refuses with the same kind and message,
