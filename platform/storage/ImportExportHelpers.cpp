@@ -37,11 +37,16 @@ IllumClass ImportExportHelpers::IlluminantByName(const std::string& rxText, cons
 
 IllumClass ImportExportHelpers::LoadIlluminant(XML& rxDocument, const std::string& rxName)
 {
-    const std::string alText = StorageValues::Required(rxDocument, rxName);
+    return IlluminantRead(rxDocument, rxName, StorageValues::Required(rxDocument, rxName));
+}
+
+IllumClass ImportExportHelpers::IlluminantRead(const XML& rxDocument, const std::string& rxName,
+                                               const std::string& rxText)
+{
     // The place is named only when the name is refused.
-    if (!IlluminantRepository::Exists(alText))
-        return IlluminantByName(alText, rxDocument.GetCurrentPath() + rxName);
-    return MeasuringConditionText::IllumFromName(alText);
+    if (!IlluminantRepository::Exists(rxText))
+        return IlluminantByName(rxText, rxDocument.GetCurrentPath() + rxName);
+    return MeasuringConditionText::IllumFromName(rxText);
 }
 
 void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, const std::string& rxName,
@@ -56,11 +61,15 @@ void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, 
 
 DStdClass ImportExportHelpers::LoadDensity(XML& rxDocument, const std::string& rxName)
 {
-    const std::string alText = StorageValues::Required(rxDocument, rxName);
-    if (!DensityStandardRepository::Exists(alText))
+    return DensityRead(rxDocument, rxName, StorageValues::Required(rxDocument, rxName));
+}
+
+DStdClass ImportExportHelpers::DensityRead(const XML& rxDocument, const std::string& rxName, const std::string& rxText)
+{
+    if (!DensityStandardRepository::Exists(rxText))
         throw StorageException(StorageException::ILLUMINANT, rxDocument.GetCurrentPath() + rxName +
-                                                                 ": unknown density standard \"" + alText + "\"");
-    return MeasuringConditionText::DStdFromName(alText);
+                                                                 ": unknown density standard \"" + rxText + "\"");
+    return MeasuringConditionText::DStdFromName(rxText);
 }
 
 void ImportExportHelpers::StoreFloatArray(XML& rxDocument, const float* pxValues, int axCount, int axDecimals)

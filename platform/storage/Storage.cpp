@@ -1,10 +1,13 @@
 #include "platform/storage/Storage.h"
 
 #include "platform/objdb/objectId.h"
+#include "platform/storage/ConditionNameCache.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
+
+#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -186,10 +189,21 @@ bool Storage::GetTime(const std::string& rxName, PtTime& rxValue)
     return true;
 }
 
-boost::shared_ptr<Storage> Storage::Inherit(const boost::shared_ptr<Storage>& rxStorage) const
+ConditionNameCache& Storage::GetConditionNames()
+{
+    if (!amConditionNames)
+        amConditionNames = boost::make_shared<ConditionNameCache>();
+    return *amConditionNames;
+}
+
+boost::shared_ptr<Storage> Storage::Inherit(const boost::shared_ptr<Storage>& rxStorage)
 {
     if (rxStorage)
+    {
         rxStorage->SetMode(amMode);
+        GetConditionNames();
+        rxStorage->amConditionNames = amConditionNames;
+    }
     return rxStorage;
 }
 

@@ -1,4 +1,7 @@
 #include "platform/base/AccessControl.h"
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
+#include "platform/instrument/MeasuringConditionText.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/ObjectStorages.h"
@@ -15,19 +18,22 @@
 
 namespace
 {
-// A storage holding a list of plain objects, to show the list protocol.
-class HolderStorage : public StorageTemplate<HolderStorage, objectId>
+using pellucor::cmetry::DensityStandardRepository;
+using pellucor::cmetry::IlluminantRepository;
+
+// A storage holding a list of objects, to show the list protocol.
+template <class E = objectId> class HolderStorage : public StorageTemplate<HolderStorage<E>, objectId>
 {
 public:
     HolderStorage(XML& rxDocument, objectId* pxObject, const StorageSwitches& rxSwitches)
-        : StorageTemplate(rxDocument, "Holder", pxObject, rxSwitches)
+        : StorageTemplate<HolderStorage<E>, objectId>(rxDocument, "Holder", pxObject, rxSwitches)
     {
     }
-    std::vector<boost::shared_ptr<objectId>> amList;
+    std::vector<boost::shared_ptr<E>> amList;
 
 protected:
-    void WriteChildren() override { StoreObjectList(amList, "List"); }
-    void ReadChildren() override { LoadObjectList(amList, "List"); }
+    void WriteChildren() override { this->StoreObjectList(amList, "List"); }
+    void ReadChildren() override { this->LoadObjectList(amList, "List"); }
 };
 
 std::unique_ptr<XML> Reader(const std::string& rxBody)
@@ -121,17 +127,17 @@ TEST(StorageTemplate, ListsAppendAndEndAtAForeignChild)
 {
     auto plReader = Reader("<Holder><List>" + Object("1") + Object("2") + "<Other/>" + Object("3") +
                            "</List></Holder><Holder><List/></Holder>");
-    HolderStorage alFirst(*plReader, nullptr, {});
+    HolderStorage<> alFirst(*plReader, nullptr, {});
     alFirst.amList.push_back(boost::make_shared<objectId>());
     ASSERT_TRUE(alFirst.Load());
     ASSERT_EQ(alFirst.amList.size(), 3u) << "appended after the one there";
     EXPECT_EQ(alFirst.amList[2]->GetBezeichnung().ToStdString(), "2");
-    HolderStorage alSecond(*plReader, nullptr, {});
+    HolderStorage<> alSecond(*plReader, nullptr, {});
     ASSERT_TRUE(alSecond.Load());
     EXPECT_TRUE(alSecond.amList.empty());
 
     auto plMissing = Reader("<Holder><Listing/></Holder>");
-    HolderStorage alThird(*plMissing, nullptr, {});
+    HolderStorage<> alThird(*plMissing, nullptr, {});
     try
     {
         alThird.Load();
@@ -228,6 +234,89 @@ TEST(MeasurementStorage, UnknownConditionNamesAreRefusedWithTheirPlace)
             alMessage = rlError.what();
         }
         EXPECT_EQ(alMessage, rlCase.pmMessage);
+    }
+}
+
+// The values of one run name a few illuminants and density standards again
+// and again: each keeps the repository's own objects of its names, and a name
+// refused after known ones is refused as it is alone.
+TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
+{
+    struct Names
+    {
+        const char* pmIlluminant;
+        const char* pmDensity;
+        const char* pmLabIlluminant;
+        const char* pmLabDensity;
+    };
+    const std::vector<Names> alNames = {{"D65", "Status T", "D65", "Status T"},
+                                        {"D65", "Status T", "D50", "Status E"},
+                                        {"F2", "Status M", "D50", "Status T"},
+                                        {"D65", "Status E", "D65", "Status E"}};
+    auto Condition = [](const char* pxIlluminant, const char* pxDensity) {
+        return MeasuringCondition(MeasuringConditionText::IllumFromName(pxIlluminant), ObserverClass(TenDeg),
+                                  MeasuringConditionText::DStdFromName(pxDensity), PhysicalConditions());
+    };
+    objectId alOwner;
+    XML alWriter("Test", "", "", "6", XML_TYPE_STREAM);
+    HolderStorage<TPtMesswert> alOut(alWriter, &alOwner, {});
+    for (const Names& rlNames : alNames)
+    {
+        auto plValue = boost::make_shared<TPtMesswert>();
+        plValue->SetMeasuringCondition(Condition(rlNames.pmIlluminant, rlNames.pmDensity));
+        plValue->SetLab(LABVector(50.0f, 1.0f, 2.0f, Condition(rlNames.pmLabIlluminant, rlNames.pmLabDensity)));
+        alOut.amList.push_back(plValue);
+    }
+    alOut.Store();
+    std::ostringstream alText;
+    alWriter.Store(alText);
+
+    auto Read = [](const std::string& rxText, HolderStorage<TPtMesswert>*& rxStorage) {
+        auto plReader = std::make_unique<XML>("Test", "", "", "6", XML_TYPE_STREAM);
+        std::istringstream alIn(rxText);
+        EXPECT_TRUE(plReader->Load(alIn));
+        auto plStorage = std::make_unique<HolderStorage<TPtMesswert>>(*plReader, nullptr, StorageSwitches());
+        rxStorage = plStorage.get();
+        rxStorage->Load();
+        return std::make_pair(std::move(plReader), std::move(plStorage));
+    };
+    HolderStorage<TPtMesswert>* plIn = nullptr;
+    const auto alKept = Read(alText.str(), plIn);
+    ASSERT_EQ(plIn->amList.size(), alNames.size());
+    for (std::size_t i = 0; i < alNames.size(); ++i)
+    {
+        const MeasuringCondition& rlRead = plIn->amList[i]->GetMeasuringCondition();
+        const MeasuringCondition& rlLab = plIn->amList[i]->GetMeasuredLab().GetMeasuringCondition();
+        EXPECT_EQ(rlRead.GetIllum().GetIlluminant(), IlluminantRepository::Get(alNames[i].pmIlluminant)) << i;
+        EXPECT_EQ(rlRead.GetDStd().GetDensityStandard(), DensityStandardRepository::Get(alNames[i].pmDensity)) << i;
+        EXPECT_EQ(rlLab.GetIllum().GetIlluminant(), IlluminantRepository::Get(alNames[i].pmLabIlluminant)) << i;
+        EXPECT_EQ(rlLab.GetDStd().GetDensityStandard(), DensityStandardRepository::Get(alNames[i].pmLabDensity))
+            << i;
+    }
+
+    // The third value's own names stand once in the text.
+    const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> alRefused = {
+        {{">F2<", ">F99<"}, "Document/Holder/List/Measurement/Condition/Illuminant: unknown illuminant \"F99\""},
+        {{">Status M<", ">Status Q<"},
+         "Document/Holder/List/Measurement/Condition/DStd: unknown density standard \"Status Q\""}};
+    for (const auto& [rlReplace, rlMessage] : alRefused)
+    {
+        std::string alBad = alText.str();
+        const std::size_t alAt = alBad.find(rlReplace.first);
+        ASSERT_NE(alAt, std::string::npos);
+        ASSERT_EQ(alBad.find(rlReplace.first, alAt + 1), std::string::npos);
+        alBad.replace(alAt, rlReplace.first.size(), rlReplace.second);
+        try
+        {
+            HolderStorage<TPtMesswert>* plBad = nullptr;
+            Read(alBad, plBad);
+            ADD_FAILURE() << "no exception for " << rlReplace.second;
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::ILLUMINANT);
+            EXPECT_EQ(rlError.what(), rlMessage);
+        }
     }
 }
 
