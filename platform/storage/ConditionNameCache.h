@@ -1,12 +1,14 @@
 #pragma once
-// The illuminant and the density standard of the names read last, kept for
-// the storages of one run: its measured values name the same few again and
-// again. A name read again gives the very object read before; any other is
-// looked up (and refused) as ImportExportHelpers does.
+// The illuminant, the density standard and the physical conditions of the
+// texts read last, kept for the storages of one run: its measured values
+// name the same few again and again. Texts read again give the very object
+// read before; any others are looked up (and refused) as they would be alone.
 
 #include "platform/colour/DStdClass.h"
 #include "platform/colour/IllumClass.h"
+#include "platform/colour/PhysicalConditions.h"
 
+#include <array>
 #include <string>
 
 class XML;
@@ -14,20 +16,35 @@ class XML;
 class ConditionNameCache
 {
 public:
+    static constexpr std::size_t NrOfPhysicalTexts = 3;
+    using PhysicalNames = std::array<const char*, NrOfPhysicalTexts>;
+
     IllumClass LoadIlluminant(XML& rxDocument, const std::string& rxName);
     DStdClass LoadDensity(XML& rxDocument, const std::string& rxName);
+    // The children of those names, all required; texts that do not convert
+    // are refused (bad value) naming the current path.
+    PhysicalConditions LoadPhysical(XML& rxDocument, const PhysicalNames& rxNames);
 
 private:
-    template <class T> struct Last
+    template <class K, class T> struct Last
     {
-        std::string amText;
-        T amValue;
+        K amTexts{};
+        T amValue{};
         bool amKnown = false;
+
+        template <class F> const T& Get(K&& rxTexts, F pxMake)
+        {
+            if (!amKnown || rxTexts != amTexts)
+            {
+                amValue = pxMake(rxTexts);
+                amTexts = std::move(rxTexts);
+                amKnown = true;
+            }
+            return amValue;
+        }
     };
 
-    template <class T, class F>
-    static T Read(Last<T>& rxLast, XML& rxDocument, const std::string& rxName, F pxLookUp);
-
-    Last<IllumClass> amIlluminant;
-    Last<DStdClass> amDensity;
+    Last<std::string, IllumClass> amIlluminant;
+    Last<std::string, DStdClass> amDensity;
+    Last<std::array<std::string, NrOfPhysicalTexts>, PhysicalConditions> amPhysical;
 };

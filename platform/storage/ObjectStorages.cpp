@@ -9,12 +9,10 @@
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
-#include <iterator>
-#include <stdexcept>
 
 namespace
 {
-const char* const cgPhysicalNames[] = {"Filter", "WhiteBase", "SurfaceType"};
+const ConditionNameCache::PhysicalNames cgPhysicalNames = {"Filter", "WhiteBase", "SurfaceType"};
 constexpr int SPECTRUM_DECIMALS = 5;
 const std::string cgImportOwner = "ImportOwnerOwnerGroup";
 } // namespace
@@ -68,18 +66,7 @@ void MeasurementStorage::WritePhysical(const PhysicalConditions& rxPhysical)
 
 PhysicalConditions MeasurementStorage::ReadPhysical()
 {
-    std::vector<std::string> alTexts;
-    alTexts.reserve(std::size(cgPhysicalNames));
-    for (const char* plName : cgPhysicalNames)
-        alTexts.push_back(StorageValues::Required(GetDocument(), plName));
-    try
-    {
-        return MeasuringConditionText::ToPhysical(alTexts);
-    }
-    catch (const std::invalid_argument& rxError)
-    {
-        throw StorageException(StorageException::BAD_VALUE, GetDocument().GetCurrentPath() + ": " + rxError.what());
-    }
+    return GetConditionNames().LoadPhysical(GetDocument(), cgPhysicalNames);
 }
 
 void MeasurementStorage::WriteCondition(const MeasuringCondition& rxCondition)

@@ -237,9 +237,10 @@ TEST(MeasurementStorage, UnknownConditionNamesAreRefusedWithTheirPlace)
     }
 }
 
-// The values of one run name a few illuminants and density standards again
-// and again: each keeps the repository's own objects of its names, and a name
-// refused after known ones is refused as it is alone.
+// The values of one run name a few illuminants, density standards and
+// physical conditions again and again: each keeps the repository's own
+// objects of its names and its own conditions, and a text refused after known
+// ones is refused as it is alone.
 TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
 {
     struct Names
@@ -248,14 +249,16 @@ TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
         const char* pmDensity;
         const char* pmLabIlluminant;
         const char* pmLabDensity;
+        PhysicalConditions amPhysical;
     };
-    const std::vector<Names> alNames = {{"D65", "Status T", "D65", "Status T"},
-                                        {"D65", "Status T", "D50", "Status E"},
-                                        {"F2", "Status M", "D50", "Status T"},
-                                        {"D65", "Status E", "D65", "Status E"}};
-    auto Condition = [](const char* pxIlluminant, const char* pxDensity) {
+    const PhysicalConditions alOwn(ActualFilterClass(PolFilter), WBaseClass(Pap), 7);
+    const std::vector<Names> alNames = {{"D65", "Status T", "D65", "Status T", {}},
+                                        {"D65", "Status T", "D50", "Status E", {}},
+                                        {"F2", "Status M", "D50", "Status T", alOwn},
+                                        {"D65", "Status E", "D65", "Status E", {}}};
+    auto Condition = [](const char* pxIlluminant, const char* pxDensity, const PhysicalConditions& rxPhysical) {
         return MeasuringCondition(MeasuringConditionText::IllumFromName(pxIlluminant), ObserverClass(TenDeg),
-                                  MeasuringConditionText::DStdFromName(pxDensity), PhysicalConditions());
+                                  MeasuringConditionText::DStdFromName(pxDensity), rxPhysical);
     };
     objectId alOwner;
     XML alWriter("Test", "", "", "6", XML_TYPE_STREAM);
@@ -263,8 +266,9 @@ TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
     for (const Names& rlNames : alNames)
     {
         auto plValue = boost::make_shared<TPtMesswert>();
-        plValue->SetMeasuringCondition(Condition(rlNames.pmIlluminant, rlNames.pmDensity));
-        plValue->SetLab(LABVector(50.0f, 1.0f, 2.0f, Condition(rlNames.pmLabIlluminant, rlNames.pmLabDensity)));
+        plValue->SetMeasuringCondition(Condition(rlNames.pmIlluminant, rlNames.pmDensity, rlNames.amPhysical));
+        plValue->SetLab(
+            LABVector(50.0f, 1.0f, 2.0f, Condition(rlNames.pmLabIlluminant, rlNames.pmLabDensity, PhysicalConditions())));
         alOut.amList.push_back(plValue);
     }
     alOut.Store();
@@ -292,30 +296,40 @@ TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
         EXPECT_EQ(rlLab.GetIllum().GetIlluminant(), IlluminantRepository::Get(alNames[i].pmLabIlluminant)) << i;
         EXPECT_EQ(rlLab.GetDStd().GetDensityStandard(), DensityStandardRepository::Get(alNames[i].pmLabDensity))
             << i;
+        EXPECT_EQ(rlRead.GetPhysicalConditions(), alNames[i].amPhysical) << i;
+        EXPECT_EQ(rlLab.GetPhysicalConditions(), PhysicalConditions()) << i;
     }
 
-    // The third value's own names stand once in the text.
-    const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> alRefused = {
-        {{">F2<", ">F99<"}, "Document/Holder/List/Measurement/Condition/Illuminant: unknown illuminant \"F99\""},
-        {{">Status M<", ">Status Q<"},
-         "Document/Holder/List/Measurement/Condition/DStd: unknown density standard \"Status Q\""}};
-    for (const auto& [rlReplace, rlMessage] : alRefused)
+    // The third value's own texts stand once in the text.
+    struct Refused
+    {
+        std::string amFrom, amTo;
+        int amType;
+        std::string amMessage;
+    };
+    for (const Refused& rlCase :
+         {Refused{">F2<", ">F99<", StorageException::ILLUMINANT,
+                  "Document/Holder/List/Measurement/Condition/Illuminant: unknown illuminant \"F99\""},
+          Refused{">Status M<", ">Status Q<", StorageException::ILLUMINANT,
+                  "Document/Holder/List/Measurement/Condition/DStd: unknown density standard \"Status Q\""},
+          Refused{">7<", ">x7<", StorageException::BAD_VALUE,
+                  "Document/Holder/List/Measurement/Condition/: Bad surface type: x7"}})
     {
         std::string alBad = alText.str();
-        const std::size_t alAt = alBad.find(rlReplace.first);
+        const std::size_t alAt = alBad.find(rlCase.amFrom);
         ASSERT_NE(alAt, std::string::npos);
-        ASSERT_EQ(alBad.find(rlReplace.first, alAt + 1), std::string::npos);
-        alBad.replace(alAt, rlReplace.first.size(), rlReplace.second);
+        ASSERT_EQ(alBad.find(rlCase.amFrom, alAt + 1), std::string::npos);
+        alBad.replace(alAt, rlCase.amFrom.size(), rlCase.amTo);
         try
         {
             HolderStorage<TPtMesswert>* plBad = nullptr;
             Read(alBad, plBad);
-            ADD_FAILURE() << "no exception for " << rlReplace.second;
+            ADD_FAILURE() << "no exception for " << rlCase.amTo;
         }
         catch (const StorageException& rlError)
         {
-            EXPECT_EQ(rlError.GetErrorType(), StorageException::ILLUMINANT);
-            EXPECT_EQ(rlError.what(), rlMessage);
+            EXPECT_EQ(rlError.GetErrorType(), rlCase.amType) << rlCase.amTo;
+            EXPECT_EQ(rlError.what(), rlCase.amMessage);
         }
     }
 }
