@@ -10,6 +10,7 @@
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -86,23 +87,26 @@ void ImportExportHelpers::StoreFloatArray(XML& rxDocument, const float* pxValues
 
 bool ImportExportHelpers::LoadFloatArray(XML& rxDocument, float* pxValues, int axCount)
 {
-    const std::string alWhere = rxDocument.GetCurrentPath() + cgFloatArray;
     std::string alText;
     if (!rxDocument.GetValue(cgFloatArray, alText))
         return false;
+    // The place is named only when the array is refused.
+    auto Where = [&] { return rxDocument.GetCurrentPath() + cgFloatArray; };
     std::vector<float> alValues;
+    alValues.reserve(static_cast<std::size_t>(std::max(axCount, 0)));
     std::size_t alStart = 0;
     while (alStart <= alText.size() && !alText.empty())
     {
         std::size_t alEnd = alText.find(' ', alStart);
         if (alEnd == std::string::npos)
             alEnd = alText.size();
-        alValues.push_back(StorageValues::ToFloat(alText.substr(alStart, alEnd - alStart), alWhere));
+        const std::string alValue = alText.substr(alStart, alEnd - alStart);
+        alValues.push_back(StorageValues::Converted(StorageValues::ToFloat, alValue, Where));
         alStart = alEnd + 1;
     }
     if (static_cast<int>(alValues.size()) != axCount)
         throw StorageException(StorageException::BAD_VALUE,
-                               alWhere + ": " + std::to_string(axCount) + " numbers expected");
+                               Where() + ": " + std::to_string(axCount) + " numbers expected");
     std::copy(alValues.begin(), alValues.end(), pxValues);
     return true;
 }

@@ -9,24 +9,6 @@
 
 #include <boost/make_shared.hpp>
 
-namespace
-{
-// A value's text converted; the place named in a refusal is made only for
-// the refusal: the conversion, run again with it, throws as it would have.
-template <class X, class F>
-X Converted(X (*pxConvert)(const std::string&, const std::string&), const std::string& rxText, F pxWhere)
-{
-    try
-    {
-        return pxConvert(rxText, std::string());
-    }
-    catch (const StorageException&)
-    {
-        return pxConvert(rxText, pxWhere());
-    }
-}
-} // namespace
-
 Storage::Storage(XML& rxDocument, const std::string& rxElementName, const StorageSwitches& rxSwitches)
     : amDocument(rxDocument), amElementName(rxElementName), amSwitches(rxSwitches)
 {
@@ -87,7 +69,7 @@ bool Storage::GetBool(const std::string& rxName, bool& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToBool, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToBool, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -101,7 +83,7 @@ bool Storage::GetLong(const std::string& rxName, long& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToLong, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToLong, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -115,7 +97,7 @@ bool Storage::GetUnsignedLong(const std::string& rxName, unsigned long& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToUnsignedLong, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToUnsignedLong, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -129,7 +111,7 @@ bool Storage::GetDouble(const std::string& rxName, double& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToDouble, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToDouble, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -138,7 +120,7 @@ bool Storage::GetFloat(const std::string& rxName, float& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToFloat, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToFloat, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -171,7 +153,7 @@ bool Storage::GetDate(const std::string& rxName, PtDate& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToDate, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToDate, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -185,7 +167,7 @@ bool Storage::GetTime(const std::string& rxName, PtTime& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToTime, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToTime, alText, [&] { return Where(rxName); });
     return true;
 }
 

@@ -267,8 +267,8 @@ TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
     {
         auto plValue = boost::make_shared<TPtMesswert>();
         plValue->SetMeasuringCondition(Condition(rlNames.pmIlluminant, rlNames.pmDensity, rlNames.amPhysical));
-        plValue->SetLab(
-            LABVector(50.0f, 1.0f, 2.0f, Condition(rlNames.pmLabIlluminant, rlNames.pmLabDensity, PhysicalConditions())));
+        const MeasuringCondition alLab = Condition(rlNames.pmLabIlluminant, rlNames.pmLabDensity, PhysicalConditions());
+        plValue->SetLab(LABVector(50.0f, 1.0f, 2.0f, alLab));
         alOut.amList.push_back(plValue);
     }
     alOut.Store();
@@ -332,6 +332,48 @@ TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
             EXPECT_EQ(rlError.what(), rlCase.amMessage);
         }
     }
+}
+
+// An array reads exactly its count of numbers; a refusal names the array's place.
+TEST(ImportExportHelpers, FloatArraysReadTheirCountOrAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        const char* pmBody;
+        const char* pmMessage; // empty: read
+    };
+    for (const Case& rlCase : {Case{"<FloatArray>0.25000 -1.5 3</FloatArray>", ""},
+                               Case{"<FloatArray>0.25000 x 3</FloatArray>",
+                                    "Document/Spectrum/FloatArray: \"x\" is not a finite number"},
+                               Case{"<FloatArray>0.25000 3</FloatArray>",
+                                    "Document/Spectrum/FloatArray: 3 numbers expected"},
+                               Case{"<FloatArray>1 2 3 4</FloatArray>",
+                                    "Document/Spectrum/FloatArray: 3 numbers expected"},
+                               Case{"<FloatArray/>", "Document/Spectrum/FloatArray: 3 numbers expected"}})
+    {
+        auto plReader = Reader(std::string("<Spectrum>") + rlCase.pmBody + "</Spectrum>");
+        ASSERT_TRUE(plReader->EnterNode("Spectrum"));
+        float alValues[3] = {9, 9, 9};
+        std::string alMessage;
+        try
+        {
+            EXPECT_TRUE(ImportExportHelpers::LoadFloatArray(*plReader, alValues, 3));
+            EXPECT_FLOAT_EQ(alValues[1], -1.5f);
+            EXPECT_FLOAT_EQ(alValues[2], 3.0f);
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::BAD_VALUE);
+            alMessage = rlError.what();
+            EXPECT_FLOAT_EQ(alValues[0], 9.0f) << "left as it was";
+        }
+        EXPECT_EQ(alMessage, rlCase.pmMessage) << rlCase.pmBody;
+    }
+    auto plMissing = Reader("<Spectrum><Other/></Spectrum>");
+    ASSERT_TRUE(plMissing->EnterNode("Spectrum"));
+    float alValue = 9;
+    EXPECT_FALSE(ImportExportHelpers::LoadFloatArray(*plMissing, &alValue, 1));
+    EXPECT_FLOAT_EQ(alValue, 9.0f);
 }
 
 // A value that does not convert is refused naming its place and its text; the
