@@ -10,6 +10,7 @@
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -37,11 +38,16 @@ IllumClass ImportExportHelpers::IlluminantByName(const std::string& rxText, cons
 
 IllumClass ImportExportHelpers::LoadIlluminant(XML& rxDocument, const std::string& rxName)
 {
-    const std::string alText = StorageValues::Required(rxDocument, rxName);
+    return IlluminantRead(rxDocument, rxName, StorageValues::Required(rxDocument, rxName));
+}
+
+IllumClass ImportExportHelpers::IlluminantRead(const XML& rxDocument, const std::string& rxName,
+                                               const std::string& rxText)
+{
     // The place is named only when the name is refused.
-    if (!IlluminantRepository::Exists(alText))
-        return IlluminantByName(alText, rxDocument.GetCurrentPath() + rxName);
-    return MeasuringConditionText::IllumFromName(alText);
+    if (!IlluminantRepository::Exists(rxText))
+        return IlluminantByName(rxText, rxDocument.GetCurrentPath() + rxName);
+    return MeasuringConditionText::IllumFromName(rxText);
 }
 
 void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, const std::string& rxName,
@@ -56,11 +62,15 @@ void ImportExportHelpers::StoreDensity(XML& rxDocument, const StorageSwitches&, 
 
 DStdClass ImportExportHelpers::LoadDensity(XML& rxDocument, const std::string& rxName)
 {
-    const std::string alText = StorageValues::Required(rxDocument, rxName);
-    if (!DensityStandardRepository::Exists(alText))
+    return DensityRead(rxDocument, rxName, StorageValues::Required(rxDocument, rxName));
+}
+
+DStdClass ImportExportHelpers::DensityRead(const XML& rxDocument, const std::string& rxName, const std::string& rxText)
+{
+    if (!DensityStandardRepository::Exists(rxText))
         throw StorageException(StorageException::ILLUMINANT, rxDocument.GetCurrentPath() + rxName +
-                                                                 ": unknown density standard \"" + alText + "\"");
-    return MeasuringConditionText::DStdFromName(alText);
+                                                                 ": unknown density standard \"" + rxText + "\"");
+    return MeasuringConditionText::DStdFromName(rxText);
 }
 
 void ImportExportHelpers::StoreFloatArray(XML& rxDocument, const float* pxValues, int axCount, int axDecimals)
@@ -77,23 +87,26 @@ void ImportExportHelpers::StoreFloatArray(XML& rxDocument, const float* pxValues
 
 bool ImportExportHelpers::LoadFloatArray(XML& rxDocument, float* pxValues, int axCount)
 {
-    const std::string alWhere = rxDocument.GetCurrentPath() + cgFloatArray;
     std::string alText;
     if (!rxDocument.GetValue(cgFloatArray, alText))
         return false;
+    // The place is named only when the array is refused.
+    auto Where = [&] { return rxDocument.GetCurrentPath() + cgFloatArray; };
     std::vector<float> alValues;
+    alValues.reserve(static_cast<std::size_t>(std::max(axCount, 0)));
     std::size_t alStart = 0;
     while (alStart <= alText.size() && !alText.empty())
     {
         std::size_t alEnd = alText.find(' ', alStart);
         if (alEnd == std::string::npos)
             alEnd = alText.size();
-        alValues.push_back(StorageValues::ToFloat(alText.substr(alStart, alEnd - alStart), alWhere));
+        const std::string alValue = alText.substr(alStart, alEnd - alStart);
+        alValues.push_back(StorageValues::Converted(StorageValues::ToFloat, alValue, Where));
         alStart = alEnd + 1;
     }
     if (static_cast<int>(alValues.size()) != axCount)
         throw StorageException(StorageException::BAD_VALUE,
-                               alWhere + ": " + std::to_string(axCount) + " numbers expected");
+                               Where() + ": " + std::to_string(axCount) + " numbers expected");
     std::copy(alValues.begin(), alValues.end(), pxValues);
     return true;
 }

@@ -4,16 +4,17 @@
 #include "platform/base/EnumConverter.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
+#include "platform/storage/ConditionNameCache.h"
 #include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
-#include <stdexcept>
 
 namespace
 {
-const char* const cgPhysicalNames[] = {"Filter", "WhiteBase", "SurfaceType"};
+const ConditionNameCache::PhysicalNames cgPhysicalNames = {"Filter", "WhiteBase", "SurfaceType"};
 constexpr int SPECTRUM_DECIMALS = 5;
+const std::string cgImportOwner = "ImportOwnerOwnerGroup";
 } // namespace
 
 void ObjectInfoStorage::WriteChildren()
@@ -38,7 +39,7 @@ void ObjectInfoStorage::ReadChildren()
     std::string alRecordedOwner, alRecordedGroup;
     const bool alHasOwner = GetString("Owner", alRecordedOwner);
     const bool alHasGroup = GetString("OwnerGroup", alRecordedGroup);
-    auto plSwitch = GetSwitches().find("ImportOwnerOwnerGroup");
+    auto plSwitch = GetSwitches().find(cgImportOwner);
     if (plSwitch != GetSwitches().end() && plSwitch->second)
     {
         if (alHasOwner)
@@ -65,17 +66,7 @@ void MeasurementStorage::WritePhysical(const PhysicalConditions& rxPhysical)
 
 PhysicalConditions MeasurementStorage::ReadPhysical()
 {
-    std::vector<std::string> alTexts;
-    for (const char* plName : cgPhysicalNames)
-        alTexts.push_back(StorageValues::Required(GetDocument(), plName));
-    try
-    {
-        return MeasuringConditionText::ToPhysical(alTexts);
-    }
-    catch (const std::invalid_argument& rxError)
-    {
-        throw StorageException(StorageException::BAD_VALUE, GetDocument().GetCurrentPath() + ": " + rxError.what());
-    }
+    return GetConditionNames().LoadPhysical(GetDocument(), cgPhysicalNames);
 }
 
 void MeasurementStorage::WriteCondition(const MeasuringCondition& rxCondition)
@@ -100,9 +91,9 @@ MeasuringCondition MeasurementStorage::ReadCondition()
     RequireElement("Condition");
     XMLNodeGuard alGuard(GetDocument(), "Condition");
     const PhysicalConditions alPhysical = ReadPhysical();
-    const IllumClass alIllum = ImportExportHelpers::LoadIlluminant(GetDocument(), "Illuminant");
+    const IllumClass alIllum = GetConditionNames().LoadIlluminant(GetDocument(), "Illuminant");
     const ObserverType alObserver = EnumConverter<ObserverType>(StorageValues::Required(GetDocument(), "Observer")).ToEnum();
-    const DStdClass alDStd = ImportExportHelpers::LoadDensity(GetDocument(), "DStd");
+    const DStdClass alDStd = GetConditionNames().LoadDensity(GetDocument(), "DStd");
     alGuard.Leave();
     return MeasuringCondition(alIllum, ObserverClass(alObserver), alDStd, alPhysical);
 }

@@ -1,28 +1,13 @@
 #include "platform/storage/Storage.h"
 
 #include "platform/objdb/objectId.h"
+#include "platform/storage/ConditionNameCache.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
 #include "platform/storage/StorageValues.h"
 #include "platform/util/XML.h"
 
-namespace
-{
-// A value's text converted; the place named in a refusal is made only for
-// the refusal: the conversion, run again with it, throws as it would have.
-template <class X, class F>
-X Converted(X (*pxConvert)(const std::string&, const std::string&), const std::string& rxText, F pxWhere)
-{
-    try
-    {
-        return pxConvert(rxText, std::string());
-    }
-    catch (const StorageException&)
-    {
-        return pxConvert(rxText, pxWhere());
-    }
-}
-} // namespace
+#include <boost/make_shared.hpp>
 
 Storage::Storage(XML& rxDocument, const std::string& rxElementName, const StorageSwitches& rxSwitches)
     : amDocument(rxDocument), amElementName(rxElementName), amSwitches(rxSwitches)
@@ -84,7 +69,7 @@ bool Storage::GetBool(const std::string& rxName, bool& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToBool, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToBool, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -98,7 +83,7 @@ bool Storage::GetLong(const std::string& rxName, long& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToLong, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToLong, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -112,7 +97,7 @@ bool Storage::GetUnsignedLong(const std::string& rxName, unsigned long& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToUnsignedLong, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToUnsignedLong, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -126,7 +111,7 @@ bool Storage::GetDouble(const std::string& rxName, double& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToDouble, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToDouble, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -135,7 +120,7 @@ bool Storage::GetFloat(const std::string& rxName, float& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToFloat, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToFloat, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -168,7 +153,7 @@ bool Storage::GetDate(const std::string& rxName, PtDate& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToDate, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToDate, alText, [&] { return Where(rxName); });
     return true;
 }
 
@@ -182,14 +167,25 @@ bool Storage::GetTime(const std::string& rxName, PtTime& rxValue)
     std::string alText;
     if (!Raw(rxName, alText))
         return false;
-    rxValue = Converted(StorageValues::ToTime, alText, [&] { return Where(rxName); });
+    rxValue = StorageValues::Converted(StorageValues::ToTime, alText, [&] { return Where(rxName); });
     return true;
 }
 
-boost::shared_ptr<Storage> Storage::Inherit(const boost::shared_ptr<Storage>& rxStorage) const
+ConditionNameCache& Storage::GetConditionNames()
+{
+    if (!amConditionNames)
+        amConditionNames = boost::make_shared<ConditionNameCache>();
+    return *amConditionNames;
+}
+
+boost::shared_ptr<Storage> Storage::Inherit(const boost::shared_ptr<Storage>& rxStorage)
 {
     if (rxStorage)
+    {
         rxStorage->SetMode(amMode);
+        GetConditionNames();
+        rxStorage->amConditionNames = amConditionNames;
+    }
     return rxStorage;
 }
 

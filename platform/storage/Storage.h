@@ -7,7 +7,8 @@
 //
 // Mode 2 (the default) makes a missing element an error: StorageException
 // with its path. In any other mode a missing value leaves the target as it
-// was. Nested storages share the document, the switches and the mode.
+// was. Nested storages share the document, the switches and the mode, and
+// the names of measuring conditions read last.
 
 #include "platform/base/String.h"
 #include "platform/objdb/ClassIDTYPE.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <string>
 
+class ConditionNameCache;
 class objectId;
 class XML;
 
@@ -80,6 +82,9 @@ protected:
     boost::shared_ptr<Storage> CreateStorage(objectId& rxObject);
     boost::shared_ptr<Storage> CreateStorage(objectId* pxObject);
 
+    // The names read last, shared by the storages of one run.
+    ConditionNameCache& GetConditionNames();
+
     // Reads a nested object; in mode 2 its element must come next.
     void LoadRequired(const boost::shared_ptr<Storage>& rxStorage);
 
@@ -90,10 +95,11 @@ protected:
 
 private:
     bool Raw(const std::string& rxName, std::string& rxText);
-    boost::shared_ptr<Storage> Inherit(const boost::shared_ptr<Storage>& rxStorage) const;
+    boost::shared_ptr<Storage> Inherit(const boost::shared_ptr<Storage>& rxStorage);
 
     XML& amDocument;
     std::string amElementName;
     StorageSwitches amSwitches;
     int amMode = STRICT_MODE;
+    boost::shared_ptr<ConditionNameCache> amConditionNames;
 };

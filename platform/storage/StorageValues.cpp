@@ -42,6 +42,15 @@ long long Integer(const std::string& rxText, const std::string& rxWhere, long lo
     return alValue;
 }
 
+// The number of axCount digits from axFrom, all checked to be digits.
+unsigned DigitsAt(const std::string& rxText, std::size_t axFrom, std::size_t axCount)
+{
+    unsigned alValue = 0;
+    for (std::size_t i = axFrom; i < axFrom + axCount; ++i)
+        alValue = alValue * 10 + unsigned(rxText[i] - '0');
+    return alValue;
+}
+
 bool IsLeap(unsigned axYear)
 {
     return (axYear % 4 == 0 && axYear % 100 != 0) || axYear % 400 == 0;
@@ -129,9 +138,9 @@ PtDate StorageValues::ToDate(const std::string& rxText, const std::string& rxWhe
 {
     if (rxText.size() != 8 || !AllDigits(rxText))
         Bad(rxText, rxWhere, "a date YYYYMMDD");
-    const unsigned alYear = std::stoul(rxText.substr(0, 4));
-    const unsigned alMonth = std::stoul(rxText.substr(4, 2));
-    const unsigned alDay = std::stoul(rxText.substr(6, 2));
+    const unsigned alYear = DigitsAt(rxText, 0, 4);
+    const unsigned alMonth = DigitsAt(rxText, 4, 2);
+    const unsigned alDay = DigitsAt(rxText, 6, 2);
     static const unsigned agDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (alYear == 0 || alMonth < 1 || alMonth > 12 || alDay < 1 ||
         alDay > agDays[alMonth - 1] + (alMonth == 2 && IsLeap(alYear) ? 1 : 0))
@@ -143,9 +152,9 @@ PtTime StorageValues::ToTime(const std::string& rxText, const std::string& rxWhe
 {
     if (rxText.size() != 6 || !AllDigits(rxText))
         Bad(rxText, rxWhere, "a time HHMMSS");
-    const unsigned alHour = std::stoul(rxText.substr(0, 2));
-    const unsigned alMinute = std::stoul(rxText.substr(2, 2));
-    const unsigned alSecond = std::stoul(rxText.substr(4, 2));
+    const unsigned alHour = DigitsAt(rxText, 0, 2);
+    const unsigned alMinute = DigitsAt(rxText, 2, 2);
+    const unsigned alSecond = DigitsAt(rxText, 4, 2);
     if (alHour > 23 || alMinute > 59 || alSecond > 59)
         Bad(rxText, rxWhere, "a valid time HHMMSS");
     return PtTime(static_cast<uint8_t>(alHour), static_cast<uint8_t>(alMinute), static_cast<uint8_t>(alSecond));

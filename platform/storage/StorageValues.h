@@ -5,6 +5,7 @@
 // StorageException (bad value, naming the path) for anything else.
 
 #include "platform/objdb/PtDate.h"
+#include "platform/storage/StorageException.h"
 
 #include <string>
 
@@ -29,7 +30,26 @@ bool ToBool(const std::string& rxText, const std::string& rxWhere);
 PtDate ToDate(const std::string& rxText, const std::string& rxWhere);
 PtTime ToTime(const std::string& rxText, const std::string& rxWhere);
 
+// A value's text converted; the place named in a refusal is made (pxWhere())
+// only for the refusal: the conversion, run again with it, throws as it would have.
+template <class X, class F>
+X Converted(X (*pxConvert)(const std::string&, const std::string&), const std::string& rxText, F pxWhere);
+
 // The text of the next child of that name; StorageException (missing
 // element, with its path) when none follows.
 std::string Required(XML& rxDocument, const std::string& rxName);
 } // namespace StorageValues
+
+template <class X, class F>
+X StorageValues::Converted(X (*pxConvert)(const std::string&, const std::string&), const std::string& rxText,
+                           F pxWhere)
+{
+    try
+    {
+        return pxConvert(rxText, std::string());
+    }
+    catch (const StorageException&)
+    {
+        return pxConvert(rxText, pxWhere());
+    }
+}

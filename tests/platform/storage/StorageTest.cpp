@@ -1,4 +1,7 @@
 #include "platform/base/AccessControl.h"
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
+#include "platform/instrument/MeasuringConditionText.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/ObjectStorages.h"
@@ -15,19 +18,22 @@
 
 namespace
 {
-// A storage holding a list of plain objects, to show the list protocol.
-class HolderStorage : public StorageTemplate<HolderStorage, objectId>
+using pellucor::cmetry::DensityStandardRepository;
+using pellucor::cmetry::IlluminantRepository;
+
+// A storage holding a list of objects, to show the list protocol.
+template <class E = objectId> class HolderStorage : public StorageTemplate<HolderStorage<E>, objectId>
 {
 public:
     HolderStorage(XML& rxDocument, objectId* pxObject, const StorageSwitches& rxSwitches)
-        : StorageTemplate(rxDocument, "Holder", pxObject, rxSwitches)
+        : StorageTemplate<HolderStorage<E>, objectId>(rxDocument, "Holder", pxObject, rxSwitches)
     {
     }
-    std::vector<boost::shared_ptr<objectId>> amList;
+    std::vector<boost::shared_ptr<E>> amList;
 
 protected:
-    void WriteChildren() override { StoreObjectList(amList, "List"); }
-    void ReadChildren() override { LoadObjectList(amList, "List"); }
+    void WriteChildren() override { this->StoreObjectList(amList, "List"); }
+    void ReadChildren() override { this->LoadObjectList(amList, "List"); }
 };
 
 std::unique_ptr<XML> Reader(const std::string& rxBody)
@@ -121,17 +127,17 @@ TEST(StorageTemplate, ListsAppendAndEndAtAForeignChild)
 {
     auto plReader = Reader("<Holder><List>" + Object("1") + Object("2") + "<Other/>" + Object("3") +
                            "</List></Holder><Holder><List/></Holder>");
-    HolderStorage alFirst(*plReader, nullptr, {});
+    HolderStorage<> alFirst(*plReader, nullptr, {});
     alFirst.amList.push_back(boost::make_shared<objectId>());
     ASSERT_TRUE(alFirst.Load());
     ASSERT_EQ(alFirst.amList.size(), 3u) << "appended after the one there";
     EXPECT_EQ(alFirst.amList[2]->GetBezeichnung().ToStdString(), "2");
-    HolderStorage alSecond(*plReader, nullptr, {});
+    HolderStorage<> alSecond(*plReader, nullptr, {});
     ASSERT_TRUE(alSecond.Load());
     EXPECT_TRUE(alSecond.amList.empty());
 
     auto plMissing = Reader("<Holder><Listing/></Holder>");
-    HolderStorage alThird(*plMissing, nullptr, {});
+    HolderStorage<> alThird(*plMissing, nullptr, {});
     try
     {
         alThird.Load();
@@ -229,6 +235,145 @@ TEST(MeasurementStorage, UnknownConditionNamesAreRefusedWithTheirPlace)
         }
         EXPECT_EQ(alMessage, rlCase.pmMessage);
     }
+}
+
+// The values of one run name a few illuminants, density standards and
+// physical conditions again and again: each keeps the repository's own
+// objects of its names and its own conditions, and a text refused after known
+// ones is refused as it is alone.
+TEST(MeasurementStorage, ReadsTheConditionNamesOfEachValueOfARun)
+{
+    struct Names
+    {
+        const char* pmIlluminant;
+        const char* pmDensity;
+        const char* pmLabIlluminant;
+        const char* pmLabDensity;
+        PhysicalConditions amPhysical;
+    };
+    const PhysicalConditions alOwn(ActualFilterClass(PolFilter), WBaseClass(Pap), 7);
+    const std::vector<Names> alNames = {{"D65", "Status T", "D65", "Status T", {}},
+                                        {"D65", "Status T", "D50", "Status E", {}},
+                                        {"F2", "Status M", "D50", "Status T", alOwn},
+                                        {"D65", "Status E", "D65", "Status E", {}}};
+    auto Condition = [](const char* pxIlluminant, const char* pxDensity, const PhysicalConditions& rxPhysical) {
+        return MeasuringCondition(MeasuringConditionText::IllumFromName(pxIlluminant), ObserverClass(TenDeg),
+                                  MeasuringConditionText::DStdFromName(pxDensity), rxPhysical);
+    };
+    objectId alOwner;
+    XML alWriter("Test", "", "", "6", XML_TYPE_STREAM);
+    HolderStorage<TPtMesswert> alOut(alWriter, &alOwner, {});
+    for (const Names& rlNames : alNames)
+    {
+        auto plValue = boost::make_shared<TPtMesswert>();
+        plValue->SetMeasuringCondition(Condition(rlNames.pmIlluminant, rlNames.pmDensity, rlNames.amPhysical));
+        const MeasuringCondition alLab = Condition(rlNames.pmLabIlluminant, rlNames.pmLabDensity, PhysicalConditions());
+        plValue->SetLab(LABVector(50.0f, 1.0f, 2.0f, alLab));
+        alOut.amList.push_back(plValue);
+    }
+    alOut.Store();
+    std::ostringstream alText;
+    alWriter.Store(alText);
+
+    auto Read = [](const std::string& rxText, HolderStorage<TPtMesswert>*& rxStorage) {
+        auto plReader = std::make_unique<XML>("Test", "", "", "6", XML_TYPE_STREAM);
+        std::istringstream alIn(rxText);
+        EXPECT_TRUE(plReader->Load(alIn));
+        auto plStorage = std::make_unique<HolderStorage<TPtMesswert>>(*plReader, nullptr, StorageSwitches());
+        rxStorage = plStorage.get();
+        rxStorage->Load();
+        return std::make_pair(std::move(plReader), std::move(plStorage));
+    };
+    HolderStorage<TPtMesswert>* plIn = nullptr;
+    const auto alKept = Read(alText.str(), plIn);
+    ASSERT_EQ(plIn->amList.size(), alNames.size());
+    for (std::size_t i = 0; i < alNames.size(); ++i)
+    {
+        const MeasuringCondition& rlRead = plIn->amList[i]->GetMeasuringCondition();
+        const MeasuringCondition& rlLab = plIn->amList[i]->GetMeasuredLab().GetMeasuringCondition();
+        EXPECT_EQ(rlRead.GetIllum().GetIlluminant(), IlluminantRepository::Get(alNames[i].pmIlluminant)) << i;
+        EXPECT_EQ(rlRead.GetDStd().GetDensityStandard(), DensityStandardRepository::Get(alNames[i].pmDensity)) << i;
+        EXPECT_EQ(rlLab.GetIllum().GetIlluminant(), IlluminantRepository::Get(alNames[i].pmLabIlluminant)) << i;
+        EXPECT_EQ(rlLab.GetDStd().GetDensityStandard(), DensityStandardRepository::Get(alNames[i].pmLabDensity))
+            << i;
+        EXPECT_EQ(rlRead.GetPhysicalConditions(), alNames[i].amPhysical) << i;
+        EXPECT_EQ(rlLab.GetPhysicalConditions(), PhysicalConditions()) << i;
+    }
+
+    // The third value's own texts stand once in the text.
+    struct Refused
+    {
+        std::string amFrom, amTo;
+        int amType;
+        std::string amMessage;
+    };
+    for (const Refused& rlCase :
+         {Refused{">F2<", ">F99<", StorageException::ILLUMINANT,
+                  "Document/Holder/List/Measurement/Condition/Illuminant: unknown illuminant \"F99\""},
+          Refused{">Status M<", ">Status Q<", StorageException::ILLUMINANT,
+                  "Document/Holder/List/Measurement/Condition/DStd: unknown density standard \"Status Q\""},
+          Refused{">7<", ">x7<", StorageException::BAD_VALUE,
+                  "Document/Holder/List/Measurement/Condition/: Bad surface type: x7"}})
+    {
+        std::string alBad = alText.str();
+        const std::size_t alAt = alBad.find(rlCase.amFrom);
+        ASSERT_NE(alAt, std::string::npos);
+        ASSERT_EQ(alBad.find(rlCase.amFrom, alAt + 1), std::string::npos);
+        alBad.replace(alAt, rlCase.amFrom.size(), rlCase.amTo);
+        try
+        {
+            HolderStorage<TPtMesswert>* plBad = nullptr;
+            Read(alBad, plBad);
+            ADD_FAILURE() << "no exception for " << rlCase.amTo;
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), rlCase.amType) << rlCase.amTo;
+            EXPECT_EQ(rlError.what(), rlCase.amMessage);
+        }
+    }
+}
+
+// An array reads exactly its count of numbers; a refusal names the array's place.
+TEST(ImportExportHelpers, FloatArraysReadTheirCountOrAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        const char* pmBody;
+        const char* pmMessage; // empty: read
+    };
+    for (const Case& rlCase : {Case{"<FloatArray>0.25000 -1.5 3</FloatArray>", ""},
+                               Case{"<FloatArray>0.25000 x 3</FloatArray>",
+                                    "Document/Spectrum/FloatArray: \"x\" is not a finite number"},
+                               Case{"<FloatArray>0.25000 3</FloatArray>",
+                                    "Document/Spectrum/FloatArray: 3 numbers expected"},
+                               Case{"<FloatArray>1 2 3 4</FloatArray>",
+                                    "Document/Spectrum/FloatArray: 3 numbers expected"},
+                               Case{"<FloatArray/>", "Document/Spectrum/FloatArray: 3 numbers expected"}})
+    {
+        auto plReader = Reader(std::string("<Spectrum>") + rlCase.pmBody + "</Spectrum>");
+        ASSERT_TRUE(plReader->EnterNode("Spectrum"));
+        float alValues[3] = {9, 9, 9};
+        std::string alMessage;
+        try
+        {
+            EXPECT_TRUE(ImportExportHelpers::LoadFloatArray(*plReader, alValues, 3));
+            EXPECT_FLOAT_EQ(alValues[1], -1.5f);
+            EXPECT_FLOAT_EQ(alValues[2], 3.0f);
+        }
+        catch (const StorageException& rlError)
+        {
+            EXPECT_EQ(rlError.GetErrorType(), StorageException::BAD_VALUE);
+            alMessage = rlError.what();
+            EXPECT_FLOAT_EQ(alValues[0], 9.0f) << "left as it was";
+        }
+        EXPECT_EQ(alMessage, rlCase.pmMessage) << rlCase.pmBody;
+    }
+    auto plMissing = Reader("<Spectrum><Other/></Spectrum>");
+    ASSERT_TRUE(plMissing->EnterNode("Spectrum"));
+    float alValue = 9;
+    EXPECT_FALSE(ImportExportHelpers::LoadFloatArray(*plMissing, &alValue, 1));
+    EXPECT_FLOAT_EQ(alValue, 9.0f);
 }
 
 // A value that does not convert is refused naming its place and its text; the
