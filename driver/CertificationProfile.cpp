@@ -26,6 +26,14 @@ constexpr std::size_t TABLE_BYTES = 640;  // 35 entries of four floats
 constexpr std::size_t BANDWIDTH_BYTES = 140; // 35 floats
 constexpr std::size_t DATA_BYTES = 1280 + 160 + BANDWIDTH_BYTES;
 constexpr long long OLE_TO_UNIX_DAYS = 25569;
+// The dates an OLE automation date can name: 1 January 100 to 31 December 9999.
+constexpr double OLE_FIRST_DAY = -657434.0;
+constexpr double OLE_END_DAY = 2958466.0;
+
+bool IsOleDate(double axDays)
+{
+    return std::isfinite(axDays) && axDays >= OLE_FIRST_DAY && axDays < OLE_END_DAY;
+}
 
 // One profile file read and checked: every offset inside the bytes read.
 struct Profile
@@ -66,6 +74,8 @@ int ReadProfile(const std::string& rxPath, Profile& rxProfile)
     if (alFirst < 0 || std::size_t(alFirst) + 33 > alSize)
         return ProfileFailure("FAILED StoreProfile: Invaid Profile");
     rxProfile.amCreated = rxProfile.At<double>(20 + std::size_t(alFirst));
+    if (!IsOleDate(rxProfile.amCreated))
+        return ProfileFailure("FAILED StoreProfile: Invaid Profile");
     const int32_t alSecond = rxProfile.At<int32_t>(29 + std::size_t(alFirst));
     if (alSecond < 0 || 33 + std::size_t(alFirst) + std::size_t(alSecond) + DATA_BYTES > alSize)
         return ProfileFailure("FAILED StoreProfile: Invaid Profile");
@@ -112,6 +122,8 @@ std::string SecondPassPath(const std::string& rxPath)
 
 std::string OleDateText(double axDays)
 {
+    if (!IsOleDate(axDays))
+        return "00 00 00 00 00 00";
     const long long alSeconds = std::llround(axDays * 86400.0) - OLE_TO_UNIX_DAYS * 86400;
     const std::time_t alTime = std::time_t(alSeconds);
     std::tm alParts{};

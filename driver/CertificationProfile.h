@@ -20,6 +20,7 @@ int SetAuditrixMode(CInstrument& rxSession, const std::string& rxCondition);
 // The file the second pass reads: the ".pr2" twin of a ".pro" path when it
 // exists, else the path itself.
 std::string SecondPassPath(const std::string& rxPath);
-// "MM DD YY hh mm ss" of an OLE automation date (days since 30 December 1899).
+// "MM DD YY hh mm ss" of an OLE automation date (days since 30 December 1899);
+// zeros for a value that names no date from the year 100 to 9999.
 std::string OleDateText(double axDays);
 } // namespace Kivex

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -141,6 +142,8 @@ TEST(KivexProfile, CreationTimeAndSecondPassFile)
     // (datetime(2026,12,14,6,30,5) - datetime(1899,12,30)) / timedelta(days=1)).
     EXPECT_EQ(OleDateText(46370.270891203705), "12 14 26 06 30 05");
     EXPECT_EQ(OleDateText(2.0), "01 01 00 00 00 00"); // 1 January 1900
+    for (double alNoDate : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 2958466.0, -657435.0})
+        EXPECT_EQ(OleDateText(alNoDate), "00 00 00 00 00 00") << alNoDate;
     TempDir alDir;
     TempDir::WriteFile(alDir / "a.pro", "x");
     EXPECT_EQ(SecondPassPath(alDir / "a.pro"), alDir / "a.pro");

@@ -8,6 +8,7 @@
 #include "tests/support/CommaLocale.h"
 #include "tests/support/TestPaths.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -224,7 +225,24 @@ TEST_F(KivexExecute, CertificationProfileInTwoPasses)
     alLong[16] = char(0x00);
     alLong[17] = char(0x10); // L1 = 4096
     TempDir::WriteFile(amDir / "long.pro", alLong);
-    for (const char* plName : {"short.pro", "long.pro"})
+    // Creation dates that name no date, written where the fixture keeps its date.
+    const std::pair<const char*, double> clDates[] = {
+        {"nan.pro", std::nan("")},
+        {"inf.pro", HUGE_VAL},
+        {"minus-inf.pro", -HUGE_VAL},
+        {"huge.pro", 1e300},
+        {"year-10000.pro", 2958466.0},
+    };
+    int32_t alFirstLength = 0;
+    std::memcpy(&alFirstLength, alBytes.data() + 16, sizeof alFirstLength);
+    for (const auto& [plName, alDays] : clDates)
+    {
+        std::string alDated = alBytes;
+        std::memcpy(alDated.data() + 20 + alFirstLength, &alDays, sizeof alDays);
+        TempDir::WriteFile(amDir / plName, alDated);
+    }
+    for (const char* plName :
+         {"short.pro", "long.pro", "nan.pro", "inf.pro", "minus-inf.pro", "huge.pro", "year-10000.pro"})
     {
         amEngine.ClearLog();
         EXPECT_EQ(Execute(("storeprofile " + (amDir / plName)).c_str()), "") << plName;
