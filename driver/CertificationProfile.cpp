@@ -135,6 +135,21 @@ std::string OleDateText(double axDays)
     return alText;
 }
 
+int ProfileCommands(const std::string& rxPath, std::vector<std::string>& rxCommands)
+{
+    rxCommands.clear();
+    Profile alFirst, alSecond;
+    if (int alCode = ReadProfile(rxPath, alFirst))
+        return alCode;
+    if (int alCode = ReadProfile(SecondPassPath(rxPath), alSecond))
+        return alCode;
+    rxCommands = PassCommands(alFirst, 0);
+    for (std::string& rlCommand : PassCommands(alSecond, 2))
+        rxCommands.push_back(std::move(rlCommand));
+    rxCommands.push_back("Auditrix Store");
+    return 0;
+}
+
 int StoreProfile(CInstrument& rxSession, const std::string& rxPath)
 {
     if (!rxSession.LockSession())
@@ -145,16 +160,9 @@ int StoreProfile(CInstrument& rxSession, const std::string& rxPath)
         ~Release() { rmSession.Unlock(); }
     } alRelease{rxSession};
 
-    // Both passes are read and checked before anything is sent.
-    Profile alFirst, alSecond;
-    if (int alCode = ReadProfile(rxPath, alFirst))
+    std::vector<std::string> alCommands;
+    if (int alCode = ProfileCommands(rxPath, alCommands))
         return alCode;
-    if (int alCode = ReadProfile(SecondPassPath(rxPath), alSecond))
-        return alCode;
-    std::vector<std::string> alCommands = PassCommands(alFirst, 0);
-    for (std::string& rlCommand : PassCommands(alSecond, 2))
-        alCommands.push_back(std::move(rlCommand));
-    alCommands.push_back("Auditrix Store");
     std::string alReply;
     for (const std::string& rlCommand : alCommands)
         if (rxSession.DoCommand(rlCommand, alReply, PROFILE_COMMAND_MS) != 0)

@@ -4,6 +4,7 @@
 // measurement-condition switch checked against a condition.
 
 #include <string>
+#include <vector>
 
 namespace Kivex
 {
@@ -14,6 +15,9 @@ constexpr std::size_t PROFILE_MAX_BYTES = 3000;
 
 // 0 on success, -1 when the session lock is not taken, else the error code.
 int StoreProfile(CInstrument& rxSession, const std::string& rxPath);
+// The commands that upload the profile at the path, both passes read and
+// checked: 0, or 20503 with the error set and no commands.
+int ProfileCommands(const std::string& rxPath, std::vector<std::string>& rxCommands);
 // 0 on success, else the failing command's result.
 int SetAuditrixMode(CInstrument& rxSession, const std::string& rxCondition);
 
