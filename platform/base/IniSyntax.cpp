@@ -12,6 +12,32 @@ std::string_view Trim(std::string_view axText)
     return axText.substr(alFirst, alLast - alFirst + 1);
 }
 
+std::vector<std::string_view> SplitLines(std::string_view axText)
+{
+    std::vector<std::string_view> alLines;
+    std::size_t alStart = 0;
+    while (alStart < axText.size())
+    {
+        const std::size_t alBreak = axText.find_first_of("\r\n", alStart);
+        if (alBreak == std::string_view::npos)
+        {
+            alLines.push_back(axText.substr(alStart));
+            break;
+        }
+        alLines.push_back(axText.substr(alStart, alBreak - alStart));
+        std::size_t alNext = alBreak + 1;
+        if (axText[alBreak] == '\r')
+        {
+            if (axText.substr(alNext, 2) == "\r\n")
+                alNext += 2;
+            else if (axText.substr(alNext, 1) == "\n")
+                alNext += 1;
+        }
+        alStart = alNext;
+    }
+    return alLines;
+}
+
 IniLine Parse(std::string_view axLine)
 {
     if (!axLine.empty() && axLine.back() == '\r')

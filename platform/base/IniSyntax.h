@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct IniLine
 {
@@ -18,4 +19,7 @@ namespace IniSyntax
 // One line without its line break (a trailing '\r' is dropped).
 IniLine Parse(std::string_view axLine);
 std::string_view Trim(std::string_view axText);
+// The lines of a text without their breaks. A line ends at LF, CR LF,
+// CR CR LF or a lone CR; a break at the very end starts no further line.
+std::vector<std::string_view> SplitLines(std::string_view axText);
 } // namespace IniSyntax

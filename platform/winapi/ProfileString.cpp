@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace
 {
+constexpr const char* UTF8_MARK = "\xEF\xBB\xBF";
+
 std::string FileToUtf8(const std::string& rxBytes)
 {
     auto Byte = [&](std::size_t i) { return static_cast<unsigned char>(rxBytes[i]); };
@@ -26,9 +27,20 @@ std::string FileToUtf8(const std::string& rxBytes)
                                        : char16_t(Byte(i) << 8 | Byte(i + 1)));
         return Utf16ToUtf8(alUnits);
     }
-    if (rxBytes.size() >= 3 && Byte(0) == 0xEF && Byte(1) == 0xBB && Byte(2) == 0xBF)
+    if (rxBytes.compare(0, 3, UTF8_MARK) == 0)
         return rxBytes.substr(3);
     return rxBytes;
+}
+
+bool IsTrimmedName(const std::string& rxName)
+{
+    return !rxName.empty() && IniSyntax::Trim(rxName).size() == rxName.size();
+}
+
+bool StartsWithMark(const std::string& rxText)
+{
+    return rxText.compare(0, 3, UTF8_MARK) == 0 || rxText.compare(0, 2, "\xFF\xFE") == 0 ||
+           rxText.compare(0, 2, "\xFE\xFF") == 0;
 }
 
 bool SameIgnoringCase(std::string_view axLeft, std::string_view axRight)
@@ -79,20 +91,20 @@ int GetPrivateProfileInt(const std::string& rxSection, const std::string& rxKey,
 bool WritePrivateProfileString(const std::string& rxSection, const std::string& rxKey,
                                const std::string& rxValue, const std::string& rxPath)
 {
+    // Only what reads back as it was written.
     if (rxValue.find_first_of("\r\n") != std::string::npos ||
-        rxKey.find_first_of("=\r\n[]") != std::string::npos)
+        rxKey.find_first_of("=\r\n[]") != std::string::npos ||
+        rxSection.find_first_of("\r\n") != std::string::npos || !IsTrimmedName(rxKey) ||
+        !IsTrimmedName(rxSection) || rxKey.front() == ';' || rxKey.front() == '#')
         return false;
     std::string alText;
     bool alExists = false;
     if (!ReadFileText(rxPath, alText, alExists))
         return false;
-    std::istringstream alLines(alText);
     std::string alOut;
     bool alInSection = false, alSectionSeen = false, alDone = false;
-    for (std::string alLine; std::getline(alLines, alLine);)
+    for (const std::string_view alLine : IniSyntax::SplitLines(alText))
     {
-        if (!alLine.empty() && alLine.back() == '\r')
-            alLine.pop_back();
         IniLine alParsed = IniSyntax::Parse(alLine);
         if (alParsed.amKind == IniLine::INVALID)
             return false;
@@ -113,7 +125,7 @@ bool WritePrivateProfileString(const std::string& rxSection, const std::string& 
             alDone = true;
             continue;
         }
-        alOut += alLine + "\n";
+        alOut.append(alLine).append("\n");
     }
     if (!alDone)
     {
@@ -121,6 +133,9 @@ bool WritePrivateProfileString(const std::string& rxSection, const std::string& 
             alOut += "[" + rxSection + "]\n";
         alOut += rxKey + "=" + rxValue + "\n";
     }
+    // Text that would read as a byte-order mark keeps its place behind one.
+    if (StartsWithMark(alOut))
+        alOut.insert(0, UTF8_MARK);
     return AtomicFile::Write(rxPath, alOut);
 }
 
@@ -139,9 +154,9 @@ std::string ProfileStringOfBytes(const std::string& rxSection, const std::string
                                  const std::string& rxDefault, const std::string& rxBytes,
                                  std::size_t axMaxUnits)
 {
-    std::istringstream alText(FileToUtf8(rxBytes));
+    const std::string alText = FileToUtf8(rxBytes);
     bool alInSection = false;
-    for (std::string alLine; std::getline(alText, alLine);)
+    for (const std::string_view alLine : IniSyntax::SplitLines(alText))
     {
         IniLine alParsed = IniSyntax::Parse(alLine);
         if (alParsed.amKind == IniLine::GROUP)

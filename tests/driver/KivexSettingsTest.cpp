@@ -273,6 +273,29 @@ TEST_F(KivexConnected, GarbageSettingsGiveDefaultsAndStayUntouched)
     EXPECT_EQ(Call("GetLastErrorCode"), 20508);
 }
 
+TEST_F(KivexConnected, EveryLineEndingReadsAndWritesAlike)
+{
+    const std::string alPort = amDir / "tty";
+    for (const char* plBreak : {"\n", "\r\n", "\r", "\r\r\n"})
+    {
+        const std::string alBreak = plBreak;
+        SCOPED_TRACE(alBreak.size() == 1 ? (alBreak == "\n" ? "LF" : "CR") : alBreak.size() == 2 ? "CR LF" : "CR CR LF");
+        WriteDriverIni("[Options]" + alBreak + "Connection=COM7" + alBreak + "Config=C0.M2.T1.B2.N0" + alBreak +
+                       "[Ports]" + alBreak + "COM7=" + alPort + alBreak + "COM8=/dev/null" + alBreak);
+        EXPECT_EQ(Text("GetConfiguration"), "C0.M2.T1.B2.N0");
+        ConnectNow();
+        // A key written reads back; the others read as before.
+        EXPECT_EQ(Set("B1"), 1) << Text("GetLastErrorString");
+        EXPECT_EQ(Text("GetConfiguration"), "C0.M2.T1.B1.N0");
+        EXPECT_EQ(Call("Disconnect"), 1);
+        ConnectNow();
+        EXPECT_EQ(Call("Disconnect"), 1);
+        const std::string alIni = DriverIni();
+        EXPECT_NE(alIni.find("COM8=/dev/null"), std::string::npos) << alIni;
+        EXPECT_EQ(alIni.find("COM7\r"), std::string::npos) << alIni;
+    }
+}
+
 TEST_F(KivexFixture, RepliesWithoutStatusAndTheDebugLog)
 {
     std::filesystem::create_directories(amDir / "driver");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 TEST(ProfileWriteTest, KeysAreReplacedOrAddedAndTheRestIsKept)
@@ -31,6 +33,33 @@ TEST(ProfileWriteTest, KeysAreReplacedOrAddedAndTheRestIsKept)
         EXPECT_EQ(TempDir::ReadFile(alPath), rlCase.pmAfter) << rlCase.pmBefore;
         EXPECT_EQ(GetPrivateProfileString(rlCase.pmSection, rlCase.pmKey, "", alPath), "v");
     }
+}
+
+TEST(ProfileWriteTest, ReaderAndWriterSplitLinesAlike)
+{
+    for (const char* plBreak : {"\n", "\r\n", "\r", "\r\r\n"})
+    {
+        const std::string alBreak = plBreak;
+        TempDir alDir;
+        std::string alPath = alDir / "Kivex.ini";
+        TempDir::WriteFile(alPath, "[Options]" + alBreak + "Connection=COM7" + alBreak + "[Ports]" + alBreak +
+                                       "COM7 = /dev/ttyUSB0 " + alBreak + alBreak + "; note" + alBreak);
+        EXPECT_EQ(GetPrivateProfileString("Options", "Connection", "", alPath), "COM7");
+        EXPECT_EQ(GetPrivateProfileString("Ports", "COM7", "", alPath), "/dev/ttyUSB0");
+        ASSERT_TRUE(WritePrivateProfileString("Options", "Config", "C0", alPath));
+        EXPECT_EQ(TempDir::ReadFile(alPath),
+                  "[Options]\nConnection=COM7\nConfig=C0\n[Ports]\nCOM7 = /dev/ttyUSB0 \n\n; note\n");
+    }
+    // Names that would not read back, and text that would read as a byte-order mark.
+    TempDir alDir;
+    std::string alPath = alDir / "Kivex.ini";
+    TempDir::WriteFile(alPath, "\xEF\xBB\xBF\xEF\xBB\xBF" "a=1\n");
+    for (auto [plSection, plKey] : {std::pair{"Options", " Config"}, std::pair{"Options", ";Config"},
+                                    std::pair{"Options", ""}, std::pair{"Options\r", "Config"},
+                                    std::pair{" Options", "Config"}})
+        EXPECT_FALSE(WritePrivateProfileString(plSection, plKey, "v", alPath)) << plSection << "/" << plKey;
+    ASSERT_TRUE(WritePrivateProfileString("B", "k", "v", alPath));
+    EXPECT_EQ(TempDir::ReadFile(alPath), "\xEF\xBB\xBF\xEF\xBB\xBF" "a=1\n[B]\nk=v\n");
 }
 
 TEST(ProfileWriteTest, GarbageAndUnreadableFilesAreNeverOverwritten)
