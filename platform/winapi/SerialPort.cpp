@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@ int Open(const std::string& rxPath)
     if (alFd < 0)
         return -1;
     termios alMode{};
-    if (::ioctl(alFd, TIOCEXCL) != 0 || ::tcgetattr(alFd, &alMode) != 0)
+    // TIOCEXCL does not bind root; the lock binds every other opener.
+    if (::flock(alFd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(alFd, TIOCEXCL) != 0 ||
+        ::tcgetattr(alFd, &alMode) != 0)
     {
         int alError = errno;
         ::close(alFd);

@@ -1,5 +1,6 @@
 #pragma once
-// A serial device opened as the driver needs it: exclusive, raw (no echo, no
+// A serial device opened as the driver needs it: exclusive (TIOCEXCL and an
+// advisory lock that other processes, root included, meet), raw (no echo, no
 // line editing, no character translation), the line speed kept as found.
 // Every wait is a poll() with a bound.
 

@@ -2,7 +2,11 @@
 #include "tests/support/TestPaths.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 
 TEST_F(KivexFixture, ConnectIdentifyCalibrateMeasureAndReadSpectra)
@@ -247,4 +251,46 @@ TEST_F(KivexFixture, AnAbsentBluetoothDeviceFailsConnectWithoutAStatusThread)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(amEngine.CommandLog().empty());
     EXPECT_EQ(Call("Disconnect"), 1);
+}
+
+TEST_F(KivexFixture, ASerialPortIsHeldAgainstEveryOtherOpener)
+{
+    LoadAndConnect();
+    const std::string alCopy = amDir / "driver/libkivex.so";
+    // Another host process, root or not, cannot connect meanwhile.
+    const auto SecondProcessConnects = [&] {
+        const int alStatus = std::system((std::string(TestPaths::Of("kivex-exiting-host")) + " " + alCopy +
+                                          " connect >/dev/null 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(alStatus)) << alStatus;
+        return WEXITSTATUS(alStatus) == 0;
+    };
+    EXPECT_FALSE(SecondProcessConnects());
+    // Nor can a second copy of the driver in this process.
+    std::filesystem::create_directories(amDir / "second");
+    std::filesystem::copy_file(alCopy, amDir / "second/libkivex.so");
+    void* plSecond = ::dlopen((amDir / "second/libkivex.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(plSecond, nullptr) << ::dlerror();
+    const auto Second = [&](const char* pxName) { return reinterpret_cast<int (*)()>(::dlsym(plSecond, pxName)); };
+    const auto SecondError = reinterpret_cast<const char* (*)()>(::dlsym(plSecond, "GetLastErrorString"));
+    EXPECT_EQ(Second("Connect")(), 0);
+    EXPECT_EQ(Second("GetLastErrorCode")(), 20737);
+    EXPECT_STREQ(SecondError(), "FAILED to Open Serial Port");
+    EXPECT_EQ(Second("IsConnected")(), 0);
+    // The holder goes on undisturbed.
+    EXPECT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Count("MEAS"), 1);
+
+    // Anybody's lock on the device keeps the driver out too.
+    ASSERT_EQ(Call("Disconnect"), 1);
+    const int alFd = ::open((amDir / "tty").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(alFd, 0);
+    ASSERT_EQ(::flock(alFd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Call("Connect"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20737);
+    ::close(alFd);
+    EXPECT_EQ(Second("Connect")(), 1) << SecondError();
+    EXPECT_FALSE(SecondProcessConnects());
+    EXPECT_EQ(Second("Disconnect")(), 1);
+    EXPECT_TRUE(SecondProcessConnects());
+    EXPECT_EQ(::dlclose(plSecond), 0);
 }
