@@ -4,6 +4,7 @@
 
 #include "JobHandlerFixture.h"
 
+#include "platform/colour/KSSpectrum.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/ui/UiTest.h"
 #include "ui/settings/ProgrammEinstellungen.h"
@@ -65,4 +66,14 @@ TEST_F(ProgramSettingsTest, CancelStoresNothingAndAPositionOutsideTheEntriesIsKe
     alDialog.OkHdl(nullptr);
     EXPECT_EQ(Stored(2), String("7"));
     EXPECT_EQ(UserConfig::Instance()->ReadKey(String("ICC"), String("Enabled"), String("missing")), String("1"));
+}
+
+TEST_F(ProgramSettingsTest, TheMethodListNamesEachStoredValueAsTheColourLibraryComputesIt)
+{
+    ProgrammEinstellungen alDialog(nullptr);
+    ListBox& rlMethods = alDialog.GetList(ProgrammEinstellungen::Method);
+    ASSERT_EQ(rlMethods.GetEntryCount(), 2);
+    EXPECT_EQ(rlMethods.GetEntry(KS_MaxAbsorption), String("Absorption maximum"));
+    EXPECT_EQ(rlMethods.GetEntry(KS_Tristimulus), String("Colour depth"));
+    EXPECT_EQ(rlMethods.GetSelectEntry(), String("Colour depth")) << "the default, stored value 1";
 }
