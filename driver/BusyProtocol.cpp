@@ -52,6 +52,8 @@ bool SleepUnlessStopped(CTransport& rxTransport, unsigned axMs)
     }
 }
 
+thread_local BusyBudget* tgBudget = nullptr;
+
 unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
 {
     if (axForm == TransactForm::SERIAL)
@@ -64,6 +66,31 @@ unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
     return unsigned(std::clamp<int64_t>(alLeft, 100, 2000));
 }
 } // namespace
+
+BusyBudget::BusyBudget() : pmOuter(tgBudget)
+{
+    if (!pmOuter)
+        tgBudget = this;
+}
+
+BusyBudget::~BusyBudget()
+{
+    if (tgBudget == this)
+        tgBudget = nullptr;
+}
+
+uint64_t BusyBudget::WaitEnd(uint64_t axNow, unsigned axEstimate)
+{
+    const uint64_t alOwn = axNow + axEstimate + BUSY_GRACE_MS;
+    if (!tgBudget)
+        return alOwn;
+    if (!tgBudget->amStarted)
+    {
+        tgBudget->amStarted = true;
+        tgBudget->amEnd = alOwn;
+    }
+    return std::min(alOwn, tgBudget->amEnd);
+}
 
 int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxCommand,
                 std::string& rxReply, int axTimeoutMs, int axCount)
@@ -109,11 +136,11 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
             alEstimate = std::clamp(alEstimate, 0, int(BUSY_ESTIMATE_MAX_MS));
             alDelay = std::clamp(alDelay, 0, int(BUSY_DELAY_MAX_MS));
             alStart = rlClock.NowMs();
+            const uint64_t alEnd = BusyBudget::WaitEnd(alStart, unsigned(alEstimate));
             bool alFirst = true;
             while (alStatus == STATUS_BUSY)
             {
-                uint64_t alElapsed = rlClock.NowMs() - alStart;
-                if (alElapsed >= uint64_t(alEstimate) + BUSY_GRACE_MS)
+                if (rlClock.NowMs() >= alEnd)
                 {
                     rxTransport.SetError(KIVEX_ERR_RECV_TIMEOUT, "Receive: TIMEOUT");
                     return 0;
