@@ -54,6 +54,15 @@ bool SleepUnlessStopped(CTransport& rxTransport, unsigned axMs)
 
 thread_local BusyBudget* tgBudget = nullptr;
 
+// A further frame right behind a reply would be read as the next one's.
+bool NoSurplus(CTransport& rxTransport)
+{
+    if (rxTransport.DrainInput(SURPLUS_WINDOW_MS) == 0)
+        return true;
+    rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
+    return false;
+}
+
 unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
 {
     if (axForm == TransactForm::SERIAL)
@@ -120,6 +129,8 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
         rxTransport.SetError(KIVEX_ERR_PACKET_LENGTH, "Receive: Invalid packet length");
         return 0;
     }
+    if (!NoSurplus(rxTransport))
+        return 0;
 
     if (rxTransport.InPacketMode())
     {
@@ -152,7 +163,7 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
                 if (!SendIn(rxTransport, alQuery.c_str(), 0))
                     return 0;
                 unsigned alWait = DoneWait(axForm, alEstimate, rlClock.NowMs() - alStart);
-                if (!ReceiveIn(rxTransport, rxReply, int(alWait)))
+                if (!ReceiveIn(rxTransport, rxReply, int(alWait)) || !NoSurplus(rxTransport))
                     return 0;
                 std::sscanf(rxReply.c_str(), "%*s 0x%x", &alStatus);
                 if (axForm == TransactForm::USB && alStatus == STATUS_BUSY)

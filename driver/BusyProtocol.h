@@ -23,6 +23,9 @@ constexpr unsigned BUSY_ESTIMATE_MAX_MS = 300000;
 // Waits are slept in turns of at most this, so that a stop request
 // (CTransport::StopRequested) ends them with 20481 at once.
 constexpr unsigned BUSY_SLEEP_TURN_MS = 100;
+// The instrument sends nothing more within this long after a reply; a frame
+// that comes within it is a surplus one, dropped, and fails the exchange.
+constexpr unsigned SURPLUS_WINDOW_MS = 5;
 
 // The busy waits of one operation on this thread taken together, while the
 // object lives: from the first busy reply on, none goes on past that reply's
