@@ -383,6 +383,18 @@ Help* Application::ChangeHelp(Help* pxHelp)
     return plOld;
 }
 
+void Application::SetAppName(const String& rxName)
+{
+    EnsureQtApplication();
+    QCoreApplication::setApplicationName(guiqt::ToQ(rxName));
+}
+
+String Application::GetAppName()
+{
+    EnsureQtApplication();
+    return guiqt::FromQ(QCoreApplication::applicationName());
+}
+
 Help* Application::GetHelp() { return pgHelp; }
 void Application::EnableHelp(uint16_t axMode) { agHelpMode = axMode; }
 uint16_t Application::GetHelpMode() { return agHelpMode; }

@@ -403,8 +403,9 @@ void Window::SetText(const String& rxText)
 
 void Window::SetQuickHelpText(const String& rxText)
 {
+    // A tooltip has no mnemonic: the mark of a menu text goes.
     if (QWidget* plFrame = pmImpl->pmFrame)
-        plFrame->setToolTip(ToQ(rxText));
+        plFrame->setToolTip(ToQ(rxText).remove('~'));
 }
 
 String Window::GetQuickHelpText() const
