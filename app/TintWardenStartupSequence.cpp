@@ -113,6 +113,8 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
     AppDir::CreateAppDir(amArguments.empty() ? std::string("tintward") : amArguments.front(), amFolders.amSettings,
                          amFolders.amData);
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", MyApp::GetVersion());
+    // Message boxes without a title of their own bear the program's.
+    Application::SetAppName(String(AppName::Instance().GetTitel()));
     CxF3::SetDefaultCreator(AppName::Instance().GetFullName() + " " + AppName::Instance().GetVersionString());
     const String alVersion(MyApp::GetVersion().GetVersionString(2, false));
     const fs::path alIni = fs::path(amFolders.amSettings) / (AppDir::Instance()->GetBaseName() + ".ini");

@@ -52,6 +52,17 @@ bool SleepUnlessStopped(CTransport& rxTransport, unsigned axMs)
     }
 }
 
+thread_local BusyBudget* tgBudget = nullptr;
+
+// A further frame right behind a reply would be read as the next one's.
+bool NoSurplus(CTransport& rxTransport)
+{
+    if (rxTransport.DrainInput(SURPLUS_WINDOW_MS) == 0)
+        return true;
+    rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
+    return false;
+}
+
 unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
 {
     if (axForm == TransactForm::SERIAL)
@@ -64,6 +75,31 @@ unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
     return unsigned(std::clamp<int64_t>(alLeft, 100, 2000));
 }
 } // namespace
+
+BusyBudget::BusyBudget() : pmOuter(tgBudget)
+{
+    if (!pmOuter)
+        tgBudget = this;
+}
+
+BusyBudget::~BusyBudget()
+{
+    if (tgBudget == this)
+        tgBudget = nullptr;
+}
+
+uint64_t BusyBudget::WaitEnd(uint64_t axNow, unsigned axEstimate)
+{
+    const uint64_t alOwn = axNow + axEstimate + BUSY_GRACE_MS;
+    if (!tgBudget)
+        return alOwn;
+    if (!tgBudget->amStarted)
+    {
+        tgBudget->amStarted = true;
+        tgBudget->amEnd = alOwn;
+    }
+    return std::min(alOwn, tgBudget->amEnd);
+}
 
 int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxCommand,
                 std::string& rxReply, int axTimeoutMs, int axCount)
@@ -93,6 +129,8 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
         rxTransport.SetError(KIVEX_ERR_PACKET_LENGTH, "Receive: Invalid packet length");
         return 0;
     }
+    if (!NoSurplus(rxTransport))
+        return 0;
 
     if (rxTransport.InPacketMode())
     {
@@ -109,11 +147,11 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
             alEstimate = std::clamp(alEstimate, 0, int(BUSY_ESTIMATE_MAX_MS));
             alDelay = std::clamp(alDelay, 0, int(BUSY_DELAY_MAX_MS));
             alStart = rlClock.NowMs();
+            const uint64_t alEnd = BusyBudget::WaitEnd(alStart, unsigned(alEstimate));
             bool alFirst = true;
             while (alStatus == STATUS_BUSY)
             {
-                uint64_t alElapsed = rlClock.NowMs() - alStart;
-                if (alElapsed >= uint64_t(alEstimate) + BUSY_GRACE_MS)
+                if (rlClock.NowMs() >= alEnd)
                 {
                     rxTransport.SetError(KIVEX_ERR_RECV_TIMEOUT, "Receive: TIMEOUT");
                     return 0;
@@ -125,7 +163,7 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
                 if (!SendIn(rxTransport, alQuery.c_str(), 0))
                     return 0;
                 unsigned alWait = DoneWait(axForm, alEstimate, rlClock.NowMs() - alStart);
-                if (!ReceiveIn(rxTransport, rxReply, int(alWait)))
+                if (!ReceiveIn(rxTransport, rxReply, int(alWait)) || !NoSurplus(rxTransport))
                     return 0;
                 std::sscanf(rxReply.c_str(), "%*s 0x%x", &alStatus);
                 if (axForm == TransactForm::USB && alStatus == STATUS_BUSY)

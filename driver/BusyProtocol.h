@@ -3,6 +3,7 @@
 // and while the instrument answers busy ("<word> 0x5 <delay> <estimate>"),
 // sleep and ask "<word> done?" until the final answer.
 
+#include <cstdint>
 #include <string>
 
 class CTransport;
@@ -14,7 +15,7 @@ enum class TransactForm
 };
 
 // Busy replies stop after the estimate and this much more with 20485.
-constexpr unsigned BUSY_GRACE_MS = 30000;
+constexpr unsigned BUSY_GRACE_MS = 60000;
 // The instrument's delay is slept at most this long per wait, its estimate
 // taken as at most the other.
 constexpr unsigned BUSY_DELAY_MAX_MS = 2000;
@@ -22,6 +23,30 @@ constexpr unsigned BUSY_ESTIMATE_MAX_MS = 300000;
 // Waits are slept in turns of at most this, so that a stop request
 // (CTransport::StopRequested) ends them with 20481 at once.
 constexpr unsigned BUSY_SLEEP_TURN_MS = 100;
+// The instrument sends nothing more within this long after a reply; a frame
+// that comes within it is a surplus one, dropped, and fails the exchange.
+constexpr unsigned SURPLUS_WINDOW_MS = 5;
+
+// The busy waits of one operation on this thread taken together, while the
+// object lives: from the first busy reply on, none goes on past that reply's
+// estimate and BUSY_GRACE_MS. Nested ones leave the outer one in charge.
+class BusyBudget
+{
+public:
+    BusyBudget();
+    ~BusyBudget();
+    BusyBudget(const BusyBudget&) = delete;
+    BusyBudget& operator=(const BusyBudget&) = delete;
+
+    // The end of a busy wait that began now with the estimate: the earlier
+    // of its own end and the operation's.
+    static uint64_t WaitEnd(uint64_t axNow, unsigned axEstimate);
+
+private:
+    BusyBudget* pmOuter;
+    bool amStarted = false;
+    uint64_t amEnd = 0;
+};
 
 int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxCommand,
                 std::string& rxReply, int axTimeoutMs, int axCount);

@@ -308,8 +308,12 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
             uint64_t alTotal = uint64_t(WireFrame::LengthField(alBytes)) + WireFrame::OVERHEAD;
             if (alTotal > WireFrame::BUFFER)
             {
-                SetError(KIVEX_ERR_INVALID_PACKET, "Receive: Invalid BCP Packet");
-                return 0;
+                if (alTotal > WireFrame::DISCARD_MAX)
+                {
+                    SetError(KIVEX_ERR_INVALID_PACKET, "Receive: Invalid BCP Packet");
+                    return 0;
+                }
+                return DiscardFrame(std::size_t(alTotal) - alHeld, alEnd);
             }
             // A whole frame with the start of another after it: the first is a
             // reply that came after its timeout; the next is this one's.
@@ -343,17 +347,49 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
     return 1;
 }
 
-void CBluetooth::DrainInput()
+std::size_t CBluetooth::DrainInput(unsigned axWindowMs)
 {
     std::lock_guard alLock(agDevice);
     if (Descriptor() < 0)
-        return;
+        return 0;
     unsigned char alBytes[WireFrame::BUFFER];
     std::size_t alDropped = 0;
-    for (long alRead; (alRead = ReadAvailable(Descriptor(), alBytes, sizeof alBytes, 0)) > 0;)
+    // After the first bytes, what follows them closely belongs to them.
+    unsigned alWait = axWindowMs;
+    for (long alRead; (alRead = ReadAvailable(Descriptor(), alBytes, sizeof alBytes, alWait)) > 0;)
+    {
         alDropped += std::size_t(alRead);
+        alWait = axWindowMs ? 1 : 0;
+    }
     if (alDropped && Kivex::GetDriverLogConfig().amDebug)
         Kivex::WriteLog("Ignore pending data - " + std::to_string(alDropped) + " bytes");
+    return alDropped;
+}
+
+int CBluetooth::DiscardFrame(std::size_t axLeft, std::chrono::steady_clock::time_point axEnd)
+{
+    using namespace std::chrono;
+    unsigned char alBytes[WireFrame::BUFFER];
+    while (axLeft > 0)
+    {
+        auto alWait = duration_cast<milliseconds>(axEnd - steady_clock::now()).count();
+        if (!amConnected || StopRequested() || alWait <= 0)
+        {
+            SetError(KIVEX_ERR_RECV_TIMEOUT, "Receive: TIMEOUT");
+            return 0;
+        }
+        long alRead = ReadAvailable(Descriptor(), alBytes, std::min(axLeft, sizeof alBytes),
+                                    unsigned(std::min<long long>(alWait, 100)));
+        if (alRead < 0)
+        {
+            SetError(KIVEX_ERR_RECV_TIMEOUT, "Receive: TIMEOUT");
+            return 0;
+        }
+        axLeft -= std::size_t(alRead);
+    }
+    // The whole frame is gone: the next exchange finds the link as it should.
+    FailInStep(KIVEX_ERR_PACKET_LENGTH, "Receive: Packet too long");
+    return 0;
 }
 
 int CBluetooth::RecvPacket(std::string& rxBuffer, int axTimeoutMs)

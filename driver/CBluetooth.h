@@ -5,6 +5,7 @@
 #include "driver/CTransport.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     void SetPacketMode(int axFlag) override { amPacketMode = axFlag != 0; }
     void SetError(int axCode, const char* pxText) override;
     bool InPacketMode() const override { return amPacketMode; }
-    void DrainInput() override;
+    std::size_t DrainInput(unsigned axWindowMs = 0) override;
 
     // The paired devices whose names begin with the prefix (compared with
     // case), each once; their count.
@@ -40,6 +41,8 @@ private:
     int OpenSerial(const std::string& rxName);
     int OpenSocket(const std::string& rxText, const std::string& rxName, bool axHasAddress);
     int Descriptor() const { return amSocket >= 0 ? amSocket : amSerial; }
+    // Reads away the rest of a frame too long for the buffer, until axEnd.
+    int DiscardFrame(std::size_t axLeft, std::chrono::steady_clock::time_point axEnd);
 
     std::vector<std::string> amFoundDevices;
     std::atomic<bool> amConnected{false};

@@ -148,7 +148,7 @@ public:
 
     // For the text commands, backup and restore: what the session read from
     // the instrument, the worker's busy mark, progress (-1 none or failed)
-    // and abort flag, the screen, and a packet sent without awaiting a reply.
+    // and abort flag, the screen, and a reset.
     std::string GetModelText();
     std::string GetSerialText();
     float GetFirmwareVersion() const { return amFirmwareVersion; }
@@ -163,7 +163,9 @@ public:
     void ReportProgress(double axValue) { SetProgress(axValue); }
     bool AbortRequested() const { return amAbortRequested; }
     bool CaptureScreen(ScreenImage& rxImage, int axTimeoutMs);
-    int SendPacket(const std::string& rxBytes);
+    // Sends a reset ("System Reset" and its kind) without awaiting a reply and
+    // closes the port, which the status thread reopens once the instrument is back.
+    int SendReset(const std::string& rxCommand);
 
     // For the configuration dialog: the stored configuration read into the
     // session's fields, the fields set and written as "Config", the paired

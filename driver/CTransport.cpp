@@ -17,8 +17,15 @@ std::string CTransport::GetErrorString() const
     return amErrorText;
 }
 
+void CTransport::FailInStep(int axCode, const char* pxText)
+{
+    SetError(axCode, pxText);
+    amInStep = true;
+}
+
 void CTransport::StoreError(int axCode, const std::string& rxText)
 {
+    amInStep = false;
     std::lock_guard alLock(amErrorMutex);
     amErrorCode = axCode;
     amErrorText = rxText;

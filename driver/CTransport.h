@@ -3,6 +3,7 @@
 // the command exchange above calls only Transact and the error accessors.
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -29,8 +30,14 @@ public:
     // Whether replies are framed; the busy protocol asks.
     virtual bool InPacketMode() const = 0;
     // Throws away whatever arrived unasked (a reply that came after its
-    // timeout), so that the next exchange reads its own reply.
-    virtual void DrainInput() = 0;
+    // timeout), so that the next exchange reads its own reply; with a window,
+    // also what arrives within that many ms. The bytes thrown away.
+    virtual std::size_t DrainInput(unsigned axWindowMs = 0) = 0;
+
+    // A failure after which the link is still in step (nothing of the
+    // exchange is left on it): the session may go on.
+    void FailInStep(int axCode, const char* pxText);
+    bool FailedInStep() const { return amInStep; }
 
     // The flag that ends a busy wait at once when set (the session's stop
     // request); read without any lock.
@@ -50,6 +57,7 @@ protected:
 
 private:
     const std::atomic<bool>* pmStop = nullptr;
+    std::atomic<bool> amInStep{false};
     mutable std::mutex amErrorMutex;
     int amErrorCode = 0;
     std::string amErrorText;

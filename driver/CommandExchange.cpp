@@ -51,7 +51,8 @@ int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, i
     {
         int alCode = rlTransport.GetErrorCode();
         SetDriverError(alCode, rlTransport.GetErrorString());
-        Disconnect();
+        if (!rlTransport.FailedInStep())
+            Disconnect();
         return DriverErrorCode();
     }
     Diagnostics::SetLastReceived(rxReply.substr(0, rxReply.find('|')));

@@ -209,7 +209,7 @@ std::string RunBugGroup(CInstrument& rxSession, bool& rxMenuOpened)
     alReport += RunScript(TestGroupLines("runjob"), false);
     DriverMessageBox(RUN_JOB_PROMPT, MB_OKCANCEL);
     rxMenuOpened = false;
-    rxSession.SendPacket("System Reset");
+    rxSession.SendReset("System Reset");
     for (int i = 0; i < CONNECT_TRIES && !rxSession.Connect(); ++i)
         Clock::Get().Sleep(1000);
     rxSession.DoCommand("Sample Get DensityStatus 1", alReply);

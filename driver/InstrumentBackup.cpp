@@ -86,7 +86,7 @@ public:
                 rmSession.DoCommand("Menu Close", alReply);
             // The instrument restarts at once and sends no reply.
             if (axReset)
-                rmSession.SendPacket("System Reset");
+                rmSession.SendReset("System Reset");
         }
         SetDriverError(alCode, alText);
     }

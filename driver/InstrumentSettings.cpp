@@ -224,7 +224,9 @@ std::string CInstrument::GetOption(const std::string& rxName)
     case 0:
     {
         std::string alStored = Cut(ReadDriverSetting("Options", "Connection", "USB"), 999);
-        if (!IsChoice(ConnectionChoices(), alStored))
+        // A serial port is never among the choices, yet a valid setting: a
+        // read leaves it. A device no longer paired is given up for USB.
+        if (alStored.compare(0, 3, "COM") != 0 && !IsChoice(ConnectionChoices(), alStored))
         {
             alStored = "USB";
             WriteDriverSetting("Options", "Connection", alStored);

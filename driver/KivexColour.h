@@ -8,7 +8,9 @@ constexpr int KV_SPECTRUM_POINTS = 31;
 constexpr int KV_ILLUMINANT_COUNT = 18;
 
 // Weights x, y, z per index; each row sums to 1000 times its white-point
-// component (tools/make-kivex-weights.py).
+// component. Generated source (driver/KivexWeights.cpp), made by
+// tools/kivex-weights from resources/Data/CMetryFilters.xml by ASTM E308 /
+// E2022.
 struct KvWeights
 {
     int anRow[3][KV_SPECTRUM_POINTS];
@@ -19,6 +21,7 @@ struct KvWhite
 {
     double Xn, Yn, Zn, Ka, Kb;
 };
+// The white point and Hunter coefficients of each index (driver/KivexWhites.cpp).
 extern const KvWhite gKvWhites[KV_ILLUMINANT_COUNT];
 
 struct KvXYZ

@@ -1,5 +1,6 @@
 #include "driver/CInstrument.h"
 
+#include "driver/BusyProtocol.h"
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 
@@ -105,6 +106,8 @@ int CInstrument::GetMeasData()
 
 int CInstrument::Measure()
 {
+    // The instrument's first busy estimate bounds the whole measurement.
+    BusyBudget alBudget;
     amDataReady = false;
     ClearMeasurement();
     std::string alReply;

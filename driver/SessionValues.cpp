@@ -16,12 +16,14 @@ std::string CInstrument::GetSerialText()
     return amSerial;
 }
 
-int CInstrument::SendPacket(const std::string& rxBytes)
+int CInstrument::SendReset(const std::string& rxCommand)
 {
-    Diagnostics::SetLastSent(rxBytes.substr(0, rxBytes.find('|')));
-    if (Current().SendPacket(rxBytes.data(), int(rxBytes.size())))
-        return 1;
-    SetDriverError(Current().GetErrorCode(), Current().GetErrorString());
-    return 0;
+    Diagnostics::SetLastSent(rxCommand.substr(0, rxCommand.find('|')));
+    const int alSent = Current().SendPacket(rxCommand.data(), int(rxCommand.size()));
+    if (!alSent)
+        SetDriverError(Current().GetErrorCode(), Current().GetErrorString());
+    // The instrument restarts: what the port held belongs to the old session.
+    Current().ClosePort();
+    return alSent;
 }
 } // namespace Kivex

@@ -303,7 +303,7 @@ Outcome SystemConfig(Call& rxCall)
     {
         const int alCode = DriverErrorCode();
         const std::string alText = DriverErrorText();
-        rxCall.rmSession.SendPacket("System Reset");
+        rxCall.rmSession.SendReset("System Reset");
         SetDriverError(alCode, alText);
     }
     return Outcome::DONE;
@@ -452,8 +452,10 @@ Outcome Run(Call& rxCall, int axKeyword)
         return Outcome::DONE;
     case 15: return Result(SetAuditrixMode(s, Required(rxCall.Word(1))) == 0);
     case 16:
-        // The stored connection stays as the user chose it.
-        return Result(s.SetConfiguration(("N" + Required(rxCall.Word(1))).c_str()));
+        if (!s.SetConfiguration(("N" + Required(rxCall.Word(1))).c_str()))
+            return Outcome::FAILED;
+        s.SetOption("Connection_Method", "USB");
+        return Outcome::DONE;
     case 17: return Result(StoreProfile(s, Required(rxCall.amRest)) == 0);
     case 18: return Result(s.Configure());
     case 19:
@@ -552,7 +554,7 @@ Outcome Run(Call& rxCall, int axKeyword)
         rxCall.amReply = GetReplyData(alReply);
         return Outcome::DONE;
     case 60:
-    case 61: return Result(s.SendPacket(rxCall.amLine));
+    case 61: return Result(s.SendReset(rxCall.amLine));
     default: return Outcome::PASS;
     }
 }

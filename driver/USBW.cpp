@@ -178,22 +178,26 @@ int USBW::Receive(std::string& rxBuffer, int axTimeoutMs)
     return 1;
 }
 
-void USBW::DrainInput()
+std::size_t USBW::DrainInput(unsigned axWindowMs)
 {
     std::lock_guard alLock(agDevice);
     if (!amOpen)
-        return;
+        return 0;
     unsigned char alBytes[WireFrame::BUFFER];
+    std::size_t alDropped = 0;
     // A few transfers at most: an instrument that keeps sending is not waited out.
     for (int i = 0; i < 8; ++i)
     {
         int alReceived = 0;
-        if (pmBackend->BulkTransfer(ENDPOINT_IN, alBytes, int(sizeof alBytes), alReceived, 1) != 0 ||
+        const unsigned alWait = i == 0 ? std::max(axWindowMs, 1u) : 1u;
+        if (pmBackend->BulkTransfer(ENDPOINT_IN, alBytes, int(sizeof alBytes), alReceived, alWait) != 0 ||
             alReceived == 0)
-            return;
+            break;
+        alDropped += std::size_t(alReceived);
         if (Kivex::GetDriverLogConfig().amDebug)
             Kivex::WriteLog("Ignore pending data - " + std::to_string(alReceived) + " bytes");
     }
+    return alDropped;
 }
 
 int USBW::RecvPacket(std::string& rxBuffer, int axTimeoutMs)

@@ -29,7 +29,7 @@ public:
     void SetPacketMode(int axFlag) override { amPacketMode = axFlag != 0; }
     void SetError(int axCode, const char* pxText) override;
     bool InPacketMode() const override { return amPacketMode; }
-    void DrainInput() override;
+    std::size_t DrainInput(unsigned axWindowMs = 0) override;
 
     // "UsbVendorId" (hexadecimal) in "Options" of the driver settings.
     static uint16_t DefaultVendorId();

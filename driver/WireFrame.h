@@ -14,6 +14,9 @@ constexpr std::size_t HEAD = 5;
 constexpr std::size_t OVERHEAD = 6;
 constexpr std::size_t BUFFER = 9600;
 constexpr std::size_t MAX_PAYLOAD = BUFFER - OVERHEAD;
+// A longer frame is read away whole and refused; a length field beyond
+// this is no frame at all.
+constexpr std::size_t DISCARD_MAX = std::size_t(1) << 20;
 
 // Frames axCount bytes into rxBuffer; the frame's length, or 0 when the
 // payload is longer than MAX_PAYLOAD.

@@ -37,7 +37,7 @@ void ShowError(const std::string& rxPath, const std::vector<String>& rxCauses)
 
 void ShowMessages(const std::vector<String>& rxMessages)
 {
-    TextFenster alWindow(RegisterTopWindow::GetActiveTopWindow(), String(""), 600, 440);
+    TextFenster alWindow(RegisterTopWindow::GetActiveTopWindow(), TextSegment(String("SelectObjects"))[4], 600, 440);
     for (const String& rlMessage : rxMessages)
         alWindow.AddLine(rlMessage);
     alWindow.AnzeigenUndWarten(false);

@@ -64,6 +64,11 @@ void TintWardenModel::SetViewMode(int axMode)
         return;
     plJob->SetEditingMode(EditingMode(axMode));
     SelectFirstSerieWhenNone();
+    // Series mode without a window of its own starts with the kinds the job
+    // shows in job mode, each on the current series, rather than an empty area.
+    if (axMode == SerieModus && !amPresetActive && GetOpenWindows(SerieModus).empty())
+        for (int alKind : GetJobDisplayIds(AuftragModus))
+            plJob->AddSerieModeWindow(CreateOpenWindow(alKind, plJob->GetCurrentSeriePos()));
     Announce();
 }
 

@@ -19,18 +19,31 @@ ColourDataFile::ColourDataFile(const std::string& rxSource, const char* pxRootNa
     amRoot = amDocument.child(pxRootName);
     if (!amRoot)
         Fail(std::string("the root element ") + pxRootName + " is missing");
-    if (Attribute(amRoot, "version") != "1")
+}
+
+void ColourDataFile::RequireVersion(const char* pxVersion) const
+{
+    if (Attribute(amRoot, "version") != pxVersion)
         Fail("version " + Attribute(amRoot, "version") + " is not known");
-    const auto alStart = NumberText::ToFloat(Attribute(amRoot, "start"));
-    const auto alStep = NumberText::ToFloat(Attribute(amRoot, "step"));
-    const auto alCount = NumberText::ToUnsigned(Attribute(amRoot, "count"));
+}
+
+SampleGrid ColourDataFile::ReadGrid(const pugi::xml_node& rxNode) const
+{
+    const auto alStart = NumberText::ToFloat(Attribute(rxNode, "start"));
+    const auto alStep = NumberText::ToFloat(Attribute(rxNode, "step"));
+    const auto alCount = NumberText::ToUnsigned(Attribute(rxNode, "count"));
     if (!alStart || !alStep || !alCount || *alStep <= 0.0 || *alCount < 2 || *alCount > 10000)
-        Fail("the attributes start, step and count do not give a wavelength range");
-    amGrid = {*alStart, *alStep, static_cast<std::size_t>(*alCount)};
-    if (amGrid.amStart > SpectralBands::FirstWavelength
-        || amGrid.amStart + amGrid.amStep * double(amGrid.amCount - 1)
-               < SpectralBands::Wavelength(SpectralBands::Count - 1))
-        Fail("the wavelength range does not cover 380 to 730 nm");
+        Fail(std::string("the attributes start, step and count of ") + rxNode.name() + " "
+             + rxNode.attribute("name").value() + " do not give a wavelength range");
+    return {*alStart, *alStep, static_cast<std::size_t>(*alCount)};
+}
+
+void ColourDataFile::RequireCoverage(const SampleGrid& rxGrid, double axFirst, double axLast,
+                                     const std::string& rxWhat) const
+{
+    if (rxGrid.amStart > axFirst || rxGrid.amStart + rxGrid.amStep * double(rxGrid.amCount - 1) < axLast)
+        Fail("the wavelength range of " + rxWhat + " does not cover " + NumberText::Fixed(axFirst, 0) + " to "
+             + NumberText::Fixed(axLast, 0) + " nm");
 }
 
 void ColourDataFile::Fail(const std::string& rxWhat) const
@@ -46,7 +59,7 @@ std::string ColourDataFile::Attribute(const pugi::xml_node& rxNode, const char* 
     return alValue;
 }
 
-std::vector<double> ColourDataFile::ReadValues(const pugi::xml_node& rxNode) const
+std::vector<double> ColourDataFile::ReadValues(const pugi::xml_node& rxNode, const SampleGrid& rxGrid) const
 {
     if (!rxNode)
         Fail("an element is missing");
@@ -62,20 +75,20 @@ std::vector<double> ColourDataFile::ReadValues(const pugi::xml_node& rxNode) con
             Fail("\"" + alToken + "\" in " + alWhere + " is not a number");
         alValues.push_back(*alValue);
     }
-    if (alValues.size() != amGrid.amCount)
+    if (alValues.size() != rxGrid.amCount)
         Fail(alWhere + " holds " + std::to_string(alValues.size()) + " values, not "
-             + std::to_string(amGrid.amCount));
+             + std::to_string(rxGrid.amCount));
     return alValues;
 }
 
-void ColourDataFile::ToBands(const std::vector<double>& rxValues, double* pxBands) const
+void ColourDataFile::ToBands(const std::vector<double>& rxValues, const SampleGrid& rxGrid, double* pxBands)
 {
     const double alFirst = SpectralBands::FirstWavelength;
     const double alLast = SpectralBands::Wavelength(SpectralBands::Count - 1);
     std::fill(pxBands, pxBands + SpectralBands::Count, 0.0);
     for (std::size_t p = 0; p < rxValues.size(); ++p)
     {
-        const double alWavelength = std::clamp(amGrid.amStart + amGrid.amStep * double(p), alFirst, alLast);
+        const double alWavelength = std::clamp(rxGrid.amStart + rxGrid.amStep * double(p), alFirst, alLast);
         const double alPosition = (alWavelength - alFirst) / SpectralBands::Step;
         const int alBand = std::min(static_cast<int>(std::floor(alPosition)), SpectralBands::Count - 1);
         const double alShare = alPosition - alBand;

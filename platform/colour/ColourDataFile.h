@@ -25,7 +25,7 @@ struct SampleGrid
     std::size_t amCount = 0;
 };
 
-// One data file: its root element, where it came from, its grid.
+// One data file: its root element and where it came from.
 class ColourDataFile
 {
 public:
@@ -33,23 +33,27 @@ public:
     ColourDataFile(const std::string& rxSource, const char* pxRootName, bool axIsText);
 
     const pugi::xml_node& GetRoot() const { return amRoot; }
-    const SampleGrid& GetGrid() const { return amGrid; }
     [[noreturn]] void Fail(const std::string& rxWhat) const;
 
+    // Fails unless the root's attribute version is axVersion.
+    void RequireVersion(const char* pxVersion) const;
     // The text of the attribute; a missing or empty one fails.
     std::string Attribute(const pugi::xml_node& rxNode, const char* pxName) const;
+    // The grid of the element's attributes start, step and count.
+    SampleGrid ReadGrid(const pugi::xml_node& rxNode) const;
+    // Fails (naming rxWhat) unless the grid reaches from axFirst to axLast nm.
+    void RequireCoverage(const SampleGrid& rxGrid, double axFirst, double axLast, const std::string& rxWhat) const;
     // The grid's count of numbers in the text of the element, blank separated.
-    std::vector<double> ReadValues(const pugi::xml_node& rxNode) const;
+    std::vector<double> ReadValues(const pugi::xml_node& rxNode, const SampleGrid& rxGrid) const;
     // Sums values over the bands of a reflectance spectrum with triangular
     // 10 nm bands; what lies outside 380..730 nm goes to the end bands, as a
     // measured spectrum is taken to stay flat beyond its ends.
-    void ToBands(const std::vector<double>& rxValues, double* pxBands) const;
+    static void ToBands(const std::vector<double>& rxValues, const SampleGrid& rxGrid, double* pxBands);
 
 private:
     std::string amSource;
     pugi::xml_document amDocument;
     pugi::xml_node amRoot;
-    SampleGrid amGrid;
 };
 
 // Named objects in file order with a default; items live to the end of the process.

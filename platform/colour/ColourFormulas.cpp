@@ -18,8 +18,19 @@ constexpr double clOffset = 4.0 / 29.0;
 const double clCos30 = std::cos(30.0 * clDegree), clSin30 = std::sin(30.0 * clDegree);
 const double clCos6 = std::cos(6.0 * clDegree), clSin6 = std::sin(6.0 * clDegree);
 const double clCos63 = std::cos(63.0 * clDegree), clSin63 = std::sin(63.0 * clDegree);
-// Hue gaps within this many degrees of 180 count as 180 (exactly opposite hues).
-constexpr double clHueEdge = 1e-6;
+// CIEDE2000: hue gaps |h1' - h2'| within this many degrees of 180 count as
+// exactly opposite hues (the tie, which takes the branch |h1' - h2'| <= 180 as
+// the published pairs 10 and 14 do). Measured values reach the formula
+// through single-precision XYZ (XYZVector), whose rounding of at most 2^-24
+// of X, Y and Z moves f = cbrt(t) by up to f/3 2^-24, a' by 1.5 x 1000 and b
+// by 400 times that, and so each hue by up to 1552 (f/3) 2^-24 / C' radians:
+// at L* = 50 (f = 0.57) the gap moves by up to 0.002 / C' degrees, 0.0008 at
+// C' = 2.49, the lowest chroma of the published opposite pairs (pair 14; the
+// round trip moves it by 0.00013 there). The published pairs 9, 11, 12, 13
+// and 15 lie 0.0015 to 0.0035 degrees beside the tie and must be decided by
+// their angles, so 0.001 degrees: below C' = 2 the round trip may still
+// cross it, and gaps of true 180.001 degrees and less count as the tie.
+constexpr double clHueEdge = 1e-3;
 const double clOppositeHues = std::sin(clHueEdge * clDegree);
 
 // The cube root of t > 0: a first guess from the exponent bits, then two

@@ -19,10 +19,11 @@ public:
     const double* GetResponse(Response axResponse) const override { return amResponses[axResponse]; }
 
     // One response in bands, scaled to sum to 1.
-    void SetResponse(const ColourDataFile& rxFile, Response axResponse, const std::vector<double>& rxValues)
+    void SetResponse(const ColourDataFile& rxFile, const SampleGrid& rxGrid, Response axResponse,
+                     const std::vector<double>& rxValues)
     {
         double* plBands = amResponses[axResponse];
-        rxFile.ToBands(rxValues, plBands);
+        ColourDataFile::ToBands(rxValues, rxGrid, plBands);
         double alSum = 0.0;
         for (int i = 0; i < SpectralBands::Count; ++i)
             alSum += plBands[i];
@@ -38,16 +39,25 @@ private:
     double amResponses[ResponseCount][SpectralBands::Count] = {};
 };
 
+// The file DensityStandards.xml: the root DensityStandards (version 1) gives
+// one grid (attributes start, step, count in nm) that covers 380 to 730 nm;
+// each DensityStandard (name, display, optional default="true") holds the
+// responses Visual, Red, Green and Blue as blank-separated values on it.
 NamedCollection<IDensityStandard> ParseStandards(const ColourDataFile& rxFile)
 {
     static const char* const clElements[IDensityStandard::ResponseCount] = {"Visual", "Red", "Green", "Blue"};
+    rxFile.RequireVersion("1");
+    const SampleGrid alGrid = rxFile.ReadGrid(rxFile.GetRoot());
+    rxFile.RequireCoverage(alGrid, SpectralBands::FirstWavelength, SpectralBands::Wavelength(SpectralBands::Count - 1),
+                           "the file");
     NamedCollection<IDensityStandard> alCollection;
     for (const pugi::xml_node& rlNode : rxFile.GetRoot().children("DensityStandard"))
     {
         auto alStandard = boost::make_shared<TabulatedDensityStandard>(rxFile.Attribute(rlNode, "name"),
                                                                        rxFile.Attribute(rlNode, "display"));
         for (int r = 0; r < IDensityStandard::ResponseCount; ++r)
-            alStandard->SetResponse(rxFile, IDensityStandard::Response(r), rxFile.ReadValues(rlNode.child(clElements[r])));
+            alStandard->SetResponse(rxFile, alGrid, IDensityStandard::Response(r),
+                                    rxFile.ReadValues(rlNode.child(clElements[r]), alGrid));
         alCollection.Add(alStandard, rlNode.attribute("default").as_bool(), rxFile);
     }
     alCollection.Finish(rxFile);

@@ -11,8 +11,9 @@
 
 namespace pellucor::cmetry
 {
-// Weights of one illuminant and observer for the bands of a reflectance
-// spectrum; a perfect reflector sums to the white, whose Y is 100.
+// ASTM E308 weights (by the E2022 method: AstmWeights.h) of one illuminant
+// and observer for the 36 points of a reflectance spectrum; a perfect
+// reflector sums to the white, whose Y is 100.
 struct SpectralWeights
 {
     double amX[SpectralBands::Count] = {};

@@ -2,6 +2,7 @@
 // The illuminants of the colorimetric data file "CMetryFilters.xml".
 // Before CMetryFilter::Initialize the data built into the program serve.
 
+#include "platform/colour/AstmWeights.h"
 #include "platform/colour/Illuminant.h"
 
 #include <boost/shared_ptr.hpp>
@@ -22,6 +23,22 @@ public:
     static std::vector<std::string> GetNames();
 };
 
+// The tables of a data file as they stand in it (the file's format: at the
+// reader, IlluminantRepository.cpp).
+struct ColourTables
+{
+    struct Illuminant
+    {
+        std::string amName;
+        std::string amDisplay;
+        bool amDefault = false;
+        AstmWeights::SampledCurve amPower;
+    };
+    AstmWeights::Observer amTwoDegree;
+    AstmWeights::Observer amTenDegree;
+    std::vector<Illuminant> amIlluminants;
+};
+
 // Reads the colour-matching functions and illuminants of a data file.
 class CMetryFilter
 {
@@ -29,5 +46,8 @@ public:
     // Throws std::runtime_error naming the file and the fault; the data read
     // before stay in effect then.
     static void Initialize(const std::string& rxFilePath);
+    // The tables of a data file, for the tools that make weights of their own
+    // from them (tools/kivex-weights); throws as Initialize does.
+    static ColourTables ReadTables(const std::string& rxFilePath);
 };
 } // namespace pellucor::cmetry

@@ -179,7 +179,12 @@ private:
             AppendTextChild(alTristimulus, "Illuminant", rxSpecification.GetIlluminant());
             const std::string alObserver = ObserverToCxF3(rxSpecification.GetObserver());
             AppendTextChild(alTristimulus, "Observer", alObserver);
-            AppendTextChild(alTristimulus, "Method", alObserver == "2_Degree" ? "E308_Table5" : "E308_Table6");
+            // TintWard computes colour from a spectrum by ASTM E308 with weights
+            // made by the E2022 method, which are for data corrected for bandpass:
+            // E308's Table 6, for both observers. (Table 5 is for data not corrected
+            // for bandpass.) A re-export recomputes L*a*b* from the stored spectrum,
+            // so the text describes the values written.
+            AppendTextChild(alTristimulus, "Method", "E308_Table6");
         }
         pugi::xml_node alMeasurement = axNode.append_child("MeasurementSpec");
         const bool alSpectral = amSpectral.count(rxId) != 0;

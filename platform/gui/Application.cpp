@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -382,6 +383,18 @@ Help* Application::ChangeHelp(Help* pxHelp)
     return plOld;
 }
 
+void Application::SetAppName(const String& rxName)
+{
+    EnsureQtApplication();
+    QCoreApplication::setApplicationName(guiqt::ToQ(rxName));
+}
+
+String Application::GetAppName()
+{
+    EnsureQtApplication();
+    return guiqt::FromQ(QCoreApplication::applicationName());
+}
+
 Help* Application::GetHelp() { return pgHelp; }
 void Application::EnableHelp(uint16_t axMode) { agHelpMode = axMode; }
 uint16_t Application::GetHelpMode() { return agHelpMode; }
@@ -410,10 +423,32 @@ Font Application::GetAppFont() { return AppFont(); }
 
 void MDIApplication::Cascade()
 {
-    if (QMdiArea* plArea = AppMdiArea())
+    QMdiArea* plArea = AppMdiArea();
+    if (!plArea)
+        return;
+    std::vector<QMdiSubWindow*> alWindows = ArrangedSubWindows(plArea);
+    if (alWindows.empty())
+        return;
+    // The active window stays active and comes to the front, last in the row.
+    if (const auto alActive = std::find(alWindows.begin(), alWindows.end(), plArea->activeSubWindow());
+        alActive != alWindows.end())
+        std::rotate(alActive, alActive + 1, alWindows.end());
+    // Each window one title bar lower and to the right of the one before, all
+    // of one size: two thirds of the area, or more when few windows leave room.
+    const QRect alArea = plArea->viewport()->rect();
+    const QMdiSubWindow* plFirst = alWindows.front();
+    const int alStep = std::max(plFirst->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, plFirst), 16);
+    const int alCount = int(alWindows.size());
+    const QSize alSize(std::max(alArea.width() * 2 / 3, alArea.width() - (alCount - 1) * alStep),
+                       std::max(alArea.height() * 2 / 3, alArea.height() - (alCount - 1) * alStep));
+    // The steps start again at the top left when the next window would leave the area.
+    const int alRoom = std::max(1, std::min(alArea.width() - alSize.width(), alArea.height() - alSize.height()) / alStep + 1);
+    for (int alIndex = 0; alIndex < alCount; ++alIndex)
     {
-        ArrangedSubWindows(plArea);
-        plArea->cascadeSubWindows();
+        QMdiSubWindow* plSub = alWindows[std::size_t(alIndex)];
+        const int alOffset = (alIndex % alRoom) * alStep;
+        plSub->setGeometry(QRect(QPoint(alOffset, alOffset), alSize.expandedTo(plSub->minimumSize())));
+        plSub->raise();
     }
 }
 

@@ -4,6 +4,7 @@
 // the application window, its menu bar, accelerators, help and user events
 // are reached through it.
 
+#include "platform/base/String.h"
 #include "platform/gui/Link.h"
 
 #include <cstdint>
@@ -48,6 +49,11 @@ public:
     // Whether the Ctrl and the Alt key are both held down now.
     static bool IsCtrlAltDown();
     static void PostUserEvent(unsigned long axEvent, void* pxData = nullptr);
+
+    // The program's name, the title of the message boxes that have none of
+    // their own; the process's file name until set.
+    static void SetAppName(const String& rxName);
+    static String GetAppName();
 
     // The first work window without a parent.
     static WorkWindow* GetAppWindow();

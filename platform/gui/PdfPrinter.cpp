@@ -140,6 +140,7 @@ bool PdfPrinter::Start(bool axNewJob)
         ::unlink(alFile.c_str());
         return false;
     }
+    amDocument = alFile;
     BeginPage();
     return true;
 }

@@ -35,6 +35,8 @@ public:
     bool Start(bool axNewJob) override;
     void NewPage() override;
     void End() override;
+    // The file of the last job that began.
+    std::string GetDocumentName() const override { return amDocument; }
 
     Point curPos() override { return amPos; }
     Point maxCurPos() override;
@@ -54,6 +56,7 @@ private:
     void DrawFootNote();
 
     std::string amFolder;
+    std::string amDocument;
     THHeaderFooterTYPE amHeaderType = THHF_STANDARD;
     THHeaderFooterTYPE amFooterType = THHF_STANDARD;
     bool amHeadLine = false;

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace
 {
 WindowImpl* NewStatusBarImpl(Window* pxParent)
@@ -137,10 +139,17 @@ void StatusBar::Layout()
     for (const auto& rlItem : amItems)
     {
         Rectangle alRect = GetItemRect(rlItem.amId);
-        auto* plLabel = new QLabel(guiqt::ToQ(rlItem.amText), plBar);
+        auto* plLabel = new QLabel(plBar);
         plLabel->setProperty(cgItemProperty, true);
         plLabel->setFrameShape(QFrame::Panel);
         plLabel->setFrameShadow(QFrame::Sunken);
+        // A text wider than its item loses its middle on screen and shows whole as the tooltip.
+        const QString alText = guiqt::ToQ(rlItem.amText);
+        const int alRoom = int(rlItem.amWidth) - 2 * plLabel->frameWidth() - 2 * plLabel->margin() - 4;
+        const QString alShown = plLabel->fontMetrics().elidedText(alText, Qt::ElideMiddle, std::max(alRoom, 0));
+        plLabel->setText(alShown);
+        if (alShown != alText)
+            plLabel->setToolTip(alText);
         Qt::Alignment alAlign = rlItem.amAlign == SIB_CENTER ? Qt::AlignHCenter
                                 : rlItem.amAlign == SIB_RIGHT ? Qt::AlignRight
                                                               : Qt::AlignLeft;

@@ -297,7 +297,10 @@ Size Window::GetSizePixel() const
     QWidget* plFrame = pmImpl->pmFrame;
     if (!plFrame)
         return Size();
-    return FromQ(pmImpl->amKind == WindowKind::TopLevel ? plFrame->frameGeometry().size() : plFrame->size());
+    // A top-level window's size is that of its own area, without the frame the
+    // window manager adds: the frame is not known before the window is first
+    // shown, so a size read and set again stays the same.
+    return FromQ(plFrame->size());
 }
 
 void Window::SetPosSizePixel(const Point& rxPos, const Size& rxSize)
@@ -325,10 +328,7 @@ void Window::SetSizePixel(const Size& rxSize)
     QWidget* plFrame = pmImpl->pmFrame;
     if (!plFrame)
         return;
-    QSize alSize = ToQ(rxSize);
-    if (pmImpl->amKind == WindowKind::TopLevel)
-        alSize -= plFrame->frameGeometry().size() - plFrame->size();
-    plFrame->resize(alSize.expandedTo(QSize(0, 0)));
+    plFrame->resize(ToQ(rxSize).expandedTo(QSize(0, 0)));
     if (pmImpl->pmBridge)
         pmImpl->pmBridge->Sync();
 }
@@ -403,8 +403,9 @@ void Window::SetText(const String& rxText)
 
 void Window::SetQuickHelpText(const String& rxText)
 {
+    // A tooltip has no mnemonic: the mark of a menu text goes.
     if (QWidget* plFrame = pmImpl->pmFrame)
-        plFrame->setToolTip(ToQ(rxText));
+        plFrame->setToolTip(ToQ(rxText).remove('~'));
 }
 
 String Window::GetQuickHelpText() const

@@ -2,7 +2,9 @@
 
 #include "platform/base/EnumConverter.h"
 #include "platform/base/NumberText.h"
+#include "platform/colour/ToleranceFormulaLabels.h"
 #include "platform/util/ASCIIFile.h"
+#include "platform/util/TextSegment.h"
 
 #include <array>
 
@@ -10,21 +12,19 @@ namespace
 {
 const char* const cgKeyRecord = "Tol";
 
-const std::array<const char*, 11> cgModeNames = {"CIE_dE",  "CIE_dLab", "FMC",     "CMC",      "QV_dLab", "QV_dE",
-                                                 "94_dE",   "dD",       "CIE_dLCH", "QV_dLCH", "2000_dE"};
 
 std::string Two(float axValue)
 {
     return NumberText::Fixed(axValue, 2);
 }
 
-// "dL -0.50/+1.00  da ..." for the modes with a lower and an upper limit
+// " dL -0.50/+1.00, da ..." for the modes with a lower and an upper limit
 // per component; the lower limits are kept as magnitudes.
 std::string ComponentLimits(const CXFTolerance& rxTolerance, const std::array<const char*, 3>& rxNames)
 {
     std::string alText;
     for (unsigned short i = 0; i < 3; ++i)
-        alText += std::string("  ") + rxNames[i] + " -" + Two(rxTolerance[i + 3]) + "/+" + Two(rxTolerance[i]);
+        alText += std::string(i ? ", " : " ") + rxNames[i] + " -" + Two(rxTolerance[i + 3]) + "/+" + Two(rxTolerance[i]);
     return alText;
 }
 } // namespace
@@ -97,8 +97,27 @@ bool Toleranz::read(ASCIIFile& rxFile)
 
 String Toleranz::GetModeName(CXFToleranceModusType axModus)
 {
-    const bool alKnown = axModus >= 0 && std::size_t(axModus) < cgModeNames.size();
-    return String(cgModeNames[alKnown ? std::size_t(axModus) : 0]);
+    using namespace ToleranceFormulaLabels;
+    // The formulas' labels as the tolerance editor lists them, without their padding.
+    const auto lTrimmed = [](const String& rxLabel) {
+        std::string alText = rxLabel.ToStdString();
+        alText.erase(alText.find_last_not_of(' ') + 1);
+        return String(alText);
+    };
+    switch (int(axModus))
+    {
+    case CIE_dLab: return lTrimmed(cgCielabDLab);
+    case FMC: return lTrimmed(cgFmciiDE);
+    case CMC: return lTrimmed(cgCmcDE);
+    case LABQV: return lTrimmed(cgLabqvDLab);
+    case DEQV: return lTrimmed(cgLabqvDE);
+    case DE94: return lTrimmed(cgDE94);
+    case D: return lTrimmed(cgDD);
+    case CIE_dLCH_Elliptical: return TextSegment(String("TolSetVisual"))[1];
+    case LCHqv_Elliptical: return TextSegment(String("TolSetVisual"))[2];
+    case DE2000: return lTrimmed(cgDE2000);
+    default: return lTrimmed(cgCielabDE);
+    }
 }
 
 String Toleranz::GetToleranzString() const
@@ -112,7 +131,7 @@ String Toleranz::GetToleranzString() const
 String Toleranz::GetToleranzStringForView() const
 {
     const CXFTolerance& rlTolerance = *this;
-    std::string alText = GetModeName(GetToleranceModus()).ToStdString();
+    std::string alText = GetModeName(GetToleranceModus()).ToStdString() + ":";
     switch (GetToleranceModus())
     {
     case CIE_dLab:
@@ -128,18 +147,18 @@ String Toleranz::GetToleranzStringForView() const
         alText += ComponentLimits(rlTolerance, {"dLqv", "dCqv", "dHqv"});
         break;
     case CMC:
-        alText += " " + Two(rlTolerance[1]) + ":" + Two(rlTolerance[2]) + "  dE " + Two(rlTolerance[0]);
+        alText += " " + Two(rlTolerance[0]) + " (l:c " + Two(rlTolerance[1]) + ":" + Two(rlTolerance[2]) + ")";
         break;
     case DE94:
     case DE2000:
-        alText += " " + Two(rlTolerance[1]) + ", " + Two(rlTolerance[2]) + ", " + Two(rlTolerance[3]) + "  dE "
-                  + Two(rlTolerance[0]);
+        alText += " " + Two(rlTolerance[0]) + " (kL " + Two(rlTolerance[1]) + ", kC " + Two(rlTolerance[2]) + ", kH "
+                  + Two(rlTolerance[3]) + ")";
         break;
     case D:
-        alText += "  dD " + Two(rlTolerance[4]);
+        alText += " " + Two(rlTolerance[4]);
         break;
     default:
-        alText += "  dE " + Two(rlTolerance[0]);
+        alText += " " + Two(rlTolerance[0]);
         break;
     }
     return String(alText);

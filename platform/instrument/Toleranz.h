@@ -27,9 +27,11 @@ public:
     // The mode's name and the six values, separated by ';'.
     String GetToleranzString() const;
     // The mode's name with the limits and parameters it judges by, for
-    // views and print-outs ("CMC 2.00:1.00  dE 1.00").
+    // views and print-outs ("CMC l:c dE: 1.00 (l:c 2.00:1.00)").
     String GetToleranzStringForView() const;
 
-    // "CIE_dE", "CIE_dLab", ... "2000_dE"; CIELAB's name for a mode beyond 10.
+    // The mode's name as the tolerance editor lists its formula ("CIELAB dE*",
+    // "CMC l:c dE", ... "dE 2000"); CIELAB's name for a mode beyond 10. The
+    // stored texts are the enumeration's ("CIE_dE", ...).
     static String GetModeName(CXFToleranceModusType axModus);
 };

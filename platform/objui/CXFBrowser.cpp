@@ -162,7 +162,7 @@ String CXFBrowser::ObjectDetails(const CxF3Object& rxObject)
             alText += String("  " + Numbers(rlValues.amValues, 4, " ")) + alNewLine;
     }
     for (const auto& rlTolerance : rxObject.GetTolerances())
-        alText += BrowserText(18) + alColon + Toleranz(rlTolerance.first).GetToleranzString() + alNewLine;
+        alText += BrowserText(18) + alColon + Toleranz(rlTolerance.first).GetToleranzStringForView() + alNewLine;
     for (const std::string& rlNote : rxObject.GetLoadNotes())
         alText += BrowserText(19) + alColon + String(rlNote) + alNewLine;
     return alText;

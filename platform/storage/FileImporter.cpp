@@ -57,7 +57,11 @@ bool FileImporter::Import(const std::string& rxPath)
     }
     catch (const std::exception& rxError)
     {
-        return Fail(UserText(rxError));
+        // The reader's own text may begin with the path already.
+        std::string alCause = UserText(rxError);
+        if (alCause.rfind(rxPath + ": ", 0) == 0)
+            alCause.erase(0, rxPath.size() + 2);
+        return Fail(alCause);
     }
     amObjects.insert(amObjects.end(), alRead.begin(), alRead.end());
     return true;

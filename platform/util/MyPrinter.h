@@ -10,6 +10,8 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <string>
+
 // Kind of the head line and foot note: 0 none, any other the printer's style.
 enum THHeaderFooterTYPE : int { THHF_NONE = 0, THHF_STANDARD = 1 };
 
@@ -40,6 +42,9 @@ public:
     virtual void NewPage() = 0;
     // Ends the print job and sends it.
     virtual void End() = 0;
+    // Where the last job that began went (a file's path); empty when the
+    // printer does not say.
+    virtual std::string GetDocumentName() const { return std::string(); }
 
     // The writing position and the lower right end of the printable area.
     virtual Point curPos() = 0;

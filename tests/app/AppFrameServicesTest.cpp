@@ -5,6 +5,7 @@
 #include "PrintedFiles.h"
 
 #include "app/AppFrameServices.h"
+#include "app/AppWindow.h"
 #include "domain/Auftrag.h"
 #include "domain/Serie.h"
 #include "platform/base/ScriptedBoxRunner.h"
@@ -50,6 +51,8 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
     };
     // The files there after each command.
     std::vector<std::vector<fs::path>> alAfter;
+    // The status line's item 1 after each command.
+    std::vector<std::string> alStatus;
     std::vector<CommandStep> alSteps = {[&] {
         plBoxes = ScriptedBoxRunner::InstallNew();
         const auto plJob = boost::make_shared<Auftrag>();
@@ -67,6 +70,7 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
             alWindows = GetWindowList().GetWindows().size();
             rlCommand.amChoose();
             alAfter.push_back(PrintedFiles(amBase));
+            alStatus.push_back(alApp.GetMainWindow() ? alApp.GetMainWindow()->GetStatusText(1).ToStdString() : "");
         });
     alSteps.push_back([&] { alApp.GetModel().SetQuickCompareJob({}); });
     RunWithCommands(alApp, alSteps, amBase);
@@ -83,6 +87,11 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
                             std::back_inserter(alNew));
         ASSERT_EQ(alNew.size(), 1u);
         ExpectPdfPages(alNew[0].string(), 1);
+        const std::string clPrefix = "Printed to ";
+        ASSERT_EQ(alStatus[i].rfind(clPrefix, 0), 0u) << alStatus[i];
+        std::error_code alError;
+        EXPECT_TRUE(fs::equivalent(alStatus[i].substr(clPrefix.size()), alNew[0], alError))
+            << alStatus[i] << ": the status line names the file";
         alBefore = alAfter[i];
     }
     ASSERT_TRUE(plBoxes);

@@ -3,6 +3,7 @@
 #include "platform/util/Language.h"
 
 #include "app/MyApp.h"
+#include "platform/gui/Application.h"
 #include "app/AppFolders.h"
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenStartupSequence.h"
@@ -77,6 +78,7 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
     EXPECT_TRUE(Logged("Current locale: "));
     EXPECT_EQ(CxF3::GetDefaultCreator().rfind("Pellucor TintWarden ", 0), 0u) << CxF3::GetDefaultCreator();
+    EXPECT_EQ(Application::GetAppName(), String("TintWarden")) << "the title of boxes without one";
     // The CxF entries wrap the program's own: the Mif formats stay offered.
     EXPECT_TRUE(alCxFExporters);
     EXPECT_EQ(alJobFormats, (std::vector<std::string>{"ShadeVault"}));

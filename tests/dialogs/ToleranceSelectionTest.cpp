@@ -75,7 +75,8 @@ TEST(ToleranceShortTextTest, OneDistanceModesShowTheirFirstValue)
         const std::string alExpected = "(" + alText.substr(0, alText.find(';')) + rlCase.pmValue + ")";
         EXPECT_EQ(ToleranceShortText(alTolerance).ToStdString(), alExpected) << rlCase.amMode;
     }
-    EXPECT_EQ(ToleranceShortText(TestTolerance(1, 1.0F)).ToStdString(), "(CIE_dLab)");
+    EXPECT_EQ(ToleranceShortText(TestTolerance(1, 1.0F)).ToStdString(), "(CIELAB dLab*)");
+    EXPECT_EQ(ToleranceShortText(TestTolerance(10, 1.0F)).ToStdString(), "(dE 2000: 1.00)") << "the formula's display name";
 }
 
 TEST_F(ToleranceSelectionTest, AToleranceReadingLikeTheDefaultIsTakenWithoutAQuestion)
@@ -118,10 +119,8 @@ TEST_F(ToleranceSelectionTest, TheAnswerChoosesACopyOrNothing)
     const TextSegment alTexts(String("ToleranceSelection"));
     EXPECT_EQ(amTitle, alTexts[0].ToStdString());
     EXPECT_EQ(amLabel, alTexts[1].ToStdString());
-    const std::string alMode = Toleranz::GetModeName(3).ToStdString();
-    EXPECT_EQ(amChoices, (std::vector<std::string>{"CxF  (" + alMode + ": 0.80)",
-                                                   alTexts[3].ToStdString() + "  (" +
-                                                       Toleranz::GetModeName(0).ToStdString() + ": 2.00)"}));
+    EXPECT_EQ(amChoices, (std::vector<std::string>{"CxF  (CMC l:c dE: 0.80)",
+                                                   alTexts[3].ToStdString() + "  (CIELAB dE*: 2.00)"}));
 }
 
 TEST_F(ToleranceSelectionTest, TheDefaultIsAFreshCopyEachTime)

@@ -44,7 +44,11 @@ public:
         return 1;
     }
     int SendPacket(const char* pxBytes, int axCount) override { return FrameAndSend(pxBytes, axCount); }
-    void DrainInput() override { ++amDrains; }
+    std::size_t DrainInput(unsigned axWindowMs) override
+    {
+        amDrains += axWindowMs == 0;
+        return 0;
+    }
     int Receive(std::string& rxBuffer, int axTimeoutMs) override
     {
         amWaits.push_back(axTimeoutMs);

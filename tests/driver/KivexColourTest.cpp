@@ -2,12 +2,15 @@
 #include "driver/KivexColour.h"
 #include "platform/base/NumberText.h"
 #include "tests/support/TestPaths.h"
+#include "tools/kivex-weights/KivexWeightTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -111,9 +114,10 @@ TEST(KivexColour, APerfectWhiteGivesEveryWhitePoint)
     {
         double X = 0, Y = 0, Z = 0;
         ASSERT_TRUE(SpectrumToXYZ(xWhite.data(), nIndex, X, Y, Z));
-        EXPECT_NEAR(X, gKvWhites[nIndex].Xn, 0.03) << nIndex;
-        EXPECT_NEAR(Y, gKvWhites[nIndex].Yn, 0.03) << nIndex;
-        EXPECT_NEAR(Z, gKvWhites[nIndex].Zn, 0.03) << nIndex;
+        // The rows sum to 1000 times the white point exactly.
+        EXPECT_NEAR(X, gKvWhites[nIndex].Xn, 1e-9) << nIndex;
+        EXPECT_NEAR(Y, gKvWhites[nIndex].Yn, 1e-9) << nIndex;
+        EXPECT_NEAR(Z, gKvWhites[nIndex].Zn, 1e-9) << nIndex;
         KvLab xLab;
         ASSERT_TRUE(SpectrumToLab(xWhite.data(), xLab, nIndex, false));
         EXPECT_NEAR(xLab.L, 100.0, 0.01) << nIndex;
@@ -126,25 +130,77 @@ TEST(KivexColour, APerfectWhiteGivesEveryWhitePoint)
     EXPECT_EQ(X, 0.0);
 }
 
-TEST(KivexColour, TheD65TwoDegreeWeightsMatchTheirTellingValues)
+// The reference values of index 6 (D65, 2 degrees): the ends of x, the peak
+// of y and the start and end of z.
+TEST(KivexColour, TheD65TwoDegreeWeightsAreThePartsTellingValues)
 {
     const KvWeights& rxW = gKvWeights[6];
+    const int* pX = rxW.anRow[0];
     const int* pY = rxW.anRow[1];
-    EXPECT_EQ(std::max_element(pY, pY + KV_SPECTRUM_POINTS) - pY, 15); // 550 nm
-    EXPECT_NEAR(pY[15], 9752, 100);
+    const int* pZ = rxW.anRow[2];
     const int anXStart[] = {131, 376, 1200, 2396};
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(rxW.anRow[0][i], anXStart[i], 0.1 * anXStart[i] + 5) << i;
-    EXPECT_NEAR(rxW.anRow[0][30], 151, 15);
+        EXPECT_EQ(pX[i], anXStart[i]) << 400 + 10 * i << " nm";
+    const int anXEnd[] = {341, 153, 151};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pX[28 + i], anXEnd[i]) << 680 + 10 * i << " nm";
+    EXPECT_EQ(std::max_element(pY, pY + KV_SPECTRUM_POINTS) - pY, 15); // 550 nm
+    EXPECT_EQ(pY[15], 9752);
+    EXPECT_EQ(std::accumulate(pY, pY + KV_SPECTRUM_POINTS, 0), 100000);
+    const int anZStart[] = {618, 1788, 5765};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pZ[i], anZStart[i]) << 400 + 10 * i << " nm";
     for (int i = 23; i < KV_SPECTRUM_POINTS; ++i) // 630 nm on
-        EXPECT_LE(rxW.anRow[2][i], 2) << i;
-    // The three-band source's x weights leave the 16-bit range.
-    const int* pX14 = gKvWeights[14].anRow[0];
-    EXPECT_GT(*std::max_element(pX14, pX14 + KV_SPECTRUM_POINTS), 32767);
+        EXPECT_EQ(pZ[i], 0) << 400 + 10 * i << " nm";
+}
+
+TEST(KivexColour, EveryRowSumsToAThousandTimesItsWhitePoint)
+{
     for (int nIndex = 0; nIndex < KV_ILLUMINANT_COUNT; ++nIndex)
-        EXPECT_EQ(std::accumulate(gKvWeights[nIndex].anRow[1], gKvWeights[nIndex].anRow[1] + 31, 0),
-                  std::lround(gKvWhites[nIndex].Yn * 1000))
-            << nIndex;
+    {
+        const KvWhite& rxWhite = gKvWhites[nIndex];
+        const double axWhite[3] = {rxWhite.Xn, rxWhite.Yn, rxWhite.Zn};
+        for (int c = 0; c < 3; ++c)
+        {
+            const int* pRow = gKvWeights[nIndex].anRow[c];
+            EXPECT_EQ(std::accumulate(pRow, pRow + KV_SPECTRUM_POINTS, 0), std::lround(axWhite[c] * 1000))
+                << nIndex << " " << "xyz"[c];
+        }
+    }
+}
+
+// Indices 14 and 15 are CIE F12: their x weights peak at 610 nm as the
+// reference tables' three-band source does, at 32715 (index 14) against its
+// 36035.
+TEST(KivexColour, TheThreeBandSourcePeaksAt610Nm)
+{
+    for (int nIndex : {14, 15})
+    {
+        const int* pX = gKvWeights[nIndex].anRow[0];
+        EXPECT_EQ(std::max_element(pX, pX + KV_SPECTRUM_POINTS) - pX, 21) << nIndex;
+    }
+    EXPECT_EQ(gKvWeights[14].anRow[0][21], 32715);
+}
+
+// The committed tables are what the generator makes from the repository's data file.
+TEST(KivexColour, TheWeightsAreTheGeneratorsFromTheDataFile)
+{
+    const std::vector<KivexWeightTables::Table> axTables = KivexWeightTables::Make(
+        pellucor::cmetry::CMetryFilter::ReadTables(TestPaths::Source("resources/Data/CMetryFilters.xml")), gKvWhites);
+    ASSERT_EQ(axTables.size(), size_t(KV_ILLUMINANT_COUNT));
+    for (int nIndex = 0; nIndex < KV_ILLUMINANT_COUNT; ++nIndex)
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < KV_SPECTRUM_POINTS; ++i)
+                ASSERT_EQ(axTables[size_t(nIndex)].amWeights.anRow[c][i], gKvWeights[nIndex].anRow[c][i])
+                    << "index " << nIndex << " " << "xyz"[c] << " " << 400 + 10 * i
+                    << " nm: cmake --build build --target kivex-weights";
+    std::ifstream xFile(TestPaths::Source("driver/KivexWeights.cpp"), std::ios::binary);
+    const std::string xCommitted((std::istreambuf_iterator<char>(xFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(xCommitted, KivexWeightTables::Source(axTables)) << "cmake --build build --target kivex-weights";
+    // D65 needs no scaling: the method's whites are the driver's to a millionth.
+    for (int nIndex : {6, 7})
+        for (double xFactor : axTables[size_t(nIndex)].amFactors)
+            EXPECT_NEAR(xFactor, 1.0, 1e-5) << nIndex;
 }
 
 TEST(KivexColour, RoundTripsThroughLabHunterAndLCh)

@@ -174,6 +174,65 @@ TEST_F(KivexHost, ACommandRefusedBeforeSendingKeepsTheSession)
     EXPECT_EQ(SendCommand("ping"), "ping 0x00");
 }
 
+TEST_F(KivexHost, TheLargestCommandWorksOrIsRefusedAndTheSessionStays)
+{
+    LoadAndConnect();
+    amEngine.SetHandler("Echo", [](const std::string&, const std::string& rxArgs, const std::string&) {
+        return "Echo 0x00 " + rxArgs;
+    });
+    amEngine.SetReply("File", "File 0x00");
+    const std::string alPut = "File Put JOBS BIG 0 |";
+    struct Case
+    {
+        std::string amCommand;
+        std::string amReply; // empty: refused with 20486
+    };
+    // A word or an echo of this length makes a reply too long for the frame.
+    const Case clCases[] = {
+        {std::string(9594, 'x'), ""},
+        {"Echo " + std::string(9589, 'y'), ""},
+        {alPut + std::string(9594 - alPut.size(), 'D'), "File 0x00"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amCommand.substr(0, 12));
+        ASSERT_EQ(rlCase.amCommand.size(), 9594u);
+        EXPECT_EQ(SendCommand(rlCase.amCommand, 5000), rlCase.amReply);
+        if (rlCase.amReply.empty())
+        {
+            EXPECT_EQ(Call("GetLastErrorCode"), 20486);
+            EXPECT_EQ(Text("GetLastErrorString"), "Receive: Packet too long");
+        }
+        EXPECT_EQ(Call("IsConnected"), 1);
+        EXPECT_EQ(SendCommand("Echo next"), "Echo 0x00 next");
+    }
+}
+
+TEST_F(KivexHost, AReplyRepeatedRightAfterItFailsTheExchangeAndAnswersNothingElse)
+{
+    LoadAndConnect();
+    auto plSpectral = Fn<float(int, int)>("GetSpectralData");
+    // A copy that comes with the reply in one read is dropped as a stale frame
+    // would be; one that comes apart from it, within the window, fails.
+    for (unsigned alDelayMs : {1u, 3u})
+    {
+        SCOPED_TRACE(alDelayMs);
+        // The M2 reply again would be taken for M3's.
+        amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "Meas Get M2"));
+        EXPECT_EQ(Call("Measure"), 0);
+        EXPECT_EQ(Call("GetLastErrorCode"), 20487);
+        EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
+        EXPECT_EQ(Call("IsConnected"), 1);
+        ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+        for (int i = 0; i < 31; ++i)
+            EXPECT_FLOAT_EQ(plSpectral(2, i), SimInstrument::Value(2, i)) << i;
+
+        amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "SerialNum"));
+        EXPECT_EQ(SendCommand("SerialNum Get Inst"), "");
+        EXPECT_EQ(SendCommand("Instrument Get Aperture"), "Instrument 0x00 4");
+    }
+}
+
 // A host process that ends while work runs in the driver, by exit() or
 // after dlclose: it must end cleanly.
 TEST_F(KivexHost, EndingTheHostWhileWorkRuns)

@@ -97,6 +97,18 @@ TEST_F(KivexConnected, OptionsTakeWholeChoicesOnly)
     EXPECT_EQ(SetOption("Measurement_Area", "4"), 0);
 }
 
+TEST_F(KivexConnected, ReadingTheConnectionKeepsAStoredComPort)
+{
+    const std::string alIni = DriverIni();
+    EXPECT_EQ(Option("Connection_Method"), "COM7");
+    EXPECT_EQ(DriverIni(), alIni);
+    ConnectNow();
+    // A device that is no longer paired is still given up for USB.
+    WriteDriverIni("[Options]\nConnection=Kivex 09\n");
+    EXPECT_EQ(Option("Connection_Method"), "USB");
+    EXPECT_EQ(DriverIni(), "[Options]\nConnection=USB\n");
+}
+
 TEST_F(KivexConnected, ApertureAndIdentityReplies)
 {
     struct Case

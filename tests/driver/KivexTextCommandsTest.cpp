@@ -111,14 +111,37 @@ TEST_F(KivexExecute, RepliesWriteTheirNumbersAsUnderCWhateverTheHostsLocale)
     EXPECT_EQ(Execute("getspectraldata 1"), alValues) << Error();
 }
 
-TEST_F(KivexExecute, EnableAuditrixKeepsTheConnectionAndConnectTakesUsb)
+TEST_F(KivexExecute, EnableAuditrixAndConnectTakeUsb)
 {
     LoadAndConnect();
     EXPECT_EQ(Execute("enableauditrix 1"), "<00>") << Error();
-    EXPECT_NE(DriverIni().find("Connection=COM7"), std::string::npos) << DriverIni();
     EXPECT_TRUE(amInstrument.AuditrixEnabled());
+    EXPECT_NE(DriverIni().find("Connection=USB"), std::string::npos) << DriverIni();
+    WriteDriverIni("[Options]\nConnection=COM7\n");
     EXPECT_EQ(Execute("connect"), "");
     EXPECT_NE(DriverIni().find("Connection=USB"), std::string::npos) << DriverIni();
+}
+
+TEST_F(KivexExecute, AResetClosesThePortUntilTheStatusThreadReopensIt)
+{
+    WriteDriverIni(DriverIni() + "[Options]\nBackupKey=TestKey8\n");
+    Files().AddFile("JOBS", "JOB1", SimFiles::PatternBytes("JOB1", 100));
+    LoadAndConnect();
+    const std::string alBackup = amDir / "kivex.bak";
+    ASSERT_EQ(Execute(("backup " + alBackup).c_str()), "<00>") << Error();
+    const std::string clLines[] = {"System Reset", "System ResetToFactory", "restore " + alBackup,
+                                   "System Config Upgrade 0102"};
+    unsigned alResets = 0;
+    for (const std::string& rlLine : clLines)
+    {
+        SCOPED_TRACE(rlLine);
+        ASSERT_EQ(Execute(rlLine.c_str()), "<00>") << Error();
+        EXPECT_EQ(Call("IsConnected"), 0);
+        EXPECT_TRUE(WaitFor([&] { return Files().ResetCount() == int(alResets + 1); }));
+        ++alResets;
+        ASSERT_TRUE(WaitFor([&] { return Call("IsConnected") == 1; }));
+        EXPECT_EQ(Execute("Param Get Language"), "<00>") << Error();
+    }
 }
 
 TEST_F(KivexExecute, FileListPagesAndTheirLimit)

@@ -139,6 +139,7 @@ TEST_F(ExchangeTest, BadInputGivesFalseAMessageAndNoChange)
         EXPECT_EQ(alMessage.rfind(alPath, 0), 0u) << alMessage;
         EXPECT_NE(alMessage.find(rlCase.pmCause), std::string::npos) << rlCase.pmName << ": " << alMessage;
         EXPECT_EQ(alMessage.find("root:"), std::string::npos) << "no file content leaks";
+        EXPECT_EQ(alMessage.find(alPath, 1), std::string::npos) << "the path once: " << alMessage;
     }
     EXPECT_EQ(RowCounts(), alCounts);
 }

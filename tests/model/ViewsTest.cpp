@@ -123,6 +123,33 @@ TEST_F(ViewsTest, SeriesModeViewIsTheSeriesPositionAndABadOneStillAnnounces)
     EXPECT_EQ(alView.amCount, 1);
 }
 
+TEST_F(ViewsTest, SeriesModeWithoutWindowsStartsWithTheJobsKindsOnTheCurrentSeries)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(3);
+    plJob->ClearSerieModeWindows();
+    for (int alKind : {3, 11})
+        plJob->GetEinstellung().AddOpenDisplay(short(alKind));
+    const std::vector<int> alKinds = pmModel->GetJobDisplayIds(0);
+    ASSERT_EQ(alKinds, (std::vector<int>{3, 11}));
+    pmModel->SetViewMode(1);
+    const TintWardenModel::WindowList alWindows = pmModel->GetOpenWindows(1);
+    ASSERT_EQ(alWindows.size(), alKinds.size()) << "no empty area";
+    for (size_t i = 0; i < alKinds.size(); ++i)
+    {
+        EXPECT_EQ(alWindows[i]->GetDisplay(), alKinds[i]);
+        EXPECT_EQ(alWindows[i]->GetSeriePos(), plJob->GetCurrentSeriePos());
+    }
+    EXPECT_EQ(pmModel->CollectOpenWindows().size(), alKinds.size());
+
+    // Windows the user chose stay as chosen.
+    pmModel->SetViewMode(0);
+    plJob->ClearSerieModeWindows();
+    plJob->AddSerieModeWindow(4, 0);
+    pmModel->SetViewMode(1);
+    ASSERT_EQ(pmModel->GetOpenWindows(1).size(), 1u);
+    EXPECT_EQ(pmModel->GetOpenWindows(1)[0]->GetDisplay(), 4);
+}
+
 TEST_F(ViewsTest, SetOpenViewsRebuildsTheRecordsOfTheMode)
 {
     boost::shared_ptr<Auftrag> plJob = OpenJobOf(3);

@@ -46,6 +46,7 @@ const std::map<std::string, SimEngine::Fault>& FaultNames()
         {"badend", SimEngine::Fault::BAD_END},
         {"short", SimEngine::Fault::SHORT},
         {"lengthfield", SimEngine::Fault::LENGTH_FIELD},
+        {"repeat", SimEngine::Fault::REPEAT},
     };
     return agNames;
 }
@@ -156,7 +157,8 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
         alReply = ReplyFor(alWord, alArgs, rxPayload);
 
     auto alFault = std::find_if(amFaults.begin(), amFaults.end(), [&](const FaultRule& rxFault) {
-        return rxFault.amCommand.empty() || Upper(rxFault.amCommand) == Upper(alWord);
+        const std::string alNamed = Upper(rxFault.amCommand);
+        return alNamed.empty() || alNamed == Upper(alWord) || alNamed == Upper(alText);
     });
     if (alReply == CUT_LINK)
         return {Output{{}, 0, true}};
@@ -166,6 +168,8 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
     amFaults.erase(alFault);
     if (alRule.amFault == Fault::DROP)
         return {};
+    if (alRule.amFault == Fault::REPEAT)
+        return {Output{SimFrame::Encode(alReply)}, Output{SimFrame::Encode(alReply), alRule.amValue}};
     return {ApplyFault(alRule, alReply)};
 }
 
@@ -199,6 +203,7 @@ SimEngine::Output SimEngine::ApplyFault(const FaultRule& rxFault, const std::str
         alOut.amBytes = SimFrame::EncodeWith(rxReply, rxFault.amValue, 0x7F).substr(0, 5);
         break;
     case Fault::DROP:
+    case Fault::REPEAT:
         break;
     }
     return alOut;

@@ -31,6 +31,7 @@ public:
         BAD_END,      // the end byte is not 0x7F
         SHORT,        // only the first amValue bytes of the frame
         LENGTH_FIELD, // the length field says amValue, nothing follows the head
+        REPEAT,       // the reply, then the same again amValue ms later
     };
     struct FaultRule
     {
@@ -40,7 +41,7 @@ public:
         }
         Fault amFault;
         unsigned amValue = 0;
-        std::string amCommand; // empty: the next reply
+        std::string amCommand; // empty: the next reply; a word or a whole command
     };
 
     using Handler = std::function<std::string(const std::string& rxWord, const std::string& rxArgs,

@@ -91,6 +91,7 @@ WindowMenu::WindowMenu()
     InsertItem(ReleaseAll, amTexts[5]);
     PushSelectHdl(Link(this, &WindowMenu::SelectHdl));
     PushActivateHdl(Link(this, &WindowMenu::ActivateHdl));
+    PushDeactivateHdl(Link(this, &WindowMenu::DeactivateHdl));
 }
 
 WindowMenu::~WindowMenu()
@@ -107,6 +108,15 @@ long WindowMenu::ActivateHdl(void* pxMenu)
     for (uint16_t alId : {SavePreset, Cascade, Tile, Horizontal, Vertical, ReleaseAll})
         EnableItem(alId, alJobOpen);
     amPresets.Fill();
+    return 0;
+}
+
+long WindowMenu::DeactivateHdl(void* pxMenu)
+{
+    if (static_cast<Menu*>(pxMenu) != this)
+        return 0;
+    for (uint16_t alId : {Cascade, Tile, Horizontal, Vertical, ReleaseAll})
+        EnableItem(alId, true);
     return 0;
 }
 

@@ -29,6 +29,9 @@ public:
     ~WindowMenu() override;
     long SelectHdl(void* pxMenu);
     long ActivateHdl(void* pxMenu);
+    // As the job menu's: once closed, the arrangement items are enabled again
+    // so that their keys work whether or not a job was open when the menu was last opened.
+    long DeactivateHdl(void* pxMenu);
 
     MenuPresets& GetPresetsMenu() { return amPresets; }
 

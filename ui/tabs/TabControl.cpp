@@ -282,6 +282,8 @@ void TabControl::Resize()
     }
     amVisibleCount = alVisible;
     UpdateNavigationButtons();
+    // The tab cut by the navigation buttons lies below them.
+    amNavigationBar.ToTop();
 }
 
 void TabControl::UpdateNavigationButtons()

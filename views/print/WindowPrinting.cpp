@@ -2,6 +2,7 @@
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
@@ -61,6 +62,11 @@ bool WindowPrinting::StartJob(MyPrinter& rxPrinter)
 void WindowPrinting::EndJob(MyPrinter& rxPrinter)
 {
     rxPrinter.End();
+    // The status line names the file the pages went to.
+    const std::string alDocument = rxPrinter.GetDocumentName();
+    if (!alDocument.empty())
+        FrameServices::Get().SetStatusText(PrintedStatusItem,
+                                           TextSegment(String("WindowPrinting"))[1] + " " + String(alDocument));
     MainWindowToTop();
 }
 

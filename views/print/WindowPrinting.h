@@ -18,6 +18,9 @@ class Window;
 class WindowPrinting
 {
 public:
+    // The main window's status item that names the file of the last print job.
+    static constexpr int PrintedStatusItem = 1;
+
     // 11:12 for the table kinds 16 to 30, 11:6 for every other kind.
     static Fraction AspectOfKind(uint32_t axDisplayKind);
 

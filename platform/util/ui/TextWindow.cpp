@@ -9,7 +9,7 @@
 template <class D>
 TextWindow<D>::TextWindow(Window* pxParent, const String& rxTitle, long axWidth, long axHeight,
                           const std::vector<String>& rxLines)
-    : D(pxParent), amList(this, WB_BORDER), amClose(this)
+    : D(pxParent), amList(this, WB_BORDER | WB_HSCROLL), amClose(this)
 {
     const Size alSize(std::max(axWidth, 240L), std::max(axHeight, 160L));
     this->SetText(rxTitle);

@@ -1,6 +1,6 @@
 #pragma once
-// The text window on screen: the lines in a list, in order, and a
-// button that closes it. D is ModalDialog (the caller waits) or ModelessDialog.
+// The text window on screen: the lines in a list, in order (a line wider
+// than the list scrolls sideways), and a button that closes it. D is ModalDialog (the caller waits) or ModelessDialog.
 
 #include "platform/gui/Button.h"
 #include "platform/gui/Dialog.h"

@@ -44,6 +44,29 @@ TEST(CIEDE2000, ExactlyOppositeHuesTakeThePublishedBranch)
     EXPECT_NEAR(CIEDE2000({50, -0.001, 2.49}, {50, 0.001, -2.49}, 1, 1, 1), 4.8045, 5e-5);
 }
 
+// A hue gap within 0.001 degrees of 180 is the tie (the values of measured
+// colours come through single-precision XYZ: ColourFormulas.cpp); farther
+// out the angles decide, as for the published pairs 9, 11, 12, 13 and 15,
+// 0.0015 to 0.0035 degrees beside it.
+TEST(CIEDE2000, GapsWithinAThousandthOfADegreeOf180AreTheTie)
+{
+    const LabValue alStandard{50, 2.5, 0}; // h' = 0
+    const double alTie = CIEDE2000({50, -2.5, 0}, alStandard, 1, 1, 1);
+    // The sample's b* that puts its h' at 180 + axGap degrees.
+    const auto alSample = [](double axGap) {
+        const double alMean7 = std::pow(2.5, 7);
+        const double G = 0.5 * (1.0 - std::sqrt(alMean7 / (alMean7 + std::pow(25.0, 7))));
+        return LabValue{50, -2.5, -std::tan(axGap * std::numbers::pi / 180.0) * 2.5 * (1.0 + G)};
+    };
+    for (double alGap : {-9e-4, -5e-4, -1e-5, 1e-5, 5e-4, 9e-4})
+        EXPECT_NEAR(CIEDE2000(alSample(alGap), alStandard, 1, 1, 1), alTie, 1e-4) << alGap;
+    // Beyond the tolerance on the far side the mean hue turns by 180 degrees.
+    for (double alGap : {1.5e-3, 3e-3, 0.1})
+        EXPECT_GT(std::fabs(CIEDE2000(alSample(alGap), alStandard, 1, 1, 1) - alTie), 0.03) << alGap;
+    for (double alGap : {-1.5e-3, -3e-3})
+        EXPECT_NEAR(CIEDE2000(alSample(alGap), alStandard, 1, 1, 1), alTie, 1e-4) << alGap;
+}
+
 TEST(CIEDE2000, StaysFiniteForNeutralsAndTinyParameters)
 {
     EXPECT_EQ(CIEDE2000({50, 0, 0}, {50, 0, 0}, 1, 1, 1), 0.0);

@@ -113,12 +113,22 @@ TEST_F(RepositoryTest, FaultyFilesAreRefusedAndTheFormerDataStay)
     const Case clFilterCases[] = {
         {"<CMetryFilters", "offset"},
         {"<Other/>", "root element"},
-        {std::regex_replace(alFilters, std::regex("version=\"1\""), "version=\"2\""), "version"},
+        {std::regex_replace(alFilters, std::regex("version=\"2\""), "version=\"1\""), "version"},
         {std::regex_replace(alFilters, std::regex("count=\"95\""), "count=\"94\""), "values"},
         {std::regex_replace(alFilters, std::regex("name=\"F12\""), "name=\"A\""), "twice"},
         {std::regex_replace(alFilters, std::regex("name=\"TenDeg\""), "name=\"Ten\""), "TenDeg"},
         {std::regex_replace(alFilters, std::regex("0.0001299"), "0.0001299x"), "not a number"},
-        {std::regex_replace(alFilters, std::regex("start=\"360\""), "start=\"400\""), "380 to 730"},
+        // The observers at 1 nm over ASTM E2022's 360..780 nm, the illuminants over the spectrum's range.
+        {std::regex_replace(alFilters, std::regex("step=\"1\" count=\"471\""), "step=\"5\" count=\"471\""),
+         "not tabulated at 1 nm"},
+        {std::regex_replace(alFilters, std::regex("start=\"360\" step=\"1\""), "start=\"361\" step=\"1\""),
+         "observer TwoDeg does not cover 360 to 780"},
+        {std::regex_replace(alFilters, std::regex("name=\"F7\" display=\"F7\" start=\"380\""),
+                            "name=\"F7\" display=\"F7\" start=\"385\""),
+         "illuminant F7 does not cover 380 to 730"},
+        {std::regex_replace(alFilters, std::regex("name=\"C\" display=\"C\" start=\"360\" step=\"5\""),
+                            "name=\"C\" display=\"C\" start=\"360\" step=\"0\""),
+         "do not give a wavelength range"},
     };
     for (const Case& rlCase : clFilterCases)
     {
@@ -143,17 +153,40 @@ TEST_F(RepositoryTest, ConditionsStayValidWhenTheDataAreReadAgain)
 {
     const IllumClass alF7(IlluminantRepository::Get("F7"));
     const DStdClass alStatusA(DensityStandardRepository::Get("Status A"));
-    const std::string alOneObserver = "<CMetryFilters version=\"1\" start=\"380\" step=\"10\" count=\"36\">"
-                                      "<Observer name=\"TwoDeg\"><x>" + Repeat("1 ", 36) + "</x></Observer></CMetryFilters>";
+    const std::string alOneObserver = "<CMetryFilters version=\"2\"><Observer name=\"TwoDeg\" start=\"360\" "
+                                      "step=\"1\" count=\"421\"><x>" + Repeat("1 ", 421) + "</x></Observer></CMetryFilters>";
     EXPECT_NE(InitializeFailure(&CMetryFilter::Initialize, WriteTemp("one.xml", alOneObserver)), "no exception");
     // Reading the file again makes new objects; the old ones stay usable.
     CMetryFilter::Initialize(ColourTestData::DataFile("CMetryFilters.xml"));
     DensityStandardRepository::Initialize(ColourTestData::DataFile("DensityStandards.xml"));
     EXPECT_NE(IlluminantRepository::Get("F7"), alF7.GetIlluminant());
     EXPECT_EQ(alF7.GetName(), String("F7"));
-    EXPECT_NEAR(alF7.GetWeights(TwoDeg).amWhite.Z, 108.747, 0.03);
+    EXPECT_NEAR(alF7.GetWeights(TwoDeg).amWhite.Z, 108.631, 0.001);
     EXPECT_EQ(alStatusA.GetDisplayString(), String("Status A"));
     EXPECT_TRUE(alF7 == IllumClass(IlluminantRepository::Get("F7")));
+}
+
+// The format's way to add an illuminant (IlluminantRepository.cpp): one more
+// element on a grid of its own. Equal energy gives the white of the
+// colour-matching functions' own sums, X and Z near 100.
+TEST_F(RepositoryTest, AnAddedIlluminantJoinsInFileOrder)
+{
+    std::string alFilters = ReadWhole(ColourTestData::DataFile("CMetryFilters.xml"));
+    alFilters.insert(alFilters.find("</CMetryFilters>"),
+                     "  <Illuminant name=\"E\" display=\"E\" start=\"360\" step=\"5\" count=\"85\">"
+                         + Repeat("100 ", 85) + "</Illuminant>\n");
+    CMetryFilter::Initialize(WriteTemp("withE.xml", alFilters));
+    EXPECT_EQ(IlluminantRepository::GetNames().back(), "E");
+    EXPECT_EQ(IlluminantRepository::GetDefault()->GetName(), "D65");
+    for (ObserverType alObserver : {TwoDeg, TenDeg})
+    {
+        const XyzValue& rlWhite = IlluminantRepository::Get("E")->GetWeights(alObserver).amWhite;
+        EXPECT_NEAR(rlWhite.X, 100.0, 0.05) << alObserver;
+        EXPECT_NEAR(rlWhite.Y, 100.0, 1e-9) << alObserver;
+        EXPECT_NEAR(rlWhite.Z, 100.0, 0.1) << alObserver;
+    }
+    CMetryFilter::Initialize(ColourTestData::DataFile("CMetryFilters.xml"));
+    EXPECT_FALSE(IlluminantRepository::Exists("E"));
 }
 
 TEST_F(RepositoryTest, DensityResponsesSumToOne)

@@ -44,21 +44,37 @@ class SpectrumTest : public ColourTest
 {
 };
 
-// The weights put what lies outside 380..730 nm into the end bands (a
-// measured spectrum is taken as flat beyond its ends) and use triangular
-// 10 nm bands over the 5 nm CIE tables, so a perfect reflector sums the whole
-// 5 nm table. That sum differs from the published 1 nm values by up to 0.02
-// (D65, 10 degrees, Z); hence 0.03.
+// The whites follow from the ASTM E2022 weights (1 nm sums over 360..780 nm
+// of the power interpolated from the 5 nm table). CIE 15 tabulates sums at
+// 5 nm (A and D from 300 to 830 nm, C and F from 380 or up to 780 nm): A and
+// the D series agree within 0.03 (D75, 10 degrees, Z: 0.025), C and the
+// spiky F series only within 0.12 (F7, 2 degrees, Z: 0.116).
 TEST_F(SpectrumTest, PerfectReflectorGivesThePublishedWhitePoints)
 {
     const ReflectanceSpectrum alWhite(1.0);
     for (const WhitePoint& rlPoint : cmPublished)
     {
+        const double alTolerance = rlPoint.illuminant[0] == 'F' || rlPoint.illuminant[0] == 'C' ? 0.12 : 0.03;
         const XYZVector alXYZ(alWhite, Condition(rlPoint.illuminant, rlPoint.observer));
-        EXPECT_NEAR(alXYZ[0], rlPoint.X, 0.03) << rlPoint.illuminant << " " << rlPoint.observer;
+        EXPECT_NEAR(alXYZ[0], rlPoint.X, alTolerance) << rlPoint.illuminant << " " << rlPoint.observer;
         EXPECT_NEAR(alXYZ[1], rlPoint.Y, 1e-4) << rlPoint.illuminant << " " << rlPoint.observer;
-        EXPECT_NEAR(alXYZ[2], rlPoint.Z, 0.03) << rlPoint.illuminant << " " << rlPoint.observer;
+        EXPECT_NEAR(alXYZ[2], rlPoint.Z, alTolerance) << rlPoint.illuminant << " " << rlPoint.observer;
     }
+}
+
+// ASTM E308's D65, 2 degrees: 95.047, 100, 108.883 (the 5 nm band sums of
+// former versions gave Z = 108.897). The white the program uses is the sum of
+// the weights.
+TEST_F(SpectrumTest, TheD65TwoDegreeWhiteIsAstmE308s)
+{
+    const MeasuringCondition alCondition = Condition("D65", TwoDeg);
+    const XyzValue& rlWhite = alCondition.GetWhite();
+    EXPECT_NEAR(rlWhite.X, 95.047, 0.001);
+    EXPECT_NEAR(rlWhite.Y, 100.0, 0.001);
+    EXPECT_NEAR(rlWhite.Z, 108.883, 0.001);
+    const XYZVector alXYZ(ReflectanceSpectrum(1.0), alCondition);
+    EXPECT_NEAR(alXYZ[0], rlWhite.X, 1e-4);
+    EXPECT_NEAR(alXYZ[2], rlWhite.Z, 1e-4);
 }
 
 TEST_F(SpectrumTest, PerfectReflectorIsTheWhiteOfEveryCondition)
@@ -114,7 +130,7 @@ TEST_F(SpectrumTest, WithoutConditionTheCurrentOneApplies)
 {
     CMetry::Instance().SetMeasuringConditions(Condition("A", TwoDeg));
     const XYZVector alXYZ{ReflectanceSpectrum(1.0)};
-    EXPECT_NEAR(alXYZ[0], 109.850, 0.03);
+    EXPECT_NEAR(alXYZ[0], 109.849, 0.001);
     EXPECT_EQ(alXYZ.GetObserver().GetObserverType(), TwoDeg);
 }
 

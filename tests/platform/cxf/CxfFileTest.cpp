@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -306,6 +307,48 @@ TEST(CxF3File, WhatWeWriteReadsBackWhole)
     EXPECT_EQ(rlEntry.amTolerance, alTolerance);
     EXPECT_EQ(rlEntry.amSpecificationId, alId);
     EXPECT_EQ(rlEntry.amSampleIds, std::vector<std::string>{alLab->GetId()});
+}
+
+// Colour from a spectrum is ASTM E308 with E2022 weights, which are for data
+// corrected for bandpass: Table 6 for both observers.
+TEST(CxF3File, EverySpecificationNamesE308Table6)
+{
+    TempDir alDir;
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    std::vector<std::string> alIds;
+    for (const char* plObserver : {"TwoDeg", "TenDeg"})
+    {
+        auto alSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
+        alSpecification->SetIlluminant("D50");
+        alSpecification->SetObserver(plObserver);
+        alIds.push_back(alDocument->AddColorSpecification(alSpecification, true));
+        auto alObject = CxF3Object::CreateCxFObject();
+        alObject->SetName(std::string("Blue ") + plObserver);
+        alObject->AddReflectanceSpectrum(Ramp(), alIds.back(), alObject->GetName());
+        alObject->AddColorCIELab({40.0, 2.5, -30.0}, alIds.back(), "");
+        alDocument->AddObject(alObject);
+    }
+    ASSERT_NE(alIds[0], alIds[1]);
+    ASSERT_TRUE(alDocument->SaveCxF(alDir.File("methods.cxf")));
+
+    std::ifstream alFile(alDir.File("methods.cxf"));
+    const std::string alText((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
+    std::vector<std::string> alObservers, alMethods;
+    for (const auto& [rlElement, rlFound] : {std::pair<std::string, std::vector<std::string>*>{"Observer", &alObservers},
+                                             {"Method", &alMethods}})
+        for (std::size_t p = alText.find("<" + rlElement + ">"); p != std::string::npos;
+             p = alText.find("<" + rlElement + ">", p + 1))
+        {
+            const std::size_t alStart = p + rlElement.size() + 2;
+            rlFound->push_back(alText.substr(alStart, alText.find('<', alStart) - alStart));
+        }
+    EXPECT_EQ(alObservers, (std::vector<std::string>{"2_Degree", "10_Degree"})) << alText;
+    EXPECT_EQ(alMethods, (std::vector<std::string>{"E308_Table6", "E308_Table6"})) << alText;
+
+    const boost::shared_ptr<CxF3> alRead = CxF3::CreateCxF();
+    ASSERT_TRUE(alRead->LoadCxF(alDir.File("methods.cxf")));
+    EXPECT_EQ(alRead->GetColorSpecification(alIds[0])->GetObserver(), "TwoDeg");
+    EXPECT_EQ(alRead->GetColorSpecification(alIds[1])->GetObserver(), "TenDeg");
 }
 
 TEST(CxF3File, ForeignCustomResourcesAndUtf16AreRead)

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "platform/gui/Application.h"
 #include "platform/gui/QtBoxRunner.h"
 
 #include <QApplication>
@@ -73,4 +74,24 @@ TEST_F(GuiTest, InstalledRunnerShowsTheBoxesOfTheProgram)
     AnswerNextBox(QMessageBox::Ok, alButtons);
     EXPECT_EQ(ErrorBox(nullptr, WB_OK, String("An unexpected error has occured.")).Execute(), RET_OK);
     BoxRunner::Install({});
+}
+
+TEST_F(GuiTest, ABoxWithoutATitleBearsTheProgramsName)
+{
+    const String alBefore = Application::GetAppName();
+    Application::SetAppName(String("TintWarden"));
+    QString alTitle;
+    QTimer::singleShot(0, [&alTitle] {
+        auto* plBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(plBox, nullptr);
+        alTitle = plBox->windowTitle();
+        plBox->button(QMessageBox::Ok)->click();
+    });
+    BoxRequest alRequest;
+    alRequest.amKind = BoxKind::Info;
+    alRequest.amStyle = WB_OK;
+    alRequest.amText = String("Stored.");
+    QtBoxRunner().Run(alRequest);
+    EXPECT_EQ(alTitle, QString("TintWarden"));
+    Application::SetAppName(alBefore);
 }

@@ -136,6 +136,27 @@ TEST_F(MdiWindows, ArrangementsShareTheAreaBetweenTheChildren)
     }
 }
 
+TEST_F(MdiWindows, CascadeKeepsEveryWindowLargeAndStepsThemDownAndRight)
+{
+    const Rectangle alArea = amWork.GetMDIArea();
+    amFirst.SetSizePixel(Size(60, 40));
+    amSecond.SetSizePixel(Size(60, 40));
+    amFirst.ToTop();
+    Process();
+    MDIApplication::Cascade();
+    for (RecordingChild* plChild : {&amFirst, &amSecond})
+    {
+        EXPECT_GE(plChild->GetSizePixel().Width(), alArea.GetWidth() * 2 / 3) << "not shrunk to its title bar";
+        EXPECT_GE(plChild->GetSizePixel().Height(), alArea.GetHeight() * 2 / 3);
+        const Rectangle alRect(plChild->GetPosPixel(), plChild->GetSizePixel());
+        EXPECT_TRUE(alArea.IsInside(alRect.TopLeft()) && alArea.IsInside(alRect.BottomRight()));
+    }
+    EXPECT_EQ(amFirst.GetSizePixel(), amSecond.GetSizePixel());
+    const Point alStep = amFirst.GetPosPixel() - amSecond.GetPosPixel();
+    EXPECT_GT(alStep.X(), 0) << "the active window comes last, to the front";
+    EXPECT_EQ(alStep.X(), alStep.Y());
+}
+
 namespace
 {
 // Deletes itself in its own close handler, as the display windows do through their list.

@@ -1,5 +1,7 @@
 #include "platform/instrument/Toleranz.h"
 #include "platform/util/ASCIIFile.h"
+#include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,27 +28,28 @@ std::string Written(Toleranz& rxTolerance, bool& rxResult)
 }
 } // namespace
 
-TEST(Toleranz, TextsForViewsNameTheLimitsOfEachMode)
+TEST(Toleranz, TextsForViewsNameTheFormulaAsTheEditorListsItAndItsLimits)
 {
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
     struct Case
     {
         int amMode;
         const char* amExpected;
     };
     const Case alCases[] = {
-        {0, "CIE_dE  dE 1.00"},
-        {1, "CIE_dLab  dL -0.40/+1.00  da -0.50/+0.75  db -0.60/+0.25"},
-        {2, "FMC  dE 1.00"},
-        {3, "CMC 0.75:0.25  dE 1.00"},
-        {4, "QV_dLab  dLqv -0.40/+1.00  daqv -0.50/+0.75  dbqv -0.60/+0.25"},
-        {5, "QV_dE  dE 1.00"},
-        {6, "94_dE 0.75, 0.25, 0.40  dE 1.00"},
-        {7, "dD  dD 0.50"},
-        {8, "CIE_dLCH  dL -0.40/+1.00  dC -0.50/+0.75  dH -0.60/+0.25"},
-        {9, "QV_dLCH  dLqv -0.40/+1.00  dCqv -0.50/+0.75  dHqv -0.60/+0.25"},
-        {10, "2000_dE 0.75, 0.25, 0.40  dE 1.00"},
-        {11, "CIE_dE  dE 1.00"},
-        {-3, "CIE_dE  dE 1.00"},
+        {0, "CIELAB dE*: 1.00"},
+        {1, "CIELAB dLab*: dL -0.40/+1.00, da -0.50/+0.75, db -0.60/+0.25"},
+        {2, "FMCII dE: 1.00"},
+        {3, "CMC l:c dE: 1.00 (l:c 0.75:0.25)"},
+        {4, "LABqv dLAB: dLqv -0.40/+1.00, daqv -0.50/+0.75, dbqv -0.60/+0.25"},
+        {5, "LABqv dE: 1.00"},
+        {6, "dE* 94: 1.00 (kL 0.75, kC 0.25, kH 0.40)"},
+        {7, "dD: 0.50"},
+        {8, "CIE dLCH: dL -0.40/+1.00, dC -0.50/+0.75, dH -0.60/+0.25"},
+        {9, "LCHqv dLCH: dLqv -0.40/+1.00, dCqv -0.50/+0.75, dHqv -0.60/+0.25"},
+        {10, "dE 2000: 1.00 (kL 0.75, kC 0.25, kH 0.40)"},
+        {11, "CIELAB dE*: 1.00"},
+        {-3, "CIELAB dE*: 1.00"},
     };
     for (const Case& rlCase : alCases)
         EXPECT_EQ(rlCase.amExpected,
@@ -56,7 +59,7 @@ TEST(Toleranz, TextsForViewsNameTheLimitsOfEachMode)
 
 TEST(Toleranz, TheToleranceTextStartsWithTheModeName)
 {
-    EXPECT_EQ("CMC;2;1;0;0;0;1.234568", Make(3, 2, 1, 0, 0, 0, 1.2345678f).GetToleranzString().ToStdString());
+    EXPECT_EQ("CMC l:c dE;2;1;0;0;0;1.234568", Make(3, 2, 1, 0, 0, 0, 1.2345678f).GetToleranzString().ToStdString());
 }
 
 TEST(Toleranz, RecordReadsBackModeAndValues)

@@ -79,7 +79,7 @@ TEST_F(CXFBrowserTest, LinesAndDetailsNameTheValuesOfEachObject)
 
     const std::string alLab = CXFBrowser::ObjectDetails(*plLab).ToStdString();
     for (const char* plPart : {"Name: Signal red\n", "Id: lab1\n", "Kind: Reference\n",
-                               "L*a*b* 50.00 / 60.13 / -30.50  [spec_lab]\n", "Tolerance: CMC;1.5;2;1;0;0;0\n",
+                               "L*a*b* 50.00 / 60.13 / -30.50  [spec_lab]\n", "Tolerance: CMC l:c dE: 1.50 (l:c 2.00:1.00)\n",
                                "Not taken: ReflectanceSpectrum: too narrow\n"})
         EXPECT_NE(alLab.find(plPart), std::string::npos) << plPart << " in\n" << alLab;
     const std::string alSpectrum = CXFBrowser::ObjectDetails(*plSpectrum).ToStdString();

@@ -3,6 +3,7 @@
 #include "tests/ui/layouts/LayoutTest.h"
 
 #include "domain/AppServices.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/System.h"
 #include "platform/gui/WorkWindow.h"
@@ -128,4 +129,26 @@ TEST_F(PlacementTest, ASilentStartMinimises)
     }
     AppServices::Install({});
     EXPECT_EQ(Stored("Max"), String("none"));
+}
+
+TEST_F(PlacementTest, APlacementRestoredBeforeTheWindowShowsIsStoredUnchanged)
+{
+    Store("posX", "20");
+    Store("posY", "30");
+    Store("sizeX", "900");
+    Store("sizeY", "700");
+    for (int alStart = 0; alStart < 3; ++alStart)
+    {
+        SCOPED_TRACE(alStart);
+        // As the main window at start: placed while hidden, then shown with its frame.
+        WorkWindow alWindow(nullptr);
+        {
+            WindowPlacement alPlacement(alWindow, "Win");
+            alWindow.Show();
+            Application::Reschedule();
+        }
+        EXPECT_EQ(Stored("sizeX"), String("900"));
+        EXPECT_EQ(Stored("sizeY"), String("700")) << "a restart does not let the window grow";
+        EXPECT_EQ(Stored("posY"), String("30"));
+    }
 }

@@ -374,6 +374,10 @@ TEST_F(MenusTest, TheWindowMenuNeedsAJobExceptForItsPresets)
     for (uint16_t alId : {8, 1, 2, 3, 4, 6})
         EXPECT_FALSE(alMenu.IsItemEnabled(alId)) << alId;
     EXPECT_EQ(alMenu.GetAccelKey(WindowMenu::Cascade).GetFullCode(), KEY_SHIFT | (KEY_F1 + 4));
+    alMenu.Deactivate();
+    EXPECT_TRUE(alMenu.IsItemEnabled(WindowMenu::Cascade)) << "Shift+F5 works once the menu is closed";
+    EXPECT_TRUE(alMenu.IsItemEnabled(WindowMenu::Horizontal));
+    EXPECT_FALSE(alMenu.IsItemEnabled(WindowMenu::SavePreset));
     OpenJobWithSamples("A", {1});
     alMenu.Activate();
     for (uint16_t alId : {8, 1, 2, 3, 4, 6})

@@ -111,6 +111,16 @@ TEST_F(PanelTest, AUserWithoutRightsSeesOpenFilterAndQuickCompare)
     EXPECT_EQ(GetControlPanel(), &Panel());
 }
 
+TEST_F(PanelTest, TheTooltipsShowTheirTextsWithoutTheMenusMnemonicMark)
+{
+    TOBitmapButton* plQuickCompare = Panel().SearchButton(11);
+    ASSERT_TRUE(plQuickCompare);
+    EXPECT_EQ(plQuickCompare->GetQuickHelpText(), String("QuickCompare"));
+    for (uint16_t alId : ButtonIds())
+        if (TOBitmapButton* plButton = Panel().SearchButton(alId))
+            EXPECT_EQ(plButton->GetQuickHelpText().ToStdString().find('~'), std::string::npos) << alId;
+}
+
 TEST_F(PanelTest, WithoutAJobTheSampleButtonsAreDisabledAndTheNavigationHidden)
 {
     EXPECT_EQ(ButtonIds(), (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));

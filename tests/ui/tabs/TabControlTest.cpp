@@ -13,6 +13,8 @@
 #include "platform/base/BitmapPixels.h"
 #include "platform/base/LogFile.h"
 #include "platform/gui/BitmapTable.h"
+#include "platform/gui/QtConvert.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/TextSegment.h"
@@ -156,6 +158,27 @@ TEST_F(TabControlTest, TheFrontTabShowsItsBackgroundWithTheIconAt4_4)
     Tabs().SelectTab(3);
     EXPECT_TRUE(lShown(0) == lLook(1143, 0));
     EXPECT_TRUE(lShown(3) == lLook(1043, 3));
+}
+
+TEST_F(TabControlTest, TheScrollButtonsShowAboveTheTabTheyCut)
+{
+    OpenJob({0, 1, 3, 4, 5, 6, 7});
+    pmParent->Show();
+    Tabs().Refresh();
+    ASSERT_LT(uint32_t(Tabs().GetVisibleCount()), 7u) << "the tabs do not fit";
+    TOBitmapButtonBar& rlBar = Tabs().GetNavigationBar();
+    for (uint16_t alId : {1, 2, 3})
+    {
+        SCOPED_TRACE(alId);
+        const TOBitmapButton* plButton = rlBar.SearchButton(alId);
+        ASSERT_TRUE(plButton && plButton->IsVisible());
+        // The middle of the button as the bar shows it is the middle of its image.
+        const Point alMiddle = rlBar.GetPosPixel() + plButton->GetPosPixel() + Point(11, 11);
+        const BitmapPixels alImage = BitmapTable::GetPixels(plButton->GetShownBitmap());
+        const QImage alShown = guiqt::OutputOf(&Tabs())->grab().toImage();
+        EXPECT_EQ(QtConvert::FromQColor(QColor(alShown.pixel(int(alMiddle.X()), int(alMiddle.Y())))),
+                  alImage.GetPixel(11, 11));
+    }
 }
 
 // A series' tab has no icon: its caption alone, and no missing picture in the log.

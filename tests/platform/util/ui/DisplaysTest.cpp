@@ -88,6 +88,17 @@ TEST_F(DisplaysTest, ATextWindowShowsItsLinesInOrder)
     EXPECT_TRUE(pmDisplays->GetOpenTextWindows().empty());
 }
 
+TEST_F(DisplaysTest, ALineWiderThanTheTextWindowCanBeScrolledTo)
+{
+    TextFenster alText(nullptr, "Import", 300, 200);
+    alText.AddLine(std::string(200, 'x') + " the reason at the end");
+    alText.AnzeigenUndWarten(true);
+    auto alOpen = pmDisplays->GetOpenTextWindows();
+    ASSERT_EQ(alOpen.size(), 1u);
+    EXPECT_TRUE(alOpen[0]->GetList().HasHorizontalScrollBar()) << "the rest of the line can be read";
+    alOpen[0]->GetCloseButton().Click();
+}
+
 TEST_F(DisplaysTest, AWaitingTextWindowReturnsWhenTheUserClosesIt)
 {
     TextFenster alText(nullptr, "Report", 300, 200);
