@@ -264,3 +264,33 @@ TEST_F(ReferencePicksTest, TheStandardEditorTakesALabReferenceFromACxFFileWithou
     EXPECT_TRUE(alStandard->IsLab());
     EXPECT_TRUE(pmBoxes->Shown().empty()) << "no condition check";
 }
+
+// The file that the standards' import reads, a plain CxF3 file without the
+// program's palette records, gives the editor's CxF button its colours.
+TEST_F(ReferencePicksTest, TheCxFButtonOffersTheColoursOfAFileWithoutPalettes)
+{
+    const std::string alFile = amFolder.File("plain.cxf");
+    ASSERT_TRUE(WriteTestCxF(alFile, {{"", {{"Red", "NoFilter"}, {"Blue", "NoFilter"}}}}, false));
+    auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), boost::shared_ptr<Kunde>());
+    alStandard->SetBezeichnung(String("Kept"));
+    EditStandard alEditor(pmParent.get(), String("Edit standard"));
+    WhileOpen(alEditor, true, [&] {
+        InWizard([&alFile](Wizard& rxWizard) {
+            auto* plStep = CurrentStep<CxFSelectionStep>(rxWizard);
+            ASSERT_TRUE(plStep);
+            plStep->SetFile(alFile);
+            CxFDataView& rlView = *plStep->GetDataView();
+            EXPECT_TRUE(rlView.GetError().IsEmpty()) << rlView.GetError().ToStdString();
+            EXPECT_EQ(rlView.GetPalettes(), (std::vector<std::string>{"All colours of the file"}));
+            ASSERT_EQ(rlView.GetObjectList().GetEntryCount(), 2);
+            rlView.GetObjectList().SelectEntryPos(1);
+            rlView.GetObjectList().Select();
+            rxWizard.GetFinishButton().Click();
+        });
+        alEditor.GetReferenceBar().SearchButton(EditStandard::BUTTON_CXF)->Click();
+        EXPECT_TRUE(alEditor.GetTempMesswert()->IsSpectrum());
+        EXPECT_EQ(alEditor.GetTempMesswert()->GetBezeichnung().ToStdString(), "Blue");
+    });
+    ASSERT_TRUE(alEditor.Edit(*alStandard));
+    EXPECT_DOUBLE_EQ(alStandard->GetSpectrum()[0], 0.4);
+}
