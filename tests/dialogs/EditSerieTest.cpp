@@ -49,6 +49,24 @@ protected:
         return *plButton;
     }
     int Rows(const std::string& rxTable) const { return Committed().Count(rxTable); }
+    // A spectral reference under 2 degrees and a job that measures under 10.
+    struct ReferenceAndJob
+    {
+        TPtMesswert amReference;
+        MeasuringCondition amOwn;
+        boost::shared_ptr<Auftrag> pmJob;
+    };
+    static ReferenceAndJob OtherObserverJob()
+    {
+        ReferenceAndJob alMade{TPtMesswert(ReflectanceSpectrum(0.5)), {}, boost::make_shared<Auftrag>()};
+        alMade.amOwn = alMade.amReference.GetMeasuringCondition();
+        alMade.amOwn.SetObserver(ObserverClass(TwoDeg));
+        alMade.amReference.SetMeasuringCondition(alMade.amOwn);
+        MeasuringCondition alJobCondition = alMade.amOwn;
+        alJobCondition.SetObserver(ObserverClass(TenDeg));
+        alMade.pmJob->SetMeasuringCondition(alJobCondition);
+        return alMade;
+    }
 };
 } // namespace
 
@@ -177,14 +195,7 @@ TEST_F(EditSerieTest, TheToleranceFittedToTheSamplesIsKeptOnlyOnOk)
 
 TEST_F(EditSerieTest, TheJobsConditionGovernsTheSeriesElseItsOwn)
 {
-    TPtMesswert alReference(ReflectanceSpectrum(0.5));
-    MeasuringCondition alOwn = alReference.GetMeasuringCondition();
-    alOwn.SetObserver(ObserverClass(TwoDeg));
-    alReference.SetMeasuringCondition(alOwn);
-    auto alJob = boost::make_shared<Auftrag>();
-    MeasuringCondition alJobCondition = alOwn;
-    alJobCondition.SetObserver(ObserverClass(TenDeg));
-    alJob->SetMeasuringCondition(alJobCondition);
+    const auto [alReference, alOwn, alJob] = OtherObserverJob();
 
     struct Case
     {
@@ -212,14 +223,7 @@ TEST_F(EditSerieTest, TheJobsConditionGovernsTheSeriesElseItsOwn)
 // were typed for; the spectrum goes.
 TEST_F(EditSerieTest, TypedLabValuesBecomeTheReferenceUnderTheJobsCondition)
 {
-    TPtMesswert alReference(ReflectanceSpectrum(0.5));
-    MeasuringCondition alOwn = alReference.GetMeasuringCondition();
-    alOwn.SetObserver(ObserverClass(TwoDeg));
-    alReference.SetMeasuringCondition(alOwn);
-    auto alJob = boost::make_shared<Auftrag>();
-    MeasuringCondition alJobCondition = alOwn;
-    alJobCondition.SetObserver(ObserverClass(TenDeg));
-    alJob->SetMeasuringCondition(alJobCondition);
+    const auto [alReference, alOwn, alJob] = OtherObserverJob();
     boost::shared_ptr<Serie> alSerie = SerieOf(alReference, {SpectralSample(0.4)});
     EditSerie alEditor(pmParent.get(), String("Edit series"));
     WhileOpen(alEditor, true, [&] {

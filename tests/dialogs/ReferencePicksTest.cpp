@@ -43,6 +43,13 @@ protected:
         TolSet(UserConfig::Instance()).GetData(alDefault, alCheckFactor);
         return alDefault;
     }
+    // A grey standard named "Kept", of no customer.
+    static boost::shared_ptr<Standard> GreyStandard()
+    {
+        auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), boost::shared_ptr<Kunde>());
+        alStandard->SetBezeichnung(String("Kept"));
+        return alStandard;
+    }
     static boost::shared_ptr<Serie> GreySerie()
     {
         auto alSerie = boost::make_shared<Serie>(TPtMesswert(ReflectanceSpectrum(0.5)));
@@ -242,8 +249,7 @@ TEST_F(ReferencePicksTest, TheStandardEditorTakesALabReferenceFromACxFFileWithou
 {
     const std::string alFile = amFolder.File("lab.cxf");
     ASSERT_TRUE(WriteTestCxF(alFile, {{"Refs", {{"Far Lab", "NoFilter", true, "F11", "TwoDeg"}}}}));
-    auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), boost::shared_ptr<Kunde>());
-    alStandard->SetBezeichnung(String("Kept"));
+    const boost::shared_ptr<Standard> alStandard = GreyStandard();
     EditStandard alEditor(pmParent.get(), String("Edit standard"));
     WhileOpen(alEditor, true, [&] {
         InWizard([&alFile](Wizard& rxWizard) {
@@ -271,8 +277,7 @@ TEST_F(ReferencePicksTest, TheCxFButtonOffersTheColoursOfAFileWithoutPalettes)
 {
     const std::string alFile = amFolder.File("plain.cxf");
     ASSERT_TRUE(WriteTestCxF(alFile, {{"", {{"Red", "NoFilter"}, {"Blue", "NoFilter"}}}}, false));
-    auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), boost::shared_ptr<Kunde>());
-    alStandard->SetBezeichnung(String("Kept"));
+    const boost::shared_ptr<Standard> alStandard = GreyStandard();
     EditStandard alEditor(pmParent.get(), String("Edit standard"));
     WhileOpen(alEditor, true, [&] {
         InWizard([&alFile](Wizard& rxWizard) {
