@@ -48,6 +48,8 @@ EditMesswertMitToleranz::EditMesswertMitToleranz(Window* pxParent, const String&
     GetSmallButton().Show();
     GetColourPatch().SetPosPixel(Point(alX, alY + 25));
     const long alPatchHeight = GetColourPatch().GetSizePixel().Height();
+    // The L*a*b* row between the patch and the filter list.
+    PlaceValueFields(Point(alX, alY + 25 + alPatchHeight + 6));
     amFilterList.SetPosSizePixel(Point(alX, alY + 25 + alPatchHeight + cgFilterListGap), cgFilterListSize);
 
     amFilterList.SetAllFiltersAvailable();
@@ -89,6 +91,11 @@ bool EditMesswertMitToleranz::edit(TPtMesswert& rxValue, Toleranz& rxTolerance)
     // Orvana hears of the end and the earlier handler of 81 is back.
     pmOrvana.reset();
     return alOk;
+}
+
+bool EditMesswertMitToleranz::CheckOK()
+{
+    return amTolSetVisual.CheckInput() && EditMesswert::CheckOK();
 }
 
 long EditMesswertMitToleranz::PostOfficeOkHdl(TORVELEvent*)

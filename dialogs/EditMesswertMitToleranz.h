@@ -44,6 +44,8 @@ public:
     // The current conditions with the filter list's filter.
     MeasuringCondition GetMeasuringCondition() const override;
     void Refresh() override;
+    // The tolerance values and typed L*a*b* values must be in their ranges.
+    bool CheckOK() override;
     // Presses OK (Orvana's message 81).
     virtual long RemoteOkHdl(void* pxArgument);
     long RemoteOkHdlLink(void* pxArgument) { return RemoteOkHdl(pxArgument); }

@@ -1,5 +1,6 @@
 #include "dialogs/TolSetVisual.h"
 
+#include "platform/base/Boxes.h"
 #include "platform/gui/FixedText.h"
 #include "platform/gui/GroupBox.h"
 #include "platform/gui/NumericField.h"
@@ -8,6 +9,7 @@
 #include "views/base/DisplayConstants.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -22,6 +24,8 @@ constexpr long cgColumn = 50;
 // Pair 3 below pair 0.
 constexpr long cgRow = 40;
 constexpr long cgClosedListHeight = 22;
+// A value field takes 0.00 to 99.99.
+constexpr long cgMaxHundredths = 9999;
 
 const ControlResource* Entry(const char* pxKind, uint32_t axId)
 {
@@ -119,13 +123,13 @@ void TolSetVisual::BuildControls(const Point& rxPos, bool axShowCheckFactor)
         amModeList.SetSizePixel(Size(plEntry->amSize.Width(), cgClosedListHeight));
     }
     Window* plParent = amModeList.GetParent();
+    // Every keystroke stays; CheckInput refuses what is no value of the range.
     auto alSetUpField = [](NumericField& rxField) {
         rxField.SetDecimalDigits(2);
         rxField.SetMin(0);
-        rxField.SetMax(1000);
-        rxField.SetLast(1000);
-        rxField.SetMaxTextLen(5);
-        rxField.SetStrictFormat(true);
+        rxField.SetMax(cgMaxHundredths);
+        rxField.SetLast(cgMaxHundredths);
+        rxField.SetStrictFormat(false);
     };
     for (uint32_t i = 0; i < 6; ++i)
     {
@@ -223,9 +227,7 @@ void TolSetVisual::UpdateControls()
     amShownChannel = amDensityChannel;
     pmGroupBox->SetVisible(!amTitle.IsEmpty());
     amModeList.Show();
-    // The entry of the mode by its text.
-    static constexpr uint16_t clEntryOfMode[NrOfModes] = {0, 1, 3, 4, 5, 6, 8, 10, 2, 7, 9};
-    amModeList.SelectEntry(amModeList.GetEntry(clEntryOfMode[amMode < NrOfModes ? amMode : 0]));
+    SelectModeEntry(uint16_t(amShownMode));
     for (int i = 0; i < 6; ++i)
     {
         pmLabels[i]->Hide();
@@ -246,16 +248,15 @@ void TolSetVisual::UpdateControls()
         pmLabels[3]->SetPosPixel(pmLabels[0]->GetPosPixel() + Point(0, cgRow));
         pmFields[3]->SetPosPixel(pmFields[0]->GetPosPixel() + Point(0, cgRow));
     }
-    const bool alOneChannel = ShowsOneChannel();
     for (int i = 0; i < 6; ++i)
     {
-        if (!alView.amLabels[i] || (alOneChannel && i > 0))
+        if (!ShowsPair(amMode, i))
             continue;
         pmLabels[i]->SetText(String(alView.amLabels[i]));
         pmLabels[i]->Show();
         pmFields[i]->Show();
     }
-    if (alOneChannel)
+    if (ShowsOneChannel())
     {
         const int alChannel = amDensityChannel >= 0 && amDensityChannel < 4 ? amDensityChannel : 0;
         pmLabels[0]->SetText(String(cgChannelLabels[alChannel]));
@@ -268,6 +269,38 @@ void TolSetVisual::UpdateControls()
     if (amMode != 6 && amMode != 7 && amMode != 10)
         for (int i = 0; i < 3; ++i)
             Couple(i);
+}
+
+void TolSetVisual::SelectModeEntry(uint16_t axMode)
+{
+    // The entry of the mode by its text.
+    static constexpr uint16_t clEntryOfMode[NrOfModes] = {0, 1, 3, 4, 5, 6, 8, 10, 2, 7, 9};
+    amModeList.SelectEntry(amModeList.GetEntry(clEntryOfMode[axMode < NrOfModes ? axMode : 0]));
+}
+
+bool TolSetVisual::ShowsPair(uint16_t axMode, int axPair) const
+{
+    return ViewOf(axMode).amLabels[size_t(axPair)] && !(ShowsOneChannel() && axPair > 0);
+}
+
+bool TolSetVisual::CheckInput()
+{
+    std::vector<NumericField*> alShown;
+    const uint16_t alShownMode = uint16_t(amShownMode < 0 ? amMode : amShownMode);
+    for (int i = 0; i < 6; ++i)
+        if (ShowsPair(alShownMode, i))
+            alShown.push_back(pmFields[i]);
+    if (amShowCheckFactor)
+        alShown.push_back(pmCheckFactorField);
+    for (NumericField* plField : alShown)
+        if (!plField->HoldsValue())
+        {
+            ErrorBox(amModeList.GetParent(), WB_OK, amText[3] + String("\n\n") + amText[4]).Execute();
+            plField->GrabFocus();
+            plField->SetSelection(Selection(0, long(plField->GetText().Len())));
+            return false;
+        }
+    return true;
 }
 
 void TolSetVisual::Couple(int axPair)
@@ -338,6 +371,12 @@ Link TolSetVisual::ChangeModifyHdl(const Link& rxLink)
 
 long TolSetVisual::SelectModeHdl(void*)
 {
+    // What the fields hold goes into the mode being left, or the mode stays.
+    if (!CheckInput())
+    {
+        SelectModeEntry(amMode);
+        return 0;
+    }
     StoreFields(amMode);
     amMode = GetSelectedMode();
     UpdateControls();

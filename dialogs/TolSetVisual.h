@@ -34,6 +34,10 @@ public:
     void GetData(Toleranz& rxTolerance, float& rxCheckFactor) override;
 
     void UpdateControls();
+    // Whether every field shown holds a value of 0.00 to 99.99; at the first
+    // that does not, an error box names the range and the field takes the
+    // focus. Hosts ask before they take the values.
+    bool CheckInput();
     void SetPosPixel(const Point& rxPos);
     void SetGroupBoxWidth(long axWidth);
     void SetDensityChannel(int axChannel);
@@ -60,6 +64,9 @@ private:
     void BuildControls(const Point& rxPos, bool axShowCheckFactor);
     // Whether mode 7 shows one channel only.
     bool ShowsOneChannel() const;
+    // Whether the mode shows pair axPair.
+    bool ShowsPair(uint16_t axMode, int axPair) const;
+    void SelectModeEntry(uint16_t axMode);
     void StoreFields(uint16_t axMode);
     void StoreFields(uint16_t axMode, int axChannel);
     void Couple(int axPair);

@@ -28,7 +28,7 @@ bool ParseUnits(const std::u16string& rxText, uint16_t axDigits, bool axAllowEmp
     for (; i < rxText.size(); ++i)
     {
         const char16_t alChar = rxText[i];
-        if (alChar == u'.' && !alPoint)
+        if ((alChar == u'.' || alChar == u',') && !alPoint)
             alPoint = true;
         else if (alChar >= u'0' && alChar <= u'9')
         {
@@ -63,6 +63,8 @@ public:
     explicit NumericValidator(const NumericField& rxField) : rmField(rxField) {}
     State validate(QString& rxInput, int&) const override
     {
+        // A German keyboard's decimal key gives a comma.
+        rxInput.replace(QLatin1Char(','), QLatin1Char('.'));
         return rmField.IsValidInput(String(rxInput.toStdU16String())) ? Acceptable : Invalid;
     }
 
@@ -71,7 +73,10 @@ private:
 };
 } // namespace
 
-NumericField::NumericField(Window* pxParent, WinBits axStyle) : Edit(pxParent, axStyle) {}
+NumericField::NumericField(Window* pxParent, WinBits axStyle) : Edit(pxParent, axStyle)
+{
+    InstallValidator();
+}
 
 NumericField::~NumericField() = default;
 
@@ -101,7 +106,7 @@ void NumericField::InstallValidator()
     if (auto* plLine = qobject_cast<QLineEdit*>(guiqt::OutputOf(this)))
     {
         delete plLine->validator();
-        plLine->setValidator(amStrict ? new NumericValidator(*this) : nullptr);
+        plLine->setValidator(new NumericValidator(*this));
     }
 }
 
@@ -118,6 +123,12 @@ bool NumericField::IsValidInput(const String& rxText) const
     if (amMin >= 0 && !rxText.IsEmpty() && rxText[0] == u'-')
         return false;
     return alUnits <= amMax && (alUnits >= amMin || alUnits == 0);
+}
+
+bool NumericField::HoldsValue() const
+{
+    long alUnits = 0;
+    return ParseUnits(GetText().Units(), amDigits, false, alUnits) && alUnits >= amMin && alUnits <= amMax;
 }
 
 void NumericField::SetValue(long axValue)

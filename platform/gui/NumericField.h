@@ -1,8 +1,10 @@
 #pragma once
 // A one-line field for a number with a fixed count of decimals, held as a
-// whole number of its smallest unit (hundredths for two decimals). With a
-// strict format the user can type only digits and one point, no more
-// decimals than the field has and no number outside its range.
+// whole number of its smallest unit (hundredths for two decimals). A decimal
+// comma, typed or set, reads as the point (and a typed one shows as it).
+// With a strict format the user can type only digits and one point, no more
+// decimals than the field has and no number outside its range; without one
+// every keystroke stays and HoldsValue tells the host whether to take it.
 
 #include "platform/gui/Edit.h"
 
@@ -29,6 +31,9 @@ public:
     long GetValue() const;
     // Whether a text typed by the user would be taken.
     bool IsValidInput(const String& rxText) const;
+    // Whether the field shows a whole number (not empty, no more decimals
+    // than it has) within its range.
+    bool HoldsValue() const;
 
 private:
     void InstallValidator();

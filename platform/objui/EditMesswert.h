@@ -1,14 +1,22 @@
 #pragma once
 // The modal editor of a measured value: the designation and additional
-// information of ObjectIdEditor, the value's colour patch, a measure button
-// and a button that takes a value from HueRelay. It works on a temporary
-// copy of the value, which goes back into the value only on OK.
+// information of ObjectIdEditor, the value's colour patch, a measure button,
+// a button that takes a value from HueRelay, and the value's L*, a* and b*
+// with a line that tells where they come from. It works on a temporary copy
+// of the value, which goes back into the value only on OK. L*a*b* values
+// typed by the user become, on OK, a value without spectrum under the
+// editor's measuring condition.
 
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/gui/FixedText.h"
+#include "platform/gui/NumericField.h"
 #include "platform/instrument/ui/FarbmusterControl.h"
 #include "platform/objui/ObjectIdEditor.h"
 #include "platform/util/FlagSet.h"
+
+#include <array>
+#include <memory>
 
 class EditMesswert : public ObjectIdEditor
 {
@@ -38,6 +46,9 @@ public:
     virtual MeasuringCondition GetMeasuringCondition() const;
     // The controls show the temporary value.
     virtual void Refresh();
+    // Typed L*a*b* values outside their ranges are refused with an error box
+    // naming the ranges; values within them become the temporary value.
+    bool CheckOK() override;
 
     // The patch shows the value under GetMeasuringCondition again.
     void UpdateMeasuringCondition();
@@ -65,11 +76,31 @@ public:
     PushButton& GetHueRelayButton() { return amHueRelayButton; }
     // Left to derived editors, hidden until they show it.
     PushButton& GetSmallButton() { return amSmallButton; }
+    // L*, a*, b*: the values shown, or typed.
+    NumericField& GetLabField(int axIndex) { return *pmLabFields[size_t(axIndex)]; }
+    FixedText& GetLabLabel(int axIndex) { return *pmLabLabels[size_t(axIndex)]; }
+    // Where the values shown come from, and under which condition.
+    FixedText& GetValueText() { return amValueText; }
+    // Whether the user typed L*a*b* values since the value was last shown.
+    bool HasTypedLab() const { return amLabTyped; }
+    // Puts the L*a*b* labels, fields and the line below them at that
+    // top-left corner; answers the bottom of what it placed.
+    long PlaceValueFields(const Point& rxTopLeft);
 
 private:
+    void ShowValues();
+    long LabModifyHdl(void* pxField);
+    // The typed values as a value of the editor's condition; false when a
+    // field holds no number of its range.
+    bool TypedValue(TPtMesswert& rxValue, int& rxRefused) const;
+
     TPtMesswert amTempMesswert;
     FarbmusterControl amPatch;
     PushButton amMeasureButton;
     PushButton amHueRelayButton;
     PushButton amSmallButton;
+    std::array<std::unique_ptr<FixedText>, 3> pmLabLabels;
+    std::array<std::unique_ptr<NumericField>, 3> pmLabFields;
+    FixedText amValueText;
+    bool amLabTyped = false;
 };

@@ -14,7 +14,8 @@ namespace
 constexpr long cgListHeight = 22;
 constexpr long cgGap = 6;
 
-// Texts of the segment "CxFDataView": 0 no palette, 1 not a CxF3 file, 2 not read.
+// Texts of the segment "CxFDataView": 0 no colour, 1 not a CxF3 file, 2 not
+// read, 3 the name of the palette of a file's objects.
 String ViewText(int axIndex) { return TextSegment(String("CxFDataView"))[axIndex]; }
 } // namespace
 
@@ -64,18 +65,24 @@ bool CxFDataView::SetFile(const std::string& rxPath)
     }
     if (amError.IsEmpty())
     {
-        for (const CxF3::Palette& rlPalette : pmDocument->GetPalettes())
-        {
-            PaletteEntry alEntry{rlPalette.first, {}};
-            for (const auto& rlObject : rlPalette.second)
+        const auto lEntry = [this](const std::string& rxName, const auto& rxObjects) {
+            PaletteEntry alEntry{rxName, {}};
+            for (const auto& rlObject : rxObjects)
             {
                 const TPtMesswert alValue =
                     CXFTPtMesswert(rlObject, pmDocument, ValueFilterTypeDummy).GetMeasurement();
                 if (alValue.IsSpectrum() || (amAllowLab && alValue.IsLab()))
                     alEntry.amMeasurements.push_back(alValue);
             }
-            amPaletteEntries.push_back(std::move(alEntry));
-        }
+            return alEntry;
+        };
+        for (const CxF3::Palette& rlPalette : pmDocument->GetPalettes())
+            amPaletteEntries.push_back(lEntry(rlPalette.first, rlPalette.second));
+        // A plain CxF3 file names no palette: the colours among its objects are one.
+        if (amPaletteEntries.empty())
+            if (PaletteEntry alAll = lEntry(ViewText(3).ToStdString(), pmDocument->GetObjects());
+                !alAll.amMeasurements.empty())
+                amPaletteEntries.push_back(std::move(alAll));
         if (amPaletteEntries.empty())
             amError = ViewText(0);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A view of a CxF file's palettes: a list of the palette names above the
 // colour objects of the chosen one, which the user selects (several, or
-// one). The selected objects come back as measurements. A file that cannot
-// be read, or holds no palette, shows the reader's error in place of the
+// one). The selected objects come back as measurements. A file that names
+// no palette offers its colour objects as one. A file that cannot be read,
+// or holds no colour object, shows the reader's error in place of the
 // lists. The file is read by the CxF3 reader alone.
 
 #include "platform/base/Geometry.h"

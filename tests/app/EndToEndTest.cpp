@@ -2,8 +2,9 @@
 // customer and a job through the wizard and the job editor, a standard and
 // five samples measured at the simulated instrument, every display kind,
 // printing the active window and every window, the help's contents, and
-// after a restart one more measurement that lands in the reopened job. Each
-// step waits for the state it needs, never for a time.
+// after a restart one more measurement that lands in the reopened job; and
+// standards whose values are typed. Each step waits for the state it needs,
+// never for a time.
 
 #include "InProcessStart.h"
 #include "PrintedFiles.h"
@@ -13,20 +14,28 @@
 #include "app/AppWindow.h"
 #include "dialogs/AuftragAendernWin.h"
 #include "dialogs/EditKunde.h"
+#include "dialogs/EditStandard.h"
+#include "dialogs/SelectAndEditStandard.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
+#include "domain/Kunde.h"
 #include "domain/Serie.h"
+#include "domain/Standard.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/JobWizardSteps.h"
 #include "model/TintWardenModel.h"
+#include "platform/base/NumberText.h"
 #include "platform/gui/Help.h"
+#include "platform/gui/NumericField.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/util/ui/TOBitmapButton.h"
 #include "platform/wizard/ObjectInfoEntryStep.h"
+#include "ui/menu/DatabaseMenu.h"
 #include "ui/menu/HelpMenu.h"
+#include "ui/menu/MainMenu.h"
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/panel/NavigationControl.h"
@@ -36,6 +45,9 @@
 #include "tests/support/TestPaths.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -92,7 +104,16 @@ void RunSteps(MyApp& rxApp, const std::vector<Step>& rxSteps, const fs::path& rx
     bool alClosing = false;
     auto alSince = std::chrono::steady_clock::now();
     alTimer.SetTimeoutHdl(Link([&](void*) {
-        if (!Application::IsInExecute() || alClosing)
+        if (!Application::IsInExecute())
+            return 0L;
+        // A failed run may leave a dialog standing: it goes first, so that the program can end.
+        if (alNext >= rxSteps.size() && ::testing::Test::HasFailure())
+            if (QWidget* plModal = QApplication::activeModalWidget())
+            {
+                plModal->close();
+                return 0L;
+            }
+        if (alClosing)
             return 0L;
         if (alNext >= rxSteps.size())
         {
@@ -192,9 +213,13 @@ Page ReadPage(const fs::path& rxPdf, int axPage, const fs::path& rxWork)
         CommandOutput("pdftotext -bbox -f " + alPage1 + " -l " + alPage1 + " '" + rxPdf.string() + "' -", alStatus);
     const std::regex cgWord(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)<)re");
     const double alScale = double(cgDpi) / 72.0;
+    // pdftotext writes a decimal point whatever the locale, so it is read without one.
+    const auto lPixels = [alScale](const std::ssub_match& rxNumber) {
+        return long(NumberText::ToFloat(rxNumber.str()).value_or(0.0) * alScale);
+    };
     for (std::sregex_iterator it(alWords.begin(), alWords.end(), cgWord), end; it != end; ++it)
-        alPage.amWords.emplace_back(long(std::stod((*it)[1]) * alScale) - 2, long(std::stod((*it)[2]) * alScale) - 2,
-                                    long(std::stod((*it)[3]) * alScale) + 2, long(std::stod((*it)[4]) * alScale) + 2);
+        alPage.amWords.emplace_back(lPixels((*it)[1]) - 2, lPixels((*it)[2]) - 2, lPixels((*it)[3]) + 2,
+                                    lPixels((*it)[4]) + 2);
     return alPage;
 }
 
@@ -270,6 +295,66 @@ void Grab(QWidget* pxWidget, const std::string& rxName)
     if (const char* plKeep = std::getenv("TW_KEEP_SHOTS"); plKeep && pxWidget)
         pxWidget->grab().save(QString::fromStdString((fs::path(plKeep) / (rxName + ".png")).string()));
 }
+
+// A first start up to the job editor's OK: a customer made in the wizard,
+// the job named, the measuring conditions kept. rxModel is the program's
+// model once the main window stands.
+std::vector<Step> NewJobSteps(MyApp& rxApp, TintWardenModel*& rxModel)
+{
+    return {
+        {"the main window", [&rxApp] { return rxApp.GetMainWindow() && NoModalDialog(); },
+         [&rxApp, &rxModel] {
+             rxModel = &rxApp.GetModel();
+             EXPECT_FALSE(rxModel->HasJob()) << "a first start opens no job";
+             JobHandler::Instance().CreateNewJob(false);
+         }},
+        {"the wizard's customer step",
+         [] { return RunningWizard() && CurrentStep<CustomerSelectionStep>(*RunningWizard()); },
+         [] {
+             Grab(guiqt::FrameOf(RunningWizard()), "wizard-1-customer");
+             CurrentStep<CustomerSelectionStep>(*RunningWizard())->NewCustomerHdl(nullptr);
+         }},
+        {"the customer editor", [] { return ModalDialogOf<EditKunde>() != nullptr; },
+         [] {
+             EditKunde* plEditor = ModalDialogOf<EditKunde>();
+             plEditor->GetNameField().SetText(String("Printing house"));
+             plEditor->OkButton();
+         }},
+        {"the new customer in the list",
+         [] {
+             Wizard* plWizard = RunningWizard();
+             auto* plStep = plWizard ? CurrentStep<CustomerSelectionStep>(*plWizard) : nullptr;
+             return plStep && plStep->GetListBox()->GetEntryCount() == 1;
+         },
+         [] {
+             Wizard& rlWizard = *RunningWizard();
+             ListBox& rlList = *CurrentStep<CustomerSelectionStep>(rlWizard)->GetListBox();
+             rlList.SelectEntryPos(0);
+             rlList.Select();
+             rlWizard.GetNextButton().Click();
+         }},
+        {"the job's designation",
+         [] { return RunningWizard() && CurrentStep<ObjectInfoEntryStep>(*RunningWizard()); },
+         [] {
+             Wizard& rlWizard = *RunningWizard();
+             Grab(guiqt::FrameOf(&rlWizard), "wizard-2-job");
+             CurrentStep<ObjectInfoEntryStep>(rlWizard)->GetNameField()->SetText(String("Order 4711"));
+             rlWizard.GetNextButton().Click();
+         }},
+        {"the measuring conditions",
+         [] { return RunningWizard() && CurrentStep<PhysicalConditionsSelectionWizardStep>(*RunningWizard()); },
+         [] {
+             Grab(guiqt::FrameOf(RunningWizard()), "wizard-3-conditions");
+             RunningWizard()->GetFinishButton().Click();
+         }},
+        {"the job editor", [] { return ModalDialogOf<AuftragAendernWin>() != nullptr; },
+         [] {
+             Grab(guiqt::FrameOf(ModalDialogOf<AuftragAendernWin>()), "job-editor");
+             ModalDialogOf<AuftragAendernWin>()->OkHdl(nullptr);
+         }},
+    };
+}
+
 } // namespace
 
 class EndToEnd : public InProcessStart
@@ -286,65 +371,13 @@ TEST_F(EndToEnd, FirstStartJobSamplesWindowsPrintsAndAMeasurementAfterTheRestart
     {
         MyApp alApp;
         TintWardenModel* plModel = nullptr;
-        const std::vector<Step> alFirstRun = {
-            {"the main window", [&] { return alApp.GetMainWindow() && NoModalDialog(); },
-             [&] {
-                 plModel = &alApp.GetModel();
-                 EXPECT_FALSE(plModel->HasJob()) << "a first start opens no job";
-                 JobHandler::Instance().CreateNewJob(false);
-             }},
-            {"the wizard's customer step",
-             [] { return RunningWizard() && CurrentStep<CustomerSelectionStep>(*RunningWizard()); },
-             [] {
-                 Grab(guiqt::FrameOf(RunningWizard()), "wizard-1-customer");
-                 CurrentStep<CustomerSelectionStep>(*RunningWizard())->NewCustomerHdl(nullptr);
-             }},
-            {"the customer editor", [] { return ModalDialogOf<EditKunde>() != nullptr; },
-             [] {
-                 EditKunde* plEditor = ModalDialogOf<EditKunde>();
-                 plEditor->GetNameField().SetText(String("Printing house"));
-                 plEditor->OkButton();
-             }},
-            {"the new customer in the list",
-             [] {
-                 Wizard* plWizard = RunningWizard();
-                 auto* plStep = plWizard ? CurrentStep<CustomerSelectionStep>(*plWizard) : nullptr;
-                 return plStep && plStep->GetListBox()->GetEntryCount() == 1;
-             },
-             [] {
-                 Wizard& rlWizard = *RunningWizard();
-                 ListBox& rlList = *CurrentStep<CustomerSelectionStep>(rlWizard)->GetListBox();
-                 rlList.SelectEntryPos(0);
-                 rlList.Select();
-                 rlWizard.GetNextButton().Click();
-             }},
-            {"the job's designation",
-             [] { return RunningWizard() && CurrentStep<ObjectInfoEntryStep>(*RunningWizard()); },
-             [] {
-                 Wizard& rlWizard = *RunningWizard();
-                 Grab(guiqt::FrameOf(&rlWizard), "wizard-2-job");
-                 CurrentStep<ObjectInfoEntryStep>(rlWizard)->GetNameField()->SetText(String("Order 4711"));
-                 rlWizard.GetNextButton().Click();
-             }},
-            {"the measuring conditions",
-             [] { return RunningWizard() && CurrentStep<PhysicalConditionsSelectionWizardStep>(*RunningWizard()); },
-             [] {
-                 Grab(guiqt::FrameOf(RunningWizard()), "wizard-3-conditions");
-                 RunningWizard()->GetFinishButton().Click();
-             }},
-            {"the job editor", [] { return ModalDialogOf<AuftragAendernWin>() != nullptr; },
-             [] {
-                 Grab(guiqt::FrameOf(ModalDialogOf<AuftragAendernWin>()), "job-editor");
-                 ModalDialogOf<AuftragAendernWin>()->OkHdl(nullptr);
-             }},
-            {"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); },
-             [&] {
-                 alJobName = plModel->GetCurrentJobId()->GetBezeichnung().ToStdString();
-                 EXPECT_EQ(alJobName, "Order 4711");
-                 PressMeasure();
-             }},
-        };
-        std::vector<Step> alSteps = alFirstRun;
+        std::vector<Step> alSteps = NewJobSteps(alApp, plModel);
+        alSteps.push_back({"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); },
+                           [&] {
+                               alJobName = plModel->GetCurrentJobId()->GetBezeichnung().ToStdString();
+                               EXPECT_EQ(alJobName, "Order 4711");
+                               PressMeasure();
+                           }});
         // The first measurement is the standard; five samples follow.
         alSteps.push_back({"the standard", [&] { return NoModalDialog() && SampleCount(alApp) == 0; }, PressMeasure});
         for (int alSample = 1; alSample <= 5; ++alSample)
@@ -462,4 +495,167 @@ TEST_F(EndToEnd, FirstStartJobSamplesWindowsPrintsAndAMeasurementAfterTheRestart
             for (std::string alLine; std::getline(alLog, alLine);)
                 EXPECT_EQ(alLine.find("Bitmap not found"), std::string::npos) << alLine;
         }
+}
+
+namespace
+{
+// Types into a field as a technician does: what stood there is replaced.
+void Type(Edit& rxField, const char* pxText)
+{
+    QTest::keyClick(guiqt::OutputOf(&rxField), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(guiqt::OutputOf(&rxField), Qt::Key_Delete);
+    QTest::keyClicks(guiqt::OutputOf(&rxField), pxText);
+}
+
+SelectAndEditStandard* StandardsCardIndex() { return ModalDialogOf<SelectAndEditStandard>(); }
+
+// The standards of the open job's customer as the database holds them.
+Kunde::StandardList StoredStandards(TintWardenModel& rxModel)
+{
+    Kunde::StandardList alStandards;
+    const boost::shared_ptr<AuftragId> plJob = rxModel.GetCurrentJobId();
+    if (const boost::shared_ptr<Kunde> plCustomer = plJob ? plJob->GetKunde() : nullptr)
+    {
+        plCustomer->ClearStandards();
+        plCustomer->GetStandards(alStandards);
+    }
+    return alStandards;
+}
+
+boost::shared_ptr<Standard> StoredStandard(TintWardenModel& rxModel, const std::string& rxName)
+{
+    for (const boost::shared_ptr<Standard>& rlStandard : StoredStandards(rxModel))
+        if (rlStandard && rlStandard->GetBezeichnung().ToStdString() == rxName)
+            return rlStandard;
+    return {};
+}
+
+QMessageBox* MessageBoxShown() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+// A standard typed in the editor: its name, L*, a*, b* and the first tolerance value.
+struct TypedStandard
+{
+    const char* pmName;
+    const char* pmLab[3];
+    const char* pmTolerance;
+};
+
+void TypeStandard(EditStandard& rxEditor, const TypedStandard& rxTyped)
+{
+    rxEditor.GetNameField().SetText(String(rxTyped.pmName));
+    for (int i = 0; i < 3; ++i)
+        Type(rxEditor.GetLabField(i), rxTyped.pmLab[i]);
+    Type(rxEditor.GetTolSetVisual().GetField(0), rxTyped.pmTolerance);
+}
+} // namespace
+
+// The standards card index of the open job's customer: a standard's L*a*b*
+// and a tolerance of 15 and of 1,5 (a German keyboard's decimal key) typed
+// into the standard editor are stored as typed, without spectrum, under the
+// editor's condition; values beyond the fields' ranges are refused with a
+// box and nothing is stored.
+TEST_F(EndToEnd, AStandardsTypedLabAndTolerancesAreStoredAsTypedOrRefused)
+{
+    MyApp alApp;
+    TintWardenModel* plModel = nullptr;
+    MeasuringCondition alEditorCondition;
+    std::vector<Step> alSteps = NewJobSteps(alApp, plModel);
+    const auto lNewStandard = [] {
+        PushButton* plNew = StandardsCardIndex()->GetButton(SELECTFLAG_NEW);
+        ASSERT_TRUE(plNew && plNew->IsEnabled()) << "a customer's card index makes new standards";
+        plNew->Click();
+    };
+    const auto lTheEditor = [] { return ModalDialogOf<EditStandard>() != nullptr; };
+    const auto lTheIndexWith = [&plModel](size_t axStored) {
+        return [&plModel, axStored] {
+            return StandardsCardIndex() && !ModalDialogOf<EditStandard>() &&
+                   StoredStandards(*plModel).size() == axStored;
+        };
+    };
+    const auto lTypeAndConfirm = [&alEditorCondition](const TypedStandard& rxTyped) {
+        return [&alEditorCondition, rxTyped] {
+            EditStandard& rlEditor = *ModalDialogOf<EditStandard>();
+            EXPECT_EQ(rlEditor.GetTolSetVisual().GetSelectedMode(), 0) << "the default tolerance: CIELAB dE*";
+            TypeStandard(rlEditor, rxTyped);
+            alEditorCondition = rlEditor.GetMeasuringCondition();
+            Grab(guiqt::FrameOf(&rlEditor), std::string("standard-editor-") + rxTyped.pmTolerance);
+            rlEditor.OkButton();
+        };
+    };
+    const auto lExpectStored = [&](const char* pxName, std::array<float, 3> axLab, float axTolerance) {
+        const boost::shared_ptr<Standard> plStored = StoredStandard(*plModel, pxName);
+        ASSERT_TRUE(plStored) << pxName;
+        EXPECT_FALSE(plStored->IsSpectrum()) << pxName;
+        ASSERT_TRUE(plStored->IsLab()) << pxName;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(plStored->GetMeasuredLab()[i], axLab[size_t(i)]) << pxName << " " << i;
+        EXPECT_EQ(plStored->GetMeasuringCondition().GetIllum().GetName(), alEditorCondition.GetIllum().GetName());
+        EXPECT_EQ(plStored->GetMeasuringCondition().GetObserver(), alEditorCondition.GetObserver());
+        EXPECT_TRUE(EditMesswert::FitsCondition(*plStored, alEditorCondition)) << pxName;
+        EXPECT_EQ(plStored->GetToleranz().GetToleranceModus(), 0) << pxName;
+        EXPECT_FLOAT_EQ(plStored->GetToleranz()[0], axTolerance) << pxName;
+    };
+    alSteps.push_back({"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); },
+                       [&] {
+                           ASSERT_TRUE(alApp.GetMainMenu()->GetDatabaseMenu().SelectItem(DatabaseMenu::Standards));
+                       }});
+    alSteps.push_back({"the standards card index", lTheIndexWith(0), [&] {
+                           // The job's customer, chosen as the technician does.
+                           ListBox& rlCustomers = StandardsCardIndex()->GetFilterListBox();
+                           rlCustomers.SelectEntry(String("Printing house"));
+                           rlCustomers.Select();
+                           Grab(guiqt::FrameOf(StandardsCardIndex()), "standards-card-index");
+                           lNewStandard();
+                       }});
+    alSteps.push_back({"the editor of the first standard", lTheEditor,
+                       lTypeAndConfirm({"Typed fifteen", {"62,5", "-3.25", "18"}, "15"})});
+    alSteps.push_back({"the first standard stored", lTheIndexWith(1), [&] {
+                           lExpectStored("Typed fifteen", {62.5F, -3.25F, 18.0F}, 15.0F);
+                           lNewStandard();
+                       }});
+    alSteps.push_back({"the editor of the second standard", lTheEditor,
+                       lTypeAndConfirm({"Typed one and a half", {"40", "0,5", "-20,25"}, "1,5"})});
+    alSteps.push_back({"the second standard stored", lTheIndexWith(2), [&] {
+                           lExpectStored("Typed one and a half", {40.0F, 0.5F, -20.25F}, 1.5F);
+                           lNewStandard();
+                       }});
+    // Beyond the ranges: each refused with a box, the editor keeping what was typed.
+    alSteps.push_back({"the editor of the third standard", lTheEditor, [] {
+                           EditStandard& rlEditor = *ModalDialogOf<EditStandard>();
+                           TypeStandard(rlEditor, {"Refused", {"50", "10", "10"}, "150"});
+                           rlEditor.OkButton();
+                       }});
+    alSteps.push_back({"the box on the tolerance", [] { return MessageBoxShown() != nullptr; }, [] {
+                           EXPECT_EQ(MessageBoxShown()->text().toStdString(),
+                                     "A tolerance value must be a number from 0.00 to 99.99.\n\n"
+                                     "Please correct the value.");
+                           MessageBoxShown()->button(QMessageBox::Ok)->click();
+                       }});
+    const auto lTheEditorAfterTheBox = [] { return !MessageBoxShown() && ModalDialogOf<EditStandard>(); };
+    alSteps.push_back({"the editor after the tolerance's box", lTheEditorAfterTheBox,
+                       [] {
+                           EditStandard& rlEditor = *ModalDialogOf<EditStandard>();
+                           EXPECT_EQ(rlEditor.GetTolSetVisual().GetField(0).GetText().ToStdString(), "150");
+                           Type(rlEditor.GetTolSetVisual().GetField(0), "15");
+                           Type(rlEditor.GetLabField(0), "100,01");
+                           rlEditor.OkButton();
+                       }});
+    alSteps.push_back({"the box on L*", [] { return MessageBoxShown() != nullptr; }, [] {
+                           EXPECT_EQ(MessageBoxShown()->text().toStdString(),
+                                     "L* must be a number from 0.00 to 100.00, a* and b* numbers from -150.00 to "
+                                     "150.00.\n\nPlease correct the value.");
+                           MessageBoxShown()->button(QMessageBox::Ok)->click();
+                       }});
+    alSteps.push_back({"the editor after the box on L*", lTheEditorAfterTheBox,
+                       [] {
+                           EditStandard& rlEditor = *ModalDialogOf<EditStandard>();
+                           EXPECT_EQ(rlEditor.GetLabField(0).GetText().ToStdString(), "100.01");
+                           rlEditor.EndDialog(0);
+                       }});
+    alSteps.push_back({"the card index after the cancelled editor", lTheIndexWith(2), [&plModel] {
+                           EXPECT_FALSE(StoredStandard(*plModel, "Refused")) << "nothing refused is stored";
+                           StandardsCardIndex()->GetButton(SELECTFLAG_CLOSE)->Click();
+                       }});
+    alSteps.push_back({"the card index closed", [] { return NoModalDialog(); }, nullptr});
+    RunSteps(alApp, alSteps, amBase / "program");
 }

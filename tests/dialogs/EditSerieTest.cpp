@@ -49,6 +49,24 @@ protected:
         return *plButton;
     }
     int Rows(const std::string& rxTable) const { return Committed().Count(rxTable); }
+    // A spectral reference under 2 degrees and a job that measures under 10.
+    struct ReferenceAndJob
+    {
+        TPtMesswert amReference;
+        MeasuringCondition amOwn;
+        boost::shared_ptr<Auftrag> pmJob;
+    };
+    static ReferenceAndJob OtherObserverJob()
+    {
+        ReferenceAndJob alMade{TPtMesswert(ReflectanceSpectrum(0.5)), {}, boost::make_shared<Auftrag>()};
+        alMade.amOwn = alMade.amReference.GetMeasuringCondition();
+        alMade.amOwn.SetObserver(ObserverClass(TwoDeg));
+        alMade.amReference.SetMeasuringCondition(alMade.amOwn);
+        MeasuringCondition alJobCondition = alMade.amOwn;
+        alJobCondition.SetObserver(ObserverClass(TenDeg));
+        alMade.pmJob->SetMeasuringCondition(alJobCondition);
+        return alMade;
+    }
 };
 } // namespace
 
@@ -177,14 +195,7 @@ TEST_F(EditSerieTest, TheToleranceFittedToTheSamplesIsKeptOnlyOnOk)
 
 TEST_F(EditSerieTest, TheJobsConditionGovernsTheSeriesElseItsOwn)
 {
-    TPtMesswert alReference(ReflectanceSpectrum(0.5));
-    MeasuringCondition alOwn = alReference.GetMeasuringCondition();
-    alOwn.SetObserver(ObserverClass(TwoDeg));
-    alReference.SetMeasuringCondition(alOwn);
-    auto alJob = boost::make_shared<Auftrag>();
-    MeasuringCondition alJobCondition = alOwn;
-    alJobCondition.SetObserver(ObserverClass(TenDeg));
-    alJob->SetMeasuringCondition(alJobCondition);
+    const auto [alReference, alOwn, alJob] = OtherObserverJob();
 
     struct Case
     {
@@ -205,6 +216,34 @@ TEST_F(EditSerieTest, TheJobsConditionGovernsTheSeriesElseItsOwn)
         EXPECT_EQ(alShown, rlCase.amExpected);
         EXPECT_EQ(alSerie->GetMeasuringCondition().GetObserver().GetObserverType(), rlCase.amExpected);
     }
+}
+
+// L*a*b* values typed for the reference carry the job's condition, so that
+// the series' samples are judged under the illuminant and observer they
+// were typed for; the spectrum goes.
+TEST_F(EditSerieTest, TypedLabValuesBecomeTheReferenceUnderTheJobsCondition)
+{
+    const auto [alReference, alOwn, alJob] = OtherObserverJob();
+    boost::shared_ptr<Serie> alSerie = SerieOf(alReference, {SpectralSample(0.4)});
+    EditSerie alEditor(pmParent.get(), String("Edit series"));
+    WhileOpen(alEditor, true, [&] {
+        const char* clTyped[3] = {"55", "-4,5", "12.75"};
+        for (int i = 0; i < 3; ++i)
+        {
+            alEditor.GetLabField(i).SetText(String(clTyped[i]));
+            alEditor.GetLabField(i).Modify();
+        }
+        EXPECT_TRUE(alEditor.HasTypedLab());
+    });
+    ASSERT_TRUE(alEditor.Edit(*alSerie, alJob));
+    EXPECT_FALSE(alSerie->IsSpectrum());
+    ASSERT_TRUE(alSerie->IsLab());
+    EXPECT_FLOAT_EQ(alSerie->GetMeasuredLab()[1], -4.5F);
+    EXPECT_FLOAT_EQ(alSerie->GetMeasuredLab()[2], 12.75F);
+    const MeasuringCondition alMade = alJob->MakeMeasuringCondition();
+    EXPECT_EQ(alSerie->GetMeasuringCondition().GetObserver().GetObserverType(), TenDeg);
+    EXPECT_TRUE(EditMesswert::FitsCondition(*alSerie, alMade)) << "the illuminant and observer of the job";
+    EXPECT_FALSE(EditMesswert::FitsCondition(*alSerie, alOwn));
 }
 
 // A stored position is shown and used; a table whose position cannot be

@@ -43,6 +43,13 @@ protected:
         TolSet(UserConfig::Instance()).GetData(alDefault, alCheckFactor);
         return alDefault;
     }
+    // A grey standard named "Kept", of no customer.
+    static boost::shared_ptr<Standard> GreyStandard()
+    {
+        auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), boost::shared_ptr<Kunde>());
+        alStandard->SetBezeichnung(String("Kept"));
+        return alStandard;
+    }
     static boost::shared_ptr<Serie> GreySerie()
     {
         auto alSerie = boost::make_shared<Serie>(TPtMesswert(ReflectanceSpectrum(0.5)));
@@ -242,8 +249,7 @@ TEST_F(ReferencePicksTest, TheStandardEditorTakesALabReferenceFromACxFFileWithou
 {
     const std::string alFile = amFolder.File("lab.cxf");
     ASSERT_TRUE(WriteTestCxF(alFile, {{"Refs", {{"Far Lab", "NoFilter", true, "F11", "TwoDeg"}}}}));
-    auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), boost::shared_ptr<Kunde>());
-    alStandard->SetBezeichnung(String("Kept"));
+    const boost::shared_ptr<Standard> alStandard = GreyStandard();
     EditStandard alEditor(pmParent.get(), String("Edit standard"));
     WhileOpen(alEditor, true, [&] {
         InWizard([&alFile](Wizard& rxWizard) {
@@ -263,4 +269,33 @@ TEST_F(ReferencePicksTest, TheStandardEditorTakesALabReferenceFromACxFFileWithou
     ASSERT_TRUE(alEditor.Edit(*alStandard));
     EXPECT_TRUE(alStandard->IsLab());
     EXPECT_TRUE(pmBoxes->Shown().empty()) << "no condition check";
+}
+
+// The file that the standards' import reads, a plain CxF3 file without the
+// program's palette records, gives the editor's CxF button its colours.
+TEST_F(ReferencePicksTest, TheCxFButtonOffersTheColoursOfAFileWithoutPalettes)
+{
+    const std::string alFile = amFolder.File("plain.cxf");
+    ASSERT_TRUE(WriteTestCxF(alFile, {{"", {{"Red", "NoFilter"}, {"Blue", "NoFilter"}}}}, false));
+    const boost::shared_ptr<Standard> alStandard = GreyStandard();
+    EditStandard alEditor(pmParent.get(), String("Edit standard"));
+    WhileOpen(alEditor, true, [&] {
+        InWizard([&alFile](Wizard& rxWizard) {
+            auto* plStep = CurrentStep<CxFSelectionStep>(rxWizard);
+            ASSERT_TRUE(plStep);
+            plStep->SetFile(alFile);
+            CxFDataView& rlView = *plStep->GetDataView();
+            EXPECT_TRUE(rlView.GetError().IsEmpty()) << rlView.GetError().ToStdString();
+            EXPECT_EQ(rlView.GetPalettes(), (std::vector<std::string>{"All colours of the file"}));
+            ASSERT_EQ(rlView.GetObjectList().GetEntryCount(), 2);
+            rlView.GetObjectList().SelectEntryPos(1);
+            rlView.GetObjectList().Select();
+            rxWizard.GetFinishButton().Click();
+        });
+        alEditor.GetReferenceBar().SearchButton(EditStandard::BUTTON_CXF)->Click();
+        EXPECT_TRUE(alEditor.GetTempMesswert()->IsSpectrum());
+        EXPECT_EQ(alEditor.GetTempMesswert()->GetBezeichnung().ToStdString(), "Blue");
+    });
+    ASSERT_TRUE(alEditor.Edit(*alStandard));
+    EXPECT_DOUBLE_EQ(alStandard->GetSpectrum()[0], 0.4);
 }

@@ -138,7 +138,10 @@ TEST_F(TolSetVisualTest, MinusLimitsFollowPlusLimitsWhileEqual)
     EXPECT_EQ(plEditor->GetField(3).GetText().ToStdString(), "1.00");
 }
 
-TEST_F(TolSetVisualTest, FieldsRefuseWhatIsNoLimit)
+// Every keystroke stays where it was typed; a decimal comma shows as the
+// point. What is no value of 0.00 to 99.99 is refused with a box that names
+// the range, the field keeping what was typed.
+TEST_F(TolSetVisualTest, FieldsKeepEveryKeystrokeAndRefuseWhatIsNoValueWithABox)
 {
     auto plEditor = Make("");
     NumericField& rlField = plEditor->GetField(0);
@@ -146,23 +149,67 @@ TEST_F(TolSetVisualTest, FieldsRefuseWhatIsNoLimit)
     {
         const char* pmTyped;
         const char* pmShown;
+        float amTaken; // below 0: refused
     };
     const Case clCases[] = {
-        {"abc", ""}, {"1.234", "1.23"}, {"10.01", "10.0"}, {"123456", "1"}, {"9.995", "9.99"}, {"-1", "1"}, {"000001", "00000"}, {"10.00", "10.00"},
+        {"15", "15", 15.0F},         {"30.00", "30.00", 30.0F}, {"12.5", "12.5", 12.5F},  {"1,5", "1.5", 1.5F},
+        {"99.99", "99.99", 99.99F},  {"0", "0", 0.0F},          {"100", "100", -1},       {"99.995", "99.995", -1},
+        {"1.234", "1.234", -1},      {"-1", "-1", -1},          {"abc", "abc", -1},       {"", "", -1},
+        {"1,5,", "1.5.", -1},
     };
     for (const Case& rlCase : clCases)
     {
         SCOPED_TRACE(rlCase.pmTyped);
+        plEditor->SetData(Tolerance(0, {1.0F, 0, 0, 0, 0, 0}), 1.0F);
         Type(rlField, rlCase.pmTyped);
         EXPECT_EQ(rlField.GetText().ToStdString(), rlCase.pmShown);
+        if (rlCase.amTaken < 0)
+            pmBoxes->Expect(RET_OK);
+        EXPECT_EQ(plEditor->CheckInput(), rlCase.amTaken >= 0);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        EXPECT_EQ(rlField.GetText().ToStdString(), rlCase.pmShown) << "never changed";
+        if (rlCase.amTaken < 0)
+        {
+            EXPECT_EQ(pmBoxes->ShownTexts().back(),
+                      "A tolerance value must be a number from 0.00 to 99.99.\n\nPlease correct the value.");
+            EXPECT_EQ(pmBoxes->Shown().back().amKind, BoxKind::Error);
+            continue;
+        }
+        Toleranz alBack;
+        float alFactor = 0;
+        plEditor->GetData(alBack, alFactor);
+        EXPECT_FLOAT_EQ(alBack[0], rlCase.amTaken);
     }
-    // A value beyond the range shows and comes back as it is.
-    plEditor->SetData(Tolerance(0, {12.5f, 0, 0, 0, 0, 0}), 1.0f);
-    EXPECT_EQ(rlField.GetText().ToStdString(), "12.50");
+    // A value beyond the range shows and comes back as it is, once allowed.
+    plEditor->SetData(Tolerance(0, {125.0F, 0, 0, 0, 0, 0}), 1.0F);
+    EXPECT_EQ(rlField.GetText().ToStdString(), "125.00");
+    pmBoxes->Expect(RET_OK);
+    EXPECT_FALSE(plEditor->CheckInput());
     Toleranz alBack;
     float alFactor = 0;
     plEditor->GetData(alBack, alFactor);
-    EXPECT_FLOAT_EQ(alBack[0], 12.5f);
+    EXPECT_FLOAT_EQ(alBack[0], 125.0F);
+}
+
+// Only the fields the mode shows count, and a mode change waits until they
+// hold values.
+TEST_F(TolSetVisualTest, HiddenFieldsAreNotCheckedAndAModeChangeWaitsForValues)
+{
+    auto plEditor = Make("");
+    plEditor->SetData(Tolerance(0, {1.0F, 0, 0, 0, 0, 0}), 1.0F);
+    plEditor->GetField(4).SetText(String("abc"));
+    EXPECT_TRUE(plEditor->CheckInput()) << "mode 0 shows one field";
+    Type(plEditor->GetField(0), "150");
+    pmBoxes->Expect(RET_OK);
+    ChooseMode(*plEditor, 1);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(plEditor->GetSelectedMode(), 0) << "the mode stays";
+    EXPECT_EQ(plEditor->GetField(0).GetText().ToStdString(), "150");
+    Type(plEditor->GetField(0), "15");
+    ChooseMode(*plEditor, 1);
+    EXPECT_EQ(plEditor->GetSelectedMode(), 1);
+    ChooseMode(*plEditor, 0);
+    EXPECT_EQ(plEditor->GetField(0).GetText().ToStdString(), "15.00");
 }
 
 TEST_F(TolSetVisualTest, ValuesRoundToHundredths)

@@ -11,6 +11,7 @@
 #include "model/ObjectVectors.h"
 #include "model/RecentJobList.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/NumberText.h"
 #include "platform/gui/Menu.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/users/AccessRights.h"
@@ -30,7 +31,8 @@ String RecentKey(size_t axPos)
 
 int RecentValue(size_t axPos)
 {
-    return std::stoi(UserConfig::Instance()->ReadKey(cgGroup, RecentKey(axPos), String("0")).ToStdString());
+    return int(NumberText::ToInt(UserConfig::Instance()->ReadKey(cgGroup, RecentKey(axPos), String("0")).ToStdString())
+                   .value_or(-1));
 }
 
 class JobsTest : public JobHandlerTest

@@ -5,6 +5,7 @@
 // table tells without connecting, which the peer would log as a dropped
 // message.
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,11 @@ inline bool Listening(const std::filesystem::path& rxSocket)
     {
         std::istringstream alFields(alLine);
         std::string alSlot, alReferences, alProtocol, alFlags, alType, alState, alInode, alPath;
+        unsigned long alBits = 0;
         if (alFields >> alSlot >> alReferences >> alProtocol >> alFlags >> alType >> alState >> alInode >> alPath &&
-            alPath == rxSocket.string() && (std::stoul(alFlags, nullptr, 16) & clAcceptsConnections))
+            alPath == rxSocket.string() &&
+            std::from_chars(alFlags.data(), alFlags.data() + alFlags.size(), alBits, 16).ec == std::errc() &&
+            (alBits & clAcceptsConnections))
             return true;
     }
     return false;

@@ -38,6 +38,8 @@ DlgPreset2::~DlgPreset2() = default;
 
 long DlgPreset2::OkButtonHdl(void*)
 {
+    if (!pmTolerance->CheckInput())
+        return 0;
     pmCondition->WriteDataToConfig();
     pmTolerance->WriteToConfig();
     EndDialog(1);

@@ -9,6 +9,8 @@
 #include "views/base/Wout.h"
 #include "views/frame/MyMDIWindowList.h"
 
+#include <algorithm>
+
 ModalDialogEinstellungCheck::ModalDialogEinstellungCheck(Window* pxParent)
     : ModalDialogEINST(pxParent, true), RegisterTopWindow(this), amFactor(this, WinBits(0x0101)),
       amDefault(this, WinBits(0x10)), amButtonBar(this, Point(423, 255), Size(120, 25)), amBottomBar(this)
@@ -68,6 +70,8 @@ bool ModalDialogEinstellungCheck::ConvertCheckFactor(const String& rxText, float
     if (alFirst == std::string::npos)
         return false;
     alText = alText.substr(alFirst, alText.find_last_not_of(' ') - alFirst + 1);
+    // A decimal comma reads as the point.
+    std::replace(alText.begin(), alText.end(), ',', '.');
     if (alText.find_first_not_of("0123456789.") != std::string::npos)
         return false;
     const std::optional<double> alValue = NumberText::ToFloat(alText);

@@ -121,6 +121,8 @@ void ProgrammEinstellungen::Resize()
 
 long ProgrammEinstellungen::OkHdl(void*)
 {
+    if (!pmTolerance->CheckInput())
+        return 0;
     pmTolerance->WriteToConfig();
     for (size_t i = 0; i < NrOfLists; ++i)
     {

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a CxF3 file of named palettes for the tests: each colour a flat
 // spectrum (0.4), or L*a*b* values only (50, 20, -10), under its filter and,
-// when given, its illuminant and observer.
+// when given, its illuminant and observer. Without palette records the file
+// holds the colours as a plain CxF3 file does, and the names go unused.
 
 #include "platform/cxf/CxF3.h"
 
@@ -19,7 +20,7 @@ struct TestColour
 };
 using TestPalettes = std::vector<std::pair<std::string, std::vector<TestColour>>>;
 
-inline bool WriteTestCxF(const std::string& rxPath, const TestPalettes& rxPalettes)
+inline bool WriteTestCxF(const std::string& rxPath, const TestPalettes& rxPalettes, bool axPaletteRecords = true)
 {
     const boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
     for (const auto& [rlPalette, rlColours] : rxPalettes)
@@ -41,7 +42,8 @@ inline bool WriteTestCxF(const std::string& rxPath, const TestPalettes& rxPalett
             plDocument->AddObject(plObject);
             alMembers.push_back(plObject);
         }
-        plDocument->AddPalette(rlPalette, alMembers);
+        if (axPaletteRecords)
+            plDocument->AddPalette(rlPalette, alMembers);
     }
     return plDocument->SaveCxF(rxPath);
 }

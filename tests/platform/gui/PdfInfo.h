@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,7 +34,11 @@ inline int PdfPageCount(const std::string& rxFile)
     auto alPos = alOutput.find("Pages:");
     if (alStatus != 0 || alPos == std::string::npos)
         return -1;
-    return std::stoi(alOutput.substr(alPos + 6));
+    alPos = alOutput.find_first_not_of(' ', alPos + 6);
+    int alPages = -1;
+    if (alPos != std::string::npos)
+        std::from_chars(alOutput.data() + alPos, alOutput.data() + alOutput.size(), alPages);
+    return alPages;
 }
 
 // Expects that many pages; skips the test where pdfinfo is missing.

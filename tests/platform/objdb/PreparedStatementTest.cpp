@@ -4,6 +4,7 @@
 
 #include "TempDatabase.h"
 
+#include "platform/base/NumberText.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/PGConnection.h"
 
@@ -29,8 +30,9 @@ protected:
     // How many statements the connection's session holds prepared.
     int Prepared() const
     {
-        return std::stoi(
-            pmConnection->Query("SELECT COUNT(*) FROM pg_prepared_statements").amRows.at(0).at(0).value_or("-1"));
+        const std::string alCount =
+            pmConnection->Query("SELECT COUNT(*) FROM pg_prepared_statements").amRows.at(0).at(0).value_or("-1");
+        return int(NumberText::ToInt(alCount).value_or(-1));
     }
 
     std::unique_ptr<PGConnection> pmConnection;

@@ -1,5 +1,6 @@
 #include "TempDatabase.h"
 
+#include "platform/base/NumberText.h"
 #include "platform/objdb/DBConnection.h"
 #include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
@@ -194,7 +195,9 @@ std::string CommittedView::Scalar(const std::string& rxQuery) const
 
 int CommittedView::Count(const std::string& rxTable, const std::string& rxWhere) const
 {
-    return std::stoi(Scalar("SELECT COUNT(*) FROM " + rxTable + (rxWhere.empty() ? "" : " WHERE " + rxWhere)));
+    const std::string alCount =
+        Scalar("SELECT COUNT(*) FROM " + rxTable + (rxWhere.empty() ? "" : " WHERE " + rxWhere));
+    return int(NumberText::ToInt(alCount).value_or(-1));
 }
 
 void CommittedView::Execute(const std::string& rxScript) const

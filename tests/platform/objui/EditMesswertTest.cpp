@@ -1,18 +1,22 @@
 // The object and measured-value editors: what OK, Cancel and read-only
 // write back, measuring into the temporary value, a failing instrument,
-// HueRelay's value and the check of a value's condition.
+// HueRelay's value, the check of a value's condition, and the L*a*b* values
+// the editor shows and the user types.
 
 #include "tests/platform/instrument/MeasurementFixture.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "platform/base/ScriptedBoxRunner.h"
+#include "platform/colour/CMetry.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/objui/EditMesswert.h"
 #include "platform/objui/HueRelay.h"
 
+#include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <sstream>
 
 namespace
@@ -36,6 +40,20 @@ protected:
     static void Press(ObjectIdEditor& rxEditor, uint32_t axButton)
     {
         rxEditor.GetButtonBar().GetButton(axButton)->Click();
+    }
+    // Types into the field as a user does, after clearing it.
+    static void Type(Edit& rxField, const char* pxText)
+    {
+        QTest::keyClick(guiqt::OutputOf(&rxField), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(guiqt::OutputOf(&rxField), Qt::Key_Delete);
+        QTest::keyClicks(guiqt::OutputOf(&rxField), pxText);
+    }
+    static std::vector<std::string> LabTexts(EditMesswert& rxEditor)
+    {
+        std::vector<std::string> alTexts;
+        for (int i = 0; i < 3; ++i)
+            alTexts.push_back(rxEditor.GetLabField(i).GetText().ToStdString());
+        return alTexts;
     }
 
     boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
@@ -172,4 +190,128 @@ TEST_F(EditMesswertTest, OnlyLabValuesOfAnotherIlluminantOrObserverFailTheCondit
         EXPECT_NE(alText.find("D50/"), std::string::npos) << alText;
         EXPECT_EQ(alText.find('%'), std::string::npos) << alText;
     }
+}
+
+TEST_F(EditMesswertTest, TheEditorShowsTheValuesItHolds)
+{
+    CMetry::Instance().SetMeasuringConditions(TestCondition("D65", TenDeg, NoFilter));
+    EditMesswert alEditor(nullptr, String("Value"), HelpIndex(), false);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(LabTexts(alEditor), (Texts{"", "", ""}));
+    EXPECT_EQ(alEditor.GetValueText().GetText().ToStdString(), "No value yet: measure it or type its L*a*b*.");
+    EXPECT_EQ(alEditor.GetLabLabel(0).GetText().ToStdString(), "L*");
+    EXPECT_EQ(alEditor.GetLabLabel(2).GetText().ToStdString(), "b*");
+
+    // L*a*b* values show as they are, under their own condition.
+    *alEditor.GetTempMesswert() = LabValue("Lab");
+    alEditor.Refresh();
+    EXPECT_EQ(LabTexts(alEditor), (Texts{"52.25", "-12.50", "33.13"}));
+    const std::string alF11 = EditMesswert::ConditionText(LabValue("Lab").GetMeasuringCondition()).ToStdString();
+    EXPECT_EQ(alEditor.GetValueText().GetText().ToStdString(), "L*a*b* values, under " + alF11);
+
+    // A spectrum's under the editor's condition.
+    const TPtMesswert alSpectral = SpectralValue("Spectrum");
+    *alEditor.GetTempMesswert() = alSpectral;
+    alEditor.Refresh();
+    LABVector alLab;
+    alSpectral.GetLab(alLab, CMetry::Instance().GetMeasuringConditions());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(alEditor.GetLabField(i).GetValue(), std::lround(alLab[i] * 100.0)) << i;
+    EXPECT_EQ(alEditor.GetValueText().GetText().ToStdString(),
+              "From the spectrum, under " +
+                  EditMesswert::ConditionText(CMetry::Instance().GetMeasuringConditions()).ToStdString());
+    EXPECT_FALSE(alEditor.HasTypedLab());
+    EXPECT_FALSE(GrabPicture(alEditor, "EditMesswert").empty());
+}
+
+// Typed values (a decimal comma read as the point) become a value without
+// spectrum that carries the editor's condition; only OK hands it back.
+TEST_F(EditMesswertTest, TypedLabValuesBecomeAValueWithoutSpectrumUnderTheEditorsCondition)
+{
+    const MeasuringCondition alCondition = TestCondition("D65", TenDeg, PolFilter);
+    CMetry::Instance().SetMeasuringConditions(alCondition);
+    for (const bool alOk : {false, true})
+    {
+        EditMesswert alEditor(nullptr, String("Value"), HelpIndex(), false);
+        TPtMesswert alValue = SpectralValue("Before");
+        Later([&] {
+            Type(alEditor.GetLabField(0), "62,5");
+            Type(alEditor.GetLabField(1), "-3.25");
+            Type(alEditor.GetLabField(2), "110");
+            EXPECT_TRUE(alEditor.HasTypedLab());
+            EXPECT_EQ(LabTexts(alEditor), (std::vector<std::string>{"62.5", "-3.25", "110"}));
+            EXPECT_EQ(alEditor.GetValueText().GetText().ToStdString(),
+                      "L*a*b* values, under " + EditMesswert::ConditionText(alCondition).ToStdString());
+            EXPECT_FLOAT_EQ(alEditor.GetColourPatch().GetMeasurement().GetMeasuredLab()[0], 62.5F)
+                << "the patch shows them";
+            EXPECT_TRUE(alEditor.GetTempMesswert()->IsSpectrum()) << "the value waits for OK";
+            Press(alEditor, alOk ? BOTTOMBUTTON_OK : BOTTOMBUTTON_CANCEL);
+        });
+        EXPECT_EQ(alEditor.edit(alValue), alOk);
+        EXPECT_EQ(alValue.IsSpectrum(), !alOk);
+        EXPECT_EQ(alValue.GetBezeichnung().ToStdString(), "Before");
+        if (!alOk)
+            continue;
+        ASSERT_TRUE(alValue.IsLab());
+        const LABVector& rlLab = alValue.GetMeasuredLab();
+        EXPECT_FLOAT_EQ(rlLab[0], 62.5F);
+        EXPECT_FLOAT_EQ(rlLab[1], -3.25F);
+        EXPECT_FLOAT_EQ(rlLab[2], 110.0F);
+        EXPECT_EQ(alValue.GetMeasuringCondition(), alCondition);
+        EXPECT_EQ(rlLab.GetMeasuringCondition(), alCondition);
+        EXPECT_EQ(alValue.GetPhysicalFilter(), PolFilter);
+        EXPECT_EQ(alValue.GetAuditrixStatus(), AuditrixStatus0) << "typed, not certified";
+        EXPECT_TRUE(EditMesswert::FitsCondition(alValue, alCondition));
+    }
+}
+
+TEST_F(EditMesswertTest, TypedValuesOutsideTheirRangesAreRefusedWithABoxAndKept)
+{
+    EditMesswert alEditor(nullptr, String("Value"), HelpIndex(), false);
+    TPtMesswert alValue = LabValue("Before");
+    const struct
+    {
+        int amField;
+        const char* pmTyped;
+    } clRefused[] = {{0, "100.01"}, {0, "-1"}, {1, "-150.01"}, {2, "150.5"}, {2, ""}, {1, "1.234"}, {0, "x"}};
+    Later([&] {
+        for (const auto& rlCase : clRefused)
+        {
+            SCOPED_TRACE(rlCase.pmTyped);
+            alEditor.Refresh();
+            Type(alEditor.GetLabField(rlCase.amField), rlCase.pmTyped);
+            pmBoxes->Expect(RET_OK);
+            Press(alEditor, BOTTOMBUTTON_OK);
+            ASSERT_TRUE(pmBoxes->AllAnswered());
+            EXPECT_EQ(pmBoxes->ShownTexts().back(), "L* must be a number from 0.00 to 100.00, a* and b* numbers from "
+                                                    "-150.00 to 150.00.\n\nPlease correct the value.");
+            EXPECT_TRUE(alEditor.IsInExecute()) << "the editor stays";
+            EXPECT_EQ(alEditor.GetLabField(rlCase.amField).GetText().ToStdString(), rlCase.pmTyped) << "kept as typed";
+        }
+        // The bounds are taken.
+        Type(alEditor.GetLabField(0), "100");
+        Type(alEditor.GetLabField(1), "-150");
+        Type(alEditor.GetLabField(2), "150.00");
+        Press(alEditor, BOTTOMBUTTON_OK);
+    });
+    ASSERT_TRUE(alEditor.edit(alValue));
+    EXPECT_FLOAT_EQ(alValue.GetMeasuredLab()[0], 100.0F);
+    EXPECT_FLOAT_EQ(alValue.GetMeasuredLab()[1], -150.0F);
+    EXPECT_FLOAT_EQ(alValue.GetMeasuredLab()[2], 150.0F);
+}
+
+// Untouched fields change nothing: a value beyond the ranges stays as it is.
+TEST_F(EditMesswertTest, OkWithoutTypingKeepsTheValueAsItWas)
+{
+    EditMesswert alEditor(nullptr, String("Value"), HelpIndex(), false);
+    TPtMesswert alValue = LabValue("Wide");
+    alValue.SetLab(LABVector(50.0F, 180.0F, 10.0F, alValue.GetMeasuringCondition()));
+    Later([&] {
+        EXPECT_EQ(alEditor.GetLabField(1).GetText().ToStdString(), "180.00");
+        Press(alEditor, BOTTOMBUTTON_OK);
+    });
+    ASSERT_TRUE(alEditor.edit(alValue));
+    EXPECT_TRUE(pmBoxes->Shown().empty());
+    EXPECT_FLOAT_EQ(alValue.GetMeasuredLab()[1], 180.0F);
+    EXPECT_EQ(alValue.GetAuditrixStatus(), AuditrixStatus2);
 }

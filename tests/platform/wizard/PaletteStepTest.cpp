@@ -161,7 +161,36 @@ TEST_F(PaletteStepTest, AFileThatCannotBeReadShowsTheReadersError)
     }
     Write({});
     Show();
-    EXPECT_EQ(amStep.GetDataView()->GetError().ToStdString(), "The file holds no palette.");
+    EXPECT_EQ(amStep.GetDataView()->GetError().ToStdString(), "The file holds no colour.");
+}
+
+// A plain CxF3 file (as the standards' import reads it) names no palette:
+// its colours are offered as one.
+TEST_F(PaletteStepTest, AFileWithoutPalettesOffersItsColoursAsOne)
+{
+    amFile = amFolder.File("plain.cxf");
+    ASSERT_TRUE(WriteTestCxF(
+        amFile, {{"", {{"Red", "NoFilter"}, {"Lab", "NoFilter", true}}}, {"", {{"Blue", "NoFilter"}}}}, false));
+    Show();
+    CxFDataView& rlView = *amStep.GetDataView();
+    EXPECT_TRUE(rlView.GetError().IsEmpty()) << rlView.GetError().ToStdString();
+    EXPECT_EQ(rlView.GetPalettes(), (std::vector<std::string>{"All colours of the file"}));
+    EXPECT_EQ(rlView.GetCurrentPalette(), "All colours of the file");
+    ASSERT_EQ(Objects().GetEntryCount(), 2) << "the L*a*b* colour only when allowed";
+    EXPECT_EQ(Objects().GetEntry(1).ToStdString(), "Blue");
+    EXPECT_TRUE(Objects().IsVisible());
+    EXPECT_FALSE(rlView.GetMessage().IsVisible());
+    Choose({0, 1});
+    std::string alMessage;
+    EXPECT_TRUE(amStep.CanContinue(alMessage, true));
+    amStep.AcceptData();
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Red", "Blue"}));
+
+    // Only L*a*b* colours, not allowed: nothing to offer.
+    amStep.Hide();
+    ASSERT_TRUE(WriteTestCxF(amFile, {{"", {{"Lab", "NoFilter", true}}}}, false));
+    Show();
+    EXPECT_EQ(amStep.GetDataView()->GetError().ToStdString(), "The file holds no colour.");
 }
 
 TEST(ObjectRepositorySort, CriterionZeroIsTheDesignationWithoutCaseThenTheId)

@@ -42,7 +42,7 @@ TEST_F(CheckAreaDialogTest, TheBoundsAreTakenAndValuesBeyondOrNoNumbersRefused)
         bool amTaken;
         float amFactor;
     } alCases[] = {{"0.5", true, 0.5f},   {"2.0", true, 2.0f},   {" 1.234 ", true, 1.234f}, {"0.49", false, 0},
-                   {"2.01", false, 0},    {"1,5", false, 0},     {"abc", false, 0},         {"", false, 0},
+                   {"2.01", false, 0},    {"1,5", true, 1.5f},     {"abc", false, 0},         {"", false, 0},
                    {"1.5x", false, 0},    {"-1", false, 0}};
     for (const auto& rlCase : alCases)
     {

@@ -1,12 +1,16 @@
 // The default measuring-condition dialogs: OK hands back or writes the
-// edited condition (and tolerance set), Cancel leaves everything as it was.
+// edited condition (and tolerance set), Cancel leaves everything as it was,
+// a tolerance value beyond its range is refused.
 
 #include "JobHandlerFixture.h"
 
 #include "dialogs/TolSetVisual.h"
 #include "domain/TolSet.h"
+#include "platform/base/ScriptedBoxRunner.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/NumericField.h"
+#include "platform/instrument/Toleranz.h"
 #include "platform/instrument/SpmSet.h"
 #include "platform/instrument/ui/SpmSetVisual.h"
 #include "platform/util/Config.h"
@@ -118,4 +122,30 @@ TEST_F(ConditionDialogsTest, TheConditionAndToleranceDialogWritesBothOnOkAndNeit
         if (alOk)
             EXPECT_FALSE(GrabPicture(alDialog, "condition-and-tolerance").empty());
     }
+}
+
+// A tolerance value beyond 0.00 to 99.99 is refused with the box naming the
+// range: neither the condition nor the tolerance is written.
+TEST_F(ConditionDialogsTest, TheToleranceDialogRefusesAValueBeyondTheRange)
+{
+    const uint16_t alMode = TolSet(amConfig.get()).GetMode();
+    DlgPreset2 alDialog(nullptr, amConfig.get());
+    ChooseOtherIlluminant(alDialog.GetConditionEditor());
+    const MeasuringCondition alBefore = SpmSet(amConfig.get(), 0).GetData();
+    TolSetVisual& rlTolerance = alDialog.GetToleranceEditor();
+    rlTolerance.GetField(0).SetText(String("100"));
+    pmBoxes->Expect(RET_OK);
+    alDialog.OkButtonHdl(nullptr);
+    ASSERT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(pmBoxes->ShownTexts().back(),
+              "A tolerance value must be a number from 0.00 to 99.99.\n\nPlease correct the value.");
+    EXPECT_TRUE(SpmSet(amConfig.get(), 0).GetData() == alBefore) << "nothing written";
+    rlTolerance.GetField(0).SetText(String("99,99"));
+    alDialog.OkButtonHdl(nullptr);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    Toleranz alStored;
+    float alFactor = 0;
+    TolSet(amConfig.get()).GetData(alStored, alFactor);
+    EXPECT_EQ(alStored.GetToleranceModus(), alMode);
+    EXPECT_FLOAT_EQ(alStored[0], 99.99F);
 }

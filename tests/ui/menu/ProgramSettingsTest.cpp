@@ -1,10 +1,15 @@
 // The program settings: the lists from their keys (the method's default its
-// second entry), OK writing all four keys and the ICC flag, Cancel none, and
-// a stored position outside the entries kept as read.
+// second entry), OK writing all four keys and the ICC flag, Cancel none, a
+// stored position outside the entries kept as read, and a default tolerance
+// beyond its range refused.
 
 #include "JobHandlerFixture.h"
 
+#include "dialogs/TolSetVisual.h"
+#include "platform/base/ScriptedBoxRunner.h"
 #include "platform/colour/KSSpectrum.h"
+#include "platform/gui/NumericField.h"
+#include "platform/instrument/Toleranz.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/ui/UiTest.h"
 #include "ui/settings/ProgrammEinstellungen.h"
@@ -76,4 +81,30 @@ TEST_F(ProgramSettingsTest, TheMethodListNamesEachStoredValueAsTheColourLibraryC
     EXPECT_EQ(rlMethods.GetEntry(KS_MaxAbsorption), String("Absorption maximum"));
     EXPECT_EQ(rlMethods.GetEntry(KS_Tristimulus), String("Colour depth"));
     EXPECT_EQ(rlMethods.GetSelectEntry(), String("Colour depth")) << "the default, stored value 1";
+}
+
+// A default tolerance beyond the fields' range is refused with the box that
+// names the range; the dialog stays and nothing is written until it is mended.
+TEST_F(ProgramSettingsTest, ADefaultToleranceBeyondTheRangeIsRefusedAndNothingWritten)
+{
+    ProgrammEinstellungen alDialog(nullptr);
+    TolSetVisual& rlTolerance = alDialog.GetToleranceEditor();
+    rlTolerance.GetField(0).SetText(String("150"));
+    pmBoxes->Expect(RET_OK);
+    alDialog.OkHdl(nullptr);
+    ASSERT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(pmBoxes->ShownTexts().back(),
+              "A tolerance value must be a number from 0.00 to 99.99.\n\nPlease correct the value.");
+    EXPECT_EQ(Stored(0), String("missing")) << "nothing written";
+    EXPECT_EQ(rlTolerance.GetField(0).GetText(), String("150"));
+
+    rlTolerance.GetField(0).SetText(String("15,5"));
+    alDialog.OkHdl(nullptr);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(Stored(0), String("0"));
+    Toleranz alStored;
+    float alFactor = 0;
+    TolSet(UserConfig::Instance()).GetData(alStored, alFactor);
+    EXPECT_EQ(alStored.GetToleranceModus(), rlTolerance.GetMode());
+    EXPECT_FLOAT_EQ(alStored[0], 15.5F);
 }
