@@ -113,7 +113,7 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
     AppDir::CreateAppDir(amArguments.empty() ? std::string("tintward") : amArguments.front(), amFolders.amSettings,
                          amFolders.amData);
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", MyApp::GetVersion());
-    CxF3::SetDefaultCreator(AppName::Instance().GetFullName() + " " + AppName::Instance().GetVersionString());
+    CxF3::SetDefaultCreator(AppName::Instance().GetShortName() + " " + AppName::Instance().GetVersionString());
     const String alVersion(MyApp::GetVersion().GetVersionString(2, false));
     const fs::path alIni = fs::path(amFolders.amSettings) / (AppDir::Instance()->GetBaseName() + ".ini");
     std::error_code alError;
