@@ -115,7 +115,7 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
     AppName::CreateAppName("Pellucor TintWarden", "TintWarden", "TintWard", MyApp::GetVersion());
     // Message boxes without a title of their own bear the program's.
     Application::SetAppName(String(AppName::Instance().GetTitel()));
-    CxF3::SetDefaultCreator(AppName::Instance().GetFullName() + " " + AppName::Instance().GetVersionString());
+    CxF3::SetDefaultCreator(AppName::Instance().GetShortName() + " " + AppName::Instance().GetVersionString());
     const String alVersion(MyApp::GetVersion().GetVersionString(2, false));
     const fs::path alIni = fs::path(amFolders.amSettings) / (AppDir::Instance()->GetBaseName() + ".ini");
     std::error_code alError;

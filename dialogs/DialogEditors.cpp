@@ -135,6 +135,13 @@ bool DialogEditors::EditObjectName(Window* pxParent, const String& rxTitle, obje
     return alEditor.edit(rxObject, false);
 }
 
+bool DialogEditors::EditObjectNameLabelled(Window* pxParent, const String& rxTitle, const String& rxNameLabel,
+                                           const String& rxInfoLabel, objectId& rxObject)
+{
+    ObjectIdEditor alEditor(pxParent, rxTitle, rxNameLabel, rxInfoLabel, HelpIndex());
+    return alEditor.edit(rxObject, false);
+}
+
 bool DialogEditors::EditJob(Window* pxParent, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob)
 {
     AuftragAendernWin alDialog(pxParent, rxTitle, static_cast<unsigned long>(axHelpId));

@@ -35,6 +35,8 @@ public:
     // The group's and any object's name and information.
     bool EditGruppe(Window* pxParent, const String& rxTitle, Gruppe& rxGroup) override;
     bool EditObjectName(Window* pxParent, const String& rxTitle, objectId& rxObject) override;
+    bool EditObjectNameLabelled(Window* pxParent, const String& rxTitle, const String& rxNameLabel,
+                                const String& rxInfoLabel, objectId& rxObject) override;
     // The range dialog; numbers beyond an int's range give its largest.
     bool AskDeleteRange(Window* pxParent, const String& rxSerie, int& rxFirst, int& rxLast, bool& rxConfirm) override;
     // The series editor without a job: the series' own condition governs.

@@ -19,5 +19,7 @@ bool StandardFileImporter::Import(const std::string& rxPath)
         GetMessages().clear();
     for (const std::string& rlMessage : alMessages)
         GetMessages().push_back(String(rlMessage));
-    return alFound;
+    // False whatever the CxF reading found; the caller looks at the
+    // objects also after false.
+    return false;
 }

@@ -11,7 +11,9 @@ public:
     StandardFileImporter();
     ~StandardFileImporter() override;
 
-    // True when the exchange file or, failing that, the CxF file gave
-    // standards. After a CxF success the exchange file's messages go.
+    // True when the exchange file gave standards. Otherwise the CxF file is
+    // read into the objects and the answer is false whatever it gave (the
+    // caller looks at the objects); after a CxF success the exchange file's
+    // messages go.
     bool Import(const std::string& rxPath) override;
 };

@@ -450,7 +450,11 @@ void Auftrag::EditName(Window* pxParent, bool& rxAccepted, bool axFlag)
 {
     const String alName = GetBezeichnung();
     const String alTitle = TextSegment("Job")[3] + String(": ") + TextSegment("ObjectId")[axFlag ? 0 : 1];
-    rxAccepted = Editors::Get().EditObjectName(pxParent, alTitle, *this);
+    // The name field is labelled "AuftragNameDialog" text 1 and ":", the
+    // information field "ObjectIdEditor" text 1.
+    rxAccepted = Editors::Get().EditObjectNameLabelled(pxParent, alTitle,
+                                                       TextSegment("AuftragNameDialog")[1] + String(":"),
+                                                       TextSegment("ObjectIdEditor")[1], *this);
     // A name that another job bears already is made unique; without the
     // database the edited name stays.
     if (!rxAccepted || GetBezeichnung().Compare(alName) == COMPARE_EQUAL)
@@ -495,8 +499,8 @@ void Auftrag::FilterSerie(Serie& rxSerie, const FilterData& rxFilter) const
             break;
         case F_FromNrToNr:
             alMin = int(std::max<int64_t>(int64_t(rxFilter.FromNr) - 1, 0));
-            // Signed: a to-number of 0 leaves the range empty.
-            alMax = int(std::min<int64_t>(int64_t(rxFilter.ToNr) - 1, int64_t(alLast)));
+            // Unsigned: a to-number of 0 runs the window to the last sample.
+            alMax = uint32_t(rxFilter.ToNr - 1u) < uint32_t(alLast) ? int(rxFilter.ToNr - 1u) : int(alLast);
             break;
         case F_PlusMinus:
         {
@@ -555,10 +559,13 @@ void Auftrag::FilterByDateTimeRange(const Serie& rxSerie, const FilterData& rxFi
     }
     if (alMax < 0)
         return;
-    while (alMin < alMax && rlSamples[alMin]->GetDate() == rxFilter.FromDate &&
+    // Each bound passes over the samples outside its own end of the range only; when no sample
+    // lies inside, the bounds cross and the window stays empty as the steps leave it.
+    const int alCount = int(rlSamples.size());
+    while (alMin < alCount && rlSamples[alMin]->GetDate() == rxFilter.FromDate &&
            rlSamples[alMin]->GetTime() < rxFilter.FromTime)
         ++alMin;
-    while (alMax > alMin && rlSamples[alMax]->GetDate() == rxFilter.ToDate &&
+    while (alMax >= 0 && rlSamples[alMax]->GetDate() == rxFilter.ToDate &&
            rlSamples[alMax]->GetTime() > rxFilter.ToTime)
         --alMax;
     rxMin = alMin;

@@ -35,6 +35,13 @@ public:
     virtual bool EditStandard(Window*, const String& /*title*/, Standard&) { return false; }
     // The name editor of a database object.
     virtual bool EditObjectName(Window*, const String& /*title*/, objectId&) { return false; }
+    // The same editor with its own labels of the name and the information
+    // fields.
+    virtual bool EditObjectNameLabelled(Window* pxParent, const String& rxTitle, const String& /*nameLabel*/,
+                                        const String& /*infoLabel*/, objectId& rxObject)
+    {
+        return EditObjectName(pxParent, rxTitle, rxObject);
+    }
 
     // The job card index: the chosen job identities; false when cancelled.
     virtual bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>&) { return false; }

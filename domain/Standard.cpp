@@ -14,6 +14,8 @@ namespace
 {
 const char* const cgFile = "standard";
 const char* const cgKey = "Standard";
+const int cgLinkMemberKind = 21;
+const long cgLinkMemberValue = 32;
 } // namespace
 
 Standard::Standard(const boost::shared_ptr<Kunde>& rxCustomer)
@@ -39,6 +41,25 @@ Standard::Standard(const Standard& rxOther) : SampleMitToleranz(rxOther)
 }
 
 Standard::~Standard() = default;
+
+short Standard::GetNrOfMemberVars() const
+{
+    // The base's count (that of objectId, which Sample keeps), plus 1 as
+    // 16 bits, plus 1: SampleMitToleranz's count plus the customer link.
+    return short(short(Sample::GetNrOfMemberVars() + 1) + 1);
+}
+
+bool Standard::GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const
+{
+    if (SampleMitToleranz::GetStructure(axIndex, rxMember))
+        return true;
+    if (axIndex != SampleMitToleranz::GetNrOfMemberVars())
+        return false;
+    rxMember.amKind = cgLinkMemberKind;
+    rxMember.amOffset = long(reinterpret_cast<const char*>(&amKunde) - reinterpret_cast<const char*>(this));
+    rxMember.amValue = cgLinkMemberValue;
+    return true;
+}
 
 void Standard::CopyThisTo(PtObject& rxTarget) const
 {

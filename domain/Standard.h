@@ -29,6 +29,11 @@ public:
     ~Standard() override;
 
     ClassIDTYPE GetClassID() const override { return ClassID; }
+    // Sample's count plus 1 (as 16 bits) plus 1: objectId's count plus 2.
+    short GetNrOfMemberVars() const override;
+    // After SampleMitToleranz's descriptors: the index of its count gives
+    // the customer link (kind 21, third value 32).
+    bool GetStructure(int axIndex, MemberVarSTRUCT& rxMember) const override;
     // The target names the same customer but has not loaded it.
     void CopyThisTo(PtObject& rxTarget) const override;
     bool read(ASCIIFile& rxFile) override;

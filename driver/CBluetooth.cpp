@@ -24,6 +24,9 @@
 
 namespace
 {
+// The system's code for a blocking call that was interrupted.
+constexpr int cgInterruptedCall = 10004;
+
 // One device access at a time, one exchange at a time, in the process.
 std::mutex agDevice;
 std::atomic<bool> agBusy{false};
@@ -194,9 +197,16 @@ int CBluetooth::OpenSocket(const std::string& rxText, const std::string& rxName,
         SetError(WinsockErrorFromErrno(errno), "FAILED OpenPort: Unable to create bluetooth socket");
         return 0;
     }
-    if (rlFactory.ConnectSocket(alSocket, alAddress) != 0)
+    // The connect ends at the session's stop request or after
+    // its time, so that a Disconnect or an unload never waits for the
+    // system's own time-out while the device is out of reach.
+    ConnectLimits alLimits;
+    alLimits.pmStop = GetStopFlag();
+    if (rlFactory.ConnectSocket(alSocket, alAddress, alLimits) != 0)
     {
-        int alCode = WinsockErrorFromErrno(errno);
+        const int alErrno = errno;
+        // A connect given up at the stop request: the interrupted call of the system.
+        int alCode = alErrno == ECANCELED ? cgInterruptedCall : WinsockErrorFromErrno(alErrno);
         ::close(alSocket);
         SetError(alCode, ConnectErrorText(alCode));
         return 0;

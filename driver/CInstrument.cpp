@@ -15,6 +15,16 @@
 
 namespace Kivex
 {
+namespace
+{
+// The generation of the session's status thread that runs on this thread;
+// 0 on every other thread.
+thread_local unsigned tgStatusGeneration = 0;
+// Disconnect waits for the status thread at most this often this long (ms).
+constexpr unsigned cgJoinTurns = 500;
+constexpr unsigned cgJoinTurnMs = 10;
+} // namespace
+
 CInstrument& TheInstrument()
 {
     static CInstrument agInstrument;
@@ -65,8 +75,9 @@ void CInstrument::InitModel(const std::string& rxModuleName)
         amModelCode = 'N';
         amM1Mode = false;
         SetSpectralSets();
-        EnableSkinSwitch(true);
     }
+    // The skin is switched on whatever the module's name.
+    EnableSkinSwitch(true);
 }
 
 bool CInstrument::LockSession()
@@ -108,7 +119,8 @@ int CInstrument::IsDataReady()
 
 bool CInstrument::IsStatusThread() const
 {
-    return amStatusThreadId.load() == std::this_thread::get_id();
+    // A status thread that Disconnect let go counts as well.
+    return tgStatusGeneration != 0 || amStatusThreadId.load() == std::this_thread::get_id();
 }
 
 bool CInstrument::StatusThreadRunning()
@@ -197,8 +209,9 @@ int CInstrument::Connect()
     bool alStarted = false;
     {
         std::lock_guard alLock(amThreadMutex);
+        const unsigned alGeneration = ++amGeneration;
         amThreadAlive = true;
-        alStarted = amStatusThread.Start([this] { StatusThreadProc(); });
+        alStarted = amStatusThread.Start([this, alGeneration] { StatusThreadProc(alGeneration); });
         if (!alStarted)
             amThreadAlive = false;
     }
@@ -219,6 +232,10 @@ void CInstrument::RequestStop()
 
 int CInstrument::Disconnect()
 {
+    // A status thread that an earlier Disconnect let go leaves the session
+    // (perhaps connected again meanwhile) alone.
+    if (tgStatusGeneration != 0 && tgStatusGeneration != amGeneration.load())
+        return 1;
     amStop = true;
     ProfileMark(nullptr);
     Current().ClosePort();
@@ -235,7 +252,14 @@ int CInstrument::Disconnect()
     {
         std::lock_guard alLock(amThreadMutex);
         alHadThread = amStatusThread.IsRunning();
-        amStatusThread.Join();
+        // Up to 500 waits of 10 ms; a thread that has not ended
+        // then is forgotten (it ends by itself once it sees the stop flag or
+        // a newer generation).
+        if (!amStatusThread.Join(cgJoinTurns, cgJoinTurnMs))
+        {
+            ++amGeneration;
+            WriteLog("Disconnect: the status thread did not end within 5 s and is forgotten");
+        }
         amStatusThreadId = std::thread::id{};
     }
     if (alHadThread)
@@ -313,26 +337,35 @@ bool CInstrument::WaitStopping(unsigned axTurns)
     return false;
 }
 
-void CInstrument::StatusThreadProc()
+void CInstrument::StatusThreadProc(unsigned axGeneration)
 {
+    tgStatusGeneration = axGeneration;
     amStatusThreadId = std::this_thread::get_id();
     struct Alive
     {
-        std::atomic<bool>& rmFlag;
-        ~Alive() { rmFlag = false; }
-    } alAlive{amThreadAlive};
-    while (!amStop)
+        CInstrument& rmSelf;
+        unsigned amGeneration;
+        ~Alive()
+        {
+            // A forgotten thread does not speak for a newer one.
+            if (rmSelf.amGeneration.load() == amGeneration)
+                rmSelf.amThreadAlive = false;
+            tgStatusGeneration = 0;
+        }
+    } alAlive{*this, axGeneration};
+    const auto Current = [&] { return !amStop && amGeneration.load() == axGeneration; };
+    while (Current())
     {
         if (IsConnected())
         {
-            if (WaitStopping(10))
+            if (WaitStopping(10) || !Current())
                 break;
             if (amPolling)
                 PollMeasurement();
         }
         else
         {
-            if (WaitStopping(200))
+            if (WaitStopping(200) || !Current())
                 break;
             OpenTransport();
         }

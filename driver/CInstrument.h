@@ -191,7 +191,7 @@ private:
     CTransport& Current() { return *pmCurrent.load(); }
     // "CalWhite"'s result; INT_MIN with 20492 set when not connected.
     int SendCalWhite();
-    void StatusThreadProc();
+    void StatusThreadProc(unsigned axGeneration);
     void PollMeasurement();
     bool WaitStopping(unsigned axTurns);
     void ClearMeasurement();
@@ -255,6 +255,9 @@ private:
     CWinThread amStatusThread;
     std::atomic<std::thread::id> amStatusThreadId{};
     std::atomic<bool> amThreadAlive{false};
+    // Counts the status threads started and those let go; a thread runs
+    // only while its own generation is the current one.
+    std::atomic<unsigned> amGeneration{0};
     std::atomic<bool> amWorkerRunning{false};
 };
 

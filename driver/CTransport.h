@@ -43,6 +43,7 @@ public:
     // request); read without any lock.
     void SetStopFlag(const std::atomic<bool>* pxStop) { pmStop = pxStop; }
     bool StopRequested() const { return pmStop && pmStop->load(); }
+    const std::atomic<bool>* GetStopFlag() const { return pmStop; }
 
 protected:
     CTransport() = default;

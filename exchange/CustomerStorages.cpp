@@ -7,10 +7,12 @@
 
 #include <boost/pointer_cast.hpp>
 
-boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName)
+boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std::string& rxReadOwner)
 {
     CustomerQuery alQuery;
     alQuery.SetExactNameCondition(rxName);
+    if (!rxReadOwner.empty())
+        alQuery.SetReadOwnerCondition(rxReadOwner);
     CurrentWaitVisualizer::Disable();
     std::vector<boost::shared_ptr<objectId>> alFound;
     try

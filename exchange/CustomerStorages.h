@@ -38,6 +38,7 @@ private:
     std::map<std::string, boost::shared_ptr<Kunde>> amCustomerCache;
 };
 
-// The first customer of that name the user may read; empty for none. The
-// name is bound as a value; the progress display is off meanwhile.
-boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName);
+// The first customer of that name the read owner may read (without one, the
+// logged-in user); empty for none. The name is bound as a value; the
+// progress display is off meanwhile.
+boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std::string& rxReadOwner = {});

@@ -46,9 +46,11 @@ template <class List> void RequireSeriesOf(const List& rxWindows, std::size_t ax
 
 boost::shared_ptr<Kunde> AuftragIdStorage::FindCustomer(const std::string& rxName)
 {
-    if (boost::shared_ptr<Kunde> alCustomer = FindCustomerByName(rxName))
+    // Both customers are those the job's owner may read.
+    const std::string& rlOwner = pmObject->GetOwner();
+    if (boost::shared_ptr<Kunde> alCustomer = FindCustomerByName(rxName, rlOwner))
         return alCustomer;
-    if (boost::shared_ptr<Kunde> alCustomer = FindCustomerByName(cgDefaultCustomer))
+    if (boost::shared_ptr<Kunde> alCustomer = FindCustomerByName(cgDefaultCustomer, rlOwner))
         return alCustomer;
     if (!amNewDefault)
     {

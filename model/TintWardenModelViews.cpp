@@ -202,20 +202,25 @@ void TintWardenModel::SetOpenViews(const std::vector<int>& rxDisplays, const std
         SetPresetOpenViews(rxDisplays, rxSeriePositions);
     else
     {
-        // The dialog hands over the choices of both modes: each mode's
-        // records are rebuilt, with that mode's current display and series,
-        // whichever mode the job was in.
-        plJob->SetEditingMode(AuftragModus);
-        plJob->ClearJobModeWindows();
-        const int alDisplay = plJob->GetCurrentDisplay();
-        for (int alPos : rxSeriePositions)
-            plJob->AddJobModeWindow(CreateOpenWindow(alDisplay, alPos));
-        plJob->SetEditingMode(SerieModus);
-        SelectFirstSerieWhenNone();
-        plJob->ClearSerieModeWindows();
-        const int alSeriePos = plJob->GetCurrentSeriePos();
-        for (int alKind : rxDisplays)
-            plJob->AddSerieModeWindow(CreateOpenWindow(alKind, alSeriePos));
+        // Only the records of the mode the user switches to are rebuilt, with
+        // that mode's current display and series; the other mode's records
+        // keep their sizes and positions.
+        plJob->SetEditingMode(EditingMode(axMode));
+        if (axMode == AuftragModus)
+        {
+            plJob->ClearJobModeWindows();
+            const int alDisplay = plJob->GetCurrentDisplay();
+            for (int alPos : rxSeriePositions)
+                plJob->AddJobModeWindow(CreateOpenWindow(alDisplay, alPos));
+        }
+        else if (axMode == SerieModus)
+        {
+            SelectFirstSerieWhenNone();
+            plJob->ClearSerieModeWindows();
+            const int alSeriePos = plJob->GetCurrentSeriePos();
+            for (int alKind : rxDisplays)
+                plJob->AddSerieModeWindow(CreateOpenWindow(alKind, alSeriePos));
+        }
     }
     plJob->SetEditingMode(EditingMode(axMode));
     SelectFirstSerieWhenNone();

@@ -9,7 +9,9 @@
 
 namespace
 {
-// The measured value's date and time as xs:dateTime; empty without a date.
+// The measured value's date and time as xs:dateTime, with the time zone
+// that a file gave it (none for a value of the program's own); empty
+// without a date.
 std::string CreationDate(const TPtMesswert& rxMeasurement)
 {
     const PtDate& rlDate = rxMeasurement.GetDate();
@@ -21,7 +23,15 @@ std::string CreationDate(const TPtMesswert& rxMeasurement)
     std::snprintf(alText, sizeof alText, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned(rlDate.GetYear()),
                   unsigned(rlDate.GetMonth()), unsigned(rlDate.GetDay()), unsigned(rlTime.GetHour()),
                   unsigned(rlTime.GetMin()), unsigned(rlTime.GetSec()));
-    return alText;
+    const int alZone = rxMeasurement.GetTimeZone();
+    if (alZone == TPtMesswert::UtcTimeZone)
+        return std::string(alText) + "Z";
+    if (alZone == TPtMesswert::NoTimeZone || alZone < -56 || alZone > 56)
+        return alText;
+    const unsigned alMinutes = unsigned(alZone < 0 ? -alZone : alZone) * 15;
+    char alOffset[16];
+    std::snprintf(alOffset, sizeof alOffset, "%c%02u:%02u", alZone < 0 ? '-' : '+', alMinutes / 60, alMinutes % 60);
+    return std::string(alText) + alOffset;
 }
 } // namespace
 

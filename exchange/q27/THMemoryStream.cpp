@@ -1,6 +1,6 @@
 #include "exchange/q27/THMemoryStream.h"
 
-#include "platform/base/LogFile.h"
+#include "platform/base/Boxes.h"
 #include "platform/objdb/THBuilder.h"
 
 #include <cmath>
@@ -143,7 +143,8 @@ THStream& THMemoryStream::operator>>(String& rxText)
 
 THStream& THMemoryStream::operator>>(char*)
 {
-    LogFile::Instance().Write("operator>>(char*) ist nicht definiert! (THMemoryStream.cpp)", "Stream");
+    // An information box without a parent window; nothing is read.
+    InfoBox(nullptr, String("operator>>(char*) ist nicht definiert! (THMemoryStream.cpp)")).Execute();
     return *this;
 }
 

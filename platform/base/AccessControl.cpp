@@ -13,17 +13,54 @@ bool Contains(const std::vector<std::string>& rxGroups, const std::string& rxGro
 {
     return std::find(rxGroups.begin(), rxGroups.end(), rxGroup) != rxGroups.end();
 }
+
+// The groups of the ReadingAs that lives on this thread; null without one.
+thread_local const std::vector<std::string>* tgReadingAs = nullptr;
 } // namespace
+
+AccessControl::ReadingAs::ReadingAs(const std::string& rxUser) : pmBefore(tgReadingAs)
+{
+    const AccessControl& rlAccess = AccessControl::Get();
+    if (rxUser.empty() || !rlAccess.IsActive() || rxUser == rlAccess.GetCurrentUser())
+        return;
+    std::optional<std::vector<std::string>> alGroups = rlAccess.GetReadableDataAccessGroupsOf(rxUser);
+    if (!alGroups)
+        return;
+    amGroups = std::move(*alGroups);
+    amActive = true;
+    tgReadingAs = &amGroups;
+}
+
+AccessControl::ReadingAs::~ReadingAs()
+{
+    if (amActive)
+        tgReadingAs = pmBefore;
+}
+
+std::vector<std::string> AccessControl::GetReadableGroupsNow() const
+{
+    return tgReadingAs ? *tgReadingAs : GetReadableDataAccessGroups();
+}
 
 bool AccessControl::UserHasAccessRight(const std::string&) const
 {
     return !IsActive();
 }
 
+std::optional<std::vector<std::string>> AccessControl::GetReadableDataAccessGroupsOf(const std::string& rxUser) const
+{
+    if (rxUser == GetCurrentUser())
+        return GetReadableDataAccessGroups();
+    return std::nullopt;
+}
+
 bool AccessControl::CanRead(const std::string& rxOwnerGroup) const
 {
-    return !IsActive() || rxOwnerGroup.empty() || Contains(GetReadableDataAccessGroups(), rxOwnerGroup)
-           || Contains(GetWriteableDataAccessGroups(), rxOwnerGroup);
+    if (!IsActive() || rxOwnerGroup.empty())
+        return true;
+    if (tgReadingAs)
+        return Contains(*tgReadingAs, rxOwnerGroup);
+    return Contains(GetReadableDataAccessGroups(), rxOwnerGroup) || Contains(GetWriteableDataAccessGroups(), rxOwnerGroup);
 }
 
 bool AccessControl::CanWrite(const std::string& rxOwnerGroup) const

@@ -5,6 +5,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,11 +20,19 @@ public:
     virtual bool IsActive() const { return false; }
     virtual std::string GetCurrentUser() const { return std::string(); }
     virtual std::vector<std::string> GetReadableDataAccessGroups() const { return {}; }
+    // The data-access groups another user may read, for the queries that find
+    // what an object's owner may read; empty (no answer) for a user that is
+    // not known here. The default knows only the current user.
+    virtual std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const;
     virtual std::vector<std::string> GetWriteableDataAccessGroups() const { return {}; }
     virtual bool UserHasAccessRight(const std::string& rxRight) const;
 
     // An empty owner group is open to everybody, as is everything while inactive.
+    // While a ReadingAs lives on this thread, the groups of its user count.
     bool CanRead(const std::string& rxOwnerGroup) const;
+    // The groups that reading keeps to now: those of the user of the
+    // ReadingAs that lives on this thread, else the current user's.
+    std::vector<std::string> GetReadableGroupsNow() const;
     bool CanWrite(const std::string& rxOwnerGroup) const;
     // The group a new object gets: the user's first writeable group, or none.
     std::string GetDefaultOwnerGroup() const;
@@ -36,6 +45,25 @@ public:
     static bool UserHasAccessRight(const AccessRight& rxRight);
     static bool IsDataAccessGroupReadable(const std::string& rxOwnerGroup);
     static std::string GetUsername();
+
+    // While it lives, what is read on this thread keeps to what that user
+    // may read (GetReadableDataAccessGroupsOf) in place of the current
+    // user's: the queries that find what an object's owner may read. For the
+    // current user, an empty name or a user not known here it changes
+    // nothing: the current user's rights hold.
+    class ReadingAs
+    {
+    public:
+        explicit ReadingAs(const std::string& rxUser);
+        ~ReadingAs();
+        ReadingAs(const ReadingAs&) = delete;
+        ReadingAs& operator=(const ReadingAs&) = delete;
+
+    private:
+        const std::vector<std::string>* pmBefore;
+        std::vector<std::string> amGroups;
+        bool amActive = false;
+    };
 };
 
 // A fixed user with fixed groups and rights, for tests and for tools.

@@ -36,6 +36,10 @@ public:
     const std::string& GetInstrument() const { return amInstrument; }
     const std::string& GetIlluminant() const { return amIlluminant; }
     const std::string& GetObserver() const { return amObserver; }
+    // The kind of sphere geometry a file named ("Specular_Included",
+    // "Specular_Excluded"); empty for one made in memory or without a sphere.
+    void SetSphereGeometry(const std::string& rxSphere) { amSphere = rxSphere; }
+    const std::string& GetSphereGeometry() const { return amSphere; }
 
 protected:
     CxF3ColorSpecification();
@@ -48,4 +52,5 @@ private:
     std::string amInstrument;
     std::string amIlluminant;
     std::string amObserver;
+    std::string amSphere;
 };

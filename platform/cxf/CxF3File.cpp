@@ -192,7 +192,11 @@ private:
                         alSpectral ? "Spectrum_Reflectance" : "Colorimetric_Reflectance");
         pugi::xml_node alGeometry = alMeasurement.append_child("GeometryChoice");
         if (rxSpecification.GetGeometry() == CxF3GeometryCode0)
-            AppendTextChild(alGeometry, "SphereGeometry", "Specular_Included");
+            AppendTextChild(alGeometry, "SphereGeometry",
+                            rxSpecification.GetFilter() == "D8eFilter" ||
+                                    rxSpecification.GetSphereGeometry() == "Specular_Excluded"
+                                ? "Specular_Excluded"
+                                : "Specular_Included");
         else
         {
             pugi::xml_node alAngle = alGeometry.append_child("SingleAngle");
@@ -348,6 +352,15 @@ private:
         double amStart = cgFirstWL;
         double amIncrement = cgStepWL;
         bool amKnown = false;
+        // Whether the ColorSpecification measures reflectances.
+        bool amReflectance = true;
+    };
+
+    // One point of a CustomSpectrum: its wavelength and its value.
+    struct Point
+    {
+        double amWL;
+        double amValue;
     };
 
     // The element children of a node, of one local name or of any; walked
@@ -452,15 +465,20 @@ private:
         const auto [alIlluminant, alObserver] = FirstChildren(alTristimulus, {"Illuminant", "Observer"});
         alSpecification->SetIlluminant(Trimmed(alIlluminant.text().get()));
         alSpecification->SetObserver(ObserverFromCxF3(Trimmed(alObserver.text().get())));
-        const auto [alGeometryChoice, alDevice, alWavelengths] =
-            FirstChildren(alMeasurement, {"GeometryChoice", "Device", "WavelengthRange"});
-        const CxF3GeometryType alGeometry =
-            Child(alGeometryChoice, "SphereGeometry") ? CxF3GeometryCode0 : CxF3GeometryCode10;
-        alSpecification->SetGeometry(alGeometry, CXFAuditrixStatus3);
+        const auto [alGeometryChoice, alDevice, alWavelengths, alType] =
+            FirstChildren(alMeasurement, {"GeometryChoice", "Device", "WavelengthRange", "MeasurementType"});
+        const pugi::xml_node alSphere = Child(alGeometryChoice, "SphereGeometry");
+        alSpecification->SetGeometry(alSphere ? CxF3GeometryCode0 : CxF3GeometryCode10, CXFAuditrixStatus3);
+        if (alSphere)
+            alSpecification->SetSphereGeometry(Trimmed(alSphere.text().get()));
         const auto [alModel, alSerialNumber] = FirstChildren(alDevice, {"Model", "SerialNumber"});
         alSpecification->SetInstrument(alModel.text().get());
         alSpecification->SetSerialNumber(alSerialNumber.text().get());
         Range alRange;
+        // Without a measurement type the values are taken as reflectances.
+        const std::string_view alMeasured = alType.text().get();
+        alRange.amReflectance = alMeasured.find_first_not_of(" \t\r\n") == std::string_view::npos ||
+                                alMeasured.find("Reflectance") != std::string_view::npos;
         if (alWavelengths)
         {
             alRange.amKnown = true;
@@ -506,9 +524,12 @@ private:
         alObject->SetInfo(alComment.text().get());
         for (pugi::xml_node alValues : Children(alColorValues))
         {
-            if (LocalName(alValues) == "ReflectanceSpectrum")
+            const std::string_view alKind = LocalName(alValues);
+            if (alKind == "ReflectanceSpectrum")
                 ReadSpectrum(*alObject, alValues);
-            else if (LocalName(alValues) == "ColorCIELab")
+            else if (alKind == "CustomSpectrum")
+                ReadCustomSpectrum(*alObject, alValues);
+            else if (alKind == "ColorCIELab")
                 ReadLab(*alObject, alValues);
         }
         for (pugi::xml_node alTag : Children(alTags, "Tag"))
@@ -535,6 +556,92 @@ private:
             return;
         }
         rxObject.AddReflectanceSpectrum(amGrid, alSpecification, rxObject.GetName());
+    }
+
+    // A spectrum of wavelengths listed one by one: a reflectance spectrum
+    // when its ColorSpecification measures reflectances, taken onto our
+    // grid when it covers it.
+    void ReadCustomSpectrum(CxF3Object& rxObject, const pugi::xml_node& rxNode)
+    {
+        const std::string alSpecification = rxNode.attribute("ColorSpecification").value();
+        const CxF3::SpecificationEntry* plKnown = pmRead->FindSpecification(alSpecification);
+        std::string alWhy;
+        if (plKnown && !amRanges[plKnown->amOrder].amReflectance)
+            alWhy = "its ColorSpecification measures no reflectances";
+        if (alWhy.empty())
+            alWhy = ReadPoints(rxNode, amPoints);
+        if (alWhy.empty())
+            alWhy = PointsToGrid(amPoints, amGrid);
+        if (!alWhy.empty())
+        {
+            rxObject.AddLoadNote("spectrum not taken: " + alWhy);
+            return;
+        }
+        rxObject.AddReflectanceSpectrum(amGrid, alSpecification, rxObject.GetName());
+    }
+
+    static std::string ReadPoints(const pugi::xml_node& rxNode, std::vector<Point>& rxPoints)
+    {
+        rxPoints.clear();
+        for (pugi::xml_node alPoint : Children(rxNode, "SpectralPoint"))
+        {
+            const char* const plWL = alPoint.attribute("WL").value();
+            Point alRead;
+            if (!CxfXmlText::ParseNumber(plWL, alRead.amWL))
+                return "the wavelength \"" + std::string(plWL).substr(0, 32) + "\" is no finite number";
+            const std::string_view alText = alPoint.text().get();
+            if (!CxfXmlText::ParseNumber(alText, alRead.amValue))
+                return "\"" + std::string(alText.substr(0, 32)) + "\" is no finite number";
+            if (alRead.amValue < cgMinReflectance || alRead.amValue > cgMaxReflectance)
+                return "the value " + Trimmed(alText) + " is outside -1 to 10";
+            if (rxPoints.size() >= cgMaxSpectralValues)
+                return "more than 100000 values";
+            rxPoints.push_back(alRead);
+        }
+        return std::string();
+    }
+
+    // Linear interpolation between the listed wavelengths onto 380 to 730 nm
+    // in 10 nm steps, as ToGrid does for a spectrum of even steps: ends up to
+    // 30 nm beyond the listed range take the nearest value, and no two
+    // neighbouring wavelengths are more than 100 nm apart.
+    static std::string PointsToGrid(std::vector<Point>& rxPoints, std::vector<double>& rxGrid)
+    {
+        const auto ByWL = [](const Point& rxLeft, const Point& rxRight) { return rxLeft.amWL < rxRight.amWL; };
+        if (!std::is_sorted(rxPoints.begin(), rxPoints.end(), ByWL))
+            std::stable_sort(rxPoints.begin(), rxPoints.end(), ByWL);
+        const double alLastGrid = cgFirstWL + cgStepWL * double(CxF3Object::NrOfSpectralValues - 1);
+        if (rxPoints.size() < 2 || rxPoints.front().amWL > cgFirstWL + cgStretchWL ||
+            rxPoints.back().amWL < alLastGrid - cgStretchWL)
+            return "it does not cover 380 to 730 nm";
+        for (std::size_t i = 1; i < rxPoints.size(); ++i)
+        {
+            const double alStep = rxPoints[i].amWL - rxPoints[i - 1].amWL;
+            if (alStep <= 0)
+                return "the wavelength " + CxfXmlText::Number(rxPoints[i].amWL) + " nm is listed twice";
+            if (alStep > cgMaxIncrement)
+                return "two neighbouring wavelengths are more than 100 nm apart";
+        }
+        rxGrid.resize(CxF3Object::NrOfSpectralValues);
+        std::size_t j = 0;
+        for (std::size_t k = 0; k < rxGrid.size(); ++k)
+        {
+            const double alWL = cgFirstWL + cgStepWL * double(k);
+            if (alWL <= rxPoints.front().amWL)
+                rxGrid[k] = rxPoints.front().amValue;
+            else if (alWL >= rxPoints.back().amWL)
+                rxGrid[k] = rxPoints.back().amValue;
+            else
+            {
+                while (rxPoints[j + 1].amWL < alWL)
+                    ++j;
+                const Point& rlLow = rxPoints[j];
+                const Point& rlHigh = rxPoints[j + 1];
+                const double t = (alWL - rlLow.amWL) / (rlHigh.amWL - rlLow.amWL);
+                rxGrid[k] = rlLow.amValue + t * (rlHigh.amValue - rlLow.amValue);
+            }
+        }
+        return std::string();
     }
 
     static std::string ReadValues(std::string_view axText, std::vector<double>& rxValues)
@@ -688,6 +795,7 @@ private:
     // The values of a spectrum as read and on our grid, kept for the next.
     std::vector<double> amRead;
     std::vector<double> amGrid;
+    std::vector<Point> amPoints;
     // Whether our own record of a ColorSpecification was read, by its order.
     std::vector<bool> amExtended;
     std::unordered_set<const CxF3Object*> amExtendedObjects;

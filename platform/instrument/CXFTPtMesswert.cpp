@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace
 {
@@ -92,6 +93,90 @@ MeasuringCondition ConditionOf(const std::string& rxFilter, const std::string& r
     return alCondition;
 }
 
+// Two digits at p; -1 when they are none.
+int TwoDigits(const char* p)
+{
+    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
+}
+
+bool IsLeapYear(int axYear)
+{
+    return (axYear % 4 == 0 && axYear % 100 != 0) || axYear % 400 == 0;
+}
+
+// The creation date of a CxF3 object, xs:dateTime "CCYY-MM-DDThh:mm:ss" with
+// fractions of a second and a time zone ("Z" or "+hh:mm") where it has
+// them. False for any other text. The fractions are not kept; a zone that
+// is no whole number of quarter hours is left out (the clock time stays as
+// written).
+bool ReadCreationDate(std::string_view axText, PtDate& rxDate, PtTime& rxTime, int8_t& rxZone)
+{
+    while (!axText.empty() && (axText.back() == ' ' || axText.back() == '\t' || axText.back() == '\r' ||
+                               axText.back() == '\n'))
+        axText.remove_suffix(1);
+    if (axText.size() < 19 || axText[4] != '-' || axText[7] != '-' || axText[10] != 'T' || axText[13] != ':' ||
+        axText[16] != ':')
+        return false;
+    const char* const p = axText.data();
+    const int alCentury = TwoDigits(p), alYearOf = TwoDigits(p + 2), alMonth = TwoDigits(p + 5),
+              alDay = TwoDigits(p + 8), alHour = TwoDigits(p + 11), alMinute = TwoDigits(p + 14),
+              alSecond = TwoDigits(p + 17);
+    if (alCentury < 0 || alYearOf < 0 || alMonth < 1 || alMonth > 12 || alDay < 1 || alHour < 0 || alHour > 23 ||
+        alMinute < 0 || alMinute > 59 || alSecond < 0 || alSecond > 59)
+        return false;
+    const int alYear = alCentury * 100 + alYearOf;
+    static const int clDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (alYear == 0 || alDay > clDays[alMonth - 1] + (alMonth == 2 && IsLeapYear(alYear) ? 1 : 0))
+        return false;
+    std::size_t i = 19;
+    if (i < axText.size() && axText[i] == '.')
+    {
+        const std::size_t alFirst = ++i;
+        while (i < axText.size() && axText[i] >= '0' && axText[i] <= '9')
+            ++i;
+        if (i == alFirst)
+            return false;
+    }
+    int8_t alZone = TPtMesswert::NoTimeZone;
+    if (i < axText.size() && axText[i] == 'Z')
+    {
+        alZone = TPtMesswert::UtcTimeZone;
+        ++i;
+    }
+    else if (i < axText.size() && (axText[i] == '+' || axText[i] == '-'))
+    {
+        if (axText.size() - i < 6 || axText[i + 3] != ':')
+            return false;
+        const int alZoneHours = TwoDigits(p + i + 1), alZoneMinutes = TwoDigits(p + i + 4);
+        if (alZoneHours < 0 || alZoneHours > 14 || alZoneMinutes < 0 || alZoneMinutes > 59 ||
+            (alZoneHours == 14 && alZoneMinutes != 0))
+            return false;
+        const int alMinutes = alZoneHours * 60 + alZoneMinutes;
+        if (alMinutes % 15 == 0)
+            alZone = int8_t((axText[i] == '-' ? -1 : 1) * (alMinutes / 15));
+        i += 6;
+    }
+    if (i != axText.size())
+        return false;
+    rxDate = PtDate(uint16_t(alYear), uint8_t(alMonth), uint8_t(alDay));
+    rxTime = PtTime(uint8_t(alHour), uint8_t(alMinute), uint8_t(alSecond));
+    rxZone = alZone;
+    return true;
+}
+
+// A sphere that the ColorSpecification names without a filter of the
+// sphere's geometry: the filter of that sphere, so that the value keeps its
+// geometry in its physical conditions (and is written back as a sphere).
+const std::string& FilterTextOf(const CxF3ColorSpecification& rxSpecification)
+{
+    static const std::string cgIncluded = "D8iFilter";
+    static const std::string cgExcluded = "D8eFilter";
+    const std::string& rlFilter = rxSpecification.GetFilter();
+    if (rxSpecification.GetGeometry() != CxF3GeometryCode0 || ActualFilterClass(FilterOf(rlFilter)).GetGeometry() == 2)
+        return rlFilter;
+    return rxSpecification.GetSphereGeometry() == "Specular_Excluded" ? cgExcluded : cgIncluded;
+}
+
 // The values under the condition: a spectrum or L*a*b*.
 void SetValues(TPtMesswert& rxMeasurement, bool axSpectrum, const std::vector<double>& rxValues,
                const MeasuringCondition& rxCondition)
@@ -135,6 +220,17 @@ void CXFTPtMesswert::ReadInto(TPtMesswert& rxTarget, const boost::shared_ptr<CxF
         throw std::invalid_argument("No CxF3 object or document to read");
     rxTarget.SetBezeichnung(String(rxObject->GetName()));
     rxTarget.SetZusatzInfo(String(rxObject->GetInfo()));
+    // The object's creation date as the file has it, with its time zone;
+    // without one that can be read the value keeps the time it was made.
+    PtDate alDate(0, 0, 0);
+    PtTime alTime(0, 0, 0);
+    int8_t alZone = TPtMesswert::NoTimeZone;
+    if (!rxObject->GetCreationDate().empty() && ReadCreationDate(rxObject->GetCreationDate(), alDate, alTime, alZone))
+    {
+        rxTarget.SetDate(alDate);
+        rxTarget.SetTime(alTime);
+        rxTarget.SetTimeZone(alZone);
+    }
     for (CxF3ColorValues::Kind alKind : {CxF3ColorValues::eReflectanceSpectrum, CxF3ColorValues::eColorCIELab})
     {
         for (const CxF3ColorValues& rlValues : rxObject->GetColorValues())
@@ -145,12 +241,12 @@ void CXFTPtMesswert::ReadInto(TPtMesswert& rxTarget, const boost::shared_ptr<CxF
                 rxDocument->GetColorSpecification(rlValues.amSpecificationId);
             if (!plSpecification)
                 continue;
-            const ValueFilterType alFilter = FilterOf(plSpecification->GetFilter());
+            const std::string& rlFilter = FilterTextOf(*plSpecification);
+            const ValueFilterType alFilter = FilterOf(rlFilter);
             if (axFilter != ValueFilterTypeDummy && alFilter != axFilter)
                 continue;
             SetValues(rxTarget, alKind == CxF3ColorValues::eReflectanceSpectrum, rlValues.amValues,
-                      ConditionOf(plSpecification->GetFilter(), plSpecification->GetIlluminant(),
-                                  plSpecification->GetObserver()));
+                      ConditionOf(rlFilter, plSpecification->GetIlluminant(), plSpecification->GetObserver()));
             rxTarget.SetAuditrixStatus(FromSpecificationStatus(plSpecification->GetAuditrixStatus()));
             rxTarget.SetInstrumentInfo(
                 InstrumentInfo(plSpecification->GetInstrument(), plSpecification->GetSerialNumber(), std::string()));

@@ -142,7 +142,7 @@ void ObjectIdQuery::ApplyUserCondition(std::string& rxStatement)
     {
         // An object without owner group is open to everybody.
         std::string alGroups;
-        for (const std::string& rlGroup : rlAccess.GetReadableDataAccessGroups())
+        for (const std::string& rlGroup : rlAccess.GetReadableGroupsNow())
             alGroups += (alGroups.empty() ? "" : ", ") + Bind(rlGroup);
         alCondition += std::string(alCondition.empty() ? "" : " ")
                        + "AND (ObjectInfo.OwnerGroup IS NULL OR ObjectInfo.OwnerGroup = ''"

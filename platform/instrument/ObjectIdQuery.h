@@ -22,7 +22,8 @@ public:
     // conditions do not apply.
     void SetIDCondition(int axID);
     void SetOwnerGroupCondition(const std::string& rxOwnerGroup);
-    // The owner whose readable objects are found: the logged-in user.
+    // The owner whose readable objects are found; without one (or with an
+    // empty one) the logged-in user's.
     void SetReadOwnerCondition(const std::string& rxOwner);
     // Created on a day from axFrom to axTo, both included.
     void SetDateCondition(const PtDate& rxFrom, const PtDate& rxTo);
@@ -43,6 +44,7 @@ protected:
     void ApplyUserCondition(std::string& rxStatement);
     void ApplySpecificConditions(std::string& rxStatement);
     bool SortsByName() const override { return amSortByName; }
+    std::string GetReadOwner() const override { return amReadOwner; }
 
 private:
     std::vector<std::string> amNameConditions;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 Query::Query() = default;
 
@@ -62,6 +63,10 @@ bool Query::SortsByName() const
 
 std::vector<boost::shared_ptr<objectId>> Query::Execute(bool axFacadeOnly)
 {
+    // The ids, the loading and the answer keep to the read owner's rights.
+    std::optional<AccessControl::ReadingAs> alReadingAs;
+    if (const std::string alOwner = GetReadOwner(); !alOwner.empty())
+        alReadingAs.emplace(alOwner);
     TransactionGuardSQL alGuard;
     UseFacadeOnly alFacade(axFacadeOnly);
     std::vector<int> alIDs = GetIDs();

@@ -42,6 +42,8 @@ protected:
     std::string Bind(const SQLValue& rxValue);
     // Execute sorts the objects by name when this answers true.
     virtual bool SortsByName() const;
+    // The user whose read rights Execute keeps to; empty: the logged-in user.
+    virtual std::string GetReadOwner() const { return std::string(); }
 
 private:
     SQLParameters amParameters;

@@ -117,15 +117,15 @@ TPtMesswert::TPtMesswert(const ReflectanceSpectrum& rxSpectrum) : TPtMesswert()
 
 TPtMesswert::TPtMesswert(const TPtMesswert& rxOther)
     : objectId(rxOther), amPhysicalFilter(rxOther.amPhysicalFilter), amAuditrixStatus(rxOther.amAuditrixStatus),
-      amSpectrum(rxOther.amSpectrum), amCondition(rxOther.amCondition), amInstrumentInfo(rxOther.amInstrumentInfo),
-      amLab(CopyOf(rxOther.amLab))
+      amTimeZone(rxOther.amTimeZone), amSpectrum(rxOther.amSpectrum), amCondition(rxOther.amCondition),
+      amInstrumentInfo(rxOther.amInstrumentInfo), amLab(CopyOf(rxOther.amLab))
 {
 }
 
 TPtMesswert::TPtMesswert(TPtMesswert&& rxOther) noexcept
     : objectId(std::move(rxOther)), amPhysicalFilter(rxOther.amPhysicalFilter),
-      amAuditrixStatus(rxOther.amAuditrixStatus), amSpectrum(rxOther.amSpectrum), amCondition(rxOther.amCondition),
-      amInstrumentInfo(rxOther.amInstrumentInfo), amLab(std::move(rxOther.amLab))
+      amAuditrixStatus(rxOther.amAuditrixStatus), amTimeZone(rxOther.amTimeZone), amSpectrum(rxOther.amSpectrum),
+      amCondition(rxOther.amCondition), amInstrumentInfo(rxOther.amInstrumentInfo), amLab(std::move(rxOther.amLab))
 {
 }
 
@@ -161,6 +161,7 @@ void TPtMesswert::CopyMeasurement(const TPtMesswert& rxOther)
     amPhysicalFilter = rxOther.amPhysicalFilter;
     amInstrumentInfo = rxOther.amInstrumentInfo;
     amAuditrixStatus = rxOther.amAuditrixStatus;
+    amTimeZone = rxOther.amTimeZone;
 }
 
 void TPtMesswert::SetMeasuringCondition(const MeasuringCondition& rxCondition)

@@ -12,6 +12,8 @@
 #include "platform/instrument/InstrumentInfo.h"
 #include "platform/objdb/objectId.h"
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 class TPtMesswert : public objectId
@@ -70,6 +72,15 @@ public:
     AuditrixStatus GetAuditrixStatus() const { return AuditrixStatus(amAuditrixStatus); }
     void SetAuditrixStatus(AuditrixStatus axStatus) { amAuditrixStatus = uint8_t(axStatus); }
 
+    // The time zone of the date and time when a file gave them with one (the
+    // creation date of a CxF3 object): none, UTC written as "Z", or an
+    // offset from UTC in quarter hours (-56 to 56). It travels with the
+    // measured value in memory, not into the database or the text record.
+    static constexpr int8_t NoTimeZone = INT8_MIN;
+    static constexpr int8_t UtcTimeZone = INT8_MAX;
+    int8_t GetTimeZone() const { return amTimeZone; }
+    void SetTimeZone(int8_t axZone) { amTimeZone = axZone; }
+
     // Drops the spectrum and the L*a*b* values.
     void ClearValues();
 
@@ -79,6 +90,7 @@ private:
     // The order packs the members into the base's free bytes.
     int16_t amPhysicalFilter = NoFilter;
     uint8_t amAuditrixStatus = AuditrixStatus0;
+    int8_t amTimeZone = NoTimeZone;
     ReflectanceSpectrum amSpectrum;
     // Condition and instrument are shared by every value that has the same.
     const MeasuringCondition* amCondition;

@@ -13,22 +13,28 @@ constexpr long cgInfoHeight = 60;
 } // namespace
 
 ObjectIdEditor::ObjectIdEditor(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp)
+    : ObjectIdEditor(pxParent, rxTitle, TextSegment(String("ObjectIdEditor"))[0],
+                     TextSegment(String("ObjectIdEditor"))[1], rxHelp)
+{
+}
+
+ObjectIdEditor::ObjectIdEditor(Window* pxParent, const String& rxTitle, const String& rxNameLabel,
+                               const String& rxInfoLabel, const HelpIndex& rxHelp)
     : ModalDialog(pxParent), RegisterTopWindow(this), amNameLabel(this), amNameField(this), amInfoLabel(this),
       amInfoField(this), amCaption(this), amPlaceholder(this), amButtons(this)
 {
-    const TextSegment alTexts(String("ObjectIdEditor"));
     SetText(rxTitle);
     if (!rxHelp.IsEmpty())
         ChangeHelpId(rxHelp.GetId(), rxHelp.GetPage());
     const long alFieldWidth = cgWidth - 2 * cgMargin;
     amNameLabel.SetPosSizePixel(Point(cgMargin, cgMargin), Size(alFieldWidth, cgLabelHeight));
-    amNameLabel.SetText(alTexts[0]);
+    amNameLabel.SetText(rxNameLabel);
     amNameLabel.Show();
     amNameField.SetPosSizePixel(Point(cgMargin, cgMargin + cgLabelHeight + 2), Size(alFieldWidth, cgFieldHeight));
     amNameField.Show();
     const long alInfoTop = amNameField.GetPosPixel().Y() + cgFieldHeight + 8;
     amInfoLabel.SetPosSizePixel(Point(cgMargin, alInfoTop), Size(alFieldWidth, cgLabelHeight));
-    amInfoLabel.SetText(alTexts[1]);
+    amInfoLabel.SetText(rxInfoLabel);
     amInfoLabel.Show();
     amInfoField.SetPosSizePixel(Point(cgMargin, alInfoTop + cgLabelHeight + 2), Size(alFieldWidth, cgInfoHeight));
     amInfoField.Show();

@@ -16,7 +16,12 @@ class objectId;
 class ObjectIdEditor : public ModalDialog, public RegisterTopWindow
 {
 public:
+    // The name and information fields labelled with texts 0 and 1 of the
+    // segment "ObjectIdEditor".
     ObjectIdEditor(Window* pxParent, const String& rxTitle, const HelpIndex& rxHelp);
+    // The fields labelled with the texts given.
+    ObjectIdEditor(Window* pxParent, const String& rxTitle, const String& rxNameLabel, const String& rxInfoLabel,
+                   const HelpIndex& rxHelp);
     ~ObjectIdEditor() override;
 
     // Runs the dialog on the object's designation and additional

@@ -24,6 +24,14 @@ std::vector<std::string> UserAccessControl::GetReadableDataAccessGroups() const
     return alUser ? alUser->amReadableGroups : std::vector<std::string>();
 }
 
+std::optional<std::vector<std::string>> UserAccessControl::GetReadableDataAccessGroupsOf(const std::string& rxUser) const
+{
+    auto alUser = pmAdministration->GetCurrentUser();
+    if (alUser && alUser->amName == rxUser)
+        return alUser->amReadableGroups;
+    return pmAdministration->GetReadableDataAccessGroupsOf(rxUser);
+}
+
 std::vector<std::string> UserAccessControl::GetWriteableDataAccessGroups() const
 {
     auto alUser = pmAdministration->GetCurrentUser();

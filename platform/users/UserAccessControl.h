@@ -17,6 +17,9 @@ public:
     bool IsActive() const override;
     std::string GetCurrentUser() const override;
     std::vector<std::string> GetReadableDataAccessGroups() const override;
+    // Another user's groups as the user administration keeps them; no
+    // answer for a user it does not know.
+    std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const override;
     std::vector<std::string> GetWriteableDataAccessGroups() const override;
     bool UserHasAccessRight(const std::string& rxRight) const override;
 

@@ -137,6 +137,14 @@ void UserAdministration::RequireAdministrator() const
         throw UserAdministrationException("Only a logged-in administrator may change users");
 }
 
+std::optional<std::vector<std::string>> UserAdministration::GetReadableDataAccessGroupsOf(const std::string& rxName) const
+{
+    UserRecord alUser;
+    if (rxName.empty() || !pmStore->FindUser(rxName, alUser))
+        return std::nullopt;
+    return alUser.amReadableGroups;
+}
+
 UserRecord UserAdministration::FindExisting(const std::string& rxName) const
 {
     UserRecord alUser;

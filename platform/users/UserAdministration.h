@@ -69,6 +69,9 @@ public:
 
     // The logged-in user; empty when nobody is.
     std::optional<UserRecord> GetCurrentUser() const { return amCurrent; }
+    // The groups a user of the store may read, as stored; no answer for a
+    // user the store does not know. Anybody may ask.
+    std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxName) const;
     bool HasAccessRight(const std::string& rxRight) const;
 
     // Administration. Each throws UserAdministrationException when the caller

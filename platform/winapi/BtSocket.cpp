@@ -1,5 +1,6 @@
 #include "platform/winapi/BtSocket.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/InstalledSlot.h"
 
 #include <bluetooth/bluetooth.h>
@@ -9,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,15 +26,117 @@ bdaddr_t ToBdaddr(const BtAddress& rxAddress)
     std::memcpy(alAddress.b, rxAddress.data(), 6);
     return alAddress;
 }
+
+constexpr unsigned cgLookMs = 10;
+
+// -1 with errno set to the reason the limits end the wait, 0 while they
+// allow it to go on.
+int Ended(uint64_t axStartMs, const ConnectLimits& rxLimits)
+{
+    if (rxLimits.Stopped())
+    {
+        errno = ECANCELED;
+        return -1;
+    }
+    if (Clock::Get().NowMs() - axStartMs >= rxLimits.amTimeoutMs)
+    {
+        errno = ETIMEDOUT;
+        return -1;
+    }
+    return 0;
+}
+
+// Puts the socket's own blocking mode back when it goes.
+class NonBlocking
+{
+public:
+    explicit NonBlocking(int axSocket) : amSocket(axSocket), amFlags(::fcntl(axSocket, F_GETFL, 0))
+    {
+        if (amFlags >= 0 && !(amFlags & O_NONBLOCK))
+            ::fcntl(amSocket, F_SETFL, amFlags | O_NONBLOCK);
+    }
+    ~NonBlocking()
+    {
+        const int alError = errno;
+        if (amFlags >= 0 && !(amFlags & O_NONBLOCK))
+            ::fcntl(amSocket, F_SETFL, amFlags);
+        errno = alError;
+    }
+    NonBlocking(const NonBlocking&) = delete;
+    NonBlocking& operator=(const NonBlocking&) = delete;
+
+private:
+    int amSocket;
+    int amFlags;
+};
 } // namespace
 
-int RfcommChannelResolver::Resolve(const BtAddress& rxAddress)
+int AwaitConnect(int axSocket, uint64_t axStartMs, const ConnectLimits& rxLimits)
+{
+    for (;;)
+    {
+        pollfd alPoll{axSocket, POLLOUT, 0};
+        const int alReady = ::poll(&alPoll, 1, 0);
+        if (alReady < 0 && errno != EINTR)
+            return -1;
+        if (alReady > 0)
+        {
+            int alError = 0;
+            socklen_t alLength = sizeof alError;
+            if (::getsockopt(axSocket, SOL_SOCKET, SO_ERROR, &alError, &alLength) != 0)
+                return -1;
+            if (alError != 0)
+            {
+                errno = alError;
+                return -1;
+            }
+            return 0;
+        }
+        if (Ended(axStartMs, rxLimits) != 0)
+            return -1;
+        Clock::Get().Sleep(cgLookMs);
+    }
+}
+
+int ConnectWithin(int axSocket, const sockaddr* pxPeer, socklen_t axLength, const ConnectLimits& rxLimits)
+{
+    const uint64_t alStart = Clock::Get().NowMs();
+    NonBlocking alMode(axSocket);
+    for (;;)
+    {
+        if (Ended(alStart, rxLimits) != 0)
+            return -1;
+        if (::connect(axSocket, pxPeer, axLength) == 0)
+            return 0;
+        if (errno == EINPROGRESS || errno == EINTR || errno == EALREADY)
+            return AwaitConnect(axSocket, alStart, rxLimits);
+        if (errno != EAGAIN)
+            return -1;
+        Clock::Get().Sleep(cgLookMs);
+    }
+}
+
+int RfcommChannelResolver::Resolve(const BtAddress& rxAddress, const ConnectLimits& rxLimits)
 {
     bdaddr_t alAny{};
     bdaddr_t alTarget = ToBdaddr(rxAddress);
-    sdp_session_t* plSession = sdp_connect(&alAny, &alTarget, SDP_RETRY_IF_BUSY);
+    // The session's link is made without blocking, within the limits; the
+    // search itself then runs on a blocking socket.
+    const uint64_t alStart = Clock::Get().NowMs();
+    sdp_session_t* plSession = sdp_connect(&alAny, &alTarget, SDP_RETRY_IF_BUSY | SDP_NON_BLOCKING);
     if (!plSession)
         return 0;
+    const int alSocket = sdp_get_socket(plSession);
+    if (AwaitConnect(alSocket, alStart, rxLimits) != 0)
+    {
+        const int alError = errno;
+        sdp_close(plSession);
+        errno = alError;
+        return 0;
+    }
+    const int alFlags = ::fcntl(alSocket, F_GETFL, 0);
+    if (alFlags >= 0)
+        ::fcntl(alSocket, F_SETFL, alFlags & ~O_NONBLOCK);
     uuid_t alSerialPort;
     sdp_uuid16_create(&alSerialPort, SERIAL_PORT_SVCLASS_ID);
     sdp_list_t* plSearch = sdp_list_append(nullptr, &alSerialPort);
@@ -74,16 +179,21 @@ int BtSocketFactory::CreateSocket()
     return ::socket(AF_BLUETOOTH, SOCK_STREAM | SOCK_CLOEXEC, BTPROTO_RFCOMM);
 }
 
-int BtSocketFactory::ConnectSocket(int axSocket, const BtAddress& rxAddress)
+int BtSocketFactory::ConnectSocket(int axSocket, const BtAddress& rxAddress, const ConnectLimits& rxLimits)
 {
-    int alChannel = Resolver().Resolve(rxAddress);
+    // One time limit for both steps: what the search took is gone.
+    const uint64_t alStart = Clock::Get().NowMs();
+    int alChannel = Resolver().Resolve(rxAddress, rxLimits);
     if (alChannel <= 0)
         return -1;
+    ConnectLimits alRest = rxLimits;
+    const uint64_t alSpent = Clock::Get().NowMs() - alStart;
+    alRest.amTimeoutMs = alSpent >= rxLimits.amTimeoutMs ? 0 : unsigned(rxLimits.amTimeoutMs - alSpent);
     sockaddr_rc alPeer{};
     alPeer.rc_family = AF_BLUETOOTH;
     alPeer.rc_bdaddr = ToBdaddr(rxAddress);
     alPeer.rc_channel = uint8_t(alChannel);
-    return ::connect(axSocket, reinterpret_cast<sockaddr*>(&alPeer), sizeof alPeer);
+    return ConnectWithin(axSocket, reinterpret_cast<sockaddr*>(&alPeer), sizeof alPeer, alRest);
 }
 
 BtSocketFactory& BtSocketFactory::Get()

@@ -16,6 +16,7 @@
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/cxf/CxF3.h"
+#include "platform/util/AppName.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/GuiQt.h"
@@ -77,7 +78,8 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
                                         "Setup HueRelay", "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
     EXPECT_TRUE(Logged("Current locale: "));
-    EXPECT_EQ(CxF3::GetDefaultCreator().rfind("Pellucor TintWarden ", 0), 0u) << CxF3::GetDefaultCreator();
+    // The short name, a blank and the version.
+    EXPECT_EQ(CxF3::GetDefaultCreator(), "TintWard " + AppName::Instance().GetVersionString());
     EXPECT_EQ(Application::GetAppName(), String("TintWarden")) << "the title of boxes without one";
     // The CxF entries wrap the program's own: the Mif formats stay offered.
     EXPECT_TRUE(alCxFExporters);

@@ -6,12 +6,16 @@
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 using namespace SerieTestData;
 
@@ -284,7 +288,9 @@ TEST_F(AuftragTest, ApplyFilterSetsEveryFilterKindsWindow)
         {"last of one", F_Last, 2, 0, 1, 0, 0},
         {"last of none", F_Last, 2, 0, 0, 1, 0},
         {"2 to 4", F_FromNrToNr, 2, 4, 5, 1, 3},
-        {"to 0 is empty", F_FromNrToNr, 2, 0, 5, 1, -1},
+        {"to 0 runs to the last", F_FromNrToNr, 2, 0, 5, 1, 4},
+        {"from 0 to 0 is all", F_FromNrToNr, 0, 0, 5, 0, 4},
+        {"to 0 of one", F_FromNrToNr, 0, 0, 1, 0, 0},
         {"from 1 to the largest number", F_FromNrToNr, 1, 4294967295u, 5, 0, 4},
         {"from 0 to beyond", F_FromNrToNr, 0, 9, 5, 0, 4},
         {"2 to 4 of one", F_FromNrToNr, 2, 4, 1, 1, 0},
@@ -337,6 +343,63 @@ TEST_F(AuftragTest, ApplyFilterSetsEveryFilterKindsWindow)
         EXPECT_EQ(alSerie->GetMinFilterPos(), rlCase.amMin);
         EXPECT_EQ(alSerie->GetMaxFilterPos(), rlCase.amMax);
         EXPECT_EQ(alJob.GetCurrentSeriePos(), 0);
+    }
+}
+
+TEST_F(AuftragTest, TheRangeFilterShowsNoSampleFromOutsideTheSpan)
+{
+    const PtDate clDay1(2026, 3, 1), clDay2(2026, 3, 2);
+    using Stamps = std::vector<std::pair<PtDate, PtTime>>;
+    struct Case
+    {
+        const char* amName;
+        Stamps amStamps;
+        PtDate amFromDate, amToDate;
+        PtTime amFromTime, amToTime;
+        int amMin, amMax;
+    };
+    const Case clCases[] = {
+        {"none inside, both sides on the day",
+         {{clDay1, PtTime(10, 0, 0)}, {clDay1, PtTime(13, 0, 0)}},
+         clDay1, clDay1, PtTime(11, 0, 0), PtTime(12, 0, 0), 1, 0},
+        {"none inside, two on each side",
+         {{clDay1, PtTime(10, 0, 0)}, {clDay1, PtTime(10, 30, 0)}, {clDay1, PtTime(13, 0, 0)}, {clDay1, PtTime(14, 0, 0)}},
+         clDay1, clDay1, PtTime(11, 0, 0), PtTime(12, 0, 0), 2, 1},
+        {"none inside, the sides on the two boundary days",
+         {{clDay1, PtTime(10, 0, 0)}, {clDay2, PtTime(13, 0, 0)}},
+         clDay1, clDay2, PtTime(11, 0, 0), PtTime(12, 0, 0), 1, 0},
+        {"one inside between them",
+         {{clDay1, PtTime(10, 0, 0)}, {clDay1, PtTime(11, 30, 0)}, {clDay1, PtTime(13, 0, 0)}},
+         clDay1, clDay1, PtTime(11, 0, 0), PtTime(12, 0, 0), 1, 1},
+        {"the bounds themselves are inside",
+         {{clDay1, PtTime(11, 0, 0)}, {clDay2, PtTime(12, 0, 0)}},
+         clDay1, clDay2, PtTime(11, 0, 0), PtTime(12, 0, 0), 0, 1},
+        {"reversed on one day",
+         {{clDay1, PtTime(10, 0, 0)}, {clDay1, PtTime(13, 0, 0)}},
+         clDay1, clDay1, PtTime(12, 0, 0), PtTime(11, 0, 0), 1, 0},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        Auftrag alJob(SettingsWith({3}), MeasuringCondition());
+        boost::shared_ptr<Serie> alSerie = SerieWithSamples(int(rlCase.amStamps.size()));
+        for (size_t i = 0; i < rlCase.amStamps.size(); ++i)
+        {
+            alSerie->GetSamples()[i]->SetDate(rlCase.amStamps[i].first);
+            alSerie->GetSamples()[i]->SetTime(rlCase.amStamps[i].second);
+        }
+        alSerie->SetCurSamplePos(1);
+        alJob.AddSerie(alSerie);
+        FilterData& rlFilter = alJob.GetEinstellung().GetFilterData();
+        rlFilter.FilterMode = F_FromDateTimeToDateTime;
+        rlFilter.FromDate = rlCase.amFromDate;
+        rlFilter.ToDate = rlCase.amToDate;
+        rlFilter.FromTime = rlCase.amFromTime;
+        rlFilter.ToTime = rlCase.amToTime;
+        alJob.ApplyFilter();
+        EXPECT_EQ(alSerie->GetMinFilterPos(), rlCase.amMin);
+        EXPECT_EQ(alSerie->GetMaxFilterPos(), rlCase.amMax);
+        EXPECT_EQ(alSerie->GetNrOfFilteredSamples(), std::max(rlCase.amMax - rlCase.amMin + 1, 0));
     }
 }
 
@@ -427,6 +490,37 @@ TEST_F(AuftragTest, WriteableForAnEmptyOwnerGroupOrAWriteableOne)
     EXPECT_TRUE(alJob.IsWriteable());
     alJob.SetOwnerGroup("a");
     EXPECT_FALSE(alJob.IsWriteable());
+}
+
+// The rename dialog labels its name field with "AuftragNameDialog"
+// text 1 and ":", its information field with "ObjectIdEditor" text 1.
+TEST_F(AuftragTest, EditNameLabelsTheFieldsAsTheJobsNameDialog)
+{
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
+    struct Labels : Editors
+    {
+        bool EditObjectNameLabelled(Window*, const String& rxTitle, const String& rxName, const String& rxInfo,
+                                    objectId&) override
+        {
+            amTitle = rxTitle.ToStdString();
+            amName = rxName.ToStdString();
+            amInfo = rxInfo.ToStdString();
+            return false;
+        }
+        std::string amTitle, amName, amInfo;
+    };
+    const boost::shared_ptr<Labels> plLabels = boost::make_shared<Labels>();
+    Editors::Install(plLabels);
+    Auftrag alJob;
+    bool alAccepted = true;
+    alJob.EditName(nullptr, alAccepted, true);
+    EXPECT_FALSE(alAccepted);
+    EXPECT_EQ(plLabels->amName, "Name:");
+    EXPECT_EQ(plLabels->amName, (TextSegment("AuftragNameDialog")[1] + String(":")).ToStdString());
+    EXPECT_EQ(plLabels->amInfo, TextSegment("ObjectIdEditor")[1].ToStdString());
+    EXPECT_EQ(plLabels->amTitle,
+              (TextSegment("Job")[3] + String(": ") + TextSegment("ObjectId")[0]).ToStdString());
+    Text::FreeResources();
 }
 
 TEST_F(AuftragTest, EditNameAnswersWhetherTheEditorAccepted)

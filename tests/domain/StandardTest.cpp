@@ -69,6 +69,30 @@ TEST_F(StandardLinkTest, ACustomerThatIsGoneIsReportedAndLeavesTheCopyWithout)
     EXPECT_FALSE(pmReports->Reports().empty());
 }
 
+// Base + 2 members, the customer link described after
+// the tolerance of SampleMitToleranz.
+TEST(StandardTest, DescribesItsCustomerLinkAfterTheTolerance)
+{
+    const Standard alStandard;
+    const SampleMitToleranz alSample;
+    const short alBase = objectId().GetNrOfMemberVars();
+    EXPECT_EQ(alStandard.GetNrOfMemberVars(), alBase + 2);
+    MemberVarSTRUCT alMember;
+    ASSERT_TRUE(alStandard.GetStructure(alBase, alMember));
+    EXPECT_EQ(alMember.amKind, 15);
+    EXPECT_EQ(alMember.amValue, 111);
+    MemberVarSTRUCT alLink;
+    EXPECT_FALSE(alSample.GetStructure(alBase + 1, alLink));
+    ASSERT_TRUE(alStandard.GetStructure(alBase + 1, alLink));
+    EXPECT_EQ(alLink.amKind, 21);
+    EXPECT_EQ(alLink.amValue, 32);
+    EXPECT_EQ(alLink.amOffset, reinterpret_cast<const char*>(&alStandard.GetKundeLink()) -
+                                   reinterpret_cast<const char*>(&alStandard));
+    MemberVarSTRUCT alNone;
+    EXPECT_FALSE(alStandard.GetStructure(alBase + 2, alNone));
+    EXPECT_FALSE(alStandard.GetStructure(-1, alNone));
+}
+
 TEST(StandardTest, TheTextRecordStartsWithItsKeyAndLeavesTheCustomerOut)
 {
     Standard alStandard(boost::make_shared<Kunde>());

@@ -1,4 +1,7 @@
 #include "driver/CBluetooth.h"
+#include "driver/DriverSettings.h"
+#include "driver/KivexExports.h"
+#include "driver/MainApp.h"
 #include "platform/winapi/BtDeviceDirectory.h"
 #include "platform/winapi/BtSocket.h"
 #include "tests/driver/BluezStandIn.h"
@@ -11,8 +14,15 @@
 
 #include <boost/make_shared.hpp>
 
+#include "platform/base/Clock.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <sys/socket.h>
+#include <thread>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -25,13 +35,13 @@ class UnixSocketFactory : public BtSocketFactory
 public:
     explicit UnixSocketFactory(std::string axPath) : amPath(std::move(axPath)) {}
     int CreateSocket() override { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
-    int ConnectSocket(int axSocket, const BtAddress& rxAddress) override
+    int ConnectSocket(int axSocket, const BtAddress& rxAddress, const ConnectLimits& rxLimits) override
     {
         amAddresses.push_back(rxAddress);
         sockaddr_un alPeer{};
         alPeer.sun_family = AF_UNIX;
         amPath.copy(alPeer.sun_path, sizeof alPeer.sun_path - 1);
-        return ::connect(axSocket, reinterpret_cast<sockaddr*>(&alPeer), sizeof alPeer);
+        return ConnectWithin(axSocket, reinterpret_cast<sockaddr*>(&alPeer), sizeof alPeer, rxLimits);
     }
     std::string amPath;
     std::vector<BtAddress> amAddresses;
@@ -132,6 +142,114 @@ TEST_F(RfcommTest, ConnectionTexts)
         }
     }
     ::close(alDead);
+}
+
+namespace
+{
+// A listening socket that takes no more connects: its queue holds one that
+// nobody accepts, so a further connect waits as one to a device out of
+// range does.
+class FullListener
+{
+public:
+    explicit FullListener(const std::string& rxPath)
+    {
+        sockaddr_un alAddress{};
+        alAddress.sun_family = AF_UNIX;
+        rxPath.copy(alAddress.sun_path, sizeof alAddress.sun_path - 1);
+        amListener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        amOk = amListener >= 0 && ::bind(amListener, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress) == 0 &&
+               ::listen(amListener, 0) == 0;
+        amQueued = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        amOk = amOk && ::connect(amQueued, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress) == 0;
+        int alProbe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        amOk = amOk && ::connect(alProbe, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress) != 0 &&
+               errno == EAGAIN;
+        ::close(alProbe);
+    }
+    ~FullListener()
+    {
+        ::close(amQueued);
+        ::close(amListener);
+    }
+    bool Ok() const { return amOk; }
+
+private:
+    int amListener = -1;
+    int amQueued = -1;
+    bool amOk = false;
+};
+} // namespace
+
+// A connect that does not complete sees the session's stop
+// request and ends at once, leaving no socket behind.
+TEST_F(RfcommTest, AConnectThatDoesNotCompleteEndsAtTheStopRequest)
+{
+    FullListener alListener(pmFactory->amPath);
+    ASSERT_TRUE(alListener.Ok());
+    std::atomic<bool> alStop{false};
+    const int alBefore = OpenFdCount();
+    CBluetooth alPort;
+    alPort.SetStopFlag(&alStop);
+    std::thread alStopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        alStop = true;
+    });
+    const auto alStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(alPort.OpenPort("Kivex 01 (00:11:22:33:44:55)"), 0);
+    const auto alTook = std::chrono::steady_clock::now() - alStart;
+    alStopper.join();
+    EXPECT_GE(alTook, std::chrono::milliseconds(150)) << "it waited for the device";
+    EXPECT_LT(alTook, std::chrono::milliseconds(2000)) << "and ended at the stop request";
+    EXPECT_EQ(alPort.GetErrorCode(), 10004);
+    EXPECT_EQ(alPort.GetErrorString(), "Bluetooth Error");
+    EXPECT_FALSE(alPort.IsConnected());
+    EXPECT_EQ(OpenFdCount(), alBefore);
+}
+
+// ... and without a stop request it ends after its time (10 s of the clock).
+TEST_F(RfcommTest, AConnectThatDoesNotCompleteTimesOut)
+{
+    FullListener alListener(pmFactory->amPath);
+    ASSERT_TRUE(alListener.Ok());
+    const auto plClock = boost::make_shared<FakeClock>();
+    Clock::Install(plClock);
+    const int alBefore = OpenFdCount();
+    CBluetooth alPort;
+    EXPECT_EQ(alPort.OpenPort("Kivex 01 (00:11:22:33:44:55)"), 0);
+    const uint64_t alWaited = plClock->NowMs();
+    Clock::Install({});
+    EXPECT_GE(alWaited, uint64_t(ConnectLimits::DefaultTimeoutMs));
+    EXPECT_LT(alWaited, uint64_t(ConnectLimits::DefaultTimeoutMs) + 100);
+    EXPECT_EQ(alPort.GetErrorCode(), 10060);
+    EXPECT_EQ(alPort.GetErrorString(), "Connection Timeout");
+    EXPECT_FALSE(alPort.IsConnected());
+    EXPECT_EQ(OpenFdCount(), alBefore);
+}
+
+// A host's Disconnect while its Connect waits for a device out
+// of reach ends the Connect at once instead of waiting for the system.
+TEST_F(RfcommTest, AHostsDisconnectEndsAConnectToADeviceOutOfReach)
+{
+    auto plListener = std::make_unique<FullListener>(pmFactory->amPath);
+    ASSERT_TRUE(plListener->Ok());
+    Kivex::StartOnce();
+    const std::string alIni = amDir / "Kivex.ini";
+    TempDir::WriteFile(alIni, "[Options]\nConnection=Kivex 01 (00:11:22:33:44:55)\n");
+    Kivex::SetDriverSettingsPath(alIni);
+    std::atomic<int> alConnected{-1};
+    std::thread alHost([&] { alConnected = ::Connect(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(alConnected, -1) << "still connecting";
+    const auto alStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(::Disconnect(), 1);
+    const auto alTook = std::chrono::steady_clock::now() - alStart;
+    plListener.reset(); // a connect that is still waiting is refused now
+    alHost.join();
+    EXPECT_LT(alTook, std::chrono::milliseconds(2000));
+    EXPECT_EQ(alConnected, 0);
+    EXPECT_EQ(::IsConnected(), 0);
+    EXPECT_EQ(::Disconnect(), 1);
 }
 
 TEST(BluezDirectoryTest, PairedDevicesFromAStandInBlueZ)

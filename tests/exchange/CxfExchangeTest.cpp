@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -591,6 +592,183 @@ TEST_F(CxfExchangeTest, BadFilesThrowBeforeAnythingIsAppendedAndUnusableObjectsA
         for (std::size_t i = 0; i < alNamed.size(); ++i)
             EXPECT_NE(alNamed[i].find(rlCase.amNamed[i]), std::string::npos) << alNamed[i];
     }
+}
+
+namespace
+{
+// The values of custom_spectrum.cxf: 0.1 at 380 nm and 0.002 more per nm.
+double Linear(std::size_t k)
+{
+    return 0.1 + 0.02 * double(k);
+}
+
+boost::shared_ptr<Standard> Named(const std::vector<boost::shared_ptr<objectId>>& rxObjects, const char* pxName)
+{
+    for (const auto& rlObject : rxObjects)
+        if (rlObject->GetBezeichnung().ToStdString() == pxName)
+            return boost::dynamic_pointer_cast<Standard>(rlObject);
+    ADD_FAILURE() << "no standard " << pxName;
+    return boost::make_shared<Standard>();
+}
+
+std::vector<boost::shared_ptr<objectId>> CustomSpectra(std::vector<std::string>& rxMessages)
+{
+    std::vector<boost::shared_ptr<objectId>> alRead;
+    bool alAborted = false;
+    CxFStandardsImport::ImportStandardsFromCxFFile(TestPaths::Fixture("cxf3/custom_spectrum.cxf"), alRead, alAborted,
+                                                   rxMessages);
+    return alRead;
+}
+
+// The object of that name in a document written by the program.
+boost::shared_ptr<CxF3Object> ObjectNamed(const CxF3& rxDocument, const std::string& rxName)
+{
+    for (const auto& rlObject : rxDocument.GetObjects())
+        if (rlObject->GetName() == rxName)
+            return rlObject;
+    ADD_FAILURE() << "no object " << rxName;
+    return CxF3Object::CreateCxFObject();
+}
+} // namespace
+
+// CxF3 files of other programs: a CustomSpectrum (its
+// wavelengths listed) whose ColorSpecification measures reflectances is
+// read onto the 10 nm grid when it covers it.
+TEST_F(CxfExchangeTest, CustomSpectraOfOtherProgramsAreReadOntoTheGrid)
+{
+    std::vector<std::string> alMessages;
+    const std::vector<boost::shared_ptr<objectId>> alRead = CustomSpectra(alMessages);
+    EXPECT_EQ(NamesOf(alRead), (std::vector<std::string>{"On the grid", "Every 5 nm from 400",
+                                                         "Every 20 nm, listed backwards", "Uneven steps",
+                                                         "Not a date"}));
+    const char* const clLeftOut[] = {"\"Too narrow\": spectrum not taken: it does not cover 380 to 730 nm",
+                                     "\"Listed twice\": spectrum not taken: the wavelength 450 nm is listed twice",
+                                     "\"Too far apart\": spectrum not taken: two neighbouring wavelengths are more",
+                                     "\"Transmittance\": spectrum not taken: its ColorSpecification measures no"};
+    ASSERT_EQ(alMessages.size(), std::size(clLeftOut));
+    for (std::size_t i = 0; i < alMessages.size(); ++i)
+        EXPECT_NE(alMessages[i].find(clLeftOut[i]), std::string::npos) << alMessages[i];
+
+    for (const char* plName : {"On the grid", "Uneven steps", "Not a date"})
+    {
+        const boost::shared_ptr<Standard> alStandard = Named(alRead, plName);
+        ASSERT_TRUE(alStandard->IsSpectrum()) << plName;
+        for (std::size_t k = 0; k < 36; ++k)
+            EXPECT_NEAR(alStandard->GetSpectrum()[k], Linear(k), 1e-6) << plName << " " << k;
+    }
+    // Ends beyond the listed range take the nearest value.
+    const boost::shared_ptr<Standard> alFive = Named(alRead, "Every 5 nm from 400");
+    ASSERT_TRUE(alFive->IsSpectrum());
+    for (std::size_t k = 0; k < 36; ++k)
+        EXPECT_NEAR(alFive->GetSpectrum()[k], Linear(std::clamp<std::size_t>(k, 2, 32)), 1e-6) << k;
+    const boost::shared_ptr<Standard> alTwenty = Named(alRead, "Every 20 nm, listed backwards");
+    ASSERT_TRUE(alTwenty->IsSpectrum());
+    EXPECT_NEAR(alTwenty->GetSpectrum()[0], Linear(1), 1e-6);
+    for (std::size_t k = 1; k < 36; ++k)
+        EXPECT_NEAR(alTwenty->GetSpectrum()[k], Linear(k), 1e-6) << k;
+    EXPECT_EQ(alTwenty->GetMeasuringCondition().GetObserver().GetObserverType(), ObserverType(1));
+}
+
+// A sphere geometry read from a file is kept in the
+// value's physical conditions (a filter of geometry 2), so that the
+// standard is written back as a sphere, not as 45/0.
+TEST_F(CxfExchangeTest, AnImportedSphereIsWrittenBackAsASphere)
+{
+    std::vector<std::string> alMessages;
+    std::vector<boost::shared_ptr<objectId>> alRead = CustomSpectra(alMessages);
+    const struct
+    {
+        const char* pmName;
+        ValueFilterType amFilter;
+    } clCases[] = {{"On the grid", D8iFilter}, {"Every 5 nm from 400", D8eFilter}, {"Uneven steps", NoFilter}};
+    for (const auto& rlCase : clCases)
+    {
+        const boost::shared_ptr<Standard> alStandard = Named(alRead, rlCase.pmName);
+        EXPECT_EQ(alStandard->GetMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType(),
+                  rlCase.amFilter)
+            << rlCase.pmName;
+        EXPECT_EQ(alStandard->GetSpectrum().GetPhysicalConditions().GetActualFilter().GetFilterType(), rlCase.amFilter)
+            << rlCase.pmName;
+    }
+    // A sphere of L*a*b* values only, from another file.
+    std::vector<boost::shared_ptr<objectId>> alEdges;
+    bool alAborted = false;
+    CxFStandardsImport::ImportStandardsFromCxFFile(TestPaths::Fixture("cxf3/geometry_edge_cases.cxf"), alEdges,
+                                                   alAborted, alMessages);
+    const boost::shared_ptr<Standard> alLabSphere = Named(alEdges, "Sphere Geometry Sample");
+    EXPECT_EQ(alLabSphere->GetMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType(),
+              D8eFilter);
+    alRead.push_back(alLabSphere);
+
+    CXFStandardExporter alExporter;
+    const std::string alPath = amFolder.File("spheres.cxf");
+    ASSERT_TRUE(alExporter.Export(alPath, alRead, 3));
+    EXPECT_EQ(Validate(alPath, Schema()), "");
+    const boost::shared_ptr<CxF3> alWritten = Read(alPath);
+    const struct
+    {
+        const char* pmName;
+        CxF3GeometryType amGeometry;
+        const char* pmSphere;
+    } clWritten[] = {{"On the grid", CxF3GeometryCode0, "Specular_Included"},
+                     {"Every 5 nm from 400", CxF3GeometryCode0, "Specular_Excluded"},
+                     {"Uneven steps", CxF3GeometryCode10, ""},
+                     {"Sphere Geometry Sample", CxF3GeometryCode0, "Specular_Excluded"}};
+    for (const auto& rlCase : clWritten)
+    {
+        const boost::shared_ptr<CxF3Object> alObject = ObjectNamed(*alWritten, rlCase.pmName);
+        ASSERT_FALSE(alObject->GetColorValues().empty()) << rlCase.pmName;
+        const auto plSpecification = alWritten->GetColorSpecification(alObject->GetColorValues()[0].amSpecificationId);
+        ASSERT_TRUE(plSpecification) << rlCase.pmName;
+        EXPECT_EQ(plSpecification->GetGeometry(), rlCase.amGeometry) << rlCase.pmName;
+        EXPECT_EQ(plSpecification->GetSphereGeometry(), rlCase.pmSphere) << rlCase.pmName;
+    }
+    // Read back once more, the geometry stays.
+    std::vector<boost::shared_ptr<objectId>> alAgain;
+    CxFStandardsImport::ImportStandardsFromCxFFile(alPath, alAgain, alAborted, alMessages);
+    EXPECT_EQ(Named(alAgain, "Every 5 nm from 400")
+                  ->GetMeasuringCondition()
+                  .GetPhysicalConditions()
+                  .GetActualFilter()
+                  .GetFilterType(),
+              D8eFilter);
+}
+
+// Each object's creation date is the standard's date and time as the file
+// has it, and is written back with its time zone.
+TEST_F(CxfExchangeTest, EachObjectKeepsItsCreationDateAsRead)
+{
+    std::vector<std::string> alMessages;
+    const std::vector<boost::shared_ptr<objectId>> alRead = CustomSpectra(alMessages);
+    const struct
+    {
+        const char* pmName;
+        int8_t amZone;
+        const char* pmWritten;
+    } clCases[] = {{"On the grid", 8, "2024-03-05T07:08:09+02:00"},
+                   {"Every 5 nm from 400", TPtMesswert::UtcTimeZone, "2024-03-05T07:08:09Z"},
+                   {"Every 20 nm, listed backwards", -22, "2024-03-05T07:08:09-05:30"},
+                   {"Uneven steps", TPtMesswert::NoTimeZone, "2024-03-05T07:08:09"}};
+    for (const auto& rlCase : clCases)
+    {
+        const boost::shared_ptr<Standard> alStandard = Named(alRead, rlCase.pmName);
+        EXPECT_EQ(alStandard->GetDate(), PtDate(2024, 3, 5)) << rlCase.pmName;
+        EXPECT_EQ(alStandard->GetTime(), PtTime(7, 8, 9)) << rlCase.pmName;
+        EXPECT_EQ(int(alStandard->GetTimeZone()), int(rlCase.amZone)) << rlCase.pmName;
+        // Copies keep it.
+        EXPECT_EQ(int(Standard(*alStandard).GetTimeZone()), int(rlCase.amZone)) << rlCase.pmName;
+    }
+    const boost::shared_ptr<Standard> alUndated = Named(alRead, "Not a date");
+    EXPECT_EQ(alUndated->GetDate(), PtDate()) << "a text that is no date leaves the time of the import";
+    EXPECT_EQ(int(alUndated->GetTimeZone()), int(TPtMesswert::NoTimeZone));
+
+    CXFStandardExporter alExporter;
+    const std::string alPath = amFolder.File("dated.cxf");
+    ASSERT_TRUE(alExporter.Export(alPath, alRead, 3));
+    EXPECT_EQ(Validate(alPath, Schema()), "");
+    const boost::shared_ptr<CxF3> alWritten = Read(alPath);
+    for (const auto& rlCase : clCases)
+        EXPECT_EQ(ObjectNamed(*alWritten, rlCase.pmName)->GetCreationDate(), rlCase.pmWritten) << rlCase.pmName;
 }
 
 TEST_F(CxfExchangeTest, TheFormatExportIsAPlainDocumentWithTheStandardsPalette)

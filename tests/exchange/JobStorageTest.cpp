@@ -4,6 +4,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
+#include "platform/base/AccessControl.h"
 #include "platform/colour/IllumClass.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
@@ -17,6 +18,7 @@
 #include <boost/make_shared.hpp>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace
@@ -106,6 +108,66 @@ TEST_F(ExchangeTest, JobWritesTheHandWrittenFixtureAndReadsBackFieldEqual)
     // Every field the file holds comes back: written again, the text is the same.
     EXPECT_TRUE(Lines(Exported({alJob})) == alExpected);
     EXPECT_EQ(RowCounts(), alCounts) << "reading writes no row";
+}
+
+namespace
+{
+// The logged-in "ann" reads the group "Lab"; the user "tester" reads
+// "Sales"; "stranger" is not known here.
+class OwnersAccess : public FixedAccessControl
+{
+public:
+    OwnersAccess() : FixedAccessControl("ann", {"Lab"}, {"Lab"}, {}) {}
+    std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const override
+    {
+        if (rxUser == "tester")
+            return std::vector<std::string>{"Sales"};
+        return FixedAccessControl::GetReadableDataAccessGroupsOf(rxUser);
+    }
+};
+} // namespace
+
+// The job's customer and the "Default" customer are those the
+// job's owner may read, not those of the user who reads the file. An owner
+// that is not a user here has no rights to go by: the reader's hold.
+TEST_F(ExchangeTest, TheCustomersOfAJobAreThoseItsOwnerMayRead)
+{
+    auto StoredIn = [this](const char* pxName, const char* pxGroup) {
+        auto alCustomer = boost::make_shared<Kunde>();
+        alCustomer->SetBezeichnung(String(pxName));
+        alCustomer->SetOwnerGroup(pxGroup);
+        EXPECT_EQ(alCustomer->Store(), PT_OK);
+        return alCustomer;
+    };
+    auto alLabDefault = StoredIn("Default", "Lab");
+    auto alSalesDefault = StoredIn("Default", "Sales");
+    auto alSalesAcme = StoredIn("ACME", "Sales");
+    auto alLabAcme = StoredIn("ACME", "Lab");
+    AccessControl::Install(boost::make_shared<OwnersAccess>());
+    struct Case
+    {
+        const char* pmOwner;
+        const char* pmCustomer;
+        boost::shared_ptr<Kunde> amExpected;
+    };
+    for (const Case& rlCase : {Case{"tester", "ACME", alSalesAcme}, Case{"tester", "Nobody", alSalesDefault},
+                               Case{"stranger", "ACME", alLabAcme}, Case{"stranger", "Nobody", alLabDefault},
+                               Case{"ann", "Nobody", alLabDefault}})
+    {
+        SCOPED_TRACE(std::string(rlCase.pmOwner) + " " + rlCase.pmCustomer);
+        // As a restore reads it: the job keeps the owner its file names.
+        std::string alJob = Replaced(Fixture(), "<Customer>ACME</Customer>",
+                                     std::string("<Customer>") + rlCase.pmCustomer + "</Customer>");
+        alJob = Replaced(alJob, "<Owner>tester</Owner>", std::string("<Owner>") + rlCase.pmOwner + "</Owner>");
+        const auto alObjects = ReadAll(alJob, ClassIDs::AuftragId, "Jobs", {{"ImportOwnerOwnerGroup", true}});
+        ASSERT_EQ(alObjects.size(), 1u);
+        auto alRead = boost::dynamic_pointer_cast<AuftragId>(alObjects[0]);
+        ASSERT_EQ(alRead->GetOwner(), rlCase.pmOwner);
+        ASSERT_TRUE(alRead->GetKunde());
+        EXPECT_EQ(alRead->GetKunde()->GetDbId("Customer"), rlCase.amExpected->GetDbId("Customer"));
+        EXPECT_EQ(alRead->GetKunde()->GetOwnerGroup(), rlCase.amExpected->GetOwnerGroup());
+    }
+    AccessControl::Install({});
 }
 
 TEST_F(ExchangeTest, AJobIsWrittenWithTheSameBytesUnderACommaLocale)

@@ -156,10 +156,12 @@ TEST_F(ViewsTest, SetOpenViewsRebuildsTheRecordsOfTheMode)
     plJob->AddJobModeWindow(3, 0);
     pmModel->SetOpenViews({}, {}, 0);
     EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 0);
-    pmModel->SetOpenViews({}, {0, 2}, 1);
+    pmModel->SetOpenViews({}, {0, 2}, 0);
     EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 2);
-    EXPECT_EQ(pmModel->GetViewMode(), 1);
+    EXPECT_EQ(pmModel->GetViewMode(), 0);
     pmModel->SetOpenViews({4, 5}, {}, 1);
+    EXPECT_EQ(pmModel->GetViewMode(), 1);
+    EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 2) << "job mode is not the mode switched to";
     ASSERT_EQ(plJob->GetNrOfSerieModeWindows(), 2);
     const boost::shared_ptr<OpenWindow> plActive = plJob->GetOpenWindows(true)[0];
     pmModel->SetActiveView(0);
@@ -169,14 +171,16 @@ TEST_F(ViewsTest, SetOpenViewsRebuildsTheRecordsOfTheMode)
     EXPECT_EQ(plJob->GetNrOfSerieModeWindows(), 1);
 }
 
-// The activation dialog hands over both panes: switching a job-mode job to
-// series mode with every display kind checked shows those kinds for a
-// series, and the job-mode choice is kept for the way back.
+// The activation dialog hands over both panes, but only the pane of the
+// mode switched to is shown: switching a job-mode job to series mode with
+// every display kind checked shows those kinds for a series, and the
+// job-mode records stay as they were for the way back.
 TEST_F(ViewsTest, SwitchingToSeriesModeShowsTheCheckedKindsOfACurrentSeries)
 {
     boost::shared_ptr<Auftrag> plJob = OpenJobOf(2);
     ASSERT_EQ(plJob->GetEditingMode(), AuftragModus);
-    pmModel->SetOpenViews({3, 4, 5}, {0, 1}, 1);
+    pmModel->SetOpenViews({}, {0, 1}, 0);
+    pmModel->SetOpenViews({3, 4, 5}, {0}, 1);
     EXPECT_EQ(pmModel->GetViewMode(), 1);
     const std::vector<ViewSetting> alSeriesMode = pmModel->CollectOpenWindows();
     ASSERT_EQ(alSeriesMode.size(), 3u);
@@ -185,9 +189,43 @@ TEST_F(ViewsTest, SwitchingToSeriesModeShowsTheCheckedKindsOfACurrentSeries)
     ASSERT_TRUE(plJob->GetCurrentSerie());
     EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 2);
     // Back to job mode: both series, and the kinds stay recorded for series mode.
-    pmModel->SetOpenViews({3, 4, 5}, {0, 1}, 0);
+    pmModel->SetOpenViews({3}, {0, 1}, 0);
     EXPECT_EQ(pmModel->CollectOpenWindows().size(), 2u);
     EXPECT_EQ(plJob->GetNrOfSerieModeWindows(), 3);
+}
+
+// With the activation dialog: the records of the mode the user
+// is not switching to keep their objects, sizes and positions.
+TEST_F(ViewsTest, TheOtherModesRecordsKeepTheirSizesAndPositions)
+{
+    boost::shared_ptr<Auftrag> plJob = OpenJobOf(2);
+    pmModel->SetOpenViews({}, {0, 1}, 0);
+    const std::vector<boost::shared_ptr<OpenWindow>> alJobRecords = plJob->GetOpenWindows(false);
+    ASSERT_EQ(alJobRecords.size(), 2u);
+    alJobRecords[0]->SetPosition(Point(11, 12));
+    alJobRecords[0]->SetSize(Size(300, 200));
+    alJobRecords[1]->SetPosition(Point(21, 22));
+    alJobRecords[1]->SetSize(Size(310, 210));
+
+    pmModel->SetOpenViews({4, 5}, {0}, 1);
+    ASSERT_EQ(plJob->GetOpenWindows(false).size(), 2u);
+    EXPECT_EQ(plJob->GetOpenWindows(false)[0], alJobRecords[0]);
+    EXPECT_EQ(plJob->GetOpenWindows(false)[0]->GetPosition(), Point(11, 12));
+    EXPECT_EQ(plJob->GetOpenWindows(false)[0]->GetSize(), Size(300, 200));
+    EXPECT_EQ(plJob->GetOpenWindows(false)[1]->GetPosition(), Point(21, 22));
+    EXPECT_EQ(plJob->GetOpenWindows(false)[1]->GetSize(), Size(310, 210));
+
+    const std::vector<boost::shared_ptr<OpenWindow>> alSeriesRecords = plJob->GetOpenWindows(true);
+    ASSERT_EQ(alSeriesRecords.size(), 2u);
+    alSeriesRecords[1]->SetPosition(Point(31, 32));
+    alSeriesRecords[1]->SetSize(Size(320, 220));
+    pmModel->SetOpenViews({9}, {1}, 0);
+    ASSERT_EQ(plJob->GetOpenWindows(false).size(), 1u);
+    EXPECT_EQ(plJob->GetOpenWindows(false)[0]->GetSeriePos(), 1);
+    ASSERT_EQ(plJob->GetOpenWindows(true).size(), 2u);
+    EXPECT_EQ(plJob->GetOpenWindows(true)[1], alSeriesRecords[1]);
+    EXPECT_EQ(plJob->GetOpenWindows(true)[1]->GetPosition(), Point(31, 32));
+    EXPECT_EQ(plJob->GetOpenWindows(true)[1]->GetSize(), Size(320, 220));
 }
 
 TEST_F(ViewsTest, APresetMakesOneRecordPerSeriesOnceAndFollowsTheDisplay)

@@ -532,6 +532,39 @@ TEST_F(TableWinTest, PrintingLaysTheTableOutOnEightHundredUnits)
     }
 }
 
+// A click is checked against the job's current series, not the
+// window's own.
+TEST_F(TableWinTest, AClickIsCheckedAgainstTheJobsCurrentSeries)
+{
+    LabTable& rlTable = Make<LabTable>(1);
+    rlTable.GetNumberPane().DrawOn(pmDevice, Size(50, 300));
+    ASSERT_EQ(rlTable.GetNumberPane().GetFirstShown(), 0u);
+    ASSERT_EQ(pmJob->GetCurrentSeriePos(), 0);
+    const long h = rlTable.GetTextSize(String("X")).Height();
+    const MouseEvent alThirdRow(Point(5, long(double(h) * 1.55 * 2.2) - 10));
+
+    // The window's own series shows samples, the job's current one none.
+    SerieAt(0)->SetMinFilterPos(1);
+    SerieAt(0)->SetMaxFilterPos(0);
+    const int alFirst = SerieAt(0)->GetCurSamplePos();
+    rlTable.GetSamplesPane().MouseButtonDown(alThirdRow);
+    EXPECT_EQ(SerieAt(0)->GetCurSamplePos(), alFirst);
+    EXPECT_EQ(SerieAt(1)->GetCurSamplePos(), 1);
+    EXPECT_TRUE(pmServices->amSampleChanges.empty());
+    EXPECT_EQ(pmServices->amSampleInfoUpdates, 0);
+
+    // The other way round: the click selects in every series.
+    SerieAt(0)->SetMaxFilterPos(2);
+    SerieAt(0)->SetMinFilterPos(0);
+    SerieAt(1)->SetMinFilterPos(1);
+    SerieAt(1)->SetMaxFilterPos(0);
+    rlTable.GetSamplesPane().MouseButtonDown(alThirdRow);
+    EXPECT_EQ(SerieAt(0)->GetCurSamplePos(), 2);
+    EXPECT_EQ(SerieAt(1)->GetCurSamplePos(), 2);
+    EXPECT_EQ(pmServices->amSampleChanges, (std::vector<int>{2}));
+    EXPECT_EQ(pmServices->amSampleInfoUpdates, 1);
+}
+
 TEST_F(TableWinTest, AClickSelectsInEverySeriesAndADragOffersTheSample)
 {
     LabTable& rlTable = Make<LabTable>();

@@ -231,9 +231,10 @@ void TableWin::UpdateTitle(const boost::shared_ptr<Serie>&)
 
 void TableWin::SelectSampleAt(const MouseEvent& rxEvent)
 {
+    // The job's current series, not necessarily the window's own.
     const boost::shared_ptr<Auftrag> plJob = ApplicationModel::Get().GetCurrentJob();
-    const boost::shared_ptr<Serie> plSerie = GetSerie();
-    if (!plJob || !plSerie || !plSerie->HasFilteredSamples())
+    boost::shared_ptr<Serie> plSerie;
+    if (!plJob || plJob->GetCurrentSerieChecked(plSerie) != 0 || !plSerie || !plSerie->HasFilteredSamples())
         return;
     const double alPitch = double(GetTextSize(String("X")).Height()) * 1.55;
     const int alRow = alPitch > 0.0 ? int(double(rxEvent.GetPosPixel().Y() + 10) / alPitch) : 0;

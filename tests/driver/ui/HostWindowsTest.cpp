@@ -202,6 +202,25 @@ TEST_F(KivexHostWindows, ConfigureShowsTheDialogAndWithTheSkinOffNoSkinLibraryRu
     EXPECT_EQ(DriverIni(), alBefore);
 }
 
+// The skin is switched on also when the driver
+// file does not keep its model name.
+TEST_F(KivexHostWindows, UnderAnotherNameTheSkinIsSwitchedOnAsWell)
+{
+    std::filesystem::create_directories(amDir / "driver");
+    std::filesystem::copy_file(TestPaths::Of("durovazu"), amDir / "driver/libdurovazu.so");
+    ::chmod((amDir / "driver").c_str(), 0755);
+    ::unsetenv("KIVEX_TEST_SKIN_RAN");
+    ASSERT_TRUE(Load("libother.so")) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Text("GetMeasAttributes"), "") << "the model check still fails";
+    const std::string alLibrary = amDir / "one.qjf";
+    TempDir::WriteFile(alLibrary, Library(1));
+    ASSERT_EQ(Fn<int(const char*)>("AddJob")(alLibrary.c_str()), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
+    EXPECT_STREQ(::getenv("KIVEX_TEST_SKIN_RAN"), "1");
+}
+
 TEST(SkinLibraryTest, OnlyAFileAndFolderNobodyElseMayWriteAreTrusted)
 {
     TempDir alDir;

@@ -1,5 +1,6 @@
 #include "exchange/q27/THMemoryStream.h"
 #include "platform/base/LogFile.h"
+#include "platform/base/ScriptedBoxRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -65,18 +66,22 @@ TEST(MemoryStream, FixedPointTravelsAsAFloat)
     EXPECT_EQ(alBack.amValue, 16384);
 }
 
-TEST(MemoryStream, CStringReaderLogsAndReadsNothing)
+TEST(MemoryStream, CStringReaderShowsABoxAndReadsNothing)
 {
     THMemoryStream alStream;
     alStream.write("abc", 4);
-    LogFile::Instance().ClearRecent();
+    const boost::shared_ptr<ScriptedBoxRunner> plBoxes =
+        ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    plBoxes->Expect(RET_OK);
     char alTarget[8] = "x";
     alStream >> alTarget;
     EXPECT_STREQ(alTarget, "x");
     EXPECT_EQ(alStream.Remaining(), 4u);
-    ASSERT_FALSE(LogFile::Instance().RecentLines().empty());
-    EXPECT_NE(LogFile::Instance().RecentLines().back().find("operator>>(char*) ist nicht definiert!"),
-              std::string::npos);
+    ASSERT_EQ(plBoxes->Shown().size(), 1u);
+    EXPECT_EQ(plBoxes->Shown()[0].amKind, BoxKind::Info);
+    EXPECT_EQ(plBoxes->Shown()[0].pmParent, nullptr);
+    EXPECT_EQ(plBoxes->Shown()[0].amText.ToStdString(), "operator>>(char*) ist nicht definiert! (THMemoryStream.cpp)");
+    BoxRunner::Install({});
 }
 
 TEST(FixedPoint, TruncatesAndHoldsToSixteenBits)

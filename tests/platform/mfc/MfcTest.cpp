@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono;
@@ -82,6 +83,38 @@ TEST(CWinThreadTest, JoinWaitsAndTheThreadItselfOnlyLetsGo)
     EXPECT_TRUE(WaitFor([&] { return alAsked.load(); }));
     EXPECT_FALSE(alSelf);
     EXPECT_TRUE(alThread.Join());
+}
+
+// The session waits for its status thread at most 500 x 10 ms
+// and then lets it go; the bound is real time, whatever clock is installed.
+TEST(CWinThreadTest, ABoundedJoinLetsASlowThreadGo)
+{
+    CWinThread alThread;
+    ASSERT_TRUE(alThread.Start([] { std::this_thread::sleep_for(milliseconds(20)); }));
+    EXPECT_TRUE(alThread.Join(500, 10)) << "a thread that ends in time is joined";
+    EXPECT_FALSE(alThread.IsRunning());
+
+    auto plRelease = std::make_shared<std::atomic<bool>>(false);
+    auto plEnded = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(alThread.Start([plRelease, plEnded] {
+        while (!*plRelease)
+            std::this_thread::sleep_for(milliseconds(1));
+        *plEnded = true;
+    }));
+    {
+        FastClockGuard alClock; // the installed clock does not shorten the bound
+        const auto alStart = steady_clock::now();
+        EXPECT_FALSE(alThread.Join(10, 10));
+        EXPECT_GE(steady_clock::now() - alStart, milliseconds(95));
+        EXPECT_LT(steady_clock::now() - alStart, milliseconds(2000));
+    }
+    EXPECT_FALSE(alThread.IsRunning()) << "forgotten";
+    EXPECT_TRUE(alThread.Start([] {})) << "a new thread may start";
+    EXPECT_TRUE(alThread.Join(500, 10));
+    *plRelease = true;
+    EXPECT_TRUE(WaitFor([&] { return plEnded->load(); }));
+    // A forgotten thread that ends leaves nothing to join.
+    EXPECT_TRUE(alThread.Join(1, 1));
 }
 
 TEST(DriverUiTest, HeadlessBoxesAnswerCancelOrNoAndDialogsAreNotShown)

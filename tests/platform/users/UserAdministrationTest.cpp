@@ -205,6 +205,22 @@ TEST_F(UserAdministrationTest, RestrictedUserHoldsOnlyWhatItWasGiven)
     EXPECT_TRUE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Delete"));
 }
 
+// The queries that find what an object's owner may read ask for another
+// user's groups.
+TEST_F(UserAdministrationTest, AnotherUsersReadableGroupsAreThoseStored)
+{
+    SetUpAdministrator();
+    amAdministration->CreateUser("clerk", cgClerkPassword, false);
+    amAdministration->SetDataAccessGroups("clerk", {"Lab", "Office"}, {"Lab"});
+    amAdministration->SetDataAccessGroups("admin", {"Sales"}, {"Sales"});
+    ASSERT_TRUE(LoginAs("admin", cgAdminPassword));
+    using Groups = std::optional<std::vector<std::string>>;
+    EXPECT_EQ(AccessControl::Get().GetReadableDataAccessGroupsOf("clerk"), (Groups{{"Lab", "Office"}}));
+    EXPECT_EQ(AccessControl::Get().GetReadableDataAccessGroupsOf("admin"), (Groups{{"Sales"}}));
+    EXPECT_FALSE(AccessControl::Get().GetReadableDataAccessGroupsOf("nobody")) << "not known here";
+    EXPECT_FALSE(AccessControl::Get().GetReadableDataAccessGroupsOf(""));
+}
+
 TEST_F(UserAdministrationTest, RightsChangedByTheAdministratorCountFromTheNextLogin)
 {
     SetUpAdministrator();
