@@ -321,7 +321,7 @@ int Serie::SetScale(int axDisplay, float axScale)
 int Serie::AddSample(boost::shared_ptr<Sample> axSample)
 {
     if (IsInDatabase())
-        RunStored([&] { SerieSQL(this).StoreSampleLink(axSample, *this); });
+        RunStored([&] { SerieSQL(this).StoreAddedSample(axSample, *this); });
     aSampleSet.push_back(axSample);
     return 0;
 }

@@ -62,7 +62,8 @@ bool Query::SortsByName() const
 
 std::vector<boost::shared_ptr<objectId>> Query::Execute(bool axFacadeOnly)
 {
-    TransactionGuardSQL alGuard;
+    // A listing waits for no writer.
+    TransactionGuardSQL alGuard{TransactionGuardSQL::ForReading()};
     UseFacadeOnly alFacade(axFacadeOnly);
     std::vector<int> alIDs = GetIDs();
     SortResults(alIDs);

@@ -45,7 +45,12 @@ public:
     // Row locks across workstations; false when another workstation holds one.
     static bool Lock(const std::string& rxTable, const std::set<int>& rxIDs);
     static bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
+    // The ids of the table that another workstation holds locked.
+    static std::set<int> LockedElsewhere(const std::string& rxTable, const std::set<int>& rxIDs);
     static std::string GetWorkstationId();
+    // How long a transaction waits for another's lock before it fails, for
+    // the databases opened from now on; 10 s unless set.
+    static void SetLockWaitMs(int axMilliseconds);
 
     // The open database's random identification, made once when the
     // database is created and kept in it (update step eStepDatabaseId,
@@ -83,7 +88,10 @@ private:
     static DBConnection& Connection();
     // Counts the connections made: a new one has a number of its own.
     static uint64_t ConnectionNumber();
-    static uint64_t BeginTransaction();
+    // axReading: a transaction that only reads and waits for no writer; a
+    // write joining it takes the writer's turn then.
+    static uint64_t BeginTransaction(bool axReading = false);
+    static void JoinForWriting();
     // Ends the transaction axTransaction; true when it was committed.
     static bool EndTransaction(uint64_t axTransaction);
     static void SetRollbackOnly(uint64_t axTransaction);

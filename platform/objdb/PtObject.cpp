@@ -75,6 +75,14 @@ PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites,
     catch (const DBServerException& rlError)
     {
         Failed(rlError.what());
+        switch (rlError.GetFault())
+        {
+        case DBFault::Gone: return PT_NOT_FOUND;
+        case DBFault::NoAccess: return PT_NO_ACCESS;
+        case DBFault::InUse: return PT_IN_USE;
+        case DBFault::DiskFull: return PT_DISK_FULL;
+        case DBFault::Failed: break;
+        }
         return std::string(rlError.what()) == "Object not found in DB." ? PT_NOT_FOUND : PT_ERROR;
     }
     catch (const std::exception& rlError)
