@@ -177,9 +177,9 @@ void TintWardenModel::CloseJob()
 
 void TintWardenModel::CloseStoredJob(bool axStore)
 {
+    // A job gone meanwhile is closed by the report already.
     if (axStore && pmAuftragId)
-        if (const StoreResult alResult = StoreCurrentJobId(); alResult != StoreResult::Gone)
-            ReportStoreResult(alResult, pmAuftragId->GetBezeichnung());
+        ReportStoreResult(StoreCurrentJobId(), pmAuftragId->GetBezeichnung());
     // A job that did not load is not one to go back to.
     if (axStore && pmAuftragId)
     {

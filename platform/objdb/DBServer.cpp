@@ -33,6 +33,8 @@ struct ServerState
     bool amRollbackOnly = false;
     // The current transaction only reads so far.
     bool amReading = false;
+    // What the last commit that failed met.
+    DBFault amCommitFault = DBFault::Failed;
     uint64_t amLastTransaction = 0;
     uint64_t amConnections = 0;
     std::set<uint64_t> amRolledBack;
@@ -398,6 +400,7 @@ bool DBServer::EndTransaction(uint64_t axTransaction)
     ServerState& rlState = State();
     if (axTransaction != rlState.amCurrent || !rlState.pmData)
         return !IsRolledBack(axTransaction);
+    rlState.amCommitFault = DBFault::Failed;
     if (rlState.amRollbackOnly)
     {
         RollbackCurrent();
@@ -410,11 +413,17 @@ bool DBServer::EndTransaction(uint64_t axTransaction)
     catch (const DBServerException& rlError)
     {
         Log(rlError.what());
+        rlState.amCommitFault = rlError.GetFault();
         RollbackCurrent();
         return false;
     }
     rlState.SetCurrent(0);
     return true;
+}
+
+DBFault DBServer::GetCommitFault()
+{
+    return State().amCommitFault;
 }
 
 void DBServer::SetRollbackOnly(uint64_t axTransaction)

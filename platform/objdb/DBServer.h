@@ -3,6 +3,7 @@
 // the processes of this host or a PostgreSQL server shared by workstations. Statements are texts of our own; every value from a
 // user or a file travels as a bound parameter.
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLParameters.h"
 
@@ -70,6 +71,9 @@ public:
     // a transaction was rolled back: ids given out inside it are void.
     static uint64_t GetCurrentTransaction();
     static bool IsRolledBack(uint64_t axTransaction);
+    // What the commit of the last transaction ended met when it failed (a
+    // full disk); Failed otherwise.
+    static DBFault GetCommitFault();
     // Whether the transaction (or savepoint) is still open: the current one
     // or one that encloses it. A released savepoint counts as the one it was
     // released into.

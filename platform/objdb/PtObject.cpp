@@ -70,7 +70,7 @@ PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites,
         if (alGuard.Commit())
             return PT_OK;
         Failed("rolled back");
-        return PT_ROLLED_BACK;
+        return DBServer::GetCommitFault() == DBFault::DiskFull ? PT_DISK_FULL : PT_ROLLED_BACK;
     }
     catch (const DBServerException& rlError)
     {

@@ -237,6 +237,24 @@ TEST_F(SerieStoreTest, AFullDiskIsToldAsSuchAndStoresNothingOfTheSample)
     FreeDisk("Measurement");
     ASSERT_EQ(alSerie->AddSample(SpectralSample(0.3, "after")), 0);
     EXPECT_EQ(Committed().Count("SerieToSample"), alAdded + 1);
+    if (TestServer().empty())
+        return;
+    // A server may find the disk full only when the transaction commits.
+    Committed().Execute("CREATE FUNCTION FullAtCommit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                        " RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = '53100';"
+                        " END $$; CREATE CONSTRAINT TRIGGER FullAtCommit AFTER INSERT ON Measurement"
+                        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION FullAtCommit();");
+    try
+    {
+        alSerie->AddSample(SpectralSample(0.3, "at commit"));
+        ADD_FAILURE() << "stored on a full disk";
+    }
+    catch (const DBServerException& rlError)
+    {
+        EXPECT_EQ(rlError.GetFault(), DBFault::DiskFull) << rlError.what();
+    }
+    EXPECT_EQ(Committed().Count("SerieToSample"), alAdded + 1);
+    Committed().Execute("DROP TRIGGER FullAtCommit ON Measurement; DROP FUNCTION FullAtCommit();");
 }
 
 TEST_F(SerieStoreTest, ALostServerConnectionHalfWayStoresNoneOfTheSeriesAndTheNextStoreWorks)
