@@ -3,6 +3,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "platform/base/AccessControl.h"
+#include "platform/objdb/LockGuard.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/util/Check.h"
 
@@ -49,6 +50,14 @@ bool AuftragId::DoDelete()
         Check::POET(int(PT_NO_ACCESS), cgFile, __LINE__);
         return false;
     }
+    // Held for the deletion: another workstation neither keeps it open nor
+    // opens it meanwhile.
+    LockGuard alLock(*this);
+    if (!GetURL().empty() && alLock.Lock() != PT_OK)
+    {
+        ShowInUse(GetBezeichnung());
+        return false;
+    }
     if (IsOpenJob(*this))
         CloseOpenJob();
 
@@ -57,7 +66,12 @@ bool AuftragId::DoDelete()
     {
         // The body with all it holds and the identity, or nothing.
         TransactionGuardSQL alGuard;
-        bool alDone = !plBody || Check::POET(int(plBody->DeleteAll()), cgFile, __LINE__) == PT_OK;
+        const PtErrorCode alBodyResult = plBody ? plBody->DeleteAll() : PT_OK;
+        if (alBodyResult == PT_IN_USE)
+            ShowInUse(GetBezeichnung());
+        else
+            Check::POET(int(alBodyResult), cgFile, __LINE__);
+        bool alDone = alBodyResult == PT_OK;
         amAuftrag.Set({});
         // The body's mapper has taken the shared row already; the identity's
         // own then finds nothing more to delete.

@@ -18,6 +18,13 @@
 namespace
 {
 const uint32_t clJobIcon = 1012;
+
+const String cgInUseTitle("Job in use");
+
+String InUseText(const String& rxName)
+{
+    return rxName + " is in use at another workstation.";
+}
 } // namespace
 
 AuftragId::AuftragId() = default;
@@ -116,8 +123,7 @@ bool AuftragId::LockWithRetry(LockGuard& rxGuard)
     while (rxGuard.Lock() != 0)
     {
         alWaited = true;
-        MessBox alBox(nullptr, WB_RETRY_CANCEL, String("Job in use"),
-                      GetBezeichnung() + " is in use at another workstation.");
+        MessBox alBox(nullptr, WB_RETRY_CANCEL, cgInUseTitle, InUseText(GetBezeichnung()));
         if (alBox.Execute() == RET_CANCEL)
             return false;
     }
@@ -127,6 +133,11 @@ bool AuftragId::LockWithRetry(LockGuard& rxGuard)
         Refresh();
     }
     return true;
+}
+
+void AuftragId::ShowInUse(const String& rxName)
+{
+    MessBox(nullptr, WB_OK, cgInUseTitle, InUseText(rxName)).Execute();
 }
 
 void AuftragId::RefreshIfStored()

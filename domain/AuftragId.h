@@ -54,6 +54,9 @@ public:
     // Locks through the guard; while another workstation holds the job the
     // user may retry or give up (false).
     bool LockWithRetry(LockGuard& rxGuard);
+    // Tells that the job of that name is held by another workstation and
+    // is left as it is.
+    static void ShowInUse(const String& rxName);
 
     ondemand<Auftrag>& GetAuftragLink() { return amAuftrag; }
     ondemand<Kunde>& GetKundeLink() { return amKunde; }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace
 {
@@ -38,6 +39,26 @@ bool SameDependants(const std::vector<CustomerDependant>& rxNow, const std::vect
                       [](const CustomerDependant& rxLeft, const CustomerDependant& rxRight) {
                           return rxLeft.amURL == rxRight.amURL && rxLeft.amOwnerGroup == rxRight.amOwnerGroup;
                       });
+}
+
+// A job of the customer that another workstation holds keeps the customer
+// with everything it has; told with the job's name.
+bool ShownJobInUse(const std::vector<CustomerDependant>& rxDependants)
+{
+    std::optional<CustomerDependant> alInUse;
+    try
+    {
+        alInUse = KundeSQL::JobInUse(rxDependants);
+    }
+    catch (const std::exception&)
+    {
+        Check::POET(int(PT_ERROR), cgFile, __LINE__);
+        return true;
+    }
+    if (!alInUse)
+        return false;
+    AuftragId::ShowInUse(String(alInUse->amName));
+    return true;
 }
 
 // Closes the open job when it is one of the dependants.
@@ -76,6 +97,8 @@ bool Kunde::DoDelete()
         ErrorBox(nullptr, WB_OK, alTexts[cgRefusedText]).Execute();
         return false;
     }
+    if (ShownJobInUse(alDependants))
+        return false;
     if (!alDependants.empty())
     {
         WarningBox alQuestion(nullptr, cgQuestionStyle, alTexts[3] + "\n\n" + alTexts[4]);
@@ -106,6 +129,15 @@ bool Kunde::DoDelete()
     if (alOthersCame)
     {
         ErrorBox(nullptr, WB_OK, alTexts[cgChangedText]).Execute();
+        return false;
+    }
+    // Taken or changed by another workstation since the checks above: the
+    // mapper has refused it in its transaction.
+    if (alResult == PT_IN_USE && ShownJobInUse(alDependants))
+        return false;
+    if (alResult == PT_NO_ACCESS)
+    {
+        ErrorBox(nullptr, WB_OK, alTexts[cgRefusedText]).Execute();
         return false;
     }
     return Check::POET(int(alResult), cgFile, __LINE__) == PT_OK;

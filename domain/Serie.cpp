@@ -2,6 +2,7 @@
 
 #include "domain/Editors.h"
 #include "platform/base/NumberText.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/TableInfos.h"
 #include "platform/objdb/TransactionGuardSQL.h"
@@ -39,7 +40,7 @@ void RunStored(const boost::function<void()>& rxWrite)
     TransactionGuardSQL alGuard;
     rxWrite();
     if (!alGuard.Commit())
-        throw DBServerException("The transaction was rolled back.");
+        throw DBServerException("The transaction was rolled back.", DBServer::GetCommitFault());
 }
 } // namespace
 
@@ -321,7 +322,7 @@ int Serie::SetScale(int axDisplay, float axScale)
 int Serie::AddSample(boost::shared_ptr<Sample> axSample)
 {
     if (IsInDatabase())
-        RunStored([&] { SerieSQL(this).StoreSampleLink(axSample, *this); });
+        RunStored([&] { SerieSQL(this).StoreAddedSample(axSample, *this); });
     aSampleSet.push_back(axSample);
     return 0;
 }

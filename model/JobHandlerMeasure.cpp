@@ -158,6 +158,9 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
         alSample.SetBezeichnung(alSample.GetDateTimeStr());
         plJob->SelectSerie(plSerie);
         rmModel.AddMeasurement(alSample);
+        // A full disk or a job deleted elsewhere ends the run.
+        if (rmModel.IsMeasuringStopped() || rmModel.GetCurrentJob() != plJob)
+            break;
     }
     UpdateViews();
 }

@@ -156,6 +156,7 @@ void TintWardenModel::SetCurrentJob(const boost::shared_ptr<AuftragId>& rxJob)
     if (pmLockedJob && pmLockedJob != rxJob)
         DropJobLock();
     pmAuftragId = rxJob;
+    amMeasuringStopped = false;
     ApplyJobMeasuringConditions();
     SetActivePreset(amPresets.GetDefaultPreset());
     Announce();
@@ -176,8 +177,9 @@ void TintWardenModel::CloseJob()
 
 void TintWardenModel::CloseStoredJob(bool axStore)
 {
-    if (axStore && pmAuftragId && StoreCurrentJobId() == StoreResult::Failed)
-        ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    // A job gone meanwhile is closed by the report already.
+    if (axStore && pmAuftragId)
+        ReportStoreResult(StoreCurrentJobId(), pmAuftragId->GetBezeichnung());
     // A job that did not load is not one to go back to.
     if (axStore && pmAuftragId)
     {
@@ -187,6 +189,7 @@ void TintWardenModel::CloseStoredJob(bool axStore)
     }
     DropJobLock();
     pmAuftragId.reset();
+    amMeasuringStopped = false;
     Announce();
     CMetry::Instance().SetMeasuringConditions(SpmSet(UserConfig::Instance(), 0).GetData());
 }
@@ -200,9 +203,36 @@ TintWardenModel::StoreResult TintWardenModel::StoreCurrentJobId()
     // changing it.
     if (!IsLockedByUs(plJob))
         return StoreResult::NotStored;
-    if (plJob->Store(PT_DEPTH_ALL) != PT_OK)
-        return StoreResult::Failed;
-    return StoreResult::Stored;
+    switch (plJob->Store(PT_DEPTH_ALL))
+    {
+    case PT_OK: return StoreResult::Stored;
+    case PT_NOT_FOUND: return StoreResult::Gone;
+    case PT_DISK_FULL: return StoreResult::DiskFull;
+    default: return StoreResult::Failed;
+    }
+}
+
+void TintWardenModel::ReportStoreResult(StoreResult axResult, String axName)
+{
+    const TextSegment alTexts(String("TintWardenModel"));
+    switch (axResult)
+    {
+    case StoreResult::Stored:
+    case StoreResult::NotStored: return;
+    case StoreResult::Failed: ReportStoreFailure(axName); return;
+    case StoreResult::Gone:
+        LogFile::Instance().Write("The job " + axName.ToStdString() + " was deleted elsewhere; it is closed.", "View");
+        CloseStoredJob(false);
+        ShowError(axName + alTexts[1]);
+        return;
+    case StoreResult::DiskFull:
+        if (amMeasuringStopped)
+            return;
+        amMeasuringStopped = true;
+        LogFile::Instance().Write("The disk is full: the job " + axName.ToStdString() + " is not stored.", "View");
+        ShowError(alTexts[2]);
+        return;
+    }
 }
 
 void TintWardenModel::ReportStoreFailure(const String& rxName) const
@@ -256,8 +286,7 @@ void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob)
     pmAuftragId->GetAuftragLink().Set(rxJob);
     static_cast<objectId&>(*pmAuftragId) = *rxJob;
     const bool alUnlocked = pmAuftragId->GetIsStored() && !IsLockedByUs(pmAuftragId);
-    if (alUnlocked || StoreCurrentJobId() == StoreResult::Failed)
-        ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    ReportStoreResult(alUnlocked ? StoreResult::Failed : StoreCurrentJobId(), pmAuftragId->GetBezeichnung());
     Announce();
 }
 

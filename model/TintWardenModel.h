@@ -83,6 +83,9 @@ public:
     // every other one a sample of the current or (automatic assignment)
     // the nearest series.
     void AddMeasurement(const TPtMesswert& rxValue);
+    // A full disk stopped the measuring of the open job: no measurement is
+    // taken until a job is opened again.
+    bool IsMeasuringStopped() const { return amMeasuringStopped; }
     void RemoveSamples(const std::vector<boost::shared_ptr<Sample>>& rxSamples);
 
     // Views: mode 0 job mode, 1 series mode, 2 no job open.
@@ -117,7 +120,11 @@ public:
     void RemovePresetWindow(const boost::shared_ptr<OpenWindow>& rxWindow);
 
 private:
-    enum class StoreResult { Stored, NotStored, Failed };
+    enum class StoreResult { Stored, NotStored, Failed, Gone, DiskFull };
+    // Tells a store that did not succeed, each fault as it is: a job
+    // deleted elsewhere is closed without storing anything more, a full
+    // disk stops the measuring; told once.
+    void ReportStoreResult(StoreResult axResult, String axName);
 
     void Announce();
     // A job read back keeps no current series of series mode, nor does a
@@ -151,6 +158,7 @@ private:
     PresetCollection amPresets;
     boost::shared_ptr<Preset> pmActivePreset;
     bool amPresetActive = false;
+    bool amMeasuringStopped = false;
     bool amPresetJobWindowsMade = false;
     int amArrangeMode = 0;
     boost::shared_ptr<MeasuringCondition> pmDefaultMeasuringCondition;

@@ -11,6 +11,7 @@
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/base/WaitHandler.h"
 #include "platform/colour/DeltaE.h"
@@ -47,7 +48,7 @@ void TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
     WaitHandler alWait(true);
     if (!HasJob())
         return;
-    if (!pmQuickCompareJob && !LockJob(GetCurrentJobId()))
+    if (amMeasuringStopped || (!pmQuickCompareJob && !LockJob(GetCurrentJobId())))
         return;
     TPtMesswert alValue(rxValue);
     alValue.SetBezeichnung(rxValue.GetBezeichnung());
@@ -60,8 +61,8 @@ void TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
 void TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
 {
     GetCurrentJob()->AddSerie(boost::make_shared<Serie>(rxValue));
-    if (StoreCurrentJobId() == StoreResult::Failed)
-        ReportStoreFailure(pmAuftragId->GetBezeichnung());
+    if (pmAuftragId)
+        ReportStoreResult(StoreCurrentJobId(), pmAuftragId->GetBezeichnung());
     Announce();
 }
 
@@ -85,7 +86,7 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
     if (!plTarget)
         return;
     const boost::shared_ptr<Sample> plSample = boost::make_shared<Sample>(rxValue);
-    bool alStoreFailed = false;
+    StoreResult alStored = StoreResult::Stored;
     if (ConditionsFit(*plSample, *plTarget))
     {
         // A sample whose link cannot be stored is rolled back and not added.
@@ -98,7 +99,12 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
         catch (const std::exception& rlFault)
         {
             LogFile::Instance().Write(std::string("The sample could not be stored: ") + rlFault.what(), "View");
-            alStoreFailed = true;
+            switch (FaultOf(rlFault))
+            {
+            case DBFault::Gone: alStored = StoreResult::Gone; break;
+            case DBFault::DiskFull: alStored = StoreResult::DiskFull; break;
+            default: alStored = StoreResult::Failed; break;
+            }
         }
     }
     else
@@ -106,8 +112,7 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
     WidenFilterForNewest();
     GetControlPanelModel()->SetAuditrixStatus(rxValue.GetAuditrixStatus());
     Announce();
-    if (alStoreFailed)
-        ReportStoreFailure(pmAuftragId ? pmAuftragId->GetBezeichnung() : plJob->GetBezeichnung());
+    ReportStoreResult(alStored, pmAuftragId ? pmAuftragId->GetBezeichnung() : plJob->GetBezeichnung());
 }
 
 void TintWardenModel::WidenFilterForNewest()

@@ -50,8 +50,10 @@ void AuftragIDSQL::Store()
     TransactionGuardSQL alGuard;
     try
     {
+        // A stored job whose customer went was deleted with it.
         if (!KundeSQL::IsStored(plKunde->GetDbId("Customer")))
-            throw DBServerException("The job's customer is not stored.");
+            throw DBServerException("The job's customer is not stored.",
+                                    pmObject->GetDbId(cgTableName) != 0 ? DBFault::Gone : DBFault::Failed);
         StoreJobBody();
         StoreCustomerLink();
     }
@@ -87,7 +89,7 @@ void AuftragIDSQL::StoreCustomerLink()
     RecordSet alRow("SELECT ID, CustomerID FROM Job WHERE ID = " + std::to_string(pmObject->GetDbId(amTableName)),
                     cgTableName);
     if (!alRow.MoveFirst())
-        throw DBServerException("Object is no longer in DB.");
+        throw DBServerException("Object is no longer in DB.", DBFault::Gone);
     alRow.SetValue<int>(clCustomerID, plKunde->GetDbId("Customer"));
     alRow.Update();
 }
@@ -136,7 +138,7 @@ void AuftragIDSQL::Load()
 {
     LoadAsList(*this, pmObject);
     if (pmObject->GetDbId(cgTableName) != 0 && !ExistsInDB())
-        throw DBServerException("Object is no longer in DB.");
+        throw DBServerException("Object is no longer in DB.", DBFault::Gone);
 }
 
 std::optional<std::string> AuftragIDSQL::StoredOwnerGroup()

@@ -6,6 +6,7 @@
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/DBUpdateSteps.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/objdb/RecordSet.h"
@@ -101,6 +102,20 @@ std::vector<int> WindowIDs(const std::string& rxLinkTable, int axJobID)
 std::string IDText(const std::vector<std::string>& rxIDs, std::size_t axIndex)
 {
     return axIndex < rxIDs.size() ? rxIDs[axIndex] : std::string();
+}
+
+// A job that another workstation holds open is not deleted from under it:
+// refused with the job's name.
+void RefuseJobsLockedElsewhere(const std::string& rxJobIDs)
+{
+    const std::set<int> alHeld = DBServer::LockedElsewhere(cgJobTable, SQLHelperCommands::SplitIDs(rxJobIDs));
+    if (alHeld.empty())
+        return;
+    RecordSet alName = DBServer::ExecuteSQL(
+        "SELECT ObjectInfo.Name FROM Job LEFT JOIN ObjectInfo ON (Job.ObjectInfoID = ObjectInfo.ID) WHERE Job.ID = ?", "",
+        {SQLValue(*alHeld.begin())});
+    throw DBServerException(alName.MoveFirst() ? alName.GetValue(0) : std::to_string(*alHeld.begin()),
+                            DBFault::InUse);
 }
 } // namespace
 
@@ -304,6 +319,7 @@ void AuftragSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxI
         const std::string alJobIDs = IDText(alIDs, 0);
         if (alJobIDs.empty())
             return;
+        RefuseJobsLockedElsewhere(alJobIDs);
         CreateSQLFor(ClassIDs::ObjectInfo)->DeleteByIDs(clID, IDText(alIDs, 1));
         DeleteLinkedObjects(cgSerieLinks, "SerieID", ClassIDs::Serie, alJobIDs);
         CreateSQLFor(ClassIDs::Einstellung)->DeleteByIDs(clID, IDText(alIDs, 2));

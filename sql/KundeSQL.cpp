@@ -4,7 +4,9 @@
 #include "domain/Kunde.h"
 #include "sql/BulkLoadRows.h"
 
+#include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/DBUpdateSteps.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/objdb/RecordSet.h"
@@ -45,11 +47,11 @@ std::string CustomerStatement(const std::string& rxColumns, const std::string& r
 // A customer's jobs and standards with the owner group of their object
 // information; a dependant without information counts as open to all.
 const char* const cgJobDependants =
-    "SELECT Job.ID, ObjectInfo.OwnerGroup FROM Job"
+    "SELECT Job.ID, ObjectInfo.OwnerGroup, ObjectInfo.Name FROM Job"
     " LEFT JOIN ObjectInfo ON (Job.ObjectInfoID = ObjectInfo.ID)"
     " WHERE Job.CustomerID = ? ORDER BY Job.ID";
 const char* const cgStandardDependants =
-    "SELECT Standard.ID, ObjectInfo.OwnerGroup FROM Standard"
+    "SELECT Standard.ID, ObjectInfo.OwnerGroup, ObjectInfo.Name FROM Standard"
     " LEFT JOIN SampleWithTolerance ON (Standard.SampleWithToleranceID = SampleWithTolerance.ID)"
     " LEFT JOIN Measurement ON (SampleWithTolerance.SampleID = Measurement.ID)"
     " LEFT JOIN ObjectInfo ON (Measurement.ObjectInfoID = ObjectInfo.ID)"
@@ -61,7 +63,23 @@ void AddDependants(const char* pxStatement, ClassIDTYPE axClassID, int axCustome
     const std::string alTable = TableInfos::GetTableName(axClassID);
     RecordSet alRows = DBServer::ExecuteSQL(pxStatement, "", {SQLValue(axCustomerID)});
     for (bool alValid = alRows.MoveFirst(); alValid; alValid = alRows.MoveNext())
-        rxDependants.push_back({alTable + ":" + alRows.GetValue(0), alRows.GetValue(1)});
+        rxDependants.push_back(
+            {alTable + ":" + alRows.GetValue(0), alRows.GetValue(1), alRows.Get<int>(0), alRows.GetValue(2)});
+}
+
+// The customers go with every job and standard they have: each must be of a
+// group the user may change, by its stored row, read in the deletion's
+// transaction.
+void RefuseUnwriteableDependants(const std::string& rxCustomerIDs)
+{
+    const AccessControl& rlAccess = AccessControl::Get();
+    for (int alCustomerID : SQLHelperCommands::SplitIDs(rxCustomerIDs))
+        for (const CustomerDependant& rlDependant : KundeSQL::GetDependants(alCustomerID))
+            if (!rlAccess.CanWrite(rlDependant.amOwnerGroup))
+                throw DBServerException("The customer " + std::to_string(alCustomerID) + " has " + rlDependant.amURL
+                                            + " of the group " + rlDependant.amOwnerGroup
+                                            + ", which may not be changed",
+                                        DBFault::NoAccess);
 }
 
 const char* BoolText(bool axValue)
@@ -90,6 +108,7 @@ void KundeSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs
             SQLHelperCommands::GetIDs(amTableName, rxColumn, rxIDs, {clID, clObjectInfoID});
         if (alIDs[0].empty())
             return;
+        RefuseUnwriteableDependants(alIDs[0]);
         CreateSQLFor(ClassIDs::ObjectInfo)->DeleteByIDs(clID, alIDs[1]);
         CreateSQLFor(ClassIDs::Standard)->DeleteByIDs(clCustomerID, alIDs[0]);
         CreateSQLFor(ClassIDs::Auftrag)->DeleteByIDs(clCustomerID, alIDs[0]);
@@ -111,6 +130,23 @@ std::vector<CustomerDependant> KundeSQL::GetDependants(int axCustomerID)
     AddDependants(cgJobDependants, ClassIDs::AuftragId, axCustomerID, alDependants);
     AddDependants(cgStandardDependants, ClassIDs::Standard, axCustomerID, alDependants);
     return alDependants;
+}
+
+std::optional<CustomerDependant> KundeSQL::JobInUse(const std::vector<CustomerDependant>& rxDependants)
+{
+    const std::string alJobs = TableInfos::GetTableName(ClassIDs::AuftragId);
+    const auto IsJob = [&](const CustomerDependant& rxDependant) {
+        return rxDependant.amURL.rfind(alJobs + ":", 0) == 0;
+    };
+    std::set<int> alIDs;
+    for (const CustomerDependant& rlDependant : rxDependants)
+        if (IsJob(rlDependant))
+            alIDs.insert(rlDependant.amID);
+    const std::set<int> alHeld = DBServer::LockedElsewhere(alJobs, alIDs);
+    for (const CustomerDependant& rlDependant : rxDependants)
+        if (IsJob(rlDependant) && alHeld.count(rlDependant.amID) > 0)
+            return rlDependant;
+    return std::nullopt;
 }
 
 bool KundeSQL::IsStored(int axCustomerID)

@@ -5,16 +5,20 @@
 
 #include "platform/objdb/BaseObjectIdSQL.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class Kunde;
 
-// A job or a standard of a customer: its address and its owner group.
+// A job or a standard of a customer: its address, its owner group, its row
+// id and its name.
 struct CustomerDependant
 {
     std::string amURL;
     std::string amOwnerGroup;
+    int amID = 0;
+    std::string amName;
 };
 
 class KundeSQL : public BaseObjectIdSQL<KundeSQL, Kunde>
@@ -38,6 +42,9 @@ public:
     // read them or not: the deletion of the customer takes them all. Jobs
     // first, each kind by id.
     static std::vector<CustomerDependant> GetDependants(int axCustomerID);
+    // The first of these dependants that is a job another workstation
+    // holds; empty when there is none.
+    static std::optional<CustomerDependant> JobInUse(const std::vector<CustomerDependant>& rxDependants);
     // Whether the customer's row is there, read in the open transaction: a
     // job or standard is stored only under a stored customer.
     static bool IsStored(int axCustomerID);

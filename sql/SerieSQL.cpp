@@ -9,6 +9,7 @@
 #include "platform/instrument/TPtMesswertSQL.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/RowCursor.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/RowInsert.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
@@ -173,6 +174,18 @@ void SerieSQL::StoreSampleLink(const boost::shared_ptr<Sample>& rxSample, Serie&
     RecordSet alCounter(alStatement, "");
     TW_DATA_ASSERT(alCounter.IsRecordValid() == true, cgFile);
     TW_DATA_ASSERT(alCounter.Get<int>("NrOfStoredSamples") == 1, cgFile);
+}
+
+void SerieSQL::StoreAddedSample(const boost::shared_ptr<Sample>& rxSample, Serie& rxSerie)
+{
+    RecordSet alHeld(
+        "SELECT Serie.ID FROM Serie WHERE Serie.ID = ? AND NOT EXISTS (SELECT 1 FROM JobToSerie"
+        " WHERE JobToSerie.SerieID = Serie.ID AND NOT EXISTS (SELECT 1 FROM Job WHERE Job.ID = JobToSerie.JobID))",
+        "", {SQLValue(rxSerie.GetDbId(cgSerieTable))});
+    if (!alHeld.MoveFirst())
+        throw DBServerException("The series " + Text(rxSerie.GetDbId(cgSerieTable)) + " or its job is no longer in DB.",
+                                DBFault::Gone);
+    StoreSampleLink(rxSample, rxSerie);
 }
 
 void SerieSQL::DeleteSampleLink(unsigned long axSamplePos)

@@ -39,6 +39,10 @@ public:
     // A sample without id is stored and linked to the series; for a stored
     // one the single link row is checked. Runs in the caller's transaction.
     void StoreSampleLink(const boost::shared_ptr<Sample>& rxSample, Serie& rxSerie);
+    // As StoreSampleLink for a sample added to a stored series, only while
+    // the series' row and the rows of the jobs holding it are there, read in
+    // the caller's transaction; otherwise fails as gone.
+    void StoreAddedSample(const boost::shared_ptr<Sample>& rxSample, Serie& rxSerie);
     // Deletes sample axSamplePos of the series and every link row to it.
     void DeleteSampleLink(unsigned long axSamplePos);
     void DeleteSampleLinks(const std::vector<boost::shared_ptr<Sample>>& rxSamples);

@@ -441,6 +441,7 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
     amSummary.clear();
     amDeleted = amStored = 0;
     amRenamed.clear();
+    CountPending(false);
     amNotStored.clear();
     amKeptLines.clear();
     AppServices& rlApp = AppServices::Get();
@@ -490,6 +491,7 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
                 alAll.Rollback();
             else if (!alAll.Commit())
                 throw std::runtime_error("the database did not take the changes");
+            CountPending(alComplete && !alIncomplete);
         }
         catch (const std::exception& rlError)
         {
@@ -582,9 +584,12 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
         }
         else if (axClassID == ClassIDs::AuftragId)
         {
+            // A job open at another workstation is not deleted from under
+            // it, and then nothing else is: the restore would not give back
+            // the database the backup holds.
             alLocks.push_back(std::make_unique<LockGuard>(*rlObject));
             if (alLocks.back()->Lock() != 0)
-                alWhy = tLocked;
+                throw DBServerException((Named(*rlObject) + DBText(tLocked)).ToStdString(), DBFault::InUse);
         }
         if (alWhy != 0)
         {
@@ -655,8 +660,8 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
         if (!axOneTransaction && (!plWindow || alPos > alStart + cgWindowBytes))
         {
             alStart = alPos;
-            if (plWindow && !plWindow->Commit())
-                amMessages.AddLine(Of(rxName + ": the database did not take the changes"));
+            if (plWindow)
+                EndWindow(*plWindow, rxName);
             plWindow.reset();
             plWindow = std::make_unique<TransactionGuardSQL>();
         }
@@ -667,12 +672,32 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
         if (boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get(); plListener && plObject)
             plListener->DisplayProgress(plObject->GetBezeichnung());
     }
-    if (plWindow && !plWindow->Commit())
-        amMessages.AddLine(Of(rxName + ": the database did not take the changes"));
+    if (plWindow)
+        EndWindow(*plWindow, rxName);
     plWindow.reset();
     if (!alAborted)
         alGroup.Leave();
     return !alAborted;
+}
+
+void BackupRestore::CountPending(bool axCommitted)
+{
+    if (axCommitted)
+    {
+        amStored += amPendingStored;
+        amRenamed.insert(amRenamed.end(), amPendingRenamed.begin(), amPendingRenamed.end());
+    }
+    amPendingStored = 0;
+    amPendingRenamed.clear();
+}
+
+void BackupRestore::EndWindow(TransactionGuardSQL& rxWindow, const std::string& rxGroup)
+{
+    const bool alCommitted = rxWindow.Commit();
+    if (!alCommitted)
+        amMessages.AddLine(Of(rxGroup + ": the database did not take the changes; " + std::to_string(amPendingStored)
+                              + " objects are not stored"));
+    CountPending(alCommitted);
 }
 
 void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, ObjectImportCheckInterface* pxCheck,
@@ -694,9 +719,9 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
             throw std::runtime_error("not stored");
         if (!alSavepoint.Release())
             throw std::runtime_error("not stored");
-        ++amStored;
+        ++amPendingStored;
         if (rxObject->GetBezeichnung().Compare(alName) != COMPARE_EQUAL)
-            amRenamed.push_back(alName + String(" -> ") + rxObject->GetBezeichnung());
+            amPendingRenamed.push_back(alName + String(" -> ") + rxObject->GetBezeichnung());
     }
     catch (const std::exception& rlError)
     {
@@ -769,6 +794,8 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
         while (!alAborted)
         {
             String alCustomerName;
+            // Counted once the block is committed.
+            unsigned long alBlockStored = 0;
             TransactionGuardSQL alBlock;
             try
             {
@@ -781,7 +808,7 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 {
                     if (plCustomer->Store() != PT_OK)
                         throw std::runtime_error("not stored");
-                    ++alStored;
+                    ++alBlockStored;
                 }
                 else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
                     plCustomer = plStored;
@@ -792,15 +819,16 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                         plCustomer->SetBezeichnung(alCustomerName + String(" (") + String(alNumber) + String(")"));
                     if (plCustomer->Store() != PT_OK)
                         throw std::runtime_error("not stored");
-                    ++alStored;
+                    ++alBlockStored;
                 }
-                alAborted = !ImportTextList<Standard>(*plFile, plCustomer, alWindow, ClassIDs::Standard, alStored) ||
-                            !ImportTextList<AuftragId>(*plFile, plCustomer, alWindow, ClassIDs::AuftragId, alStored) ||
+                alAborted = !ImportTextList<Standard>(*plFile, plCustomer, alWindow, ClassIDs::Standard, alBlockStored) ||
+                            !ImportTextList<AuftragId>(*plFile, plCustomer, alWindow, ClassIDs::AuftragId, alBlockStored) ||
                             alWindow.Aborted();
                 plCustomer->ClearStandards();
                 plCustomer->ClearJobs();
                 if (!alBlock.Commit())
                     throw std::runtime_error("the database did not take the changes");
+                alStored += alBlockStored;
             }
             catch (const std::exception& rlError)
             {

@@ -26,6 +26,8 @@ class ObjectImportCheckInterface;
 class XML;
 class objectId;
 
+class TransactionGuardSQL;
+
 class BackupRestore
 {
 public:
@@ -68,6 +70,10 @@ private:
     void StoreRestored(const boost::shared_ptr<objectId>& rxObject, ObjectImportCheckInterface* pxCheck,
                        const Kept& rxKept);
     void AddLine(const String& rxLine) { amSummary.push_back(rxLine); }
+    // The open transaction ended: its objects count when it was committed.
+    void CountPending(bool axCommitted);
+    // Ends a transaction of the reading and counts what it committed.
+    void EndWindow(TransactionGuardSQL& rxWindow, const std::string& rxGroup);
     void ShowSummary();
 
     std::map<std::string, bool> amSwitches;
@@ -78,10 +84,13 @@ private:
     TextFenster amMessages;
 
     std::vector<String> amSummary;
-    // Restore counts.
+    // Restore counts, of what was committed; those of the open transaction
+    // wait in the pending ones until it ends.
     unsigned long amDeleted = 0;
     unsigned long amStored = 0;
     std::vector<String> amRenamed;
+    unsigned long amPendingStored = 0;
+    std::vector<String> amPendingRenamed;
     std::vector<String> amNotStored;
     std::vector<String> amKeptLines;
 };

@@ -67,7 +67,8 @@ std::vector<boost::shared_ptr<objectId>> Query::Execute(bool axFacadeOnly)
     std::optional<AccessControl::ReadingAs> alReadingAs;
     if (const std::string alOwner = GetReadOwner(); !alOwner.empty())
         alReadingAs.emplace(alOwner);
-    TransactionGuardSQL alGuard;
+    // A listing waits for no writer.
+    TransactionGuardSQL alGuard{TransactionGuardSQL::ForReading()};
     UseFacadeOnly alFacade(axFacadeOnly);
     std::vector<int> alIDs = GetIDs();
     SortResults(alIDs);

@@ -56,6 +56,8 @@ public:
     // Opens a transaction for writing; with rxExclusiveTable no other
     // connection writes that table until it ends.
     virtual void Begin(const std::string& rxExclusiveTable = "") = 0;
+    // Opens a transaction that reads: it waits for no writer.
+    virtual void BeginRead() { ExecuteScript("BEGIN;"); }
     // Inside the data transaction just begun: waits until no other
     // workstation is in one, as SQLite's "BEGIN IMMEDIATE" does by itself, so
     // that a check and the write it guards see the same rows.

@@ -14,7 +14,7 @@
 
 namespace
 {
-const int cgBusyTimeoutMs = 10000;
+int agLockWaitMs = 10000;
 const char* const cgLogCategory = "Database";
 
 struct ServerState
@@ -31,6 +31,10 @@ struct ServerState
     // levels and the rolled back ones; never 0.
     uint64_t amChanges = 1;
     bool amRollbackOnly = false;
+    // The current transaction only reads so far.
+    bool amReading = false;
+    // What the last commit that failed met.
+    DBFault amCommitFault = DBFault::Failed;
     uint64_t amLastTransaction = 0;
     uint64_t amConnections = 0;
     std::set<uint64_t> amRolledBack;
@@ -124,12 +128,12 @@ void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, 
     ServerState& rlState = State();
     try
     {
-        rlState.pmData = OpenDBConnection(rxPath, rxServer, cgBusyTimeoutMs);
+        rlState.pmData = OpenDBConnection(rxPath, rxServer, agLockWaitMs);
         ++rlState.amConnections;
         rlState.amPath = rxPath;
         RunUpdateSteps(axRefuseUnknownSteps);
         // On a server the lock table joins the database once it is known as ours.
-        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, cgBusyTimeoutMs);
+        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, agLockWaitMs);
         if (rlState.pmData->HasTable("DatabaseId"))
         {
             const SQLResult alId = rlState.pmData->Query("SELECT Id FROM DatabaseId LIMIT 1");
@@ -191,6 +195,11 @@ RecordSet DBServer::CreateEmptyRecordSet(const std::string& rxTable)
 bool DBServer::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
 {
     return Locks().Lock(rxTable, rxIDs);
+}
+
+std::set<int> DBServer::LockedElsewhere(const std::string& rxTable, const std::set<int>& rxIDs)
+{
+    return Locks().HeldElsewhere(rxTable, rxIDs);
 }
 
 bool DBServer::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
@@ -265,6 +274,7 @@ bool DBServer::IsOpenTransaction(uint64_t axTransaction)
 
 uint64_t DBServer::BeginSavepoint()
 {
+    JoinForWriting();
     ServerState& rlState = State();
     if (rlState.amCurrent == 0)
         throw DBServerException("A savepoint needs an open transaction");
@@ -338,14 +348,51 @@ uint64_t DBServer::ConnectionNumber()
     return State().amConnections;
 }
 
-uint64_t DBServer::BeginTransaction()
+uint64_t DBServer::BeginTransaction(bool axReading)
 {
     ServerState& rlState = State();
-    Connection().Begin();
-    Connection().TakeWriterTurn();
+    if (axReading)
+        Connection().BeginRead();
+    else
+    {
+        Connection().Begin();
+        try
+        {
+            Connection().TakeWriterTurn();
+        }
+        catch (const DBServerException&)
+        {
+            // Waited too long for another writer: nothing is left open.
+            Connection().ExecuteScript("ROLLBACK;");
+            throw;
+        }
+    }
+    rlState.amReading = axReading;
     rlState.SetCurrent(++rlState.amLastTransaction);
     rlState.amRollbackOnly = false;
     return rlState.amCurrent;
+}
+
+void DBServer::JoinForWriting()
+{
+    ServerState& rlState = State();
+    if (!rlState.amReading || rlState.amCurrent == 0)
+        return;
+    rlState.amReading = false;
+    try
+    {
+        Connection().TakeWriterTurn();
+    }
+    catch (const DBServerException&)
+    {
+        rlState.amRollbackOnly = true;
+        throw;
+    }
+}
+
+void DBServer::SetLockWaitMs(int axMilliseconds)
+{
+    agLockWaitMs = axMilliseconds;
 }
 
 bool DBServer::EndTransaction(uint64_t axTransaction)
@@ -353,6 +400,7 @@ bool DBServer::EndTransaction(uint64_t axTransaction)
     ServerState& rlState = State();
     if (axTransaction != rlState.amCurrent || !rlState.pmData)
         return !IsRolledBack(axTransaction);
+    rlState.amCommitFault = DBFault::Failed;
     if (rlState.amRollbackOnly)
     {
         RollbackCurrent();
@@ -365,11 +413,17 @@ bool DBServer::EndTransaction(uint64_t axTransaction)
     catch (const DBServerException& rlError)
     {
         Log(rlError.what());
+        rlState.amCommitFault = rlError.GetFault();
         RollbackCurrent();
         return false;
     }
     rlState.SetCurrent(0);
     return true;
+}
+
+DBFault DBServer::GetCommitFault()
+{
+    return State().amCommitFault;
 }
 
 void DBServer::SetRollbackOnly(uint64_t axTransaction)
@@ -399,8 +453,14 @@ void DBServer::RunUpdateSteps(bool axRefuseUnknownSteps)
     // Tables without the record of the update steps belong to another program.
     if (axRefuseUnknownSteps && !rlData.HasTable("DBUpdateStep") && !rlData.TableNames().empty())
         throw DBServerException("The database holds the tables of another program.");
-    rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
-                         " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
+    // A database with every step done is opened without writing: another
+    // process may hold the write lock meanwhile.
+    if (!rlData.HasTable("DBUpdateStep"))
+        rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
+                             " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
+    std::set<std::string> alDone;
+    for (const auto& rlRow : rlData.Query("SELECT Number FROM DBUpdateStep").amRows)
+        alDone.insert(rlRow.at(0).value_or(std::string()));
     if (axRefuseUnknownSteps)
     {
         for (const auto& rlRow : rlData.Query("SELECT Number FROM DBUpdateStep ORDER BY Number").amRows)
@@ -414,6 +474,8 @@ void DBServer::RunUpdateSteps(bool axRefuseUnknownSteps)
     for (const auto& [alNumber, rlStep] : State().amSteps)
     {
         const std::string alNumberText = std::to_string(alNumber);
+        if (alDone.count(alNumberText) > 0)
+            continue;
         try
         {
             TransactionGuardSQL alGuard;

@@ -3,6 +3,7 @@
 // the processes of this host or a PostgreSQL server shared by workstations. Statements are texts of our own; every value from a
 // user or a file travels as a bound parameter.
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLParameters.h"
 
@@ -45,7 +46,12 @@ public:
     // Row locks across workstations; false when another workstation holds one.
     static bool Lock(const std::string& rxTable, const std::set<int>& rxIDs);
     static bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
+    // The ids of the table that another workstation holds locked.
+    static std::set<int> LockedElsewhere(const std::string& rxTable, const std::set<int>& rxIDs);
     static std::string GetWorkstationId();
+    // How long a transaction waits for another's lock before it fails, for
+    // the databases opened from now on; 10 s unless set.
+    static void SetLockWaitMs(int axMilliseconds);
 
     // The open database's random identification, made once when the
     // database is created and kept in it (update step eStepDatabaseId,
@@ -65,6 +71,9 @@ public:
     // a transaction was rolled back: ids given out inside it are void.
     static uint64_t GetCurrentTransaction();
     static bool IsRolledBack(uint64_t axTransaction);
+    // What the commit of the last transaction ended met when it failed (a
+    // full disk); Failed otherwise.
+    static DBFault GetCommitFault();
     // Whether the transaction (or savepoint) is still open: the current one
     // or one that encloses it. A released savepoint counts as the one it was
     // released into.
@@ -83,7 +92,10 @@ private:
     static DBConnection& Connection();
     // Counts the connections made: a new one has a number of its own.
     static uint64_t ConnectionNumber();
-    static uint64_t BeginTransaction();
+    // axReading: a transaction that only reads and waits for no writer; a
+    // write joining it takes the writer's turn then.
+    static uint64_t BeginTransaction(bool axReading = false);
+    static void JoinForWriting();
     // Ends the transaction axTransaction; true when it was committed.
     static bool EndTransaction(uint64_t axTransaction);
     static void SetRollbackOnly(uint64_t axTransaction);

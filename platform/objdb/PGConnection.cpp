@@ -179,6 +179,14 @@ bool IsRollback(const std::string& rxStatement)
         alText.pop_back();
     return alText == "rollback";
 }
+// What a failed statement means where that is more than a failure, by the
+// server's error code.
+DBFault FaultOf(const PGresult* pxResult)
+{
+    const char* plCode = pxResult ? PQresultErrorField(pxResult, PG_DIAG_SQLSTATE) : nullptr;
+    // Class 53: insufficient resources; 53100: disk full.
+    return plCode && std::string_view(plCode) == "53100" ? DBFault::DiskFull : DBFault::Failed;
+}
 } // namespace
 
 // The rows of a statement as the server sends them, a result of one row
@@ -197,7 +205,7 @@ public:
         if (PGresult* plFirst = Receive())
             amAside.push_back(plFirst);
         if (!amError.empty())
-            throw DBServerException(amError);
+            throw DBServerException(amError, amFault);
     }
     ~PGRowStream() override
     {
@@ -229,7 +237,7 @@ public:
             return false;
         std::string alError;
         alError.swap(amError);
-        throw DBServerException(alError);
+        throw DBServerException(alError, amFault);
     }
     bool IsNULL(int axPosition) const override { return PQgetisnull(pmRow, 0, axPosition) != 0; }
     std::string_view GetText(int axPosition) const override
@@ -275,6 +283,7 @@ private:
         if (alStatus != PGRES_TUPLES_OK && alStatus != PGRES_COMMAND_OK)
         {
             amError = rlConnection.FailureText(plResult, amShown);
+            amFault = FaultOf(plResult);
             // A statement whose plan went stale is prepared afresh.
             if (!amPrepared.empty())
                 rlConnection.amPrepared.erase(amPrepared);
@@ -298,12 +307,13 @@ private:
     std::string amPrepared;
     std::vector<std::string> amColumns;
     std::vector<bool> amIntegers;
+    DBFault amFault = DBFault::Failed;
     std::deque<PGresult*> amAside;
     PGresult* pmRow = nullptr;
     std::string amError;
 };
 
-PGConnection::PGConnection(const std::string& rxServer)
+PGConnection::PGConnection(const std::string& rxServer, int axLockWaitMs) : amLockWaitMs(axLockWaitMs)
 {
     LoadPGLibrary();
     if (NamesPassword(rxServer))
@@ -432,11 +442,12 @@ PGresult* PGConnection::Run(const std::string& rxText, const SQLParameters& rxPa
     if (alStatus == PGRES_TUPLES_OK || alStatus == PGRES_COMMAND_OK)
         return plResult;
     const std::string alText = FailureText(plResult, rxShown);
+    const DBFault alFault = FaultOf(plResult);
     PQclear(plResult);
     // A statement whose plan went stale is prepared afresh.
     if (plName)
         amPrepared.erase(rxText);
-    throw DBServerException(alText);
+    throw DBServerException(alText, alFault);
 }
 
 SQLResult PGConnection::Query(const std::string& rxStatement, const SQLParameters& rxParameters)
@@ -519,9 +530,20 @@ void PGConnection::ExecuteScript(const std::string& rxScript)
     }
 }
 
+void PGConnection::BeginBounded()
+{
+    // As long as SQLite's busy timeout; the setting ends with the transaction.
+    ExecuteScript("BEGIN; SET LOCAL lock_timeout = " + std::to_string(amLockWaitMs) + ";");
+}
+
+void PGConnection::BeginRead()
+{
+    BeginBounded();
+}
+
 void PGConnection::Begin(const std::string& rxExclusiveTable)
 {
-    ExecuteScript("BEGIN;");
+    BeginBounded();
     if (!rxExclusiveTable.empty())
         ExecuteScript("LOCK TABLE " + QuoteName(rxExclusiveTable) + " IN SHARE ROW EXCLUSIVE MODE;");
 }
@@ -677,6 +699,6 @@ std::unique_ptr<DBConnection> OpenDBConnection(const std::string& rxFile, const 
                                                int axBusyTimeoutMs)
 {
     if (!rxServer.empty())
-        return std::make_unique<PGConnection>(rxServer);
+        return std::make_unique<PGConnection>(rxServer, axBusyTimeoutMs);
     return std::make_unique<SQLiteConnection>(rxFile, axBusyTimeoutMs);
 }

@@ -18,7 +18,9 @@ public:
     // rxServer is a libpq connection text; a password in it is refused, the
     // credentials come from libpq's service and password files. Throws
     // DBServerException with the server's text.
-    explicit PGConnection(const std::string& rxServer);
+    // A transaction waits for another's lock at most axLockWaitMs, then its
+    // statement fails.
+    explicit PGConnection(const std::string& rxServer, int axLockWaitMs = 10000);
     ~PGConnection() override;
     PGConnection(const PGConnection&) = delete;
     PGConnection& operator=(const PGConnection&) = delete;
@@ -27,6 +29,7 @@ public:
     std::unique_ptr<DBCursor> Cursor(const std::string& rxStatement, const SQLParameters& rxParameters) override;
     void ExecuteScript(const std::string& rxScript) override;
     void Begin(const std::string& rxExclusiveTable = "") override;
+    void BeginRead() override;
     void TakeWriterTurn() override;
 
     std::vector<std::string> TableColumns(const std::string& rxTable) override;
@@ -56,6 +59,8 @@ private:
     // that carries its values (an id list) costs no extra round trip.
     const char* PreparedName(const std::string& rxText, const std::string& rxShown);
     void ForgetPrepared();
+    // BEGIN with the bound on waiting for locks.
+    void BeginBounded();
     // An open row stream reads the rest of its rows before another command.
     void SetStreamAside();
 
@@ -78,6 +83,7 @@ private:
     PGRowStream* pmStream = nullptr;
     bool amInTransaction = false;
     bool amLostInTransaction = false;
+    int amLockWaitMs;
     unsigned long amReconnects = 0;
 };
 

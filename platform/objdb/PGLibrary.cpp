@@ -34,6 +34,7 @@ namespace
     X(PQntuples)                                                                                                       \
     X(PQprepare)                                                                                                       \
     X(PQreset)                                                                                                         \
+    X(PQresultErrorField)                                                                                              \
     X(PQresultErrorMessage)                                                                                            \
     X(PQresultStatus)                                                                                                  \
     X(PQsendQueryParams)                                                                                               \
@@ -214,6 +215,11 @@ PGresult* PQprepare(PGconn* conn, const char* stmtName, const char* query, int n
 void PQreset(PGconn* conn)
 {
     Functions().PQreset(conn);
+}
+
+char* PQresultErrorField(const PGresult* res, int fieldcode)
+{
+    return Functions().PQresultErrorField(res, fieldcode);
 }
 
 char* PQresultErrorMessage(const PGresult* res)

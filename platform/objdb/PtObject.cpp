@@ -70,11 +70,19 @@ PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites,
         if (alGuard.Commit())
             return PT_OK;
         Failed("rolled back");
-        return PT_ROLLED_BACK;
+        return DBServer::GetCommitFault() == DBFault::DiskFull ? PT_DISK_FULL : PT_ROLLED_BACK;
     }
     catch (const DBServerException& rlError)
     {
         Failed(rlError.what());
+        switch (rlError.GetFault())
+        {
+        case DBFault::Gone: return PT_NOT_FOUND;
+        case DBFault::NoAccess: return PT_NO_ACCESS;
+        case DBFault::InUse: return PT_IN_USE;
+        case DBFault::DiskFull: return PT_DISK_FULL;
+        case DBFault::Failed: break;
+        }
         return std::string(rlError.what()) == "Object not found in DB." ? PT_NOT_FOUND : PT_ERROR;
     }
     catch (const std::exception& rlError)

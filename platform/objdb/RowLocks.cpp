@@ -196,6 +196,26 @@ bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
     return true;
 }
 
+std::set<int> RowLocks::HeldElsewhere(const std::string& rxTable, const std::set<int>& rxIDs)
+{
+    std::set<int> alHeld;
+    if (rxIDs.empty())
+        return alHeld;
+    LockTransaction alTransaction(*pmConnection);
+    FollowSession();
+    for (int alID : rxIDs)
+    {
+        SQLResult alHolder = pmConnection->Query(cgSelectHolder, {rxTable, alID});
+        if (alHolder.amRows.empty())
+            continue;
+        const SQLRow& rlHolder = alHolder.amRows.front();
+        if (rlHolder.at(0).value_or("") != amWorkstation && !IsHolderGone(rlHolder))
+            alHeld.insert(alID);
+    }
+    alTransaction.Commit();
+    return alHeld;
+}
+
 bool RowLocks::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
 {
     LockTransaction alTransaction(*pmConnection);

@@ -20,6 +20,8 @@ public:
 
     // All ids or none; a lock of a holder that no longer exists is taken over.
     bool Lock(const std::string& rxTable, const std::set<int>& rxIDs);
+    // The ids that a living other workstation holds; nothing is taken.
+    std::set<int> HeldElsewhere(const std::string& rxTable, const std::set<int>& rxIDs);
     // False when one of the ids stays locked by another workstation.
     bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
     void UnLockAll();

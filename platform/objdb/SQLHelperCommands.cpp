@@ -4,6 +4,9 @@
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQLHelperQuery.h"
 #include "platform/objdb/UseFacadeOnly.h"
+#include "platform/base/NumberText.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -28,6 +31,21 @@ bool SQLHelperCommands::GetUseFacadeOnly()
 void SQLHelperCommands::ConcatIDs(int axID, std::string& rxList)
 {
     ConcatStrings(std::to_string(axID), rxList);
+}
+
+std::set<int> SQLHelperCommands::SplitIDs(const std::string& rxList)
+{
+    std::set<int> alIDs;
+    for (std::size_t alFrom = 0; alFrom < rxList.size();)
+    {
+        const std::size_t alEnd = std::min(rxList.find(',', alFrom), rxList.size());
+        std::string alPiece = rxList.substr(alFrom, alEnd - alFrom);
+        std::erase(alPiece, ' ');
+        if (const std::optional<long long> alID = NumberText::ToInt(alPiece))
+            alIDs.insert(int(*alID));
+        alFrom = alEnd + 1;
+    }
+    return alIDs;
 }
 
 void SQLHelperCommands::ConcatStrings(const std::string& rxText, std::string& rxList)

@@ -2,6 +2,7 @@
 // Comma lists of ids and texts for the "IN(...)" of the mappers' statements,
 // and the facade switch of the list loads.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ public:
     // Appends to a comma-separated list.
     static void ConcatIDs(int axID, std::string& rxList);
     static void ConcatStrings(const std::string& rxText, std::string& rxList);
+    // The ids of a comma list.
+    static std::set<int> SplitIDs(const std::string& rxList);
 
     // For each wanted column, in the order asked, the comma list of its
     // values (NULLs left out) in the rows of rxTable whose rxColumn is one

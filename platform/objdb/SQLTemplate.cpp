@@ -132,7 +132,7 @@ void SQLTemplateBase::Store()
         alRecordSet = DBServer::ExecuteSQL(
             "SELECT " + GetFieldList(false) + " FROM " + amTableName + " WHERE ID = " + Text(alID), amTableName);
         if (!alRecordSet.IsRecordValid())
-            throw DBServerException("Object is no longer in DB.");
+            throw DBServerException("Object is no longer in DB.", DBFault::Gone);
     }
     else
     {

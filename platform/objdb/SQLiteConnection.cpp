@@ -12,16 +12,11 @@
 
 namespace
 {
-std::string ErrorText(sqlite3* pxDb, const std::string& rxStatement)
-{
-    return std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"";
-}
-
 // Fails with the statement's error unless its last step ended it.
 void CheckDone(sqlite3* pxDb, int axStep, const std::string& rxText)
 {
     if (axStep != SQLITE_DONE)
-        throw DBServerException(ErrorText(pxDb, rxText));
+        throw SQLiteFailure(pxDb, rxText);
 }
 
 // A lent statement run to its end, its rows passed over.
@@ -82,7 +77,7 @@ public:
     {
         const int alStep = sqlite3_step(pmStatement);
         if (alStep != SQLITE_ROW && alStep != SQLITE_DONE)
-            throw DBServerException(ErrorText(pmDb, amText));
+            throw SQLiteFailure(pmDb, amText);
         return alStep == SQLITE_ROW;
     }
     bool IsNULL(int axPosition) const override
@@ -194,7 +189,7 @@ void SQLiteConnection::ExecuteScript(const std::string& rxScript)
     {
         std::string alText = std::string("SQL error: ") + (plError ? plError : sqlite3_errmsg(pmDb));
         sqlite3_free(plError);
-        throw DBServerException(alText);
+        throw DBServerException(alText, SQLiteFailure(pmDb, rxScript).GetFault());
     }
 }
 

@@ -21,11 +21,6 @@ std::uint64_t NextGeneration()
     return ++tgGenerations;
 }
 
-std::string ErrorText(sqlite3* pxDb, const std::string& rxStatement)
-{
-    return std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"";
-}
-
 bool OnlyBlanksAndSemicolons(const char* pxText)
 {
     for (; pxText && *pxText; ++pxText)
@@ -42,7 +37,7 @@ sqlite3_stmt* PrepareOne(sqlite3* pxDb, const std::string& rxText)
     if (sqlite3_prepare_v2(pxDb, rxText.c_str(), int(rxText.size()), &plStatement, &plTail) != SQLITE_OK)
     {
         sqlite3_finalize(plStatement);
-        throw DBServerException(ErrorText(pxDb, rxText));
+        throw SQLiteFailure(pxDb, rxText);
     }
     if (!plStatement || !OnlyBlanksAndSemicolons(plTail))
     {
@@ -68,10 +63,16 @@ void Bind(sqlite3* pxDb, sqlite3_stmt* pxStatement, const std::string& rxText, c
                                                                        int(rlValue.GetText().size()),
                                                                        axCopyValues ? SQLITE_TRANSIENT : SQLITE_STATIC);
         if (alResult != SQLITE_OK)
-            throw DBServerException(ErrorText(pxDb, rxText));
+            throw SQLiteFailure(pxDb, rxText);
     }
 }
 } // namespace
+
+DBServerException SQLiteFailure(sqlite3* pxDb, const std::string& rxStatement)
+{
+    const DBFault alFault = (sqlite3_errcode(pxDb) & 0xff) == SQLITE_FULL ? DBFault::DiskFull : DBFault::Failed;
+    return DBServerException(std::string("SQL error: ") + sqlite3_errmsg(pxDb) + " in \"" + rxStatement + "\"", alFault);
+}
 
 bool ChangesSchema(const std::string& rxText)
 {

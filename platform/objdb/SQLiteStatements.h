@@ -3,6 +3,7 @@
 // lent out again after a reset, so that a statement run for every row is
 // prepared once. Internal to SQLiteConnection.
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQLParameters.h"
 
 #include <cstddef>
@@ -105,4 +106,8 @@ private:
 };
 
 // Whether a statement changes the schema (CREATE, DROP, ALTER).
+// The failure of the last call on the connection as an exception: its
+// message and statement, and what it means where that is more than a
+// failure (a full disk).
+DBServerException SQLiteFailure(sqlite3* pxDb, const std::string& rxStatement);
 bool ChangesSchema(const std::string& rxText);

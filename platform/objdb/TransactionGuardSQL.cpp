@@ -10,6 +10,16 @@ TransactionGuardSQL::TransactionGuardSQL() : amUncaught(std::uncaught_exceptions
     amOpened = amTransaction == 0;
     if (amOpened)
         amTransaction = DBServer::BeginTransaction();
+    else
+        DBServer::JoinForWriting();
+}
+
+TransactionGuardSQL::TransactionGuardSQL(ForReading) : amUncaught(std::uncaught_exceptions())
+{
+    amTransaction = DBServer::GetCurrentTransaction();
+    amOpened = amTransaction == 0;
+    if (amOpened)
+        amTransaction = DBServer::BeginTransaction(true);
 }
 
 TransactionGuardSQL::~TransactionGuardSQL()

@@ -10,6 +10,12 @@ class TransactionGuardSQL
 {
 public:
     TransactionGuardSQL();
+    // A transaction that only reads (a listing): opened, it waits for no
+    // writer; a guard for writing inside it takes the writer's turn.
+    struct ForReading
+    {
+    };
+    explicit TransactionGuardSQL(ForReading);
     ~TransactionGuardSQL();
     TransactionGuardSQL(const TransactionGuardSQL&) = delete;
     TransactionGuardSQL& operator=(const TransactionGuardSQL&) = delete;

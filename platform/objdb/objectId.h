@@ -32,6 +32,10 @@ enum PtErrorCode
     PT_NOT_FOUND = 2,
     PT_NO_ACCESS = 3,
     PT_ROLLED_BACK = 4,
+    // Another workstation holds the object.
+    PT_IN_USE = 5,
+    // The disk has no room for the change.
+    PT_DISK_FULL = 6,
 };
 
 // How much of an object a write takes in; the mappers always write the

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -72,6 +75,11 @@ bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const
             return Fail(rxProvider, "The database folder " + rxDataFolder + " cannot be created: " + alError.message());
         fs::permissions(rxDataFolder, fs::perms::owner_all, fs::perm_options::replace, alError);
     }
+    // The database writes its journal and its locks beside the file: a
+    // folder that cannot be written is told as such, before any statement.
+    if (access(rxDataFolder.c_str(), W_OK) != 0)
+        return Fail(rxProvider, "The database folder " + rxDataFolder + " cannot be written (" + std::strerror(errno)
+                                    + "). Ask for write access to it, or choose another folder.");
     const std::string alPath = GetPath(rxDataFolder, rxName);
     boost::shared_ptr<WaitHandler> alWait;
     if (rxProvider)

@@ -1,10 +1,13 @@
 #include "domain/AuftragId.h"
 
 #include "DeletionFixture.h"
+#include "SerieTestData.h"
 
 #include "domain/Auftrag.h"
 #include "domain/Kunde.h"
 #include "platform/base/AccessControl.h"
+#include "platform/objdb/DBServerException.h"
+#include "domain/Serie.h"
 
 #include <boost/make_shared.hpp>
 
@@ -50,6 +53,32 @@ TEST_F(AuftragDeleteTest, ADeletedJobLeavesNoRowInAnyTableAndOtherJobsUntouched)
     ASSERT_TRUE(alOther->GetAuftrag());
     EXPECT_EQ(alOther->GetAuftrag()->GetNrOfSeries(), 2);
     EXPECT_EQ(alOther->GetAuftrag()->GetSeries()[1]->GetSamples().size(), 3u);
+}
+
+// The job deleted by another workstation while it is open here: neither a
+// sample nor the job with its series and windows is stored for it any more,
+// and each says that the job is gone.
+TEST_F(AuftragDeleteTest, AJobDeletedElsewhereTakesNoMoreRows)
+{
+    const boost::shared_ptr<Auftrag> plOpen = pmJob->GetAuftrag();
+    ASSERT_TRUE(Reopened(pmJob->GetDbId("Job"))->DoDelete());
+    ASSERT_EQ(TableRows(), amBefore);
+    try
+    {
+        plOpen->GetSeries()[0]->AddSample(SerieTestData::LabSample(50, 1, 2, "late"));
+        ADD_FAILURE() << "stored for a deleted series";
+    }
+    catch (const DBServerException& rlError)
+    {
+        EXPECT_EQ(rlError.GetFault(), DBFault::Gone) << rlError.what();
+    }
+    EXPECT_EQ(plOpen->GetSeries()[0]->GetNrOfSamples(), 2) << "memory and database agree";
+    EXPECT_EQ(TableRows(), amBefore);
+
+    plOpen->AddSerie(SerieTestData::SerieWithSamples(1));
+    plOpen->AddJobModeWindow(6, 0);
+    EXPECT_EQ(pmJob->Store(), PT_NOT_FOUND);
+    EXPECT_EQ(TableRows(), amBefore);
 }
 
 TEST_F(AuftragDeleteTest, AnIdentityWhoseBodyWasNeverLoadedDeletesAllTheSame)

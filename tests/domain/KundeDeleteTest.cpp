@@ -1,16 +1,20 @@
 #include "domain/Kunde.h"
 
 #include "DeletionFixture.h"
+#include "LockingChild.h"
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Standard.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/ScriptedBoxRunner.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/util/TextSegment.h"
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
+
+#include <functional>
 
 namespace
 {
@@ -132,6 +136,66 @@ TEST_F(KundeDeleteTest, ADependantTheUserCannotWriteRefusesWithoutAQuestion)
         EXPECT_EQ(TableRows(), alStored);
     }
     EXPECT_FALSE(TextSegment("Kunde")[13].IsEmpty());
+}
+
+// Checked against the stored rows in the deletion's own transaction, by
+// whichever way the deletion comes: the object in memory may say otherwise.
+TEST_F(KundeDeleteTest, TheMapperRefusesADependantOfAGroupTheUserMayNotChange)
+{
+    const std::pair<const char*, const char*> cgCases[] = {{"First job", "Job"}, {"First standard", "Standard"}};
+    GiveDependants();
+    for (const auto& [plName, plKind] : cgCases)
+    {
+        SCOPED_TRACE(plKind);
+        Committed().Execute(std::string("UPDATE ObjectInfo SET OwnerGroup = 'Locked' WHERE Name = '") + plName + "';");
+        const Tables alStored = TableRows();
+        RestrictTo({"Open", "Locked"}, {"Open"});
+        EXPECT_EQ(pmCustomer->Delete(PT_DEPTH_ALL), PT_NO_ACCESS);
+        EXPECT_EQ(TableRows(), alStored);
+        AccessControl::Install({});
+        Committed().Execute(std::string("UPDATE ObjectInfo SET OwnerGroup = '' WHERE Name = '") + plName + "';");
+    }
+    // With every group writeable it goes with all it has.
+    RestrictTo({"Open", "Locked"}, {"Open", "Locked"});
+    EXPECT_EQ(pmCustomer->Delete(PT_DEPTH_ALL), PT_OK);
+    EXPECT_EQ(TableRows(), amBefore);
+}
+
+// A job open at another workstation is never deleted from under it: not
+// with its customer, not on its own, not by the mapper; the customer stays
+// with everything it has, and nothing is asked first.
+TEST_F(KundeDeleteTest, AJobHeldByAnotherWorkstationKeepsItsCustomerWithAllItsDependants)
+{
+    GiveDependants();
+    const boost::shared_ptr<AuftragId> alHeld = StoredJob(pmCustomer, "Held job");
+    const std::string alPath = amFolder.File("tw.db");
+    DBServer::Close();
+    LockingChild alOtherWorkstation(alPath, alHeld->GetDbId("Job"));
+    OpenTestDatabase(alPath);
+    ASSERT_TRUE(alOtherWorkstation.Locked());
+    // On a server the lock is a row of the database.
+    const Tables alStored = TableRows();
+
+    for (const std::function<bool()>& rlDelete : std::vector<std::function<bool()>>{
+             [&] { return pmCustomer->DoDelete(); }, [&] { return alHeld->DoDelete(); }})
+    {
+        pmBoxes->Expect(RET_OK);
+        const std::size_t alShown = pmBoxes->Shown().size();
+        EXPECT_FALSE(rlDelete());
+        ASSERT_EQ(pmBoxes->Shown().size(), alShown + 1);
+        EXPECT_EQ(pmBoxes->Shown().back().amTitle.ToStdString(), "Job in use");
+        EXPECT_EQ(pmBoxes->Shown().back().amText.ToStdString(), "Held job is in use at another workstation.");
+        EXPECT_EQ(TableRows(), alStored);
+    }
+    EXPECT_EQ(pmCustomer->Delete(PT_DEPTH_ALL), PT_IN_USE);
+    EXPECT_EQ(TableRows(), alStored);
+    EXPECT_EQ(Reopened(alHeld->GetDbId("Job"))->GetAuftrag()->GetNrOfSeries(), 2);
+
+    // Given up there, the customer goes with all it has.
+    ASSERT_TRUE(alOtherWorkstation.UnLock());
+    pmBoxes->Expect(RET_YES);
+    EXPECT_TRUE(pmCustomer->DoDelete());
+    EXPECT_EQ(TableRows(), amBefore);
 }
 
 TEST_F(KundeDeleteTest, TheOpenJobOfTheCustomerIsClosedBeforeAnythingIsDeleted)

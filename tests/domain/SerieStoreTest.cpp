@@ -4,6 +4,7 @@
 #include "SettingsDatabase.h"
 
 #include "domain/Editors.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/objdb/PtBase.h"
 #include "platform/objdb/SQL.h"
@@ -12,6 +13,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <optional>
 
 using namespace SerieTestData;
 
@@ -210,6 +212,49 @@ TEST_F(SerieStoreTest, FailedAddLeavesSeriesAndDatabaseAsTheyWere)
     Committed().DropFailure("NoLink", "SerieToSample");
     ASSERT_EQ(alSerie->AddSample(alSample), 0);
     EXPECT_EQ(SampleNames(*Reloaded(*alSerie)), (std::vector<std::string>{"0", "1", "refused"}));
+}
+
+// A full disk is told as such, so that the one measuring can stop.
+TEST_F(SerieStoreTest, AFullDiskIsToldAsSuchAndStoresNothingOfTheSample)
+{
+    boost::shared_ptr<Serie> alSerie = StoredSerie(1);
+    FillDisk("Measurement");
+    std::optional<DBFault> alFault;
+    int alAdded = 0;
+    for (; alAdded < 2000 && !alFault; ++alAdded)
+        try
+        {
+            alSerie->AddSample(SpectralSample(0.3, std::to_string(alAdded)));
+        }
+        catch (const DBServerException& rlError)
+        {
+            alFault = rlError.GetFault();
+        }
+    ASSERT_TRUE(alFault) << "the disk never filled";
+    EXPECT_EQ(*alFault, DBFault::DiskFull);
+    EXPECT_EQ(alSerie->GetNrOfSamples(), alAdded);
+    EXPECT_EQ(Committed().Count("SerieToSample"), alAdded);
+    FreeDisk("Measurement");
+    ASSERT_EQ(alSerie->AddSample(SpectralSample(0.3, "after")), 0);
+    EXPECT_EQ(Committed().Count("SerieToSample"), alAdded + 1);
+    if (TestServer().empty())
+        return;
+    // A server may find the disk full only when the transaction commits.
+    Committed().Execute("CREATE FUNCTION FullAtCommit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                        " RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = '53100';"
+                        " END $$; CREATE CONSTRAINT TRIGGER FullAtCommit AFTER INSERT ON Measurement"
+                        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION FullAtCommit();");
+    try
+    {
+        alSerie->AddSample(SpectralSample(0.3, "at commit"));
+        ADD_FAILURE() << "stored on a full disk";
+    }
+    catch (const DBServerException& rlError)
+    {
+        EXPECT_EQ(rlError.GetFault(), DBFault::DiskFull) << rlError.what();
+    }
+    EXPECT_EQ(Committed().Count("SerieToSample"), alAdded + 1);
+    Committed().Execute("DROP TRIGGER FullAtCommit ON Measurement; DROP FUNCTION FullAtCommit();");
 }
 
 TEST_F(SerieStoreTest, ALostServerConnectionHalfWayStoresNoneOfTheSeriesAndTheNextStoreWorks)

@@ -72,6 +72,37 @@ TEST_F(BackupTest, RoundTripIntoAnEmptyDatabaseKeepsEveryColumnButTheIds)
     EXPECT_NE(Summary(alRestore.GetSummary()).find("Stored: 7"), std::string::npos) << Summary(alRestore.GetSummary());
 }
 
+// The transaction that stores the jobs fails at its commit, as on a full
+// disk: the summary counts what the database kept.
+TEST_F(BackupTest, TheStoredCountIsWhatWasCommitted)
+{
+    StoreFixture();
+    const std::string alPath = amFolder.File("counted.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    SwitchDatabase("empty.db");
+    if (TestServer().empty())
+        Current().Execute("CREATE TABLE CommitParent (ID INTEGER PRIMARY KEY);"
+                          " CREATE TABLE CommitFault (ParentID INTEGER REFERENCES CommitParent (ID)"
+                          " DEFERRABLE INITIALLY DEFERRED);"
+                          " CREATE TRIGGER CommitFaultOfJobs AFTER INSERT ON Job BEGIN"
+                          " INSERT INTO CommitFault VALUES (-1); END;");
+    else
+        Current().Execute("CREATE FUNCTION CommitFault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                          " RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = '53100';"
+                          " END $$;"
+                          " CREATE CONSTRAINT TRIGGER CommitFaultOfJobs AFTER INSERT ON Job DEFERRABLE INITIALLY DEFERRED"
+                          " FOR EACH ROW EXECUTE FUNCTION CommitFault();");
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    const std::string alSummary = Summary(alRestore.GetSummary());
+    EXPECT_EQ(Current().Count("Job"), 0);
+    EXPECT_EQ(Current().Count("Customer") + Current().Count("Standard"), 5);
+    EXPECT_NE(alSummary.find("Stored: 5"), std::string::npos) << alSummary;
+    EXPECT_NE(alSummary.find("Jobs: the database did not take the changes; 2 objects are not stored"), std::string::npos)
+        << alSummary;
+}
+
 TEST_F(BackupTest, ABackupOfAnSQLiteFileRestoredOnTheServerGivesEqualObjects)
 {
     if (TestServer().empty())
@@ -386,10 +417,6 @@ protected:
 TEST_F(DeleteFirstTest, DeletesWhatTheUserMayChangeAndKeepsTheRest)
 {
     Job(pmAcme, "Late", "A"); // made after the backup
-    DBServer::Close();
-    LockingChild alOtherWorkstation(amFolder.File(amDatabase), pmLocked->GetDbId("Job"));
-    OpenTestDatabase(amFolder.File(amDatabase));
-    ASSERT_TRUE(alOtherWorkstation.Locked());
     pmQuestions->amModes = {1};
     pmQuestions->amOwners = {true};
     BackupRestore alRestore;
@@ -400,11 +427,32 @@ TEST_F(DeleteFirstTest, DeletesWhatTheUserMayChangeAndKeepsTheRest)
         EXPECT_EQ(Current().Count("ObjectInfo", std::string("Name = '") + pxName + "'"), alRows) << pxName << "\n"
                                                                                                << alSummary;
     EXPECT_EQ(Current().Count("ObjectInfo", "Name LIKE '%(2)%'"), 0) << "kept rows are not stored again";
-    for (const char* pxKept : {"ACME / Locked (in use at another workstation)", "Beta (used by data that stay)",
-                               "ACME (used by data that stay)", "Deleted: 3"})
+    // Three jobs, a standard and ACME went; Beta stays for Blue and Std B.
+    for (const char* pxKept : {"Beta (used by data that stay)", "Deleted: 5"})
         EXPECT_NE(alSummary.find(pxKept), std::string::npos) << pxKept << "\n" << alSummary;
     // The restored job belongs to the customer that stayed.
     EXPECT_EQ(Current().Count("Job", "CustomerID NOT IN (SELECT ID FROM Customer)"), 0);
+}
+
+// A job open at another workstation is not deleted from under it; the
+// restore would then not give back the backup, so it deletes nothing.
+TEST_F(DeleteFirstTest, AJobHeldByAnotherWorkstationLeavesTheWholeDatabaseAsItWas)
+{
+    Job(pmAcme, "Late", "A");
+    const auto alBefore = Contents();
+    DBServer::Close();
+    LockingChild alOtherWorkstation(amFolder.File(amDatabase), pmLocked->GetDbId("Job"));
+    OpenTestDatabase(amFolder.File(amDatabase));
+    ASSERT_TRUE(alOtherWorkstation.Locked());
+    pmQuestions->amModes = {1};
+    pmQuestions->amOwners = {true};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(amArchive);
+    const std::string alSummary = Summary(alRestore.GetSummary());
+    EXPECT_EQ(Contents(), alBefore) << alSummary;
+    for (const char* pxShown : {"The restore failed. The database is as it was", "ACME / Locked (in use at another workstation)"})
+        EXPECT_NE(alSummary.find(pxShown), std::string::npos) << pxShown << "\n" << alSummary;
+    EXPECT_EQ(alSummary.find("Deleted:"), std::string::npos) << alSummary;
 }
 
 TEST_F(DeleteFirstTest, AnAbortHalfWayLeavesEveryRowAsItWas)

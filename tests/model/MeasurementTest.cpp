@@ -180,6 +180,70 @@ TEST_F(MeasurementTest, ASampleWhoseLinkCannotBeStoredIsReportedAndLeftOut)
     EXPECT_EQ(StoredSamples(), 1);
 }
 
+// The open job's rows deleted by a program that did not respect the lock:
+// told once, the job closed, no row stored for it, whether the measurement
+// goes into a series or makes the first one.
+TEST_F(MeasurementTest, AJobDeletedElsewhereIsToldOnceClosedAndTakesNoMoreRows)
+{
+    struct GoneCase
+    {
+        const char* pmName;
+        int amSeries;
+        const char* pmDeleted;
+    };
+    const GoneCase cgCases[] = {
+        {"Two", 2, "DELETE FROM Serie WHERE ID IN (SELECT SerieID FROM JobToSerie WHERE JobID = :id);"
+                   " DELETE FROM JobToSerie WHERE JobID = :id; DELETE FROM Job WHERE ID = :id;"},
+        {"Two", 2, "DELETE FROM Job WHERE ID = :id;"},
+        {"Empty", 0, "DELETE FROM Job WHERE ID = :id;"},
+    };
+    for (const GoneCase& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmDeleted);
+        const int alID = StoredJob(rlCase.pmName, rlCase.amSeries)->GetDbId("Job");
+        pmModel->OpenJob(Reloaded(alID));
+        pmModel->GetCurrentJob()->SetCurrentSeriePos(0);
+        const int alRows = Committed().Count("Measurement") + Committed().Count("Serie");
+        std::string alDelete = rlCase.pmDeleted;
+        for (std::size_t alAt; (alAt = alDelete.find(":id")) != std::string::npos;)
+            alDelete.replace(alAt, 3, std::to_string(alID));
+        Committed().Execute(alDelete);
+        const int alLeft = Committed().Count("Measurement") + Committed().Count("Serie");
+
+        pmBoxes->Expect(RET_OK);
+        const std::size_t alShown = pmBoxes->ShownTexts().size();
+        pmModel->AddMeasurement(LabMeasurement(50, 0, 0, "late"));
+        pmModel->AddMeasurement(LabMeasurement(50, 0, 0, "later"));
+        ASSERT_EQ(pmBoxes->ShownTexts().size(), alShown + 1);
+        EXPECT_EQ(pmBoxes->ShownTexts().back(), std::string(rlCase.pmName)
+                                                    + " was deleted at another workstation. The job is closed;"
+                                                      " nothing more is stored in it.");
+        EXPECT_FALSE(pmModel->HasJob());
+        EXPECT_EQ(Committed().Count("Measurement") + Committed().Count("Serie"), alLeft) << alRows;
+    }
+}
+
+// A full disk: said once as such, and the measuring stops, so that no
+// further measurement is taken and lost.
+TEST_F(MeasurementTest, AFullDiskIsToldOnceAndStopsTheMeasuring)
+{
+    OpenTwoStandards();
+    FillDisk("Measurement");
+    pmBoxes->Expect(RET_OK);
+    for (int i = 0; i < 2000 && !pmModel->IsMeasuringStopped(); ++i)
+        pmModel->AddMeasurement(LabMeasurement(50, 0, 0, "m"));
+    ASSERT_TRUE(pmModel->IsMeasuringStopped());
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              (std::vector<std::string>{"The disk is full: the measurement is not stored, and the measuring stops."
+                                        " Make room on the disk and open the job again."}));
+    const int alStored = StoredSamples();
+    EXPECT_EQ(pmModel->GetCurrentJob()->GetSeries()[0]->GetNrOfSamples(), alStored) << "memory and database agree";
+    pmModel->AddMeasurement(LabMeasurement(50, 0, 0, "after"));
+    EXPECT_EQ(StoredSamples(), alStored);
+    EXPECT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    FreeDisk("Measurement");
+}
+
 TEST_F(MeasurementTest, ASpectralValueNeedsTheFilterOnlyNotTheIlluminant)
 {
     // A QuickCompare job whose series' standard is spectral, D50/2°, polarisation filter.

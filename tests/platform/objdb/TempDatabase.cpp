@@ -246,6 +246,30 @@ void CommittedView::DropFailure(const std::string& rxName, const std::string& rx
         Execute("DROP TRIGGER " + rxName + " ON " + rxTable + "; DROP FUNCTION " + rxName + "();");
 }
 
+void FillDisk(const std::string& rxTable)
+{
+    if (TestServer().empty())
+    {
+        RecordSet alPages = DBServer::ExecuteSQL("PRAGMA page_count", "");
+        ASSERT_TRUE(alPages.MoveFirst());
+        DBServer::ExecuteSQLNoResult("PRAGMA max_page_count = " + alPages.GetValue(0) + ";", true);
+        return;
+    }
+    DBServer::ExecuteSQLNoResult(
+        "CREATE FUNCTION DiskFull() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = '53100'; END $$;"
+        "CREATE TRIGGER DiskFull BEFORE INSERT ON " + rxTable + " FOR EACH ROW EXECUTE FUNCTION DiskFull();",
+        true);
+}
+
+void FreeDisk(const std::string& rxTable)
+{
+    if (TestServer().empty())
+        DBServer::ExecuteSQLNoResult("PRAGMA max_page_count = 1073741823;", true);
+    else
+        DBServer::ExecuteSQLNoResult("DROP TRIGGER DiskFull ON " + rxTable + "; DROP FUNCTION DiskFull();", true);
+}
+
 void DatabaseTest::SetUp()
 {
     OpenTestDatabase(DatabasePath());

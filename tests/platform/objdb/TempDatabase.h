@@ -71,6 +71,13 @@ private:
     mutable std::shared_ptr<DBConnection> pmServerConnection;
 };
 
+// The disk of the open database full for new rows of the table, as the
+// engine tells it: on SQLite the database may grow no more (the rows fit in
+// its free room still go in), on a server every new row of the table is
+// refused with the server's disk-full error. Ended by the other.
+void FillDisk(const std::string& rxTable);
+void FreeDisk(const std::string& rxTable);
+
 // Opens a fresh database with the tables of the engine tests.
 class DatabaseTest : public ::testing::Test
 {

@@ -6,6 +6,8 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -223,4 +225,74 @@ TEST_F(TransactionTest, ALostServerConnectionRollsBackIsReportedAndTheNextCallRe
     EXPECT_EQ(Committed().Count("Thing"), 0);
     DBServer::ExecuteSQLNoResult("INSERT INTO Thing (Name) VALUES ('again')", false);
     EXPECT_EQ(Committed().Count("Thing"), 1);
+}
+
+// Another process in a write transaction: a write here waits for it as long
+// as the lock wait and then fails, on either engine; opening the database
+// and a listing do not wait at all.
+TEST_F(TransactionTest, AWriterElsewhereHoldsOffAWriteForTheLockWaitAndAListingNotAtAll)
+{
+    Insert("before");
+    DBServer::Close();
+    int alToChild[2];
+    int alFromChild[2];
+    ASSERT_EQ(pipe(alToChild), 0);
+    ASSERT_EQ(pipe(alFromChild), 0);
+    const pid_t alPid = fork();
+    if (alPid == 0)
+    {
+        char alAnswer = 'n';
+        try
+        {
+            OpenTestDatabase(DatabasePath());
+            TransactionGuardSQL alHeld;
+            Insert("held");
+            alAnswer = 'y';
+            if (write(alFromChild[1], &alAnswer, 1) != 1 || read(alToChild[0], &alAnswer, 1) != 1)
+                _exit(2);
+        }
+        catch (...)
+        {
+            if (write(alFromChild[1], &alAnswer, 1) != 1)
+                _exit(2);
+        }
+        _exit(0);
+    }
+    char alAnswer = 0;
+    ASSERT_EQ(read(alFromChild[0], &alAnswer, 1), 1);
+    ASSERT_EQ(alAnswer, 'y');
+    struct LockWait
+    {
+        LockWait() { DBServer::SetLockWaitMs(300); }
+        ~LockWait() { DBServer::SetLockWaitMs(10000); }
+    } alShortWait;
+
+    OpenTestDatabase(DatabasePath());
+    {
+        TransactionGuardSQL alListing{TransactionGuardSQL::ForReading()};
+        RecordSet alRows = DBServer::ExecuteSQL("SELECT Name FROM Thing", "");
+        ASSERT_TRUE(alRows.MoveFirst());
+        EXPECT_EQ(alRows.GetValue(0), "before");
+        EXPECT_FALSE(alRows.MoveNext()) << "the other's work is not seen before it ends";
+    }
+    EXPECT_THROW(
+        {
+            TransactionGuardSQL alWrite;
+            Insert("mine");
+        },
+        DBServerException);
+
+    const char alGo = 'g';
+    ASSERT_EQ(write(alToChild[1], &alGo, 1), 1);
+    int alStatus = 0;
+    ASSERT_EQ(waitpid(alPid, &alStatus, 0), alPid);
+    EXPECT_TRUE(WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0);
+    for (int alEnd : {alToChild[0], alToChild[1], alFromChild[0], alFromChild[1]})
+        close(alEnd);
+    {
+        TransactionGuardSQL alWrite;
+        Insert("mine");
+        EXPECT_TRUE(alWrite.Commit());
+    }
+    EXPECT_EQ(Committed().Count("Thing"), 3);
 }

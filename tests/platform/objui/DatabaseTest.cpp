@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -100,6 +101,44 @@ TEST_F(DatabaseConnect, ACorruptFileOrAFolderThatCannotBeMadeIsReported)
     EXPECT_FALSE(Database::Connect(pmProvider, (alFile / "data").string()));
     ASSERT_EQ(pmProvider->amErrors.size(), 2u);
     EXPECT_NE(pmProvider->amErrors[1].find("cannot be created"), std::string::npos) << pmProvider->amErrors[1];
+}
+
+TEST_F(DatabaseConnect, AFolderThatCannotBeWrittenIsToldAsSuch)
+{
+    ASSERT_TRUE(Database::Connect(pmProvider, amFolder.string()));
+    DBServer::Close();
+    const fs::perms alReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(amFolder, alReadOnly, fs::perm_options::replace);
+    int alPipe[2];
+    ASSERT_EQ(pipe(alPipe), 0);
+    const pid_t alPid = fork();
+    if (alPid == 0)
+    {
+        // The superuser writes everywhere: the connection is tried as nobody.
+        close(alPipe[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        auto plProvider = boost::make_shared<RecordingProvider>();
+        const bool alOpened = Database::Connect(plProvider, amFolder.string());
+        const std::string alText =
+            alOpened ? std::string("opened") : plProvider->amErrors.empty() ? std::string() : plProvider->amErrors[0];
+        if (write(alPipe[1], alText.data(), alText.size()) != ssize_t(alText.size()))
+            _exit(2);
+        _exit(0);
+    }
+    close(alPipe[1]);
+    std::string alText;
+    char alBuffer[512];
+    for (ssize_t alRead; (alRead = read(alPipe[0], alBuffer, sizeof alBuffer)) > 0;)
+        alText.append(alBuffer, std::size_t(alRead));
+    close(alPipe[0]);
+    int alStatus = 0;
+    waitpid(alPid, &alStatus, 0);
+    fs::permissions(amFolder, fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_TRUE(WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0);
+    EXPECT_EQ(alText.rfind("The database folder " + amFolder.string() + " cannot be written (", 0), 0u) << alText;
+    EXPECT_EQ(alText.find("SQL"), std::string::npos) << alText;
 }
 
 TEST_F(DatabaseConnect, TheSQLLayerNeedsTheConnectionTheStepAndTheClasses)
