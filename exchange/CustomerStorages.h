@@ -41,3 +41,7 @@ private:
 // The first customer of that name the user may read; empty for none. The
 // name is bound as a value; the progress display is off meanwhile.
 boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName);
+
+// Customers, standards and jobs are known by their names: a name of blanks
+// alone is refused with the place (rxWhere) and what was read (pxWhat).
+void RequireName(const objectId& rxObject, const std::string& rxWhere, const char* pxWhat);
