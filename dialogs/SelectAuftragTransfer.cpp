@@ -138,9 +138,7 @@ long SelectAuftrag::LoadJobFromQ27Hdl(void*)
         return 0;
     try
     {
-        GrundEinstellung* plBasic = AppServices::Get().GetGrundEinstellung();
-        const auto alJob = boost::make_shared<AuftragId>(plBasic ? plBasic->GetEinstellung() : Einstellung(),
-                                                         MeasuringCondition(), alCustomer);
+        const auto alJob = boost::make_shared<AuftragId>(NewJobEinstellung(), MeasuringCondition(), alCustomer);
         if (!ExchangeServices::Get().LoadTWJobFromQ27(*alJob))
             return 0;
         String alName = alJob->GetBezeichnung();

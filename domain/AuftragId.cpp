@@ -54,10 +54,8 @@ AuftragId::AuftragId(const AuftragId& rxOther, bool axWithSamples) : objectId(rx
     else
     {
         ShowBodyNotLoaded(rxOther.GetBezeichnung());
-        GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
         const SpmSet alInstrument(UserConfig::Instance(), 0);
-        plBody.reset(plBasics ? new Auftrag(plBasics->GetEinstellung(), alInstrument.GetData())
-                              : new Auftrag(Einstellung(), alInstrument.GetData()));
+        plBody.reset(new Auftrag(NewJobEinstellung(), alInstrument.GetData()));
     }
     amAuftrag.Set(plBody);
 }

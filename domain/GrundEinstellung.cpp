@@ -1,7 +1,10 @@
 #include "domain/GrundEinstellung.h"
 
+#include "domain/AppServices.h"
+
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/util/UserConfig.h"
 
 
@@ -186,4 +189,18 @@ void GrundEinstellung::SaveToConfig() const
     Write(cgFilterGroup, "FromNr", Number(alFilter.FromNr));
     Write(cgFilterGroup, "ToNr", Number(alFilter.ToNr));
     Write(cgFilterGroup, "PlusMinus", Number(alFilter.PlusMinus));
+}
+
+Einstellung NewJobEinstellung()
+{
+    const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
+    Einstellung alSettings = plBasics ? Einstellung(plBasics->GetEinstellung()) : Einstellung();
+    if (!ValueRules::IsCheckFactor(alSettings.GetCheckFactor()))
+    {
+        LogFile::Instance().Write("The check factor " + NumberText::FromFloat(alSettings.GetCheckFactor()) +
+                                      " of the settings lies outside 0.5 to 2.0: the new job takes 1.0",
+                                  "Settings");
+        alSettings.SetCheckFactor(1.0f);
+    }
+    return alSettings;
 }

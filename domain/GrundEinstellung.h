@@ -31,3 +31,8 @@ public:
 private:
     Einstellung amEinstellung;
 };
+
+// The settings a new job starts with: a copy of the basic settings (the
+// defaults without them). A check factor outside 0.5 to 2.0, which no
+// reader of jobs takes, gives the job 1.0 and a log line.
+Einstellung NewJobEinstellung();

@@ -1,6 +1,7 @@
 #include "exchange/CustomerStorages.h"
 
 #include "domain/CustomerQuery.h"
+#include "domain/StoredValues.h"
 #include "platform/storage/ObjectStorages.h"
 #include "platform/storage/StorageException.h"
 #include "platform/util/CurrentWaitVisualizer.h"
@@ -32,15 +33,11 @@ boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std
     return {};
 }
 
-namespace
-{
-// Customers and standards are known by their names.
 void RequireName(const objectId& rxObject, const std::string& rxWhere, const char* pxWhat)
 {
-    if (rxObject.GetBezeichnung().ToStdString().find_first_not_of(" \t\r\n") == std::string::npos)
+    if (StoredValues::IsUnnamed(rxObject))
         throw StorageException(StorageException::BAD_VALUE, rxWhere + ": " + pxWhat + " without a name");
 }
-} // namespace
 
 void KundeStorage::WriteChildren()
 {

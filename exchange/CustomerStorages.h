@@ -42,3 +42,7 @@ private:
 // logged-in user); empty for none. The name is bound as a value; the
 // progress display is off meanwhile.
 boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std::string& rxReadOwner = {});
+
+// Customers, standards and jobs are known by their names: a name of blanks
+// alone is refused with the place (rxWhere) and what was read (pxWhat).
+void RequireName(const objectId& rxObject, const std::string& rxWhere, const char* pxWhat);

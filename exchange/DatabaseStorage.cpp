@@ -3,6 +3,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "domain/StoredValues.h"
 #include "platform/base/LogFile.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/TransactionGuardSQL.h"
@@ -45,7 +46,9 @@ bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>
                 continue;
             boost::shared_ptr<ObjectImportCheckInterface> alCheck =
                 ObjectImportCheckFactory::Create(rlObject->GetClassID());
-            if (!alCheck)
+            if (std::string alFault = StoredValues::ObjectFault(*rlObject); !alFault.empty())
+                alFailure = alFault;
+            else if (!alCheck)
                 alFailure = NameOf(*rlObject) + ": objects of class " + std::to_string(rlObject->GetClassID()) +
                             " cannot be imported";
             else if (!alCheck->CheckObject(*rlObject))

@@ -33,6 +33,12 @@ short DisplayID(long axValue, const std::string& rxWhere)
     return static_cast<short>(axValue);
 }
 
+void RequireNonNegative(long axValue, const std::string& rxWhere)
+{
+    if (axValue < 0)
+        throw StorageException(StorageException::BAD_VALUE, rxWhere + ": " + std::to_string(axValue) + " is below 0");
+}
+
 // The window records of a job name its series.
 template <class List> void RequireSeriesOf(const List& rxWindows, std::size_t axSeries, const std::string& rxWhere)
 {
@@ -76,6 +82,7 @@ void AuftragIdStorage::WriteChildren()
 void AuftragIdStorage::ReadChildren()
 {
     LoadRequired(CreateStorage(ObjectInfoStorage::ClassID, pmObject));
+    RequireName(*pmObject, Where("Object/Designation"), "a job");
     if (IsNodeAvailable("Customer"))
     {
         std::string alName;
@@ -129,6 +136,13 @@ void AuftragStorage::ReadChildren()
     LoadRequired(CreateStorage(ObjectInfoStorage::ClassID, pmObject));
     const IllumClass alIllum = ImportExportHelpers::LoadIlluminant(rlDocument, "Illuminant");
     rlJob.amIlluminant = alIllum.GetIlluminant();
+    // Always written as 0; any other value is taken only when it is a count.
+    if (IsNodeAvailable("DxxTempNr"))
+    {
+        long alNumber = 0;
+        GetLong("DxxTempNr", alNumber);
+        RequireNonNegative(alNumber, Where("DxxTempNr"));
+    }
     rlJob.amObserver = EnumConverter<ObserverType>(StorageValues::Required(rlDocument, "Observer")).ToEnum();
     rlJob.amPhysicalFilter = EnumConverter<ValueFilterType>(StorageValues::Required(rlDocument, "PhysicalFilter")).ToEnum();
     rlJob.amWhiteBase = EnumConverter<StoredWBaseType>(StorageValues::Required(rlDocument, "WhiteBase")).ToEnum();
@@ -259,8 +273,10 @@ void OpenWindowStorage::ReadChildren()
     if (GetUnsignedLong("SeriePos", alValue))
         rlWindow.SetSeriePos(static_cast<int32_t>(alValue));
     long alWidth = rlWindow.GetSize().Width(), alHeight = rlWindow.GetSize().Height();
-    GetLong("WinSizeWidth", alWidth);
-    GetLong("WinSizeHeight", alHeight);
+    if (GetLong("WinSizeWidth", alWidth))
+        RequireNonNegative(alWidth, Where("WinSizeWidth"));
+    if (GetLong("WinSizeHeight", alHeight))
+        RequireNonNegative(alHeight, Where("WinSizeHeight"));
     rlWindow.SetSize(Size(static_cast<int16_t>(alWidth), static_cast<int16_t>(alHeight)));
     long alX = rlWindow.GetPosition().X(), alY = rlWindow.GetPosition().Y();
     GetLong("WinPosX", alX);

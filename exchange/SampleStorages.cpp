@@ -1,6 +1,8 @@
 #include "exchange/SampleStorages.h"
 
 #include "platform/base/EnumConverter.h"
+#include "platform/instrument/ValueRules.h"
+#include "platform/storage/StorageException.h"
 #include "platform/storage/StorageValues.h"
 
 namespace
@@ -24,8 +26,11 @@ void ToleranzStorage::ReadChildren()
     for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)
     {
         float alValue = (*pmObject)[i];
-        if (GetFloat(cgValueNames[i], alValue))
-            (*pmObject)[i] = alValue;
+        if (!GetFloat(cgValueNames[i], alValue))
+            continue;
+        if (const std::string alFault = ValueRules::NonNegativeFault(alValue); !alFault.empty())
+            throw StorageException(StorageException::BAD_VALUE, Where(cgValueNames[i]) + ": " + alFault);
+        (*pmObject)[i] = alValue;
     }
 }
 

@@ -201,8 +201,7 @@ bool CxFJobSetupWizard::Finish()
 
 Einstellung CopyOfBasicSettings()
 {
-    const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
-    return plBasics ? Einstellung(plBasics->GetEinstellung()) : Einstellung();
+    return NewJobEinstellung();
 }
 
 void ProposeJobName(objectId& rxObject, const String& rxProposed, const boost::shared_ptr<Kunde>& rxCustomer)

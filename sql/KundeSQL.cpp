@@ -5,6 +5,7 @@
 #include "sql/BulkLoadRows.h"
 
 #include "platform/base/AccessControl.h"
+#include "platform/base/StoredText.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/DBUpdateSteps.h"
@@ -189,6 +190,11 @@ void KundeSQL::BulkLoad(const std::vector<Kunde*>& rxObjects)
 void KundeSQL::WriteOwnFields(RecordSet& rxRecordSet)
 {
     rxRecordSet.SetValue(clIsCustomer, BoolText(pmObject->amIsCustomer));
+    const std::string alDirectory = pmObject->amDirectoryName.ToStdString();
+    if (const std::string alFault =
+            StoredText::FirstFault({{clDirectoryName, alDirectory}, {clAddress, pmObject->amAddress}});
+        !alFault.empty())
+        throw DBServerException("\"" + pmObject->GetBezeichnung().ToStdString() + "\" cannot be stored: " + alFault);
     rxRecordSet.SetValue(clDirectoryName, pmObject->amDirectoryName.ToStdString());
     rxRecordSet.SetValue(clAddress, pmObject->amAddress);
 }

@@ -2,7 +2,9 @@
 
 #include "platform/base/Assertion.h"
 #include "platform/base/EnumConverter.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/DBUpdateSteps.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLFactory.h"
@@ -50,6 +52,8 @@ ToleranzSQL::ToleranzSQL(objectId* pxObject) : SQLTemplate(pxObject)
 
 void ToleranzSQL::WriteFields(RecordSet& rxRecordSet)
 {
+    if (const std::string alFault = ValueRules::ToleranceFault(*pmObject); !alFault.empty())
+        throw DBServerException("The tolerance cannot be stored: " + alFault);
     rxRecordSet.SetValue(cgToleranceType,
                          EnumConverter<ToleranceType>(ToleranceType(pmObject->GetToleranceModus())).ToString());
     for (unsigned short i = 0; i < CXFTolerance::NrOfValues; ++i)

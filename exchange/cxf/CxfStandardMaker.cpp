@@ -1,6 +1,7 @@
 #include "exchange/cxf/CxfStandardMaker.h"
 
 #include "domain/Standard.h"
+#include "domain/StoredValues.h"
 #include "platform/cxf/CXFSample.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/util/TextSegment.h"
@@ -14,6 +15,16 @@ namespace
 void LeftOut(std::vector<std::string>& rxMessages, const std::string& rxName, const std::string& rxCause)
 {
     rxMessages.push_back(TextSegment("CxFExport")[2].ToStdString() + "\"" + rxName + "\": " + rxCause);
+}
+
+// The standard when every value of it can be kept; else none, and it is named.
+boost::shared_ptr<Standard> Kept(const boost::shared_ptr<Standard>& rxStandard, std::vector<std::string>& rxMessages)
+{
+    const std::string alFault = StoredValues::ObjectFault(*rxStandard);
+    if (alFault.empty())
+        return rxStandard;
+    LeftOut(rxMessages, rxStandard->GetBezeichnung().ToStdString(), alFault);
+    return {};
 }
 
 std::string Joined(const std::vector<std::string>& rxNotes)
@@ -34,7 +45,7 @@ boost::shared_ptr<Standard> CxfStandardMaker::FromObject(const boost::shared_ptr
         boost::shared_ptr<Standard> alStandard =
             boost::make_shared<Standard>(rxObject, rxDocument, ValueFilterTypeDummy);
         if (alStandard->IsValid())
-            return alStandard;
+            return Kept(alStandard, rxMessages);
         LeftOut(rxMessages, rxObject->GetName(),
                 rxObject->GetLoadNotes().empty() ? "no colour values with a ColorSpecification"
                                                  : Joined(rxObject->GetLoadNotes()));
@@ -51,7 +62,7 @@ boost::shared_ptr<Standard> CxfStandardMaker::FromSample(const boost::shared_ptr
 {
     try
     {
-        return boost::make_shared<Standard>(rxSample);
+        return Kept(boost::make_shared<Standard>(rxSample), rxMessages);
     }
     catch (const std::exception& rxError)
     {

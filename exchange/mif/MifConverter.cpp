@@ -137,7 +137,6 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
     WaitHandler alWait(true);
 
     std::map<int32_t, boost::shared_ptr<Auftrag>> alJobs;
-    const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung();
     const String alJobName(rxParser->amStandards.front()->amName);
     for (const MifCustomer* plCustomer : rxParser->amCustomers)
     {
@@ -150,8 +149,7 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
         PhysicalConditions alPhysical = alCondition.GetPhysicalConditions();
         alPhysical.SetActualFilterClass(ActualFilterClass(axFilter));
         alCondition.SetPhysicalConditions(alPhysical);
-        const Einstellung alSettings = plBasics ? Einstellung(plBasics->GetEinstellung()) : Einstellung();
-        auto alJob = boost::make_shared<Auftrag>(alSettings, alCondition);
+        auto alJob = boost::make_shared<Auftrag>(NewJobEinstellung(), alCondition);
         alJob->SetBezeichnung(alJobName);
         alJobs[plCustomer->amId] = alJob;
     }

@@ -1,6 +1,7 @@
 #include "exchange/mif/MifQAParser.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/StoredText.h"
 #include "platform/base/String.h"
 #include "platform/objdb/THBuilder.h"
 
@@ -262,6 +263,7 @@ int32_t MifQAParser::Read(const std::string& rxPath)
         std::string alBuffer;
         while (alLines.Next(alBuffer))
         {
+            RefuseSampleOutsideStandard(alBuffer);
             if (alBuffer == cgFileInfo && !ReadFileInfo(alLines, alBuffer))
                 return FILE_INFO_FAILED;
             if (alBuffer == cgColorant && !ReadColorants(alLines, alBuffer))
@@ -284,6 +286,12 @@ int32_t MifQAParser::Read(const std::string& rxPath)
         Log(amError);
         return READ_ERROR;
     }
+}
+
+void MifQAParser::RefuseSampleOutsideStandard(const std::string& rxLine) const
+{
+    if (rxLine == cgSample)
+        throw std::runtime_error("line " + std::to_string(amLineNumber) + ": a [SAMPLE] before its [STANDARD]");
 }
 
 bool MifQAParser::ReadFileInfo(MifLineReader& rxLines, std::string& rxBuffer)
@@ -327,6 +335,7 @@ bool MifQAParser::ReadSubstrates(MifLineReader& rxLines, std::string& rxBuffer)
     pmSubstrate = amOwnedSubstrates.back().get();
     while (rxLines.Next(rxBuffer))
     {
+        RefuseSampleOutsideStandard(rxBuffer);
         if (rxBuffer == cgCustomer || rxBuffer == cgStandard)
             break;
         if (rxBuffer == cgSubstrate)
@@ -348,6 +357,7 @@ bool MifQAParser::ReadCustomers(MifLineReader& rxLines, std::string& rxBuffer)
     pmCustomer = amOwnedCustomers.back().get();
     while (rxLines.Next(rxBuffer))
     {
+        RefuseSampleOutsideStandard(rxBuffer);
         if (rxBuffer == cgStandard)
             break;
         if (rxBuffer == cgCustomer)
@@ -457,7 +467,12 @@ void MifQAParser::Dispatch(const std::string& rxLine, const MifKeyEntry* pxTable
     for (const MifKeyEntry* plEntry = pxTable; plEntry->pmKey; ++plEntry)
         if (rxLine.size() > alEquals && std::strlen(plEntry->pmKey) == alEquals + 1 &&
             rxLine.compare(0, alEquals + 1, plEntry->pmKey) == 0)
+        {
+            // What a key gives may become a name: text the program cannot keep is refused here.
+            if (const std::string alFault = StoredText::Fault(rxLine); !alFault.empty())
+                throw std::runtime_error("line " + std::to_string(amLineNumber) + ": " + alFault);
             plEntry->pmHandler(rxLine, *this);
+        }
 }
 
 int32_t MifQAParser::ToInt(const std::string& rxText) const

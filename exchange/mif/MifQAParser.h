@@ -68,6 +68,8 @@ public:
     std::vector<MifStandard*> amStandards;
 
 private:
+    // A sample belongs to the standard above it: one before any is refused.
+    void RefuseSampleOutsideStandard(const std::string& rxLine) const;
     bool ReadFileInfo(MifLineReader& rxLines, std::string& rxBuffer);
     bool ReadColorants(MifLineReader& rxLines, std::string& rxBuffer);
     bool ReadSubstrates(MifLineReader& rxLines, std::string& rxBuffer);

@@ -1,6 +1,7 @@
 #include "exchange/q27/JobTransfer.h"
 
 #include "domain/AuftragId.h"
+#include "domain/StoredValues.h"
 #include "exchange/q27/ConversionSettings.h"
 #include "exchange/q27/JobFileFactoryScope.h"
 #include "exchange/q27/JobFileListWindow.h"
@@ -310,7 +311,15 @@ bool LoadTWJobFromQ27(AuftragId& rxJob)
         case Read:
             if (ApplyJobSettings(alFile.GetSettings(), rxJob) && ApplyPaperWhite(alFile, rxJob)
                 && ApplySeries(alFile, rxJob))
-                return true;
+            {
+                // What the file brought in is kept only when every value of it can be.
+                const std::string alFault = StoredValues::ObjectFault(rxJob);
+                if (alFault.empty())
+                    return true;
+                LogFile::Instance().Write("Job file refused: " + alFault, CHANNEL);
+                ShowError(String(alFault));
+                return false;
+            }
             return std::nullopt;
         default:
             return std::nullopt;

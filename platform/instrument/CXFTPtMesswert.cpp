@@ -68,28 +68,32 @@ MeasuringCondition MadeCondition(const std::string& rxFilter, const IllumClass& 
 MeasuringCondition ConditionOf(const std::string& rxFilter, const std::string& rxIlluminant,
                                const std::string& rxObserver)
 {
+    // Values that name no illuminant are computed under the default one, and
+    // so they are kept: by its name, which every reader of stored values knows.
+    const std::string alIlluminant =
+        rxIlluminant.empty() ? pellucor::cmetry::IlluminantRepository::GetDefault()->GetName() : rxIlluminant;
     struct Made
     {
         std::string amFilter, amIlluminant, amObserver;
         MeasuringCondition amCondition;
     };
     thread_local std::optional<Made> tgLast;
-    if (tgLast && tgLast->amFilter == rxFilter && tgLast->amIlluminant == rxIlluminant &&
+    if (tgLast && tgLast->amFilter == rxFilter && tgLast->amIlluminant == alIlluminant &&
         tgLast->amObserver == rxObserver)
     {
         // Looked up without a handle retained; a miss makes one below.
         const boost::shared_ptr<pellucor::cmetry::IIlluminant> plIlluminant =
-            rxIlluminant.empty() ? nullptr : pellucor::cmetry::IlluminantRepository::Get(rxIlluminant);
+            alIlluminant.empty() ? nullptr : pellucor::cmetry::IlluminantRepository::Get(alIlluminant);
         if (tgLast->amCondition.GetIllum().GetIlluminant() == plIlluminant &&
             tgLast->amCondition.GetDStd().GetDensityStandard() ==
                 pellucor::cmetry::DensityStandardRepository::GetDefault())
             return tgLast->amCondition;
     }
-    const IllumClass alIllum = MeasuringConditionText::IllumFromName(rxIlluminant);
+    const IllumClass alIllum = MeasuringConditionText::IllumFromName(alIlluminant);
     MeasuringCondition alCondition = MadeCondition(rxFilter, alIllum, rxObserver);
     if (rxObserver.empty() ||
         EnumConverter<ObserverType>(alCondition.GetObserver().GetObserverType()).ToString() == rxObserver)
-        tgLast = Made{rxFilter, rxIlluminant, rxObserver, alCondition};
+        tgLast = Made{rxFilter, alIlluminant, rxObserver, alCondition};
     return alCondition;
 }
 

@@ -36,7 +36,7 @@ PhysicalConditions ToPhysical(const std::vector<std::string>& rxTexts, std::size
     const ValueFilterType alFilter = EnumConverter<ValueFilterType>(TextAt(rxTexts, axFirst)).ToEnum();
     const StoredWBaseType alWBase = EnumConverter<StoredWBaseType>(TextAt(rxTexts, axFirst + 1)).ToEnum();
     const std::optional<long long> alSurface = NumberText::ToInt(TextAt(rxTexts, axFirst + 2));
-    if (!alSurface || *alSurface < -32768 || *alSurface > 32767)
+    if (!alSurface || *alSurface < 0 || *alSurface > 32767)
         throw std::invalid_argument("Bad surface type: " + rxTexts[axFirst + 2]);
     return PhysicalConditions(ActualFilterClass(alFilter), WBaseClass(alWBase),
                               PhysicalConditions::SurfaceType(*alSurface));

@@ -5,7 +5,9 @@
 #include "platform/base/NumberText.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/ObjectInfoSQL.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/RowCursor.h"
@@ -130,6 +132,8 @@ TPtMesswertSQL::TPtMesswertSQL(objectId* pxObject) : BaseObjectIdSQL(pxObject)
 std::vector<std::string> TPtMesswertSQL::OwnTexts(const TPtMesswert& rxValue)
 {
     using namespace MeasuringConditionText;
+    if (const std::string alFault = ValueRules::MeasurementFault(rxValue); !alFault.empty())
+        throw DBServerException("\"" + rxValue.GetBezeichnung().ToStdString() + "\" cannot be stored: " + alFault);
     std::vector<std::string> alTexts;
     alTexts.reserve(eAuditrixStatus + 1);
     const auto Add = [&](std::size_t axCount, const std::vector<std::string>& rxTexts) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
+#include "platform/base/StoredText.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/PtDate.h"
@@ -92,6 +93,18 @@ template <typename Row> void ReadInfo(objectId& rxObject, const Row& rxRow, cons
     rxObject.SetOwnerGroup(TextAt(rxRow, rxPositions[4]));
     rxObject.SetOwner(TextAt(rxRow, rxPositions[5]));
 }
+// Names and descriptions the backup could not give back as they are never reach a row.
+void RequireStoredTexts(const objectId& rxObject)
+{
+    const std::string alName = rxObject.GetBezeichnung().ToStdString();
+    const std::string alInfo = rxObject.GetZusatzInfo().ToStdString();
+    if (const std::string alFault = StoredText::FirstFault({{"Designation", alName},
+                                                            {"Info", alInfo},
+                                                            {"Owner", rxObject.GetOwner()},
+                                                            {"OwnerGroup", rxObject.GetOwnerGroup()}});
+        !alFault.empty())
+        throw DBServerException("\"" + alName + "\" cannot be stored: " + alFault);
+}
 } // namespace
 
 std::vector<int> ObjectInfoSQL::ColumnPositions(const RecordSet& rxRecordSet, const std::string& rxPrefix)
@@ -155,6 +168,7 @@ void ObjectInfoSQL::BulkLoad(const std::vector<objectId*>& rxObjects)
 
 void ObjectInfoSQL::WriteFields(RecordSet& rxRecordSet)
 {
+    RequireStoredTexts(*pmObject);
     rxRecordSet.SetValue(cgName, pmObject->GetBezeichnung().ToStdString());
     rxRecordSet.SetValue(cgDescription, pmObject->GetZusatzInfo().ToStdString());
     rxRecordSet.SetValue<PtDate>(cgCreationDateTime, pmObject->GetDate());
@@ -168,6 +182,7 @@ void ObjectInfoSQL::StoreNew(objectId& rxObject)
     const std::string alTable = "ObjectInfo";
     TW_DATA_ASSERT(rxObject.IsReadOnly() == false, cgFile);
     TW_DATA_ASSERT(rxObject.GetDbId(alTable) == 0, cgFile);
+    RequireStoredTexts(rxObject);
     static RowInsert agInsert(alTable, {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner});
     TransactionGuardSQL alGuard;
     // The texts moved in, not copied as a list of values would be.

@@ -1,4 +1,6 @@
 #include "platform/objui/ObjectIdEditor.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/StoredText.h"
 
 #include "platform/objdb/objectId.h"
 #include "platform/util/TextSegment.h"
@@ -100,6 +102,13 @@ void ObjectIdEditor::SetFocus()
 
 long ObjectIdEditor::OkButtonHdl(void*)
 {
+    // A name or note that could not be backed up as it stands is not taken.
+    for (const String& rlText : {amNameField.GetText(), amInfoField.GetText()})
+        if (const std::string alFault = StoredText::Fault(rlText.ToStdString()); !alFault.empty())
+        {
+            ErrorBox(this, WB_OK, String(alFault)).Execute();
+            return 0;
+        }
     if (CheckOK())
         EndDialog(1);
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/base/EnumConverter.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/storage/ConditionNameCache.h"
 #include "platform/storage/ImportExportHelpers.h"
 #include "platform/storage/StorageValues.h"
@@ -143,6 +144,10 @@ void MeasurementStorage::ReadChildren()
         float alValues[SpectralBands::Count];
         if (!ImportExportHelpers::LoadFloatArray(GetDocument(), alValues, SpectralBands::Count))
             throw StorageException(StorageException::MISSING_ELEMENT, GetDocument().GetCurrentPath() + "FloatArray");
+        for (int i = 0; i < SpectralBands::Count; ++i)
+            if (const std::string alFault = ValueRules::ReflectanceFault(alValues[i]); !alFault.empty())
+                throw StorageException(StorageException::BAD_VALUE, GetDocument().GetCurrentPath() + "FloatArray " +
+                                                                        std::to_string(i + 1) + ": " + alFault);
         alGuard.Leave();
         alRead.SetSpectrum(ReflectanceSpectrum(std::vector<double>(alValues, alValues + SpectralBands::Count), alPhysical));
     }

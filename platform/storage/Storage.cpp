@@ -1,5 +1,6 @@
 #include "platform/storage/Storage.h"
 
+#include "platform/base/StoredText.h"
 #include "platform/objdb/objectId.h"
 #include "platform/storage/ConditionNameCache.h"
 #include "platform/storage/StorageException.h"
@@ -131,13 +132,20 @@ void Storage::SetString(const std::string& rxName, const std::string& rxValue)
 
 bool Storage::GetString(const std::string& rxName, std::string& rxValue)
 {
-    return Raw(rxName, rxValue);
+    std::string alText;
+    if (!Raw(rxName, alText))
+        return false;
+    // Text the backup could not give back as it is is never taken in.
+    if (const std::string alFault = StoredText::Fault(alText); !alFault.empty())
+        throw StorageException(StorageException::BAD_VALUE, Where(rxName) + ": " + alFault);
+    rxValue = std::move(alText);
+    return true;
 }
 
 bool Storage::GetString(const std::string& rxName, String& rxValue)
 {
     std::string alText;
-    if (!Raw(rxName, alText))
+    if (!GetString(rxName, alText))
         return false;
     rxValue = String(alText);
     return true;

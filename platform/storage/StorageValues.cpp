@@ -1,6 +1,7 @@
 #include "platform/storage/StorageValues.h"
 
 #include "platform/base/NumberText.h"
+#include "platform/instrument/ValueRules.h"
 
 #include "platform/storage/StorageException.h"
 #include "platform/util/XML.h"
@@ -111,8 +112,8 @@ double StorageValues::ToDouble(const std::string& rxText, const std::string& rxW
 float StorageValues::ToFloat(const std::string& rxText, const std::string& rxWhere)
 {
     const double alValue = ToDouble(rxText, rxWhere);
-    if (std::fabs(alValue) > double(FLT_MAX))
-        Bad(rxText, rxWhere, "a finite number");
+    if (!ValueRules::NumberFault(alValue).empty())
+        Bad(rxText, rxWhere, std::fabs(alValue) > 1.0 ? "a finite number" : "0 or a number of normal size");
     return static_cast<float>(alValue);
 }
 

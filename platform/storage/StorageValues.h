@@ -21,7 +21,7 @@ std::string FromTime(const PtTime& rxTime);
 long ToLong(const std::string& rxText, const std::string& rxWhere);
 unsigned long ToUnsignedLong(const std::string& rxText, const std::string& rxWhere);
 double ToDouble(const std::string& rxText, const std::string& rxWhere);
-// A number that stays finite as a float, the type it is kept in.
+// A number that stays finite and normal (or 0) as a float, the type it is kept in.
 float ToFloat(const std::string& rxText, const std::string& rxWhere);
 // The value itself when it lies in [axMin, axMax]; else StorageException
 // (bad value) that names the path and the range.

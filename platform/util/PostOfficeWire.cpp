@@ -30,6 +30,8 @@ std::vector<unsigned char> EncodeFrame(const Frame& rxFrame)
 
 FrameReader::State FrameReader::Feed(const unsigned char* pxBytes, size_t axLength)
 {
+    if (amState == COMPLETE && axLength > 0)
+        return amState = BROKEN; // one frame per direction, however the bytes arrive
     if (amState != INCOMPLETE)
         return amState;
     amBytes.insert(amBytes.end(), pxBytes, pxBytes + axLength);

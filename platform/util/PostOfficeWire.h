@@ -30,7 +30,8 @@ struct Frame
 
 std::vector<unsigned char> EncodeFrame(const Frame& rxFrame);
 
-// Collects the bytes of one frame as they arrive.
+// Collects the bytes of one frame as they arrive; a byte after a complete
+// frame breaks it, however the bytes were split.
 class FrameReader
 {
 public:

@@ -149,6 +149,8 @@ public:
         std::size_t amNextPart = npos;
         std::size_t amPartsEnd = 0;
         std::size_t amPartBase = npos;
+        // The names of the children read, each with how often.
+        std::vector<std::pair<std::string, std::size_t>> amTaken;
     };
     struct Found
     {
@@ -546,9 +548,43 @@ public:
         {
             rlLevel.amNext = rxFound.amNode.next_sibling();
             alOffset = rlLevel.amPartBase != npos ? rlLevel.amPartBase + alOwn : InFile(alOwn);
+            const char* plName = rxFound.amNode.name();
+            auto plTaken = std::find_if(rlLevel.amTaken.begin(), rlLevel.amTaken.end(),
+                                        [plName](const auto& rxTaken) { return rxTaken.first == plName; });
+            if (plTaken == rlLevel.amTaken.end())
+                rlLevel.amTaken.emplace_back(plName, 1);
+            else
+                ++plTaken->second;
         }
         if (alOffset > amReadPos)
             amReadPos = alOffset;
+    }
+
+    // A single element is there once: a child of a name read once that
+    // stands there again would otherwise go unseen. (Lists and the names
+    // read more than once end where their reader ends them.)
+    void RequireSinglesOnce() const
+    {
+        const ReadLevel& rlLevel = amReadLevels.back();
+        for (const auto& [rlName, alTimes] : rlLevel.amTaken)
+        {
+            if (alTimes != 1)
+                continue;
+            std::size_t alThere = 0;
+            for (pugi::xml_node alNode = rlLevel.amElement.first_child(); alNode; alNode = alNode.next_sibling())
+                alThere += alNode.type() == pugi::node_element && rlName == alNode.name() ? 1 : 0;
+            if (alThere > 1)
+                throw XMLException(XMLException::XML_REFUSED,
+                                   CurrentPath() + rlName + ": given " + std::to_string(alThere) + " times, read once");
+        }
+    }
+
+    std::string CurrentPath() const
+    {
+        std::string alPath;
+        for (const auto& rlLevel : amReadLevels)
+            alPath += std::string(rlLevel.amElement.name()) + "/";
+        return alPath;
     }
 
     // The level of a child entered.
@@ -771,6 +807,7 @@ void XML::LeaveNode()
     {
         if (rlImpl.amReadLevels.size() <= 1)
             rlImpl.Misuse("left the root element");
+        rlImpl.RequireSinglesOnce();
         rlImpl.amReadLevels.pop_back();
         return;
     }

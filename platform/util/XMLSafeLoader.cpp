@@ -553,6 +553,35 @@ unsigned int ParseFlags(XMLSafeLoader::TextNodes axText)
     return axText == XMLSafeLoader::TextNodes::eInElement ? cgParseFlags | pugi::parse_embed_pcdata : cgParseFlags;
 }
 
+// After the root only blanks, comments and processing instructions may
+// follow (the parser drops text there without a word): from the end, past
+// those, the text must close with the root's end tag or empty-element tag.
+// npos when it does, else where the content after the root ends.
+std::size_t ContentAfterRoot(std::string_view axText)
+{
+    const auto IsBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t alEnd = axText.size();
+    for (;;)
+    {
+        while (alEnd > 0 && IsBlank(axText[alEnd - 1]))
+            --alEnd;
+        const std::string_view alHead = axText.substr(0, alEnd);
+        std::size_t alStart = std::string_view::npos;
+        if (alHead.ends_with("-->"))
+            alStart = alHead.rfind("<!--");
+        else if (alHead.ends_with("?>"))
+            alStart = alHead.rfind("<?");
+        if (alStart == std::string_view::npos || alStart == 0)
+            break;
+        alEnd = alStart;
+    }
+    const std::string_view alHead = axText.substr(0, alEnd);
+    const std::size_t alTag = alHead.rfind('<');
+    const bool alClosed = alHead.ends_with(">") && alTag != std::string_view::npos &&
+                          (alHead.compare(alTag, 2, "</") == 0 || alHead.ends_with("/>"));
+    return !alClosed && !alHead.empty() ? alEnd : std::string_view::npos;
+}
+
 // Parses the checked text after its BOM where it stands, the one way every
 // loader parses, so that all give the same answer and offset: axSize bytes
 // and the NUL byte after them (a string's own), which pugixml takes as the
@@ -562,6 +591,10 @@ void Parse(pugi::xml_document& rxDocument, char* pxText, std::size_t axSize, con
            const std::string& rxSource, bool axOwn, unsigned int axFlags = cgParseFlags)
 {
     const std::size_t alSkipped = rxScanned.amSkipped;
+    // Looked at before the parser changes the text in place, told after a fault of its own.
+    const std::size_t alAfterRoot = (axFlags & pugi::parse_fragment) == 0
+                                        ? ContentAfterRoot(std::string_view(pxText, axSize))
+                                        : std::string_view::npos;
     const pugi::xml_parse_result alResult =
         axOwn ? rxDocument.load_buffer_inplace_own(pxText, axSize + 1, axFlags, pugi::encoding_utf8)
               : rxDocument.load_buffer_inplace(pxText, axSize + 1, axFlags, pugi::encoding_utf8);
@@ -571,6 +604,25 @@ void Parse(pugi::xml_document& rxDocument, char* pxText, std::size_t axSize, con
                std::string("not well-formed XML (") + alResult.description() + ")", XMLException::XML_MALFORMED);
     if (!rxDocument.document_element())
         Refuse(rxSource, alSkipped, "no root element", XMLException::XML_MALFORMED);
+    if (alAfterRoot != std::string_view::npos)
+        Refuse(rxSource, alAfterRoot + alSkipped, "content after the root element", XMLException::XML_MALFORMED);
+    // One root and nothing after it but comments and processing instructions.
+    if ((axFlags & pugi::parse_fragment) == 0)
+    {
+        bool alRoot = false;
+        for (pugi::xml_node alNode = rxDocument.first_child(); alNode; alNode = alNode.next_sibling())
+        {
+            const pugi::xml_node_type alType = alNode.type();
+            if (alType == pugi::node_element && alRoot)
+                Refuse(rxSource, std::size_t(alNode.offset_debug()) + alSkipped, "a second root element",
+                       XMLException::XML_MALFORMED);
+            if (alType == pugi::node_pcdata || alType == pugi::node_cdata)
+                Refuse(rxSource, std::size_t(alNode.offset_debug()) + alSkipped,
+                       alRoot ? "content after the root element" : "content before the root element",
+                       XMLException::XML_MALFORMED);
+            alRoot = alRoot || alType == pugi::node_element;
+        }
+    }
     for (pugi::xml_node alNode = rxDocument.first_child(); alNode; alNode = alNode.next_sibling())
     {
         if (alNode.type() != pugi::node_declaration)

@@ -2,11 +2,13 @@
 
 #include "domain/GrundEinstellung.h"
 
+#include "domain/AppServices.h"
 #include "platform/base/LogFile.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/TempDir.h"
 #include "tests/support/CommaLocale.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,4 +216,39 @@ TEST_F(GrundEinstellungConfig, AFactorThatIsNoNumberIsReadAsItsLeadingNumberAndL
         });
         EXPECT_EQ(alLogged, rlCase.amLogged);
     }
+}
+
+TEST_F(GrundEinstellungConfig, ANewJobTakesTheCheckFactorOnlyWithinWhatReadersTake)
+{
+    struct Basics : AppServices
+    {
+        GrundEinstellung* GetGrundEinstellung() override { return &amBasics; }
+        GrundEinstellung amBasics;
+    };
+    struct Case
+    {
+        const char* pmText;
+        float amLoaded;
+        float amNewJob;
+    };
+    const Case clCases[] = {{"0.5", 0.5f, 0.5f}, {"2.00", 2.0f, 2.0f},     {"0.49", 0.49f, 1.0f},
+                            {"2.01", 2.01f, 1.0f}, {"-7", -7.0f, 1.0f}, {"no number", 0.0f, 1.0f}};
+    auto plServices = boost::make_shared<Basics>();
+    AppServices::Install(plServices);
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmText);
+        UseSettings(std::string("[Settings]\nCheckFaktor=") + rlCase.pmText + "\n");
+        plServices->amBasics.LoadFromConfig();
+        EXPECT_FLOAT_EQ(plServices->amBasics.GetEinstellung().GetCheckFactor(), rlCase.amLoaded) << "loaded as it is";
+        LogFile::Instance().ClearRecent();
+        EXPECT_FLOAT_EQ(NewJobEinstellung().GetCheckFactor(), rlCase.amNewJob);
+        const std::vector<std::string> alLines = LogFile::Instance().RecentLines();
+        const bool alLogged = std::any_of(alLines.begin(), alLines.end(), [](const std::string& rxLine) {
+            return rxLine.find("the new job takes 1.0") != std::string::npos;
+        });
+        EXPECT_EQ(alLogged, rlCase.amNewJob != rlCase.amLoaded);
+        EXPECT_FLOAT_EQ(plServices->amBasics.GetEinstellung().GetCheckFactor(), rlCase.amLoaded) << "left as it is";
+    }
+    AppServices::Install({});
 }

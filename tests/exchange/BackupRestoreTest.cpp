@@ -8,6 +8,13 @@
 #include "domain/Standard.h"
 #include "exchange/backup/BackupRestore.h"
 #include "platform/base/AccessControl.h"
+#include "platform/colour/IlluminantRepository.h"
+#include "platform/colour/SpectralBands.h"
+#include "platform/cxf/CxF3.h"
+#include "platform/cxf/CxF3ColorSpecification.h"
+#include "platform/cxf/CxF3Object.h"
+#include "platform/instrument/MeasuringConditionText.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/ASCIIFile.h"
 
@@ -342,6 +349,8 @@ TEST_F(BackupTest, BadArchivesChangeNothingAndAreReported)
         {"wrong encoding", WriteFile("e.twbx", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Document/>")},
         {"foreign", WriteFile("f.twbx", alForeign)},
         {"directory", amFolder.File("")},
+        {"two roots", WriteFile("r.twbx", alArchive + "<Document name=\"Pellucor TintWarden\"/>")},
+        {"after the end", WriteFile("a.twbx", alArchive + "trailing")},
     };
     for (const auto& [pxName, rlFile] : alCases)
         for (short alMode : {1, 2})
@@ -647,4 +656,186 @@ TEST_F(BackupTest, AJobThatStaysOpenEndsTheRestore)
     AppServices::Install({});
     EXPECT_EQ(pmQuestions->amModeAsked, 0);
     EXPECT_TRUE(pmDisplays->amTextWindows.empty());
+}
+
+namespace
+{
+// A measuring condition away from every default.
+MeasuringCondition EdgeCondition(const char* pxIlluminant, ObserverType axObserver, const char* pxDensity,
+                                 ValueFilterType axFilter, StoredWBaseType axWhiteBase, short axSurface)
+{
+    return MeasuringCondition(MeasuringConditionText::IllumFromName(pxIlluminant), ObserverClass(axObserver),
+                              MeasuringConditionText::DStdFromName(pxDensity),
+                              PhysicalConditions(ActualFilterClass(axFilter), WBaseClass(axWhiteBase), axSurface));
+}
+
+// A spectrum that runs from the lowest to the highest reflectance kept.
+std::vector<double> EdgeSpectrum()
+{
+    std::vector<double> alValues(SpectralBands::Count);
+    const double agEdges[] = {ValueRules::MIN_REFLECTANCE, 0.0, 0.00001, 0.5, 1.0, 2.99999, ValueRules::MAX_REFLECTANCE};
+    for (std::size_t i = 0; i < alValues.size(); ++i)
+        alValues[i] = agEdges[i % std::size(agEdges)];
+    return alValues;
+}
+
+} // namespace
+
+class EdgeBackupTest : public BackupTest
+{
+protected:
+    // Every value at an edge of what it may hold.
+    static void SetEdges(TPtMesswert& rxValue, const char* pxName, int axKind)
+    {
+        Fix(rxValue, pxName);
+        rxValue.SetZusatzInfo(String(axKind % 2 == 0 ? "line 1\nline 2\r\n\ttabbed <&> \"quoted\" 'single'" : ""));
+        rxValue.SetDate(axKind % 2 == 0 ? PtDate(1, 1, 1) : PtDate(9999, 12, 31));
+        rxValue.SetTime(axKind % 2 == 0 ? PtTime(0, 0, 0) : PtTime(23, 59, 59));
+        rxValue.SetMeasuringCondition(axKind % 2 == 0 ? EdgeCondition("A", TwoDeg, "Status M", UVCutFilter, Pap, 0)
+                                                      : EdgeCondition("F12", TenDeg, "Status E", D8tFilter, BothW, 32767));
+        if (axKind != 1)
+            rxValue.SetSpectrum(ReflectanceSpectrum(
+                EdgeSpectrum(), PhysicalConditions(ActualFilterClass(CalCheckFilter), WBaseClass(Abs), 32767)));
+        if (axKind != 0)
+            rxValue.SetLab(LABVector(axKind == 1 ? 0.0f : 100.0f, -128.0f, 127.99999f,
+                                     EdgeCondition("D50", TwoDeg, "Status A", ND0Filter, Pap, 0)));
+        rxValue.SetPhysicalFilter(axKind % 2 == 0 ? ND0Filter : HandIn);
+        rxValue.SetInstrumentInfo(InstrumentInfo("Model \xC3\xA4", "SN\t0001", axKind % 2 == 0 ? "" : "v9.99"));
+        rxValue.SetAuditrixStatus(AuditrixStatus(axKind % 5));
+    }
+
+    static Toleranz EdgeTolerance(int axMode)
+    {
+        Toleranz alTolerance;
+        Fix(alTolerance, "");
+        alTolerance.SetToleranceModus(axMode);
+        alTolerance.SetV(0.0f, 0.00001f, 99999.5f, 1.0f, 0.5f, 12345.67969f);
+        return alTolerance;
+    }
+};
+
+TEST_F(EdgeBackupTest, EveryKindOfObjectAtTheEdgesOfItsValuesComesBackByteForByte)
+{
+    // Names with every character a file can carry, but none of those it cannot.
+    const std::string alOdd = " Lead\tand trail \xE2\x82\xAC \xF0\x9D\x84\x9E \xEF\xBF\xBD <&>\"' ";
+    auto alOddCustomer = StoredCustomer(alOdd);
+    alOddCustomer->SetZusatzInfo(String("line\nbreak\r\nand CR"));
+    alOddCustomer->SetDirectoryName(String("dir/with \\ slashes"));
+    alOddCustomer->SetAddress("Main St 1\n12345 Town\t\xC3\x96");
+    ASSERT_EQ(alOddCustomer->Store(), PT_OK);
+    auto alPlain = StoredCustomer("P");
+    for (int alKind = 0; alKind < 3; ++alKind)
+    {
+        auto alStandard = boost::make_shared<Standard>(alKind == 0 ? alOddCustomer : alPlain);
+        SetEdges(*alStandard, (alOdd + std::to_string(alKind)).c_str(), alKind);
+        alStandard->SetToleranz(EdgeTolerance(alKind == 0 ? 0 : alKind == 1 ? 10 : 5));
+        ASSERT_EQ(alStandard->Store(), PT_OK);
+    }
+    for (int alJobKind = 0; alJobKind < 2; ++alJobKind)
+    {
+        auto alJob = boost::make_shared<AuftragId>(alJobKind == 0 ? alOddCustomer : alPlain);
+        Fix(*alJob, alJobKind == 0 ? alOdd.c_str() : "J");
+        boost::shared_ptr<Auftrag> alBody = alJob->GetAuftrag();
+        Fix(*alBody, alJobKind == 0 ? alOdd.c_str() : "J");
+        alBody->SetMeasuringCondition(alJobKind == 0 ? EdgeCondition("F11", TwoDeg, "Status A", D65Filter, Pap, 0)
+                                                     : EdgeCondition("C", TenDeg, "Status T", D8iFilter, Abs, 32767));
+        for (int s = 0; s < 2; ++s)
+        {
+            auto alSerie = boost::make_shared<Serie>();
+            SetEdges(*alSerie, (alOdd + "S" + std::to_string(s)).c_str(), s + alJobKind);
+            alSerie->SetToleranz(EdgeTolerance(s == 0 ? 3 : 8));
+            for (int k = 0; k < (s == 0 ? 3 : 0); ++k)
+            {
+                auto alSample = boost::make_shared<Sample>();
+                SetEdges(*alSample, (alOdd + "s" + std::to_string(k)).c_str(), k);
+                alSerie->AddSample(alSample);
+            }
+            for (int i = 0; i < Serie::TotAnzId; ++i)
+                alSerie->SetScale(i, i % 2 == 0 ? 0.00001f : 100000.0f);
+            alSerie->SetDensityFilter(s == 0 ? -32768 : 32767);
+            alSerie->SetXPosition(s == 0 ? 0 : 65535);
+            alSerie->SetYPosition(s == 0 ? 65535 : 0);
+            alBody->AddSerie(alSerie);
+        }
+        Einstellung& rlSettings = alBody->GetEinstellung();
+        rlSettings.SetCheckFactor(alJobKind == 0 ? 0.5f : 2.0f);
+        FilterData alFilter;
+        alFilter.FilterMode = alJobKind == 0 ? F_FromDateTimeToDateTime : F_PlusMinus;
+        alFilter.FilterDate = PtDate(9999, 12, 31);
+        alFilter.FromDate = PtDate(1980, 1, 1);
+        alFilter.ToDate = PtDate(9999, 12, 31);
+        alFilter.FromTime = PtTime(0, 0, 0);
+        alFilter.ToTime = PtTime(23, 59, 59);
+        alFilter.LastN = alJobKind == 0 ? 0u : 4294967295u;
+        alFilter.FromNr = alJobKind == 0 ? 4294967295u : 0u;
+        Fix(alFilter, "");
+        rlSettings.SetFilterData(alFilter);
+        alBody->SetEditingMode(alJobKind == 0 ? SerieModus : AuftragModus);
+        alBody->ClearJobModeWindows();
+        alBody->ClearSerieModeWindows();
+        alBody->AddSerieModeWindow(3, 1);
+        alBody->AddJobModeWindow(4, 0);
+        boost::shared_ptr<OpenWindow> alWindow;
+        alBody->GetJobModeWindow(alWindow, 0);
+        alWindow->SetSize(alJobKind == 0 ? Size(0, 0) : Size(32767, 32767));
+        alWindow->SetPosition(alJobKind == 0 ? Point(-32768, 32767) : Point(32767, -32768));
+        alWindow->SetWindowState(alJobKind == 0 ? Minimized : Normal);
+        Serie alPaper;
+        SetEdges(alPaper, "Paper", 2 - alJobKind);
+        alBody->SetPaperWhite(alPaper);
+        ASSERT_EQ(alJob->Store(), PT_OK);
+    }
+    const auto alBefore = Contents();
+    const std::string alFirst = amFolder.File("edges.twbx");
+    {
+        BackupRestore alBackup;
+        ASSERT_TRUE(alBackup.WriteBackup(alFirst)) << Summary(alBackup.GetSummary());
+    }
+
+    SwitchDatabase("edges-empty.db");
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alFirst);
+    EXPECT_TRUE(alRestore.GetMessages().GetLines().empty()) << Summary(alRestore.GetMessages().GetLines());
+    EXPECT_NE(Summary(alRestore.GetSummary()).find("Stored: 7"), std::string::npos) << Summary(alRestore.GetSummary());
+    const auto alAfter = Contents();
+    for (const auto& [rlTable, rlRows] : alBefore)
+        EXPECT_EQ(alAfter.at(rlTable), rlRows) << rlTable;
+    // The restored database backs up into the same bytes.
+    const std::string alSecond = amFolder.File("edges-again.twbx");
+    {
+        BackupRestore alBackup;
+        ASSERT_TRUE(alBackup.WriteBackup(alSecond)) << Summary(alBackup.GetSummary());
+    }
+    EXPECT_EQ(ReadFile(alSecond), ReadFile(alFirst));
+}
+
+TEST_F(BackupTest, ACxFStandardWithoutAnIlluminantIsKeptUnderTheDefaultAndBacksUp)
+{
+    const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
+    const auto alSpecification = CxF3ColorSpecification::CreateCxFColorSpecification();
+    alSpecification->SetFilter("NoFilter");
+    alSpecification->SetObserver("TwoDeg");
+    const std::string alId = alDocument->AddColorSpecification(alSpecification, true);
+    const auto alObject = CxF3Object::CreateCxFObject();
+    alObject->SetName("No illuminant");
+    alObject->AddReflectanceSpectrum(std::vector<double>(CxF3Object::NrOfSpectralValues, 0.4), alId, "No illuminant");
+    alDocument->AddObject(alObject);
+    auto alStandard = boost::make_shared<Standard>(alObject, alDocument, ValueFilterTypeDummy);
+    ASSERT_TRUE(alStandard->IsSpectrum());
+    EXPECT_EQ(alStandard->GetMeasuringCondition().GetIllum().GetName().ToStdString(),
+              pellucor::cmetry::IlluminantRepository::GetDefault()->GetName());
+    alStandard->GetKundeLink().Set(StoredCustomer("ACME"));
+    ASSERT_EQ(alStandard->Store(), PT_OK);
+    const auto alBefore = Contents();
+
+    const std::string alPath = amFolder.File("cxf.twbx");
+    BackupRestore alBackup;
+    ASSERT_TRUE(alBackup.WriteBackup(alPath)) << Summary(alBackup.GetSummary());
+    SwitchDatabase("cxf-empty.db");
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    EXPECT_TRUE(alRestore.GetMessages().GetLines().empty()) << Summary(alRestore.GetMessages().GetLines());
+    EXPECT_EQ(Contents(), alBefore);
 }

@@ -122,6 +122,35 @@ TEST_F(ExchangeTest, BadInputGivesFalseAMessageAndNoChange)
          "SeriePos: 99 names no series of the job"},
         {"customer-unnamed", ClassIDs::Kunde, Customers(Customer("Good") + Customer(" ")),
          "Designation: a customer without a name"},
+        // What no other part of the program could take back as it was.
+        {"two-roots", ClassIDs::Kunde, Customers(Customer("Good")) + "<Document name=\"Customers\" version=\"6\"/>",
+         "a second root element"},
+        {"after-the-end", ClassIDs::Kunde, Customers(Customer("Good")) + "more", "content after the root element"},
+        {"element-twice", ClassIDs::AuftragId,
+         Replaced(alJob, "<CheckFactor>1.50000</CheckFactor>", "<CheckFactor>1.50000</CheckFactor><CheckFactor>0.7</CheckFactor>"),
+         "Settings/CheckFactor: given 2 times, read once"},
+        {"name-twice", ClassIDs::Kunde,
+         Customers(Replaced(Customer("Good"), "<Info/>", "<Designation>Second</Designation><Info/>")),
+         "Object/Designation: given 2 times, read once"},
+        {"tolerance-negative", ClassIDs::AuftragId, Replaced(alJob, "<Value0>1.50000<", "<Value0>-0.5<"),
+         "Value0: -0.5 is below 0"},
+        {"window-size-negative", ClassIDs::AuftragId,
+         Replaced(alJob, "<WinSizeWidth>640</WinSizeWidth>", "<WinSizeWidth>-640</WinSizeWidth>"),
+         "WinSizeWidth: -640 is below 0"},
+        {"dxx-negative", ClassIDs::AuftragId, Replaced(alJob, "<DxxTempNr>0<", "<DxxTempNr>-3<"),
+         "DxxTempNr: -3 is below 0"},
+        {"surface-negative", ClassIDs::AuftragId, Replaced(alJob, "<SurfaceType>4<", "<SurfaceType>-4<"),
+         "Bad surface type: -4"},
+        {"spectrum-minus-500", ClassIDs::AuftragId, Replaced(alJob, "<FloatArray>0.25000 ", "<FloatArray>-5.00000 "),
+         "FloatArray 1: -500 % is not within -10 % and 300 %"},
+        {"spectrum-denormal", ClassIDs::AuftragId, Replaced(alJob, "<FloatArray>0.25000 ", "<FloatArray>1e-46 "),
+         "FloatArray: \"1e-46\" is not 0 or a number of normal size"},
+        {"job-unnamed", ClassIDs::AuftragId, Replaced(alJob, "<Designation>Red</Designation>", "<Designation></Designation>"),
+         "Job/Object/Designation: a job without a name"},
+        {"name-control-character", ClassIDs::Kunde, Customers(Customer("Go&#x1;od")),
+         "character references must name a character XML allows"},
+        {"name-non-character", ClassIDs::Kunde, Customers(Customer("Good\xEF\xBF\xBF")),
+         "Designation: U+FFFF at character 5 cannot be kept"},
     };
     const auto alCounts = RowCounts();
     for (const BadInput& rlCase : alCases)
@@ -298,11 +327,11 @@ TEST_F(ExchangeTest, OwnExchangeFormatWritesWholeFilesAndReadsThemBack)
     ASSERT_EQ(alMessages.size(), 1u);
 }
 
-TEST_F(ExchangeTest, DxxTempNrIsWrittenAsZeroAndNotRead)
+TEST_F(ExchangeTest, DxxTempNrIsWrittenAsZeroAndACountReadIsDropped)
 {
     StoredCustomer("ACME");
     const std::string alPath =
-        WriteFile("dxx.twjx", Replaced(JobFixture(), "<DxxTempNr>0</DxxTempNr>", "<DxxTempNr>not read</DxxTempNr>"));
+        WriteFile("dxx.twjx", Replaced(JobFixture(), "<DxxTempNr>0</DxxTempNr>", "<DxxTempNr>17</DxxTempNr>"));
     FileImporter alImporter(ClassIDs::AuftragId);
     ASSERT_TRUE(alImporter.Import(alPath));
     EXPECT_NE(Exported(alImporter.GetObjects()).find("<DxxTempNr>0</DxxTempNr>"), std::string::npos);

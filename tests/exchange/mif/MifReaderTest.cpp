@@ -94,6 +94,14 @@ TEST_F(MifReaderTest, FixturesGiveTheirRecordsResultAndLogLines)
          {"line 6 is longer than 65536 bytes"}},
         {"a NUL byte", std::string("[STANDARD]\nNAME=a\0b\n", 20), 8, "angle 0", {"line 2 holds a NUL character"}},
         {"a truncated file", "[STANDARD]\nNAME=Red\n[MEASUREMENT]\nANGL=In 10 20", 0, "angle 0 std Red/0+m", {}},
+        {"a sample before any standard", "[CUSTOMER]\nIDNT=4\n[SAMPLE]\nNAME=S1\n" + alStd, 8, "angle 0",
+         {"line 3: a [SAMPLE] before its [STANDARD]"}},
+        {"a sample as the first section", "[SAMPLE]\nNAME=S1\n" + alStd, 8, "angle 0",
+         {"line 1: a [SAMPLE] before its [STANDARD]"}},
+        {"a control character in a name", "[STANDARD]\nNAME=R\x01" "d\n", 8, "angle 0",
+         {"line 2: U+0001 at character 7 cannot be kept"}},
+        {"a non-character in a sample's name", alStd + "[SAMPLE]\nNAME=S\xEF\xBF\xBE\n", 8, "angle 0",
+         {"line 7: U+FFFE at character 7 cannot be kept"}},
     };
     for (const ReadCase& rlCase : clCases)
     {
