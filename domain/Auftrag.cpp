@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const cgFile = "auftrag";
+const char* const cgAuftragFile = "auftrag";
 
 // The display kinds a new job prefers, best first.
 const short cgPreferredDisplays[] = {3, 4, 11, 5, 39, 1};
@@ -250,7 +250,7 @@ void Auftrag::SetCurSamplePosInAllSeries(int axPos)
 
 void Auftrag::SelectLastSerie()
 {
-    TW_ASSERT(aSerieSet.empty() == false, cgFile);
+    TW_ASSERT(aSerieSet.empty() == false, cgAuftragFile);
     if (!aSerieSet.empty())
         SetCurrentSeriePos(GetNrOfSeries() - 1);
 }

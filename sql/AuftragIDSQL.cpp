@@ -19,7 +19,7 @@
 
 namespace
 {
-const char* const cgFile = "AuftragIDSQL";
+const char* const cgAuftragIDSQLFile = "AuftragIDSQL";
 const char* const cgTableName = "Job";
 const char* const clID = "ID";
 const char* const clCustomerID = "CustomerID";
@@ -68,22 +68,22 @@ void AuftragIDSQL::StoreJobBody()
 {
     boost::shared_ptr<Auftrag> plAuftrag;
     pmObject->GetAuftragLink().Load(plAuftrag);
-    TW_DATA_ASSERT(plAuftrag.get() != 0, cgFile);
+    TW_DATA_ASSERT(plAuftrag.get() != 0, cgAuftragIDSQLFile);
     if (!plAuftrag)
         throw DBServerException("The job's data could not be loaded.");
     CopyDescription(*pmObject, *plAuftrag);
     CreateSQL(plAuftrag)->Store();
     if (pmObject->GetDbId(cgTableName) == 0)
         pmObject->SetDbId(cgTableName, plAuftrag->GetDbId(cgTableName));
-    TW_DATA_ASSERT(pmObject->GetDbId("Job") != 0, cgFile);
-    TW_DATA_ASSERT(pmObject->GetDbId("Job") == plAuftrag->GetDbId("Job"), cgFile);
+    TW_DATA_ASSERT(pmObject->GetDbId("Job") != 0, cgAuftragIDSQLFile);
+    TW_DATA_ASSERT(pmObject->GetDbId("Job") == plAuftrag->GetDbId("Job"), cgAuftragIDSQLFile);
 }
 
 void AuftragIDSQL::StoreCustomerLink()
 {
     boost::shared_ptr<Kunde> plKunde = pmObject->GetKunde();
-    TW_DATA_ASSERT(plKunde.get() != 0, cgFile);
-    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) != 0, cgFile);
+    TW_DATA_ASSERT(plKunde.get() != 0, cgAuftragIDSQLFile);
+    TW_DATA_ASSERT(pmObject->GetDbId(amTableName) != 0, cgAuftragIDSQLFile);
     if (!plKunde)
         return;
     RecordSet alRow("SELECT ID, CustomerID FROM Job WHERE ID = " + std::to_string(pmObject->GetDbId(amTableName)),
@@ -112,7 +112,7 @@ void AuftragIDSQL::ReadJobBody(RecordSet& rxRecordSet)
     }
     if (plAuftrag->GetDbId("Job") == 0)
         plAuftrag->SetDbId("Job", alID);
-    TW_DATA_ASSERT(plAuftrag->GetDbId("Job") == alID, cgFile);
+    TW_DATA_ASSERT(plAuftrag->GetDbId("Job") == alID, cgAuftragIDSQLFile);
     CreateSQL(plAuftrag)->Load();
     pmObject->GetAuftragLink().Set(plAuftrag);
     CopyDescription(*plAuftrag, *pmObject);
@@ -129,7 +129,7 @@ void AuftragIDSQL::ReadCustomer(RecordSet& rxRecordSet)
     }
     if (plKunde->GetDbId("Customer") == 0)
         plKunde->SetDbId("Customer", alID);
-    TW_DATA_ASSERT(plKunde->GetDbId("Customer") == alID, cgFile);
+    TW_DATA_ASSERT(plKunde->GetDbId("Customer") == alID, cgAuftragIDSQLFile);
     CreateSQL(plKunde)->Load();
     pmObject->SetKunde(plKunde);
 }
@@ -168,7 +168,7 @@ int AuftragIDSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, b
 std::vector<boost::shared_ptr<objectId>> AuftragIDSQL::GetExistingObjects(const std::string& rxIDs)
 {
     return LoadExistingObjects<AuftragId>(*this, amState, WithIDs(cgIDStatement, rxIDs), cgTableName, !rxIDs.empty(),
-                                          cgFile);
+                                          cgAuftragIDSQLFile);
 }
 
 void AuftragIDSQL::BulkLoad(const std::vector<AuftragId*>& rxObjects)
@@ -206,7 +206,7 @@ void AuftragIDSQL::BulkLoad(const std::vector<AuftragId*>& rxObjects)
             rxJob.SetKunde(rlKunde);
             rxJob.SetIsStored(true);
         },
-        "alIterator != alMapIDtoAuftragId.end()", cgFile);
+        "alIterator != alMapIDtoAuftragId.end()", cgAuftragIDSQLFile);
     // Names, descriptions, dates and owners of all in one statement.
     if (!alIdentities.empty())
         SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, alIdentities.front())->LoadObjects(alIdentities);

@@ -24,7 +24,7 @@ namespace
 {
 using namespace pellucor::cmetry;
 
-const char* const cgFile = "AuftragSQL";
+const char* const cgAuftragSQLFile = "AuftragSQL";
 const char* const cgJobTable = "Job";
 const char* const cgSerieTable = "Serie";
 const char* const cgSettingsTable = "JobSettings";
@@ -152,7 +152,7 @@ void AuftragSQL::WriteSettingsLink(RecordSet& rxRecordSet)
     CreateSQL(&pmObject->aEinstellung)->Store();
     if (rxRecordSet.IsNULL(clJobSettingsID))
         rxRecordSet.SetValue<int>(clJobSettingsID, pmObject->aEinstellung.GetDbId(cgSettingsTable));
-    TW_DATA_ASSERT(pmObject->aEinstellung.GetDbId("JobSettings") == rxRecordSet.Get<int>(clJobSettingsID), cgFile);
+    TW_DATA_ASSERT(pmObject->aEinstellung.GetDbId("JobSettings") == rxRecordSet.Get<int>(clJobSettingsID), cgAuftragSQLFile);
 }
 
 void AuftragSQL::WritePaperWhiteLink(RecordSet& rxRecordSet)
@@ -160,7 +160,7 @@ void AuftragSQL::WritePaperWhiteLink(RecordSet& rxRecordSet)
     CreateSQL(&pmObject->amPaperWhite)->Store();
     if (rxRecordSet.IsNULL(clPaperWhiteSerieID))
         rxRecordSet.SetValue<int>(clPaperWhiteSerieID, pmObject->amPaperWhite.GetDbId(cgSerieTable));
-    TW_DATA_ASSERT(pmObject->amPaperWhite.GetDbId("Serie") == rxRecordSet.Get<int>(clPaperWhiteSerieID), cgFile);
+    TW_DATA_ASSERT(pmObject->amPaperWhite.GetDbId("Serie") == rxRecordSet.Get<int>(clPaperWhiteSerieID), cgAuftragSQLFile);
 }
 
 void AuftragSQL::WriteSeriesLinks(RecordSet& rxRecordSet)
@@ -281,7 +281,7 @@ void AuftragSQL::ReadSettingsLink(RecordSet& rxRecordSet)
         pmObject->aEinstellung.SetDbId(cgSettingsTable, alID);
     TW_DATA_ASSERT(pmObject->aEinstellung.GetDbId("JobSettings")
                        == rxRecordSet.Get<int>(amFieldNameExtension + clJobSettingsID),
-                   cgFile);
+                   cgAuftragSQLFile);
     CreateSQL(&pmObject->aEinstellung)->Load();
 }
 
@@ -292,7 +292,7 @@ void AuftragSQL::ReadPaperWhiteLink(RecordSet& rxRecordSet)
         pmObject->amPaperWhite.SetDbId(cgSerieTable, alID);
     TW_DATA_ASSERT(pmObject->amPaperWhite.GetDbId("Serie")
                        == rxRecordSet.Get<int>(amFieldNameExtension + clPaperWhiteSerieID),
-                   cgFile);
+                   cgAuftragSQLFile);
     CreateSQL(&pmObject->amPaperWhite)->Load();
 }
 
@@ -361,7 +361,7 @@ void AuftragSQL::BulkLoad(const std::vector<Auftrag*>& rxObjects)
     {
         auto alAuftragIterator = alMapIDtoAuftrag.find(alRows.Get<int>(0));
         if (alAuftragIterator == alMapIDtoAuftrag.end())
-            ShowDataAssertion("alAuftragIterator != alMapIDtoAuftrag.end()", cgFile, __LINE__);
+            ShowDataAssertion("alAuftragIterator != alMapIDtoAuftrag.end()", cgAuftragSQLFile, __LINE__);
         Auftrag& rlJob = *alAuftragIterator->second;
         rlJob.SetDbId("ObjectInfo", alRows.Get<int>(1));
         alJobs.push_back(&rlJob);
@@ -399,7 +399,7 @@ void AuftragSQL::BulkLoadSeries(const std::string& rxIDs, const IDMap& rxIDtoAuf
     {
         auto alAuftrag = rxIDtoAuftrag.find(alRows.Get<int>("JobID"));
         if (alAuftrag == rxIDtoAuftrag.end())
-            ShowDataAssertion("alAuftrag != rxIDtoAuftrag.end()", cgFile, __LINE__);
+            ShowDataAssertion("alAuftrag != rxIDtoAuftrag.end()", cgAuftragSQLFile, __LINE__);
         boost::shared_ptr<Serie> alSerie(new Serie);
         alSerie->SetDbId(cgSerieTable, alRows.Get<int>("SerieID"));
         alAuftrag->second->aSerieSet.push_back(alSerie);
@@ -421,7 +421,7 @@ void AuftragSQL::BulkLoadWindows(const std::string& rxIDs, const IDMap& rxIDtoAu
     {
         auto alAuftragIterator = rxIDtoAuftrag.find(alRows.Get<int>("JobID"));
         if (alAuftragIterator == rxIDtoAuftrag.end())
-            ShowDataAssertion("alAuftragIterator != rxIDtoAuftrag.end()", cgFile, __LINE__);
+            ShowDataAssertion("alAuftragIterator != rxIDtoAuftrag.end()", cgAuftragSQLFile, __LINE__);
         boost::shared_ptr<OpenWindow> alWindow(new OpenWindow);
         alWindow->SetDbId(cgWindowTable, alRows.Get<int>("OpenWindowID"));
         Auftrag& rlJob = *alAuftragIterator->second;

@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const cgFile = "EinstellungSQL";
+const char* const cgEinstellungSQLFile = "EinstellungSQL";
 const char* const cgID = "ID";
 const char* const cgOpenDisplays = "OpenDisplays";
 const std::string clFilterDataID = "FilterDataID";
@@ -49,7 +49,7 @@ void EinstellungSQL::WriteFields(RecordSet& rxRecordSet)
     CreateSQL(&pmObject->aFilterData)->Store();
     if (rxRecordSet.IsNULL(clFilterDataID))
         rxRecordSet.SetValue<int>(clFilterDataID, pmObject->aFilterData.GetDbId("FilterData"));
-    TW_DATA_ASSERT(pmObject->aFilterData.GetDbId("FilterData") == rxRecordSet.Get<int>(clFilterDataID), cgFile);
+    TW_DATA_ASSERT(pmObject->aFilterData.GetDbId("FilterData") == rxRecordSet.Get<int>(clFilterDataID), cgEinstellungSQLFile);
     rxRecordSet.SetValue<float>(cgCheckFactor, pmObject->GetCheckFactor());
 }
 
@@ -60,7 +60,7 @@ void EinstellungSQL::ReadFields(RecordSet& rxRecordSet)
         pmObject->aFilterData.SetDbId("FilterData", rxRecordSet.Get<int>(amFieldNameExtension + clFilterDataID));
     TW_DATA_ASSERT(pmObject->aFilterData.GetDbId("FilterData")
                        == rxRecordSet.Get<int>(amFieldNameExtension + clFilterDataID),
-                   cgFile);
+                   cgEinstellungSQLFile);
     CreateSQL(&pmObject->aFilterData)->Load();
     pmObject->SetCheckFactor(rxRecordSet.Get<float>(amFieldNameExtension + cgCheckFactor));
 }
@@ -95,7 +95,7 @@ void EinstellungSQL::BulkLoad(const std::vector<Einstellung*>& rxObjects)
             alFilters.push_back(&rxSettings.aFilterData);
             rxSettings.SetCheckFactor(rxRecordSet.Get<float>(5));
         },
-        "alIterator != alMapIDtoEinstellung.end()", cgFile);
+        "alIterator != alMapIDtoEinstellung.end()", cgEinstellungSQLFile);
     if (!alFilters.empty())
         CreateSQLFor(ClassIDs::FilterData)->LoadObjects(alFilters);
 }

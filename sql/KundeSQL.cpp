@@ -18,7 +18,7 @@
 
 namespace
 {
-const char* const cgFile = "KundeSQL";
+const char* const cgKundeSQLFile = "KundeSQL";
 const char* const cgTableName = "Customer";
 const char* const clID = "ID";
 const char* const clObjectInfoID = "ObjectInfoID";
@@ -165,7 +165,7 @@ int KundeSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool 
 std::vector<boost::shared_ptr<objectId>> KundeSQL::GetExistingObjects(const std::string& rxIDs)
 {
     return LoadExistingObjects<Kunde>(*this, amState, CustomerStatement(clID, rxIDs), amTableName, !rxIDs.empty(),
-                                      cgFile);
+                                      cgKundeSQLFile);
 }
 
 void KundeSQL::BulkLoad(const std::vector<Kunde*>& rxObjects)
@@ -181,7 +181,7 @@ void KundeSQL::BulkLoad(const std::vector<Kunde*>& rxObjects)
             rxCustomer.amAddress = rxRow.GetValue(clAddress);
             rxCustomer.SetIsStored(true);
         },
-        "alIterator != alMapIDtoRezept.end()", cgFile);
+        "alIterator != alMapIDtoRezept.end()", cgKundeSQLFile);
     // Names, descriptions, dates and owners of all in one statement.
     if (!alInfos.empty())
         SQLFactory::Instance().CreateSQL(ClassIDs::ObjectInfo, alInfos.front())->LoadObjects(alInfos);

@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const cgFile = "OpenWindowSQL";
+const char* const cgOpenWindowSQLFile = "OpenWindowSQL";
 const char* const cgID = "ID";
 const char* const cgDisplay = "Display";
 const char* const cgSeriePos = "SeriePos";
@@ -30,7 +30,7 @@ constexpr uint32_t cgMaxDisplay = 1000;
 // The statement on the rows of the listed ids.
 std::string SelectStatement(const std::string& rxTable, const std::string& rxColumns, const std::string& rxIDs)
 {
-    TW_DATA_ASSERT(SQLHelperQuery::IsIDList(rxIDs), cgFile);
+    TW_DATA_ASSERT(SQLHelperQuery::IsIDList(rxIDs), cgOpenWindowSQLFile);
     std::string alStatement = cgStatement;
     StringHelpers::Replace(alStatement, "T-TableName-T", rxTable);
     StringHelpers::Replace(alStatement, "O-SelectFieldName-O", rxColumns);
@@ -80,7 +80,7 @@ void OpenWindowSQL::ReadFields(RecordSet& rxRecordSet)
 
 void OpenWindowSQL::Load()
 {
-    TW_DATA_ASSERT(pmObject != 0, cgFile);
+    TW_DATA_ASSERT(pmObject != 0, cgOpenWindowSQLFile);
     TransactionGuardSQL alGuard;
     try
     {
@@ -95,7 +95,7 @@ void OpenWindowSQL::Load()
 
 std::vector<boost::shared_ptr<objectId>> OpenWindowSQL::GetExistingObjects(const std::string& rxIDs)
 {
-    TW_DATA_ASSERT(amState == eIdle, cgFile);
+    TW_DATA_ASSERT(amState == eIdle, cgOpenWindowSQLFile);
     std::vector<boost::shared_ptr<objectId>> alResult;
     // "IN()" is no statement: an empty list has no records.
     if (rxIDs.empty())
@@ -120,7 +120,7 @@ void OpenWindowSQL::BulkLoad(const std::vector<OpenWindow*>& rxObjects)
     BulkLoadRows(
         rxObjects, [this](const std::string& rxIDs) { return SelectStatement(amTableName, "*", rxIDs); },
         [](OpenWindow& rxWindow, const RecordSet& rxRecordSet) { ReadWindow(rxWindow, rxRecordSet, ""); },
-        "alIterator != alMapIDtoOpenWindow.end()", cgFile);
+        "alIterator != alMapIDtoOpenWindow.end()", cgOpenWindowSQLFile);
 }
 
 unsigned long CreateOpenWindowTable()

@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const cgFile = "SampleMitToleranzSQL";
+const char* const cgSampleMitToleranzSQLFile = "SampleMitToleranzSQL";
 const char* const cgTable = "SampleWithTolerance";
 const std::string clSampleID = "SampleID";
 const std::string clToleranceID = "ToleranceID";
@@ -39,26 +39,26 @@ SampleMitToleranzSQL::SampleMitToleranzSQL(objectId* pxObject) : SQLTemplate(pxO
 void SampleMitToleranzSQL::WriteFields(RecordSet& rxRecordSet)
 {
     CreateSQLFor(ClassIDs::Messwert)->Store();
-    TW_DATA_ASSERT(pmObject->GetDbId("Measurement") != 0, cgFile);
+    TW_DATA_ASSERT(pmObject->GetDbId("Measurement") != 0, cgSampleMitToleranzSQLFile);
     if (rxRecordSet.IsNULL(clSampleID))
         rxRecordSet.SetValue<int>(clSampleID, pmObject->GetDbId("Measurement"));
-    TW_DATA_ASSERT(rxRecordSet.Get<int>(clSampleID) == pmObject->GetDbId("Measurement"), cgFile);
+    TW_DATA_ASSERT(rxRecordSet.Get<int>(clSampleID) == pmObject->GetDbId("Measurement"), cgSampleMitToleranzSQLFile);
     CreateSQL(&pmObject->aToleranz)->Store();
     if (rxRecordSet.IsNULL(clToleranceID))
         rxRecordSet.SetValue<int>(clToleranceID, pmObject->aToleranz.GetDbId("Tolerance"));
-    TW_DATA_ASSERT(pmObject->aToleranz.GetDbId("Tolerance") == rxRecordSet.Get<int>(clToleranceID), cgFile);
+    TW_DATA_ASSERT(pmObject->aToleranz.GetDbId("Tolerance") == rxRecordSet.Get<int>(clToleranceID), cgSampleMitToleranzSQLFile);
 }
 
 void SampleMitToleranzSQL::ReadFields(RecordSet& rxRecordSet)
 {
-    TW_DATA_ASSERT(rxRecordSet.Get<int>(amFieldNameExtension + clSampleID) != 0, cgFile);
+    TW_DATA_ASSERT(rxRecordSet.Get<int>(amFieldNameExtension + clSampleID) != 0, cgSampleMitToleranzSQLFile);
     pmObject->SetDbId("Measurement", rxRecordSet.Get<int>(amFieldNameExtension + clSampleID));
     CreateSQLFor(ClassIDs::Messwert)->Load();
     if (pmObject->aToleranz.GetDbId("Tolerance") == 0)
         pmObject->aToleranz.SetDbId("Tolerance", rxRecordSet.Get<int>(amFieldNameExtension + clToleranceID));
     TW_DATA_ASSERT(pmObject->aToleranz.GetDbId("Tolerance")
                        == rxRecordSet.Get<int>(amFieldNameExtension + clToleranceID),
-                   cgFile);
+                   cgSampleMitToleranzSQLFile);
     CreateSQL(&pmObject->aToleranz)->Load();
 }
 
@@ -97,7 +97,7 @@ void SampleMitToleranzSQL::BulkLoad(const std::vector<SampleMitToleranz*>& rxObj
     for (bool alValid = alRecordSet.MoveFirst(); alValid; alValid = alRecordSet.MoveNext())
     {
         auto alSampleMitToleranzIterator = alIDtoSampleMitToleranz.find(alRecordSet.Get<int>("ID"));
-        TW_DATA_ASSERT(alSampleMitToleranzIterator != alIDtoSampleMitToleranz.end(), cgFile);
+        TW_DATA_ASSERT(alSampleMitToleranzIterator != alIDtoSampleMitToleranz.end(), cgSampleMitToleranzSQLFile);
         SampleMitToleranz* plObject = alSampleMitToleranzIterator->second;
         plObject->SetDbId("Measurement", alRecordSet.Get<int>(clSampleID));
         alMeasurements.push_back(plObject);

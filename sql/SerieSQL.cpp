@@ -22,7 +22,7 @@
 
 namespace
 {
-const char* const cgFile = "SerieSQL";
+const char* const cgSerieSQLFile = "SerieSQL";
 const char* const cgSerieTable = "Serie";
 const char* const cgLinkTable = "SerieToSample";
 const char* const cgSampleTable = "Measurement";
@@ -86,7 +86,7 @@ void SerieSQL::ReadFields(RecordSet& rxRecordSet)
 
 void SerieSQL::ReadSampleWithToleranceLink(RecordSet& rxRecordSet)
 {
-    TW_DATA_ASSERT(rxRecordSet.Get<int>(amFieldNameExtension + clSampleWithToleranceID) != 0, cgFile);
+    TW_DATA_ASSERT(rxRecordSet.Get<int>(amFieldNameExtension + clSampleWithToleranceID) != 0, cgSerieSQLFile);
     pmObject->SetDbId(cgStandardTable, rxRecordSet.Get<int>(amFieldNameExtension + clSampleWithToleranceID));
     CreateSQLFor(ClassIDs::SampleMitToleranz)->Load();
 }
@@ -117,7 +117,7 @@ void SerieSQL::ReadOwnColumns(RecordSet& rxRecordSet, const std::string& rxPrefi
 void SerieSQL::ReadScales(const std::string& rxText, Serie& rxSerie)
 {
     const String alScales(rxText);
-    TW_DATA_ASSERT(alScales.GetTokenCount(',') == TotAnzId, cgFile);
+    TW_DATA_ASSERT(alScales.GetTokenCount(',') == TotAnzId, cgSerieSQLFile);
     // A missing or foreign entry reads as 0.
     for (uint16_t i = 0; i < TotAnzId; ++i)
         rxSerie.Scales[i] = float(NumberText::ToFloat(alScales.GetToken(i, ',').ToStdString()).value_or(0.0));
@@ -172,8 +172,8 @@ void SerieSQL::StoreSampleLink(const boost::shared_ptr<Sample>& rxSample, Serie&
     SQLHelperQuery::SQLReplace(alStatement, "S-SampleID-S", Text(alSampleID));
     SQLHelperQuery::SQLReplace(alStatement, "S-SerieID-S", Text(alSerieID));
     RecordSet alCounter(alStatement, "");
-    TW_DATA_ASSERT(alCounter.IsRecordValid() == true, cgFile);
-    TW_DATA_ASSERT(alCounter.Get<int>("NrOfStoredSamples") == 1, cgFile);
+    TW_DATA_ASSERT(alCounter.IsRecordValid() == true, cgSerieSQLFile);
+    TW_DATA_ASSERT(alCounter.Get<int>("NrOfStoredSamples") == 1, cgSerieSQLFile);
 }
 
 void SerieSQL::StoreAddedSample(const boost::shared_ptr<Sample>& rxSample, Serie& rxSerie)
@@ -190,12 +190,12 @@ void SerieSQL::StoreAddedSample(const boost::shared_ptr<Sample>& rxSample, Serie
 
 void SerieSQL::DeleteSampleLink(unsigned long axSamplePos)
 {
-    TW_DATA_ASSERT(pmObject != 0, cgFile);
-    TW_DATA_ASSERT(pmObject->aSampleSet.size() > axSamplePos, cgFile);
+    TW_DATA_ASSERT(pmObject != 0, cgSerieSQLFile);
+    TW_DATA_ASSERT(pmObject->aSampleSet.size() > axSamplePos, cgSerieSQLFile);
     TransactionGuardSQL alGuard;
     const boost::shared_ptr<Sample> alSample = pmObject->aSampleSet[axSamplePos];
     const int alSampleID = alSample->GetDbId(cgSampleTable);
-    TW_DATA_ASSERT(alSampleID != 0, cgFile);
+    TW_DATA_ASSERT(alSampleID != 0, cgSerieSQLFile);
     CreateSQL(boost::shared_ptr<objectId>(alSample))->Delete();
     std::string alStatement = cgDeleteLinks;
     SQLHelperQuery::SQLReplace(alStatement, "R-SampleID-R", Text(alSampleID));
@@ -244,7 +244,7 @@ void SerieSQL::BulkLoad(const std::vector<Serie*>& rxObjects)
             alStandards.push_back(&rxSerie);
             ReadOwnColumns(rxRecordSet, std::string(), rxSerie);
         },
-        "alSerieIterator != alIDtoSerie.end()", cgFile);
+        "alSerieIterator != alIDtoSerie.end()", cgSerieSQLFile);
     if (alStandards.empty())
         return;
     CreateSQLFor(ClassIDs::SampleMitToleranz)->LoadObjects(alStandards);
@@ -271,7 +271,7 @@ void SerieSQL::BulkLoadSamples(const std::vector<Serie*>& rxObjects)
         {
             auto alSerie = alMapIDtoSerie.find(alRows.GetInt(0));
             if (alSerie == alMapIDtoSerie.end())
-                ShowDataAssertion("alSerieIterator != rxIDtoSerie.end()", cgFile, __LINE__);
+                ShowDataAssertion("alSerieIterator != rxIDtoSerie.end()", cgSerieSQLFile, __LINE__);
             Serie& rlSerie = *alSerie->second;
             rlSerie.aSampleSet.push_back(NewStoredSample(alRows.GetInt(1)));
             alSamples.push_back(rlSerie.aSampleSet.back().get());

@@ -19,7 +19,7 @@
 
 namespace
 {
-const char* const cgFile = "StandardSQL";
+const char* const cgStandardSQLFile = "StandardSQL";
 const char* const cgTableName = "Standard";
 const char* const clID = "ID";
 const char* const clSampleWithToleranceID = "SampleWithToleranceID";
@@ -45,23 +45,23 @@ void StandardSQL::WriteFields(RecordSet& rxRecordSet)
     if (!plKunde || !KundeSQL::IsStored(plKunde->GetDbId("Customer")))
         throw DBServerException("The standard's customer is not stored.");
     CreateSQLFor(ClassIDs::SampleMitToleranz)->Store();
-    TW_DATA_ASSERT(pmObject->GetDbId("SampleWithTolerance") != 0, cgFile);
+    TW_DATA_ASSERT(pmObject->GetDbId("SampleWithTolerance") != 0, cgStandardSQLFile);
     if (rxRecordSet.IsNULL(clSampleWithToleranceID))
         rxRecordSet.SetValue<int>(clSampleWithToleranceID, pmObject->GetDbId("SampleWithTolerance"));
-    TW_DATA_ASSERT(rxRecordSet.Get<int>(clSampleWithToleranceID) == pmObject->GetDbId("SampleWithTolerance"), cgFile);
+    TW_DATA_ASSERT(rxRecordSet.Get<int>(clSampleWithToleranceID) == pmObject->GetDbId("SampleWithTolerance"), cgStandardSQLFile);
     if (rxRecordSet.IsNULL(clCustomerID))
         rxRecordSet.SetValue<int>(clCustomerID, plKunde->GetDbId("Customer"));
-    TW_DATA_ASSERT(plKunde->GetDbId("Customer") == rxRecordSet.Get<int>(clCustomerID), cgFile);
+    TW_DATA_ASSERT(plKunde->GetDbId("Customer") == rxRecordSet.Get<int>(clCustomerID), cgStandardSQLFile);
 }
 
 void StandardSQL::ReadFields(RecordSet& rxRecordSet)
 {
     const std::string& rlE = amFieldNameExtension;
-    TW_DATA_ASSERT(rxRecordSet.Get<int>(rlE + clSampleWithToleranceID) != 0, cgFile);
+    TW_DATA_ASSERT(rxRecordSet.Get<int>(rlE + clSampleWithToleranceID) != 0, cgStandardSQLFile);
     pmObject->SetDbId("SampleWithTolerance", rxRecordSet.Get<int>(rlE + clSampleWithToleranceID));
     CreateSQLFor(ClassIDs::SampleMitToleranz)->Load();
     boost::shared_ptr<Kunde> plKunde(new Kunde);
-    TW_DATA_ASSERT(rxRecordSet.Get<int>(rlE + clCustomerID) != 0, cgFile);
+    TW_DATA_ASSERT(rxRecordSet.Get<int>(rlE + clCustomerID) != 0, cgStandardSQLFile);
     plKunde->SetDbId("Customer", rxRecordSet.Get<int>(rlE + clCustomerID));
     CreateSQL(plKunde)->Load();
     pmObject->GetKundeLink().Set(plKunde);
@@ -106,7 +106,7 @@ int StandardSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bo
 std::vector<boost::shared_ptr<objectId>> StandardSQL::GetExistingObjects(const std::string& rxIDs)
 {
     return LoadExistingObjects<Standard>(*this, amState, WithIDs(cgIDStatement, rxIDs), cgTableName, !rxIDs.empty(),
-                                         cgFile);
+                                         cgStandardSQLFile);
 }
 
 void StandardSQL::BulkLoad(const std::vector<Standard*>& rxObjects)
@@ -131,7 +131,7 @@ void StandardSQL::BulkLoad(const std::vector<Standard*>& rxObjects)
             rxStandard.GetKundeLink().Set(rlKunde);
             rxStandard.SetIsStored(true);
         },
-        "alIterator != alMapIDtoStandard.end()", cgFile);
+        "alIterator != alMapIDtoStandard.end()", cgStandardSQLFile);
     if (!alSamples.empty())
         CreateSQLFor(ClassIDs::SampleMitToleranz)->LoadObjects(alSamples);
     if (!alCustomers.empty())

@@ -15,7 +15,7 @@
 
 namespace
 {
-const char* const cgFile = "ToleranzSQL";
+const char* const cgToleranzSQLFile = "ToleranzSQL";
 const char* const cgTable = "Tolerance";
 const char* const cgToleranceType = "ToleranceType";
 const std::array<const char*, CXFTolerance::NrOfValues> cgValueColumns = {"Value0", "Value1", "Value2",
@@ -82,7 +82,7 @@ void ToleranzSQL::BulkLoad(const std::vector<Toleranz*>& rxObjects)
     for (bool alValid = alRecordSet.MoveFirst(); alValid; alValid = alRecordSet.MoveNext())
     {
         auto alIterator = alMapIDtoToleranz.find(alRecordSet.Get<int>(0));
-        TW_DATA_ASSERT(alIterator != alMapIDtoToleranz.end(), cgFile);
+        TW_DATA_ASSERT(alIterator != alMapIDtoToleranz.end(), cgToleranzSQLFile);
         std::array<std::string, CXFTolerance::NrOfValues> alValues;
         for (int i = 0; i < int(CXFTolerance::NrOfValues); ++i)
             alValues[std::size_t(i)] = alRecordSet.GetValue(2 + i);
