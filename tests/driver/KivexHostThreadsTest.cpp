@@ -212,9 +212,8 @@ TEST_F(KivexHost, AReplyRepeatedRightAfterItFailsTheExchangeAndAnswersNothingEls
 {
     LoadAndConnect();
     auto plSpectral = Fn<float(int, int)>("GetSpectralData");
-    // A copy that comes with the reply in one read is dropped as a stale frame
-    // would be; one that comes apart from it, within the window, fails.
-    for (unsigned alDelayMs : {1u, 3u})
+    // With the reply in one read, or apart from it within the window.
+    for (unsigned alDelayMs : {0u, 1u, 3u})
     {
         SCOPED_TRACE(alDelayMs);
         // The M2 reply again would be taken for M3's.
