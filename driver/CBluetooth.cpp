@@ -21,6 +21,7 @@
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -325,18 +326,12 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
                 }
                 return DiscardFrame(std::size_t(alTotal) - alHeld, alEnd);
             }
-            // A whole frame with the start of another after it: the first is a
-            // reply that came after its timeout; the next is this one's.
-            if (alHeld > alTotal && alBytes[alTotal] == WireFrame::START)
+            // Bytes behind a whole frame are no part of it: they are thrown
+            // away and counted by the next DrainInput.
+            if (alHeld > alTotal)
             {
-                std::memmove(alBytes, alBytes + alTotal, alHeld - std::size_t(alTotal));
-                alHeld -= std::size_t(alTotal);
-                if (Kivex::GetDriverLogConfig().amDebug)
-                    Kivex::WriteLog("Ignore pending data - " + std::to_string(alTotal) + " bytes");
-                alMissing = long(WireFrame::HEAD) - long(alHeld);
-                if (alMissing <= 0)
-                    alMissing = 1; // the loop works out the next frame's length
-                continue;
+                amDroppedBehind += alHeld - std::size_t(alTotal);
+                alHeld = std::size_t(alTotal);
             }
             alMissing = long(alTotal) - long(alHeld);
         }
@@ -360,10 +355,10 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
 std::size_t CBluetooth::DrainInput(unsigned axWindowMs)
 {
     std::lock_guard alLock(agDevice);
+    std::size_t alDropped = std::exchange(amDroppedBehind, 0);
     if (Descriptor() < 0)
-        return 0;
+        return alDropped;
     unsigned char alBytes[WireFrame::BUFFER];
-    std::size_t alDropped = 0;
     // After the first bytes, what follows them closely belongs to them.
     unsigned alWait = axWindowMs;
     for (long alRead; (alRead = ReadAvailable(Descriptor(), alBytes, sizeof alBytes, alWait)) > 0;)

@@ -153,7 +153,12 @@ int CInstrument::OpenTransport()
             return 0;
         }
         std::string alReply;
-        if (DoCommand("version", alReply, 2000) != 0)
+        int alProbe = DoCommand("version", alReply, 2000);
+        // The late reply to an earlier probe may come just before this one's:
+        // the surplus fails the exchange, and the probe is asked again.
+        if (alProbe == KIVEX_ERR_INVALID_PACKET && Current().FailedInStep())
+            alProbe = DoCommand("version", alReply, 2000);
+        if (alProbe != 0)
         {
             Current().ClosePort();
             return 0;

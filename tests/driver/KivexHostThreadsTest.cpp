@@ -212,34 +212,22 @@ TEST_F(KivexHost, AReplyRepeatedRightAfterItFailsTheExchangeAndAnswersNothingEls
 {
     LoadAndConnect();
     auto plSpectral = Fn<float(int, int)>("GetSpectralData");
-    auto plMeasure = Fn<int()>("Measure");
-    // A copy that comes apart from the reply, within the window, fails the
-    // exchange; one that a busy host reads together with the reply is taken
-    // as a late frame followed by the answer, which is the same reply. Either
-    // way no later command gets the copy for its answer.
-    auto alExpectFailedOrOwn = [&](const std::string& rxGot, const std::string& rxOwn) {
-        if (rxGot.empty())
-        {
-            EXPECT_EQ(Call("GetLastErrorCode"), 20487);
-            EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
-        }
-        else
-            EXPECT_EQ(rxGot, rxOwn);
-        EXPECT_EQ(Call("IsConnected"), 1);
-    };
-    for (unsigned alDelayMs : {1u, 3u})
+    // With the reply in one read, or apart from it within the window.
+    for (unsigned alDelayMs : {0u, 1u, 3u})
     {
         SCOPED_TRACE(alDelayMs);
         // The M2 reply again would be taken for M3's.
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "Meas Get M2"));
-        const int alFirst = plMeasure();
-        alExpectFailedOrOwn(alFirst == 1 ? "measured" : "", "measured");
-        ASSERT_EQ(plMeasure(), 1) << Text("GetLastErrorString");
+        EXPECT_EQ(Call("Measure"), 0);
+        EXPECT_EQ(Call("GetLastErrorCode"), 20487);
+        EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
+        EXPECT_EQ(Call("IsConnected"), 1);
+        ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
         for (int i = 0; i < 31; ++i)
             EXPECT_FLOAT_EQ(plSpectral(2, i), SimInstrument::Value(2, i)) << i;
 
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "SerialNum"));
-        alExpectFailedOrOwn(SendCommand("SerialNum Get Inst"), "SerialNum 0x00 KV0042137");
+        EXPECT_EQ(SendCommand("SerialNum Get Inst"), "");
         EXPECT_EQ(SendCommand("Instrument Get Aperture"), "Instrument 0x00 4");
     }
 }
