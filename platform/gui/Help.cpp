@@ -38,6 +38,7 @@ QString PageFile(const QString& rxFolder, const QString& rxPage)
         return QString();
     return alFile;
 }
+
 // When the modal dialog that holds the viewer closes, the viewer stays open
 // on its own instead of going with the dialog.
 class KeepWhenOwnerCloses : public QObject
@@ -138,8 +139,11 @@ bool Help::Start(uint32_t axHelpId, const String& rxPage)
         pmImpl->pmViewer->setParent(plModal, Qt::Window);
         pmImpl->pmViewer->hide();
     }
-    if (plModal && !plModal->findChild<KeepWhenOwnerCloses*>(QString(), Qt::FindDirectChildrenOnly))
+    if (plModal)
+    {
+        delete plModal->findChild<KeepWhenOwnerCloses*>(QString(), Qt::FindDirectChildrenOnly);
         plModal->installEventFilter(new KeepWhenOwnerCloses(plModal, pmImpl->pmViewer));
+    }
     pmImpl->pmViewer->setSource(QUrl::fromLocalFile(alFile));
     pmImpl->pmViewer->setWindowTitle(pmImpl->pmViewer->documentTitle());
     pmImpl->amShownPage = alPage;
