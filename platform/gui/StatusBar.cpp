@@ -143,10 +143,10 @@ void StatusBar::Layout()
         plLabel->setProperty(cgItemProperty, true);
         plLabel->setFrameShape(QFrame::Panel);
         plLabel->setFrameShadow(QFrame::Sunken);
-        // A text wider than its item loses its middle on screen and shows whole as the tooltip.
+        // A text wider than its item is cut at its end on screen and shows whole as the tooltip.
         const QString alText = guiqt::ToQ(rlItem.amText);
         const int alRoom = int(rlItem.amWidth) - 2 * plLabel->frameWidth() - 2 * plLabel->margin() - 4;
-        const QString alShown = plLabel->fontMetrics().elidedText(alText, Qt::ElideMiddle, std::max(alRoom, 0));
+        const QString alShown = plLabel->fontMetrics().elidedText(alText, Qt::ElideRight, std::max(alRoom, 0));
         plLabel->setText(alShown);
         if (alShown != alText)
             plLabel->setToolTip(alText);

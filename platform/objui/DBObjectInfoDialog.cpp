@@ -27,6 +27,7 @@ DBObjectInfoDialog::~DBObjectInfoDialog() = default;
 
 void DBObjectInfoDialog::ShowObject(const boost::shared_ptr<objectId>& rxObject)
 {
+    pmShown = rxObject;
     if (!rxObject)
     {
         SetName(std::string());
@@ -90,6 +91,14 @@ std::vector<std::string> DBObjectInfoDialog::GetBlockContent(const std::string& 
         if (rlBlock.amName == rxName)
             return rlBlock.amLines;
     return {};
+}
+
+std::vector<String> DBObjectInfoDialog::GetShownLines() const
+{
+    std::vector<String> alLines;
+    for (uint16_t i = 0; i < amContent.GetEntryCount(); ++i)
+        alLines.push_back(amContent.GetEntry(i));
+    return alLines;
 }
 
 void DBObjectInfoDialog::SetInfoLink(const Link& rxLink)

@@ -40,6 +40,10 @@ public:
     void SetContent(const std::string& rxName, const std::vector<std::string>& rxLines);
     // The lines of a block; empty for a block not added.
     std::vector<std::string> GetBlockContent(const std::string& rxName) const;
+    // The object shown last; empty after an empty pointer.
+    const boost::shared_ptr<objectId>& GetShownObject() const { return pmShown; }
+    // The lines of the pane's list as shown, content and blocks.
+    std::vector<String> GetShownLines() const;
     // The pane's information button runs the link; without one it is hidden.
     void SetInfoLink(const Link& rxLink);
     PushButton& GetInfoButton() { return amInfoButton; }
@@ -66,4 +70,5 @@ private:
     std::vector<Block> amBlocks;
     PushButton amInfoButton;
     Link amInfoLink;
+    boost::shared_ptr<objectId> pmShown;
 };

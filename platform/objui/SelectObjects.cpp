@@ -290,8 +290,27 @@ void SelectObjects::ShowInfo()
         return;
     if (!HasInfoPane())
         return;
+    // Asked again for the object the pane shows, the details come in a window of their own.
+    const bool alShownAlready = pmInfo->IsVisible() && pmInfo->GetShownObject() == alSelected.front();
     pmInfo->ShowObject(alSelected.front());
     pmInfo->Show();
+    if (alShownAlready)
+        ShowDetails(*alSelected.front());
+}
+
+void SelectObjects::ShowDetails(const objectId& rxObject)
+{
+    const TextSegment alTexts("SelectObjects");
+    TextFenster alWindow(this, rxObject.GetBezeichnung(), 520, 360);
+    alWindow.AddLine(alTexts[24] + " " + rxObject.GetBezeichnung());
+    if (!rxObject.GetZusatzInfo().IsEmpty())
+        alWindow.AddLine(alTexts[25] + " " + rxObject.GetZusatzInfo());
+    alWindow.AddLine(alTexts[26] + " " + rxObject.GetDateTimeStr());
+    if (!rxObject.GetOwnerGroup().empty())
+        alWindow.AddLine(alTexts[27] + " " + String(rxObject.GetOwnerGroup()));
+    for (const String& rlLine : pmInfo->GetShownLines())
+        alWindow.AddLine(rlLine);
+    alWindow.AnzeigenUndWarten();
 }
 
 bool SelectObjects::HasInfoPane()

@@ -81,7 +81,8 @@ public:
     // locked; an object locked elsewhere is left out and reported.
     void GetSelected(Objects& rxObjects, PtLockMode axMode);
     void ReleaseLocks();
-    // The detailed information of the highlighted object.
+    // The detailed information of the highlighted object: the information
+    // pane, and once the pane shows that object, a window with its details.
     void ShowInfo();
     // Adds a button of the id with its handler at the insertion point
     // (below the others unless SetCursor moved it). A button with an image
@@ -174,6 +175,7 @@ public:
     void DoMail();
 
 private:
+    void ShowDetails(const objectId& rxObject);
     // Makes the information pane on the first call; false without one.
     bool HasInfoPane();
     long ButtonHdl(void* pxButton);

@@ -87,11 +87,11 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
                             std::back_inserter(alNew));
         ASSERT_EQ(alNew.size(), 1u);
         ExpectPdfPages(alNew[0].string(), 1);
-        const std::string clPrefix = "Printed to ";
-        ASSERT_EQ(alStatus[i].rfind(clPrefix, 0), 0u) << alStatus[i];
+        // "Printed to <name> in <folder>": the name first, where the status line shows it whole.
+        const std::string clPrefix = "Printed to " + alNew[0].filename().string() + " in ";
+        ASSERT_EQ(alStatus[i].rfind(clPrefix, 0), 0u) << alStatus[i] << ": the status line names the file";
         std::error_code alError;
-        EXPECT_TRUE(fs::equivalent(alStatus[i].substr(clPrefix.size()), alNew[0], alError))
-            << alStatus[i] << ": the status line names the file";
+        EXPECT_TRUE(fs::equivalent(alStatus[i].substr(clPrefix.size()), alNew[0].parent_path(), alError)) << alStatus[i];
         alBefore = alAfter[i];
     }
     ASSERT_TRUE(plBoxes);

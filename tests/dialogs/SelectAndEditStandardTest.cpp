@@ -463,3 +463,31 @@ TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
               (std::vector<std::string>{TextSegment("SPMLib")[19].ToStdString() + " " +
                                         ActualFilterClass(alBlue->GetPhysicalFilter()).GetDisplayName().ToStdString()}));
 }
+
+TEST_F(SelectAndEditStandardTest, ThePanesInformationButtonShowsTheStandardsDetails)
+{
+    auto alBlue = StoreStandard("Blue", Grey(0.5), "glossy");
+    alBlue->SetToleranz(MakeTolerance(CXFToleranceModusType(10), 1.25f));
+    ASSERT_EQ(alBlue->Store(PT_DEPTH_ALL), PT_OK);
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    Select(alIndex, "Blue");
+    alIndex.ShowInfo();
+    DBObjectInfoDialog* plPane = alIndex.GetObjectInfoDialog();
+    ASSERT_TRUE(plPane && plPane->IsVisible());
+    EXPECT_TRUE(pmDisplays->amTextWindows.empty()) << "the first time the pane alone";
+
+    plPane->GetInfoButton().Click();
+    ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u) << "the button is not dead";
+    const auto& rlDetails = pmDisplays->amTextWindows[0];
+    EXPECT_EQ(rlDetails.amTitle, "Blue");
+    const auto lHas = [&](const std::string& rxText) {
+        return std::any_of(rlDetails.amLines.begin(), rlDetails.amLines.end(),
+                           [&](const std::string& rxLine) { return rxLine.find(rxText) != std::string::npos; });
+    };
+    EXPECT_TRUE(lHas("Name: Blue"));
+    EXPECT_TRUE(lHas("Information: glossy"));
+    EXPECT_TRUE(lHas(alBlue->GetToleranz().GetToleranzStringForView().ToStdString()));
+    EXPECT_TRUE(lHas("dE 2000"));
+}

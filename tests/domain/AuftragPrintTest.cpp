@@ -122,7 +122,7 @@ TEST_F(AuftragPrintTest, AJobPrintsItsConditionAndEachSerieWithTextsColumnsAndSt
                         "WriteString 0 White base", "WriteString 700 Paper", "WriteLn 1",
                         "WriteString 0 Density standard",
                         "WriteString 700 " + alCondition.GetDStd().GetDisplayString().ToStdString(), "WriteLn 1",
-                        "WriteLn 2", "Titel", "WriteString 0 Series", "WriteLn 1", "Normal"});
+                        "WriteLn 2", "Titel", "WriteString 0 Series:", "WriteLn 1", "Normal"});
     const Auftrag::SerieList& rlSeries = alJob->GetAuftrag()->GetSeries();
     ASSERT_EQ(rlSeries.size(), 2u);
     Append(alExpected, SerieLines(*rlSeries[0], "Cyan", "02.03.2026    09:05:02", "50.00 / 10.00 / -20.00"));

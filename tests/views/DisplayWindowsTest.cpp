@@ -98,6 +98,26 @@ TEST_F(DisplayWindowsTest, TheStatisticsWindowLaysOutItsPaneAndTitle)
     EXPECT_EQ(alWithout.GetText(), String("    Statistics"));
 }
 
+TEST_F(DisplayWindowsTest, AStatisticsWindowLowerThanItsPlateScrollsToItsLastRows)
+{
+    StatisticalWindow alWindow(pmMain.get(), nullptr, 1, String("Statistics"), NewRecord(1, 0));
+    alWindow.SetOutputSizePixel(Size(460, 200));
+    Process();
+    alWindow.Resize();
+    ScrollBar& rlScroll = alWindow.GetScrollBar();
+    ASSERT_TRUE(rlScroll.IsVisible()) << "the last rows can be reached";
+    rlScroll.ChangeThumbPos(rlScroll.GetRange().Max());
+    rlScroll.Scroll();
+    const Window& rlPane = alWindow.GetPane();
+    EXPECT_LE(rlPane.GetPosPixel().Y() + rlPane.GetSizePixel().Height(), 200) << "the pane's bottom in view";
+
+    alWindow.SetOutputSizePixel(Size(460, 500));
+    Process();
+    alWindow.Resize();
+    EXPECT_FALSE(rlScroll.IsVisible());
+    EXPECT_EQ(rlPane.GetPosPixel(), Point(15, 15));
+}
+
 TEST_F(DisplayWindowsTest, TheStatisticsAreWrittenAndTheCurrentSampleStays)
 {
     StatisticalWindow alWindow(pmMain.get(), nullptr, 1, String("Statistics"), NewRecord(1, 0));

@@ -245,6 +245,7 @@ TEST_F(PrintingTest, TheHeaderNamesJobSeriesToleranceAndSamples)
     EXPECT_EQ(pmPrinter->TextY("Job:"), 0);
     EXPECT_TRUE(pmPrinter->HasText("Job:Job A"));
     EXPECT_TRUE(pmPrinter->HasText("Second"));
+    EXPECT_TRUE(pmPrinter->HasText("Series:Second")) << "the series caption with its colon";
     EXPECT_TRUE(pmPrinter->HasText("CIELAB / limit dE* = 1.00 / Check factor = 1.20"));
     EXPECT_TRUE(pmPrinter->HasText("Samples:Number: 3"));
     EXPECT_FALSE(pmPrinter->HasText("Reference:"));
@@ -325,6 +326,7 @@ TEST_F(PrintingTest, AllWindowsPrintOnePageEachButThoseWithoutSeries)
     // Each header names the window's own series.
     EXPECT_TRUE(pmPrinter->HasText("First"));
     EXPECT_TRUE(pmPrinter->HasText("Second"));
+    EXPECT_TRUE(pmPrinter->HasText("Series:Second")) << "the series caption with its colon";
     const std::vector<std::string> alLines = pmPrinter->GetLines();
     EXPECT_EQ(alLines[0], "DefHeadLine 1");
     EXPECT_EQ(alLines[1], "DefFootNote 1");
@@ -338,6 +340,7 @@ TEST_F(PrintingTest, TheActiveWindowPrintsTheHeaderOfItsOwnSeries)
     pmList->SetActiveIndex(0);
     WindowPrinting::PrintCurrentWindow();
     EXPECT_TRUE(pmPrinter->HasText("Second"));
+    EXPECT_TRUE(pmPrinter->HasText("Series:Second")) << "the series caption with its colon";
     EXPECT_FALSE(pmPrinter->HasText("First"));
     EXPECT_EQ(plWindow->amPrints.size(), 1u);
 }

@@ -12,11 +12,13 @@
 #include "platform/colour/DeltaE.h"
 #include "platform/colour/LABVector.h"
 #include "platform/gui/AppFonts.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragServer.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/GString.h"
 #include "platform/gui/RecordingDevice.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/instrument/ui/ColorDrag.h"
 #include "platform/instrument/ui/ColorDrop.h"
 #include "platform/util/TextSegment.h"
@@ -443,8 +445,9 @@ TEST_F(TableWinTest, SpectralCopiesHoldWhatTheScreenShows)
     EXPECT_EQ(Str(Clipboard::PasteString()), "\tRef\r\n");
     rlMetamerism.Copy(1, 0);
     const MetamerismValues alMetamerism(rlSerie);
-    EXPECT_EQ(Str(Clipboard::PasteString()), "1\tS1\t" + Str(GString(alMetamerism.Index(0, rlFirst), 6, 2)) + "\t" +
-                                                 Str(GString(alMetamerism.Index(1, rlFirst), 6, 2)) + "\r\n");
+    // Two decimals, as every other value of the tables.
+    EXPECT_EQ(Str(Clipboard::PasteString()), "1\tS1\t" + Str(GString(alMetamerism.Index(0, rlFirst), 2)) + "\t" +
+                                                 Str(GString(alMetamerism.Index(1, rlFirst), 2)) + "\r\n");
 
     // Equal strength: the eleven values shown, the standard's five.
     LabEqualStrengthTable& rlEqual = Make<LabEqualStrengthTable>();
@@ -664,4 +667,30 @@ TEST_F(TableWinTest, GrabATable)
     rlDensity.Show();
     Process();
     EXPECT_TRUE(IsDrawn(GrabImage(rlDensity, "density_table"), BoxIn(rlDensity, rlDensity.GetSamplesPane())));
+}
+
+TEST_F(TableWinTest, TheLongestDeltaEHeadIsWholeOnScreen)
+{
+    for (int alMode : {3, 10})
+    {
+        SCOPED_TRACE(alMode);
+        SerieAt(0)->SetToleranz(Tolerance(alMode, 1.0f, 1.0f, 1.0f));
+        LabTable& rlLab = Make<LabTable>();
+        pmMain->Show();
+        rlLab.Show();
+        Application::Reschedule();
+        Window& rlTitle = rlLab.GetTitlePane();
+        const QImage alShown = guiqt::OutputOf(&rlTitle)->grab().toImage();
+        ASSERT_GT(alShown.width(), 40);
+        // Text pixels are dark; the head's last letters stand inside the pane, clear of its edge.
+        const auto lDarkIn = [&](int axFrom, int axTo) {
+            for (int x = std::max(axFrom, 0); x < std::min(axTo, alShown.width()); ++x)
+                for (int y = 0; y < alShown.height(); ++y)
+                    if (qGray(alShown.pixel(x, y)) < 100)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(lDarkIn(alShown.width() - 40, alShown.width() - 2)) << "the head is there";
+        EXPECT_FALSE(lDarkIn(alShown.width() - 2, alShown.width())) << "and not cut at the edge";
+    }
 }

@@ -586,3 +586,26 @@ TEST_F(TrendWindowsTest, ASampleWithoutSpectrumShowsNoValueInThePanel)
         EXPECT_EQ(alNumbers, alValueType == VT_DENSITY ? 1 : 0) << alValueType;
     }
 }
+
+TEST_F(TrendWindowsTest, ADensityTrendShowsItsFilterNamesWholeAndKeepsItsZoomRowInALowWindow)
+{
+    DensityTrendWindow alDensity(pmMain.get(), nullptr, 8, String("D"), NewRecord(8, 0));
+    ListBox& rlList = alDensity.GetFilterList();
+    long alWidest = 0;
+    for (uint16_t i = 0; i < rlList.GetEntryCount(); ++i)
+        alWidest = std::max(alWidest, alDensity.GetTextWidth(rlList.GetEntry(i)));
+    EXPECT_GE(rlList.GetSizePixel().Width(), alWidest + rlList.GetEntryOffset()) << "\"Maximum density\" whole";
+    for (long alHeight : {400L, 240L, 205L})
+    {
+        SCOPED_TRACE(alHeight);
+        alDensity.SetOutputSizePixel(Size(460, alHeight));
+        Process();
+        alDensity.Resize();
+        for (Window* plButton : {static_cast<Window*>(&alDensity.GetZoomRow().GetUpButton()),
+                                 static_cast<Window*>(&alDensity.GetZoomRow().GetDownButton())})
+            EXPECT_LE(plButton->GetPosPixel().Y() + plButton->GetSizePixel().Height(), alHeight) << "zoom buttons inside";
+        EXPECT_LE(rlList.GetPosPixel().Y() + rlList.GetSizePixel().Height(),
+                  alDensity.GetZoomRow().GetUpButton().GetPosPixel().Y());
+        EXPECT_GE(rlList.GetSizePixel().Height(), long(rlList.GetItemHeight()));
+    }
+}

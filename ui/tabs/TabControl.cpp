@@ -168,11 +168,18 @@ Bitmap TabControl::ComposeTabBitmap(const Bitmap& rxBackground, const Bitmap& rx
     if (!alDevice.SetOutputSizePixel(alSize))
         return rxBackground;
     alDevice.DrawBitmap(Point(0, 0), rxBackground);
-    const Size alIcon = rxIcon.IsEmpty() ? Size(0, 0) : BitmapTable::GetSizePixel(rxIcon);
+    // A series has no icon of its own: its tab shows the caption alone, in
+    // the middle of the tab's height, where the icon's margin would leave it
+    // half below the tab.
+    if (rxIcon.IsEmpty())
+    {
+        const long alTop = std::max(0L, (alSize.Height() - alDevice.GetTextHeight()) / 2);
+        alDevice.DrawText(Point(8, alTop), rxCaption);
+        return alDevice.GetBitmap(Point(0, 0), alSize);
+    }
+    const Size alIcon = BitmapTable::GetSizePixel(rxIcon);
     const long alMargin = (alSize.Height() - alIcon.Height()) / 2;
-    // A series has no icon of its own: its tab shows the caption alone.
-    if (!rxIcon.IsEmpty())
-        alDevice.DrawBitmap(Point(alMargin, alMargin), rxIcon);
+    alDevice.DrawBitmap(Point(alMargin, alMargin), rxIcon);
     alDevice.DrawText(Point(2 * alMargin + alIcon.Width(), alMargin), rxCaption);
     return alDevice.GetBitmap(Point(0, 0), alSize);
 }

@@ -3,12 +3,16 @@
 #include "domain/Serie.h"
 #include "views/base/TextPane.h"
 
+#include <algorithm>
+
 TextPaneWindow::TextPaneWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
                                const String& rxTitle, const boost::shared_ptr<OpenWindow>& rxRecord,
                                long axMinSizeMargin)
     : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, rxRecord, DisplayStyle), amPlate(this),
-      amMinSizeMargin(axMinSizeMargin)
+      amScroll(this, WB_VERT), amMinSizeMargin(axMinSizeMargin)
 {
+    amScroll.ChangeScrollHdl(Link(this, &TextPaneWindow::ScrollHdl));
+    amScroll.Hide();
 }
 
 TextPaneWindow::~TextPaneWindow() = default;
@@ -17,14 +21,51 @@ void TextPaneWindow::ShowPane(TextPane& rxPane, const Size& rxPlateSize)
 {
     pmPane = &rxPane;
     PlacePaneOnPlate(amPlate, rxPane, rxPlateSize);
+    amPlateAt = amPlate.GetPosPixel();
+    amPaneAt = rxPane.GetPosPixel();
     SetTitleText();
+    PlaceScrolled();
 }
 
 void TextPaneWindow::Resize()
 {
+    PlaceScrolled();
     if (pmPane)
         pmPane->Invalidate();
     MyMDIWindow::Resize();
+}
+
+void TextPaneWindow::PlaceScrolled()
+{
+    if (!pmPane)
+        return;
+    // The plate with the margin above it, the same below.
+    const Size alOut = GetOutputSizePixel();
+    const long alNeeded = 2 * amPlateAt.Y() + amPlate.GetSizePixel().Height();
+    long alScrolled = 0;
+    if (alOut.Height() > 0 && alOut.Height() < alNeeded)
+    {
+        const long alWidth = amScroll.GetSizePixel().Width();
+        amScroll.SetPosSizePixel(Point(alOut.Width() - alWidth, 0), Size(alWidth, alOut.Height()));
+        amScroll.ChangeRange(Range(0, alNeeded));
+        amScroll.ChangeVisibleSize(alOut.Height());
+        amScroll.ChangePageSize(alOut.Height());
+        amScroll.ChangeLineSize(20);
+        alScrolled = std::clamp(amScroll.GetThumbPos(), 0L, alNeeded - alOut.Height());
+        amScroll.ChangeThumbPos(alScrolled);
+        amScroll.Show();
+        amScroll.ToTop();
+    }
+    else
+        amScroll.Hide();
+    amPlate.SetPosPixel(amPlateAt - Point(0, alScrolled));
+    pmPane->SetPosPixel(amPaneAt - Point(0, alScrolled));
+}
+
+long TextPaneWindow::ScrollHdl(void*)
+{
+    PlaceScrolled();
+    return 0;
 }
 
 void TextPaneWindow::CurrentSampleChanged(int) { UpdateView(); }

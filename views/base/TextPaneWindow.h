@@ -2,9 +2,10 @@
 // A display window that shows one text pane on a grey plate: the pane is
 // repainted on every model change, current-sample change and resize, and
 // printed into the page rectangle. The title is the series' name, the kind
-// title and the kind's suffix.
+// title and the kind's suffix. A window lower than its plate scrolls it.
 
 #include "platform/gui/GUIplatte.h"
+#include "platform/gui/ScrollBar.h"
 #include "views/base/MyMDIWindow.h"
 
 class TextPane;
@@ -24,6 +25,7 @@ public:
     void UpdateView() override;
     void UpdateTitle(const boost::shared_ptr<Serie>& rxSerie) override;
     void SetTitleText();
+    ScrollBar& GetScrollBar() { return amScroll; }
 
 protected:
     // Lays the pane out on the plate; the derived window calls it once its pane is built.
@@ -31,7 +33,13 @@ protected:
     virtual String GetTitleSuffix(const Serie&) const { return String(); }
 
 private:
+    void PlaceScrolled();
+    long ScrollHdl(void*);
+
     GUIplatte amPlate;
+    ScrollBar amScroll;
     TextPane* pmPane = nullptr;
     long amMinSizeMargin;
+    Point amPlateAt;
+    Point amPaneAt;
 };

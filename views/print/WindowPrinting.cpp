@@ -18,6 +18,7 @@
 #include "views/base/WinHeader.h"
 #include "views/frame/MyMDIWindowList.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -62,11 +63,15 @@ bool WindowPrinting::StartJob(MyPrinter& rxPrinter)
 void WindowPrinting::EndJob(MyPrinter& rxPrinter)
 {
     rxPrinter.End();
-    // The status line names the file the pages went to.
-    const std::string alDocument = rxPrinter.GetDocumentName();
+    // The status line names the file the pages went to, its name first.
+    const std::filesystem::path alDocument(rxPrinter.GetDocumentName());
     if (!alDocument.empty())
-        FrameServices::Get().SetStatusText(PrintedStatusItem,
-                                           TextSegment(String("WindowPrinting"))[1] + " " + String(alDocument));
+    {
+        const TextSegment alTexts(String("WindowPrinting"));
+        FrameServices::Get().SetStatusText(PrintedStatusItem, alTexts[1] + " " + String(alDocument.filename().string()) +
+                                                                  " " + alTexts[2] + " " +
+                                                                  String(alDocument.parent_path().string()));
+    }
     MainWindowToTop();
 }
 

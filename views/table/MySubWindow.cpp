@@ -181,6 +181,17 @@ void MyWindowTITEL::DrawOn(OutputDevice& rxDevice, const Size&)
     }
     default: return;
     }
+    // On screen a head longer than the values below it ends at the pane's
+    // right edge instead of being cut there.
+    const long alStart = alWriter.NextTabStop(alWriter.GetPos().X());
+    const long alRight = GetOutputSizePixel().Width() - 2;
+    const long alWidth = rxDevice.GetTextWidth(alDeltaE);
+    if (&rxDevice == static_cast<OutputDevice*>(this) && alStart + alWidth > alRight)
+    {
+        alWriter.SetPos(Point(std::max(alWriter.GetPos().X() + 4, alRight - alWidth), alWriter.GetPos().Y()));
+        alWriter.Write(alDeltaE, 0, 0);
+        return;
+    }
     alWriter.Write(alDeltaE, cgAtTab, 0);
 }
 

@@ -197,7 +197,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         for (int k = 0; k < 2; ++k)
         {
             const float alIndex = pmImpl->pmMetamerism->Index(k, rxSample);
-            alTexts.push_back(std::isfinite(alIndex) ? String(GString(alIndex, 6, 2)) : String("-"));
+            alTexts.push_back(std::isfinite(alIndex) ? String(GString(alIndex, 2)) : String("-"));
         }
         break;
     default: break;

@@ -29,10 +29,18 @@ SingleTrendWindow::SingleTrendWindow(WorkWindow* pxParent, MDIApplication* pxApp
 {
     if (axValueType == VT_DENSITY)
     {
-        amFilterList.SetPosSizePixel(Point(5, 155), Size(80, 200));
         const TextSegment alFilters(String("Dichte"));
+        long alWidest = 0;
         for (int i = 0; i < cgNrOfFilters; ++i)
+        {
             amFilterList.InsertEntry(alFilters[i]);
+            alWidest = std::max(alWidest, GetTextWidth(alFilters[i]));
+        }
+        // Wide enough for its longest entry and just high enough for all of
+        // them, so that the zoom row below keeps its place in a low window.
+        amFilterList.SetPosSizePixel(
+            Point(5, 155), Size(std::max(80L, alWidest + amFilterList.GetEntryOffset() + 12 + 16),
+                                std::min(200L, long(cgNrOfFilters) * amFilterList.GetItemHeight() + 6)));
         SelectFilterEntry();
         amFilterList.ChangeSelectHdl(Link(this, &SingleTrendWindow::DensityFilterSelected));
         amFilterList.Show();
@@ -95,7 +103,16 @@ void SingleTrendWindow::Resize()
     amFilterList.SetPosPixel(Point(g, alPanelBottom + g));
     long alYBase = alPanelBottom + m;
     if (amFilterList.IsVisible())
-        alYBase = alPanelBottom + g + amFilterList.GetSizePixel().Height() + m;
+    {
+        // In a low window the list gives up rows (it scrolls, one stays) so that
+        // the zoom row below it stays inside the window.
+        const long alRow = amFilterList.GetItemHeight();
+        const long alZoomTop = alOut.Height() - m - j - amZoomRow.GetDownButton().GetSizePixel().Height();
+        const long alRoom = alZoomTop - m - (alPanelBottom + g);
+        const long alHeight = std::clamp(alRoom, alRow + 6, long(cgNrOfFilters) * alRow + 6);
+        amFilterList.SetSizePixel(Size(amFilterList.GetSizePixel().Width(), alHeight));
+        alYBase = alPanelBottom + g + alHeight + m;
+    }
     amZoomRow.Place(alYBase, alOut.Height(), j);
 
     const long alLeft = std::max(g + i + W, zx + i + 2 * (s + m));

@@ -3,6 +3,8 @@
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/Events.h"
 
+#include <algorithm>
+
 namespace
 {
 const Color cgFace = Color::FromRgb8(0xE4, 0xE4, 0xE4);
@@ -75,8 +77,19 @@ void TOBitmapButton::Paint(const Rectangle&)
         return;
     const Size alImage = BitmapTable::GetSizePixel(rlImage);
     const long alShift = amPressed ? 1 : 0;
-    DrawBitmap(Point((alSize.Width() - alImage.Width()) / 2 + alShift, (alSize.Height() - alImage.Height()) / 2 + alShift),
-               rlImage);
+    // An image larger than the button is drawn smaller, whole, inside its rim.
+    Size alShown = alImage;
+    if (alImage.Width() > alSize.Width() || alImage.Height() > alSize.Height())
+    {
+        const long alRoom = std::max(1L, std::min(alSize.Width(), alSize.Height()) - 4);
+        const long alLonger = std::max(alImage.Width(), alImage.Height());
+        alShown = Size(std::max(1L, alImage.Width() * alRoom / alLonger), std::max(1L, alImage.Height() * alRoom / alLonger));
+    }
+    const Point alAt((alSize.Width() - alShown.Width()) / 2 + alShift, (alSize.Height() - alShown.Height()) / 2 + alShift);
+    if (alShown == alImage)
+        DrawBitmap(alAt, rlImage);
+    else
+        DrawBitmap(alAt, alShown, rlImage);
 }
 
 void TOBitmapButton::MouseButtonDown(const MouseEvent& rxEvent)

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/MDIWindow.h"
@@ -8,6 +9,9 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QTest>
 
 namespace
@@ -369,4 +373,35 @@ TEST_F(GuiTest, TopLevelWindowsHearOfTheirActivation)
     ASSERT_FALSE(alSecond.amLog.empty());
     EXPECT_EQ(alSecond.amLog.back(), "Activate");
     EXPECT_TRUE(alSecond.IsActive());
+}
+
+TEST_F(GuiTest, HelpAskedFromAModalDialogStandsInFrontOfItOnTheScreenAndStaysAfterIt)
+{
+    Help alHelp;
+    alHelp.SetHelpFile(String(std::string(TestPaths::Of("help"))));
+    WorkWindow alWork(nullptr);
+    alWork.Show();
+    ModalDialog alDialog(&alWork);
+    alDialog.SetOutputSizePixel(Size(300, 200));
+    QTextBrowser* plViewer = nullptr;
+    bool alInFront = false, alOnScreen = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(alHelp.Start(0, String("Measure.html")));
+        QWidget* plModal = QApplication::activeModalWidget();
+        for (QWidget* plWidget : QApplication::topLevelWidgets())
+            if (auto* plBrowser = qobject_cast<QTextBrowser*>(plWidget))
+                plViewer = plBrowser;
+        ASSERT_TRUE(plViewer && plModal);
+        // A window of the running dialog is not blocked by it.
+        alInFront = plViewer->isVisible() && plViewer->parentWidget() == plModal;
+        const QRect alScreen = plViewer->screen()->availableGeometry();
+        alOnScreen = alScreen.contains(plViewer->frameGeometry());
+        alDialog.EndDialog(1);
+    });
+    alDialog.Execute();
+    EXPECT_TRUE(alInFront);
+    EXPECT_TRUE(alOnScreen) << "whole on the screen";
+    Process();
+    ASSERT_TRUE(alHelp.IsShown()) << "the help stays when the dialog has closed";
+    EXPECT_EQ(alHelp.GetShownPage(), String("Measure.html"));
 }

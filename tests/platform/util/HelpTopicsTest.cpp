@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -87,4 +88,57 @@ TEST(HelpTopics, PageOfTheLanguageElseEnglishElseNone)
     for (const char* plName : {"", ".", "..", "../1/Measure.html", "1/Measure.html", "..\\1\\Measure.html"})
         EXPECT_EQ(FindHelpPageFile(alRoot, 49, plName), "") << plName;
     fs::remove_all(alFolder);
+}
+
+namespace
+{
+std::string PageText(const std::string& rxName)
+{
+    std::ifstream alPage(cgHelpFolder + "/1/" + rxName);
+    return std::string((std::istreambuf_iterator<char>(alPage)), std::istreambuf_iterator<char>());
+}
+
+// The words of the page without its markup.
+size_t WordCount(const std::string& rxHtml)
+{
+    size_t alWords = 0;
+    bool alInTag = false, alInWord = false;
+    for (char alChar : rxHtml)
+    {
+        if (alChar == '<')
+            alInTag = true;
+        const bool alLetter = !alInTag && !std::isspace(static_cast<unsigned char>(alChar));
+        alWords += alLetter && !alInWord;
+        alInWord = alLetter;
+        if (alChar == '>')
+            alInTag = false;
+    }
+    return alWords;
+}
+} // namespace
+
+TEST(HelpTopics, EveryPageExplainsItsWindowWithItsFieldsAndAWorkedStep)
+{
+    std::set<std::string> alNames(HelpTopicFiles::GetAll().begin(), HelpTopicFiles::GetAll().end());
+    alNames.insert(std::begin(cgDevicePages), std::end(cgDevicePages));
+    for (const std::string& rlName : alNames)
+    {
+        SCOPED_TRACE(rlName);
+        const std::string alText = PageText(rlName);
+        EXPECT_GE(WordCount(alText), 70u) << "more than a sentence or two";
+        EXPECT_NE(alText.find("<h2>Fields and buttons</h2>"), std::string::npos);
+        EXPECT_NE(alText.find("<h2>Step by step</h2>"), std::string::npos);
+        EXPECT_NE(alText.find("<ol>"), std::string::npos);
+    }
+}
+
+TEST(HelpTopics, JobModeShowsTheKindsOnTheTabsAndSeriesModeTheSeries)
+{
+    const std::string alText = PageText("Switching_between_job_display_and_series_display.html");
+    EXPECT_NE(alText.find("<b>Job mode</b> compares the series of the job: the tab bar lists the display kinds"),
+              std::string::npos);
+    EXPECT_NE(alText.find("<b>Series mode</b> looks at one series from every side: the tab bar lists the series"),
+              std::string::npos);
+    EXPECT_EQ(alText.find("In the job display every window shows one kind of display for the current series"),
+              std::string::npos);
 }

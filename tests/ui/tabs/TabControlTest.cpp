@@ -181,6 +181,27 @@ TEST_F(TabControlTest, TheScrollButtonsShowAboveTheTabTheyCut)
     }
 }
 
+TEST_F(TabControlTest, ASeriesCaptionStandsWholeInsideItsTab)
+{
+    const BitmapPixels alTab =
+        BitmapTable::GetPixels(TabControl::ComposeTabBitmap(Bitmap(ResId(1143)), Bitmap(), String("Green")));
+    const BitmapPixels alBackground = BitmapTable::GetPixels(Bitmap(ResId(1143)));
+    ASSERT_EQ(alTab.GetSizePixel(), Size(195, 24));
+    // The rows the caption's letters darken: all of them well inside the tab.
+    long alFirst = -1, alLast = -1;
+    for (long y = 0; y < 24; ++y)
+        for (long x = 0; x < 195; ++x)
+            if (alTab.GetPixel(x, y) != alBackground.GetPixel(x, y))
+            {
+                alLast = y;
+                if (alFirst < 0)
+                    alFirst = y;
+            }
+    ASSERT_GE(alFirst, 0) << "the caption is drawn";
+    EXPECT_GE(alFirst, 2);
+    EXPECT_LE(alLast, 21) << "not cut at the tab's bottom";
+}
+
 // A series' tab has no icon: its caption alone, and no missing picture in the log.
 TEST_F(TabControlTest, ASeriesTabWithoutIconAsksForNoPicture)
 {

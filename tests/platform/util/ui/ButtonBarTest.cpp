@@ -2,6 +2,7 @@
 
 #include "tests/platform/util/ui/UiTest.h"
 
+#include "platform/base/BitmapPixels.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/System.h"
 #include "platform/gui/WorkWindow.h"
@@ -9,6 +10,10 @@
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "platform/util/ui/TextInputDialog.h"
 #include "platform/util/ui/WindowPlacer.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QColor>
 
 namespace
 {
@@ -59,6 +64,25 @@ TEST_F(ButtonBarTest, AButtonShowsTheImageOfItsState)
     alButton.MouseButtonDown(MouseEvent(Point(5, 5), 1, 0, MOUSE_LEFT));
     alButton.MouseButtonUp(MouseEvent(Point(5, 5), 1, 0, MOUSE_LEFT));
     EXPECT_EQ(alClicks, 1);
+}
+
+TEST_F(ButtonBarTest, AnImageLargerThanItsButtonIsShownWholeAndSmaller)
+{
+    // 68 x 68, green at its edges and white inside: cut to the button's middle, no green would show.
+    BitmapPixels alPixels(Size(68, 68), Color::FromRgb8(0, 160, 0));
+    for (long y = 12; y < 56; ++y)
+        for (long x = 12; x < 56; ++x)
+            alPixels.SetPixel(x, y, Color::FromRgb8(255, 255, 255));
+    TOBitmapButton alButton(&amWork, Size(32, 32), 8);
+    alButton.ChangeBitmap(Bitmap(boost::make_shared<const BitmapPixels>(alPixels)));
+    alButton.Show();
+    const QImage alShown = GrabImage(alButton, "button-large-image");
+    ASSERT_FALSE(alShown.isNull());
+    int alGreen = 0;
+    for (int y = 0; y < alShown.height(); ++y)
+        for (int x = 0; x < alShown.width(); ++x)
+            alGreen += QColor(alShown.pixel(x, y)).green() > 120 && QColor(alShown.pixel(x, y)).red() < 60;
+    EXPECT_GT(alGreen, 20) << "the image's edges are inside the button";
 }
 
 TEST_F(ButtonBarTest, ABarLinesUpItsButtonsWithTheirGaps)
