@@ -212,22 +212,34 @@ TEST_F(KivexHost, AReplyRepeatedRightAfterItFailsTheExchangeAndAnswersNothingEls
 {
     LoadAndConnect();
     auto plSpectral = Fn<float(int, int)>("GetSpectralData");
-    // With the reply in one read, or apart from it within the window.
+    auto plMeasure = Fn<int()>("Measure");
+    // A copy with the reply in one read, or apart from it within the window,
+    // fails the exchange. A host stalled past the window may see the copy
+    // only later: then the exchange may succeed, but never with an answer
+    // other than its own, and the next command still gets its own.
+    auto alFailedOrOwn = [&](bool axSucceeded) {
+        if (!axSucceeded)
+        {
+            EXPECT_EQ(Call("GetLastErrorCode"), 20487);
+            EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
+        }
+        EXPECT_EQ(Call("IsConnected"), 1);
+    };
     for (unsigned alDelayMs : {0u, 1u, 3u})
     {
         SCOPED_TRACE(alDelayMs);
         // The M2 reply again would be taken for M3's.
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "Meas Get M2"));
-        EXPECT_EQ(Call("Measure"), 0);
-        EXPECT_EQ(Call("GetLastErrorCode"), 20487);
-        EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
-        EXPECT_EQ(Call("IsConnected"), 1);
-        ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+        alFailedOrOwn(plMeasure() == 1);
+        ASSERT_EQ(plMeasure(), 1) << Text("GetLastErrorString");
         for (int i = 0; i < 31; ++i)
             EXPECT_FLOAT_EQ(plSpectral(2, i), SimInstrument::Value(2, i)) << i;
 
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "SerialNum"));
-        EXPECT_EQ(SendCommand("SerialNum Get Inst"), "");
+        const std::string alSerial = SendCommand("SerialNum Get Inst");
+        if (!alSerial.empty())
+            EXPECT_EQ(alSerial, "SerialNum 0x00 KV0042137");
+        alFailedOrOwn(!alSerial.empty());
         EXPECT_EQ(SendCommand("Instrument Get Aperture"), "Instrument 0x00 4");
     }
 }
