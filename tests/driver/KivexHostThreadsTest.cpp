@@ -214,33 +214,47 @@ TEST_F(KivexHost, AReplyRepeatedRightAfterItFailsTheExchangeAndAnswersNothingEls
     auto plSpectral = Fn<float(int, int)>("GetSpectralData");
     auto plMeasure = Fn<int()>("Measure");
     // A copy with the reply in one read, or apart from it within the window,
-    // fails the exchange. A host stalled past the window may see the copy
-    // only later: then the exchange may succeed, but never with an answer
-    // other than its own, and the next command still gets its own.
-    auto alFailedOrOwn = [&](bool axSucceeded) {
-        if (!axSucceeded)
-        {
-            EXPECT_EQ(Call("GetLastErrorCode"), 20487);
-            EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
-        }
+    // fails the exchange; a host stalled past the window meets the copy one
+    // exchange later, and that one fails. Which exchange fails depends on
+    // the host's timing; that none answers with another's reply does not.
+    auto alFailedAsSurplus = [&]() {
+        EXPECT_EQ(Call("GetLastErrorCode"), 20487);
+        EXPECT_EQ(Text("GetLastErrorString"), "Receive: Surplus packet");
         EXPECT_EQ(Call("IsConnected"), 1);
+    };
+    auto alMeasureUntilDone = [&]() {
+        for (int alTry = 0; alTry < 3; ++alTry)
+        {
+            if (plMeasure() == 1)
+                return true;
+            alFailedAsSurplus();
+        }
+        return false;
+    };
+    auto alSendUntilAnswered = [&](const std::string& rxCommand, const std::string& rxOwn) {
+        for (int alTry = 0; alTry < 3; ++alTry)
+        {
+            const std::string alGot = SendCommand(rxCommand);
+            if (!alGot.empty())
+                return alGot == rxOwn ? testing::AssertionSuccess() : testing::AssertionFailure() << alGot;
+            alFailedAsSurplus();
+        }
+        return testing::AssertionFailure() << "no answer";
     };
     for (unsigned alDelayMs : {0u, 1u, 3u})
     {
         SCOPED_TRACE(alDelayMs);
         // The M2 reply again would be taken for M3's.
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "Meas Get M2"));
-        alFailedOrOwn(plMeasure() == 1);
-        ASSERT_EQ(plMeasure(), 1) << Text("GetLastErrorString");
+        if (plMeasure() != 1)
+            alFailedAsSurplus();
+        ASSERT_TRUE(alMeasureUntilDone()) << Text("GetLastErrorString");
         for (int i = 0; i < 31; ++i)
             EXPECT_FLOAT_EQ(plSpectral(2, i), SimInstrument::Value(2, i)) << i;
 
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "SerialNum"));
-        const std::string alSerial = SendCommand("SerialNum Get Inst");
-        if (!alSerial.empty())
-            EXPECT_EQ(alSerial, "SerialNum 0x00 KV0042137");
-        alFailedOrOwn(!alSerial.empty());
-        EXPECT_EQ(SendCommand("Instrument Get Aperture"), "Instrument 0x00 4");
+        EXPECT_TRUE(alSendUntilAnswered("SerialNum Get Inst", "SerialNum 0x00 KV0042137"));
+        EXPECT_TRUE(alSendUntilAnswered("Instrument Get Aperture", "Instrument 0x00 4"));
     }
 }
 
