@@ -72,6 +72,9 @@ public:
     // awaited ends with 20484, the status thread stops. Needs no lock; the
     // next Connect clears it.
     void RequestStop();
+    // Whether a stop is asked: long local work (reading, unpacking, writing
+    // files) ends on it as the exchanges do.
+    bool StopRequested() const { return amStop; }
     int IsConnected();
     int IsDataReady();
     int OpenTransport();

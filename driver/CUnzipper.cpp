@@ -4,6 +4,11 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
@@ -28,6 +33,116 @@ std::time_t FromDosDateTime(unsigned axDosDateTime)
     alLocal.tm_sec = int(alTime & 0x1F) * 2;
     alLocal.tm_isdst = -1;
     return std::mktime(&alLocal);
+}
+
+// The archive read through a window of its own: minizip seeks before each
+// 4 bytes of an entry's extra field, and a stdio stream turns each of those
+// seeks into system calls, so that a crafted directory would cost millions
+// of them. Within the window a seek and a read are only copies.
+struct ArchiveInput
+{
+    static constexpr std::size_t WINDOW = 64 * 1024;
+    int amFd = -1;
+    std::uint64_t amSize = 0, amPos = 0, amWindowStart = 0;
+    std::size_t amWindowLength = 0;
+    bool amFailed = false;
+    unsigned char amWindow[WINDOW];
+};
+
+voidpf ZCALLBACK OpenInput(voidpf, const void* pxPath, int axMode)
+{
+    if ((axMode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    // Without waiting on a FIFO; only a regular file is an archive.
+    const int alFd = ::open(static_cast<const char*>(pxPath), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat alStat{};
+    if (alFd < 0 || ::fstat(alFd, &alStat) != 0 || !S_ISREG(alStat.st_mode))
+    {
+        if (alFd >= 0)
+            ::close(alFd);
+        return nullptr;
+    }
+    auto* plInput = new ArchiveInput;
+    plInput->amFd = alFd;
+    plInput->amSize = std::uint64_t(alStat.st_size);
+    return plInput;
+}
+
+uLong ZCALLBACK ReadInput(voidpf, voidpf pxStream, void* pxBuffer, uLong axSize)
+{
+    auto* plInput = static_cast<ArchiveInput*>(pxStream);
+    auto* plOut = static_cast<unsigned char*>(pxBuffer);
+    uLong alDone = 0;
+    while (alDone < axSize)
+    {
+        if (plInput->amPos < plInput->amWindowStart ||
+            plInput->amPos >= plInput->amWindowStart + plInput->amWindowLength)
+        {
+            if (plInput->amPos >= plInput->amSize)
+                break;
+            ssize_t alRead;
+            do
+                alRead = ::pread(plInput->amFd, plInput->amWindow, ArchiveInput::WINDOW, off_t(plInput->amPos));
+            while (alRead < 0 && errno == EINTR);
+            plInput->amWindowStart = plInput->amPos;
+            plInput->amWindowLength = alRead > 0 ? std::size_t(alRead) : 0;
+            if (alRead <= 0)
+            {
+                plInput->amFailed = alRead < 0;
+                break;
+            }
+        }
+        const std::size_t alAt = std::size_t(plInput->amPos - plInput->amWindowStart);
+        const std::size_t alCount = std::min<std::size_t>(plInput->amWindowLength - alAt, axSize - alDone);
+        std::memcpy(plOut + alDone, plInput->amWindow + alAt, alCount);
+        alDone += uLong(alCount);
+        plInput->amPos += alCount;
+    }
+    return alDone;
+}
+
+uLong ZCALLBACK WriteInput(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK TellInput(voidpf, voidpf pxStream)
+{
+    return static_cast<ArchiveInput*>(pxStream)->amPos;
+}
+
+long ZCALLBACK SeekInput(voidpf, voidpf pxStream, ZPOS64_T axOffset, int axOrigin)
+{
+    auto* plInput = static_cast<ArchiveInput*>(pxStream);
+    std::uint64_t alBase = 0;
+    switch (axOrigin)
+    {
+    case ZLIB_FILEFUNC_SEEK_SET: break;
+    case ZLIB_FILEFUNC_SEEK_CUR: alBase = plInput->amPos; break;
+    case ZLIB_FILEFUNC_SEEK_END: alBase = plInput->amSize; break;
+    default: return -1;
+    }
+    // As fseeko takes it: the offset is signed, the position may lie beyond
+    // the end (reading there gives nothing) but not before the start.
+    const std::int64_t alOffset = std::int64_t(axOffset);
+    if (alOffset < 0 ? std::uint64_t(-(alOffset + 1)) + 1 > alBase
+                     : alBase > std::uint64_t(INT64_MAX) || std::uint64_t(alOffset) > std::uint64_t(INT64_MAX) - alBase)
+        return -1;
+    plInput->amPos = alBase + std::uint64_t(alOffset);
+    return 0;
+}
+
+int ZCALLBACK CloseInput(voidpf, voidpf pxStream)
+{
+    auto* plInput = static_cast<ArchiveInput*>(pxStream);
+    const int alResult = ::close(plInput->amFd);
+    delete plInput;
+    return alResult;
+}
+
+int ZCALLBACK InputError(voidpf, voidpf pxStream)
+{
+    return static_cast<ArchiveInput*>(pxStream)->amFailed ? 1 : 0;
 }
 
 // "\" between the parts of an entry name becomes "/" on disk.
@@ -64,7 +179,8 @@ bool EnsureFolders(const std::string& rxPath)
 bool IsSafeEntryName(const std::string& rxName)
 {
     const std::string alName = DiskName(rxName);
-    if (alName.empty() || alName[0] == '/' || alName.find(':') != std::string::npos)
+    if (alName.empty() || alName[0] == '/' || alName.find(':') != std::string::npos ||
+        alName.find('\0') != std::string::npos)
         return false;
     std::size_t alStart = 0;
     while (alStart <= alName.size())
@@ -99,7 +215,8 @@ bool CUnzipper::OpenZip(const std::string& rxArchive)
     const std::filesystem::path alPath = std::filesystem::absolute(rxArchive, alError);
     if (alError)
         return false;
-    pmArchive = unzOpen(alPath.c_str());
+    zlib_filefunc64_def alInput{OpenInput, ReadInput, WriteInput, TellInput, SeekInput, CloseInput, InputError, nullptr};
+    pmArchive = unzOpen2_64(alPath.c_str(), &alInput);
     if (!pmArchive)
         return false;
     amOutputFolder = std::filesystem::path(alPath).replace_extension().string();
@@ -127,10 +244,10 @@ bool CUnzipper::SetOutputFolder(const std::string& rxFolder)
 
 int CUnzipper::GetFileCount()
 {
-    unz_global_info alInfo{};
-    if (!pmArchive || unzGetGlobalInfo(pmArchive, &alInfo) != UNZ_OK)
+    unz_global_info64 alInfo{};
+    if (!pmArchive || unzGetGlobalInfo64(pmArchive, &alInfo) != UNZ_OK)
         return 0;
-    return int(alInfo.number_entry);
+    return int(std::min<ZPOS64_T>(alInfo.number_entry, INT_MAX));
 }
 
 bool CUnzipper::Matches(const std::string& rxExtension)
@@ -188,24 +305,30 @@ bool CUnzipper::GetFileInfo(ZipEntryInfo& rxInfo)
 {
     if (!pmArchive)
         return false;
-    unz_file_info alInfo{};
-    char alName[260] = {}, alComment[255] = {};
-    if (unzGetCurrentFileInfo(pmArchive, &alInfo, alName, sizeof alName, nullptr, 0, alComment, sizeof alComment) !=
-        UNZ_OK)
+    // The lengths first: minizip leaves a text that fills its buffer
+    // unterminated, so each is read into a buffer of its own length.
+    unz_file_info64 alInfo{};
+    if (unzGetCurrentFileInfo64(pmArchive, &alInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        alInfo.size_filename > ZIP_NAME_MAX || alInfo.size_file_comment > ZIP_COMMENT_MAX)
         return false;
-    rxInfo.amName = alName;
+    std::string alName(alInfo.size_filename, '\0'), alComment(alInfo.size_file_comment, '\0');
+    if (unzGetCurrentFileInfo64(pmArchive, &alInfo, alName.data(), alName.size(), nullptr, 0, alComment.data(),
+                                alComment.size()) != UNZ_OK ||
+        alInfo.size_filename != alName.size() || alInfo.size_file_comment != alComment.size())
+        return false;
+    rxInfo.amName = std::move(alName);
     for (char& c : rxInfo.amName)
         if (c == '/')
             c = '\\';
-    rxInfo.amComment = alComment;
+    rxInfo.amComment = std::move(alComment);
     rxInfo.amVersionMadeBy = unsigned(alInfo.version);
     rxInfo.amVersionNeeded = unsigned(alInfo.version_needed);
     rxInfo.amFlags = unsigned(alInfo.flag);
     rxInfo.amMethod = unsigned(alInfo.compression_method);
     rxInfo.amDosDateTime = unsigned(alInfo.dosDate);
     rxInfo.amCrc = unsigned(alInfo.crc);
-    rxInfo.amCompressedSize = unsigned(alInfo.compressed_size);
-    rxInfo.amUncompressedSize = unsigned(alInfo.uncompressed_size);
+    rxInfo.amCompressedSize = std::uint64_t(alInfo.compressed_size);
+    rxInfo.amUncompressedSize = std::uint64_t(alInfo.uncompressed_size);
     rxInfo.amInternalAttributes = unsigned(alInfo.internal_fa);
     rxInfo.amExternalAttributes = unsigned(alInfo.external_fa);
     rxInfo.amIsFolder = (alInfo.external_fa & FOLDER_ATTRIBUTE) != 0;
@@ -224,7 +347,8 @@ bool CUnzipper::UnzipFile(const std::string& rxTarget)
         return false;
     if (alInfo.amIsFolder)
         return EnsureFolders(rxTarget + "/");
-    if (!EnsureFolders(rxTarget))
+    // Too large by its directory: nothing is made.
+    if (alInfo.amUncompressedSize > amMaxBytes || !EnsureFolders(rxTarget))
         return false;
     const int alFd = CreateExclusiveFile(rxTarget, true);
     if (alFd < 0)
@@ -232,18 +356,34 @@ bool CUnzipper::UnzipFile(const std::string& rxTarget)
     if (unzOpenCurrentFile(pmArchive) != UNZ_OK)
     {
         ::close(alFd);
+        ::unlink(rxTarget.c_str());
         return false;
     }
     bool alOk = true;
+    std::uint64_t alWritten = 0;
     char alChunk[CHUNK];
-    for (int alRead; alOk && (alRead = unzReadCurrentFile(pmArchive, alChunk, CHUNK)) != 0;)
-        alOk = alRead > 0 && ::write(alFd, alChunk, std::size_t(alRead)) == alRead;
+    for (int alRead; alOk && !(amStop && amStop()) && (alRead = unzReadCurrentFile(pmArchive, alChunk, CHUNK)) != 0;)
+    {
+        // minizip gives no more than the directory's size; counted all the same.
+        alWritten += std::uint64_t(std::max(alRead, 0));
+        alOk = alRead > 0 && alWritten <= amMaxBytes && ::write(alFd, alChunk, std::size_t(alRead)) == alRead;
+    }
+    // Stopped before the end: the entry is not whole.
+    alOk = alOk && !(amStop && amStop()) && unzeof(pmArchive) == 1;
     // A CRC that does not match fails the extraction.
     alOk = unzCloseCurrentFile(pmArchive) == UNZ_OK && alOk;
     alOk = ::close(alFd) == 0 && alOk;
     if (alOk)
         SetLastWriteTime(rxTarget, FromDosDateTime(alInfo.amDosDateTime));
+    else
+        ::unlink(rxTarget.c_str());
     return alOk;
+}
+
+void CUnzipper::SetExtractLimits(std::uint64_t axMaxBytes, std::function<bool()> axStop)
+{
+    amMaxBytes = axMaxBytes;
+    amStop = std::move(axStop);
 }
 
 bool CUnzipper::ExtractTo(const std::string& rxFolder)

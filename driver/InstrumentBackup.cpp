@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -28,12 +27,49 @@ constexpr const char* DEFAULT_BACKUP_KEY = "Tw4kQv9X";
 std::atomic<int> agFilesDone{0};
 std::atomic<int> agFilesTotal{0};
 
+constexpr std::size_t SCRAMBLE_CHUNK = 64 * 1024;
+
 void XorSwap(unsigned char& rxA, unsigned char& rxB)
 {
     rxA ^= rxB;
     rxB ^= rxA;
     rxA ^= rxB;
 }
+
+// ScrambleBuffer over bytes given part by part.
+class Scrambler
+{
+public:
+    explicit Scrambler(const std::string& rxKey)
+    {
+        unsigned char K[256];
+        for (int i = 0; i < 256; ++i)
+        {
+            S[i] = (unsigned char)i;
+            K[i] = rxKey.empty() ? 0 : (unsigned char)rxKey[std::size_t(i) % rxKey.size()];
+        }
+        unsigned j = 0;
+        for (unsigned i = 0; i < 256; ++i)
+        {
+            j = (j + S[i] + K[i]) % 256;
+            XorSwap(S[i], S[j]);
+        }
+    }
+    void Apply(unsigned char* pxBytes, std::size_t axLength)
+    {
+        for (std::size_t n = 0; n < axLength; ++n)
+        {
+            amI = (amI + 1) % 256;
+            amJ = (amJ + S[amI]) % 256;
+            XorSwap(S[amI], S[amJ]);
+            pxBytes[n] ^= S[(S[amI] + S[amJ]) % 256];
+        }
+    }
+
+private:
+    unsigned char S[256];
+    unsigned amI = 0, amJ = 0;
+};
 
 // The areas "File List" names; false with the error set.
 bool ListAreas(CInstrument& rxSession, std::vector<std::string>& rxAreas)
@@ -146,59 +182,71 @@ int BackupArea(CInstrument& rxSession, const std::string& rxArea, CZipper& rxZip
     return 1;
 }
 
-struct RestoreEntry
+bool InvalidArchive(const char* pxText)
 {
-    bool amFolder = false;
-    std::string amArea, amName, amFile;
-};
+    SetDriverError(KIVEX_ERR_RESTORE_INVALID, pxText);
+    return false;
+}
 
-// Every entry checked and unpacked before anything goes to the instrument.
-bool UnpackRestore(CUnzipper& rxZip, const TempFolder& rxTemp, std::vector<RestoreEntry>& rxEntries)
+// The input scrambled into the output part by part; a restore (axRestore)
+// takes an input that is no regular file or too large as an invalid backup.
+int ScrambleInto(CInstrument& rxSession, const std::string& rxInput, const std::string& rxOutput, bool axRestore)
 {
-    const int alTotal = rxZip.GetFileCount();
-    if (!rxZip.GotoFirstFile())
+    LocalInput alIn;
+    switch (alIn.Open(rxInput, RESTORE_MAX_BACKUP_BYTES))
     {
-        SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: GotoFirstFile");
-        return false;
+    case LocalInput::OK: break;
+    case LocalInput::OPEN_FAILED:
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: Unable to open input file");
+        return 0;
+    default:
+        if (axRestore)
+            return InvalidArchive("FAILED Restore: Invalid backup file");
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "Backup/Restore: Unable to read input file");
+        return 0;
     }
-    for (int k = 1;; ++k)
+    Scrambler alScrambler(BackupKey(rxSession));
+    const std::string alPart = rxOutput + ".part";
+    const int alFd = CreateExclusiveFile(alPart, true);
+    if (alFd < 0)
     {
-        ZipEntryInfo alInfo;
-        if (k > alTotal || !rxZip.GetFileInfo(alInfo))
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to create output file");
+        return 0;
+    }
+    bool alOk = true, alWritten = true;
+    std::string alChunk;
+    for (std::uint64_t alLeft = alIn.Size(); alOk && alWritten && alLeft > 0;)
+    {
+        if (LocalWorkStopped(rxSession, axRestore ? "Restore" : "Backup"))
         {
-            SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Invalid backup file");
-            return false;
+            alOk = false;
+            break;
         }
-        RestoreEntry alEntry;
-        alEntry.amFolder = alInfo.amIsFolder;
-        if (!alEntry.amFolder)
+        alChunk.clear();
+        if (alIn.Read(alChunk, SCRAMBLE_CHUNK) != LocalInput::OK || alChunk.empty())
         {
-            const std::size_t alSplit = alInfo.amName.find('\\');
-            alEntry.amArea = alInfo.amName.substr(0, alSplit);
-            alEntry.amName = alSplit == std::string::npos ? std::string() : alInfo.amName.substr(alSplit + 1);
-            if (!IsValidInstrumentName(alEntry.amArea) || !IsValidInstrumentName(alEntry.amName))
-            {
-                SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Invalid Backup");
-                return false;
-            }
-            alEntry.amFile = rxTemp.File("restore-" + std::to_string(k) + ".tmp");
-            if (!rxZip.UnzipFile(alEntry.amFile))
-            {
-                SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: UnzipFile");
-                return false;
-            }
+            SetDriverError(KIVEX_ERR_BACKUP_FILE, "Backup/Restore: Unable to read input file");
+            alOk = false;
+            break;
         }
-        rxEntries.push_back(std::move(alEntry));
-        if (!rxZip.GotoNextFile())
+        alLeft -= alChunk.size();
+        alScrambler.Apply(reinterpret_cast<unsigned char*>(alChunk.data()), alChunk.size());
+        for (std::size_t alDone = 0; alWritten && alDone < alChunk.size();)
         {
-            if (k != alTotal)
-            {
-                SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Wrong number of files in ZIP archive");
-                return false;
-            }
-            return true;
+            const ssize_t alCount = ::write(alFd, alChunk.data() + alDone, alChunk.size() - alDone);
+            alWritten = alCount > 0;
+            alDone += alWritten ? std::size_t(alCount) : 0;
         }
     }
+    alWritten = ::close(alFd) == 0 && alWritten;
+    if (alOk && (!alWritten || std::rename(alPart.c_str(), rxOutput.c_str()) != 0))
+    {
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to write output file");
+        alOk = false;
+    }
+    if (!alOk)
+        ::unlink(alPart.c_str());
+    return alOk ? 1 : 0;
 }
 
 bool StartsWithPK(const std::string& rxPath)
@@ -227,66 +275,79 @@ std::string BackupKey(CInstrument& rxSession)
 
 void ScrambleBuffer(const std::string& rxKey, unsigned char* pxBytes, std::size_t axLength)
 {
-    unsigned char S[256], K[256];
-    for (int i = 0; i < 256; ++i)
-    {
-        S[i] = (unsigned char)i;
-        K[i] = rxKey.empty() ? 0 : (unsigned char)rxKey[std::size_t(i) % rxKey.size()];
-    }
-    unsigned j = 0;
-    for (unsigned i = 0; i < 256; ++i)
-    {
-        j = (j + S[i] + K[i]) % 256;
-        XorSwap(S[i], S[j]);
-    }
-    unsigned i = 0;
-    j = 0;
-    for (std::size_t n = 0; n < axLength; ++n)
-    {
-        i = (i + 1) % 256;
-        j = (j + S[i]) % 256;
-        XorSwap(S[i], S[j]);
-        pxBytes[n] ^= S[(S[i] + S[j]) % 256];
-    }
+    Scrambler(rxKey).Apply(pxBytes, axLength);
 }
 
 int ScrambleFile(CInstrument& rxSession, const std::string& rxInput, const std::string& rxOutput)
 {
-    std::ifstream alIn(rxInput, std::ios::binary);
-    if (!alIn || IsFolder(rxInput))
+    return ScrambleInto(rxSession, rxInput, rxOutput, false);
+}
+
+bool CheckRestoreDirectory(CUnzipper& rxZip, std::vector<RestoreEntry>& rxEntries,
+                           const std::function<bool()>& rxStopped)
+{
+    rxEntries.clear();
+    // The count the archive gives is checked first, the entries then one by
+    // one: a directory that holds more than it says ends at the bound too.
+    const int alTotal = rxZip.GetFileCount();
+    if (std::uint64_t(alTotal) > RESTORE_MAX_ENTRIES)
+        return InvalidArchive("FAILED Restore: Invalid backup file");
+    if (!rxZip.GotoFirstFile())
+        return InvalidArchive("FAILED Restore: GotoFirstFile");
+    std::uint64_t alBytes = 0;
+    for (int k = 1;; ++k)
     {
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: Unable to open input file");
-        return 0;
+        if (rxStopped && rxStopped())
+            return false;
+        ZipEntryInfo alInfo;
+        if (k > alTotal || !rxZip.GetFileInfo(alInfo) || alInfo.amUncompressedSize > RESTORE_MAX_ENTRY_BYTES ||
+            (alBytes += alInfo.amUncompressedSize) > RESTORE_MAX_ARCHIVE_BYTES)
+            return InvalidArchive("FAILED Restore: Invalid backup file");
+        RestoreEntry alEntry;
+        alEntry.amFolder = alInfo.amIsFolder;
+        alEntry.amBytes = alInfo.amUncompressedSize;
+        if (!alEntry.amFolder)
+        {
+            const std::size_t alSplit = alInfo.amName.find('\\');
+            alEntry.amArea = alInfo.amName.substr(0, alSplit);
+            alEntry.amName = alSplit == std::string::npos ? std::string() : alInfo.amName.substr(alSplit + 1);
+            if (!IsValidInstrumentName(alEntry.amArea) || !IsValidInstrumentName(alEntry.amName))
+                return InvalidArchive("FAILED Restore: Invalid Backup");
+        }
+        rxEntries.push_back(std::move(alEntry));
+        if (!rxZip.GotoNextFile())
+        {
+            if (k != alTotal)
+                return InvalidArchive("FAILED Restore: Wrong number of files in ZIP archive");
+            return true;
+        }
     }
-    std::string alBytes{std::istreambuf_iterator<char>(alIn), std::istreambuf_iterator<char>()};
-    if (alIn.bad())
+}
+
+bool UnpackRestoreEntries(CUnzipper& rxZip, const std::string& rxFolder, std::vector<RestoreEntry>& rxEntries,
+                          const std::function<bool()>& rxStopped)
+{
+    bool alStopped = false;
+    const auto Stopped = [&] { return alStopped || (alStopped = rxStopped()); };
+    rxZip.SetExtractLimits(RESTORE_MAX_ENTRY_BYTES, Stopped);
+    bool alOk = !rxEntries.empty() && rxZip.GotoFirstFile();
+    for (std::size_t k = 0; alOk && k < rxEntries.size(); ++k)
     {
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, "Backup/Restore: Unable to read input file");
-        return 0;
+        RestoreEntry& rlEntry = rxEntries[k];
+        ZipEntryInfo alInfo;
+        // Each entry as it was checked.
+        alOk = !Stopped() && (k == 0 || rxZip.GotoNextFile()) && rxZip.GetFileInfo(alInfo) &&
+               alInfo.amIsFolder == rlEntry.amFolder && alInfo.amUncompressedSize == rlEntry.amBytes;
+        if (alOk && !rlEntry.amFolder)
+        {
+            rlEntry.amFile = rxFolder + "/restore-" + std::to_string(k + 1) + ".tmp";
+            alOk = rxZip.UnzipFile(rlEntry.amFile);
+        }
     }
-    ScrambleBuffer(BackupKey(rxSession), reinterpret_cast<unsigned char*>(alBytes.data()), alBytes.size());
-    const std::string alPart = rxOutput + ".part";
-    const int alFd = CreateExclusiveFile(alPart, true);
-    if (alFd < 0)
-    {
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to create output file");
-        return 0;
-    }
-    std::size_t alDone = 0;
-    while (alDone < alBytes.size())
-    {
-        const ssize_t alWritten = ::write(alFd, alBytes.data() + alDone, alBytes.size() - alDone);
-        if (alWritten <= 0)
-            break;
-        alDone += std::size_t(alWritten);
-    }
-    if (::close(alFd) != 0 || alDone != alBytes.size() || std::rename(alPart.c_str(), rxOutput.c_str()) != 0)
-    {
-        ::unlink(alPart.c_str());
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to write output file");
-        return 0;
-    }
-    return 1;
+    rxZip.SetExtractLimits(UINT64_MAX);
+    if (!alOk && !alStopped)
+        InvalidArchive("FAILED Restore: UnzipFile");
+    return alOk;
 }
 
 int Backup(CInstrument& rxSession, const std::string& rxBackupPath)
@@ -351,7 +412,7 @@ int Restore(CInstrument& rxSession, const std::string& rxBackupPath)
         return 0;
     }
     const std::string alArchive = alTemp.File("backup.zip");
-    if (!ScrambleFile(rxSession, rxBackupPath, alArchive))
+    if (!ScrambleInto(rxSession, rxBackupPath, alArchive, true))
         return 0;
     CUnzipper alZip;
     if (!StartsWithPK(alArchive) || !alZip.OpenZip(alArchive))
@@ -359,10 +420,15 @@ int Restore(CInstrument& rxSession, const std::string& rxBackupPath)
         SetDriverError(KIVEX_ERR_RESTORE_INVALID, "FAILED Restore: Invalid backup file");
         return 0;
     }
+    // Every entry checked from the directory, then unpacked, before anything
+    // goes to the instrument.
     std::vector<RestoreEntry> alEntries;
-    if (!UnpackRestore(alZip, alTemp, alEntries))
+    const auto Stopped = [&rxSession] { return LocalWorkStopped(rxSession, "Restore"); };
+    if (!CheckRestoreDirectory(alZip, alEntries, Stopped) ||
+        !UnpackRestoreEntries(alZip, alTemp.Path(), alEntries, Stopped))
         return 0;
     alZip.CloseZip();
+    ::unlink(alArchive.c_str());
 
     ServiceMode alMode(rxSession);
     bool alDone = false;

@@ -6,9 +6,10 @@
 #include "driver/DriverLog.h"
 #include "platform/winapi/TempFolder.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kivex
@@ -31,6 +32,67 @@ void AppendNames(const std::string& rxData, std::vector<std::string>& rxNames)
     }
 }
 } // namespace
+
+LocalInput::~LocalInput()
+{
+    if (amFd >= 0)
+        ::close(amFd);
+}
+
+LocalInput::Result LocalInput::Open(const std::string& rxPath, std::uint64_t axMaxBytes)
+{
+    if (amFd >= 0)
+        ::close(amFd);
+    amSize = amRead = 0;
+    amFd = ::open(rxPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (amFd < 0)
+        return OPEN_FAILED;
+    struct stat alStat{};
+    if (::fstat(amFd, &alStat) != 0)
+        return OPEN_FAILED;
+    if (!S_ISREG(alStat.st_mode))
+        return NOT_A_FILE;
+    amSize = std::uint64_t(alStat.st_size);
+    return amSize > axMaxBytes ? TOO_LARGE : OK;
+}
+
+LocalInput::Result LocalInput::Read(std::string& rxBytes, std::size_t axCount)
+{
+    if (amFd < 0)
+        return READ_FAILED;
+    std::size_t alWanted = std::size_t(std::min<std::uint64_t>(axCount, amSize - amRead));
+    const std::size_t alStart = rxBytes.size();
+    rxBytes.resize(alStart + alWanted);
+    for (std::size_t alDone = 0; alDone < alWanted;)
+    {
+        const ssize_t alGot = ::read(amFd, rxBytes.data() + alStart + alDone, alWanted - alDone);
+        if (alGot < 0 && errno == EINTR)
+            continue;
+        if (alGot <= 0)
+        {
+            rxBytes.resize(alStart + alDone);
+            return READ_FAILED;
+        }
+        alDone += std::size_t(alGot);
+    }
+    amRead += alWanted;
+    return OK;
+}
+
+bool LocalWorkStopped(CInstrument& rxSession, const char* pxWhat)
+{
+    if (rxSession.StopRequested())
+    {
+        SetDriverError(KIVEX_ERR_SEND_NOT_CONNECTED, std::string("FAILED ") + pxWhat + ": Not connected");
+        return true;
+    }
+    if (rxSession.WorkerRunning() && rxSession.AbortRequested())
+    {
+        SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+        return true;
+    }
+    return false;
+}
 
 bool IsValidInstrumentName(const std::string& rxName)
 {
@@ -103,6 +165,7 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
     std::string alReply;
     int alResult = rxSession.DoCommand(alCommand + " !", alReply) == 0 ? 1 : 0;
     // The remaining count must fall with every chunk, so the loop ends.
+    std::uint64_t alWritten = 0;
     for (long alRemaining = 1, alBefore = -1; alResult == 1 && alRemaining >= 1;)
     {
         if (rxSession.DoCommand(alCommand, alReply) != 0)
@@ -116,6 +179,8 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: sscanf");
         else if (alBar == std::string::npos)
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: missing '|'");
+        else if ((alWritten += alReply.size() - alBar - 1) > MAX_INSTRUMENT_FILE_BYTES)
+            SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: File too large");
         else if (std::fwrite(alReply.data() + alBar + 1, 1, alReply.size() - alBar - 1, plFile) !=
                  alReply.size() - alBar - 1)
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: fwrite");
@@ -149,20 +214,31 @@ int FilePut(CInstrument& rxSession, const std::string& rxArea, const std::string
         SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, "FAILED FileSet: Invalid Name");
         return 0;
     }
-    std::ifstream alFile(rxLocalPath, std::ios::binary);
-    if (!alFile || IsFolder(rxLocalPath))
+    // Its size is known before anything is sent, and it is read chunk by
+    // chunk as it goes out.
+    LocalInput alFile;
+    switch (alFile.Open(rxLocalPath, MAX_INSTRUMENT_FILE_BYTES))
     {
-        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: fopen");
-        return 0;
+    case LocalInput::OK: break;
+    case LocalInput::NOT_A_FILE: SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: Not a file"); return 0;
+    case LocalInput::TOO_LARGE: SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: File too large"); return 0;
+    default: SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: fopen"); return 0;
     }
-    const std::string alBytes{std::istreambuf_iterator<char>(alFile), std::istreambuf_iterator<char>()};
-    const std::size_t alChunks = alBytes.size() / FILE_CHUNK_BYTES;
+    const std::uint64_t alChunks = alFile.Size() / FILE_CHUNK_BYTES;
     std::string alReply;
-    for (std::size_t k = 0; k <= alChunks; ++k)
+    for (std::uint64_t k = 0; k <= alChunks; ++k)
     {
+        // Between two chunks the stop, and on the worker its abort, end the
+        // upload, not only the next file: one file may take minutes.
+        if (LocalWorkStopped(rxSession, "FileSet"))
+            return 0;
         std::string alCommand = "File Put " + rxArea + " " + rxName + " " + std::to_string(alChunks - k) +
                                 (k == 0 ? " ! |" : " |");
-        alCommand.append(alBytes, k * FILE_CHUNK_BYTES, FILE_CHUNK_BYTES);
+        if (alFile.Read(alCommand, FILE_CHUNK_BYTES) != LocalInput::OK)
+        {
+            SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: fread");
+            return 0;
+        }
         if (rxSession.DoCommand(alCommand, alReply, FILE_PUT_TIMEOUT_MS, int(alCommand.size())) != 0)
             return 0;
     }

@@ -231,10 +231,24 @@ void ExitInstance()
     CInstrument& rlSession = TheInstrument();
     rlSession.RequestStop();
     rlSession.RequestAbort(true);
+    // Every exchange and every long piece of local work (reading, unpacking,
+    // writing files) ends at the stop, so these waits end soon. They have no
+    // limit all the same: the code a thread still runs is never unloaded
+    // under it.
     if (!StopTextCommandWorker(SESSION_LOCK_MS))
-        WriteLog("Unload: the text-command worker did not end");
+    {
+        WriteLog("Unload: the text-command worker did not end in 10 s; waiting on");
+        while (!StopTextCommandWorker(SESSION_LOCK_MS))
+        {
+        }
+    }
     if (!WaitUntil([] { return agRunningExports == 0; }, SESSION_LOCK_MS))
-        WriteLog("Unload: an export did not end");
+    {
+        WriteLog("Unload: an export did not end in 10 s; waiting on");
+        while (!WaitUntil([] { return agRunningExports == 0; }, SESSION_LOCK_MS))
+        {
+        }
+    }
     rlSession.Disconnect();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/InstalledSlot.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 namespace
@@ -25,8 +26,10 @@ void Clock::Sleep(unsigned axMilliseconds)
 Clock& Clock::Get()
 {
     // Never destroyed: statics ended after it (the driver's instrument,
-    // which disconnects) still ask the time.
-    static Clock* const agReal = new Clock;
+    // which disconnects) still ask the time. Made in static storage rather
+    // than on the heap, so that a driver unloaded leaves no block behind.
+    alignas(Clock) static unsigned char agStorage[sizeof(Clock)];
+    static Clock* const agReal = new (agStorage) Clock;
     return agClock.Get(*agReal);
 }
 

@@ -37,13 +37,14 @@ bool CreatePrivateFolder(const std::string& rxPath)
     std::string alPath = rxPath;
     while (alPath.size() > 1 && alPath.back() == '/')
         alPath.pop_back();
-    const bool alMade = ::mkdir(alPath.c_str(), 0700) == 0;
-    struct stat alStat{};
-    if (::stat(alPath.c_str(), &alStat) != 0 || !S_ISDIR(alStat.st_mode))
-        return false;
-    // Made here, or the user's own: for the user alone, whatever the umask
-    // made of it or it was before.
-    if ((alMade || alStat.st_uid == ::geteuid()) && (alStat.st_mode & 07777) != 0700)
+    if (::mkdir(alPath.c_str(), 0700) == 0)
+    {
+        // Made here: for the user alone, whatever the umask made of it.
         ::chmod(alPath.c_str(), 0700);
-    return true;
+        return true;
+    }
+    // A folder that was there keeps its mode: one shared by the driver set
+    // or one the user chose a mode for.
+    struct stat alStat{};
+    return ::stat(alPath.c_str(), &alStat) == 0 && S_ISDIR(alStat.st_mode);
 }

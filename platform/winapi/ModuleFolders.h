@@ -10,8 +10,8 @@ std::string ModuleFilePath(const void* pxAddress);
 // $XDG_DATA_HOME, else $HOME/.local/share; no trailing "/".
 std::string CommonDataFolder();
 
-// Creates one folder level with mode 0700, and sets 0700 on one that the
-// user owns already; true when it exists afterwards as a folder.
+// Creates one folder level with mode 0700; a folder already there keeps its
+// mode. True when it exists afterwards as a folder.
 bool CreatePrivateFolder(const std::string& rxPath);
 
 // The value of an environment variable, empty when unset.

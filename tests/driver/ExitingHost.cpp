@@ -1,7 +1,8 @@
 // A host that loads the driver, optionally connects and starts an operation
-// ("backup <file>", "restore <file>", "measure" on a thread of its own),
-// waits for a line on its input, and ends by returning from main without
-// unloading the driver, or after dlclose with "unload" as last argument.
+// ("backup <file>", "restore <file>" on the text-command worker, "measure"
+// or "execute <line>" on a thread of its own), waits for a line on its
+// input, and ends by returning from main without unloading the driver, or
+// after dlclose with "unload" as last argument.
 
 #include <clocale>
 #include <cstdio>
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     std::thread alMeasure;
     if (alMode == "measure")
         alMeasure = std::thread([Measure] { Measure(); });
+    else if (alMode == "execute" && argc > 3)
+        alMeasure = std::thread([Execute, alLine = std::string(argv[3])] { Execute(alLine.c_str()); });
     else if (argc < 4 || std::string(Execute(("start " + alMode + " " + argv[3]).c_str())) != "<00>")
         return 4;
     // The test says when the operation is under way.

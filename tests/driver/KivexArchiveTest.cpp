@@ -10,6 +10,8 @@
 #include "tests/platform/util/TempDir.h"
 
 #include "tests/driver/ShellOutput.h"
+#include "tests/driver/ZipWriter.h"
+#include "driver/DriverLog.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +189,85 @@ TEST(KivexTempFolder, PrivateAndGoneAfterwards)
         ::close(alAgain);
     }
     EXPECT_FALSE(std::filesystem::exists(alPath));
+}
+
+TEST(KivexZip, NamesAndCommentsAreReadWithinTheirLimitsOnly)
+{
+    TempDir alDir;
+    const std::string alName259 = std::string(250, 'n') + "\\abcdefgh", alComment254(254, 'c');
+    ASSERT_EQ(alName259.size(), 259u);
+    ASSERT_TRUE(WriteZip(alDir / "a.zip", {{alName259, "x", 0, alComment254},
+                                           {alName259 + "9", "x"},
+                                           {"short", "x", 0, alComment254 + "c"},
+                                           {std::string(4465, 'L'), "x"}}));
+    CUnzipper alUnzip(alDir / "a.zip");
+    ASSERT_EQ(alUnzip.GetFileCount(), 4);
+    ZipEntryInfo alInfo;
+    ASSERT_TRUE(alUnzip.GetFileInfo(0, alInfo));
+    EXPECT_EQ(alInfo.amName, alName259);
+    EXPECT_EQ(alInfo.amComment, alComment254);
+    EXPECT_EQ(alInfo.amUncompressedSize, 1u);
+    EXPECT_FALSE(alUnzip.GetFileInfo(1, alInfo)) << "a name of 260 bytes";
+    EXPECT_FALSE(alUnzip.GetFileInfo(2, alInfo)) << "a comment of 255 bytes";
+    EXPECT_FALSE(alUnzip.GetFileInfo(3, alInfo)) << "a name of 4465 bytes";
+    // An entry it cannot describe is not extracted either.
+    ASSERT_TRUE(alUnzip.GotoFile(1));
+    EXPECT_FALSE(alUnzip.UnzipFile(alDir / "out.bin"));
+    EXPECT_FALSE(std::filesystem::exists(alDir / "out.bin"));
+}
+
+TEST(KivexZip, ExtractionsStayWithinTheirLimitsAndEndAtTheStop)
+{
+    TempDir alDir;
+    ASSERT_TRUE(WriteZip(alDir / "a.zip", {{"small", "12345"}, {"large", {}, 8u << 20}}));
+    CUnzipper alUnzip(alDir / "a.zip");
+    alUnzip.SetExtractLimits(1u << 20);
+    ASSERT_TRUE(alUnzip.GotoFile(std::string("large")));
+    EXPECT_FALSE(alUnzip.UnzipFile(alDir / "large"));
+    EXPECT_FALSE(std::filesystem::exists(alDir / "large"));
+    ASSERT_TRUE(alUnzip.GotoFile(std::string("small")));
+    EXPECT_TRUE(alUnzip.UnzipFile(alDir / "small"));
+    EXPECT_EQ(TempDir::ReadFile(alDir / "small"), "12345");
+
+    // A stop asked in the middle: the entry is not whole and no file stays.
+    int alAsked = 0;
+    alUnzip.SetExtractLimits(UINT64_MAX, [&] { return ++alAsked > 100; });
+    ASSERT_TRUE(alUnzip.GotoFile(std::string("large")));
+    EXPECT_FALSE(alUnzip.UnzipFile(alDir / "large"));
+    EXPECT_FALSE(std::filesystem::exists(alDir / "large"));
+    EXPECT_LE(alAsked, 102);
+    alUnzip.SetExtractLimits(UINT64_MAX);
+    ASSERT_TRUE(alUnzip.GotoFile(std::string("large")));
+    EXPECT_TRUE(alUnzip.UnzipFile(alDir / "large"));
+    EXPECT_EQ(std::filesystem::file_size(alDir / "large"), 8u << 20);
+
+    EXPECT_FALSE(IsSafeEntryName(std::string("..\0x", 4)));
+    EXPECT_FALSE(IsSafeEntryName(std::string("ok\0/../x", 8)));
+}
+
+TEST(KivexZip, TheRestoreChecksTheDirectoryAndEndsItsUnpackingAtTheStop)
+{
+    TempDir alDir;
+    ASSERT_TRUE(WriteZip(alDir / "a.zip", {{"JOBS", {}, 0, {}, true}, {"JOBS\\A", "abc"}, {"LIBS\\B", {}, 4u << 20}}));
+    CUnzipper alUnzip(alDir / "a.zip");
+    std::vector<RestoreEntry> alEntries;
+    ASSERT_TRUE(CheckRestoreDirectory(alUnzip, alEntries));
+    ASSERT_EQ(alEntries.size(), 3u);
+    EXPECT_TRUE(alEntries[0].amFolder);
+    EXPECT_EQ(alEntries[2].amArea, "LIBS");
+    EXPECT_EQ(alEntries[2].amName, "B");
+    EXPECT_EQ(alEntries[2].amBytes, 4u << 20);
+
+    // Stopped in the second file: false, the stop's own error kept.
+    Kivex::SetDriverError(0, "");
+    int alAsked = 0;
+    EXPECT_FALSE(UnpackRestoreEntries(alUnzip, alDir.Path(), alEntries, [&] { return ++alAsked > 10; }));
+    EXPECT_EQ(Kivex::DriverErrorCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(alDir / "restore-3.tmp"));
+    alEntries.clear();
+    ASSERT_TRUE(CheckRestoreDirectory(alUnzip, alEntries));
+    EXPECT_TRUE(UnpackRestoreEntries(alUnzip, alDir.Path(), alEntries, [] { return false; }));
+    EXPECT_EQ(TempDir::ReadFile(alDir / "restore-2.tmp"), "abc");
+    EXPECT_EQ(std::filesystem::file_size(alDir / "restore-3.tmp"), 4u << 20);
+    EXPECT_EQ(alEntries[2].amFile, alDir / "restore-3.tmp");
 }

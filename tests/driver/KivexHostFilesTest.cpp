@@ -130,15 +130,44 @@ TEST_F(KivexHostFiles, FailuresToStoreAreReported)
     EXPECT_EQ(alCode, 21002);
 }
 
-TEST_F(KivexHostFiles, TheSettingsAndTheDataFolderAreTheUsersAlone)
+TEST_F(KivexHostFiles, TheSettingsAreTheUsersAloneAndADataFolderThatWasThereKeepsItsMode)
 {
+    // A mode the user chose for the default folder stays.
     UmaskGuard alMask(0);
-    ASSERT_EQ(::chmod(DataFolder().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(DataFolder().c_str(), 0755), 0);
     LoadAndConnect();
     EXPECT_EQ(Fn<int(const char*)>("SetConfiguration")("C0.M1.T0.B1.N0"), 1) << Text("GetLastErrorString");
     EXPECT_NE(DriverIni().find("C0.M1.T0.B1.N0"), std::string::npos);
     EXPECT_EQ(ModeOf(DriverIniPath()), 0600u);
-    EXPECT_EQ(ModeOf(DataFolder()), 0700u);
+    EXPECT_EQ(ModeOf(DataFolder()), 0755u);
+}
+
+TEST_F(KivexHostFiles, OnlyADataFolderTheDriverMadeIsMadePrivate)
+{
+    UmaskGuard alMask(0);
+    // The shared driver set's folder, named by Durovazu.ini, for
+    // everybody with the sticky bit.
+    const std::string alShared = amDir / "shared";
+    std::filesystem::create_directories(alShared);
+    ASSERT_EQ(::chmod(alShared.c_str(), 01777), 0);
+    std::filesystem::create_directories(amDir / "driver");
+    TempDir::WriteFile(amDir / "driver/Durovazu.ini",
+                       "[Drivers]\nAvailable=Kivex\n[Data]\nPath=" + alShared + "\n");
+    ASSERT_TRUE(Load()) << ::dlerror();
+    EXPECT_EQ(Call("GetLastErrorCode"), 0);
+    LogAnError();
+    EXPECT_TRUE(std::filesystem::exists(alShared + "/durovazu.log"));
+    EXPECT_EQ(ModeOf(alShared), 01777u);
+    ASSERT_EQ(::dlclose(pmLibrary), 0);
+    pmLibrary = nullptr;
+
+    // A folder it makes: for the user alone, whatever the umask.
+    const std::string alMade = amDir / "made";
+    TempDir::WriteFile(amDir / "driver/Durovazu.ini", "[Drivers]\nAvailable=Kivex\n[Data]\nPath=" + alMade + "\n");
+    std::filesystem::remove(amDir / "driver/libkivex.so");
+    ASSERT_TRUE(Load()) << ::dlerror();
+    EXPECT_EQ(Call("GetLastErrorCode"), 0);
+    EXPECT_EQ(ModeOf(alMade), 0700u);
 }
 
 TEST_F(KivexHostFiles, TheSettingsAreReadAgainOnlyWhenTheyChange)
