@@ -229,7 +229,8 @@ TEST_F(KivexWorker, CancelInTheProgressDialogAndAFailedStart)
 
 TEST_F(KivexWorker, OneMeasureWaitsAtMostItsFirstEstimateAndAMinute)
 {
-    FastClockGuard alClock;
+    // A hundred times real time: the bounds below leave 0.3 s of real slack.
+    FastClockGuard alClock(100);
     {
         // "MEAS" is busy for 55 s of its 0.5 s estimate, then the first read
         // of the measurement is busy for good with an estimate of its own.
