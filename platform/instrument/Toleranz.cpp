@@ -3,6 +3,7 @@
 #include "platform/base/EnumConverter.h"
 #include "platform/base/NumberText.h"
 #include "platform/colour/ToleranceFormulaLabels.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/util/ASCIIFile.h"
 #include "platform/util/TextSegment.h"
 
@@ -87,7 +88,8 @@ bool Toleranz::read(ASCIIFile& rxFile)
     for (unsigned short i = 0; i < NrOfValues; ++i)
     {
         const std::optional<double> alValue = NumberText::ToFloat(alValues[i + 1].ToStdString());
-        if (!alValue)
+        // Only what could be written back as it was read.
+        if (!alValue || !ValueRules::NonNegativeFault(*alValue).empty())
             return false;
         alRead[i] = float(*alValue);
     }

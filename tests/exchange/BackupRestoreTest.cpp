@@ -6,6 +6,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "exchange/DatabaseStorage.h"
 #include "exchange/backup/BackupRestore.h"
 #include "platform/base/AccessControl.h"
 #include "platform/colour/IlluminantRepository.h"
@@ -18,6 +19,7 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/util/ASCIIFile.h"
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
@@ -838,4 +840,64 @@ TEST_F(BackupTest, ACxFStandardWithoutAnIlluminantIsKeptUnderTheDefaultAndBacksU
     alRestore.RestoreFile(alPath);
     EXPECT_TRUE(alRestore.GetMessages().GetLines().empty()) << Summary(alRestore.GetMessages().GetLines());
     EXPECT_EQ(Contents(), alBefore);
+}
+
+TEST_F(BackupTest, WhatTheReadersRefuseIsStoredByNoPath)
+{
+    auto alAcme = StoredCustomer("ACME");
+    const auto alBefore = Contents();
+    struct Case
+    {
+        const char* pmName;
+        boost::function<boost::shared_ptr<objectId>()> amMake;
+        const char* pmCause;
+    };
+    const auto BadStandard = [&alAcme](const boost::function<void(Standard&)>& rxSpoil) {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        Fix(*alStandard, "Std");
+        alStandard->SetSpectrum(ReflectanceSpectrum(0.5));
+        rxSpoil(*alStandard);
+        return boost::shared_ptr<objectId>(alStandard);
+    };
+    const Case clCases[] = {
+        {"control character", [] {
+             auto alCustomer = boost::make_shared<Kunde>();
+             Fix(*alCustomer, "A\x01" "B");
+             return boost::shared_ptr<objectId>(alCustomer);
+         }, "U+0001 at character 2 cannot be kept"},
+        {"non-character in an address", [] {
+             auto alCustomer = boost::make_shared<Kunde>();
+             Fix(*alCustomer, "Good");
+             alCustomer->SetAddress("Main St \xEF\xBF\xBE");
+             return boost::shared_ptr<objectId>(alCustomer);
+         }, "Address: U+FFFE"},
+        {"reflectance -500 %", [&] { return BadStandard([](Standard& rxStd) {
+             rxStd.SetSpectrum(ReflectanceSpectrum(-5.0)); }); }, "-500 % is not within -10 % and 300 %"},
+        {"negative tolerance", [&] { return BadStandard([](Standard& rxStd) {
+             Toleranz alTolerance;
+             alTolerance.SetV(1.0f, -1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+             rxStd.SetToleranz(alTolerance); }); }, "Value1: -1 is below 0"},
+        {"no illuminant", [&] { return BadStandard([](Standard& rxStd) {
+             MeasuringCondition alCondition;
+             alCondition.SetIllum(IllumClass());
+             rxStd.SetMeasuringCondition(alCondition); }); }, "no illuminant"},
+        {"unnamed job", [&] {
+             auto alJob = FullJob(alAcme);
+             alJob->SetBezeichnung(String(""));
+             return boost::shared_ptr<objectId>(alJob);
+         }, "a job without a name"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        // Through an import, with the cause named ...
+        std::vector<String> alMessages;
+        EXPECT_FALSE(DatabaseStorage::StoreObjects({rlCase.amMake()}, {}, alMessages));
+        ASSERT_FALSE(alMessages.empty());
+        EXPECT_NE(alMessages[0].ToStdString().find(rlCase.pmCause), std::string::npos) << alMessages[0].ToStdString();
+        // ... and straight, as an editor or a measurement would store it.
+        if (std::string(rlCase.pmName) != "unnamed job")
+            EXPECT_NE(rlCase.amMake()->Store(), PT_OK);
+        EXPECT_EQ(Contents(), alBefore);
+    }
 }
