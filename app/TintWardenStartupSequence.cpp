@@ -14,6 +14,8 @@
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/StoredEnums.h"
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/PhysicalConditions.h"
 #include "platform/colour/THSetting.h"
 #include "platform/cxf/CXFReference.h"
@@ -51,6 +53,28 @@ namespace
 String StartupText(int axIndex)
 {
     return TextSegment(String("StartupSequence"))[axIndex];
+}
+
+// The colour data files of the folder replace the copies built into the
+// program. A missing file leaves the built-in copy in use; a faulty one
+// throws with the reader's message naming the file.
+void InitializeColourData(const fs::path& rxFolder)
+{
+    const struct
+    {
+        const char* pmName;
+        void (*pmInitialize)(const std::string&);
+    } clFiles[] = {{"CMetryFilters.xml", &pellucor::cmetry::CMetryFilter::Initialize},
+                   {"DensityStandards.xml", &pellucor::cmetry::DensityStandardRepository::Initialize}};
+    for (const auto& rlFile : clFiles)
+    {
+        const fs::path alPath = rxFolder / rlFile.pmName;
+        std::error_code alError;
+        if (fs::exists(alPath, alError))
+            rlFile.pmInitialize(alPath.string());
+        else
+            LogFile::Instance().Write(alPath.string() + " not found: the built-in copy serves", "Data");
+    }
 }
 } // namespace
 
@@ -124,6 +148,7 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
     AppConfig::CreateAppConfig(alIni.string(), alVersion);
     UserConfig::CreateUserConfig((fs::path(amFolders.amSettings) / "user.ini").string(), alVersion);
     TORVELConfig::CreateTORVELConfig((fs::path(amFolders.amSettings) / "Torvel.INI").string());
+    InitializeColourData(fs::path(AppDir::Instance()->GetResourceDir()) / "Data");
     THSetting::Instance().LoadProperties();
     MyApp::EnsureAppConfigDefaults();
 }

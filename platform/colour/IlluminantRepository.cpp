@@ -32,9 +32,10 @@ namespace
 //   name is what measurements and jobs store, display what the user sees;
 //   default="true" marks the default illuminant, else the first serves. The
 //   names are unique; file order is the order of GetNames.
-// - Another illuminant is one more element. Illuminant E, for instance:
-//   <Illuminant name="E" display="E" start="360" step="5" count="85">, and
-//   85 values of 100.
+// - Another illuminant is one more element, at the end so that the lists
+//   keep their order. The equal-energy illuminant E is one:
+//   <Illuminant name="E" display="E" start="300" step="5" count="107">, and
+//   107 values of 100 (its CxF3 name is "E" too).
 //
 // Every illuminant's weights under both observers are made when the file is
 // read, by ASTM E308 / E2022 (AstmWeights.h) for the 36 points of 380 to

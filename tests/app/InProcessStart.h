@@ -22,6 +22,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The program in this process on a folder of its own; the log's lines are
@@ -52,9 +53,9 @@ protected:
         std::filesystem::remove_all(amBase);
     }
 
-    void Run(MyApp& rxApp, const std::filesystem::path& rxDataDir)
+    void Run(MyApp& rxApp, const std::filesystem::path& rxDataDir, std::string axProgram = TestPaths::Of("tintward"))
     {
-        std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = rxDataDir.string();
+        std::string alProgram = std::move(axProgram), alOption = "--data-dir", alDir = rxDataDir.string();
         char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
         rxApp.Main(3, alArgv);
     }
@@ -97,8 +98,10 @@ struct CommandStep
 // other, each from the event loop once the step before it has ended and the
 // state it waits for holds; the program is closed after the last. A state
 // that does not come within the deadline fails the test and ends the run.
+// The program path says where the shipped resources lie (../share/tintward).
 inline void RunWithCommands(MyApp& rxApp, std::vector<CommandStep> axSteps, const std::filesystem::path& rxDataDir,
-                            std::chrono::seconds axDeadline = std::chrono::seconds(120))
+                            std::chrono::seconds axDeadline = std::chrono::seconds(120),
+                            std::string axProgram = TestPaths::Of("tintward"))
 {
     AutoTimer alTimer;
     // A step queued when the run ended is dropped, not run in the next run.
@@ -149,7 +152,7 @@ inline void RunWithCommands(MyApp& rxApp, std::vector<CommandStep> axSteps, cons
     }));
     alTimer.SetTimeout(5);
     alTimer.Start();
-    std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = rxDataDir.string();
+    std::string alProgram = std::move(axProgram), alOption = "--data-dir", alDir = rxDataDir.string();
     char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data()};
     rxApp.Main(3, alArgv);
     *plRunning = false;

@@ -8,6 +8,8 @@
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenStartupSequence.h"
 #include "app/TintWardenUIProvider.h"
+#include "platform/colour/DensityStandardRepository.h"
+#include "platform/colour/IlluminantRepository.h"
 #include "platform/cxf/CXFReference.h"
 #include "platform/util/ui/StartupLogo.h"
 
@@ -45,6 +47,42 @@ public:
     void ImportFile(const std::string& rxPath) override { amImported.push_back(rxPath); }
     std::vector<std::string> amImported;
 };
+
+std::string ShippedText(const std::string& rxName)
+{
+    std::ifstream alFile(TestPaths::Source("resources/Data/") + rxName);
+    return std::string(std::istreambuf_iterator<char>(alFile), std::istreambuf_iterator<char>());
+}
+
+std::string Replaced(std::string axText, const std::string& rxFrom, const std::string& rxTo)
+{
+    const size_t alAt = axText.find(rxFrom);
+    EXPECT_NE(alAt, std::string::npos) << rxFrom;
+    return alAt == std::string::npos ? axText : axText.replace(alAt, rxFrom.size(), rxTo);
+}
+
+// A program under rxRoot/bin whose shipped resources are the build's, but for
+// a "Data" folder of the given files (name, text). Answers the program path.
+std::string ProgramWithData(const fs::path& rxRoot, const std::vector<std::pair<std::string, std::string>>& rxFiles)
+{
+    const fs::path alShipped = fs::path(TestPaths::Of("tintward")).parent_path().parent_path() / "share" / "tintward";
+    const fs::path alShare = rxRoot / "share" / "tintward";
+    fs::create_directories(alShare / "Data");
+    for (const fs::directory_entry& rlEntry : fs::directory_iterator(alShipped))
+        if (rlEntry.path().filename() != "Data")
+            fs::create_symlink(rlEntry.path(), alShare / rlEntry.path().filename());
+    for (const auto& [rlName, rlText] : rxFiles)
+        std::ofstream(alShare / "Data" / rlName) << rlText;
+    fs::create_directories(rxRoot / "bin");
+    return (rxRoot / "bin" / "tintward").string();
+}
+
+// The shipped colour data, as the other tests of this program expect them.
+void RestoreColourData()
+{
+    pellucor::cmetry::CMetryFilter::Initialize(TestPaths::Source("resources/Data/CMetryFilters.xml"));
+    pellucor::cmetry::DensityStandardRepository::Initialize(TestPaths::Source("resources/Data/DensityStandards.xml"));
+}
 } // namespace
 
 TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
@@ -163,6 +201,76 @@ TEST_F(InProcessStart, AnExternalRequestHandsOnRegularFilesOnly)
     alApp.HandleExternalRequest(nullptr);
     EXPECT_EQ(alExchange->amImported, (std::vector<std::string>{alFile.string(), (amBase / "link.twjx").string()}));
     ExchangeServices::Install({});
+}
+
+// The program's "Data" folder holds a site's own colour data: they are in
+// effect from the configuration step on; a file that is missing leaves the
+// built-in copy in use and is logged.
+TEST_F(InProcessStart, TheColourDataOfTheDataFolderTakeEffect)
+{
+    using namespace pellucor::cmetry;
+    const std::string alFilters = Replaced(ShippedText("CMetryFilters.xml"), "</CMetryFilters>",
+                                           "<Illuminant name=\"Booth\" display=\"Booth lamp\" start=\"380\" "
+                                           "step=\"350\" count=\"2\">80 120</Illuminant></CMetryFilters>");
+    const std::string alProgram = ProgramWithData(amBase / "site", {{"CMetryFilters.xml", alFilters}});
+    MyApp alApp;
+    std::vector<std::string> alIlluminants;
+    std::string alDensityDefault;
+    RunWithCommands(alApp,
+                    {[&] {
+                        alIlluminants = IlluminantRepository::GetNames();
+                        alDensityDefault = DensityStandardRepository::GetDefault()->GetName();
+                    }},
+                    amBase, std::chrono::seconds(120), alProgram);
+    EXPECT_EQ(alIlluminants, (std::vector<std::string>{"A", "C", "D50", "D65", "D75", "F2", "F7", "F11", "F12", "E",
+                                                       "Booth"}));
+    EXPECT_EQ(alDensityDefault, "Status T");
+    EXPECT_TRUE(Logged((amBase / "site" / "share" / "tintward" / "Data" / "DensityStandards.xml").string() +
+                       " not found: the built-in copy serves"));
+    EXPECT_EQ(StartupLabels(),
+              (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
+                                        "Setup Access control", "Setup communication", "Setup measurement device",
+                                        "Setup HueRelay", "Setup Help", "Setup Printer", "Run", "Shutdown", "Save", "CleanUp"}));
+    RestoreColourData();
+}
+
+// A faulty data file ends the start after the configuration step, its fault
+// logged with the file's path; the data in effect before stay.
+TEST_F(InProcessStart, AFaultyColourDataFileEndsTheStart)
+{
+    using namespace pellucor::cmetry;
+    const struct
+    {
+        const char* pmName;
+        std::string amText;
+        const char* pmFault;
+    } clCases[] = {
+        {"CMetryFilters.xml", Replaced(ShippedText("CMetryFilters.xml"), "version=\"2\"", "version=\"1\""), "version"},
+        {"DensityStandards.xml", "<DensityStandards", "offset"},
+    };
+    for (size_t i = 0; i < std::size(clCases); ++i)
+    {
+        SCOPED_TRACE(clCases[i].pmName);
+        const fs::path alRoot = amBase / ("site" + std::to_string(i));
+        std::vector<std::pair<std::string, std::string>> alFiles = {{"CMetryFilters.xml", ShippedText("CMetryFilters.xml")},
+                                                                    {"DensityStandards.xml", ShippedText("DensityStandards.xml")}};
+        for (auto& rlFile : alFiles)
+            if (rlFile.first == clCases[i].pmName)
+                rlFile.second = clCases[i].amText;
+        const std::string alProgram = ProgramWithData(alRoot, alFiles);
+        LogFile::Instance().ClearRecent();
+        MyApp alApp;
+        Run(alApp, amBase, alProgram);
+        const std::string alPath = (alRoot / "share" / "tintward" / "Data" / clCases[i].pmName).string();
+        const auto alLines = LogFile::Instance().RecentLines();
+        EXPECT_TRUE(std::any_of(alLines.begin(), alLines.end(), [&](const std::string& rxLine) {
+            return rxLine.find(alPath) != std::string::npos && rxLine.find(clCases[i].pmFault) != std::string::npos;
+        }));
+        EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "CleanUp"}));
+        EXPECT_EQ(alApp.GetMainWindow(), nullptr);
+    }
+    EXPECT_EQ(IlluminantRepository::GetNames().size(), 10u);
+    EXPECT_EQ(DensityStandardRepository::GetNames().size(), 4u);
 }
 
 TEST(StartupSequence, HelpFilesAreTriedForTheLanguageThenForCountryOne)

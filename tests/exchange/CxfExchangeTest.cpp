@@ -30,6 +30,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -570,8 +571,9 @@ TEST_F(CxfExchangeTest, BadFilesThrowBeforeAnythingIsAppendedAndUnusableObjectsA
         {"bad/overflow_value.cxf", {"Good"}, {"\"Overflow\": spectrum not taken: \"1e999\""}},
         {"bad/duplicate_ids.cxf", {"First", "Second"}, {}},
         {"geometry_edge_cases.cxf",
-         {"MultiAngle Sample", "MultiAngle with Azimuth", "Unknown Geometry Sample", "Sphere Geometry Sample"},
-         {"\"Emissive Mode Sample\": Unknown illuminant: E"}},
+         {"MultiAngle Sample", "MultiAngle with Azimuth", "Unknown Geometry Sample", "Sphere Geometry Sample",
+          "Emissive Mode Sample"},
+         {}},
         {"multiple_objects.cxf", {}, std::vector<std::string>(10, "no colour values")},
         {"spectral_data_boundaries.cxf", {"Fluorescent Material"},
          {"\"Extreme Reflectance Sample\": spectrum not taken: it does not cover",
@@ -630,6 +632,37 @@ boost::shared_ptr<CxF3Object> ObjectNamed(const CxF3& rxDocument, const std::str
     return CxF3Object::CreateCxFObject();
 }
 } // namespace
+
+// Values under the equal-energy illuminant E are read with E as their
+// illuminant. A flat reflectance R under E is neutral with L* = 116 R^(1/3) - 16
+// (CIE 15), 76.0693 for R = 0.5.
+TEST_F(CxfExchangeTest, ValuesUnderIlluminantEAreRead)
+{
+    std::vector<boost::shared_ptr<objectId>> alRead;
+    std::vector<std::string> alMessages;
+    bool alAborted = false;
+    CxFStandardsImport::ImportStandardsFromCxFFile(TestPaths::Fixture("cxf3/illuminant_e.cxf"), alRead, alAborted,
+                                                   alMessages);
+    EXPECT_TRUE(alMessages.empty()) << (alMessages.empty() ? "" : alMessages.front());
+    ASSERT_EQ(NamesOf(alRead), (std::vector<std::string>{"Grey under E", "Lab under E"}));
+
+    const boost::shared_ptr<Standard> alGrey = Named(alRead, "Grey under E");
+    EXPECT_EQ(alGrey->GetMeasuringCondition().GetIllum().GetName(), String("E"));
+    EXPECT_EQ(alGrey->GetMeasuringCondition().GetObserver().GetObserverType(), TwoDeg);
+    ASSERT_TRUE(alGrey->IsSpectrum());
+    const LABVector alGreyLab = alGrey->GetLab();
+    EXPECT_NEAR(alGreyLab[0], 116.0 * std::cbrt(0.5) - 16.0, 0.005);
+    EXPECT_NEAR(alGreyLab[1], 0.0, 0.05);
+    EXPECT_NEAR(alGreyLab[2], 0.0, 0.05);
+
+    const boost::shared_ptr<Standard> alLab = Named(alRead, "Lab under E");
+    EXPECT_EQ(alLab->GetMeasuringCondition().GetIllum().GetName(), String("E"));
+    EXPECT_EQ(alLab->GetMeasuringCondition().GetObserver().GetObserverType(), TenDeg);
+    const LABVector alLabValues = alLab->GetLab();
+    EXPECT_NEAR(alLabValues[0], 62.5, 1e-4);
+    EXPECT_NEAR(alLabValues[1], 12.25, 1e-4);
+    EXPECT_NEAR(alLabValues[2], -8.5, 1e-4);
+}
 
 // CxF3 files of other programs: a CustomSpectrum (its
 // wavelengths listed) whose ColorSpecification measures reflectances is

@@ -248,11 +248,18 @@ TEST_F(AstmReferenceTest, TheDataFileTranscribesThePublishedTables)
                 EXPECT_EQ(rlCurve.amValues[std::size_t(nm - 360)], rlColumns.at(clNames[c] + rlSuffix))
                     << rlSuffix << clNames[c] << " " << nm;
         }
-    ASSERT_EQ(alTables.amIlluminants.size(), 9u);
+    ASSERT_EQ(alTables.amIlluminants.size(), 10u);
     for (const auto& rlIlluminant : alTables.amIlluminants)
     {
         const AstmWeights::SampledCurve& rlPower = rlIlluminant.amPower;
         EXPECT_EQ(rlPower.amStep, 5.0) << rlIlluminant.amName;
+        if (rlIlluminant.amName == "E")
+        {
+            // Equal energy as CIE 15 defines it: 100 at every 5 nm of 300..830 nm.
+            EXPECT_EQ(rlPower.amStart, 300.0);
+            EXPECT_EQ(rlPower.amValues, std::vector<double>(107, 100.0));
+            continue;
+        }
         int alCount = 0;
         for (const auto& [nm, rlColumns] : Illuminants())
         {

@@ -66,7 +66,7 @@ class RepositoryTest : public ColourTest
 TEST_F(RepositoryTest, HoldTheIlluminantsAndStatusesOfTheDataFiles)
 {
     EXPECT_EQ(IlluminantRepository::GetNames(),
-              (std::vector<std::string>{"A", "C", "D50", "D65", "D75", "F2", "F7", "F11", "F12"}));
+              (std::vector<std::string>{"A", "C", "D50", "D65", "D75", "F2", "F7", "F11", "F12", "E"}));
     EXPECT_EQ(DensityStandardRepository::GetNames(),
               (std::vector<std::string>{"Status T", "Status E", "Status A", "Status M"}));
     EXPECT_EQ(IlluminantRepository::GetDefault()->GetName(), "D65");
@@ -145,7 +145,7 @@ TEST_F(RepositoryTest, FaultyFilesAreRefusedAndTheFormerDataStay)
         InitializeFailure(&DensityStandardRepository::Initialize, WriteTemp("dstd.xml", alEmptyResponse));
     EXPECT_NE(alError.find("empty response"), std::string::npos) << alError;
 
-    EXPECT_EQ(IlluminantRepository::GetNames().size(), 9u);
+    EXPECT_EQ(IlluminantRepository::GetNames().size(), 10u);
     EXPECT_EQ(DensityStandardRepository::GetNames().size(), 4u);
 }
 
@@ -167,26 +167,61 @@ TEST_F(RepositoryTest, ConditionsStayValidWhenTheDataAreReadAgain)
 }
 
 // The format's way to add an illuminant (IlluminantRepository.cpp): one more
-// element on a grid of its own. Equal energy gives the white of the
-// colour-matching functions' own sums, X and Z near 100.
+// element on a grid of its own, of any scale. A flat power gives the white of
+// the colour-matching functions' own sums, X and Z near 100.
 TEST_F(RepositoryTest, AnAddedIlluminantJoinsInFileOrder)
 {
     std::string alFilters = ReadWhole(ColourTestData::DataFile("CMetryFilters.xml"));
     alFilters.insert(alFilters.find("</CMetryFilters>"),
-                     "  <Illuminant name=\"E\" display=\"E\" start=\"360\" step=\"5\" count=\"85\">"
-                         + Repeat("100 ", 85) + "</Illuminant>\n");
-    CMetryFilter::Initialize(WriteTemp("withE.xml", alFilters));
-    EXPECT_EQ(IlluminantRepository::GetNames().back(), "E");
+                     "  <Illuminant name=\"Flat\" display=\"Flat lamp\" start=\"360\" step=\"5\" count=\"85\">"
+                         + Repeat("2.5 ", 85) + "</Illuminant>\n");
+    CMetryFilter::Initialize(WriteTemp("withFlat.xml", alFilters));
+    EXPECT_EQ(IlluminantRepository::GetNames().back(), "Flat");
+    EXPECT_EQ(IlluminantRepository::Get("Flat")->GetDisplayString(), "Flat lamp");
     EXPECT_EQ(IlluminantRepository::GetDefault()->GetName(), "D65");
     for (ObserverType alObserver : {TwoDeg, TenDeg})
     {
-        const XyzValue& rlWhite = IlluminantRepository::Get("E")->GetWeights(alObserver).amWhite;
+        const XyzValue& rlWhite = IlluminantRepository::Get("Flat")->GetWeights(alObserver).amWhite;
         EXPECT_NEAR(rlWhite.X, 100.0, 0.05) << alObserver;
         EXPECT_NEAR(rlWhite.Y, 100.0, 1e-9) << alObserver;
         EXPECT_NEAR(rlWhite.Z, 100.0, 0.1) << alObserver;
     }
     CMetryFilter::Initialize(ColourTestData::DataFile("CMetryFilters.xml"));
-    EXPECT_FALSE(IlluminantRepository::Exists("E"));
+    EXPECT_FALSE(IlluminantRepository::Exists("Flat"));
+}
+
+// Illuminant E: CIE 15 publishes its white as X = Y = Z = 100. By ASTM E2022
+// a flat power weights every 1 nm of the colour-matching functions alike, so
+// the white is 100 times their sums over 360..780 nm over the sum of y, which
+// differs from the published white only by the tables' truncation.
+TEST_F(RepositoryTest, IlluminantEHasTheWhiteOfEqualEnergy)
+{
+    double alSums[2][3] = {};
+    for (const ColourTestData::Row& rlRow : ColourTestData::ReadTable(TestPaths::Source("tools/data/cie-observers-1nm.tsv")))
+    {
+        const double nm = ColourTestData::Number(rlRow, "nm");
+        if (nm < 360.0 || nm > 780.0)
+            continue;
+        for (int c = 0; c < 3; ++c)
+        {
+            alSums[0][c] += ColourTestData::Number(rlRow, std::string(1, "xyz"[c]) + "2");
+            alSums[1][c] += ColourTestData::Number(rlRow, std::string(1, "xyz"[c]) + "10");
+        }
+    }
+    const auto alE = IlluminantRepository::Get("E");
+    ASSERT_TRUE(alE);
+    EXPECT_EQ(alE->GetDisplayString(), "E");
+    const ObserverType clObservers[] = {TwoDeg, TenDeg};
+    for (int o = 0; o < 2; ++o)
+    {
+        SCOPED_TRACE(clObservers[o]);
+        const XyzValue& rlWhite = alE->GetWeights(clObservers[o]).amWhite;
+        EXPECT_NEAR(rlWhite.X, 100.0 * alSums[o][0] / alSums[o][1], 1e-4);
+        EXPECT_NEAR(rlWhite.Y, 100.0, 1e-9);
+        EXPECT_NEAR(rlWhite.Z, 100.0 * alSums[o][2] / alSums[o][1], 1e-4);
+        for (double alValue : {rlWhite.X, rlWhite.Y, rlWhite.Z})
+            EXPECT_NEAR(alValue, 100.0, 0.05);
+    }
 }
 
 TEST_F(RepositoryTest, DensityResponsesSumToOne)

@@ -95,6 +95,7 @@ TEST(CxF3File, ThePublishedSamplesLoadWithTheirObjectsAndExactNames)
          {"MultiAngle Sample", "MultiAngle with Azimuth", "Unknown Geometry Sample", "Sphere Geometry Sample",
           "Emissive Mode Sample"}},
         {"custom_resources.cxf", {}},
+        {"illuminant_e.cxf", {"Grey under E", "Lab under E"}},
         {"unicode_special_characters.cxf",
          {"Color™ • 漢字 & Ñoño", "🎨 Rainbow Colors 🌈", "Αλφα Βήτα Γάμμα", "Русский текст", "العربية",
           "<XML> \"Quotes\" & 'Apostrophes'", "Àccénted Çhàràçtërs ñ ü ß", "Math: ∫∑∏√±∞≈≠≤≥", "Currency: $€£¥₹₿",

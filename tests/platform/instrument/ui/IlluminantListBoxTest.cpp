@@ -31,6 +31,12 @@ TEST_F(IlluminantListBoxTest, ListsTheIlluminantsAndSelectsByIlluminant)
     for (uint16_t i = 0; i < alNames.size(); ++i)
         EXPECT_EQ(alList.GetEntry(i).ToStdString(), IlluminantRepository::Get(alNames[i])->GetDisplayString());
     EXPECT_FALSE(alList.GetSelection()) << "nothing selected";
+    // E came last: the illuminants before it keep their places.
+    EXPECT_EQ(alList.GetEntry(3).ToStdString(), "D65");
+    EXPECT_EQ(alList.GetEntry(uint16_t(alNames.size() - 1)).ToStdString(), "E");
+    alList.SetSelection(IlluminantRepository::Get("E"));
+    ASSERT_TRUE(alList.GetSelection());
+    EXPECT_EQ(alList.GetSelection()->GetName(), "E");
 
     alList.SetSelection(IlluminantRepository::Get("F11"));
     EXPECT_EQ(alList.GetSelectEntry().ToStdString(), "F11 / TL84");
