@@ -9,6 +9,7 @@
 #include "platform/gui/ScrollBar.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/GenericBalloonTextListBox.h"
+#include "views/base/DisplayValueType.h"
 #include "views/base/MyMDIWindow.h"
 #include "views/table/MySubWindow.h"
 
@@ -101,7 +102,8 @@ private:
     TablePlate amPlate;
 };
 
-// The nine kinds: a display id and a value type each.
+// The nine kinds: a display id (the number that job settings and window
+// records store) and a value type each.
 template <uint32_t Id, int ValueType>
 class TableKind : public TableWin
 {
@@ -113,12 +115,12 @@ public:
     {
     }
 };
-using LabTable = TableKind<16, 8>;
-using LChTable = TableKind<17, 9>;
-using LabChTable = TableKind<18, 24>;
-using LABqvTable = TableKind<19, 21>;
-using LCHqvTable = TableKind<20, 22>;
-using LabEqualStrengthTable = TableKind<24, 23>;
-using MetamerieTable = TableKind<25, 13>;
-using DyeStrengthTable = TableKind<26, 11>;
-using DensityTable = TableKind<27, 12>;
+using LabTable = TableKind<16, VT_LAB>;
+using LChTable = TableKind<17, VT_LCH>;
+using LabChTable = TableKind<18, VT_LABCH>;
+using LABqvTable = TableKind<19, VT_LABQV>;
+using LCHqvTable = TableKind<20, VT_LCHQV>;
+using LabEqualStrengthTable = TableKind<24, VT_EQUAL_STRENGTH>;
+using MetamerieTable = TableKind<25, VT_METAMERISM>;
+using DyeStrengthTable = TableKind<26, VT_DYE_STRENGTH>;
+using DensityTable = TableKind<27, VT_DENSITY>;
