@@ -28,12 +28,12 @@ constexpr long cgWindowScrollBarHeight = 21;
 
 TableWin::TableWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,
                    int axValueType, boost::shared_ptr<OpenWindow> rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord), DisplayStyle),
-      amTexts(String("TableWin")), amStrengthTexts(String("DSWinText")), amValueType(axValueType),
+    : FramedPaneWindow(pxParent, pxApplication, axDisplayID, rxTitle, axValueType, std::move(rxRecord)),
+      amTexts(String("TableWin")), amStrengthTexts(String("DSWinText")),
       amTitle(this, GetSerie(), axValueType), amReference(this, GetSerie(), axValueType),
       amSamples(this, GetSerie(), axValueType), amJudgment(this, GetSerie(), axValueType),
       amNumbers(this, GetSerie(), axValueType), amAudit(this, GetSerie(), axValueType), amScrollBar(this),
-      amSettingsLine(this, WB_CENTER), amFilterList(this, WB_DROPDOWN | WB_BORDER), amPlate(this)
+      amSettingsLine(this, WB_CENTER), amFilterList(this, WB_DROPDOWN | WB_BORDER)
 {
     amScrollBar.SetPosSizePixel(Point(103, 388), Size(540, cgWindowScrollBarHeight));
     amTitle.ChangeBackgroundBrush(GetBackgroundBrush());
@@ -143,17 +143,6 @@ long TableWin::DensityFilterSelected(void*)
     }
     return 0;
 }
-
-TablePlate::TablePlate(TableWin* pxTable) : GUIplatte(pxTable), pmTable(pxTable) {}
-
-void TablePlate::Paint(const Rectangle& rxRect)
-{
-    GUIplatte::Paint(rxRect);
-    const Point alPos = GetPosPixel();
-    pmTable->DrawLabels(*this, Point(-alPos.X(), -alPos.Y()));
-}
-
-void TableWin::Paint(const Rectangle&) { DrawLabels(*this, Point()); }
 
 void TableWin::DrawLabels(OutputDevice& rxDevice, const Point& rxOffset)
 {
