@@ -38,7 +38,7 @@
 #include "platform/util/VisualizerDisplays.h"
 #include "platform/util/ui/GuiVisualizerDisplays.h"
 #include "platform/util/ui/UILogger.h"
-#include "ui/layouts/WindowPlacement.h"
+#include "layouts/WindowPlacement.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/WindowMenu.h"
 #include "ui/panel/MainBars.h"

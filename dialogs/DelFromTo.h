@@ -6,7 +6,7 @@
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/DeleteLayouts.h"
+#include "layouts/DeleteLayouts.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "platform/objui/DateEditor.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/ModalDialogMYFILT.h"
+#include "layouts/ModalDialogMYFILT.h"
 
 #include <array>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserSettingAccessors.h"
 #include "platform/util/WaitVisualizer.h"
-#include "ui/layouts/SettingsDialog.h"
+#include "layouts/SettingsDialog.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/ModalDialogMESSWERTINFO.h"
+#include "layouts/ModalDialogMESSWERTINFO.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -9,7 +9,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/CodeBuiltLayouts.h"
+#include "layouts/CodeBuiltLayouts.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>

@@ -6,7 +6,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/DeleteLayouts.h"
+#include "layouts/DeleteLayouts.h"
 
 class DelLastSample : public ModalDialogDEL_LAST_SAMPLE, public RegisterTopWindow
 {

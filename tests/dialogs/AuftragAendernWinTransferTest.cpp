@@ -9,7 +9,7 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/util/UserSettingAccessors.h"
-#include "ui/layouts/SettingsDialog.h"
+#include "layouts/SettingsDialog.h"
 
 #include <boost/make_shared.hpp>
 

@@ -12,7 +12,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserSettingAccessors.h"
 #include "tests/platform/util/ui/UiTest.h"
-#include "ui/layouts/SettingsDialog.h"
+#include "layouts/SettingsDialog.h"
 
 #include <boost/make_shared.hpp>
 

@@ -92,6 +92,7 @@ std::vector<int> DatabaseMenu::StandardFunctions()
 
 long DatabaseMenu::CustomerFlags()
 {
+    // The card index's function bits, as the card index reads them.
     long alFlags = 0x401;
     if (AccessControl::UserHasAccessRight(AccessRights::TW_Customers_Send()))
         alFlags = 0x1000401;

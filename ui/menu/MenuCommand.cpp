@@ -34,6 +34,6 @@ bool RunMenuCommand(const char* pxName, const std::function<void()>& rxCommand)
     // The box comes after the guard: its event loop may run the next command.
     Application::Wait(false);
     LogFile::Instance().Write(std::string(pxName) + " failed: " + alFailure, "View");
-    ErrorBox(RegisterTopWindow::GetActiveTopWindow(), 0x10, String(alFailure)).Execute();
+    ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, String(alFailure)).Execute();
     return true;
 }

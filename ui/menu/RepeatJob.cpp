@@ -65,7 +65,7 @@ void RepeatJobs(const std::vector<boost::shared_ptr<objectId>>& rxChosen)
         if (!plChosen)
         {
             WaitHandler alNormal(false);
-            ErrorBox(RegisterTopWindow::GetActiveTopWindow(), 0x10, String("_Fehler beim Wiederholauftrag laden"))
+            ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, String("_Fehler beim Wiederholauftrag laden"))
                 .Execute();
         }
         else if (!StoreRepeatedJob(*plChosen))

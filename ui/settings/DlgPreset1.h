@@ -4,7 +4,7 @@
 
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/PresetLayouts.h"
+#include "layouts/PresetLayouts.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/PresetLayouts.h"
+#include "layouts/PresetLayouts.h"
 
 #include <memory>
 

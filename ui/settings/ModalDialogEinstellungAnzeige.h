@@ -12,7 +12,7 @@
 #include "platform/util/ui/GenericBalloonTextListBox.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/CodeBuiltLayouts.h"
+#include "layouts/CodeBuiltLayouts.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>

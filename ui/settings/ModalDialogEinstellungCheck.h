@@ -9,7 +9,7 @@
 #include "platform/util/ui/BitmapPushButton.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/CodeBuiltLayouts.h"
+#include "layouts/CodeBuiltLayouts.h"
 
 class ModalDialogEinstellungCheck : public ModalDialogEINST, public RegisterTopWindow
 {

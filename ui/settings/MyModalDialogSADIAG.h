@@ -11,7 +11,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/CheckListBox.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/CodeBuiltLayouts.h"
+#include "layouts/CodeBuiltLayouts.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -25,6 +25,8 @@ class Serie;
 class MyMDIWindow : public MDIWindow
 {
 public:
+    // The MDI child style every display window is built with (the window
+    // library's style bits, passed on as they stand).
     static constexpr WinBits DisplayStyle = 0x100;
 
     MyMDIWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,

@@ -37,14 +37,13 @@ int LabWindow::PlaneValueType(int axValueType)
 
 LabWindow::LabWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,
                      int axValueType, boost::shared_ptr<OpenWindow> rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord), DisplayStyle),
-      amZoomRow(this, Link(this, &LabWindow::UpZoomClicked), Link(this, &LabWindow::DownZoomClicked)),
+    : ZoomRowWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord)),
       amDifferences(this, GetSerie(), axValueType), amAbsolutes(this, GetSerie(), axValueType),
       amBar(this, GetSerie(), GL_BAR, BarValueType(axValueType)),
-      amPlane(this, GetSerie(), GL_PLANE, PlaneValueType(axValueType)), amPlate(this)
+      amPlane(this, GetSerie(), GL_PLANE, PlaneValueType(axValueType))
 {
     if (GetSerie())
-        SetCanvasRanges();
+        SetZoomRanges();
     amPlane.SetOriginText(String("+X.XX"));
     amPlate.Show();
     // The plate stands behind the canvases, the pane and the patches on it.
@@ -70,7 +69,7 @@ String LabWindow::TitleText() const
            GetToleranceLabel(TolerancePlace::TitleSuffix, plSerie->GetToleranz());
 }
 
-void LabWindow::SetCanvasRanges()
+void LabWindow::SetZoomRanges()
 {
     const float s = GetScale();
     amBar.SetYMax(s);
@@ -145,25 +144,13 @@ void LabWindow::UpdateTitle(const boost::shared_ptr<Serie>&)
 {
     SetText(TitleText());
     BindSerie();
-    SetCanvasRanges();
+    SetZoomRanges();
 }
 
-long LabWindow::UpZoomClicked(void*)
+void LabWindow::InvalidateCanvases()
 {
-    ScaleDown();
-    SetCanvasRanges();
     amBar.Invalidate();
     amPlane.Invalidate();
-    return 0;
-}
-
-long LabWindow::DownZoomClicked(void*)
-{
-    ScaleUp();
-    SetCanvasRanges();
-    amBar.Invalidate();
-    amPlane.Invalidate();
-    return 0;
 }
 
 void LabWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize)
@@ -189,9 +176,8 @@ void LabWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size
     Resize();
 }
 
-void LabWindow::Copy(int axMode, int)
+std::pair<Point, Size> LabWindow::CopiedArea() const
 {
-    if (axMode == 2)
-        CopyWindowArea(*this, amPlane.GetPosPixel(),
-                       Size(amBar.GetSizePixel().Width() + amPlane.GetSizePixel().Width(), amBar.GetSizePixel().Height()));
+    return {amPlane.GetPosPixel(),
+            Size(amBar.GetSizePixel().Width() + amPlane.GetSizePixel().Width(), amBar.GetSizePixel().Height())};
 }

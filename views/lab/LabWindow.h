@@ -5,13 +5,11 @@
 // sample with their colour patches at the right, the zoom row below the
 // differences. Prints all four panes; copies plane and bar as a bitmap.
 
-#include "platform/gui/GUIplatte.h"
-#include "views/base/MyMDIWindow.h"
 #include "views/lab/LabValuePanes.h"
 #include "views/plot/GraphicsWindow.h"
-#include "views/trend/TrendZoomRow.h"
+#include "views/trend/ZoomRowWindow.h"
 
-class LabWindow : public MyMDIWindow
+class LabWindow : public ZoomRowWindow
 {
 public:
     // The value type is 8 (Lab), 21 (LABqv) or 23 (equal strength).
@@ -24,20 +22,12 @@ public:
     void UpdateView() override;
     void CurrentSampleChanged(int axSamplePos) override;
     void Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize) override;
-    // Mode 2: plane and bar as a bitmap; the option is not used.
-    void Copy(int axMode, int axOption) override;
-    bool CanCopy(int axMode) const override { return axMode == 2; }
     void UpdateTitle(const boost::shared_ptr<Serie>& rxSerie) override;
 
-    long UpZoomClicked(void*);
-    long DownZoomClicked(void*);
-
-    TrendZoomRow& GetZoomRow() { return amZoomRow; }
     deltaWin& GetDifferencePane() { return amDifferences; }
     absWin& GetAbsolutePane() { return amAbsolutes; }
     GraphicsWindow& GetBar() { return amBar; }
     GraphicsWindow& GetPlane() { return amPlane; }
-    GUIplatte& GetPlate() { return amPlate; }
     int16_t GetPaneWidth() const { return amPaneWidth; }
 
     // The value types of bar and plane for a window value type.
@@ -48,17 +38,18 @@ private:
     String TitleText() const;
     void BindSerie();
     // Both axes of the plane and the bar from −zoom to +zoom.
-    void SetCanvasRanges();
+    void SetZoomRanges() override;
+    void InvalidateCanvases() override;
+    // Plane and bar.
+    std::pair<Point, Size> CopiedArea() const override;
 
     static constexpr int16_t amBarWidth = 70;
     static constexpr int16_t amMinSide = 150;
     static constexpr int16_t amPlaneExtra = 10;
     static constexpr int16_t amPaneLines = 8;
     int16_t amPaneWidth = 0;
-    TrendZoomRow amZoomRow;
     deltaWin amDifferences;
     absWin amAbsolutes;
     GraphicsWindow amBar;
     GraphicsWindow amPlane;
-    GUIplatte amPlate;
 };

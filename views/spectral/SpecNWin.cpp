@@ -23,11 +23,9 @@ void WriteAt(Wout& rxWriter, const Point& rxAt, const String& rxText)
 
 SpecNWin::SpecNWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,
                    int axValueType, boost::shared_ptr<OpenWindow> rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord), DisplayStyle),
+    : FramedPaneWindow(pxParent, pxApplication, axDisplayID, rxTitle, axValueType, std::move(rxRecord)),
       amTexts(String("SpecNWin")), amHoriz0(this), amVert0(this), amValues0(this, 0, GetSerie(), axValueType),
-      amHoriz1(this), amVert1(this), amValues1(this, 1, GetSerie(), axValueType),
-      amPlate(this, [this](OutputDevice& rxDevice, const Point& rxOffset) { DrawTitles(rxDevice, rxOffset); }),
-      amValueType(axValueType)
+      amHoriz1(this), amVert1(this), amValues1(this, 1, GetSerie(), axValueType)
 {
     SetText(TitleText());
     ChangeBackgroundBrush(Brush(cgPaneGrey));
@@ -105,9 +103,7 @@ void SpecNWin::ArrangeTables()
     }
 }
 
-void SpecNWin::Paint(const Rectangle&) { DrawTitles(*this, Point()); }
-
-void SpecNWin::DrawTitles(OutputDevice& rxDevice, const Point& rxOffset)
+void SpecNWin::DrawLabels(OutputDevice& rxDevice, const Point& rxOffset)
 {
     Wout alWriter(&rxDevice);
     alWriter.SetWrap(false);

@@ -5,20 +5,18 @@
 // alone. Prints the tables shown; copies the values as tab-separated text.
 
 #include "platform/util/TextSegment.h"
-#include "views/base/LabelledPlate.h"
-#include "views/base/MyMDIWindow.h"
+#include "views/base/FramedPaneWindow.h"
 #include "views/spectral/SpecNPanes.h"
 
 class ReflectanceSpectrum;
 
-class SpecNWin : public MyMDIWindow
+class SpecNWin : public FramedPaneWindow
 {
 public:
     SpecNWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,
              int axValueType, boost::shared_ptr<OpenWindow> rxRecord);
     ~SpecNWin() override;
 
-    void Paint(const Rectangle& rxRect) override;
     void Resize() override;
     // The plate's size, fixed at construction, and 20 more each way.
     Size GetMinSize() const override;
@@ -34,13 +32,13 @@ public:
     MyWindowHORIZ& GetColumnHeads(int axGroup) { return axGroup == 0 ? amHoriz0 : amHoriz1; }
     MyWindowVERT& GetRowHeads(int axGroup) { return axGroup == 0 ? amVert0 : amVert1; }
     MyWindowREMWERT& GetValues(int axGroup) { return axGroup == 0 ? amValues0 : amValues1; }
-    GUIplatte& GetPlate() { return amPlate; }
+    // The table titles and units.
+    void DrawLabels(OutputDevice& rxDevice, const Point& rxOffset) override;
 
 private:
     String TitleText() const;
     bool HasSamples() const;
     void ArrangeTables();
-    void DrawTitles(OutputDevice& rxDevice, const Point& rxOffset);
     void AppendLine(String& rxText, const String& rxName, const ReflectanceSpectrum* pxSpectrum) const;
 
     static constexpr long amMargin = 5;
@@ -52,10 +50,8 @@ private:
     MyWindowHORIZ amHoriz1;
     MyWindowVERT amVert1;
     MyWindowREMWERT amValues1;
-    LabelledPlate amPlate;
     int16_t amTitleWidth = 0;
     int16_t amSecondOffset = 0;
-    int amValueType;
 };
 
 // Kind 31: the reflectance values.

@@ -1,6 +1,7 @@
 #include "views/strength/KSGraphicalTrendWin.h"
 
 #include "domain/Serie.h"
+#include "platform/gui/WinBits.h"
 #include "views/base/DisplayValueType.h"
 #include "views/base/SpectralValues.h"
 #include "views/base/TextPane.h"
@@ -19,7 +20,7 @@ KSGraphicalTrendWin::KSGraphicalTrendWin(WorkWindow* pxParent, MDIApplication* p
       amTexts(String("DSWinText")),
       amPaneSize(GetTextWidth(String(cgPaneTemplate)), long(double(GetTextSize(String("K")).Height()) * 6.5 + 110.0)),
       amZoomRow(this, Link(this, &KSGraphicalTrendWin::UpZoomClicked), Link(this, &KSGraphicalTrendWin::DownZoomClicked)),
-      amChart(this, GetSerie(), GL_TREND, VT_DYE_STRENGTH), amPane(this, GetSerie()), amSubstrate(this, WinBits(0x100)),
+      amChart(this, GetSerie(), GL_TREND, VT_DYE_STRENGTH), amPane(this, GetSerie()), amSubstrate(this, WB_CENTER),
       amPlate(this)
 {
     SetSubstrateLabel();

@@ -5,6 +5,7 @@
 #include "platform/colour/CMetry.h"
 #include "platform/colour/THSetting.h"
 #include "platform/gui/Brush.h"
+#include "views/base/DisplayValueType.h"
 #include "views/base/ShadedPanel.h"
 #include "views/base/SpectralValues.h"
 #include "views/base/ToleranceLabels.h"
@@ -118,7 +119,7 @@ MyWindowTITEL::MyWindowTITEL(TableWin* pxTable, const boost::shared_ptr<Serie>& 
 
 void MyWindowTITEL::Paint(const Rectangle&)
 {
-    if (amValueType != 12 || StandardHasSpectrum())
+    if (amValueType != VT_DENSITY || StandardHasSpectrum())
         DrawOn(*this, GetOutputSizePixel());
 }
 
@@ -126,7 +127,7 @@ void MyWindowTITEL::DrawOn(OutputDevice& rxDevice, const Size&)
 {
     SetCurrentDevice(rxDevice);
     const boost::shared_ptr<Serie>& plSerie = GetSerie();
-    if (!TableRowValues::HasRows(amValueType) || (amValueType == 12 && !plSerie))
+    if (!TableRowValues::HasRows(amValueType) || (amValueType == VT_DENSITY && !plSerie))
         return;
     Wout alWriter(&rxDevice, 1.0);
     PrepareWriter(alWriter, rxDevice, amValueType, TableGrid::Title, 0);
@@ -139,13 +140,13 @@ void MyWindowTITEL::DrawOn(OutputDevice& rxDevice, const Size&)
                                     : String("dE*");
     switch (amValueType)
     {
-    case 8: Heads({"L*", "a*", "b*", "dL*", "da*", "db*"}); break;
-    case 9: Heads({"L*", "C*", "h*", "dL*", "dC*", "dH*"}); break;
-    case 23:
-    case 24: Heads({"L*", "a*", "b*", "C*", "h*", "dL*", "da*", "db*", "dC*", "dH*"}); break;
-    case 21: Heads({"Lqv", "Aqv", "Bqv", "dLqv", "dAqv", "dBqv"}); break;
-    case 22: Heads({"Lqv", "Cqv", "Hqv", "dLqv", "dCqv", "dHqv"}); break;
-    case 11:
+    case VT_LAB: Heads({"L*", "a*", "b*", "dL*", "da*", "db*"}); break;
+    case VT_LCH: Heads({"L*", "C*", "h*", "dL*", "dC*", "dH*"}); break;
+    case VT_EQUAL_STRENGTH:
+    case VT_LABCH: Heads({"L*", "a*", "b*", "C*", "h*", "dL*", "da*", "db*", "dC*", "dH*"}); break;
+    case VT_LABQV: Heads({"Lqv", "Aqv", "Bqv", "dLqv", "dAqv", "dBqv"}); break;
+    case VT_LCHQV: Heads({"Lqv", "Cqv", "Hqv", "dLqv", "dCqv", "dHqv"}); break;
+    case VT_DYE_STRENGTH:
     {
         alWriter.Write("DS", cgCentredOnTab, 0);
         alWriter.Write("dDS", cgCentredOnTab, 0);
@@ -160,7 +161,7 @@ void MyWindowTITEL::DrawOn(OutputDevice& rxDevice, const Size&)
         alWriter.Write(alHead, cgAtTab, 0);
         return;
     }
-    case 12:
+    case VT_DENSITY:
     {
         const DensityValues alDensity(*plSerie, plSerie->GetDensityFilter());
         const String alFilter = alDensity.GetFilter() == 4
@@ -170,7 +171,7 @@ void MyWindowTITEL::DrawOn(OutputDevice& rxDevice, const Size&)
         alWriter.Write(String("dD") + alFilter, cgAtTab, 0);
         return;
     }
-    case 13:
+    case VT_METAMERISM:
     {
         const String alCurrent = IllumName(CMetry::Instance().GetIllum());
         alWriter.Write(String("M[") + alCurrent + ", " + IllumName(THSetting::Instance().GetIllumClass1()) + "]",
@@ -242,7 +243,7 @@ MyWindowSAMPLES::MyWindowSAMPLES(TableWin* pxTable, const boost::shared_ptr<Seri
 
 void MyWindowSAMPLES::Paint(const Rectangle&)
 {
-    if (amValueType != 13 || StandardHasSpectrum())
+    if (amValueType != VT_METAMERISM || StandardHasSpectrum())
         DrawOn(*this, GetSizePixel());
 }
 

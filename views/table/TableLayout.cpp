@@ -1,6 +1,7 @@
 #include "views/table/TableLayout.h"
 
 #include "domain/Serie.h"
+#include "views/base/DisplayValueType.h"
 #include "platform/gui/OutputDevice.h"
 
 #include <algorithm>
@@ -47,17 +48,17 @@ String FitTextToWidth(long axWidth, const String& rxText, const OutputDevice& rx
 std::vector<int> TableColumnWidths(const OutputDevice& rxDevice, int axValueType, TableGrid axGrid)
 {
     const auto W = [&rxDevice](const char* pxTemplate) { return int(rxDevice.GetTextWidth(String(pxTemplate))); };
-    const int alCount = axValueType == 24 ? 11 : 7;
+    const int alCount = axValueType == VT_LABCH ? 11 : 7;
     const int alNarrow = W("88_-188.");
     std::vector<int> alWidths(size_t(alCount), alNarrow);
     alWidths[0] = W(axGrid == TableGrid::Title ? "rXXXXXXXXXXXXXXX_-188." : "XXXXXXXXXXXXXXXX_-188.");
-    const bool alStrengthGrid = axValueType == 11 || (axValueType == 12 && axGrid != TableGrid::Reference) ||
-                                (axValueType == 13 && axGrid != TableGrid::Reference);
+    const bool alStrengthGrid = axValueType == VT_DYE_STRENGTH || (axValueType == VT_DENSITY && axGrid != TableGrid::Reference) ||
+                                (axValueType == VT_METAMERISM && axGrid != TableGrid::Reference);
     if (alStrengthGrid)
     {
         alWidths[1] = W("888888_-188.");
         alWidths[2] = W("888_-188.");
-        if (axValueType == 13)
+        if (axValueType == VT_METAMERISM)
         {
             const int alPair = W("M[F11 / TL84, F11 / TL84]");
             alWidths[1] = std::max(alWidths[1], alPair);
@@ -73,12 +74,12 @@ long TableRowWidth(const OutputDevice& rxDevice, int axValueType)
     const long alStrength = W("XXXXXXXXXXXXXXXX_188.008888_-188.008_-188.00XXXXXXX") + 6;
     switch (axValueType)
     {
-    case 11:
-    case 12: return alStrength;
-    case 13: return std::max(W("XXXXXXXXXXXXXXXX_188.M[F11 / TL84, F11 / TL84] M[F11 / TL84, F11 / TL84]00XXXXXXX") + 6,
+    case VT_DYE_STRENGTH:
+    case VT_DENSITY: return alStrength;
+    case VT_METAMERISM: return std::max(W("XXXXXXXXXXXXXXXX_188.M[F11 / TL84, F11 / TL84] M[F11 / TL84, F11 / TL84]00XXXXXXX") + 6,
                              alStrength);
-    case 23:
-    case 24: return W("XXXXXXXXXXXXXXXX_") + 11 * W("-188.88_") + 6;
+    case VT_EQUAL_STRENGTH:
+    case VT_LABCH: return W("XXXXXXXXXXXXXXXX_") + 11 * W("-188.88_") + 6;
     default: return W("XXXXXXXXXXXXXXXX_") + 7 * W("-188.88_") + 6;
     }
 }

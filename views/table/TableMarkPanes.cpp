@@ -9,6 +9,7 @@
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/Fraction.h"
 #include "platform/gui/VirtualDevice.h"
+#include "views/base/DisplayValueType.h"
 #include "views/base/SampleVerdict.h"
 #include "views/base/Wout.h"
 #include "views/table/TableLayout.h"
@@ -98,7 +99,7 @@ MyWindowOK::MyWindowOK(TableWin* pxTable, const boost::shared_ptr<Serie>& rxSeri
 
 void MyWindowOK::Paint(const Rectangle&)
 {
-    if (amValueType != 12 || StandardHasSpectrum())
+    if (amValueType != VT_DENSITY || StandardHasSpectrum())
         DrawOn(*this, GetOutputSizePixel());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/colour/LCHqvVector.h"
 #include "platform/gui/GString.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "views/base/DisplayValueType.h"
 #include "views/base/SpectralValues.h"
 #include "views/base/ToleranceLabels.h"
 
@@ -47,9 +48,9 @@ TableRowValues::TableRowValues(const Serie& rxSerie, int axValueType, Use axUse)
     pmImpl->amXYZ = rxSerie.GetXYZ();
     switch (amValueType)
     {
-    case 11: pmImpl->pmStrength.emplace(rxSerie); break;
-    case 12: pmImpl->pmDensity.emplace(rxSerie, rxSerie.GetDensityFilter()); break;
-    case 13: pmImpl->pmMetamerism.emplace(rxSerie); break;
+    case VT_DYE_STRENGTH: pmImpl->pmStrength.emplace(rxSerie); break;
+    case VT_DENSITY: pmImpl->pmDensity.emplace(rxSerie, rxSerie.GetDensityFilter()); break;
+    case VT_METAMERISM: pmImpl->pmMetamerism.emplace(rxSerie); break;
     default: break;
     }
 }
@@ -60,24 +61,24 @@ bool TableRowValues::HasRows(int axValueType)
 {
     switch (axValueType)
     {
-    case 8: case 9: case 11: case 12: case 13: case 21: case 22: case 23: case 24: return true;
+    case VT_LAB: case VT_LCH: case VT_DYE_STRENGTH: case VT_DENSITY: case VT_METAMERISM: case VT_LABQV: case VT_LCHQV: case VT_EQUAL_STRENGTH: case VT_LABCH: return true;
     default: return false;
     }
 }
 
 bool TableRowValues::HasReferenceRow() const
 {
-    if (amValueType == 11)
+    if (amValueType == VT_DYE_STRENGTH)
         return amStandardSpectrum;
-    return amValueType != 13 && HasRows(amValueType);
+    return amValueType != VT_METAMERISM && HasRows(amValueType);
 }
 
 bool TableRowValues::HasSampleValues() const
 {
     switch (amValueType)
     {
-    case 11: case 13: case 23: return amStandardSpectrum;
-    case 12: return amStandardSpectrum || amUse == eScreen;
+    case VT_DYE_STRENGTH: case VT_METAMERISM: case VT_EQUAL_STRENGTH: return amStandardSpectrum;
+    case VT_DENSITY: return amStandardSpectrum || amUse == eScreen;
     default: return HasRows(amValueType);
     }
 }
@@ -88,16 +89,16 @@ std::vector<String> TableRowValues::Reference() const
     std::vector<String> alTexts;
     switch (amValueType)
     {
-    case 8: Append(alTexts, rlLab, {0, 1, 2}); break;
-    case 9: Append(alTexts, LChVector(rlLab), {0, 1, 2}); break;
-    case 21: Append(alTexts, ToLABqv(rlLab), {0, 1, 2}); break;
-    case 22: Append(alTexts, LCHqvVector(rlLab), {0, 1, 2}); break;
-    case 23:
-    case 24:
+    case VT_LAB: Append(alTexts, rlLab, {0, 1, 2}); break;
+    case VT_LCH: Append(alTexts, LChVector(rlLab), {0, 1, 2}); break;
+    case VT_LABQV: Append(alTexts, ToLABqv(rlLab), {0, 1, 2}); break;
+    case VT_LCHQV: Append(alTexts, LCHqvVector(rlLab), {0, 1, 2}); break;
+    case VT_EQUAL_STRENGTH:
+    case VT_LABCH:
         Append(alTexts, rlLab, {0, 1, 2});
         Append(alTexts, LChVector(rlLab), {1, 2});
         break;
-    case 11:
+    case VT_DYE_STRENGTH:
         if (amStandardSpectrum)
         {
             const String alFull = GString(100.0, 1);
@@ -106,7 +107,7 @@ std::vector<String> TableRowValues::Reference() const
             alTexts.push_back(Number(pmImpl->pmStrength->StandardKS()));
         }
         break;
-    case 12:
+    case VT_DENSITY:
         if (amStandardSpectrum)
             alTexts.push_back(Number(pmImpl->pmDensity->StandardDensity()));
         else if (amUse == eScreen)
@@ -129,7 +130,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
     };
     switch (amValueType)
     {
-    case 8:
+    case VT_LAB:
     {
         const LABVector alLab = rxSample.GetLab();
         Append(alTexts, alLab, {0, 1, 2});
@@ -137,7 +138,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alDeltaE(rxSample);
         break;
     }
-    case 9:
+    case VT_LCH:
     {
         const LABVector alLab = rxSample.GetLab();
         Append(alTexts, LChVector(alLab), {0, 1, 2});
@@ -145,7 +146,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alDeltaE(rxSample);
         break;
     }
-    case 21:
+    case VT_LABQV:
     {
         const LABqvVector alQv = ToLABqv(rxSample.GetLab());
         Append(alTexts, alQv, {0, 1, 2});
@@ -153,7 +154,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alDeltaE(rxSample);
         break;
     }
-    case 22:
+    case VT_LCHQV:
     {
         const LABVector alLab = rxSample.GetLab();
         Append(alTexts, LCHqvVector(alLab), {0, 1, 2});
@@ -161,11 +162,11 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alDeltaE(rxSample);
         break;
     }
-    case 23:
-    case 24:
+    case VT_EQUAL_STRENGTH:
+    case VT_LABCH:
     {
         std::optional<TPtMesswert> alEqual;
-        if (amValueType == 23)
+        if (amValueType == VT_EQUAL_STRENGTH)
             alEqual = SpectralValues::AtEqualStrength(rxSample, amSerie);
         const TPtMesswert& rlValue = alEqual ? *alEqual : rxSample;
         const LABVector alLab = rlValue.GetLab();
@@ -176,7 +177,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alDeltaE(rlValue);
         break;
     }
-    case 11:
+    case VT_DYE_STRENGTH:
     {
         const float alRatio = pmImpl->pmStrength->DS(rxSample);
         alTexts.push_back(SpectralValues::StrengthText(alRatio));
@@ -184,7 +185,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alTexts.push_back(Number(pmImpl->pmStrength->SampleKS(rxSample)));
         break;
     }
-    case 12:
+    case VT_DENSITY:
         if (!amStandardSpectrum)
         {
             alTexts.push_back(String("-"));
@@ -193,7 +194,7 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         alTexts.push_back(Number(pmImpl->pmDensity->SampleDensity(rxSample)));
         alTexts.push_back(Number(float(pmImpl->pmDensity->Difference(rxSample))));
         break;
-    case 13:
+    case VT_METAMERISM:
         for (int k = 0; k < 2; ++k)
         {
             const float alIndex = pmImpl->pmMetamerism->Index(k, rxSample);

@@ -5,6 +5,7 @@
 // with the settings of that moment.
 
 #include "platform/base/String.h"
+#include "views/base/DisplayValueType.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     // Whether sample rows are drawn (the export: whether they hold values).
     bool HasSampleValues() const;
     // The metamerism table writes the name after the values.
-    bool NameAfterValues() const { return amValueType == 13; }
+    bool NameAfterValues() const { return amValueType == VT_METAMERISM; }
 
     std::vector<String> Reference() const;
     std::vector<String> Sample(const TPtMesswert& rxSample) const;

@@ -7,9 +7,11 @@
 #include "model/TintWardenModel.h"
 #include "platform/gui/DragServer.h"
 #include "platform/gui/Events.h"
+#include "platform/gui/WinBits.h"
 #include "platform/instrument/ui/ColorDrag.h"
 #include "platform/util/UserConfig.h"
 #include "views/base/DisplayServices.h"
+#include "views/base/DisplayValueType.h"
 #include "views/base/SpectralValues.h"
 #include "views/base/ToleranceLabels.h"
 #include "views/base/Wout.h"
@@ -26,19 +28,19 @@ constexpr long cgWindowScrollBarHeight = 21;
 
 TableWin::TableWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,
                    int axValueType, boost::shared_ptr<OpenWindow> rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord), DisplayStyle),
-      amTexts(String("TableWin")), amStrengthTexts(String("DSWinText")), amValueType(axValueType),
+    : FramedPaneWindow(pxParent, pxApplication, axDisplayID, rxTitle, axValueType, std::move(rxRecord)),
+      amTexts(String("TableWin")), amStrengthTexts(String("DSWinText")),
       amTitle(this, GetSerie(), axValueType), amReference(this, GetSerie(), axValueType),
       amSamples(this, GetSerie(), axValueType), amJudgment(this, GetSerie(), axValueType),
       amNumbers(this, GetSerie(), axValueType), amAudit(this, GetSerie(), axValueType), amScrollBar(this),
-      amSettingsLine(this, 0x100), amFilterList(this, 0x801), amPlate(this)
+      amSettingsLine(this, WB_CENTER), amFilterList(this, WB_DROPDOWN | WB_BORDER)
 {
     amScrollBar.SetPosSizePixel(Point(103, 388), Size(540, cgWindowScrollBarHeight));
     amTitle.ChangeBackgroundBrush(GetBackgroundBrush());
     amSettingsLine.ChangeBackgroundBrush(GetBackgroundBrush());
     amSettingsLine.Hide();
     amFilterList.Hide();
-    if (amValueType == 12)
+    if (amValueType == VT_DENSITY)
     {
         // A drop-down list: 200 is its open height, closed it is one line high.
         amFilterList.SetPosSizePixel(Point(amMargin, amMargin), Size((35 - amMargin) * 3, amFilterList.GetItemHeight() + 8));
@@ -53,7 +55,7 @@ TableWin::TableWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t
     {
         SetSettingsLine();
         SetCaption();
-        if (amValueType == 11 || amValueType == 12)
+        if (amValueType == VT_DYE_STRENGTH || amValueType == VT_DENSITY)
             amSettingsLine.Show();
     }
     const int o = cgOffset;
@@ -70,7 +72,7 @@ TableWin::TableWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t
                                                            &amAudit, &amSettingsLine, &amFilterList})
         plWindow->ToTop(TOTOP_NOGRABFOCUS);
     Resize();
-    if (amValueType == 13)
+    if (amValueType == VT_METAMERISM)
     {
         const long alShift = amMargin + amReference.GetSizePixel().Height();
         for (Window* plPane : std::initializer_list<Window*>{&amNumbers, &amJudgment, &amSamples, &amAudit})
@@ -90,18 +92,18 @@ String TableWin::BuildHead(const Serie& rxSerie) const
 {
     switch (amValueType)
     {
-    case 11: return amStrengthTexts[int(SpectralValues::ColourType())];
-    case 12:
-    case 13: return String();
+    case VT_DYE_STRENGTH: return amStrengthTexts[int(SpectralValues::ColourType())];
+    case VT_DENSITY:
+    case VT_METAMERISM: return String();
     default: return GetToleranceLabel(TolerancePlace::TableHead, rxSerie.GetToleranz());
     }
 }
 
 void TableWin::SetSettingsLine()
 {
-    if (amValueType != 11 && amValueType != 12)
+    if (amValueType != VT_DYE_STRENGTH && amValueType != VT_DENSITY)
         return;
-    const char* pxGroup = amValueType == 11 ? "DyeStrength" : "Density";
+    const char* pxGroup = amValueType == VT_DYE_STRENGTH ? "DyeStrength" : "Density";
     const bool alPaper = UserConfig::Instance()->ReadKey(pxGroup, "Substrate", "0").ToULong() == 1;
     const String alText = TextSegment(String("ProgrammEinstellungen"))[15] + " " +
                           (alPaper ? TextSegment(String("AuftragAendernWin"))[27] : amStrengthTexts[9]);
@@ -142,20 +144,9 @@ long TableWin::DensityFilterSelected(void*)
     return 0;
 }
 
-TablePlate::TablePlate(TableWin* pxTable) : GUIplatte(pxTable), pmTable(pxTable) {}
-
-void TablePlate::Paint(const Rectangle& rxRect)
-{
-    GUIplatte::Paint(rxRect);
-    const Point alPos = GetPosPixel();
-    pmTable->DrawLabels(*this, Point(-alPos.X(), -alPos.Y()));
-}
-
-void TableWin::Paint(const Rectangle&) { DrawLabels(*this, Point()); }
-
 void TableWin::DrawLabels(OutputDevice& rxDevice, const Point& rxOffset)
 {
-    if (amValueType == 13 || (amValueType == 12 && !(GetSerie() && GetSerie()->IsSpectrum())))
+    if (amValueType == VT_METAMERISM || (amValueType == VT_DENSITY && !(GetSerie() && GetSerie()->IsSpectrum())))
         return;
     Wout alWriter(&rxDevice, 1.0);
     const auto At = [&rxOffset](long x, long y) { return Point(x + rxOffset.X(), y + rxOffset.Y()); };
@@ -214,7 +205,7 @@ void TableWin::UpdateView()
         SetSettingsLine();
         SetCaption();
     }
-    if (amValueType == 12)
+    if (amValueType == VT_DENSITY)
         SelectDensityFilterEntry();
 }
 

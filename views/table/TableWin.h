@@ -4,38 +4,26 @@
 // icons beside them. The kinds differ only in their value type.
 
 #include "platform/gui/FixedText.h"
-#include "platform/gui/GUIplatte.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ScrollBar.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/GenericBalloonTextListBox.h"
-#include "views/base/MyMDIWindow.h"
+#include "views/base/DisplayValueType.h"
+#include "views/base/FramedPaneWindow.h"
 #include "views/table/MySubWindow.h"
 
 class MouseEvent;
-class TableWin;
 class TPtMesswert;
 
-// The plate behind the panes; it also carries the window's two labels,
-// which would otherwise lie under it.
-class TablePlate : public GUIplatte
-{
-public:
-    explicit TablePlate(TableWin* pxTable);
-    void Paint(const Rectangle& rxRect) override;
-
-private:
-    TableWin* pmTable;
-};
-
-class TableWin : public MyMDIWindow
+// The plate behind the panes also carries the window's two labels, which
+// would otherwise lie under it.
+class TableWin : public FramedPaneWindow
 {
 public:
     TableWin(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID, const String& rxTitle,
              int axValueType, boost::shared_ptr<OpenWindow> rxRecord);
     ~TableWin() override;
 
-    void Paint(const Rectangle& rxRect) override;
     void Resize() override;
     Size GetMinSize() const override;
     void UpdateView() override;
@@ -62,9 +50,8 @@ public:
     void EndDrag();
 
     // The reference and judgment labels, drawn shifted by rxOffset.
-    void DrawLabels(OutputDevice& rxDevice, const Point& rxOffset);
+    void DrawLabels(OutputDevice& rxDevice, const Point& rxOffset) override;
 
-    int GetValueType() const { return amValueType; }
     MyWindowTITEL& GetTitlePane() { return amTitle; }
     MyWindowREFERENZ& GetReferencePane() { return amReference; }
     MyWindowSAMPLES& GetSamplesPane() { return amSamples; }
@@ -73,7 +60,6 @@ public:
     MyWindowAuditrix& GetAuditPane() { return amAudit; }
     FixedText& GetSettingsLine() { return amSettingsLine; }
     ListBox& GetDensityFilterList() { return amFilterList; }
-    const GUIplatte& GetPlate() const { return amPlate; }
 
 private:
     String BuildHead(const Serie& rxSerie) const;
@@ -88,7 +74,6 @@ private:
     TextSegment amStrengthTexts;
     int amMargin = 5;
     int amIndent = 3;
-    int amValueType;
     MyWindowTITEL amTitle;
     MyWindowREFERENZ amReference;
     MyWindowSAMPLES amSamples;
@@ -98,10 +83,10 @@ private:
     ScrollBar amScrollBar;
     FixedText amSettingsLine;
     GenericBalloonTextListBox<ListBox> amFilterList;
-    TablePlate amPlate;
 };
 
-// The nine kinds: a display id and a value type each.
+// The nine kinds: a display id (the number that job settings and window
+// records store) and a value type each.
 template <uint32_t Id, int ValueType>
 class TableKind : public TableWin
 {
@@ -113,12 +98,12 @@ public:
     {
     }
 };
-using LabTable = TableKind<16, 8>;
-using LChTable = TableKind<17, 9>;
-using LabChTable = TableKind<18, 24>;
-using LABqvTable = TableKind<19, 21>;
-using LCHqvTable = TableKind<20, 22>;
-using LabEqualStrengthTable = TableKind<24, 23>;
-using MetamerieTable = TableKind<25, 13>;
-using DyeStrengthTable = TableKind<26, 11>;
-using DensityTable = TableKind<27, 12>;
+using LabTable = TableKind<16, VT_LAB>;
+using LChTable = TableKind<17, VT_LCH>;
+using LabChTable = TableKind<18, VT_LABCH>;
+using LABqvTable = TableKind<19, VT_LABQV>;
+using LCHqvTable = TableKind<20, VT_LCHQV>;
+using LabEqualStrengthTable = TableKind<24, VT_EQUAL_STRENGTH>;
+using MetamerieTable = TableKind<25, VT_METAMERISM>;
+using DyeStrengthTable = TableKind<26, VT_DYE_STRENGTH>;
+using DensityTable = TableKind<27, VT_DENSITY>;

@@ -5,6 +5,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/gui/Clipboard.h"
+#include "views/base/DisplayValueType.h"
 #include "views/base/ExportText.h"
 #include "views/base/TextPane.h"
 #include "views/base/Wout.h"
@@ -90,7 +91,7 @@ void TableWin::Copy(int axMode, int)
 
 void TableWin::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize)
 {
-    const double alFontFactor = amValueType == 23 || amValueType == 24 ? 1.4 * 0.75 : 1.4;
+    const double alFontFactor = amValueType == VT_EQUAL_STRENGTH || amValueType == VT_LABCH ? 1.4 * 0.75 : 1.4;
     const double alScale = double(rxSize.Width()) / 800.0;
     const long L = alScale > 0.0 ? int16_t(long(double(rxSize.Height()) / alScale)) : 0;
     PrintScaled(
@@ -110,7 +111,7 @@ void TableWin::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size&
             const long alAuditW = W("---");
             const long alRowsX = alAuditX + alAuditW + i;
             const long alRowsW = W("rXXXXXXXXXXXXXXX_-188.") + 7 * W("88_-188.") + 2 * i;
-            const bool alWithReference = amValueType != 13;
+            const bool alWithReference = amValueType != VT_METAMERISM;
             const long alBlockY = alWithReference ? 3 * m + 2 * h : 2 * m + h;
             const long alBlockH = alWithReference ? L - 4 * m - 2 * h : L - 3 * m - h;
 

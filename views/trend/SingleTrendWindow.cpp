@@ -21,11 +21,10 @@ constexpr uint32_t cgColourDifferenceTrend = 3;
 
 SingleTrendWindow::SingleTrendWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
                                      const String& rxTitle, int axValueType, boost::shared_ptr<OpenWindow> rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord), DisplayStyle),
+    : ZoomRowWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord)),
       amValueType(axValueType), amPanelLines(axValueType == VT_DENSITY ? 8 : 3),
-      amZoomRow(this, Link(this, &SingleTrendWindow::UpZoomClicked), Link(this, &SingleTrendWindow::DownZoomClicked)),
       amPanel(this, GetSerie(), axValueType, true), amChart(this, GetSerie(), GL_TREND, axValueType),
-      amFilterList(this, cgListStyle), amPlate(this)
+      amFilterList(this, cgListStyle)
 {
     if (axValueType == VT_DENSITY)
     {
@@ -52,7 +51,7 @@ SingleTrendWindow::SingleTrendWindow(WorkWindow* pxParent, MDIApplication* pxApp
     amPlate.Show();
     amChart.SetYDivisions(10);
     amChart.SetXMax(1.0f);
-    SetChartRange();
+    SetZoomRanges();
     amChart.SetOriginText(String("+0.00"));
     amChart.Show();
     amChart.ToTop();
@@ -81,7 +80,7 @@ void SingleTrendWindow::SelectFilterEntry()
         amFilterList.SelectEntry(TextSegment(String("Dichte"))[5], true);
 }
 
-void SingleTrendWindow::SetChartRange()
+void SingleTrendWindow::SetZoomRanges()
 {
     amChart.SetYMax(GetScale());
     if (amValueType == VT_DENSITY)
@@ -143,28 +142,14 @@ void SingleTrendWindow::UpdateTitle(const boost::shared_ptr<Serie>&)
     if (GetSerie())
     {
         // Both limits from the new series' zoom, so that density stays symmetric.
-        SetChartRange();
+        SetZoomRanges();
         amPanel.SetSerie(GetSerie());
         amChart.SetSerie(GetSerie());
     }
     SetText(TitleText());
 }
 
-long SingleTrendWindow::UpZoomClicked(void*)
-{
-    ScaleDown();
-    SetChartRange();
-    amChart.Invalidate();
-    return 0;
-}
-
-long SingleTrendWindow::DownZoomClicked(void*)
-{
-    ScaleUp();
-    SetChartRange();
-    amChart.Invalidate();
-    return 0;
-}
+void SingleTrendWindow::InvalidateCanvases() { amChart.Invalidate(); }
 
 long SingleTrendWindow::DensityFilterSelected(void*)
 {
@@ -195,11 +180,7 @@ void SingleTrendWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, co
     Resize();
 }
 
-void SingleTrendWindow::Copy(int axMode, int)
-{
-    if (axMode == 2)
-        CopyWindowArea(*this, amChart.GetPosPixel(), amChart.GetSizePixel());
-}
+std::pair<Point, Size> SingleTrendWindow::CopiedArea() const { return {amChart.GetPosPixel(), amChart.GetSizePixel()}; }
 
 dETrendWindow::dETrendWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
                              const String& rxTitle, boost::shared_ptr<OpenWindow> rxRecord)

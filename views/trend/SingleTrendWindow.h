@@ -6,15 +6,13 @@
 // density the list of filters below the panel. Prints panel and chart side
 // by side; copies the chart as a bitmap.
 
-#include "platform/gui/GUIplatte.h"
 #include "platform/gui/ListBox.h"
 #include "platform/util/ui/GenericBalloonTextListBox.h"
-#include "views/base/MyMDIWindow.h"
 #include "views/plot/GraphicsWindow.h"
 #include "views/trend/SingleTrendNumericalWindow.h"
-#include "views/trend/TrendZoomRow.h"
+#include "views/trend/ZoomRowWindow.h"
 
-class SingleTrendWindow : public MyMDIWindow
+class SingleTrendWindow : public ZoomRowWindow
 {
 public:
     SingleTrendWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
@@ -26,36 +24,30 @@ public:
     void UpdateView() override;
     void CurrentSampleChanged(int axSamplePos) override;
     void Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize) override;
-    // Mode 2: the chart as a bitmap; the option is not used.
-    void Copy(int axMode, int axOption) override;
-    bool CanCopy(int axMode) const override { return axMode == 2; }
     void UpdateTitle(const boost::shared_ptr<Serie>& rxSerie) override;
 
-    long UpZoomClicked(void*);
-    long DownZoomClicked(void*);
     long DensityFilterSelected(void*);
 
     SingleTrendNumericalWindow& GetPanel() { return amPanel; }
     GraphicsWindow& GetChart() { return amChart; }
     ListBox& GetFilterList() { return amFilterList; }
-    GUIplatte& GetPlate() { return amPlate; }
-    TrendZoomRow& GetZoomRow() { return amZoomRow; }
 
 private:
     String TitleText() const;
     void SelectFilterEntry();
     // The chart's range from the zoom: 0 … zoom, density −zoom … zoom.
-    void SetChartRange();
+    void SetZoomRanges() override;
+    void InvalidateCanvases() override;
+    // The chart.
+    std::pair<Point, Size> CopiedArea() const override;
 
     static constexpr int16_t amMinExtent = 50;
     int amValueType;
     int16_t amPanelWidth = 0;
     int16_t amPanelLines;
-    TrendZoomRow amZoomRow;
     SingleTrendNumericalWindow amPanel;
     GraphicsWindow amChart;
     GenericBalloonTextListBox<ListBox> amFilterList;
-    GUIplatte amPlate;
 };
 
 // Display id 3: the colour difference in the formula of the series' tolerance.

@@ -1,12 +1,13 @@
 #include "views/trend/TrendZoomRow.h"
 
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/WinBits.h"
 #include "platform/util/TextSegment.h"
 
 #include <algorithm>
 
 TrendZoomRow::TrendZoomRow(Window* pxWindow, const Link& rxUp, const Link& rxDown)
-    : amLabel(pxWindow, WinBits(0x100)), amUp(pxWindow), amDown(pxWindow)
+    : amLabel(pxWindow, WB_CENTER), amUp(pxWindow), amDown(pxWindow)
 {
     const String alText = TextSegment(String("AllgDisplayStr"))[0];
     amButtonX = int16_t(pxWindow->GetTextWidth(alText) + LeftGap + Margin);

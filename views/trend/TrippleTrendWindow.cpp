@@ -15,12 +15,11 @@ const char* const cgPrintPanelTemplate = "dLqv = -000.00xx";
 TrippleTrendWindow::TrippleTrendWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
                                        const String& rxTitle, int axFirst, int axSecond, int axThird,
                                        boost::shared_ptr<OpenWindow> rxRecord)
-    : MyMDIWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord), DisplayStyle),
-      amZoomRow(this, Link(this, &TrippleTrendWindow::UpZoomClicked), Link(this, &TrippleTrendWindow::DownZoomClicked)),
+    : ZoomRowWindow(pxParent, pxApplication, axDisplayID, rxTitle, std::move(rxRecord)),
       amFirstPanel(this, GetSerie(), axFirst, true), amSecondPanel(this, GetSerie(), axSecond, false),
       amThirdPanel(this, GetSerie(), axThird, false), amFirstChart(this, GetSerie(), GL_TREND, axFirst),
       amSecondChart(this, GetSerie(), GL_TREND, axSecond), amThirdChart(this, GetSerie(), GL_TREND, axThird),
-      amPlate(this), pmPanels{&amFirstPanel, &amSecondPanel, &amThirdPanel},
+      pmPanels{&amFirstPanel, &amSecondPanel, &amThirdPanel},
       pmCharts{&amFirstChart, &amSecondChart, &amThirdChart}
 {
     amPlate.Show();
@@ -32,7 +31,7 @@ TrippleTrendWindow::TrippleTrendWindow(WorkWindow* pxParent, MDIApplication* pxA
         plChart->Show();
         plChart->ToTop();
     }
-    SetChartRanges();
+    SetZoomRanges();
     SetText(TitleText());
     TrippleTrendWindow::Resize();
 }
@@ -45,7 +44,7 @@ String TrippleTrendWindow::TitleText() const
     return plSerie ? plSerie->GetBezeichnung() + GetKindTitle() : GetKindTitle();
 }
 
-void TrippleTrendWindow::SetChartRanges()
+void TrippleTrendWindow::SetZoomRanges()
 {
     for (GraphicsWindow* plChart : pmCharts)
     {
@@ -107,7 +106,7 @@ void TrippleTrendWindow::UpdateTitle(const boost::shared_ptr<Serie>&)
 {
     if (GetSerie())
     {
-        SetChartRanges();
+        SetZoomRanges();
         for (size_t k = 0; k < 3; ++k)
         {
             pmPanels[k]->SetSerie(GetSerie());
@@ -117,22 +116,10 @@ void TrippleTrendWindow::UpdateTitle(const boost::shared_ptr<Serie>&)
     SetText(TitleText());
 }
 
-long TrippleTrendWindow::UpZoomClicked(void*)
+void TrippleTrendWindow::InvalidateCanvases()
 {
-    ScaleDown();
-    SetChartRanges();
     for (GraphicsWindow* plChart : pmCharts)
         plChart->Invalidate();
-    return 0;
-}
-
-long TrippleTrendWindow::DownZoomClicked(void*)
-{
-    ScaleUp();
-    SetChartRanges();
-    for (GraphicsWindow* plChart : pmCharts)
-        plChart->Invalidate();
-    return 0;
 }
 
 void TrippleTrendWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize)
@@ -158,13 +145,11 @@ void TrippleTrendWindow::Print(OutputDevice& rxDevice, const Point& rxTopLeft, c
     Resize();
 }
 
-void TrippleTrendWindow::Copy(int axMode, int)
+std::pair<Point, Size> TrippleTrendWindow::CopiedArea() const
 {
-    if (axMode != 2)
-        return;
     const Point alTop = amFirstChart.GetPosPixel();
     const long alBottom = amThirdChart.GetPosPixel().Y() + amThirdChart.GetSizePixel().Height();
-    CopyWindowArea(*this, alTop, Size(amThirdChart.GetSizePixel().Width(), alBottom - alTop.Y()));
+    return {alTop, Size(amThirdChart.GetSizePixel().Width(), alBottom - alTop.Y())};
 }
 
 LabTrendWindow::LabTrendWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,

@@ -6,15 +6,13 @@
 // −zoom … +zoom. Prints panels and charts; copies the three charts as one
 // bitmap.
 
-#include "platform/gui/GUIplatte.h"
-#include "views/base/MyMDIWindow.h"
 #include "views/plot/GraphicsWindow.h"
 #include "views/trend/SingleTrendNumericalWindow.h"
-#include "views/trend/TrendZoomRow.h"
+#include "views/trend/ZoomRowWindow.h"
 
 #include <array>
 
-class TrippleTrendWindow : public MyMDIWindow
+class TrippleTrendWindow : public ZoomRowWindow
 {
 public:
     TrippleTrendWindow(WorkWindow* pxParent, MDIApplication* pxApplication, uint32_t axDisplayID,
@@ -27,34 +25,28 @@ public:
     void UpdateView() override;
     void CurrentSampleChanged(int axSamplePos) override;
     void Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size& rxSize) override;
-    // Mode 2: the three charts with the gaps between them as one bitmap.
-    void Copy(int axMode, int axOption) override;
-    bool CanCopy(int axMode) const override { return axMode == 2; }
     void UpdateTitle(const boost::shared_ptr<Serie>& rxSerie) override;
-
-    long UpZoomClicked(void*);
-    long DownZoomClicked(void*);
 
     SingleTrendNumericalWindow& GetPanel(int axRow) { return *pmPanels[size_t(axRow)]; }
     GraphicsWindow& GetChart(int axRow) { return *pmCharts[size_t(axRow)]; }
-    TrendZoomRow& GetZoomRow() { return amZoomRow; }
 
 private:
     String TitleText() const;
-    void SetChartRanges();
+    void SetZoomRanges() override;
+    void InvalidateCanvases() override;
+    // The three charts with the gaps between them.
+    std::pair<Point, Size> CopiedArea() const override;
 
     static constexpr int16_t amMinWidth = 50;
     static constexpr int16_t amMinHeight = 40;
     static constexpr int16_t amPanelLines = 2;
     int16_t amPanelWidth = 0;
-    TrendZoomRow amZoomRow;
     SingleTrendNumericalWindow amFirstPanel;
     SingleTrendNumericalWindow amSecondPanel;
     SingleTrendNumericalWindow amThirdPanel;
     GraphicsWindow amFirstChart;
     GraphicsWindow amSecondChart;
     GraphicsWindow amThirdChart;
-    GUIplatte amPlate;
     std::array<SingleTrendNumericalWindow*, 3> pmPanels;
     std::array<GraphicsWindow*, 3> pmCharts;
 };

@@ -10,7 +10,7 @@
 #include "platform/gui/Field.h"
 #include "platform/gui/FixedText.h"
 #include "platform/gui/GroupBox.h"
-#include "ui/layouts/LayoutCheck.h"
+#include "layouts/LayoutCheck.h"
 
 class ModalDialogMYFILT : public ModalDialog
 {

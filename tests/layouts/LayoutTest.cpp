@@ -1,4 +1,4 @@
-#include "tests/ui/layouts/LayoutTest.h"
+#include "tests/layouts/LayoutTest.h"
 
 #include "platform/gui/Button.h"
 #include "platform/gui/Edit.h"

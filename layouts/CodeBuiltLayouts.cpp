@@ -1,4 +1,4 @@
-#include "ui/layouts/CodeBuiltLayouts.h"
+#include "layouts/CodeBuiltLayouts.h"
 
 #include "platform/gui/Resource.h"
 

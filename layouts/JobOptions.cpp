@@ -1,4 +1,4 @@
-#include "ui/layouts/JobOptions.h"
+#include "layouts/JobOptions.h"
 
 #include "domain/AppServices.h"
 #include "platform/util/TextSegment.h"

@@ -1,4 +1,4 @@
-#include "ui/layouts/ModalDialogMYFILT.h"
+#include "layouts/ModalDialogMYFILT.h"
 
 #include "platform/gui/Resource.h"
 

@@ -1,4 +1,4 @@
-#include "ui/layouts/ModalDialogMESSWERTINFO.h"
+#include "layouts/ModalDialogMESSWERTINFO.h"
 
 #include "platform/gui/Resource.h"
 

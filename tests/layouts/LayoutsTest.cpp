@@ -1,14 +1,14 @@
 // Each layout's controls, in member order, by kind, place, size and text.
 
-#include "tests/ui/layouts/LayoutTest.h"
+#include "tests/layouts/LayoutTest.h"
 
 #include "platform/gui/Resource.h"
-#include "ui/layouts/CodeBuiltLayouts.h"
-#include "ui/layouts/DeleteLayouts.h"
-#include "ui/layouts/ModalDialogMESSWERTINFO.h"
-#include "ui/layouts/ModalDialogMYFILT.h"
-#include "ui/layouts/OptionLayouts.h"
-#include "ui/layouts/PresetLayouts.h"
+#include "layouts/CodeBuiltLayouts.h"
+#include "layouts/DeleteLayouts.h"
+#include "layouts/ModalDialogMESSWERTINFO.h"
+#include "layouts/ModalDialogMYFILT.h"
+#include "layouts/OptionLayouts.h"
+#include "layouts/PresetLayouts.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ui/layouts/DeleteLayouts.h"
+#include "layouts/DeleteLayouts.h"
 
 #include "platform/gui/Resource.h"
 

@@ -1,6 +1,6 @@
 // The placement of top-level windows kept in the user settings, on a 1280 x 1024 screen.
 
-#include "tests/ui/layouts/LayoutTest.h"
+#include "tests/layouts/LayoutTest.h"
 
 #include "domain/AppServices.h"
 #include "platform/gui/Application.h"
@@ -9,7 +9,7 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/TempDir.h"
-#include "ui/layouts/WindowPlacement.h"
+#include "layouts/WindowPlacement.h"
 
 #include <boost/make_shared.hpp>
 

@@ -7,7 +7,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/FixedText.h"
-#include "ui/layouts/LayoutCheck.h"
+#include "layouts/LayoutCheck.h"
 
 class ModalDialogMESSWERTINFO : public ModalDialog
 {

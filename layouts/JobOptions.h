@@ -5,7 +5,7 @@
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
-#include "ui/layouts/OptionLayouts.h"
+#include "layouts/OptionLayouts.h"
 
 class JobOptions : public ModalDialogJOBOPTION, public RegisterTopWindow
 {

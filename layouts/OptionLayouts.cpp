@@ -1,4 +1,4 @@
-#include "ui/layouts/OptionLayouts.h"
+#include "layouts/OptionLayouts.h"
 
 #include "platform/gui/Resource.h"
 

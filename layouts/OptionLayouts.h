@@ -6,7 +6,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/FixedText.h"
-#include "ui/layouts/LayoutCheck.h"
+#include "layouts/LayoutCheck.h"
 
 class ModalDialogJOBOPTION : public ModalDialog
 {

@@ -1,4 +1,4 @@
-#include "ui/layouts/SettingsDialog.h"
+#include "layouts/SettingsDialog.h"
 
 #include "platform/util/ui/WindowPlacer.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Window.h"
-#include "ui/layouts/LayoutCheck.h"
+#include "layouts/LayoutCheck.h"
 
 class ModalDialogPRESET1 : public ModalDialog
 {

@@ -1,4 +1,4 @@
-#include "ui/layouts/PresetLayouts.h"
+#include "layouts/PresetLayouts.h"
 
 #include "platform/gui/Resource.h"
 

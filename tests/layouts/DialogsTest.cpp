@@ -1,9 +1,9 @@
 // The check-box settings dialog and the job options dialog, run as a user would.
 
-#include "tests/ui/layouts/LayoutTest.h"
+#include "tests/layouts/LayoutTest.h"
 
-#include "ui/layouts/JobOptions.h"
-#include "ui/layouts/SettingsDialog.h"
+#include "layouts/JobOptions.h"
+#include "layouts/SettingsDialog.h"
 
 TEST_F(LayoutTest, SettingsDialogGrowsByOneRowPerEntry)
 {

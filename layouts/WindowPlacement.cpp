@@ -1,4 +1,4 @@
-#include "ui/layouts/WindowPlacement.h"
+#include "layouts/WindowPlacement.h"
 
 #include "domain/AppServices.h"
 #include "platform/gui/Application.h"
