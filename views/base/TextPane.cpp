@@ -5,11 +5,11 @@
 #include "platform/gui/GUIplatte.h"
 #include "platform/gui/MapMode.h"
 #include "platform/gui/OutputDevice.h"
+#include "views/base/PaneGrey.h"
 
 namespace
 {
 const Point cgPlatePos(5, 5);
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 } // namespace
 
 TextPane::TextPane(Window* pxParent) : Window(pxParent, 0) { ChangeBackgroundBrush(Brush(cgPaneGrey)); }

@@ -13,13 +13,13 @@
 #include "views/base/Wout.h"
 #include "views/plot/SampleValue.h"
 #include "views/plot/ShiftedOrigin.h"
+#include "views/base/PaneGrey.h"
 
 #include <array>
 #include <optional>
 
 namespace
 {
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 
 // Write modes of the text writer.
 constexpr unsigned cgAtX = 0;

@@ -13,6 +13,7 @@
 #include "views/table/TableLayout.h"
 #include "views/table/TableRowValues.h"
 #include "views/table/TableWin.h"
+#include "views/base/PaneGrey.h"
 
 namespace
 {
@@ -21,7 +22,6 @@ constexpr unsigned cgAtTab = 6;
 constexpr unsigned cgCentredOnTab = 7;
 constexpr unsigned cgOnDecimal = 9;
 constexpr long cgLeftMargin = 6;
-const Color cgPaneGrey(0xD4D4, 0xD4D4, 0xD4D4);
 const Color cgRowGrey(0xB9B9, 0xB9B9, 0xB9B9);
 
 String IllumName(const IllumClass& rxIllum)
