@@ -1,5 +1,6 @@
 #include "platform/instrument/ValueRules.h"
 
+#include "platform/base/EnumConverter.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/StoredText.h"
 #include "platform/colour/IlluminantRepository.h"
@@ -65,9 +66,23 @@ std::string ValueRules::IlluminantFault(const IllumClass& rxIlluminant)
     return std::string();
 }
 
+std::string ValueRules::ObserverFault(const ObserverClass& rxObserver)
+{
+    const ObserverType alObserver = rxObserver.GetObserverType();
+    if (pellucor::cmetry::IlluminantRepository::KnowsObserver(alObserver))
+        return std::string();
+    std::string alText = std::to_string(int(alObserver));
+    for (const auto& [alType, rlText] : EnumConverter<ObserverType>::GetTable())
+        if (alType == alObserver)
+            alText = rlText;
+    return "unknown observer \"" + alText + "\"";
+}
+
 std::string ValueRules::ConditionFault(const MeasuringCondition& rxCondition)
 {
     std::string alFault = Named("Illuminant", IlluminantFault(rxCondition.GetIllum()));
+    if (alFault.empty())
+        alFault = Named("Observer", ObserverFault(rxCondition.GetObserver()));
     if (alFault.empty())
         alFault = Named("SurfaceType", NonNegativeFault(rxCondition.GetPhysicalConditions().GetSurfaceType()));
     return alFault;

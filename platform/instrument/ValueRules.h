@@ -9,6 +9,7 @@
 
 class IllumClass;
 class MeasuringCondition;
+class ObserverClass;
 class TPtMesswert;
 class Toleranz;
 
@@ -30,6 +31,8 @@ std::string NonNegativeFault(double axValue);
 bool IsCheckFactor(double axValue);
 // The illuminant is one the illuminant repository knows by name.
 std::string IlluminantFault(const IllumClass& rxIlluminant);
+// The observer is one the illuminant repository has weights for.
+std::string ObserverFault(const ObserverClass& rxObserver);
 std::string ConditionFault(const MeasuringCondition& rxCondition);
 // The texts, the conditions, the spectrum's and the L*a*b* values; the
 // fault names its field ("Spectrum 3: ...").
