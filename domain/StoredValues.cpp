@@ -77,6 +77,8 @@ std::string JobFault(AuftragId& rxIdentity)
     alJob->GetMeasuringCondition(alCondition);
     if (std::string alFault = ValueRules::IlluminantFault(alCondition.GetIllum()); !alFault.empty())
         return alFault;
+    if (std::string alFault = ValueRules::ObserverFault(alCondition.GetObserver()); !alFault.empty())
+        return alFault;
     if (!ValueRules::IsCheckFactor(alJob->GetEinstellung().GetCheckFactor()))
         return "CheckFactor: not within 0.5 and 2";
     for (const auto& rlSerie : alJob->GetSeries())

@@ -26,13 +26,16 @@
 
 namespace
 {
+// The box names the file by its name, the log line by its path: each once.
 void ShowError(const std::string& rxPath, const std::vector<String>& rxCauses)
 {
-    String alText = String(std::filesystem::path(rxPath).filename().string());
+    String alCauses;
     for (const String& rlCause : rxCauses)
-        alText += String("\n") + rlCause;
-    LogFile::Instance().Write("Import of " + rxPath + " failed: " + alText.ToStdString(), "Import");
-    ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, alText).Execute();
+        alCauses += String("\n") + rlCause;
+    LogFile::Instance().Write("Import of " + rxPath + " failed:" + alCauses.ToStdString(), "Import");
+    ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
+             String(std::filesystem::path(rxPath).filename().string()) + alCauses)
+        .Execute();
 }
 
 void ShowMessages(const std::vector<String>& rxMessages)

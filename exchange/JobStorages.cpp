@@ -143,7 +143,7 @@ void AuftragStorage::ReadChildren()
         GetLong("DxxTempNr", alNumber);
         RequireNonNegative(alNumber, Where("DxxTempNr"));
     }
-    rlJob.amObserver = EnumConverter<ObserverType>(StorageValues::Required(rlDocument, "Observer")).ToEnum();
+    rlJob.amObserver = StorageValues::RequiredObserver(rlDocument, "Observer");
     rlJob.amPhysicalFilter = EnumConverter<ValueFilterType>(StorageValues::Required(rlDocument, "PhysicalFilter")).ToEnum();
     rlJob.amWhiteBase = EnumConverter<StoredWBaseType>(StorageValues::Required(rlDocument, "WhiteBase")).ToEnum();
     rlJob.amDensityStandard = ImportExportHelpers::LoadDensity(rlDocument, "DStd").GetDensityStandard();

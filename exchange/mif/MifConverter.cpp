@@ -24,6 +24,7 @@
 #include <boost/make_shared.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <set>
 
@@ -48,6 +49,21 @@ bool WordValue(const std::string& rxWord, float& rxValue)
     const char* plEnd = rxWord.data() + rxWord.size();
     const auto alResult = std::from_chars(rxWord.data(), plEnd, rxValue);
     return alResult.ec == std::errc() && alResult.ptr == plEnd && std::isfinite(rxValue);
+}
+
+// Why a record has no usable row for the filter, with the file and line:
+// "a.mif, line 7: reflectance 3 \"x\" is no finite number".
+std::string RowFault(const MifQAParser& rxParser, const MifMeasurement* pxMeasurement, std::size_t axLine,
+                     ValueFilterType axFilter)
+{
+    const std::string alFile = std::filesystem::path(rxParser.GetPath()).filename().string() + ", ";
+    const std::string alRecord = alFile + "line " + std::to_string(axLine) + ": ";
+    if (!pxMeasurement)
+        return alRecord + "no [MEASUREMENT]";
+    const MifRow& rlRow = pxMeasurement->amReflectance[axFilter == D8eFilter ? 1 : 0];
+    if (rlRow.amWritten.none())
+        return alRecord + (axFilter == D8eFilter ? "no \"Ex\" reflectances" : "no reflectances");
+    return alFile + rlRow.Fault();
 }
 
 void SetValue(Toleranz& rxTolerance, std::size_t axIndex, float axValue)
@@ -171,7 +187,9 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
                         rxMessages);
         const MifRow* plRow = ChooseRow(rlStandard.pmMeasurement, axFilter);
         if (!plRow)
-            return Fail("Missing reference spectral data", rxMessages);
+            return Fail("Missing reference spectral data: " +
+                            RowFault(*rxParser, rlStandard.pmMeasurement, rlStandard.amLine, axFilter),
+                        rxMessages);
         auto alSerie =
             boost::make_shared<Serie>(MakeMeasurement(*plRow, *rlStandard.pmMeasurement, rlStandard.amName));
         alSerie->SetBezeichnung(String(rlStandard.amName));
@@ -188,7 +206,9 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
         {
             const MifRow* plSampleRow = ChooseRow(plRecord->pmMeasurement, axFilter);
             if (!plSampleRow)
-                return Fail("Missing sample spectral data", rxMessages);
+                return Fail("Missing sample spectral data: " +
+                                RowFault(*rxParser, plRecord->pmMeasurement, plRecord->amLine, axFilter),
+                            rxMessages);
             const std::string& rlName = plRecord->amName.empty() ? rlStandard.amName : plRecord->amName;
             auto alSample = boost::make_shared<Sample>(MakeMeasurement(*plSampleRow, *plRecord->pmMeasurement, rlName));
             alSample->SetBezeichnung(String(rlName));

@@ -1,6 +1,7 @@
 #include "exchange/mif/MifQAParser.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/StoredText.h"
 #include "platform/base/String.h"
 #include "platform/objdb/THBuilder.h"
@@ -210,6 +211,18 @@ const MifKeyEntry MifQAParser::cgSubstrateKeys[] = {
     {"REFL_4=", &MifQAParser::SubstrateReflectance}, {"REFL_5=", &MifQAParser::SubstrateReflectance},
     {nullptr, nullptr}};
 
+std::string MifRow::Fault() const
+{
+    if (amWritten.none() || IsUsable())
+        return std::string();
+    if (!amFault.empty())
+        return amFault;
+    const std::string alLine = "line " + std::to_string(amLine) + ": ";
+    if (!amWritten.all())
+        return alLine + "only " + std::to_string(amWritten.count()) + " of " + std::to_string(Places) + " reflectances";
+    return alLine + "the first reflectance " + NumberText::FromFloat(amValues[0]) + " % is below 0";
+}
+
 MifQAParser::MifQAParser() = default;
 MifQAParser::~MifQAParser() = default;
 
@@ -230,6 +243,7 @@ int32_t MifQAParser::Read(const std::string& rxPath)
 {
     amError.clear();
     amLineNumber = 0;
+    amPath = rxPath;
     try
     {
         struct stat alStat;
@@ -377,6 +391,7 @@ bool MifQAParser::ReadStandards(MifLineReader& rxLines, std::string& rxBuffer)
 {
     amOwnedStandards.push_back(std::make_unique<MifStandard>());
     pmStandard = amOwnedStandards.back().get();
+    pmStandard->amLine = amLineNumber;
     while (rxLines.Next(rxBuffer))
     {
         // Each test sees the line the one before left in the buffer.
@@ -392,6 +407,8 @@ bool MifQAParser::ReadStandards(MifLineReader& rxLines, std::string& rxBuffer)
             AddStandard();
             amOwnedStandards.push_back(std::make_unique<MifStandard>());
             pmStandard = amOwnedStandards.back().get();
+            pmStandard->amLine = amLineNumber;
+    pmStandard->amLine = amLineNumber;
         }
         else
             Dispatch(rxBuffer, cgStandardKeys);
@@ -404,6 +421,7 @@ bool MifQAParser::ReadSamples(MifLineReader& rxLines, std::string& rxBuffer)
 {
     amOwnedSamples.push_back(std::make_unique<MifSample>());
     pmSample = amOwnedSamples.back().get();
+    pmSample->amLine = amLineNumber;
     while (rxLines.Next(rxBuffer))
     {
         if (rxBuffer == cgMeasurement)
@@ -418,6 +436,8 @@ bool MifQAParser::ReadSamples(MifLineReader& rxLines, std::string& rxBuffer)
             AddSample();
             amOwnedSamples.push_back(std::make_unique<MifSample>());
             pmSample = amOwnedSamples.back().get();
+            pmSample->amLine = amLineNumber;
+    pmSample->amLine = amLineNumber;
         }
         else
             Dispatch(rxBuffer, cgSampleKeys);
@@ -509,15 +529,24 @@ void MifQAParser::StoreValue(MifRow& rxRow, std::size_t axPlace, const std::stri
         return;
     }
     double alValue = 0;
-    if (!ParseDouble(rxWord, alValue) || !std::isfinite(alValue) || alValue < cgLowestReflectance ||
-        alValue > cgHighestReflectance)
+    std::string alFault;
+    if (!ParseDouble(rxWord, alValue) || !std::isfinite(alValue))
+        alFault = "is no finite number";
+    else if (alValue < cgLowestReflectance || alValue > cgHighestReflectance)
+        alFault = "is not within " + NumberText::FromFloat(cgLowestReflectance) + " and " +
+                  NumberText::FromFloat(cgHighestReflectance) + " %";
+    if (!alFault.empty())
     {
-        Log("Line " + std::to_string(amLineNumber) + ": reflectance \"" + rxWord.substr(0, 40) +
-            "\" is out of range, its row is unusable");
+        const std::string alText = "line " + std::to_string(amLineNumber) + ": reflectance " +
+                                   std::to_string(axPlace + 1) + " \"" + rxWord.substr(0, 40) + "\" " + alFault;
+        Log(alText + ", its row is unusable");
+        if (!rxRow.amInvalid)
+            rxRow.amFault = alText;
         rxRow.amInvalid = true;
     }
     rxRow.amValues[axPlace] = alValue;
     rxRow.amWritten.set(axPlace);
+    rxRow.amLine = amLineNumber;
 }
 
 std::size_t MifQAParser::StoreValues(const std::string& rxList, MifRow& rxRow, std::string& rxRest)

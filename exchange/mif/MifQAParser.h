@@ -51,6 +51,8 @@ public:
     // Why the last Read failed, with the line's number where there is one;
     // empty after success.
     const std::string& GetError() const { return amError; }
+    // The path the last Read was given.
+    const std::string& GetPath() const { return amPath; }
 
     // The angle count of an "ANGLE=" line.
     static int32_t AngleCountFromLine(const std::string& rxLine);
@@ -127,6 +129,7 @@ private:
     std::vector<std::unique_ptr<MifSample>> amOwnedSamples;
     std::vector<std::unique_ptr<MifMeasurement>> amOwnedMeasurements;
     std::size_t amLineNumber = 0;
+    std::string amPath;
     std::string amError;
     bool amLoggedExtraValues = false;
     bool amLoggedExtraRows = false;

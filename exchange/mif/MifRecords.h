@@ -17,9 +17,14 @@ struct MifRow
     std::array<double, Places> amValues{};
     std::bitset<Places> amWritten;
     bool amInvalid = false; // a value that is no number, not finite or out of range
+    std::size_t amLine = 0; // the line that wrote it last
+    std::string amFault;    // the first invalid value: "line 7: reflectance ..."
 
     // Every place written with a valid value and place 0 not negative.
     bool IsUsable() const { return amWritten.all() && !amInvalid && amValues[0] >= 0.0; }
+    // Why a written row is not usable, with its line; empty for a usable row
+    // or one no line wrote.
+    std::string Fault() const;
 };
 
 struct MifCustomer
@@ -45,6 +50,7 @@ struct MifMeasurement
 
 struct MifSample
 {
+    std::size_t amLine = 0; // of its "[SAMPLE]"
     int32_t amCustomerId = 0;
     std::string amName;
     MifMeasurement* pmMeasurement = nullptr;
@@ -57,6 +63,7 @@ struct MifSample
 
 struct MifStandard
 {
+    std::size_t amLine = 0; // of its "[STANDARD]"
     int32_t amCustomerId = 0;
     std::string amName;
     std::string amDescription;

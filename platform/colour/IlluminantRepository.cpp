@@ -161,6 +161,11 @@ bool IlluminantRepository::Exists(const std::string& rxName)
     return Illuminants().Get(rxName) != nullptr;
 }
 
+bool IlluminantRepository::KnowsObserver(ObserverType axObserver)
+{
+    return axObserver == TwoDeg || axObserver == TenDeg;
+}
+
 boost::shared_ptr<IIlluminant> IlluminantRepository::Get(const std::string& rxName)
 {
     return Illuminants().Get(rxName);

@@ -16,6 +16,9 @@ class IlluminantRepository
 {
 public:
     static bool Exists(const std::string& rxName);
+    // The observers whose colour-matching functions the data file gives
+    // (2° and 10°), those the weights are made for.
+    static bool KnowsObserver(ObserverType axObserver);
     // An empty pointer for an unknown or empty name.
     static boost::shared_ptr<IIlluminant> Get(const std::string& rxName);
     static boost::shared_ptr<IIlluminant> GetDefault();

@@ -84,10 +84,9 @@ ObserverType ObserverFromText(const std::string& rxText)
 {
     for (const auto& rlEntry : EnumConverter<ObserverType>::GetTable())
     {
-        if (rlEntry.second == rxText)
-            return rlEntry.first;
         const std::string alShown = ObserverClass(rlEntry.first).GetText().ToStdString();
-        if (!alShown.empty() && alShown == rxText)
+        if ((rlEntry.second == rxText || (!alShown.empty() && alShown == rxText)) &&
+            IlluminantRepository::KnowsObserver(rlEntry.first))
             return rlEntry.first;
     }
     throw std::invalid_argument("Unknown observer: " + rxText);

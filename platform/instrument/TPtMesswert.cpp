@@ -6,6 +6,7 @@
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/instrument/MeasuringConditionText.h"
+#include "platform/instrument/ValueRules.h"
 #include "platform/util/ASCIIFile.h"
 
 #include <stdexcept>
@@ -309,6 +310,9 @@ bool TPtMesswert::read(ASCIIFile& rxFile)
                 return false;
             alRead.amSpectrum = ReflectanceSpectrum(SplitValues(alTexts.back(), SpectralBands::Count),
                                                     ToPhysical(alTexts));
+            // Only what could be written back as it was read.
+            if (!ValueRules::SpectrumFault(alRead.amSpectrum).empty())
+                return false;
         }
         if (rxFile.ReadList(String(cgKeyLab), alValues))
         {
@@ -318,6 +322,8 @@ bool TPtMesswert::read(ASCIIFile& rxFile)
             const std::vector<double> alLab = SplitValues(alTexts.back(), 3);
             alRead.amLab = std::make_unique<LABVector>(float(alLab[0]), float(alLab[1]), float(alLab[2]),
                                                        ToCondition(alTexts));
+            if (!ValueRules::LabValuesFault(*alRead.amLab).empty())
+                return false;
         }
         alRead.SetPhysicalFilter(FilterFromText(alFilter.ToStdString()));
         CopyMeasurement(alRead);

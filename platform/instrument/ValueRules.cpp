@@ -1,5 +1,6 @@
 #include "platform/instrument/ValueRules.h"
 
+#include "platform/base/EnumConverter.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/StoredText.h"
 #include "platform/colour/IlluminantRepository.h"
@@ -65,9 +66,23 @@ std::string ValueRules::IlluminantFault(const IllumClass& rxIlluminant)
     return std::string();
 }
 
+std::string ValueRules::ObserverFault(const ObserverClass& rxObserver)
+{
+    const ObserverType alObserver = rxObserver.GetObserverType();
+    if (pellucor::cmetry::IlluminantRepository::KnowsObserver(alObserver))
+        return std::string();
+    std::string alText = std::to_string(int(alObserver));
+    for (const auto& [alType, rlText] : EnumConverter<ObserverType>::GetTable())
+        if (alType == alObserver)
+            alText = rlText;
+    return "unknown observer \"" + alText + "\"";
+}
+
 std::string ValueRules::ConditionFault(const MeasuringCondition& rxCondition)
 {
     std::string alFault = Named("Illuminant", IlluminantFault(rxCondition.GetIllum()));
+    if (alFault.empty())
+        alFault = Named("Observer", ObserverFault(rxCondition.GetObserver()));
     if (alFault.empty())
         alFault = Named("SurfaceType", NonNegativeFault(rxCondition.GetPhysicalConditions().GetSurfaceType()));
     return alFault;
@@ -88,25 +103,35 @@ std::string ValueRules::MeasurementFault(const TPtMesswert& rxValue)
     if (std::string alFault = Named("Condition", ConditionFault(rxValue.GetMeasuringCondition())); !alFault.empty())
         return alFault;
     if (rxValue.IsSpectrum())
-    {
-        const ReflectanceSpectrum& rlSpectrum = rxValue.GetSpectrum();
-        if (std::string alFault = NonNegativeFault(rlSpectrum.GetPhysicalConditions().GetSurfaceType());
-            !alFault.empty())
-            return Named("Spectrum/SurfaceType", alFault);
-        for (int i = 0; i < SpectralBands::Count; ++i)
-            if (std::string alFault = ReflectanceFault(rlSpectrum[i]); !alFault.empty())
-                return "Spectrum " + std::to_string(i + 1) + ": " + alFault;
-    }
+        if (std::string alFault = SpectrumFault(rxValue.GetSpectrum()); !alFault.empty())
+            return alFault;
     if (rxValue.IsLab())
     {
         const LABVector& rlLab = rxValue.GetMeasuredLab();
-        for (int i = 0; i < 3; ++i)
-            if (std::string alFault = NumberFault(rlLab[i]); !alFault.empty())
-                return std::string("Lab ") + "Lab"[i] + ": " + alFault;
+        if (std::string alFault = LabValuesFault(rlLab); !alFault.empty())
+            return alFault;
         if (std::string alFault = Named("Lab/Condition", ConditionFault(rlLab.GetMeasuringCondition()));
             !alFault.empty())
             return alFault;
     }
+    return std::string();
+}
+
+std::string ValueRules::SpectrumFault(const ReflectanceSpectrum& rxSpectrum)
+{
+    if (std::string alFault = NonNegativeFault(rxSpectrum.GetPhysicalConditions().GetSurfaceType()); !alFault.empty())
+        return Named("Spectrum/SurfaceType", alFault);
+    for (int i = 0; i < SpectralBands::Count; ++i)
+        if (std::string alFault = ReflectanceFault(rxSpectrum[i]); !alFault.empty())
+            return "Spectrum " + std::to_string(i + 1) + ": " + alFault;
+    return std::string();
+}
+
+std::string ValueRules::LabValuesFault(const LABVector& rxLab)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::string alFault = NumberFault(rxLab[i]); !alFault.empty())
+            return std::string("Lab ") + "Lab"[i] + ": " + alFault;
     return std::string();
 }
 

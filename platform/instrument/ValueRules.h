@@ -8,7 +8,10 @@
 #include <string>
 
 class IllumClass;
+class LABVector;
 class MeasuringCondition;
+class ReflectanceSpectrum;
+class ObserverClass;
 class TPtMesswert;
 class Toleranz;
 
@@ -30,7 +33,13 @@ std::string NonNegativeFault(double axValue);
 bool IsCheckFactor(double axValue);
 // The illuminant is one the illuminant repository knows by name.
 std::string IlluminantFault(const IllumClass& rxIlluminant);
+// The observer is one the illuminant repository has weights for.
+std::string ObserverFault(const ObserverClass& rxObserver);
 std::string ConditionFault(const MeasuringCondition& rxCondition);
+// The spectrum's surface type and reflectances ("Spectrum 3: ...").
+std::string SpectrumFault(const ReflectanceSpectrum& rxSpectrum);
+// The three numbers of an L*a*b* value ("Lab a: ...").
+std::string LabValuesFault(const LABVector& rxLab);
 // The texts, the conditions, the spectrum's and the L*a*b* values; the
 // fault names its field ("Spectrum 3: ...").
 std::string MeasurementFault(const TPtMesswert& rxValue);

@@ -93,7 +93,7 @@ MeasuringCondition MeasurementStorage::ReadCondition()
     XMLNodeGuard alGuard(GetDocument(), "Condition");
     const PhysicalConditions alPhysical = ReadPhysical();
     const IllumClass alIllum = GetConditionNames().LoadIlluminant(GetDocument(), "Illuminant");
-    const ObserverType alObserver = EnumConverter<ObserverType>(StorageValues::Required(GetDocument(), "Observer")).ToEnum();
+    const ObserverType alObserver = StorageValues::RequiredObserver(GetDocument(), "Observer");
     const DStdClass alDStd = GetConditionNames().LoadDensity(GetDocument(), "DStd");
     alGuard.Leave();
     return MeasuringCondition(alIllum, ObserverClass(alObserver), alDStd, alPhysical);

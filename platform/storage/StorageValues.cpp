@@ -1,6 +1,8 @@
 #include "platform/storage/StorageValues.h"
 
+#include "platform/base/EnumConverter.h"
 #include "platform/base/NumberText.h"
+#include "platform/colour/ObserverClass.h"
 #include "platform/instrument/ValueRules.h"
 
 #include "platform/storage/StorageException.h"
@@ -167,4 +169,12 @@ std::string StorageValues::Required(XML& rxDocument, const std::string& rxName)
     if (!rxDocument.GetValue(rxName, alText))
         throw StorageException(StorageException::MISSING_ELEMENT, rxDocument.GetCurrentPath() + rxName);
     return alText;
+}
+
+ObserverType StorageValues::RequiredObserver(XML& rxDocument, const std::string& rxName)
+{
+    const ObserverType alObserver = EnumConverter<ObserverType>(Required(rxDocument, rxName)).ToEnum();
+    if (const std::string alFault = ValueRules::ObserverFault(ObserverClass(alObserver)); !alFault.empty())
+        throw StorageException(StorageException::BAD_VALUE, rxDocument.GetCurrentPath() + rxName + ": " + alFault);
+    return alObserver;
 }

@@ -4,6 +4,7 @@
 // dates YYYYMMDD and times HHMMSS. The readers are strict and throw
 // StorageException (bad value, naming the path) for anything else.
 
+#include "platform/base/StoredEnums.h"
 #include "platform/objdb/PtDate.h"
 #include "platform/storage/StorageException.h"
 
@@ -34,6 +35,10 @@ PtTime ToTime(const std::string& rxText, const std::string& rxWhere);
 // only for the refusal: the conversion, run again with it, throws as it would have.
 template <class X, class F>
 X Converted(X (*pxConvert)(const std::string&, const std::string&), const std::string& rxText, F pxWhere);
+
+// The observer of the next child of that name, one the illuminant
+// repository has weights for; StorageException (bad value) for any other.
+ObserverType RequiredObserver(XML& rxDocument, const std::string& rxName);
 
 // The text of the next child of that name; StorageException (missing
 // element, with its path) when none follows.

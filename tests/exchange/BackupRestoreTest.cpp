@@ -881,6 +881,10 @@ TEST_F(BackupTest, WhatTheReadersRefuseIsStoredByNoPath)
              MeasuringCondition alCondition;
              alCondition.SetIllum(IllumClass());
              rxStd.SetMeasuringCondition(alCondition); }); }, "no illuminant"},
+        {"an observer without weights", [&] { return BadStandard([](Standard& rxStd) {
+             MeasuringCondition alCondition;
+             alCondition.SetObserver(ObserverClass(Custom));
+             rxStd.SetMeasuringCondition(alCondition); }); }, "Observer: unknown observer \"Custom\""},
         {"unnamed job", [&] {
              auto alJob = FullJob(alAcme);
              alJob->SetBezeichnung(String(""));

@@ -97,6 +97,10 @@ TEST_F(ExchangeTest, BadInputGivesFalseAMessageAndNoChange)
          "CheckFactor: \"1e999\" is not a finite number"},
         {"unknown-enum", ClassIDs::AuftragId, Replaced(alJob, "<Observer>TenDeg</Observer>\n      <Phys", "<Observer>Sideways</Observer>\n      <Phys"),
          "Unknown String"},
+        // Known by name, but without weights in the illuminant repository.
+        {"observer-custom", ClassIDs::AuftragId,
+         Replaced(alJob, "<Observer>TenDeg</Observer>\n      <Phys", "<Observer>Custom</Observer>\n      <Phys"),
+         "Observer: unknown observer \"Custom\""},
         {"bad-time", ClassIDs::AuftragId, Replaced(alJob, "<FilterToDateTime>174530<", "<FilterToDateTime>246000<"),
          "FilterToDateTime: \"246000\" is not a valid time"},
         {"missing-element", ClassIDs::Kunde, Customers(Customer("ACME", "<IsCustomer>true</IsCustomer><Address/>")),

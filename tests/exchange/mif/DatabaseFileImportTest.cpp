@@ -162,7 +162,18 @@ TEST_F(DatabaseFileImportTest, AFailedStoreLeavesTheDatabaseAsItWasWithOneErrorB
     const std::string alText = pmBoxes->Shown()[0].amText.ToStdString();
     EXPECT_EQ(pmBoxes->Shown()[0].amKind, BoxKind::Error);
     EXPECT_NE(alText.find("jobs.twjx"), std::string::npos) << alText;
+    EXPECT_EQ(alText.find("jobs.twjx", 1), std::string::npos) << "the file once: " << alText;
     EXPECT_NE(alText.find("Blue"), std::string::npos) << alText;
+    // The log line names it by its path, once.
+    const auto alLines = LoggedTexts();
+    const auto alLine = std::find_if(alLines.begin(), alLines.end(), [](const std::string& rxLine) {
+        return rxLine.find("Import of ") != std::string::npos;
+    });
+    ASSERT_NE(alLine, alLines.end());
+    EXPECT_NE(alLine->find(alPath + " failed:"), std::string::npos) << *alLine;
+    EXPECT_EQ(alLine->find("jobs.twjx", alLine->find(alPath) + alPath.size()), std::string::npos)
+        << "the file once: " << *alLine;
+    EXPECT_NE(alLine->find("Blue"), std::string::npos) << *alLine;
 }
 
 TEST_F(DatabaseFileImportTest, AFileThatDoesNotReadShowsItsMessagesAndStoresNothing)

@@ -209,6 +209,10 @@ TEST_F(MifConversionTest, TheNamesOfStoredJobsAreSkipped)
 
 TEST_F(MifConversionTest, FailuresEndTheConversion)
 {
+    // A standard on line 4 whose "In" row is line 8.
+    const auto RedWith = [](const std::string& rxValues) {
+        return CustomerSection(1, "A") + "[STANDARD]\nCUST=1\nNAME=Red\n[MEASUREMENT]\nANGL=In " + rxValues + "\n";
+    };
     struct Case
     {
         const char* pmName;
@@ -221,14 +225,24 @@ TEST_F(MifConversionTest, FailuresEndTheConversion)
         {"no customers", StandardSection("Red", 1), NoFilter, "No customers in the file"},
         {"an unknown customer number", CustomerSection(1, "A") + StandardSection("Red", 1) + StandardSection("Blue", 4), NoFilter,
          "Standard Blue: customer 4 is not in the file"},
+        // Lines 1-3 hold the customer, the standard begins on line 4.
         {"a standard without measurement", CustomerSection(1, "A") + "[STANDARD]\nCUST=1\nNAME=Bare\n", NoFilter,
-         "Missing reference spectral data"},
-        {"D8e without Ex rows", CustomerSection(1, "A") + StandardSection("Red", 1), D8eFilter, "Missing reference spectral data"},
+         "Missing reference spectral data: bad.mif, line 4: no [MEASUREMENT]"},
+        {"D8e without Ex rows", CustomerSection(1, "A") + StandardSection("Red", 1), D8eFilter,
+         "Missing reference spectral data: bad.mif, line 4: no \"Ex\" reflectances"},
+        {"a value that is no number", RedWith("10 abc " + Values(29)), NoFilter,
+         "Missing reference spectral data: bad.mif, line 8: reflectance 2 \"abc\" is no finite number"},
+        {"a value beyond double range", RedWith("10 20 1e999 " + Values(28)), NoFilter,
+         "Missing reference spectral data: bad.mif, line 8: reflectance 3 \"1e999\" is no finite number"},
+        {"a value out of range, the first bad one named", RedWith("10 20 1500 -101 " + Values(27)), NoFilter,
+         "Missing reference spectral data: bad.mif, line 8: reflectance 3 \"1500\" is not within -100 and 1000 %"},
+        {"a negative first value", RedWith("-5 " + Values(30)), NoFilter,
+         "Missing reference spectral data: bad.mif, line 8: the first reflectance -5 % is below 0"},
         {"a sample without measurement", CustomerSection(1, "A") + StandardSection("Red", 1) + "[SAMPLE]\nNAME=S\n", NoFilter,
-         "Missing sample spectral data"},
+         "Missing sample spectral data: bad.mif, line 10: no [MEASUREMENT]"},
         {"a sample row with a place unfilled",
          CustomerSection(1, "A") + StandardSection("Red", 1) + "[SAMPLE]\n[MEASUREMENT]\nANGL=In " + Values(30, 1, 1, false) + "\n",
-         NoFilter, "Missing sample spectral data"},
+         NoFilter, "Missing sample spectral data: bad.mif, line 12: only 29 of 31 reflectances"},
     };
     for (const Case& rlCase : clCases)
     {

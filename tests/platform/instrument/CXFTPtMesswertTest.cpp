@@ -176,7 +176,8 @@ TEST(CXFTPtMesswert, UnknownTextsOfASampleAreRefused)
         const char* amObserver;
     };
     for (const Case& rlCase : {Case{"Polarised", "D65", "TwoDeg"}, Case{"NoFilter", "D66", "TwoDeg"},
-                               Case{"NoFilter", "D65", "7 degrees"}})
+                               Case{"NoFilter", "D65", "7 degrees"}, Case{"NoFilter", "D65", "Custom"},
+                               Case{"NoFilter", "D65", "ObserverTypeDummy"}})
     {
         boost::shared_ptr<CXFSample> plSample(new CXFSample());
         plSample->SetLab({50.0, 0.0, 0.0}, rlCase.amFilter, rlCase.amIlluminant, rlCase.amObserver,

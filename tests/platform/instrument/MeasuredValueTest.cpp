@@ -49,27 +49,50 @@ TEST(TPtMesswertRecord, EveryKindOfValueReadsBackInOrder)
     }
 }
 
-TEST(TPtMesswertRecord, AnUnknownIlluminantFailsTheReadAndLeavesTheMeasurement)
+// A record holding what the program could not write back as it was read:
+// the read fails and the target keeps its measurement.
+TEST(TPtMesswertRecord, ARecordWithAValueItCannotWriteBackFailsTheReadAndLeavesTheMeasurement)
 {
-    std::stringstream alStream;
+    struct Case
     {
-        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
-        TPtMesswert alValue = SpectralValue("Red");
-        alValue.write(*plFile);
-    }
-    std::string alText = alStream.str();
-    const std::size_t alAt = alText.find("\tD50\t");
-    ASSERT_NE(std::string::npos, alAt);
-    alText.replace(alAt, 5, "\tX99\t");
-    std::stringstream alChanged(alText);
-    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alChanged, ASCIIFile::READ);
+        const char* pmName;
+        bool amSpectral; // else the L*a*b* value
+        const char* pmFrom;
+        const char* pmTo;
+    };
+    const Case clCases[] = {
+        {"an unknown illuminant", true, "\tD50\t", "\tX99\t"},
+        {"an observer without weights", true, "\tTwoDeg\t", "\tCustom\t"},
+        {"a reflectance beyond float", true, ",0.0713,", ",1e39,"},
+        {"a reflectance below float's normal size", true, ",0.0713,", ",1e-46,"},
+        {"a reflectance of -500 %", true, ",0.0713,", ",-5,"},
+        {"an L* beyond float", false, "\t52.25,", "\t1e39,"},
+        {"a b* beyond float", false, ",33.125", ",-3.5e38"},
+        {"an a* below float's normal size", false, ",-12.5,", ",1e-40,"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        std::stringstream alStream;
+        {
+            boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+            TPtMesswert alValue = rlCase.amSpectral ? SpectralValue("Red") : LabValue("Red");
+            alValue.write(*plFile);
+        }
+        std::string alText = alStream.str();
+        const std::size_t alAt = alText.find(rlCase.pmFrom);
+        ASSERT_NE(std::string::npos, alAt) << alText;
+        alText.replace(alAt, std::string(rlCase.pmFrom).size(), rlCase.pmTo);
+        std::stringstream alChanged(alText);
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alChanged, ASCIIFile::READ);
 
-    TPtMesswert alTarget = LabValue("Kept");
-    EXPECT_FALSE(alTarget.read(*plFile));
-    // The information before the measurement is read as far as it goes.
-    alTarget.SetBezeichnung(String("Kept"));
-    alTarget.SetZusatzInfo(String());
-    ExpectSameMeasurement(LabValue("Kept"), alTarget);
+        TPtMesswert alTarget = LabValue("Kept");
+        EXPECT_FALSE(alTarget.read(*plFile));
+        // The information before the measurement is read as far as it goes.
+        alTarget.SetBezeichnung(String("Kept"));
+        alTarget.SetZusatzInfo(String());
+        ExpectSameMeasurement(LabValue("Kept"), alTarget);
+    }
 }
 
 TEST(TPtMesswert, CopiesCarryTheMeasurementButNoDatabaseIdentity)
