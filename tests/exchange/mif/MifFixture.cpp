@@ -12,11 +12,13 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <locale>
 #include <sstream>
 
 std::string MifText::Values(int axCount, double axFirst, double axStep, bool axTrailingBlank)
 {
     std::ostringstream alOut;
+    alOut.imbue(std::locale::classic()); // a file's numbers, whatever the program's locale
     for (int i = 0; i < axCount; ++i)
     {
         alOut << axFirst + i * axStep;
