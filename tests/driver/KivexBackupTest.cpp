@@ -44,13 +44,7 @@ protected:
     }
     int Code() { return Call("GetLastErrorCode"); }
     std::string Error() { return Text("GetLastErrorString"); }
-    int FilePuts() 
-    {
-        int alCount = 0;
-        for (const std::string& rlLine : amEngine.CommandLog())
-            alCount += rlLine.rfind("File Put", 0) == 0;
-        return alCount;
-    }
+    int FilePuts() { return CountStarting("File Put"); }
     // An archive of the entries (name, bytes), scrambled for the instrument.
     std::string MakeBackup(const std::vector<std::pair<std::string, std::string>>& rxEntries)
     {

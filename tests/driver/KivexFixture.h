@@ -88,6 +88,14 @@ protected:
             alCount += rlLine == rxCommand;
         return alCount;
     }
+    // The commands sent that begin with rxStart.
+    int CountStarting(const std::string& rxStart)
+    {
+        int alCount = 0;
+        for (const std::string& rlLine : amEngine.CommandLog())
+            alCount += rlLine.rfind(rxStart, 0) == 0;
+        return alCount;
+    }
 
     TempDir amDir;
     SimEngine amEngine;

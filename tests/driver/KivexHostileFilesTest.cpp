@@ -92,13 +92,7 @@ protected:
     std::string Execute(const std::string& rxLine) { return Fn<const char*(const char*)>("Execute")(rxLine.c_str()); }
     int Code() { return Call("GetLastErrorCode"); }
     std::string Error() { return Text("GetLastErrorString"); }
-    int FilePuts()
-    {
-        int alCount = 0;
-        for (const std::string& rlLine : amEngine.CommandLog())
-            alCount += rlLine.rfind("File Put", 0) == 0;
-        return alCount;
-    }
+    int FilePuts() { return CountStarting("File Put"); }
     // The archive of the entries, scrambled for the simulated instrument.
     std::string MakeBackup(const std::vector<ZipSpec>& rxEntries, const std::string& rxName = "made")
     {
