@@ -132,7 +132,7 @@ TEST(KivexColour, APerfectWhiteGivesEveryWhitePoint)
 
 // The reference values of index 6 (D65, 2 degrees): the ends of x, the peak
 // of y and the start and end of z.
-TEST(KivexColour, TheD65TwoDegreeWeightsAreThePartsTellingValues)
+TEST(KivexColour, TheD65TwoDegreeWeightsHoldTheirReferenceValues)
 {
     const KvWeights& rxW = gKvWeights[6];
     const int* pX = rxW.anRow[0];
