@@ -5,9 +5,13 @@
 #include "driver/DriverLog.h"
 #include "platform/base/Clock.h"
 
+#include <libusb.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+#include <string_view>
 
 namespace
 {
@@ -54,25 +58,113 @@ bool SleepUnlessStopped(CTransport& rxTransport, unsigned axMs)
 
 thread_local BusyBudget* tgBudget = nullptr;
 
-// A further frame right behind a reply would be read as the next one's.
-bool NoSurplus(CTransport& rxTransport)
+// The command's first word, which every reply to it repeats.
+std::string CommandWord(const char* pxCommand, int axCount)
 {
-    if (rxTransport.DrainInput(SURPLUS_WINDOW_MS) == 0)
-        return true;
-    rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
-    return false;
+    const std::size_t alCount = axCount > 0 ? std::size_t(axCount) : std::char_traits<char>::length(pxCommand);
+    const std::string_view alText(pxCommand, alCount);
+    return std::string(alText.substr(0, alText.find_first_of(" |")));
 }
 
-unsigned DoneWait(TransactForm axForm, int axEstimate, uint64_t axElapsed)
+bool IsOwnReply(const std::string& rxReply, const std::string& rxWord)
 {
-    if (axForm == TransactForm::SERIAL)
+    if (rxWord.empty())
+        return true;
+    const std::size_t alEnd = std::min(rxReply.find(' '), rxReply.size());
+    return alEnd == rxWord.size() && strncasecmp(rxReply.data(), rxWord.data(), alEnd) == 0;
+}
+
+bool TimedOut(int axCode)
+{
+    return axCode == KIVEX_ERR_RECV_TIMEOUT || axCode == LIBUSB_ERROR_TIMEOUT;
+}
+
+void LogSurplus(const std::string& rxReply)
+{
+    if (Kivex::GetDriverLogConfig().amDebug)
+        Kivex::WriteLog("Ignore surplus reply - " + rxReply.substr(0, rxReply.find('|')));
+}
+
+int ReceiveFrom(CTransport& rxTransport, TransactForm axForm, std::string& rxReply, int axTimeoutMs)
+{
+    return axForm == TransactForm::SERIAL ? rxTransport.RecvPacket(rxReply, axTimeoutMs)
+                                          : ReceiveIn(rxTransport, rxReply, axTimeoutMs);
+}
+
+// The reply of the command's word within the time. A reply of another word
+// answers an earlier command (a copy the link delivered late): it is thrown
+// away and the read goes on. When the time runs out after one, the exchange
+// fails in step: nothing of it is left on the link.
+int ReceiveOwn(CTransport& rxTransport, TransactForm axForm, const std::string& rxWord, std::string& rxReply,
+               int axTimeoutMs)
+{
+    Clock& rlClock = Clock::Get();
+    const uint64_t alEnd = rlClock.NowMs() + uint64_t(std::max(axTimeoutMs, 0));
+    for (bool alThrownAway = false;; alThrownAway = true)
     {
-        // Taken unsigned: once the estimate has passed the wait is 2000 ms.
-        uint32_t alLeft = uint32_t(int64_t(axEstimate) - int64_t(axElapsed));
-        return alLeft >= 2000 ? 2000 : alLeft;
+        const int alLeft = int(std::max<int64_t>(int64_t(alEnd) - int64_t(rlClock.NowMs()), 0));
+        if (!ReceiveFrom(rxTransport, axForm, rxReply, alLeft))
+        {
+            if (alThrownAway && TimedOut(rxTransport.GetErrorCode()))
+                rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
+            return 0;
+        }
+        if (!rxTransport.InPacketMode() || IsOwnReply(rxReply, rxWord))
+            return 1;
+        LogSurplus(rxReply);
     }
-    int64_t alLeft = int64_t(axEstimate) - int64_t(axElapsed);
-    return unsigned(std::clamp<int64_t>(alLeft, 100, 2000));
+}
+
+// A further frame right behind a reply: one of another word is a late copy
+// of an earlier reply, and one equal to the reply a copy of it (or the reply
+// of which the one held is a copy, with the same answer): both are thrown
+// away. Any other one of the command's word cannot be told from the reply
+// and fails the exchange.
+bool NoSurplus(CTransport& rxTransport, const std::string& rxWord, const std::string& rxReply)
+{
+    if (!rxTransport.InPacketMode())
+    {
+        if (rxTransport.DrainInput(SURPLUS_WINDOW_MS) == 0)
+            return true;
+        rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
+        return false;
+    }
+    // The frames read here leave the diagnostics as the reply set them.
+    struct KeepLastReceived
+    {
+        ~KeepLastReceived() { Kivex::Diagnostics::SetLastReceived(amText); }
+        std::string amText = Kivex::Diagnostics::LastReceived();
+    } alKeep;
+    Clock& rlClock = Clock::Get();
+    const uint64_t alEnd = rlClock.NowMs() + SURPLUS_WINDOW_MS;
+    for (uint64_t alNow; (alNow = rlClock.NowMs()) < alEnd;)
+    {
+        std::string alFrame;
+        if (!rxTransport.RecvPacket(alFrame, int(alEnd - alNow)))
+        {
+            const int alCode = rxTransport.GetErrorCode();
+            if (TimedOut(alCode))
+                return true;
+            if (alCode != KIVEX_ERR_PACKET_LENGTH && alCode != KIVEX_ERR_INVALID_PACKET)
+                return false;
+        }
+        else if (alFrame == rxReply || !IsOwnReply(alFrame, rxWord))
+        {
+            LogSurplus(alFrame);
+            continue;
+        }
+        rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
+        return false;
+    }
+    return true;
+}
+
+// The wait for one "done?" answer: the estimate's time left, at least the
+// floor, and never past the end of the operation's busy waits.
+unsigned DoneWait(int axEstimate, uint64_t axElapsed, uint64_t axNow, uint64_t axEnd)
+{
+    const int64_t alLeft = std::max<int64_t>(int64_t(axEstimate) - int64_t(axElapsed), DONE_WAIT_FLOOR_MS);
+    return unsigned(std::min<uint64_t>(uint64_t(alLeft), axEnd > axNow ? axEnd - axNow : 0));
 }
 } // namespace
 
@@ -120,16 +212,15 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
                                                 : SendIn(rxTransport, pxCommand, axCount);
     if (!alSent)
         return 0;
-    int alReceived = axForm == TransactForm::SERIAL ? rxTransport.RecvPacket(rxReply, axTimeoutMs)
-                                                    : ReceiveIn(rxTransport, rxReply, axTimeoutMs);
-    if (!alReceived)
+    const std::string alCommandWord = CommandWord(pxCommand, axCount);
+    if (!ReceiveOwn(rxTransport, axForm, alCommandWord, rxReply, axTimeoutMs))
         return 0;
     if (axForm == TransactForm::USB && rxReply.empty())
     {
         rxTransport.SetError(KIVEX_ERR_PACKET_LENGTH, "Receive: Invalid packet length");
         return 0;
     }
-    if (!NoSurplus(rxTransport))
+    if (!NoSurplus(rxTransport, alCommandWord, rxReply))
         return 0;
 
     if (rxTransport.InPacketMode())
@@ -162,8 +253,10 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
                 alFirst = false;
                 if (!SendIn(rxTransport, alQuery.c_str(), 0))
                     return 0;
-                unsigned alWait = DoneWait(axForm, alEstimate, rlClock.NowMs() - alStart);
-                if (!ReceiveIn(rxTransport, rxReply, int(alWait)) || !NoSurplus(rxTransport))
+                const uint64_t alNow = rlClock.NowMs();
+                const unsigned alWait = DoneWait(alEstimate, alNow - alStart, alNow, alEnd);
+                if (!ReceiveOwn(rxTransport, axForm, alCommandWord, rxReply, int(alWait)) ||
+                    !NoSurplus(rxTransport, alCommandWord, rxReply))
                     return 0;
                 std::sscanf(rxReply.c_str(), "%*s 0x%x", &alStatus);
                 if (axForm == TransactForm::USB && alStatus == STATUS_BUSY)

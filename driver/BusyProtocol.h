@@ -10,8 +10,8 @@ class CTransport;
 
 enum class TransactForm
 {
-    USB,    // waits 100..2000 ms, busy replies logged in debug mode
-    SERIAL, // Bluetooth and COM ports: waits capped at 2000 ms
+    USB,    // busy replies logged in debug mode
+    SERIAL, // Bluetooth and COM ports: always framed
 };
 
 // Busy replies stop after the estimate and this much more with 20485.
@@ -23,8 +23,19 @@ constexpr unsigned BUSY_ESTIMATE_MAX_MS = 300000;
 // Waits are slept in turns of at most this, so that a stop request
 // (CTransport::StopRequested) ends them with 20481 at once.
 constexpr unsigned BUSY_SLEEP_TURN_MS = 100;
-// The instrument sends nothing more within this long after a reply; a frame
-// that comes within it is a surplus one, dropped, and fails the exchange.
+// A "done?" answer is awaited the estimate's time left, and at least this
+// long: the answer needs one round trip of the link, a few ms over USB but
+// tens of ms over Bluetooth and more while its radio retries, so a wait
+// shrunk to the last ms of the estimate would close the session on a
+// working link. It is the wait the serial form has always used once the
+// estimate ran out, so no link that answered in time before fails now; an
+// answer that never comes costs one such wait, within the operation's
+// estimate and BUSY_GRACE_MS.
+constexpr unsigned DONE_WAIT_FLOOR_MS = 2000;
+// The instrument sends nothing more within this long after a reply. A frame
+// that comes within it with the command's word cannot be told from the reply
+// and fails the exchange; one with another word is a late copy of an earlier
+// reply and is thrown away.
 constexpr unsigned SURPLUS_WINDOW_MS = 5;
 
 // The busy waits of one operation on this thread taken together, while the

@@ -98,6 +98,7 @@ CBluetooth::~CBluetooth()
 {
     amConnected = false;
     std::lock_guard alLock(agDevice);
+    amAhead.clear();
     if (amSocket >= 0)
         ::close(amSocket);
     SerialPort::Close(amSerial);
@@ -227,6 +228,7 @@ void CBluetooth::ClosePort()
 {
     amConnected = false;
     std::lock_guard alLock(agDevice);
+    amAhead.clear();
     if (amSocket >= 0)
     {
         ::shutdown(amSocket, SHUT_RDWR);
@@ -294,10 +296,42 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
     std::lock_guard alLock(agDevice);
     auto alEnd = steady_clock::now() + milliseconds(std::max(axTimeoutMs, 0));
     unsigned char alBytes[WireFrame::BUFFER];
-    std::size_t alHeld = 0;
-    long alMissing = long(WireFrame::HEAD);
-    while (alMissing > 0)
+    // What a read brought behind the last frame comes first.
+    std::size_t alHeld = amAhead.size();
+    std::memcpy(alBytes, amAhead.data(), alHeld);
+    amAhead.clear();
+    for (;;)
     {
+        if (alHeld > 0 && alBytes[0] != WireFrame::START)
+            break; // not a frame: no length to wait for
+        long alMissing = long(WireFrame::HEAD) - long(alHeld);
+        if (alHeld >= WireFrame::HEAD)
+        {
+            uint64_t alTotal = uint64_t(WireFrame::LengthField(alBytes)) + WireFrame::OVERHEAD;
+            if (alTotal > WireFrame::BUFFER)
+            {
+                if (alTotal > WireFrame::DISCARD_MAX)
+                {
+                    SetError(KIVEX_ERR_INVALID_PACKET, "Receive: Invalid BCP Packet");
+                    return 0;
+                }
+                return DiscardFrame(std::size_t(alTotal) - alHeld, alEnd);
+            }
+            // Bytes behind a whole frame that begin a further frame are kept
+            // for the next read (DrainInput throws them away). Any others
+            // make the frame longer than its length field says, and the
+            // whole of it is refused.
+            if (alHeld > alTotal && alBytes[alTotal] != WireFrame::START)
+                break;
+            if (alHeld > alTotal)
+            {
+                amAhead.assign(reinterpret_cast<const char*>(alBytes) + alTotal, alHeld - std::size_t(alTotal));
+                alHeld = std::size_t(alTotal);
+            }
+            alMissing = long(alTotal) - long(alHeld);
+        }
+        if (alMissing <= 0)
+            break;
         if (!amConnected || StopRequested())
         {
             SetError(KIVEX_ERR_RECV_NOT_CONNECTED, "Receive: Disconnected while waiting");
@@ -312,31 +346,6 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
         if (alRead < 0)
             break;
         alHeld += std::size_t(alRead);
-        if (alHeld > 0 && alBytes[0] != WireFrame::START)
-            break; // not a frame: no length to wait for
-        if (alHeld >= WireFrame::HEAD)
-        {
-            uint64_t alTotal = uint64_t(WireFrame::LengthField(alBytes)) + WireFrame::OVERHEAD;
-            if (alTotal > WireFrame::BUFFER)
-            {
-                if (alTotal > WireFrame::DISCARD_MAX)
-                {
-                    SetError(KIVEX_ERR_INVALID_PACKET, "Receive: Invalid BCP Packet");
-                    return 0;
-                }
-                return DiscardFrame(std::size_t(alTotal) - alHeld, alEnd);
-            }
-            // Bytes behind a whole frame are no part of it: they are thrown
-            // away and counted by the next DrainInput.
-            if (alHeld > alTotal)
-            {
-                amDroppedBehind += alHeld - std::size_t(alTotal);
-                alHeld = std::size_t(alTotal);
-            }
-            alMissing = long(alTotal) - long(alHeld);
-        }
-        else
-            alMissing = long(WireFrame::HEAD - alHeld);
     }
     if (!amConnected)
     {
@@ -355,7 +364,8 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
 std::size_t CBluetooth::DrainInput(unsigned axWindowMs)
 {
     std::lock_guard alLock(agDevice);
-    std::size_t alDropped = std::exchange(amDroppedBehind, 0);
+    std::size_t alDropped = amAhead.size();
+    amAhead.clear();
     if (Descriptor() < 0)
         return alDropped;
     unsigned char alBytes[WireFrame::BUFFER];

@@ -49,5 +49,5 @@ private:
     std::atomic<bool> amPacketMode{false};
     std::atomic<int> amSerial{-1};
     std::atomic<int> amSocket{-1};
-    std::size_t amDroppedBehind = 0; // read behind a frame; under the device lock
+    std::string amAhead; // read behind a frame, for the next read; under the device lock
 };

@@ -201,8 +201,9 @@ private:
     // The 31 values of a set reply's words from the third on; 20498 when they run out.
     static bool ReadSetValues(const std::string& rxReply, const std::string& rxSet, float* pxValues);
     int ReadSample(int axNumber);
-    // Status 177 of a spectral read: the calibration state refreshed, 0 with 177 set.
-    int NoDataFailure();
+    // Status 177 of a spectral read, no data: a success without values, the
+    // calibration state refreshed and the error code 0.
+    int NoData();
     // The transfer takes the pending files as its own: a file added
     // meanwhile waits for the next transfer.
     void TakePendingFiles();

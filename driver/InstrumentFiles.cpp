@@ -164,11 +164,13 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
     const std::string alCommand = "File Get " + rxArea + " " + rxName;
     std::string alReply;
     int alResult = rxSession.DoCommand(alCommand + " !", alReply) == 0 ? 1 : 0;
-    // The remaining count must fall with every chunk, so the loop ends.
+    // The remaining count must fall with every chunk and every chunk before
+    // the last bring data, so the loop ends within the file's bound; the
+    // stop, and on the worker its abort, end it between two chunks.
     std::uint64_t alWritten = 0;
     for (long alRemaining = 1, alBefore = -1; alResult == 1 && alRemaining >= 1;)
     {
-        if (rxSession.DoCommand(alCommand, alReply) != 0)
+        if (LocalWorkStopped(rxSession, "FileGet") || rxSession.DoCommand(alCommand, alReply) != 0)
         {
             alResult = 0;
             break;
@@ -179,6 +181,8 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: sscanf");
         else if (alBar == std::string::npos)
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: missing '|'");
+        else if (alBar + 1 == alReply.size() && alRemaining != 0)
+            SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: Empty chunk");
         else if ((alWritten += alReply.size() - alBar - 1) > MAX_INSTRUMENT_FILE_BYTES)
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: File too large");
         else if (std::fwrite(alReply.data() + alBar + 1, 1, alReply.size() - alBar - 1, plFile) !=

@@ -62,13 +62,12 @@ bool CInstrument::ReadSetValues(const std::string& rxReply, const std::string& r
     return true;
 }
 
-int CInstrument::NoDataFailure()
+int CInstrument::NoData()
 {
-    // No data: a failure with the status as code, not an empty success.
     if (IsConnected())
         UpdateInstrumentStatus();
-    SetDriverError(177, "FAILED: Status Error B1");
-    return 0;
+    SetDriverErrorCode(0);
+    return 1;
 }
 
 void CInstrument::ClearMeasurement()
@@ -89,10 +88,11 @@ int CInstrument::GetMeasData()
     {
         std::string alName = GetSetName(s);
         int alStatus = DoCommand("Meas Get " + alName, alReply);
+        // The buffer stays empty: the host finds no values in any set.
         if (alStatus == 177)
         {
             ClearMeasurement();
-            return NoDataFailure();
+            return NoData();
         }
         if (alStatus != 0)
             return 0;

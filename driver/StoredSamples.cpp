@@ -72,8 +72,9 @@ int CInstrument::ReadSample(int axNumber)
     {
         const std::string alName = GetSetName(s);
         const int alStatus = DoCommand("Sample Get Refl " + alNumber + " " + alName, alReply);
+        // The record keeps no values and no set count.
         if (alStatus == 177)
-            return NoDataFailure();
+            return NoData();
         if (alStatus != 0)
             return 0;
         float* plValues = &alRecord.amValues[std::size_t(s * SAMPLE_SET_STRIDE)];

@@ -30,8 +30,8 @@ Check Unwrap(std::string& rxBytes)
     if (rxBytes.size() <= HEAD)
         return SHORT;
     auto plBytes = reinterpret_cast<const unsigned char*>(rxBytes.data());
-    if (plBytes[0] != START || rxBytes.size() != uint64_t(LengthField(plBytes)) + OVERHEAD ||
-        plBytes[rxBytes.size() - 1] != END)
+    // The end byte is not compared: the length field alone bounds the frame.
+    if (plBytes[0] != START || rxBytes.size() != uint64_t(LengthField(plBytes)) + OVERHEAD)
         return INVALID;
     rxBytes = rxBytes.substr(HEAD, rxBytes.size() - OVERHEAD);
     return OK;

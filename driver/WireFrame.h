@@ -27,7 +27,8 @@ uint32_t LengthField(const unsigned char* pxHead);
 
 enum Check { OK, SHORT, INVALID };
 // Checks a received frame and leaves only its payload in rxBytes: SHORT for
-// HEAD bytes or fewer; INVALID for a wrong start or end byte or a length
-// other than the length field + OVERHEAD (rxBytes untouched).
+// HEAD bytes or fewer; INVALID for a wrong start byte or a length other
+// than the length field + OVERHEAD (rxBytes untouched). The last byte is
+// dropped unread.
 Check Unwrap(std::string& rxBytes);
 } // namespace WireFrame

@@ -13,6 +13,8 @@ using Lock = std::lock_guard<std::mutex>;
 constexpr int DriverWavelengths = 31; // 400 to 700 nm
 constexpr int FirstDriverBand = 2;    // 400 nm in the 380 to 730 nm bands
 constexpr auto PollInterval = std::chrono::milliseconds(100);
+// The reason of a measurement without spectral sets.
+constexpr const char* NoData = "no data";
 
 std::string Text(const char* pxText)
 {
@@ -180,6 +182,11 @@ bool KivexSpmBackend::ReadSpectrum(const MeasuringCondition& rxCondition, Reflec
     for (int s = 0; s < alCount && alSet < 0 && !alWanted.empty(); ++s)
         if (Text(amFn.GetSpectralSetName(s)) == alWanted)
             alSet = s;
+    if (alCount <= 0)
+    {
+        rxError = NoData;
+        return false;
+    }
     if (alSet < 0)
     {
         const std::string alName = alWanted.empty() ? std::to_string(int(alFilter)) : alWanted;
@@ -187,8 +194,20 @@ bool KivexSpmBackend::ReadSpectrum(const MeasuringCondition& rxCondition, Reflec
         return false;
     }
     ReflectanceSpectrum alSpectrum(0.0, rxCondition.GetPhysicalConditions());
+    bool alValues = false;
     for (int i = 0; i < DriverWavelengths; ++i)
-        alSpectrum.SetValue(FirstDriverBand + i, double(amFn.GetSpectralData(alSet, i)) / 100.0);
+    {
+        const float alValue = amFn.GetSpectralData(alSet, i);
+        alValues |= alValue != 0.0f;
+        alSpectrum.SetValue(FirstDriverBand + i, double(alValue) / 100.0);
+    }
+    // A measurement the instrument had no data for leaves the driver's
+    // buffer as it cleared it: no spectrum at all, never a black one.
+    if (!alValues)
+    {
+        rxError = NoData;
+        return false;
+    }
     // 380 and 390 nm repeat 400 nm; 710 to 730 nm repeat 700 nm.
     for (int i = 0; i < FirstDriverBand; ++i)
         alSpectrum.SetValue(i, alSpectrum[FirstDriverBand]);

@@ -74,7 +74,8 @@ private:
     std::string DriverError() const;
     bool ConnectedLocked(std::string& rxError);
     // The spectrum of the set for the filter from the driver's measurement
-    // buffer; false with the reason when the instrument lacks the set.
+    // buffer; false with the reason when the instrument lacks the set or
+    // gave no data ("no data").
     bool ReadSpectrum(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum, std::string& rxError);
     void Poll();
     void StopPolling();

@@ -51,6 +51,19 @@ public:
     }
     int Receive(std::string& rxBuffer, int axTimeoutMs) override
     {
+        // A read within the window behind a reply finds only what Behind put there.
+        const bool alBehind = axTimeoutMs <= int(SURPLUS_WINDOW_MS);
+        if (alBehind && amBehind.empty())
+        {
+            SetError(20485, "Receive: TIMEOUT");
+            return 0;
+        }
+        if (alBehind)
+        {
+            rxBuffer = amBehind.front();
+            amBehind.pop_front();
+            return 1;
+        }
         amWaits.push_back(axTimeoutMs);
         rmClock.Advance(amReceiveMs);
         if (amReplies.empty())
@@ -75,12 +88,15 @@ public:
     void SetError(int axCode, const char* pxText) override { StoreError(axCode, pxText ? pxText : ""); }
     bool InPacketMode() const override { return amPacket; }
 
-    void Reply(const std::string& rxPayload)
+    static std::string Framed(const std::string& rxPayload)
     {
         unsigned char alFrame[WireFrame::BUFFER];
         std::size_t alLength = WireFrame::Build(rxPayload.data(), rxPayload.size(), alFrame);
-        amReplies.emplace_back(reinterpret_cast<char*>(alFrame), alLength);
+        return std::string(reinterpret_cast<char*>(alFrame), alLength);
     }
+    void Reply(const std::string& rxPayload) { amReplies.push_back(Framed(rxPayload)); }
+    // A frame that comes right behind the next reply, within the window.
+    void Behind(const std::string& rxPayload) { amBehind.push_back(Framed(rxPayload)); }
     // The payloads sent, unwrapped.
     std::vector<std::string> Payloads() const
     {
@@ -99,6 +115,7 @@ public:
     bool amRepeatLast = false;
     unsigned amReceiveMs = 0;
     std::deque<std::string> amReplies;
+    std::deque<std::string> amBehind;
     std::vector<std::string> amSent;
     std::vector<int> amWaits;
     std::vector<unsigned> amSleptBefore; // ms slept before each send
@@ -137,7 +154,7 @@ TEST(WireFrameTest, BuildAndUnwrap)
         {std::string("\x7E\0\0\0\x02", 5), WireFrame::SHORT},
         {std::string("*\0\0\0\x02" "ab\x7F", 8), WireFrame::INVALID},
         {std::string("\x7E\0\0\0\x02" "abc\x7F", 9), WireFrame::INVALID},
-        {std::string("\x7E\0\0\0\x02" "ab\x00", 8), WireFrame::INVALID},
+        {std::string("\x7E\0\0\0\x02" "ab\x00", 8), WireFrame::OK}, // the end byte is not compared
         {std::string("\x7E\xFF\xFF\xFF\xFF" "ab\x7F", 8), WireFrame::INVALID},
     };
     for (auto& rlCase : clCases)
@@ -154,10 +171,10 @@ TEST_F(BusyProtocolTest, BusyRepliesTable)
         std::vector<int> amWaits; // the first is the command's own
     } clCases[] = {
         // Each receive takes 1400 ms: done? waits are the estimate less the
-        // time passed, within 100..2000 over USB, at most 2000 (and 2000 once
-        // the estimate is out) over Bluetooth and serial ports.
-        {"USB", TransactForm::USB, {0, 500, 100, 100, 100}, {4000, 2000, 2000, 500, 100}},
-        {"serial", TransactForm::SERIAL, {0, 500, 100, 100, 100}, {4000, 2000, 2000, 500, 2000}},
+        // time passed, and never below the floor, on every transport: the
+        // third poll comes 500 ms before the estimate, the fourth after it.
+        {"USB", TransactForm::USB, {0, 500, 100, 100, 100}, {4000, 3500, 2000, 2000, 2000}},
+        {"serial", TransactForm::SERIAL, {0, 500, 100, 100, 100}, {4000, 3500, 2000, 2000, 2000}},
     };
     for (const auto& rlCase : clCases)
     {
@@ -204,6 +221,69 @@ TEST_F(BusyProtocolTest, FinalAnswers)
         EXPECT_TRUE(pmClock->amSleeps.empty());
         EXPECT_EQ(alTransport.amSent.size(), 1u);
     }
+}
+
+TEST_F(BusyProtocolTest, RepliesOfAnotherWordAreThrownAwayAndTheOwnOneIsRead)
+{
+    struct Case
+    {
+        const char* amName;
+        TransactForm amForm;
+        const char* amCommand;
+        std::vector<std::string> amReplies;
+        std::vector<std::string> amBehind; // right behind the first reply
+        std::string amExpected; // empty: fails in step with 20487
+    } clCases[] = {
+        {"a late copy before the reply", TransactForm::SERIAL, "version",
+         {"Auditrix 0x00 DISABLED", "Instrument 0x00 4", "VERSION 0x00 FW 2.14"}, {}, "VERSION 0x00 FW 2.14"},
+        {"over USB", TransactForm::USB, "SerialNum Get Inst", {"version 0x00", "serialnum 0x00 KV1"}, {},
+         "serialnum 0x00 KV1"},
+        {"a late copy right behind the reply", TransactForm::SERIAL, "CalStatus", {"CalStatus 0x00 OK"},
+         {"Auditrix 0x00 DISABLED"}, "CalStatus 0x00 OK"},
+        {"a copy of the reply behind it", TransactForm::SERIAL, "Meas Get M2", {"Meas 0x00 1 2"},
+         {"Meas 0x00 1 2"}, "Meas 0x00 1 2"},
+        {"another frame of the own word behind it", TransactForm::SERIAL, "Meas Get M2", {"Meas 0x00 1 2"},
+         {"Meas 0x00 3 4"}, ""},
+        {"only replies of other commands", TransactForm::USB, "version", {"Auditrix 0x00 DISABLED"}, {}, ""},
+        {"a word that only begins alike", TransactForm::SERIAL, "Meas Get M0", {"MeasX 0x00"}, {}, ""},
+        {"a done? answer of another word", TransactForm::SERIAL, "MEAS",
+         {"MEAS 0x05 0 1000", "SerialNum 0x00 KV1", "MEAS 0x05", "Auditrix 0x00 DISABLED", "MEAS 0x00"}, {},
+         "MEAS 0x00"},
+        {"a binary command's word", TransactForm::SERIAL, "File|x", {"Menu 0x00", "File 0x00"}, {}, "File 0x00"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        ScriptedTransport alTransport(rlCase.amForm, *pmClock);
+        for (const std::string& rlReply : rlCase.amReplies)
+            alTransport.Reply(rlReply);
+        for (const std::string& rlFrame : rlCase.amBehind)
+            alTransport.Behind(rlFrame);
+        std::string alReply;
+        const int alDone = alTransport.Transact(rlCase.amCommand, alReply, 3000, 0);
+        if (rlCase.amExpected.empty())
+        {
+            EXPECT_EQ(alDone, 0) << alReply;
+            EXPECT_EQ(alTransport.GetErrorCode(), 20487);
+            EXPECT_EQ(alTransport.GetErrorString(), "Receive: Surplus packet");
+            EXPECT_TRUE(alTransport.FailedInStep()) << "the session stays";
+        }
+        else
+        {
+            EXPECT_EQ(alDone, 1) << alTransport.GetErrorString();
+            EXPECT_EQ(alReply, rlCase.amExpected);
+        }
+        EXPECT_TRUE(alTransport.amReplies.empty()) << "every reply was read";
+    }
+}
+
+TEST_F(BusyProtocolTest, ATimeoutWithoutASurplusReplyStillClosesTheSession)
+{
+    ScriptedTransport alTransport(TransactForm::SERIAL, *pmClock);
+    std::string alReply;
+    EXPECT_EQ(alTransport.Transact("version", alReply, 3000, 0), 0);
+    EXPECT_EQ(alTransport.GetErrorCode(), 20485);
+    EXPECT_FALSE(alTransport.FailedInStep());
 }
 
 TEST_F(BusyProtocolTest, EndlessBusyEndsAfterTheEstimateAndGrace)

@@ -63,10 +63,11 @@ TEST_F(KivexSamples, FailedReadsAndSelections)
     EXPECT_TRUE(Commands().empty());
     EXPECT_FLOAT_EQ(Value(0, 0), SimStore::StoredValue(1, 0, 0));
 
-    // No data: a failure, not an empty sample.
-    EXPECT_EQ(Select(2), 0);
-    EXPECT_EQ(Call("GetLastErrorCode"), 177);
-    EXPECT_EQ(Value(0, 0), -1.0f);
+    // No data: a sample without values, no set to read.
+    EXPECT_EQ(Select(2), 1);
+    EXPECT_EQ(Call("GetLastErrorCode"), 0);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(Value(s, 0), -1.0f) << s;
     EXPECT_EQ(Text("GetSampleAttributes"), "");
 
     EXPECT_EQ(Select(3), 0);

@@ -218,7 +218,7 @@ TEST_F(KivexFixture, PollsFetchOnlyFinishedMeasurementsWithData)
     EXPECT_EQ(Count("Meas Get IllumFilter"), 0);
     EXPECT_EQ(Call("IsDataReady"), 0);
 
-    // No data for a set: a failure with its status, no data ready.
+    // No data for a set: a measurement without values.
     amInstrument.SetAverage(0);
     amEngine.SetHandler("MEAS", [](const std::string& rxWord, const std::string& rxArgs, const std::string&) {
         static bool agReported = false;
@@ -231,8 +231,11 @@ TEST_F(KivexFixture, PollsFetchOnlyFinishedMeasurementsWithData)
         return rxWord + " 0xB1";
     });
     ASSERT_TRUE(WaitFor([&] { return Count("Meas Get M0") == 1; }));
-    EXPECT_TRUE(WaitFor([&] { return Call("GetLastErrorCode") == 177; }));
-    EXPECT_EQ(Call("IsDataReady"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Call("IsDataReady") == 1; }));
+    EXPECT_EQ(Call("GetLastErrorCode"), 0);
+    EXPECT_EQ(Count("Meas Get M2"), 0);
+    for (int i = 0; i < 31; ++i)
+        EXPECT_EQ(Fn<float(int, int)>("GetSpectralData")(0, i), 0.0f) << i;
 
     // A poll told that the instrument needs calibration clears the flag.
     amEngine.SetReply("MEAS", "MEAS 0x83");

@@ -184,7 +184,6 @@ TEST_F(KivexConnected, SpectralRepliesThatFail)
     for (int i = 0; i < 30; ++i)
         alThirty += " 0.5";
     const Case agCases[] = {
-        {"", 177, "FAILED: Status Error B1"},
         {alThirty.c_str() + 1, 20498, "FAILED GetMeasData: Insufficient spectral data - Angle=M2, Last WL=30"},
         {"0.1 0.2 x", 20498, "FAILED GetMeasData: Insufficient spectral data - Angle=M2, Last WL=2"},
     };
@@ -207,6 +206,18 @@ TEST_F(KivexConnected, SpectralRepliesThatFail)
         EXPECT_EQ(Call("IsDataReady"), 0);
         EXPECT_EQ(Call("IsConnected"), 1);
     }
+
+    // No data for a set (177): a measurement without values, the values of
+    // the sets read before it cleared too.
+    ASSERT_EQ(amEngine.Control("fault status 177 Meas Get M2"), "ok");
+    EXPECT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    EXPECT_EQ(Call("GetLastErrorCode"), 0);
+    EXPECT_EQ(Call("IsConnected"), 1);
+    EXPECT_EQ(CountStarting("Meas Get M3"), 0);
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 31; ++i)
+            EXPECT_EQ(Fn<float(int, int)>("GetSpectralData")(s, i), 0.0f) << s << " " << i;
+
     EXPECT_EQ(Fn<float(int, int)>("GetSpectralData")(0, -1), 0.0f);
     EXPECT_EQ(Fn<float(int, int)>("GetSpectralData")(-3, 99), 0.0f);
     EXPECT_EQ(Fn<int(int)>("GetWavelengthValue")(-1), 0);

@@ -192,6 +192,32 @@ TEST_F(KivexJobHandlerTest, SetsAreChosenByTheFilterAndAMissingSetFailsWithAText
     EXPECT_EQ(alError, "The instrument gives no measurement under the condition M0.");
 }
 
+TEST_F(KivexJobHandlerTest, AMeasurementWithoutDataFailsWithNoDataAndStoresNothing)
+{
+    UseDriver(amDir / "driver/libkivex.so");
+    ASSERT_TRUE(SPMLib::Instance()->IsConnected()) << Backend()->GetConnectError();
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    const int alStored = StoredSamples();
+
+    // The instrument has no data for its first set (status 177): the driver
+    // answers a measurement without values.
+    amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::STATUS, 177, "Meas Get M0"));
+    pmHandler->MeasureSample();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 0);
+    EXPECT_EQ(StoredSamples(), alStored);
+    EXPECT_EQ(SPMLib::Instance()->GetLastError(), "no data");
+
+    ReflectanceSpectrum alSpectrum;
+    std::string alError;
+    amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::STATUS, 177, "Meas Get M0"));
+    EXPECT_FALSE(Backend()->Measure(Under(FilterOf(*plJob)), alSpectrum, alError));
+    EXPECT_EQ(alError, "no data");
+
+    // The next measurement is stored as always.
+    pmHandler->MeasureSample();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1) << SPMLib::Instance()->GetLastError();
+}
+
 TEST_F(KivexJobHandlerTest, AMissingDriverOrOneWithoutTheExportsIsNotConnectedAndSaysWhy)
 {
     struct Case

@@ -47,6 +47,7 @@ const std::map<std::string, SimEngine::Fault>& FaultNames()
         {"short", SimEngine::Fault::SHORT},
         {"lengthfield", SimEngine::Fault::LENGTH_FIELD},
         {"repeat", SimEngine::Fault::REPEAT},
+        {"status", SimEngine::Fault::STATUS},
     };
     return agNames;
 }
@@ -85,6 +86,18 @@ void SimEngine::AddControl(const std::string& rxVerb, ControlHandler axHandler)
 {
     std::lock_guard alLock(amMutex);
     amControls[rxVerb] = std::move(axHandler);
+}
+
+void SimEngine::SetLatency(unsigned axMs)
+{
+    std::lock_guard alLock(amMutex);
+    amLatencyMs = axMs;
+}
+
+void SimEngine::SetRepeatLate(unsigned axMs)
+{
+    std::lock_guard alLock(amMutex);
+    amRepeatLateMs = axMs;
 }
 
 void SimEngine::AddFault(const FaultRule& rxFault)
@@ -162,15 +175,24 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
     });
     if (alReply == CUT_LINK)
         return {Output{{}, 0, true}};
+    std::vector<Output> alOut;
     if (alFault == amFaults.end())
-        return {Output{SimFrame::Encode(alReply)}};
-    FaultRule alRule = *alFault;
-    amFaults.erase(alFault);
-    if (alRule.amFault == Fault::DROP)
-        return {};
-    if (alRule.amFault == Fault::REPEAT)
-        return {Output{SimFrame::Encode(alReply)}, Output{SimFrame::Encode(alReply), alRule.amValue}};
-    return {ApplyFault(alRule, alReply)};
+        alOut = {Output{SimFrame::Encode(alReply)}};
+    else
+    {
+        FaultRule alRule = *alFault;
+        amFaults.erase(alFault);
+        if (alRule.amFault == Fault::REPEAT)
+            alOut = {Output{SimFrame::Encode(alReply)}, Output{SimFrame::Encode(alReply), alRule.amValue}};
+        else if (alRule.amFault != Fault::DROP)
+            alOut = {ApplyFault(alRule, alReply)};
+    }
+    if (alOut.empty())
+        return alOut;
+    if (amRepeatLateMs && !alOut.front().amBytes.empty())
+        alOut.push_back(Output{alOut.front().amBytes, amLatencyMs + amRepeatLateMs, false, true});
+    alOut.front().amDelayMs += amLatencyMs;
+    return alOut;
 }
 
 SimEngine::Output SimEngine::ApplyFault(const FaultRule& rxFault, const std::string& rxReply)
@@ -202,6 +224,13 @@ SimEngine::Output SimEngine::ApplyFault(const FaultRule& rxFault, const std::str
     case Fault::LENGTH_FIELD:
         alOut.amBytes = SimFrame::EncodeWith(rxReply, rxFault.amValue, 0x7F).substr(0, 5);
         break;
+    case Fault::STATUS:
+    {
+        char alStatus[8];
+        std::snprintf(alStatus, sizeof alStatus, " 0x%02X", rxFault.amValue & 0xFF);
+        alOut.amBytes = SimFrame::Encode(rxReply.substr(0, rxReply.find(' ')) + alStatus);
+        break;
+    }
     case Fault::DROP:
     case Fault::REPEAT:
         break;
@@ -218,6 +247,14 @@ std::string SimEngine::Control(const std::string& rxLine)
     {
         std::string alKind;
         alWords >> alKind;
+        if (alKind == "repeatlate")
+        {
+            unsigned alMs = 0;
+            if (!(alWords >> alMs))
+                return "usage: fault repeatlate <ms>";
+            SetRepeatLate(alMs);
+            return "ok";
+        }
         auto alFault = FaultNames().find(alKind);
         if (alFault == FaultNames().end())
             return "unknown fault " + alKind;
@@ -228,10 +265,14 @@ std::string SimEngine::Control(const std::string& rxLine)
             if (!alNext.empty() && std::isdigit((unsigned char)alNext[0]))
             {
                 alRule.amValue = unsigned(std::stoul(alNext));
-                alWords >> alRule.amCommand;
+                std::getline(alWords >> std::ws, alRule.amCommand);
             }
             else
-                alRule.amCommand = alNext;
+            {
+                std::string alRest;
+                std::getline(alWords, alRest);
+                alRule.amCommand = alNext + alRest;
+            }
         }
         AddFault(alRule);
         return "ok";
@@ -244,6 +285,14 @@ std::string SimEngine::Control(const std::string& rxLine)
         if (!(alWords >> alWord >> alDelay >> alEstimate >> alCount))
             return "usage: busy <word> <delay> <estimate> <count>";
         SetBusy(alWord, alDelay, alEstimate, alCount);
+        return "ok";
+    }
+    if (alVerb == "latency")
+    {
+        unsigned alMs = 0;
+        if (!(alWords >> alMs))
+            return "usage: latency <ms>";
+        SetLatency(alMs);
         return "ok";
     }
     if (alVerb == "reply")

@@ -18,6 +18,9 @@ public:
         std::string amBytes;  // written as they are (usually one frame)
         unsigned amDelayMs = 0; // wait before writing
         bool amCut = false;   // close the link instead (after the bytes)
+        // Written amDelayMs after it was made, while the link goes on
+        // reading and answering (a copy that a link delivers late).
+        bool amApart = false;
     };
 
     // A fault for the next reply (to any command, or to the named one).
@@ -32,6 +35,7 @@ public:
         SHORT,        // only the first amValue bytes of the frame
         LENGTH_FIELD, // the length field says amValue, nothing follows the head
         REPEAT,       // the reply, then the same again amValue ms later
+        STATUS,       // the reply's word with the status amValue and no data
     };
     struct FaultRule
     {
@@ -43,6 +47,11 @@ public:
         unsigned amValue = 0;
         std::string amCommand; // empty: the next reply; a word or a whole command
     };
+    // Every reply this much late, in the order of the commands.
+    void SetLatency(unsigned axMs);
+    // Every reply sent again this much after the first copy, apart from the
+    // replies that follow; 0 ends it.
+    void SetRepeatLate(unsigned axMs);
 
     using Handler = std::function<std::string(const std::string& rxWord, const std::string& rxArgs,
                                               const std::string& rxPayload)>;
@@ -74,9 +83,10 @@ public:
     // Also print each command to stderr.
     void SetEcho(bool axEcho) { amEcho = axEcho; }
 
-    // A control line: "fault <kind> [value] [command]", "busy <word> <delay>
-    // <estimate> <count>", "reply <word> <text>", "clearlog". Answers "ok"
-    // or an error text.
+    // A control line: "fault <kind> [value] [command]" (the command: the
+    // rest of the line), "fault repeatlate <ms>", "latency <ms>", "busy <word>
+    // <delay> <estimate> <count>", "reply <word> <text>", "clearlog". Answers
+    // "ok" or an error text.
     std::string Control(const std::string& rxLine);
 
 private:
@@ -100,4 +110,5 @@ private:
     std::vector<FaultRule> amFaults;
     std::vector<std::string> amLog;
     bool amEcho = false;
+    unsigned amLatencyMs = 0, amRepeatLateMs = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -54,6 +55,15 @@ SimFiles::SimFiles(SimEngine& rxEngine)
     rxEngine.AddControl("stuckget", [this](const std::string&) {
         std::lock_guard alLock(amMutex);
         amStuckGet = true;
+        return std::string("ok");
+    });
+    rxEngine.AddControl("countget", [this](const std::string& rxRest) {
+        std::vector<std::string> alWords = Words(rxRest);
+        if (alWords.size() != 2)
+            return std::string("usage: countget <count> <bytes>");
+        std::lock_guard alLock(amMutex);
+        amCountFrom = std::stol(alWords[0]);
+        amCountBytes = std::stoul(alWords[1]);
         return std::string("ok");
     });
     rxEngine.AddControl("filter", [this](const std::string& rxRest) {
@@ -170,10 +180,18 @@ std::string SimFiles::FileReply(const std::string& rxArgs, const std::string& rx
                 return "File 0x01";
             amGetBytes = alArea->second[alWords[2]];
             amGetChunks = amGetBytes.size() / GET_CHUNK + 1;
+            amCounting = amCountFrom >= 0;
+            if (amCounting)
+                amGetChunks = std::size_t(std::exchange(amCountFrom, -1)) + 1;
             return "File 0x00";
         }
         if (amGetChunks == 0)
             return "File 0x01";
+        if (amCounting)
+        {
+            amCounting = --amGetChunks > 0;
+            return "File 0x00 " + std::to_string(amGetChunks) + " |" + std::string(amCountBytes, 'c');
+        }
         const std::string alChunk = amGetBytes.substr(0, GET_CHUNK);
         amGetBytes.erase(0, alChunk.size());
         if (!amStuckGet)

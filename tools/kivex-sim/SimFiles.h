@@ -18,7 +18,9 @@ public:
     // "UserProfile", "Param" and "Meas Get FilterPosition" (other words of
     // "File", "Param" and "Meas" go to the handlers installed before), and
     // the control verbs "addfile <area> <name> <bytes>", "area <name>",
-    // "listpage <n>", "endlesslist", "stuckget", "filter <0|1>".
+    // "listpage <n>", "endlesslist", "stuckget", "filter <0|1>" and
+    // "countget <count> <bytes>" (the next file fetched counts its chunks
+    // down from count, each of that many bytes: 0, none).
     explicit SimFiles(SimEngine& rxEngine);
 
     // The bytes of a file made by "addfile": a pattern of the name and size.
@@ -47,6 +49,9 @@ private:
     bool amEndlessList = false, amStuckGet = false;
     std::string amGetBytes; // what is left of the file being fetched
     std::size_t amGetChunks = 0;
+    long amCountFrom = -1; // "countget": the next fetch counts down from it
+    std::size_t amCountBytes = 0;
+    bool amCounting = false;
     std::string amPutBytes;
     std::string amAccess = "User";
     int amResets = 0;

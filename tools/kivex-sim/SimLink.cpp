@@ -2,9 +2,11 @@
 
 #include "tools/kivex-sim/SimFrame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <chrono>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -40,6 +42,67 @@ bool WaitUnlessStopped(int axStopFd, unsigned axMs)
     pollfd alPoll{axStopFd, POLLIN, 0};
     return ::poll(&alPoll, 1, int(axMs)) == 0;
 }
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Copies written at their time, apart from the replies in between.
+class LaterWrites
+{
+public:
+    void Add(SteadyTime axDue, std::string axBytes)
+    {
+        auto alAt = std::upper_bound(amWrites.begin(), amWrites.end(), axDue,
+                                     [](SteadyTime axTime, const auto& rxWrite) { return axTime < rxWrite.first; });
+        amWrites.insert(alAt, {axDue, std::move(axBytes)});
+    }
+    // Writes what is due; false when the peer is gone.
+    bool WriteDue(int axFd)
+    {
+        const SteadyTime alNow = std::chrono::steady_clock::now();
+        while (!amWrites.empty() && amWrites.front().first <= alNow)
+        {
+            if (!WriteAll(axFd, amWrites.front().second))
+                return false;
+            amWrites.erase(amWrites.begin());
+        }
+        return true;
+    }
+    // The ms until the next one is due, at most axUntil's; -1 for none.
+    int MsUntilNext(const SteadyTime* pxUntil = nullptr) const
+    {
+        if (amWrites.empty() && !pxUntil)
+            return -1;
+        SteadyTime alNext = amWrites.empty() ? *pxUntil : amWrites.front().first;
+        if (pxUntil && *pxUntil < alNext)
+            alNext = *pxUntil;
+        const auto alLeft = std::chrono::ceil<std::chrono::milliseconds>(alNext - std::chrono::steady_clock::now());
+        return int(std::max<long long>(alLeft.count(), 0));
+    }
+
+private:
+    std::vector<std::pair<SteadyTime, std::string>> amWrites;
+};
+
+// Waits until axUntil while the copies due meanwhile go out; false, with
+// the end set, when the link ends first.
+bool WaitWriting(LaterWrites& rxLater, int axFd, int axStopFd, SteadyTime axUntil, SimLink::End& rxEnd)
+{
+    for (;;)
+    {
+        if (!rxLater.WriteDue(axFd))
+        {
+            rxEnd = SimLink::End::PEER_GONE;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= axUntil)
+            return true;
+        if (!WaitUnlessStopped(axStopFd, unsigned(rxLater.MsUntilNext(&axUntil))))
+        {
+            rxEnd = SimLink::End::STOPPED;
+            return false;
+        }
+    }
+}
 } // namespace
 
 namespace SimLink
@@ -47,11 +110,13 @@ namespace SimLink
 End Serve(SimEngine& rxEngine, int axFd, int axStopFd)
 {
     SimFrame::Reader alReader;
+    LaterWrites alLater;
+    End alEnd = End::PEER_GONE;
     char alBuffer[4096];
     for (;;)
     {
         pollfd alPolls[2] = {{axFd, POLLIN, 0}, {axStopFd, POLLIN, 0}};
-        if (::poll(alPolls, 2, -1) < 0)
+        if (::poll(alPolls, 2, alLater.MsUntilNext()) < 0)
         {
             if (errno == EINTR)
                 continue;
@@ -59,6 +124,8 @@ End Serve(SimEngine& rxEngine, int axFd, int axStopFd)
         }
         if (alPolls[1].revents)
             return End::STOPPED;
+        if (!alLater.WriteDue(axFd))
+            return End::PEER_GONE;
         if (alPolls[0].revents & POLLIN)
         {
             ssize_t alRead = ::read(axFd, alBuffer, sizeof alBuffer);
@@ -71,8 +138,14 @@ End Serve(SimEngine& rxEngine, int axFd, int axStopFd)
             while (alReader.Next(alPayload))
                 for (const auto& rlOut : rxEngine.Handle(alPayload))
                 {
-                    if (rlOut.amDelayMs && !WaitUnlessStopped(axStopFd, rlOut.amDelayMs))
-                        return End::STOPPED;
+                    const SteadyTime alDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(rlOut.amDelayMs);
+                    if (rlOut.amApart)
+                    {
+                        alLater.Add(alDue, rlOut.amBytes);
+                        continue;
+                    }
+                    if (rlOut.amDelayMs && !WaitWriting(alLater, axFd, axStopFd, alDue, alEnd))
+                        return alEnd;
                     if (!rlOut.amBytes.empty() && !WriteAll(axFd, rlOut.amBytes))
                         return End::PEER_GONE;
                     if (rlOut.amCut)

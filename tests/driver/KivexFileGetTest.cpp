@@ -1,0 +1,79 @@
+// "File Get" through libkivex.so against an instrument whose chunk counts
+// fall without end: with data, Abort ends the backup between two chunks;
+// without data, the first such chunk ends it.
+
+#include "tests/driver/KivexFixture.h"
+
+#include <filesystem>
+
+// Named: the test files may be compiled as one unit.
+namespace FileGetChunks
+{
+int64_t MsSince(std::chrono::steady_clock::time_point axStart)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - axStart).count();
+}
+} // namespace FileGetChunks
+
+class KivexFileGet : public KivexFixture
+{
+protected:
+    void SetUp() override
+    {
+        KivexFixture::SetUp();
+        amInstrument.Files().AddFile("JOBS", "J1", SimFiles::PatternBytes("J1", 100));
+    }
+    std::string Execute(const std::string& rxLine) { return Fn<const char*(const char*)>("Execute")(rxLine.c_str()); }
+    std::string SendCommand(const std::string& rxCommand)
+    {
+        return Fn<const char*(const char*, int)>("SendCommand")(rxCommand.c_str(), 3000);
+    }
+    int Chunks() { return Count("File Get JOBS J1"); }
+    // The session answers again, and the instrument is back at the user level.
+    void ExpectTheSessionWorks()
+    {
+        EXPECT_EQ(Call("IsConnected"), 1);
+        EXPECT_EQ(SendCommand("SerialNum Get Inst"), "SerialNum 0x00 KV0042137");
+        EXPECT_EQ(amInstrument.Files().AccessLevel(), "User");
+    }
+};
+
+TEST_F(KivexFileGet, AbortEndsABackupWhoseChunksCountDownForEver)
+{
+    LoadAndConnect();
+    // A million chunks of one byte each: days at the instrument's pace.
+    ASSERT_EQ(amEngine.Control("countget 1000000 1"), "ok");
+    const std::string alBackup = amDir / "endless.bak";
+    ASSERT_EQ(Execute("start backup " + alBackup), "<00>") << Text("GetLastErrorString");
+    ASSERT_TRUE(WaitFor([&] { return Chunks() >= 20; }));
+    const auto alStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(Execute("Abort"), "<00>");
+    EXPECT_LT(FileGetChunks::MsSince(alStart), 1000);
+    // The worker has ended when Abort answers.
+    EXPECT_EQ(Execute("GetProgress"), "");
+    EXPECT_EQ(Call("GetLastErrorCode"), 20508);
+    EXPECT_EQ(Text("GetLastErrorString"), "User aborted the operation");
+    EXPECT_FALSE(std::filesystem::exists(alBackup));
+    ExpectTheSessionWorks();
+}
+
+TEST_F(KivexFileGet, AChunkWithoutDataBeforeTheLastEndsTheBackup)
+{
+    LoadAndConnect();
+    ASSERT_EQ(amEngine.Control("countget 1000000 0"), "ok");
+    const std::string alBackup = amDir / "empty.bak";
+    const auto alStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(Execute("backup " + alBackup), "");
+    EXPECT_LT(FileGetChunks::MsSince(alStart), 1000);
+    EXPECT_EQ(Chunks(), 1);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20506);
+    EXPECT_EQ(Text("GetLastErrorString"), "FAILED FileGet: Empty chunk");
+    EXPECT_FALSE(std::filesystem::exists(alBackup));
+    ExpectTheSessionWorks();
+
+    // The last chunk may be empty: a file of none, or of whole chunks.
+    amEngine.Control("countget 2 0");
+    EXPECT_EQ(Execute("backup " + alBackup), "") << "the first chunk is empty and not the last";
+    amEngine.Control("countget 0 0");
+    EXPECT_EQ(Execute("backup " + alBackup), "<00>") << Text("GetLastErrorString");
+}
