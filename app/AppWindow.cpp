@@ -3,6 +3,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
@@ -172,6 +173,8 @@ bool AppWindow::QueryDrop(DropEvent&)
 
 bool AppWindow::Drop(const DropEvent& rxEvent)
 {
+    if (!CommandRights::MayRun(GuardedCommand::HueRelay))
+        return false;
     ToTop(0);
     const boost::shared_ptr<Auftrag> alJob = JobHandler::GetCurrentJob();
     if (!alJob)

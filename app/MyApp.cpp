@@ -41,6 +41,8 @@
 #include "layouts/WindowPlacement.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/menu/WindowMenu.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
 #include "ui/panel/MainBars.h"
 #include "views/frame/WindowListServices.h"
 #include "app/AppDisplayServices.h"
@@ -147,11 +149,7 @@ void MyApp::InstallInstrument()
 
 void MyApp::UserLoggedIn()
 {
-    if (pmAppWindow)
-    {
-        RebuildMainMenu();
-        pmAppWindow->Resize();
-    }
+    OfferUserCommands();
     JobHandler::Instance().StartInstrumentMeasuring();
 }
 
@@ -159,8 +157,22 @@ void MyApp::UserLoggedOut()
 {
     if (!pmAppWindow)
         return;
+    OfferUserCommands();
+    // The instrument's listener goes with the old user's right.
+    JobHandler::Instance().StartInstrumentMeasuring();
+}
+
+void MyApp::OfferUserCommands()
+{
+    if (!pmAppWindow)
+        return;
     RebuildMainMenu();
     pmAppWindow->Resize();
+    if (ControlPannel* plPanel = GetControlPanel())
+    {
+        plPanel->RebuildButtons();
+        plPanel->Refresh();
+    }
 }
 
 void MyApp::CreateMainWindow()

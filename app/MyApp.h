@@ -70,6 +70,8 @@ public:
 
 private:
     void CreateMainWindow();
+    // The menu bar and the panel's buttons of the user logged in now.
+    void OfferUserCommands();
     void RunEventLoop();
     void Shutdown();
 

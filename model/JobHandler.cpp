@@ -7,6 +7,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Editors.h"
 #include "model/ApplicationModel.h"
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
@@ -148,6 +149,9 @@ void JobHandler::PerformJobClose()
 
 void JobHandler::EditJob(int axMode)
 {
+    // A repeated job is edited under the repeat command's right.
+    if (axMode != 3 && !CommandRights::MayRun(GuardedCommand::EditJob))
+        return;
     if (!rmModel.HasJob())
     {
         UpdateViews();
@@ -186,6 +190,8 @@ void JobHandler::RefreshAll()
 
 void JobHandler::ShowSeriesDisplayActivation()
 {
+    if (!CommandRights::MayRun(GuardedCommand::Displays))
+        return;
     WaitHandler alWait(true);
     if (!rmModel.HasJob())
         return;
@@ -203,6 +209,8 @@ void JobHandler::EditMeasurementFilter()
 
 void JobHandler::ShowOrvana()
 {
+    if (!CommandRights::MayRun(GuardedCommand::MeasurementServer))
+        return;
     if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
         FrameServices::Get().SendPartnerMessage(49);
 }

@@ -6,6 +6,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Editors.h"
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/JobSetupWizard.h"
 #include "model/QuickCompareWizards.h"
@@ -30,6 +31,8 @@ void ShowQuickCompareMode()
 
 void JobHandler::CreateNewJob(bool axFromCxF)
 {
+    if (!CommandRights::MayRun(GuardedCommand::NewJob))
+        return;
     AutoLog alLog("JobHandler::CreateNewJob", "View");
     if (rmModel.IsQuickCompareJob())
         StartQuickCompareSetupWizard();
@@ -100,6 +103,8 @@ bool JobHandler::StartQuickCompareSetupWizard()
 
 void JobHandler::StartQuickCompareStoreWizard()
 {
+    if (!CommandRights::MayRun(GuardedCommand::NewJob))
+        return;
     AutoLog alLog("JobHandler::StartQuickCompareStoreWizard", "View");
     QuickCompareStoreWizard alModel(rmModel.GetCurrentJob());
     bool alFinished = false;

@@ -7,6 +7,7 @@
 #include "domain/Editors.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "model/CommandRights.h"
 #include "model/DelLastSample.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/Boxes.h"
@@ -42,6 +43,8 @@ bool ConfirmDeletion(int axNumber, const Serie& rxSerie)
 
 void JobHandler::DeleteLastSamples()
 {
+    if (!CommandRights::MayRun(GuardedCommand::DeleteSamples))
+        return;
     if (!rmModel.LockCurrentJob())
         return;
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
@@ -79,6 +82,8 @@ void JobHandler::DeleteLastSamples()
 
 void JobHandler::DeleteSamplesFromTo()
 {
+    if (!CommandRights::MayRun(GuardedCommand::DeleteSamples))
+        return;
     if (!rmModel.LockCurrentJob())
         return;
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
@@ -119,6 +124,8 @@ void JobHandler::DeleteSamplesFromTo()
 
 void JobHandler::DeleteCurrentSample()
 {
+    if (!CommandRights::MayRun(GuardedCommand::DeleteSamples))
+        return;
     if (!rmModel.LockCurrentJob())
         return;
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();

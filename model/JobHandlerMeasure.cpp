@@ -6,6 +6,7 @@
 #include "domain/Auftrag.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
@@ -59,6 +60,8 @@ MeasuringCondition JobCondition(const Auftrag& rxJob)
 
 void JobHandler::MeasureSample()
 {
+    if (!CommandRights::MayRun(GuardedCommand::Measure))
+        return;
     if (!rmModel.LockCurrentJob())
         return;
     if (amMeasuring)
@@ -194,6 +197,8 @@ void JobHandler::EnableInstrumentMeasuring(bool axOn)
 
 void JobHandler::OnInstrumentMeasurement(const TPtMesswert& rxValue)
 {
+    if (!CommandRights::MayRun(GuardedCommand::Measure))
+        return;
     rmModel.AddMeasurement(rxValue);
 }
 
@@ -204,6 +209,8 @@ void JobHandler::AddMeasurement(const TPtMesswert& rxValue)
 
 void JobHandler::MeasureFromHueRelay()
 {
+    if (!CommandRights::MayRun(GuardedCommand::HueRelay))
+        return;
     if (!rmModel.LockCurrentJob())
         return;
     std::vector<boost::shared_ptr<TPtMesswert>> alValues;

@@ -8,6 +8,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "model/CommandRights.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
@@ -194,11 +195,7 @@ BackupRestore::~BackupRestore()
 
 bool BackupRestore::HasRight(const char* pxRight, int axRefusal)
 {
-    if (AccessControl::Get().UserHasAccessRight(pxRight))
-        return true;
-    ErrorBox alBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, DBText(axRefusal));
-    alBox.Execute();
-    return false;
+    return CommandRights::HasRightOrRefuse(pxRight, DBText(axRefusal));
 }
 
 // ---- Backup ----

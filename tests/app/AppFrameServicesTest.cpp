@@ -2,12 +2,11 @@
 // print commands run in the started program and print into its data folder.
 
 #include "InProcessStart.h"
+#include "OpenQuickCompareJob.h"
 #include "PrintedFiles.h"
 
 #include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
-#include "domain/Auftrag.h"
-#include "domain/Serie.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "tests/platform/gui/PdfInfo.h"
 #include "ui/menu/AuftragMenu.h"
@@ -55,12 +54,7 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
     std::vector<std::string> alStatus;
     std::vector<CommandStep> alSteps = {[&] {
         plBoxes = ScriptedBoxRunner::InstallNew();
-        const auto plJob = boost::make_shared<Auftrag>();
-        plJob->AddSerie(boost::make_shared<Serie>());
-        plJob->ClearJobModeWindows();
-        plJob->SetCurrentDisplay(1);
-        plJob->AddJobModeWindow(1, 0);
-        alApp.GetModel().SetQuickCompareJob(plJob);
+        OpenQuickCompareJob(alApp);
     }};
     // Each command once the job's window is there and active.
     const auto lWindowShown = [&] { return alApp.GetMainMenu() && GetWindowList().GetActiveWindow(); };

@@ -1,5 +1,6 @@
 #include "ui/menu/AuftragMenu.h"
 
+#include "model/CommandRights.h"
 #include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
@@ -28,6 +29,8 @@ bool PrinterIsPrinting()
 // The jobs chosen in the job card index, repeated.
 void RepeatChosenJobs()
 {
+    if (!CommandRights::MayRun(GuardedCommand::RepeatJob))
+        return;
     std::vector<boost::shared_ptr<objectId>> alChosen;
     if (Editors::Get().SelectJobs(RegisterTopWindow::GetActiveTopWindow(), alChosen))
         RepeatJobs(alChosen);

@@ -4,6 +4,7 @@
 #include "domain/Auftrag.h"
 #include "domain/Editors.h"
 #include "domain/Kunde.h"
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "platform/base/AccessControl.h"
@@ -124,6 +125,8 @@ void DatabaseMenu::ManageStandards()
 
 void DatabaseMenu::SwitchDatabase()
 {
+    if (!CommandRights::MayRun(GuardedCommand::SwitchDatabase))
+        return;
     if (!JobHandler::Instance().CloseJob())
         return;
     FrameServices::Get().SwitchDatabase();

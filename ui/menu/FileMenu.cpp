@@ -1,5 +1,6 @@
 #include "ui/menu/FileMenu.h"
 
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "platform/base/AccessControl.h"
@@ -28,6 +29,8 @@ String FormulationText()
 }
 void RunPrinterSetup()
 {
+    if (!CommandRights::MayRun(GuardedCommand::PrinterSetup))
+        return;
     PrinterSetupDialog alDialog(RegisterTopWindow::GetActiveTopWindow(), 4);
     alDialog.ChangeHelpId(0, String(HelpTopicFiles::Printer_setup));
     alDialog.ChangePrinter(dynamic_cast<Printer*>(MyPrinter::Instance()));

@@ -1,5 +1,6 @@
 #include "ui/menu/SettingsMenu.h"
 
+#include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "platform/instrument/SPMLib.h"
@@ -80,22 +81,31 @@ long SettingsMenu::SelectHdl(void* pxMenu)
         return 0;
     switch (plMenu->GetCurItemId())
     {
-    case Device: RunDeviceSetup(); break;
+    case Device:
+        if (CommandRights::MayRun(GuardedCommand::DeviceSetup))
+            RunDeviceSetup();
+        break;
     case Server: JobHandler::Instance().ShowOrvana(); break;
     case Displays:
     {
+        if (!CommandRights::MayRun(GuardedCommand::DisplaySettings))
+            break;
         ModalDialogEinstellungAnzeige alDialog(Application::GetAppWindow());
         alDialog.Execute();
         break;
     }
     case Program:
     {
+        if (!CommandRights::MayRun(GuardedCommand::ProgramSettings))
+            break;
         ProgrammEinstellungen alDialog(Application::GetAppWindow());
         alDialog.Execute();
         break;
     }
     case CheckArea:
     {
+        if (!CommandRights::MayRun(GuardedCommand::CheckAreaSettings))
+            break;
         ModalDialogEinstellungCheck alDialog(Application::GetAppWindow());
         alDialog.Execute();
         break;

@@ -190,6 +190,7 @@ void ControlPannel::CreateButtons()
 void ControlPannel::RebuildButtons()
 {
     CreateButtons();
+    amNavigation.RebuildButtons();
     Resize();
 }
 

@@ -153,6 +153,15 @@ void NavigationControl::CreateButtons()
     amValueInfo.ChangeClickHdl(Link(this, &NavigationControl::ValueInfoHdl));
 }
 
+void NavigationControl::RebuildButtons()
+{
+    for (TOBitmapButtonBar* plBar : {&amModeBar, &amBackBar, &amForwardBar})
+        plBar->Clear();
+    CreateButtons();
+    UpdateModeButtons();
+    Resize();
+}
+
 void NavigationControl::Refresh()
 {
     AutoLog alLog("NavigationControl::Refresh", "View");

@@ -34,6 +34,8 @@ public:
     ~NavigationControl() override;
 
     void Refresh();
+    // The buttons anew for the rights of the user logged in now.
+    void RebuildButtons();
     void UpdateSampleFields();
     void UpdateModeButtons();
     virtual void AcceleratorHdl(Accelerator& rxAccelerator);
