@@ -23,11 +23,23 @@
 #include "views/frame/DisplayWindowRebuild.h"
 
 #include "domain/AppServices.h"
+#include "dialogs/ModifyJobFilterWarning.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/util/CommunicationSettings.h"
+
+#include <boost/make_shared.hpp>
 
 namespace
 {
 // The width of the last status-bar layout, shared by all main windows.
 long agLastLaidOutWidth = 0;
+
+// The smallest output area: the panel's buttons and one row of the work area.
+const Size cgMinOutputSize(1012, 145);
+
+// Messages to the measurement server when the user closes the program.
+constexpr unsigned short cgMeasuringAtInstrumentOff = 46;
+const char* const cgClosingText = "1";
 
 // On screen from left to right, with their share of twelfths of the width.
 constexpr struct
@@ -47,6 +59,7 @@ AppWindow::AppWindow(TintWardenModel& rxModel, WinBits axStyle)
     : WorkWindow(nullptr, axStyle), AbstractView(rxModel), rmTWModel(rxModel), amStatusBar(this, 5)
 {
     rxModel.RegisterView(*this, "AppWindow");
+    SetMinOutputSizePixel(cgMinOutputSize);
     UpdateTitle();
     EnableDrop(true);
     amStatusBar.Show();
@@ -83,10 +96,12 @@ void AppWindow::UpdateTitle()
 
 void AppWindow::Resize()
 {
+    AutoLog alLog("Resize", "View");
     WorkWindow::Resize();
+    if (IsMinimized() || !pmBars)
+        return;
+    pmBars->Layout();
     LayoutStatusBar();
-    if (pmBars)
-        pmBars->Layout();
 }
 
 void AppWindow::LayoutStatusBar()
@@ -137,7 +152,14 @@ bool AppWindow::Close()
     UserConfig::Instance()->WriteKey(String("Last"), String("JobOpen"),
                                      String(rmTWModel.GetCurrentJobId() ? "true" : "false"));
     rlJobs.CloseJob();
-    // The partner messages of a user's close wait for the post office's partner.
+    if (!amClosingForExit)
+    {
+        const CommunicationSettings& rlPartners = CommunicationSettings::GetCommunicationSettings();
+        const SPMLib* plLib = SPMLib::Instance();
+        if (plLib && plLib->GetMessenAmSPM())
+            rlPartners.SendToOrvana(cgMeasuringAtInstrumentOff);
+        rlPartners.SendTextToOrvana(cgClosingText);
+    }
     Application::Quit();
     return true;
 }
@@ -181,6 +203,7 @@ bool AppWindow::Drop(const DropEvent& rxEvent)
         return false;
     ColorDrop alColour;
     alColour.SetFilter(alJob->MakeMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType());
+    alColour.SetWrongFilterWarning(boost::make_shared<ModifyJobFilterWarning>());
     if (alColour.Drop(rxEvent))
     {
         TPtMesswert alValue = alColour.GetMeasurementValue();

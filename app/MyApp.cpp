@@ -32,6 +32,7 @@
 #include "platform/util/ApplicationVersion.h"
 #include "platform/util/OSInfo.h"
 #include "platform/util/RegistryHandler.h"
+#include "platform/colour/ObserverClass.h"
 #include "platform/colour/THSetting.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/TextSegment.h"
@@ -69,7 +70,7 @@ MyApp::~MyApp() = default;
 
 const ApplicationVersion& MyApp::GetVersion()
 {
-    static const ApplicationVersion agVersion(1, 0, 3, 1, "2026-12-15");
+    static const ApplicationVersion agVersion(6, 12, 3, 0, "Jul 15 2013");
     return agVersion;
 }
 
@@ -177,6 +178,7 @@ void MyApp::OfferUserCommands()
 
 void MyApp::CreateMainWindow()
 {
+    ObserverClass::SetDegreeString(TextSegment(String("SpecialCharacters"))[0]);
     pmModel = boost::make_shared<TintWardenModel>();
     ApplicationModel::Install(pmModel);
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
@@ -196,6 +198,7 @@ void MyApp::CreateMainWindow()
     pmAppWindow->SetOutputSizePixel(Size(1012, 700));
     pmAppWindow->SetIcon(AppWindow::IconTORVELICON);
     pmPlacement = std::make_unique<WindowPlacement>(*pmAppWindow, String("AppWindow"));
+    pmAppWindow->ChangeHelpId(8, String());
     if (OSInfo::IsTerminalServer())
         pmAppWindow->Maximize();
     RebuildMainMenu();
@@ -226,31 +229,27 @@ void MyApp::RunEventLoop()
     LogStartup("Run");
     LogFile::Instance().Flush();
     Application::Wait(false);
-    // A command that fails is reported and the program goes on; anything
-    // else ends the run, which still closes the job as a quit does.
-    for (;;)
+    // A command that fails is reported, then the run ends as a quit does:
+    // the job is closed and the shutdown follows, so that nothing half done
+    // lives on.
+    try
     {
-        try
-        {
-            Execute();
-            return;
-        }
-        catch (const std::exception& rxError)
-        {
-            LogFile::Instance().Write(std::string("Command failed: ") + rxError.what());
-            ErrorBox(pmAppWindow.get(), 0x10, String("An unexpected error has occured.")).Execute();
-        }
-        catch (...)
-        {
-            LogFile::Instance().Write("Fatal error in a command");
-            ErrorBox(pmAppWindow.get(), 0x10, String("An unexpected error has occured.")).Execute();
-            if (pmAppWindow)
-            {
-                pmAppWindow->SetClosingForExit(true);
-                pmAppWindow->Close();
-            }
-            return;
-        }
+        Execute();
+        return;
+    }
+    catch (const std::exception& rxError)
+    {
+        LogFile::Instance().Write(std::string("Command failed: ") + rxError.what());
+    }
+    catch (...)
+    {
+        LogFile::Instance().Write("Fatal error in a command");
+    }
+    ErrorBox(pmAppWindow.get(), 0x10, String("An unexpected error has occured.")).Execute();
+    if (pmAppWindow)
+    {
+        pmAppWindow->SetClosingForExit(true);
+        pmAppWindow->Close();
     }
 }
 

@@ -1,7 +1,10 @@
 #include "app/MyApp.h"
+#include "app/TintWardenApplicationInfo.h"
 
 namespace
 {
+// The identity first: the application object's bases may ask for it.
+TintWardenApplicationInfo agInfo;
 MyApp agApp;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/util/HelpTopicFiles.h"
 #include "platform/util/TextSegment.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 
 namespace
@@ -56,19 +58,33 @@ bool EditKunde::Edit(Kunde& rxCustomer, bool axReadOnly)
         return false;
     }
     amAddressField.SetText(String(rxCustomer.GetAddress()));
+    // Refused rounds write into the customer; Cancel puts all of it back.
+    boost::shared_ptr<Kunde> plBefore(new Kunde);
+    rxCustomer.CopyThisTo(*plBefore);
+    rxCustomer.BeginTransaction(plBefore);
     // A customer is known by its name: the editor stays until it has one.
-    const String alName = rxCustomer.GetBezeichnung();
     for (;;)
     {
-        if (!edit(rxCustomer, false))
+        bool alOk = false;
+        try
         {
-            rxCustomer.SetBezeichnung(alName);
+            alOk = edit(rxCustomer, false);
+        }
+        catch (...)
+        {
+            rxCustomer.AbortTransaction();
+            throw;
+        }
+        if (!alOk)
+        {
+            rxCustomer.AbortTransaction();
             return false;
         }
         if (!IsBlank(rxCustomer.GetBezeichnung()))
             break;
         ErrorBox(this, WB_OK, TextSegment("Kunde")[12]).Execute();
     }
+    rxCustomer.CommitTransaction();
     rxCustomer.SetAddress(amAddressField.GetText().ToStdString());
     return true;
 }

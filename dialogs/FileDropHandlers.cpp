@@ -22,6 +22,8 @@
 
 namespace
 {
+String FileName(const std::string& rxPath) { return String(std::filesystem::path(rxPath).filename().string()); }
+
 ClassIDTYPE ClassOfExtension(const std::string& rxExtension)
 {
     static const std::map<std::string, ClassIDTYPE> agClasses{
@@ -77,8 +79,7 @@ bool ASCIIFileDropHandler::LoadFile(std::vector<TPtMesswert>& rxValues, const st
     if (alClass == 0)
     {
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
-                 TextSegment(String("MyAppDBBackup"))[12] + String("\n") +
-                     String(std::filesystem::path(rxPath).filename().string()))
+                 TextSegment(String("MyAppDBBackup"))[12] + String("\n") + FileName(rxPath))
             .Execute();
         return false;
     }
@@ -107,6 +108,14 @@ bool CxFFileDropHandler::LoadFile(std::vector<TPtMesswert>& rxValues, const std:
         const boost::shared_ptr<CxF3> plDocument = CxF3::CreateCxF();
         if (plDocument->LoadCxF(rxPath))
         {
+            // The file is ours to read: it is not tried as an exchange file.
+            if (plDocument->GetObjects().empty())
+            {
+                ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
+                         TextSegment(String("CxFDataView"))[0] + String("\n") + FileName(rxPath))
+                    .Execute();
+                return true;
+            }
             for (const boost::shared_ptr<CxF3Object>& rlObject : plDocument->GetObjects())
             {
                 TPtMesswert alValue = CXFTPtMesswert(rlObject, plDocument, amFilter).GetMeasurement();

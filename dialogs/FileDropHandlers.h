@@ -15,7 +15,8 @@ public:
 };
 
 // A CxF3 document's objects, read with the filter, named like the objects;
-// else the samples of every sample set of an older CxF document.
+// else the samples of every sample set of an older CxF document. A CxF3
+// document without objects is told with a box as holding no colour.
 class CxFFileDropHandler : public FileDropHandler
 {
 public:

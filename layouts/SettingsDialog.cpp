@@ -5,8 +5,8 @@
 namespace
 {
 constexpr WinBits cgDialogStyle = 0x124;
-// Left-aligned above the left-aligned boxes.
-constexpr WinBits cgTextStyle = 0;
+// Centred over the column of boxes.
+constexpr WinBits cgTextStyle = WB_CENTER;
 constexpr long cgWidth = 550;
 } // namespace
 

@@ -52,3 +52,12 @@ bool CommunicationSettings::SendToOrvana(unsigned short axNumber) const
     MyMemoryBlock alIgnored;
     return plOffice->SendAndReceive(alName, axNumber, MyMemoryBlock(), alIgnored, PO_WAIT_SERVE);
 }
+
+bool CommunicationSettings::SendTextToOrvana(const std::string& rxText) const
+{
+    const std::string alName = GetOrvanaName();
+    PostOffice* plOffice = PostOffice::Instance();
+    if (alName.empty() || !plOffice)
+        return false;
+    return plOffice->Send(alName, rxText, MyMemoryBlock());
+}

@@ -27,6 +27,9 @@ public:
     // through the post office; its answer is not used. False when the server
     // is not configured, there is no office, or it did not answer.
     bool SendToOrvana(unsigned short axNumber) const;
+    // A one-way text message to the measurement server; false as above, or
+    // when it could not be handed over.
+    bool SendTextToOrvana(const std::string& rxText) const;
 
 private:
     CommunicationSettings() = default;

@@ -15,6 +15,15 @@
 #include "ui/menu/MainMenu.h"
 #include <QMenu>
 #include <QMenuBar>
+#include "platform/base/LogFile.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/util/AppConfig.h"
+#include "platform/util/PostOffice.h"
+#include "tests/platform/util/TempDir.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include <boost/make_shared.hpp>
 
@@ -74,9 +83,10 @@ TEST_F(AppWindowTest, TheStatusBarSplitsTheWidthIntoFiveItems)
     }
 
     pmWindow->SetStatusText(2, String("job"));
-    pmWindow->SetOutputSizePixel(Size(800, 600));
+    pmWindow->SetOutputSizePixel(Size(1200, 600));
     Process();
     pmWindow->Resize();
+    EXPECT_EQ(pmWindow->GetStatusBar().GetItemRect(4).GetWidth(), 295) << "laid out anew";
     EXPECT_EQ(pmWindow->GetStatusText(2).ToStdString(), "job") << "a new layout keeps the texts";
     pmWindow->ClearStatusTexts();
     EXPECT_TRUE(pmWindow->GetStatusText(2).IsEmpty());
@@ -155,4 +165,96 @@ TEST_F(AppWindowTest, TheBarStandsAboveTheWindowAndAReplacedBarIsDeletedLater)
 
     Application::ChangeAppMenu(nullptr);
     Process();
+}
+
+// The window keeps room for the panel's buttons; minimised it lays out nothing.
+TEST_F(AppWindowTest, TheOutputKeepsItsMinimumAndAMinimisedWindowKeepsItsLayout)
+{
+    pmWindow->Show();
+    pmWindow->SetOutputSizePixel(Size(800, 100));
+    Process();
+    EXPECT_EQ(pmWindow->GetOutputSizePixel(), Size(1012, 145));
+    pmWindow->Resize();
+    const StatusBar& rlBar = pmWindow->GetStatusBar();
+    ASSERT_EQ(rlBar.GetItemCount(), 5);
+    EXPECT_EQ(rlBar.GetItemRect(4).GetWidth(), 247);
+
+    pmWindow->Minimize();
+    Process();
+    ASSERT_TRUE(pmWindow->IsMinimized());
+    pmWindow->SetOutputSizePixel(Size(1200, 600));
+    Process();
+    pmWindow->Resize();
+    EXPECT_EQ(rlBar.GetItemRect(4).GetWidth(), 247) << "no layout while minimised";
+    pmWindow->Restore();
+}
+
+namespace
+{
+// The text messages the post office logs as received.
+class ReceivedTexts : public LogInterface
+{
+public:
+    void Log(const std::string& rxText, const std::string&) override
+    {
+        const std::string alMark = "text message \"";
+        if (const auto alAt = rxText.find(alMark); alAt != std::string::npos)
+            amTexts.push_back(rxText.substr(alAt + alMark.size(), rxText.find('"', alAt + alMark.size()) - alAt - alMark.size()));
+    }
+    std::vector<std::string> amTexts;
+};
+} // namespace
+
+// A user's close tells the measurement server: 46 while measuring at the
+// instrument is on, then the text "1"; the exit path tells it nothing. The
+// program's own office stands in for the server and hears both.
+TEST_F(AppWindowTest, AUsersCloseTellsTheMeasurementServer)
+{
+    TempDir alRuntime;
+    std::filesystem::permissions(alRuntime.Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", alRuntime.Path().c_str(), 1);
+    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
+    ASSERT_TRUE(plOffice->IsRegistered());
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("tintward-test"));
+    int alHeard46 = 0;
+    plOffice->ChangeMessageHdl(46, [&alHeard46](TORVELEvent*) { return long(++alHeard46); }, 1);
+    const auto alTexts = boost::make_shared<ReceivedTexts>();
+    LogFile::Instance().AddLogListener(alTexts);
+    SPMLib* plLib = SPMLib::CreateSPMLib(0);
+
+    const struct
+    {
+        bool amForExit;
+        bool amMeasuringAtInstrument;
+        int amWant46;
+        std::vector<std::string> amWantTexts;
+    } alCases[] = {{false, true, 1, {"1", "end"}}, {false, false, 0, {"1", "end"}}, {true, true, 0, {"end"}}};
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(std::to_string(rlCase.amForExit) + std::to_string(rlCase.amMeasuringAtInstrument));
+        alHeard46 = 0;
+        alTexts->amTexts.clear();
+        plLib->SetMessenAmSPM(rlCase.amMeasuringAtInstrument);
+        bool alClosed = false;
+        // Close ends the event loop it runs in.
+        Later([&] {
+            pmWindow->SetClosingForExit(rlCase.amForExit);
+            alClosed = pmWindow->Close();
+            pmWindow->SetClosingForExit(false);
+        });
+        Application::Execute();
+        EXPECT_TRUE(alClosed);
+        EXPECT_EQ(alHeard46, rlCase.amWant46);
+        // A last text after the close: once it is in, so is all that came before.
+        ASSERT_TRUE(plOffice->Send("tintward-test", "end", MyMemoryBlock()));
+        const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((alTexts->amTexts.empty() || alTexts->amTexts.back() != "end") && std::chrono::steady_clock::now() < alEnd)
+            plOffice->Poll(50);
+        EXPECT_EQ(alTexts->amTexts, rlCase.amWantTexts);
+    }
+    SPMLib::DestroySPMLib();
+    LogFile::Instance().RemoveListeners();
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String());
+    PostOffice::DestroyPostOffice();
 }

@@ -7,6 +7,7 @@
 #include "domain/AuftragId.h"
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
+#include "domain/Serie.h"
 #include "exchange/ImportCustomerChoice.h"
 #include "model/ApplicationModel.h"
 #include "model/ModelAppServices.h"
@@ -14,6 +15,8 @@
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
+#include "platform/gui/DragServer.h"
+#include "platform/instrument/ui/ColorDrag.h"
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/util/AppName.h"
@@ -139,4 +142,29 @@ TEST(AppExchangeServices, TheCardIndexesOfJobsAndStandardsOfferTheMifFormats)
     ASSERT_EQ(alStandards->GetCount(), 1u);
     EXPECT_EQ(alStandards->Get(0)->GetName(), "ShadeVault standards");
     EXPECT_FALSE(alServices.GetImportExportFormats(ClassIDs::Kunde));
+}
+
+// A colour of another physical filter dropped on the main window gets the
+// job's filter warning and is not added.
+TEST_F(FileDropTest, AColourOfAnotherFilterGetsTheJobsWarning)
+{
+    const auto plJob = boost::make_shared<Auftrag>();
+    pmModel->SetQuickCompareJob(plJob);
+    const ValueFilterType alRequired =
+        plJob->MakeMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType();
+    const ValueFilterType alDropped = alRequired == PolFilter ? D65Filter : PolFilter;
+    TPtMesswert alValue(ReflectanceSpectrum(std::vector<double>(36, 0.4),
+                                            PhysicalConditions(ActualFilterClass(alDropped), WBaseClass())));
+    ColorDrag alDrag;
+    alDrag.SetMeasurementValue(alValue);
+    ASSERT_TRUE(alDrag.Drag());
+    pmBoxes->Expect(RET_OK);
+    EXPECT_FALSE(pmWindow->Drop(DropEvent()));
+    EXPECT_TRUE(plJob->GetSeries().empty()) << "nothing added";
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(pmBoxes->Shown()[0].amKind, BoxKind::Error);
+    const std::string alText = pmBoxes->ShownTexts()[0];
+    EXPECT_NE(alText.find(ActualFilterClass(alDropped).GetShownName().ToStdString()), std::string::npos) << alText;
+    EXPECT_NE(alText.find(ActualFilterClass(alRequired).GetShownName().ToStdString()), std::string::npos) << alText;
+    DragServer::Clear();
 }

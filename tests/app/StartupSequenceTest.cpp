@@ -6,10 +6,12 @@
 #include "platform/gui/Application.h"
 #include "app/AppFolders.h"
 #include "app/TintWardenApplicationController.h"
+#include "app/TintWardenApplicationInfo.h"
 #include "app/TintWardenStartupSequence.h"
 #include "app/TintWardenUIProvider.h"
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
+#include "platform/colour/ObserverClass.h"
 #include "platform/cxf/CXFReference.h"
 #include "platform/util/ui/StartupLogo.h"
 
@@ -98,8 +100,13 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
                 alNames.push_back(alFormat->GetName());
         return alNames;
     };
+    std::string alTitle;
+    uint32_t alHelpId = 0;
+    ObserverClass::SetDegreeString(String(" deg"));
     RunWithCommands(alApp,
                     {[&] {
+                        alTitle = alApp.GetMainWindow()->GetText().ToStdString();
+                        alHelpId = alApp.GetMainWindow()->GetHelpId();
                         alCxFExporters = ExchangeServices::Get().GetCXFExporter(ClassIDs::AuftragId) &&
                                          ExchangeServices::Get().GetCXFExporter(ClassIDs::Standard);
                         alJobFormats = alFormatNames(ClassIDs::AuftragId);
@@ -110,6 +117,14 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
                     amBase);
     EXPECT_TRUE(alInfoWindowHidden);
     EXPECT_EQ(GetMeasurementInfoWindow(), nullptr);
+    // Version 6.12, a release: no version information is shown.
+    EXPECT_EQ(alTitle.rfind("TintWarden 6.12  -  [", 0), 0u) << alTitle;
+    const ApplicationVersion& rlVersion = MyApp::GetVersion();
+    EXPECT_EQ(rlVersion.GetVersionType(), 3);
+    EXPECT_EQ(rlVersion.GetVersionString(3, true), "6.12.0 Jul 15 2013");
+    EXPECT_FALSE(MyApp::ShowsVersionInfo());
+    EXPECT_EQ(alHelpId, 8u);
+    EXPECT_EQ(ObserverClass(TenDeg).GetText(), String(u"10\u00B0")) << "the language file's degree sign";
     EXPECT_EQ(StartupLabels(),
               (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI", "Connect Database",
                                         "Setup Access control", "Setup communication", "Setup measurement device",
@@ -299,35 +314,41 @@ boost::shared_ptr<ScriptedBoxRunner> RunThrowing(MyApp& rxApp, const std::functi
 }
 } // namespace
 
-TEST_F(InProcessStart, AFailingCommandGetsABoxAndTheNextCommandRuns)
+// Whatever a command throws, the box comes and then the shutdown: the job is
+// closed, "JobOpen" written, and no later command runs.
+TEST_F(InProcessStart, AFailingCommandGetsABoxAndThenTheShutdown)
 {
-    MyApp alApp;
-    bool alNextRan = false;
-    const auto plBoxes = RunThrowing(alApp, [] { throw std::runtime_error("disk full"); }, alNextRan, amBase);
-    ASSERT_TRUE(plBoxes);
-    EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
-    EXPECT_TRUE(alNextRan);
-    EXPECT_TRUE(Logged("Command failed: disk full"));
-    const std::vector<std::string> alLabels = StartupLabels();
-    EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Shutdown"), 1);
-}
-
-TEST_F(InProcessStart, AFatalEndStillClosesTheJobAndWritesJobOpen)
-{
-    MyApp alApp;
-    bool alNextRan = false;
-    const auto plBoxes = RunThrowing(alApp, [] { throw 42; }, alNextRan, amBase);
-    ASSERT_TRUE(plBoxes);
-    EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
-    EXPECT_FALSE(alNextRan) << "the run ended";
-    EXPECT_TRUE(Logged("Fatal error in a command"));
-    std::ifstream alSettings((amBase / "config" / "user.ini").string());
-    const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());
-    EXPECT_NE(alText.find("JobOpen=false"), std::string::npos);
-    const std::vector<std::string> alLabels = StartupLabels();
-    ASSERT_GE(alLabels.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(alLabels.end() - 3, alLabels.end()),
-              (std::vector<std::string>{"Shutdown", "Save", "CleanUp"}));
+    const struct
+    {
+        const char* amName;
+        std::function<void()> amThrow;
+        const char* amLogged;
+    } alCases[] = {{"runtime_error", [] { throw std::runtime_error("disk full"); }, "Command failed: disk full"},
+                   {"int", [] { throw 42; }, "Fatal error in a command"}};
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        LogFile::Instance().ClearRecent();
+        fs::remove_all(amBase / "config");
+        MyApp alApp;
+        bool alNextRan = false;
+        const auto plBoxes = RunThrowing(alApp, rlCase.amThrow, alNextRan, amBase);
+        ASSERT_TRUE(plBoxes);
+        EXPECT_EQ(plBoxes->ShownTexts(), (std::vector<std::string>{"An unexpected error has occured."}));
+        EXPECT_FALSE(alNextRan) << "the run ended";
+        EXPECT_TRUE(Logged(rlCase.amLogged));
+        std::ifstream alSettings((amBase / "config" / "user.ini").string());
+        const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());
+        EXPECT_NE(alText.find("JobOpen=false"), std::string::npos);
+        const std::vector<std::string> alLabels = StartupLabels();
+        ASSERT_GE(alLabels.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(alLabels.end() - 3, alLabels.end()),
+                  (std::vector<std::string>{"Shutdown", "Save", "CleanUp"}));
+        EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Shutdown"), 1);
+        // The close's quit is pending after the loop; the next run must not see it.
+        Application::Quit();
+        Application::Execute();
+    }
 }
 
 namespace
@@ -374,4 +395,19 @@ TEST_F(InProcessStart, TheLogoShowsTheStepsFromItsOwnStepOn)
     const std::vector<std::string> alLabels = StartupLabels();
     EXPECT_EQ(std::count(alLabels.begin(), alLabels.end(), "Setup UI"), 1) << "logged before the logo";
     DBServer::Close();
+}
+
+TEST(TintWardenApplicationInfo, TellsTheLibrariesTheProgramsIdentity)
+{
+    EXPECT_EQ(ApplicationInfo::Instance(), nullptr);
+    {
+        const TintWardenApplicationInfo alInfo;
+        const ApplicationInfo* plInfo = ApplicationInfo::Instance();
+        ASSERT_EQ(plInfo, &alInfo);
+        EXPECT_EQ(plInfo->GetApplicationName(), "TintWarden");
+        EXPECT_EQ(plInfo->GetApplicationVersion(), "6.1");
+        EXPECT_EQ(plInfo->GetDatabaseName(), "twsqlite");
+        EXPECT_EQ(plInfo->GetDefaultDatabase(), "StdDb");
+    }
+    EXPECT_EQ(ApplicationInfo::Instance(), nullptr);
 }

@@ -108,7 +108,9 @@ TEST_F(DelFromToTest, AFieldWithoutAWholeNumberKeepsTheDialogOpen)
         EXPECT_EQ(alFirst, 1u);
         EXPECT_EQ(alLast, 4u) << "not read as 0";
         ASSERT_EQ(pmBoxes->Shown().size(), 1u) << pxJunk;
+        // Only this is checked: the caller fits the numbers to the series.
         EXPECT_EQ(pmBoxes->Shown()[0].amText, Texts()[58]);
+        EXPECT_EQ(Texts()[58], String("The sample numbers must be whole numbers."));
         EXPECT_TRUE(pmBoxes->AllAnswered());
         BoxRunner::Install({});
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });

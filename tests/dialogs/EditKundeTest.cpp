@@ -78,6 +78,34 @@ TEST_F(EditKundeTest, AnEmptyNameIsRefusedAndTheEditorStaysOpen)
     }
 }
 
+// Rounds the editor refused wrote the name and information into the
+// customer; Cancel after them leaves the customer as it came.
+TEST_F(EditKundeTest, CancelAfterARefusedRoundLeavesTheCustomerAsItWas)
+{
+    EditKunde alEditor(nullptr, String("Customer"));
+    Kunde alCustomer = Customer();
+    const auto lRefusedRound = [&](const char* pxInfo) {
+        alEditor.GetNameField().SetText(String(" "));
+        alEditor.GetInfoField().SetText(String(pxInfo));
+        alEditor.GetAddressField().SetText(String("2 Side Road"));
+        Press(alEditor, BOTTOMBUTTON_OK);
+    };
+    Later([&] { lRefusedRound("packaging"); });
+    pmBoxes->Expect(RET_OK, [&] { Later([&] { lRefusedRound("labels"); }); });
+    pmBoxes->Expect(RET_OK, [&] {
+        Later([&] {
+            EXPECT_EQ(alEditor.GetInfoField().GetText().ToStdString(), "labels") << "the last round's text stays in view";
+            Press(alEditor, BOTTOMBUTTON_CANCEL);
+        });
+    });
+    EXPECT_FALSE(alEditor.Edit(alCustomer, false));
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(alCustomer.GetBezeichnung().ToStdString(), "ACME");
+    EXPECT_EQ(alCustomer.GetZusatzInfo().ToStdString(), "printing");
+    EXPECT_EQ(alCustomer.GetAddress(), "1 Main Street\nSpringfield");
+    EXPECT_FALSE(alCustomer.IsInTransaction());
+}
+
 TEST_F(EditKundeTest, ReadOnlyShowsTheAddressInItsPlaceAndAnswersFalseEvenOnOk)
 {
     for (const uint32_t alButton : {BOTTOMBUTTON_OK, BOTTOMBUTTON_CANCEL})

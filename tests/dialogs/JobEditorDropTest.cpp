@@ -208,11 +208,13 @@ TEST_F(JobEditorDrop, UnreadableFilesAddNothing)
     const std::string alNoObjects = Write("empty.cxf", "<?xml version=\"1.0\"?>\n"
                                                        "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"/>\n");
     const std::string alMissing = amFolder.File("gone.twjx");
-    pmBoxes->Expect(1);  // the CxF3 file without objects is no exchange file either
+    pmBoxes->Expect(1);
     EXPECT_EQ(NamesAfterDropping({alBrokenStandards, alNoObjects, alMissing, StandardsFile("good.tws")}),
               (std::vector<std::string>{"Red 1", "Blue 3", "Green 7"}))
         << "the readable file of the drop still arrives";
-    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    // The CxF3 file without objects is told as holding no colour, not as a foreign file.
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              std::vector<std::string>{(TextSegment(String("CxFDataView"))[0] + "\nempty.cxf").ToStdString()});
 }
 
 TEST_F(JobEditorDrop, OnlyTextFilesAndColoursMayDrop)

@@ -4,6 +4,12 @@
 
 #include "layouts/JobOptions.h"
 #include "layouts/SettingsDialog.h"
+#include "platform/gui/WindowImpl.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <cstdlib>
 
 TEST_F(LayoutTest, SettingsDialogGrowsByOneRowPerEntry)
 {
@@ -31,6 +37,35 @@ TEST_F(LayoutTest, SettingsDialogGrowsByOneRowPerEntry)
     EXPECT_LT(plOk->GetPosPixel().X(), plCancel->GetPosPixel().X());
     EXPECT_EQ(plCancel->GetPosPixel().X() + plCancel->GetSizePixel().Width(), 540);
     EXPECT_FALSE(Grab(alDialog, "SettingsDialog").empty());
+}
+
+// The explanatory text stands centred in its 320-pixel field: as much room
+// left of its ink as right of it.
+TEST_F(LayoutTest, SettingsDialogCentresItsText)
+{
+    SettingsDialog alDialog(nullptr, "Title", "Choose what the job sends.");
+    QLabel* plText = nullptr;
+    for (QLabel* plLabel : guiqt::FrameOf(&alDialog)->findChildren<QLabel*>())
+        if (plLabel->text() == QStringLiteral("Choose what the job sends."))
+            plText = plLabel;
+    ASSERT_TRUE(plText);
+    ASSERT_EQ(plText->size(), QSize(320, 60));
+    plText->show();
+    const QImage alPicture = plText->grab().toImage();
+    alPicture.save(QStringLiteral("SettingsDialogText.png"));
+    const QRgb alBackground = alPicture.pixel(0, alPicture.height() - 1);
+    int alLeft = alPicture.width(), alRight = -1;
+    for (int y = 0; y < alPicture.height(); ++y)
+        for (int x = 0; x < alPicture.width(); ++x)
+            if (alPicture.pixel(x, y) != alBackground)
+            {
+                alLeft = std::min(alLeft, x);
+                alRight = std::max(alRight, x);
+            }
+    ASSERT_LT(alLeft, alRight) << "no text drawn";
+    const int alRoomRight = alPicture.width() - 1 - alRight;
+    EXPECT_LE(std::abs(alLeft - alRoomRight), 2) << alLeft << " left, " << alRoomRight << " right";
+    EXPECT_GT(alLeft, 20) << "not at the left edge";
 }
 
 TEST_F(LayoutTest, SettingsDialogAnswersByItsButtons)

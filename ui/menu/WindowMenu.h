@@ -1,24 +1,13 @@
 #pragma once
 // The window menu: the presets popup, saving the arrangement as a preset,
-// the four arrangements and releasing every display window. MenuPresets is
-// also the navigation bar's presets popup.
+// the four arrangements and releasing every display window.
+
+#include "ui/panel/MenuPresets.h"
 
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TORVELMenu.h"
 
 #include <cstdint>
-
-class MenuPresets : public TORVELMenu
-{
-public:
-    enum : uint16_t { NoPreset = 1, FirstPreset = 2, Manage = 1000 };
-
-    MenuPresets();
-    ~MenuPresets() override;
-    // The items anew from the model's presets, the active one checked.
-    void Fill();
-    long SelectHdl(void* pxMenu);
-};
 
 class WindowMenu : public TORVELMenu
 {

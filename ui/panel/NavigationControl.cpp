@@ -3,6 +3,7 @@
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/panel/JobAccess.h"
+#include "ui/panel/MenuPresets.h"
 #include "ui/tabs/TabControl.h"
 
 #include "dialogs/SerieInfo.h"
@@ -98,10 +99,28 @@ NavigationControl::NavigationControl(Window* pxParent)
     amKeys.ChangeSelectHdl(Link(this, &NavigationControl::AcceleratorSelectHdl));
     Application::InsertAccel(&amKeys, 1);
     UpdateModeButtons();
+    if (TOBitmapButton* plPresets = amModeBar.SearchButton(PresetsButton))
+    {
+        pmPresetsMenu = boost::shared_ptr<MenuPresets>(new MenuPresets);
+        pmPresetsMenu->PushActivateHdl(Link(this, &NavigationControl::PresetsMenuActivateHdl));
+        plPresets->ChangeContextMenu(pmPresetsMenu.get());
+    }
     Resize();
 }
 
-NavigationControl::~NavigationControl() { Application::RemoveAccel(&amKeys); }
+NavigationControl::~NavigationControl()
+{
+    Application::RemoveAccel(&amKeys);
+    if (TOBitmapButton* plPresets = amModeBar.SearchButton(PresetsButton))
+        plPresets->ChangeContextMenu(nullptr);
+    pmPresetsMenu.reset();
+}
+
+long NavigationControl::PresetsMenuActivateHdl(void*)
+{
+    pmPresetsMenu->Fill();
+    return 0;
+}
 
 void NavigationControl::AddFamilyButton(TOBitmapButtonBar& rxBar, uint16_t axId, uint32_t axImage,
                                         const String& rxBalloon)

@@ -13,6 +13,10 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TOBitmapButtonBar.h"
 
+#include <boost/shared_ptr.hpp>
+
+class MenuPresets;
+
 class NavigationControl : public Window
 {
 public:
@@ -56,6 +60,8 @@ public:
     Accelerator& GetAccelerator() { return amKeys; }
     int32_t GetStep() const { return amStep; }
     long AcceleratorSelectHdl(void* pxAccelerator);
+    // The context menu of the presets button; null without the button.
+    MenuPresets* GetPresetsMenu() const { return pmPresetsMenu.get(); }
 
 private:
     void CreateButtons();
@@ -68,6 +74,7 @@ private:
     long ValueInfoHdl(void* pxButton);
     void AfterMove();
     void ShowAudit(int axStatus);
+    long PresetsMenuActivateHdl(void* pxMenu);
 
     TextSegment amTexts;
     TOBitmapButtonBar amModeBar;
@@ -82,6 +89,7 @@ private:
     Edit amSampleName;
     int32_t amStep = 0;
     Accelerator amKeys;
+    boost::shared_ptr<MenuPresets> pmPresetsMenu;
     bool amBusy = false;
     // Set while the fields are filled, so that their modify handlers keep still.
     bool amFilling = false;

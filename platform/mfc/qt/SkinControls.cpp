@@ -3,6 +3,8 @@
 #include "platform/mfc/qt/CSkin.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,6 +28,27 @@ void FillParentBackground(QPainter& rxPainter, const QWidget& rxControl)
     const QPoint alOrigin = rxControl.mapTo(plDialog, QPoint(0, 0));
     alBrush.setTransform(QTransform::fromTranslate(-alOrigin.x(), -alOrigin.y()));
     rxPainter.fillRect(rxControl.rect(), alBrush);
+}
+
+void ApplyWindowBrush(QWidget& rxWidget)
+{
+    const QBrush& rlBrush = LoadedSkin().amWindowBrush;
+    const auto lApply = [&rlBrush](QWidget& rxBox) {
+        QPalette alPalette = rxBox.palette();
+        alPalette.setBrush(QPalette::Base, rlBrush);
+        rxBox.setPalette(alPalette);
+    };
+    QList<QWidget*> alBoxes;
+    for (QLineEdit* plEdit : rxWidget.findChildren<QLineEdit*>())
+        alBoxes.push_back(plEdit);
+    for (QAbstractScrollArea* plArea : rxWidget.findChildren<QAbstractScrollArea*>())
+        alBoxes.push_back(plArea);
+    // A combo box's list lives in a window of its own.
+    for (QComboBox* plCombo : rxWidget.findChildren<QComboBox*>())
+        if (plCombo->view())
+            alBoxes.push_back(plCombo->view());
+    for (QWidget* plBox : alBoxes)
+        lApply(*plBox);
 }
 
 CSkinButton::CSkinButton(Kind axKind, QWidget* pxParent) : QAbstractButton(pxParent), amKind(axKind)
@@ -171,11 +194,48 @@ CSkinComboBox::CSkinComboBox(QWidget* pxParent) : QComboBox(pxParent)
     LoadedSkin();
 }
 
+std::string CSkinComboBox::CurrentBitmap() const
+{
+    if (!isEnabled())
+        return "combo-disabled";
+    const bool alDroppedDown = view() && view()->isVisible();
+    return amPressed || alDroppedDown ? "combo-down" : "combo-up";
+}
+
+void CSkinComboBox::SetPressed(bool axPressed)
+{
+    if (amPressed == axPressed)
+        return;
+    amPressed = axPressed;
+    update();
+}
+
+void CSkinComboBox::mousePressEvent(QMouseEvent* pxEvent)
+{
+    if (pxEvent->button() == Qt::LeftButton)
+        SetPressed(true);
+    QComboBox::mousePressEvent(pxEvent);
+}
+
+// The release of a press that opened the list goes to the list; its closing ends the press.
+void CSkinComboBox::mouseReleaseEvent(QMouseEvent* pxEvent)
+{
+    if (pxEvent->button() == Qt::LeftButton)
+        SetPressed(false);
+    QComboBox::mouseReleaseEvent(pxEvent);
+}
+
+void CSkinComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    amPressed = false;
+    update();
+}
+
 void CSkinComboBox::paintEvent(QPaintEvent* pxEvent)
 {
     CSkin& rlSkin = LoadedSkin();
-    const bool alDown = view() && view()->isVisible();
-    const QImage& rlBitmap = rlSkin.Bitmap(!isEnabled() ? "combo-disabled" : alDown ? "combo-down" : "combo-up");
+    const QImage& rlBitmap = rlSkin.Bitmap(CurrentBitmap());
     if (rlBitmap.isNull())
     {
         QComboBox::paintEvent(pxEvent);
@@ -242,6 +302,7 @@ CSkinDialog::CSkinDialog(const DialogTemplate& rxTemplate, QWidget* pxOwner)
     for (QWidget* plChild : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         plChild->move(plChild->pos() + QPoint(amSide, amTop));
     setFixedSize(alClient.width() + 2 * amSide, alClient.height() + amTop + amSide);
+    ApplyWindowBrush(*this);
 }
 
 void CSkinDialog::paintEvent(QPaintEvent*)

@@ -47,9 +47,19 @@ class CSkinComboBox : public QComboBox
 {
 public:
     explicit CSkinComboBox(QWidget* pxParent = nullptr);
+    // "combo-down" while the button is pressed or the list is open.
+    std::string CurrentBitmap() const;
+    void hidePopup() override;
 
 protected:
     void paintEvent(QPaintEvent* pxEvent) override;
+    void mousePressEvent(QMouseEvent* pxEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pxEvent) override;
+
+private:
+    void SetPressed(bool axPressed);
+
+    bool amPressed = false;
 };
 
 class CSkinProgressCtrl : public QWidget
@@ -89,3 +99,6 @@ private:
 
 // Fills the widget with its dialog's skin brush, the pattern aligned with the dialog.
 void FillParentBackground(QPainter& rxPainter, const QWidget& rxControl);
+// Gives the edit and list boxes under the widget (a combo box's list
+// included) the skin's window brush as their background.
+void ApplyWindowBrush(QWidget& rxWidget);

@@ -7,7 +7,10 @@
 #include "platform/mfc/qt/CSkin.h"
 #include "platform/mfc/qt/SkinControls.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -162,6 +167,71 @@ TEST_F(SkinTest, TheComboBoxIsDrawnFromItsBitmapsWithItsText)
     EXPECT_TRUE(alText) << "the current text from 3 pixels right";
     alCombo.setEnabled(false);
     EXPECT_EQ(Rgb(Grab(alCombo), 60, 2), Bitmap("combo-disabled").pixel(28, 2) & 0xFFFFFF);
+}
+
+// "combo-down" while the button is pressed (an empty box opens no list) or
+// while the list is open; "combo-up" once both are over.
+TEST_F(SkinTest, TheComboBoxShowsComboDownWhilePressedOrOpen)
+{
+    const QColor alDown = Bitmap("combo-down").pixel(28, 2);
+    const QColor alUp = Bitmap("combo-up").pixel(28, 2);
+    ASSERT_NE(alDown, alUp);
+    const auto lMouse = [](QWidget& rxTarget, QEvent::Type axType) {
+        QMouseEvent alEvent(axType, QPointF(60, 10), rxTarget.mapToGlobal(QPointF(60, 10)), Qt::LeftButton,
+                            axType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&rxTarget, &alEvent);
+    };
+
+    CSkinComboBox alEmpty;
+    alEmpty.resize(120, 21);
+    alEmpty.show();
+    EXPECT_EQ(alEmpty.CurrentBitmap(), "combo-up");
+    lMouse(alEmpty, QEvent::MouseButtonPress);
+    ASSERT_FALSE(alEmpty.view()->isVisible()) << "an empty box opens no list";
+    EXPECT_EQ(alEmpty.CurrentBitmap(), "combo-down");
+    EXPECT_EQ(Rgb(Grab(alEmpty), 60, 2), alDown.rgb() & 0xFFFFFF);
+    lMouse(alEmpty, QEvent::MouseButtonRelease);
+    EXPECT_EQ(alEmpty.CurrentBitmap(), "combo-up");
+    EXPECT_EQ(Rgb(Grab(alEmpty), 60, 2), alUp.rgb() & 0xFFFFFF);
+
+    CSkinComboBox alFilled;
+    alFilled.resize(120, 21);
+    alFilled.addItem(QStringLiteral("Kivex 0042"));
+    alFilled.show();
+    lMouse(alFilled, QEvent::MouseButtonPress);
+    ASSERT_TRUE(alFilled.view()->isVisible());
+    EXPECT_EQ(alFilled.CurrentBitmap(), "combo-down");
+    alFilled.hidePopup();
+    EXPECT_EQ(alFilled.CurrentBitmap(), "combo-up") << "the press ends with the list";
+}
+
+// Edit and list boxes of a skinned dialog, the combo box's list among them,
+// are drawn on the window brush.
+TEST_F(SkinTest, EditAndListBoxesOfASkinnedDialogGetTheWindowBrush)
+{
+    const std::string alXml = "<dialog id=\"1\" width=\"200\" height=\"120\" title=\"W\">"
+                              "<TextBrowser id=\"20\" x=\"5\" y=\"5\" width=\"120\" height=\"60\"/>"
+                              "<ComboBox id=\"21\" x=\"5\" y=\"80\" width=\"100\" height=\"14\"/></dialog>";
+    CSkinDialog alDialog(DialogTemplate::Parse(alXml), nullptr);
+    alDialog.show();
+    const QImage& rlWindow = Bitmap("window-background");
+    std::set<QRgb> alPattern;
+    for (int y = 0; y < rlWindow.height(); ++y)
+        for (int x = 0; x < rlWindow.width(); ++x)
+            alPattern.insert(rlWindow.pixel(x, y) & 0xFFFFFF);
+    auto* plBrowser = dynamic_cast<QAbstractScrollArea*>(alDialog.Item(20));
+    ASSERT_TRUE(plBrowser);
+    const QImage alGrab = Grab(*plBrowser->viewport());
+    int alOnPattern = 0, alAll = 0;
+    for (int y = 0; y < alGrab.height(); y += 3)
+        for (int x = 0; x < alGrab.width(); x += 3, ++alAll)
+            alOnPattern += alPattern.count(Rgb(alGrab, x, y));
+    EXPECT_EQ(alOnPattern, alAll) << "every pixel of the empty box is one of the window brush";
+    auto* plCombo = dynamic_cast<QComboBox*>(alDialog.Item(21));
+    ASSERT_TRUE(plCombo && plCombo->view());
+    EXPECT_EQ(plCombo->view()->palette().brush(QPalette::Base).textureImage().convertToFormat(QImage::Format_RGB32),
+              rlWindow.convertToFormat(QImage::Format_RGB32))
+        << "the list of the combo box";
 }
 
 TEST_F(SkinTest, ACaptionedSkinnedDialogGrowsByItsFrameAndMovesItsControls)

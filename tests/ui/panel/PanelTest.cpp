@@ -10,7 +10,11 @@
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/panel/MainBars.h"
+#include "ui/panel/MenuPresets.h"
+#include "ui/panel/NavigationControl.h"
 #include "ui/panel/PanelTexts.h"
+#include "model/Preset.h"
+#include "model/PresetCollection.h"
 #include "ui/tabs/TabControl.h"
 
 #include "domain/Auftrag.h"
@@ -40,7 +44,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QTimer>
 
 namespace
 {
@@ -416,3 +423,57 @@ TEST_F(PanelTest, TheEditButtonOpensTheJobEditorOnTheOpenJob)
     EXPECT_EQ(plEditors->amTitle, TextSegment(String("MyApp"))[5]);
 }
 } // namespace
+
+namespace
+{
+// Right-clicks the window's output and answers the ids of the context menu
+// as it is shown, then closes it.
+std::vector<uint16_t> RightClickMenuIds(Window& rxWindow)
+{
+    std::vector<uint16_t> alIds;
+    bool alShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* plPopup = QApplication::activePopupWidget())
+        {
+            alShown = true;
+            if (PopupMenu* plMenu = rxWindow.GetContextMenu())
+                for (uint16_t alPos = 0; alPos < plMenu->GetItemCount(); ++alPos)
+                    alIds.push_back(plMenu->GetItemId(alPos));
+            plPopup->close();
+        }
+    });
+    QWidget* plOutput = guiqt::OutputOf(&rxWindow);
+    QContextMenuEvent alEvent(QContextMenuEvent::Mouse, QPoint(5, 5), plOutput->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(plOutput, &alEvent);
+    EXPECT_TRUE(alShown) << "no menu came up";
+    return alIds;
+}
+} // namespace
+
+// The presets button's context menu is filled anew each time it opens; a
+// user without the display right has neither the button nor the menu.
+TEST_F(PanelTest, ARightClickOnThePresetsButtonOpensThePresetsAsTheyAreNow)
+{
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    TOBitmapButton* plPresets = rlNavigation.GetModeBar().SearchButton(NavigationControl::PresetsButton);
+    ASSERT_TRUE(plPresets);
+    ASSERT_TRUE(rlNavigation.GetPresetsMenu());
+    pmParent->Show();
+    QCoreApplication::processEvents();
+    PresetCollection& rlPresets = pmModel->GetPresets();
+    rlPresets.GetPresets().clear();
+    EXPECT_EQ(RightClickMenuIds(*plPresets), (std::vector<uint16_t>{MenuPresets::NoPreset, MenuPresets::Manage}));
+    auto plPreset = boost::make_shared<Preset>();
+    plPreset->SetName(String("Two windows"));
+    rlPresets.GetPresets().push_back(plPreset);
+    EXPECT_EQ(RightClickMenuIds(*plPresets),
+              (std::vector<uint16_t>{MenuPresets::NoPreset, MenuPresets::FirstPreset, 0, MenuPresets::Manage}))
+        << "the preset added since";
+    EXPECT_EQ(rlNavigation.GetPresetsMenu()->GetItemText(MenuPresets::FirstPreset), String("Two windows"));
+
+    pmBars.reset();
+    AccessControl::Install(boost::make_shared<NoRights>());
+    NavigationControl& rlWithout = Panel().GetNavigationControl();
+    EXPECT_FALSE(rlWithout.GetModeBar().SearchButton(NavigationControl::PresetsButton));
+    EXPECT_FALSE(rlWithout.GetPresetsMenu());
+}
