@@ -99,12 +99,7 @@ NavigationControl::NavigationControl(Window* pxParent)
     amKeys.ChangeSelectHdl(Link(this, &NavigationControl::AcceleratorSelectHdl));
     Application::InsertAccel(&amKeys, 1);
     UpdateModeButtons();
-    if (TOBitmapButton* plPresets = amModeBar.SearchButton(PresetsButton))
-    {
-        pmPresetsMenu = boost::shared_ptr<MenuPresets>(new MenuPresets);
-        pmPresetsMenu->PushActivateHdl(Link(this, &NavigationControl::PresetsMenuActivateHdl));
-        plPresets->ChangeContextMenu(pmPresetsMenu.get());
-    }
+    AttachPresetsMenu();
     Resize();
 }
 
@@ -114,6 +109,23 @@ NavigationControl::~NavigationControl()
     if (TOBitmapButton* plPresets = amModeBar.SearchButton(PresetsButton))
         plPresets->ChangeContextMenu(nullptr);
     pmPresetsMenu.reset();
+}
+
+// The presets button, present only with the right, carries the presets as its context menu.
+void NavigationControl::AttachPresetsMenu()
+{
+    TOBitmapButton* plPresets = amModeBar.SearchButton(PresetsButton);
+    if (!plPresets)
+    {
+        pmPresetsMenu.reset();
+        return;
+    }
+    if (!pmPresetsMenu)
+    {
+        pmPresetsMenu = boost::shared_ptr<MenuPresets>(new MenuPresets);
+        pmPresetsMenu->PushActivateHdl(Link(this, &NavigationControl::PresetsMenuActivateHdl));
+    }
+    plPresets->ChangeContextMenu(pmPresetsMenu.get());
 }
 
 long NavigationControl::PresetsMenuActivateHdl(void*)
@@ -178,6 +190,7 @@ void NavigationControl::RebuildButtons()
         plBar->Clear();
     CreateButtons();
     UpdateModeButtons();
+    AttachPresetsMenu();
     Resize();
 }
 

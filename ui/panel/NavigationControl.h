@@ -74,6 +74,7 @@ private:
     long ValueInfoHdl(void* pxButton);
     void AfterMove();
     void ShowAudit(int axStatus);
+    void AttachPresetsMenu();
     long PresetsMenuActivateHdl(void* pxMenu);
 
     TextSegment amTexts;

@@ -476,4 +476,16 @@ TEST_F(PanelTest, ARightClickOnThePresetsButtonOpensThePresetsAsTheyAreNow)
     NavigationControl& rlWithout = Panel().GetNavigationControl();
     EXPECT_FALSE(rlWithout.GetModeBar().SearchButton(NavigationControl::PresetsButton));
     EXPECT_FALSE(rlWithout.GetPresetsMenu());
+
+    // A user change rebuilds the buttons: the right given back brings the menu with the button.
+    AccessControl::Install(boost::shared_ptr<AccessControl>());
+    rlWithout.RebuildButtons();
+    TOBitmapButton* plRebuilt = rlWithout.GetModeBar().SearchButton(NavigationControl::PresetsButton);
+    ASSERT_TRUE(plRebuilt);
+    ASSERT_TRUE(rlWithout.GetPresetsMenu());
+    EXPECT_EQ(RightClickMenuIds(*plRebuilt),
+              (std::vector<uint16_t>{MenuPresets::NoPreset, MenuPresets::FirstPreset, 0, MenuPresets::Manage}));
+    AccessControl::Install(boost::make_shared<NoRights>());
+    rlWithout.RebuildButtons();
+    EXPECT_FALSE(rlWithout.GetPresetsMenu());
 }
