@@ -17,6 +17,14 @@
 #include <fstream>
 #include <sstream>
 
+std::size_t CountOf(const std::string& rxText, const std::string& rxPart)
+{
+    std::size_t alCount = 0;
+    for (std::size_t alAt = rxText.find(rxPart); alAt != std::string::npos; alAt = rxText.find(rxPart, alAt + 1))
+        ++alCount;
+    return alCount;
+}
+
 short ScriptedRestoreQuestions::AskRestoreMode(Window*)
 {
     ++amModeAsked;

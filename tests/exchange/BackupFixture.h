@@ -13,6 +13,9 @@
 #include <deque>
 #include <set>
 
+// How often the part occurs in the text.
+std::size_t CountOf(const std::string& rxText, const std::string& rxPart);
+
 class ScriptedRestoreQuestions : public RestoreQuestions
 {
 public:

@@ -29,14 +29,6 @@
 
 namespace
 {
-std::size_t CountOf(const std::string& rxText, const std::string& rxPart)
-{
-    std::size_t alCount = 0;
-    for (std::size_t alAt = rxText.find(rxPart); alAt != std::string::npos; alAt = rxText.find(rxPart, alAt + 1))
-        ++alCount;
-    return alCount;
-}
-
 // Writes a backup through the command, as the user would.
 bool BackUp(ScriptedFileDialogRunner& rxFiles, const std::string& rxPath)
 {
