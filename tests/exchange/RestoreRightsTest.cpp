@@ -261,6 +261,7 @@ TEST_F(RestoreRightsTest, AnExchangeImportOfAHiddenNameStoresItUnderAFreeName)
     Install("root", {"A", "B", "W"});
     auto alAcme = Customer("Acme W", "W");
     Job(alAcme, "Red", "W");
+    StandardOf(alAcme, "Std W", "W");
     AccessControl::Install(boost::make_shared<FixedAccessControl>(
         "ann", std::vector<std::string>{"A"}, std::vector<std::string>{"W", "A"}, cgRights));
     struct Case
@@ -273,10 +274,14 @@ TEST_F(RestoreRightsTest, AnExchangeImportOfAHiddenNameStoresItUnderAFreeName)
     auto alBeta = boost::make_shared<Kunde>();
     Fix(*alBeta, "Beta");
     auto alRed = FullJob(alAcme);
+    auto alStandard = boost::make_shared<Standard>(alAcme);
+    Fix(*alStandard, "Std W");
     const std::vector<Case> alCases = {
         {"a customer of group B's name", ClassIDs::Kunde, WriteFile("c.twcx", Exported({alBeta}, "Customers")),
          "Beta (2)"},
         {"a job of a name in group W", ClassIDs::AuftragId, WriteFile("j.twjx", Exported({alRed}, "Jobs")), "Red (2)"},
+        {"a standard of a name in group W", ClassIDs::Standard,
+         WriteFile("s.twsx", Exported({alStandard}, "Standards")), "Std W (2)"},
     };
     for (const Case& rlCase : alCases)
     {
@@ -284,8 +289,11 @@ TEST_F(RestoreRightsTest, AnExchangeImportOfAHiddenNameStoresItUnderAFreeName)
         FileImporter alImporter(rlCase.amClass);
         ASSERT_TRUE(alImporter.Import(rlCase.amFile));
         ASSERT_EQ(alImporter.GetObjects().size(), 1u);
+        // The customer the user chose for the import.
         if (auto alJob = boost::dynamic_pointer_cast<AuftragId>(alImporter.GetObjects()[0]))
             alJob->SetKunde(alAcme);
+        else if (auto alRead = boost::dynamic_pointer_cast<Standard>(alImporter.GetObjects()[0]))
+            alRead->GetKundeLink().Set(alAcme);
         std::vector<String> alMessages;
         ASSERT_TRUE(DatabaseStorage::StoreObjects(alImporter.GetObjects(), {}, alMessages))
             << (alMessages.empty() ? "" : alMessages[0].ToStdString());
