@@ -170,6 +170,37 @@ void BackupTest::StoreFixture()
     ASSERT_EQ(alBlue->Store(), PT_OK);
 }
 
+boost::shared_ptr<Kunde> BackupTest::GroupCustomer(const char* pxName, const char* pxGroup)
+{
+    auto alCustomer = boost::make_shared<Kunde>();
+    Fix(*alCustomer, pxName);
+    alCustomer->SetOwnerGroup(pxGroup);
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    return alCustomer;
+}
+
+void BackupTest::GroupStandard(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
+{
+    auto alStandard = boost::make_shared<Standard>(rxCustomer);
+    Fix(*alStandard, pxName);
+    alStandard->SetOwnerGroup(pxGroup);
+    EXPECT_EQ(alStandard->Store(), PT_OK);
+}
+
+boost::shared_ptr<AuftragId> BackupTest::GroupJob(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName,
+                                                  const char* pxGroup, const char* pxOwner)
+{
+    auto alJob = FullJob(rxCustomer);
+    for (objectId* plPart : {static_cast<objectId*>(alJob.get()), static_cast<objectId*>(alJob->GetAuftrag().get())})
+    {
+        plPart->SetBezeichnung(String(pxName));
+        plPart->SetOwnerGroup(pxGroup);
+        plPart->SetOwner(pxOwner);
+    }
+    EXPECT_EQ(alJob->Store(), PT_OK);
+    return alJob;
+}
+
 std::string BackupTest::Summary(const std::vector<String>& rxLines) const
 {
     std::string alText;

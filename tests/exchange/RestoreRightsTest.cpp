@@ -95,45 +95,17 @@ private:
 class RestoreRightsTest : public BackupTest
 {
 protected:
-    boost::shared_ptr<Kunde> Customer(const char* pxName, const char* pxGroup)
-    {
-        auto alCustomer = boost::make_shared<Kunde>();
-        Fix(*alCustomer, pxName);
-        alCustomer->SetOwnerGroup(pxGroup);
-        EXPECT_EQ(alCustomer->Store(), PT_OK);
-        return alCustomer;
-    }
-    void StandardOf(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
-    {
-        auto alStandard = boost::make_shared<Standard>(rxCustomer);
-        Fix(*alStandard, pxName);
-        alStandard->SetOwnerGroup(pxGroup);
-        EXPECT_EQ(alStandard->Store(), PT_OK);
-    }
-    boost::shared_ptr<AuftragId> Job(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName,
-                                     const char* pxGroup, const char* pxOwner = "tester")
-    {
-        auto alJob = FullJob(rxCustomer);
-        for (objectId* plPart : {static_cast<objectId*>(alJob.get()), static_cast<objectId*>(alJob->GetAuftrag().get())})
-        {
-            plPart->SetBezeichnung(String(pxName));
-            plPart->SetOwnerGroup(pxGroup);
-            plPart->SetOwner(pxOwner);
-        }
-        EXPECT_EQ(alJob->Store(), PT_OK);
-        return alJob;
-    }
     // Group A: ACME with Std 1 and the job Red; group B: Beta with Std B and
     // the job Blue. Stored by a user of both groups.
     void StoreGroups()
     {
         Install("root", {"A", "B"});
-        auto alAcme = Customer("ACME", "A");
-        auto alBeta = Customer("Beta", "B");
-        StandardOf(alAcme, "Std 1", "A");
-        StandardOf(alBeta, "Std B", "B");
-        Job(alAcme, "Red", "A");
-        Job(alBeta, "Blue", "B");
+        auto alAcme = GroupCustomer("ACME", "A");
+        auto alBeta = GroupCustomer("Beta", "B");
+        GroupStandard(alAcme, "Std 1", "A");
+        GroupStandard(alBeta, "Std B", "B");
+        GroupJob(alAcme, "Red", "A");
+        GroupJob(alBeta, "Blue", "B");
     }
     // Every row of an object of group B, its ids included.
     std::multiset<std::string> RowsOfB() const
@@ -259,9 +231,9 @@ TEST_F(RestoreRightsTest, AnExchangeImportOfAHiddenNameStoresItUnderAFreeName)
 {
     StoreGroups();
     Install("root", {"A", "B", "W"});
-    auto alAcme = Customer("Acme W", "W");
-    Job(alAcme, "Red", "W");
-    StandardOf(alAcme, "Std W", "W");
+    auto alAcme = GroupCustomer("Acme W", "W");
+    GroupJob(alAcme, "Red", "W");
+    GroupStandard(alAcme, "Std W", "W");
     AccessControl::Install(boost::make_shared<FixedAccessControl>(
         "ann", std::vector<std::string>{"A"}, std::vector<std::string>{"W", "A"}, cgRights));
     struct Case
@@ -315,10 +287,10 @@ TEST_F(RestoreRightsTest, JobsWithoutTheirCustomerComeBackUnderOneDefaultPerGrou
 {
     const std::map<std::string, std::vector<std::string>> alOwners = {{"anna", {"A"}}, {"bert", {"B"}}};
     Install("root", {"A", "B"}, alOwners);
-    auto alGone = Customer("Gone", "A");
-    Job(alGone, "J1", "A", "anna");
-    Job(alGone, "J2", "A", "anna");
-    Job(alGone, "J3", "B", "bert");
+    auto alGone = GroupCustomer("Gone", "A");
+    GroupJob(alGone, "J1", "A", "anna");
+    GroupJob(alGone, "J2", "A", "anna");
+    GroupJob(alGone, "J3", "B", "bert");
     std::string alArchive;
     {
         BackupRestore alBackup;
