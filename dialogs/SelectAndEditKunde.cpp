@@ -42,7 +42,7 @@ SelectAndEditKunde::~SelectAndEditKunde() = default;
 
 boost::shared_ptr<ObjectImportCheckInterface> SelectAndEditKunde::CreateObjectImportCheck()
 {
-    return boost::make_shared<ObjectImportCheck>(ClassIDs::Kunde);
+    return boost::make_shared<ObjectImportCheck>(ClassIDs::Kunde, ImportCheckUse::Import);
 }
 
 ClassIDTYPE SelectAndEditKunde::GetObjectType()

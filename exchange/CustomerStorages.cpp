@@ -8,8 +8,38 @@
 
 #include <boost/pointer_cast.hpp>
 
+namespace
+{
+FileCustomerNames* pgFileNames = nullptr;
+} // namespace
+
+FileCustomerNames::FileCustomerNames() : pmBefore(pgFileNames)
+{
+    pgFileNames = this;
+}
+
+FileCustomerNames::~FileCustomerNames()
+{
+    pgFileNames = pmBefore;
+}
+
+void FileCustomerNames::Add(const std::string& rxFileName, const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    amCustomers[rxFileName] = rxCustomer;
+}
+
+boost::shared_ptr<Kunde> FileCustomerNames::Find(const std::string& rxFileName)
+{
+    if (!pgFileNames)
+        return {};
+    const auto alFound = pgFileNames->amCustomers.find(rxFileName);
+    return alFound == pgFileNames->amCustomers.end() ? boost::shared_ptr<Kunde>() : alFound->second;
+}
+
 boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std::string& rxReadOwner)
 {
+    if (boost::shared_ptr<Kunde> alGiven = FileCustomerNames::Find(rxName))
+        return alGiven;
     CustomerQuery alQuery;
     alQuery.SetExactNameCondition(rxName);
     if (!rxReadOwner.empty())

@@ -38,7 +38,27 @@ private:
     std::map<std::string, boost::shared_ptr<Kunde>> amCustomerCache;
 };
 
-// The first customer of that name the read owner may read (without one, the
+// While one lives, a customer name of the file that it holds stands for the
+// customer it gives: one a restore stored under a free name, or one it left
+// out (not stored), whose data are then left out with it.
+class FileCustomerNames
+{
+public:
+    FileCustomerNames();
+    ~FileCustomerNames();
+    FileCustomerNames(const FileCustomerNames&) = delete;
+    FileCustomerNames& operator=(const FileCustomerNames&) = delete;
+
+    void Add(const std::string& rxFileName, const boost::shared_ptr<Kunde>& rxCustomer);
+    // The customer the living one gives for the name; empty for none.
+    static boost::shared_ptr<Kunde> Find(const std::string& rxFileName);
+
+private:
+    std::map<std::string, boost::shared_ptr<Kunde>> amCustomers;
+    FileCustomerNames* pmBefore;
+};
+
+// A customer that FileCustomerNames gives for the name, else the first customer of that name the read owner may read (without one, the
 // logged-in user); empty for none. The name is bound as a value; the
 // progress display is off meanwhile.
 boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std::string& rxReadOwner = {});

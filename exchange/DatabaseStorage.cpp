@@ -9,7 +9,9 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
 #include "platform/storage/StorageObserver.h"
+#include "sql/ObjectImportCheck.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
 #include <exception>
@@ -46,6 +48,8 @@ bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>
                 continue;
             boost::shared_ptr<ObjectImportCheckInterface> alCheck =
                 ObjectImportCheckFactory::Create(rlObject->GetClassID());
+            if (alCheck)
+                alCheck = boost::make_shared<ObjectImportCheck>(rlObject->GetClassID(), ImportCheckUse::Import);
             if (std::string alFault = StoredValues::ObjectFault(*rlObject); !alFault.empty())
                 alFailure = alFault;
             else if (!alCheck)

@@ -1,6 +1,7 @@
 #pragma once
 // Stores imported objects in one transaction, in their order, each passing
-// its class's import check (ObjectImportCheckFactory) just before its store.
+// its class's import check just before its store (a customer whose name only
+// customers the user may not read hold takes a free name).
 // A job whose customer is not stored yet (a "Default" made while reading)
 // stores that customer first. Anything failing rolls the whole run back: no
 // row of the run stays. No box is shown while the transaction is open; the

@@ -6,13 +6,13 @@
 
 #include "platform/storage/ObjectImportCheckFactory.h"
 
-ObjectImportCheck::ObjectImportCheck(ClassIDTYPE axClassID)
+ObjectImportCheck::ObjectImportCheck(ClassIDTYPE axClassID, ImportCheckUse axUse) : amUse(axUse)
 {
     switch (axClassID)
     {
     case ClassIDs::Kunde: pmImpl.reset(new ObjectImportCheckCustomer); break;
     case ClassIDs::Standard: pmImpl.reset(new ObjectImportCheckStandard); break;
-    case ClassIDs::AuftragId: pmImpl.reset(new ObjectImportCheckJob); break;
+    case ClassIDs::AuftragId: pmImpl.reset(new ObjectImportCheckJob(axUse == ImportCheckUse::Restore)); break;
     default: break;
     }
 }
@@ -21,6 +21,9 @@ ObjectImportCheck::~ObjectImportCheck() = default;
 
 bool ObjectImportCheck::CheckObject(objectId& rxObject)
 {
+    if (auto* plCustomers = dynamic_cast<ObjectImportCheckCustomer*>(pmImpl.get());
+        plCustomers && amUse != ImportCheckUse::Plain)
+        return plCustomers->CheckOrPassHidden(rxObject);
     return pmImpl ? pmImpl->CheckObject(rxObject) : false;
 }
 

@@ -11,10 +11,20 @@
 class ObjectImportCheckImpl;
 class objectId;
 
+// Plain: the checks as the editors use them. Import: a customer whose name
+// only customers the user may not read hold is stored under a free name.
+// Restore: as Import, and a job clashes only under its own customer.
+enum class ImportCheckUse
+{
+    Plain,
+    Import,
+    Restore
+};
+
 class ObjectImportCheck : public ObjectImportCheckInterface
 {
 public:
-    explicit ObjectImportCheck(ClassIDTYPE axClassID);
+    explicit ObjectImportCheck(ClassIDTYPE axClassID, ImportCheckUse axUse = ImportCheckUse::Plain);
     virtual ~ObjectImportCheck();
 
     bool CheckObject(objectId& rxObject) override;
@@ -22,6 +32,7 @@ public:
 
 private:
     boost::shared_ptr<ObjectImportCheckImpl> pmImpl;
+    ImportCheckUse amUse;
 };
 
 // Registers the three checks with ObjectImportCheckFactory; may be called

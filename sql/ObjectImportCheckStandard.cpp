@@ -32,9 +32,10 @@ bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
             StandardQuery alQuery;
             alQuery.SetExactNameCondition(rxName.ToStdString());
             alQuery.SetOwnerGroupCondition(rxObject.GetOwnerGroup());
+            alQuery.SetEveryRowCondition();
             if (alCustomer)
                 alQuery.SetCustomer(*alCustomer);
-            return WasGiven(alScope, rxName, rxObject) || !alQuery.Execute(true).empty();
+            return WasGiven(alScope, rxName, rxObject) || alQuery.FindsAny();
         });
         alName = rxObject.GetBezeichnung().ToStdString();
         alKey = GivenKey(alScope, rxObject.GetBezeichnung(), alName);

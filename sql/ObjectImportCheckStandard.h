@@ -1,7 +1,7 @@
 #pragma once
 // The name-clash check of standards that are imported or renamed: a name
 // already taken, in the database or earlier in the same run, gets the next
-// free " (n)".
+// free " (n)", whether the user may read the stored one or not.
 
 #include "sql/ObjectImportCheckImpl.h"
 

@@ -1,6 +1,7 @@
 #include "exchange/backup/BackupRestore.h"
 
 #include "exchange/BackupGroups.h"
+#include "exchange/CustomerStorages.h"
 #include "exchange/backup/RestoreQuestions.h"
 
 #include "domain/AppServices.h"
@@ -28,6 +29,7 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objdb/UseFacadeOnly.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
+#include "platform/storage/ObjectStorages.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
 #include "platform/storage/XMLNodeGuard.h"
@@ -41,6 +43,7 @@
 #include "platform/util/XML.h"
 #include "platform/util/XMLException.h"
 #include "sql/KundeSQL.h"
+#include "sql/ObjectImportCheck.h"
 
 #include <boost/make_shared.hpp>
 
@@ -83,6 +86,9 @@ enum SummaryText
     tRestoreAbortedKept = 53,
     tNameTaken = 54,
     tRestoreIncompleteAsBefore = 55,
+    tGroupNotWriteable = 56,
+    tCustomerLeftOut = 57,
+    tStayedHidden = 58,
 };
 
 String DBText(int axIndex)
@@ -183,12 +189,19 @@ struct BackupRestore::Kept
     std::set<std::string> amKeys;
 };
 
+struct BackupRestore::DeleteLock
+{
+    boost::shared_ptr<objectId> pmObject;
+    std::unique_ptr<LockGuard> pmGuard;
+};
+
 BackupRestore::BackupRestore() : amMessages(nullptr, String(), 600, 440)
 {
 }
 
 BackupRestore::~BackupRestore()
 {
+    amDeleteLocks.clear();
     pmDocument.reset();
     amSwitches.clear();
 }
@@ -496,6 +509,8 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
             alFailed = true;
             alError = UserText(rlError);
         }
+        // The jobs deleted are gone or back: their locks end with the transaction.
+        amDeleteLocks.clear();
         if (!alComplete || alFailed || alIncomplete)
         {
             amSummary.resize(1);
@@ -534,6 +549,10 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         AddLine(DBText(tNotStored) + rlLine);
     for (const String& rlLine : amKeptLines)
         AddLine(DBText(tKept) + rlLine);
+    for (const String& rlLine : amLeftOutLines)
+        AddLine(DBText(tLeftOut) + rlLine);
+    if (amStayedHidden > 0)
+        AddLine(DBText(tStayedHidden) + Count(amStayedHidden));
     for (const String& rlLine : amMessages.GetLines())
         AddLine(rlLine);
     ShowSummary();
@@ -564,8 +583,8 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
     std::vector<boost::shared_ptr<objectId>> alAll = AllOf(axClassID, true, alError);
     if (alError != 0)
         throw std::runtime_error("alResult == PtNoError (" + std::to_string(axClassID) + ")");
+    amStayedHidden += SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - alAll.size();
     std::vector<boost::shared_ptr<objectId>> alGoing;
-    std::vector<std::unique_ptr<LockGuard>> alLocks;
     AccessControl& rlAccess = AccessControl::Get();
     for (const auto& rlObject : alAll)
     {
@@ -584,8 +603,8 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
             // A job open at another workstation is not deleted from under
             // it, and then nothing else is: the restore would not give back
             // the database the backup holds.
-            alLocks.push_back(std::make_unique<LockGuard>(*rlObject));
-            if (alLocks.back()->Lock() != 0)
+            amDeleteLocks.push_back({rlObject, std::make_unique<LockGuard>(*rlObject)});
+            if (amDeleteLocks.back().pmGuard->Lock() != 0)
                 throw DBServerException((Named(*rlObject) + DBText(tLocked)).ToStdString(), DBFault::InUse);
         }
         if (alWhy != 0)
@@ -604,6 +623,7 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
 bool BackupRestore::ReadBackup(bool axOneTransaction, const Kept& rxKept)
 {
     CurrentWaitVisualizer alProgress(BackupText(1), String(" "), true);
+    pmFileNames = std::make_unique<FileCustomerNames>();
     return ReadGroup(BackupGroups::Customers, ClassIDs::Kunde, axOneTransaction, rxKept) && !UserAborted() &&
            ReadGroup(BackupGroups::Standards, ClassIDs::Standard, axOneTransaction, rxKept) && !UserAborted() &&
            ReadGroup(BackupGroups::Jobs, ClassIDs::AuftragId, axOneTransaction, rxKept);
@@ -612,9 +632,10 @@ bool BackupRestore::ReadBackup(bool axOneTransaction, const Kept& rxKept)
 bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, bool axOneTransaction,
                               const Kept& rxKept)
 {
-    boost::shared_ptr<ObjectImportCheckInterface> plCheck = ObjectImportCheckFactory::Create(axClassID);
+    const auto plCheck = boost::make_shared<ObjectImportCheck>(axClassID, ImportCheckUse::Restore);
     if (!pmDocument->IsNodeAvailable(rxName))
         return true;
+    RefusedOwnerGroups alRefused;
     XMLNodeGuard alGroup(*pmDocument, rxName);
     StorageSwitches alSwitches{{"ImportOwnerOwnerGroup", amImportOwnerGroup}};
     alSwitches.insert(amSwitches.begin(), amSwitches.end());
@@ -633,6 +654,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
         if (!plStorage)
             throw std::runtime_error("pStorage.get() != 0 (" + rxName + ")");
         boost::shared_ptr<objectId> plObject;
+        alRefused.Clear();
         ++alIndex;
         try
         {
@@ -663,7 +685,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
             plWindow = std::make_unique<TransactionGuardSQL>();
         }
         if (plObject)
-            StoreRestored(plObject, plCheck.get(), rxKept);
+            StoreRestored(plObject, plCheck.get(), rxKept, alRefused.GroupOf(*plObject));
         CurrentWaitVisualizer::Enable();
         // Shown once the display is back: a suspended one drops its updates.
         if (boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get(); plListener && plObject)
@@ -698,15 +720,18 @@ void BackupRestore::EndWindow(TransactionGuardSQL& rxWindow, const std::string& 
 }
 
 void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, ObjectImportCheckInterface* pxCheck,
-                                  const Kept& rxKept)
+                                  const Kept& rxKept, const std::optional<std::string>& rxRefusedGroup)
 {
     const ClassIDTYPE alClassID = rxObject->GetClassID();
     if (rxKept.amKeys.count(Key(alClassID, *rxObject)) > 0)
         return; // its row stayed: named among the kept ones
+    if (LeaveOut(rxObject, rxRefusedGroup))
+        return;
     const String alName = rxObject->GetBezeichnung();
     try
     {
         SavepointGuardSQL alSavepoint;
+        const bool alDefaultStored = StoreNewDefault(*rxObject);
         if (pxCheck && !pxCheck->CheckObject(*rxObject))
         {
             amNotStored.push_back(Named(*rxObject) + DBText(tNameTaken));
@@ -716,15 +741,71 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
             throw std::runtime_error("not stored");
         if (!alSavepoint.Release())
             throw std::runtime_error("not stored");
-        ++amPendingStored;
+        amPendingStored += alDefaultStored ? 2 : 1;
         if (rxObject->GetBezeichnung().Compare(alName) != COMPARE_EQUAL)
+        {
             amPendingRenamed.push_back(alName + String(" -> ") + rxObject->GetBezeichnung());
+            // Its standards and jobs name it as the file does.
+            if (auto plCustomer = boost::dynamic_pointer_cast<Kunde>(rxObject))
+                pmFileNames->Add(alName.ToStdString(), plCustomer);
+        }
     }
     catch (const std::exception& rlError)
     {
         amMessages.AddLine(TextSegment("SelectObject")[39] + Named(*rxObject) + String(" (") + Of(UserText(rlError)) +
                            String(")"));
     }
+}
+
+bool BackupRestore::LeaveOut(const boost::shared_ptr<objectId>& rxObject,
+                             const std::optional<std::string>& rxRefusedGroup)
+{
+    String alWhy;
+    if (rxRefusedGroup)
+    {
+        std::string alText = DBText(tGroupNotWriteable).ToStdString();
+        if (const std::size_t alAt = alText.find("%GROUP%"); alAt != std::string::npos)
+            alText.replace(alAt, 7, *rxRefusedGroup);
+        alWhy = Of(alText);
+    }
+    else
+    {
+        boost::shared_ptr<Kunde> plCustomer;
+        if (auto* plStandard = dynamic_cast<Standard*>(rxObject.get()))
+            plCustomer = plStandard->GetKundeLink().Get();
+        else if (auto* plJob = dynamic_cast<AuftragId*>(rxObject.get()))
+            plCustomer = plJob->GetKundeLink().Get();
+        if (!plCustomer || amLeftOutCustomers.count(plCustomer) == 0)
+            return false;
+        alWhy = DBText(tCustomerLeftOut);
+    }
+    if (auto plCustomer = boost::dynamic_pointer_cast<Kunde>(rxObject))
+    {
+        amLeftOutCustomers.insert(plCustomer);
+        pmFileNames->Add(plCustomer->GetBezeichnung().ToStdString(), plCustomer);
+    }
+    amLeftOutLines.push_back(Named(*rxObject) + alWhy);
+    return true;
+}
+
+bool BackupRestore::StoreNewDefault(objectId& rxObject)
+{
+    auto* plJob = dynamic_cast<AuftragId*>(&rxObject);
+    const boost::shared_ptr<Kunde> plCustomer = plJob ? plJob->GetKundeLink().Get() : nullptr;
+    if (!plCustomer || plCustomer->GetIsStored())
+        return false;
+    boost::shared_ptr<Kunde>& rlDefault = amDefaults[rxObject.GetOwnerGroup()];
+    if (rlDefault && rlDefault->GetIsStored())
+    {
+        plJob->SetKunde(rlDefault);
+        return false;
+    }
+    plCustomer->SetOwner(rxObject.GetOwner());
+    plCustomer->SetOwnerGroup(rxObject.GetOwnerGroup());
+    if (plCustomer->Store() != PT_OK)
+        throw std::runtime_error("its customer \"" + plCustomer->GetBezeichnung().ToStdString() + "\" cannot be stored");
+    rlDefault = plCustomer;
+    return true;
 }
 
 // ---- Text backups ----

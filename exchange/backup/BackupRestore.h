@@ -18,10 +18,15 @@
 #include <boost/shared_ptr.hpp>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+class FileCustomerNames;
+class Kunde;
+class LockGuard;
 class ObjectImportCheckInterface;
 class XML;
 class objectId;
@@ -67,8 +72,15 @@ private:
     // False when the user aborted.
     bool ReadBackup(bool axOneTransaction, const Kept& rxKept);
     bool ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, bool axOneTransaction, const Kept& rxKept);
+    // rxRefusedGroup: the recorded owner group the reading did not take.
     void StoreRestored(const boost::shared_ptr<objectId>& rxObject, ObjectImportCheckInterface* pxCheck,
-                       const Kept& rxKept);
+                       const Kept& rxKept, const std::optional<std::string>& rxRefusedGroup);
+    // True when the object is of a group the user may not write, or belongs
+    // to a customer left out: it is named and not stored.
+    bool LeaveOut(const boost::shared_ptr<objectId>& rxObject, const std::optional<std::string>& rxRefusedGroup);
+    // A job whose customer was made while reading ("Default") gets the one
+    // "Default" of its owner group, stored first; true when one was stored.
+    bool StoreNewDefault(objectId& rxObject);
     void AddLine(const String& rxLine) { amSummary.push_back(rxLine); }
     // The open transaction ended: its objects count when it was committed.
     void CountPending(bool axCommitted);
@@ -93,4 +105,17 @@ private:
     std::vector<String> amPendingRenamed;
     std::vector<String> amNotStored;
     std::vector<String> amKeptLines;
+
+    // What the restore left out, and what of it the file's names stand for.
+    std::vector<String> amLeftOutLines;
+    std::set<boost::shared_ptr<Kunde>> amLeftOutCustomers;
+    std::unique_ptr<FileCustomerNames> pmFileNames;
+    // The "Default" customer stored for each owner group.
+    std::map<std::string, boost::shared_ptr<Kunde>> amDefaults;
+    // Rows of groups the user may not read, which a delete-first restore
+    // leaves as they are.
+    unsigned long amStayedHidden = 0;
+    // The locks of the jobs deleted first, held until the transaction ends.
+    struct DeleteLock;
+    std::vector<DeleteLock> amDeleteLocks;
 };

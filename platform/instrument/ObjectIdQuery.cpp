@@ -3,6 +3,7 @@
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQLHelperQuery.h"
+#include "platform/objdb/TransactionGuardSQL.h"
 
 #include <cstdio>
 
@@ -138,7 +139,7 @@ void ObjectIdQuery::ApplyUserCondition(std::string& rxStatement)
     if (amHasOwnerGroup)
         alCondition = "AND ObjectInfo.OwnerGroup = " + Bind(amOwnerGroup);
     const AccessControl& rlAccess = AccessControl::Get();
-    if (rlAccess.IsActive())
+    if (rlAccess.IsActive() && !amEveryRow)
     {
         // An object without owner group is open to everybody.
         std::string alGroups;
@@ -149,6 +150,12 @@ void ObjectIdQuery::ApplyUserCondition(std::string& rxStatement)
                        + (alGroups.empty() ? std::string() : " OR ObjectInfo.OwnerGroup IN(" + alGroups + ")") + ")";
     }
     SQLHelperQuery::SQLReplace(rxStatement, "S-ReadOwners-S", alCondition);
+}
+
+bool ObjectIdQuery::FindsAny()
+{
+    TransactionGuardSQL alGuard{TransactionGuardSQL::ForReading()};
+    return !GetIDs().empty();
 }
 
 void ObjectIdQuery::ApplySpecificConditions(std::string& rxStatement)

@@ -2,7 +2,7 @@
 // The query over classes whose table links an ObjectInfo row: objects whose
 // name and description match patterns ("*" matches any text), created in a
 // date range, of one owner group, or the one object of an id. The query
-// always keeps to what the logged-in user may read.
+// keeps to what the logged-in user may read, unless it is to see every row.
 
 #include "platform/instrument/Query.h"
 #include "platform/objdb/PtDate.h"
@@ -25,6 +25,11 @@ public:
     // The owner whose readable objects are found; without one (or with an
     // empty one) the logged-in user's.
     void SetReadOwnerCondition(const std::string& rxOwner);
+    // Every stored row, whatever the user may read: for the name-clash
+    // checks, which load nothing and only ask whether a row matches.
+    void SetEveryRowCondition() { amEveryRow = true; }
+    // True when a row matches; with SetEveryRowCondition over every row.
+    bool FindsAny();
     // Created on a day from axFrom to axTo, both included.
     void SetDateCondition(const PtDate& rxFrom, const PtDate& rxTo);
     void SetSortOrderByName(bool axByName = true);
@@ -58,4 +63,5 @@ private:
     PtDate amFrom;
     PtDate amTo;
     bool amSortByName = false;
+    bool amEveryRow = false;
 };

@@ -16,7 +16,30 @@ namespace
 const ConditionNameCache::PhysicalNames cgPhysicalNames = {"Filter", "WhiteBase", "SurfaceType"};
 constexpr int SPECTRUM_DECIMALS = 5;
 const std::string cgImportOwner = "ImportOwnerOwnerGroup";
+RefusedOwnerGroups* pgRefused = nullptr;
 } // namespace
+
+RefusedOwnerGroups::RefusedOwnerGroups() : pmBefore(pgRefused)
+{
+    pgRefused = this;
+}
+
+RefusedOwnerGroups::~RefusedOwnerGroups()
+{
+    pgRefused = pmBefore;
+}
+
+std::optional<std::string> RefusedOwnerGroups::GroupOf(const objectId& rxObject) const
+{
+    const auto alFound = amGroups.find(&rxObject);
+    return alFound == amGroups.end() ? std::nullopt : std::optional<std::string>(alFound->second);
+}
+
+void RefusedOwnerGroups::Note(const objectId& rxObject, const std::string& rxGroup)
+{
+    if (pgRefused)
+        pgRefused->amGroups[&rxObject] = rxGroup;
+}
 
 void ObjectInfoStorage::WriteChildren()
 {
@@ -47,6 +70,8 @@ void ObjectInfoStorage::ReadChildren()
             alOwner = alRecordedOwner;
         if (alHasGroup && AccessControl::Get().CanWrite(alRecordedGroup))
             alGroup = alRecordedGroup;
+        else if (alHasGroup)
+            RefusedOwnerGroups::Note(*pmObject, alRecordedGroup);
     }
     pmObject->SetOwner(alOwner);
     pmObject->SetOwnerGroup(alGroup);

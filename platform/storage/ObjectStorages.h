@@ -9,6 +9,10 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/storage/StorageTemplate.h"
 
+#include <map>
+#include <optional>
+#include <string>
+
 class ObjectInfoStorage : public StorageTemplate<ObjectInfoStorage, objectId>
 {
 public:
@@ -21,6 +25,27 @@ public:
 protected:
     void WriteChildren() override;
     void ReadChildren() override;
+};
+
+// While one lives, the reading notes each object whose recorded owner group
+// it did not take because the user may not write that group: a restore
+// leaves such an object out rather than store it in a group of the user.
+class RefusedOwnerGroups
+{
+public:
+    RefusedOwnerGroups();
+    ~RefusedOwnerGroups();
+    RefusedOwnerGroups(const RefusedOwnerGroups&) = delete;
+    RefusedOwnerGroups& operator=(const RefusedOwnerGroups&) = delete;
+
+    // The group recorded for the object when it was refused, else none.
+    std::optional<std::string> GroupOf(const objectId& rxObject) const;
+    void Clear() { amGroups.clear(); }
+    static void Note(const objectId& rxObject, const std::string& rxGroup);
+
+private:
+    std::map<const objectId*, std::string> amGroups;
+    RefusedOwnerGroups* pmBefore;
 };
 
 class MeasurementStorage : public StorageTemplate<MeasurementStorage, TPtMesswert>

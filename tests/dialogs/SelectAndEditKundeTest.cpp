@@ -21,6 +21,7 @@
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/storage/ImportExportFormat.h"
+#include "platform/storage/ObjectImportCheckInterface.h"
 #include "platform/util/TextSegment.h"
 
 #include <QApplication>
@@ -216,6 +217,31 @@ TEST_F(SelectAndEditKundeTest, NewAndChangedNamesAreNeverEmptyAndMadeFree)
     EXPECT_TRUE(pmCustomerEditors->amReadOnly.back()) << "a foreign customer opens read-only";
     const std::vector<std::string> alAfter = StoredCustomers();
     EXPECT_EQ(std::count(alAfter.begin(), alAfter.end(), "Changed"), 0);
+}
+
+// The user reads "Lab" and "Other": a name only a customer of a group he may
+// not read holds is taken, and the import stores under a free one; a name he
+// reads stays refused.
+TEST_F(SelectAndEditKundeTest, AnImportedNameThatOnlyAHiddenCustomerHoldsTakesAFreeName)
+{
+    StoreForeign();
+    AccessControl::Install({});
+    auto alHidden = boost::make_shared<Kunde>();
+    alHidden->SetBezeichnung(String("Secret"));
+    alHidden->SetOwnerGroup("Hidden");
+    ASSERT_EQ(alHidden->Store(), PT_OK);
+    AccessControl::Install(pmUser);
+    auto alIndex = MakeIndex();
+    const boost::shared_ptr<ObjectImportCheckInterface> alCheck = alIndex->CreateObjectImportCheck();
+    ASSERT_TRUE(alCheck);
+    Kunde alSecret;
+    alSecret.SetBezeichnung(String("secret"));
+    EXPECT_TRUE(alCheck->CheckObject(alSecret));
+    EXPECT_EQ(alSecret.GetBezeichnung().ToStdString(), "secret (2)");
+    Kunde alForeign;
+    alForeign.SetBezeichnung(String("Foreign"));
+    EXPECT_FALSE(alCheck->CheckObject(alForeign));
+    EXPECT_EQ(alForeign.GetBezeichnung().ToStdString(), "Foreign");
 }
 
 TEST_F(SelectAndEditKundeTest, ImportAsksWithTheCardIndex)

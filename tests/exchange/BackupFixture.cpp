@@ -17,6 +17,14 @@
 #include <fstream>
 #include <sstream>
 
+std::size_t CountOf(const std::string& rxText, const std::string& rxPart)
+{
+    std::size_t alCount = 0;
+    for (std::size_t alAt = rxText.find(rxPart); alAt != std::string::npos; alAt = rxText.find(rxPart, alAt + 1))
+        ++alCount;
+    return alCount;
+}
+
 short ScriptedRestoreQuestions::AskRestoreMode(Window*)
 {
     ++amModeAsked;
@@ -160,6 +168,37 @@ void BackupTest::StoreFixture()
     alBlue->SetBezeichnung(String("Blue"));
     alBlue->GetAuftrag()->SetBezeichnung(String("Blue"));
     ASSERT_EQ(alBlue->Store(), PT_OK);
+}
+
+boost::shared_ptr<Kunde> BackupTest::GroupCustomer(const char* pxName, const char* pxGroup)
+{
+    auto alCustomer = boost::make_shared<Kunde>();
+    Fix(*alCustomer, pxName);
+    alCustomer->SetOwnerGroup(pxGroup);
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    return alCustomer;
+}
+
+void BackupTest::GroupStandard(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
+{
+    auto alStandard = boost::make_shared<Standard>(rxCustomer);
+    Fix(*alStandard, pxName);
+    alStandard->SetOwnerGroup(pxGroup);
+    EXPECT_EQ(alStandard->Store(), PT_OK);
+}
+
+boost::shared_ptr<AuftragId> BackupTest::GroupJob(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName,
+                                                  const char* pxGroup, const char* pxOwner)
+{
+    auto alJob = FullJob(rxCustomer);
+    for (objectId* plPart : {static_cast<objectId*>(alJob.get()), static_cast<objectId*>(alJob->GetAuftrag().get())})
+    {
+        plPart->SetBezeichnung(String(pxName));
+        plPart->SetOwnerGroup(pxGroup);
+        plPart->SetOwner(pxOwner);
+    }
+    EXPECT_EQ(alJob->Store(), PT_OK);
+    return alJob;
 }
 
 std::string BackupTest::Summary(const std::vector<String>& rxLines) const

@@ -13,6 +13,9 @@
 #include <deque>
 #include <set>
 
+// How often the part occurs in the text.
+std::size_t CountOf(const std::string& rxText, const std::string& rxPart);
+
 class ScriptedRestoreQuestions : public RestoreQuestions
 {
 public:
@@ -49,6 +52,11 @@ protected:
     std::string ReadFile(const std::string& rxPath) const;
     // Two customers, three standards, two whole jobs.
     void StoreFixture();
+    // Stored objects of an owner group; a job's body shares its name, group and owner.
+    boost::shared_ptr<Kunde> GroupCustomer(const char* pxName, const char* pxGroup);
+    void GroupStandard(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup);
+    boost::shared_ptr<AuftragId> GroupJob(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName,
+                                          const char* pxGroup, const char* pxOwner = "tester");
     // A fresh database of that name in the test's folder.
     void SwitchDatabase(const std::string& rxName);
     CommittedView Current() const { return CommittedView(amFolder.File(amDatabase)); }

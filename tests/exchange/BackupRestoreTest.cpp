@@ -29,14 +29,6 @@
 
 namespace
 {
-std::size_t CountOf(const std::string& rxText, const std::string& rxPart)
-{
-    std::size_t alCount = 0;
-    for (std::size_t alAt = rxText.find(rxPart); alAt != std::string::npos; alAt = rxText.find(rxPart, alAt + 1))
-        ++alCount;
-    return alCount;
-}
-
 // Writes a backup through the command, as the user would.
 bool BackUp(ScriptedFileDialogRunner& rxFiles, const std::string& rxPath)
 {
@@ -375,28 +367,12 @@ class DeleteFirstTest : public BackupTest
 protected:
     boost::shared_ptr<AuftragId> Job(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
     {
-        auto alJob = FullJob(rxCustomer);
-        alJob->SetBezeichnung(String(pxName));
-        alJob->SetOwnerGroup(pxGroup);
-        alJob->GetAuftrag()->SetBezeichnung(String(pxName));
-        alJob->GetAuftrag()->SetOwnerGroup(pxGroup);
-        EXPECT_EQ(alJob->Store(), PT_OK);
-        return alJob;
+        return GroupJob(rxCustomer, pxName, pxGroup);
     }
-    boost::shared_ptr<Kunde> Customer(const char* pxName)
-    {
-        auto alCustomer = boost::make_shared<Kunde>();
-        Fix(*alCustomer, pxName);
-        alCustomer->SetOwnerGroup("A");
-        EXPECT_EQ(alCustomer->Store(), PT_OK);
-        return alCustomer;
-    }
+    boost::shared_ptr<Kunde> Customer(const char* pxName) { return GroupCustomer(pxName, "A"); }
     void StandardOf(const boost::shared_ptr<Kunde>& rxCustomer, const char* pxName, const char* pxGroup)
     {
-        auto alStandard = boost::make_shared<Standard>(rxCustomer);
-        Fix(*alStandard, pxName);
-        alStandard->SetOwnerGroup(pxGroup);
-        EXPECT_EQ(alStandard->Store(), PT_OK);
+        GroupStandard(rxCustomer, pxName, pxGroup);
     }
     // Group A: ACME with a standard and the jobs Red and Locked; Beta, whose
     // only job, Blue, and a standard are of group B. The user reads and
