@@ -2,6 +2,7 @@
 
 #include "exchange/BackupGroups.h"
 #include "exchange/backup/RestoreQuestions.h"
+#include "exchange/backup/TextBackupReader.h"
 
 #include "domain/AppServices.h"
 #include "domain/CustomerQuery.h"
@@ -82,6 +83,10 @@ enum SummaryText
     tRestoreAbortedKept = 53,
     tNameTaken = 54,
     tRestoreIncompleteAsBefore = 55,
+    tDiskFull = 56,
+    tAndTheRest = 57,
+    tWholeBackup = 58,
+    tRecordsLeftOut = 61,
 };
 
 String DBText(int axIndex)
@@ -444,6 +449,8 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
     CountPending(false);
     amNotStored.clear();
     amKeptLines.clear();
+    amDiskFull = false;
+    amDiskFullNames.clear();
     AppServices& rlApp = AppServices::Get();
     rlApp.CloseJob();
     if (rlApp.GetCurrentJob())
@@ -490,7 +497,7 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
             if (!alComplete || alIncomplete)
                 alAll.Rollback();
             else if (!alAll.Commit())
-                throw std::runtime_error("the database did not take the changes");
+                throw DBServerException("the database did not take the changes", DBServer::GetCommitFault());
             CountPending(alComplete && !alIncomplete);
         }
         catch (const std::exception& rlError)
@@ -498,11 +505,14 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
             alAll.Rollback();
             alFailed = true;
             alError = UserText(rlError);
+            amDiskFull = amDiskFull || FaultOf(rlError) == DBFault::DiskFull;
         }
         if (!alComplete || alFailed || alIncomplete)
         {
             amSummary.resize(1);
-            if (alFailed)
+            if (amDiskFull)
+                AddLine(DiskFullLine({DBText(tWholeBackup)}, false));
+            else if (alFailed)
                 AddLine(DBText(tRestoreFailedAsBefore) + Of(alError));
             else if (alIncomplete)
                 AddLine(DBText(tRestoreIncompleteAsBefore));
@@ -523,9 +533,12 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         catch (const std::exception& rlError)
         {
             alFailed = true;
-            AddLine(Of(rlError.what()));
+            if (FaultOf(rlError) == DBFault::DiskFull)
+                amDiskFull = true;
+            else
+                AddLine(Of(rlError.what()));
         }
-        if (!alComplete && !alFailed)
+        if (!alComplete && !alFailed && !amDiskFull)
             AddLine(DBText(tRestoreAbortedKept));
     }
     if (alDeleteFirst)
@@ -539,6 +552,8 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         AddLine(DBText(tKept) + rlLine);
     for (const String& rlLine : amMessages.GetLines())
         AddLine(rlLine);
+    if (amDiskFull)
+        AddLine(DiskFullLine(amDiskFullNames, true));
     ShowSummary();
 }
 
@@ -625,7 +640,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     unsigned long long alStart = 0;
     unsigned long alIndex = 0;
     bool alAborted = false;
-    for (;;)
+    while (!amDiskFull)
     {
         if (UserAborted())
         {
@@ -675,9 +690,10 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     if (plWindow)
         EndWindow(*plWindow, rxName);
     plWindow.reset();
-    if (!alAborted)
-        alGroup.Leave();
-    return !alAborted;
+    if (alAborted || amDiskFull)
+        return false;
+    alGroup.Leave();
+    return true;
 }
 
 void BackupRestore::CountPending(bool axCommitted)
@@ -689,12 +705,19 @@ void BackupRestore::CountPending(bool axCommitted)
     }
     amPendingStored = 0;
     amPendingRenamed.clear();
+    amPendingNames.clear();
 }
 
 void BackupRestore::EndWindow(TransactionGuardSQL& rxWindow, const std::string& rxGroup)
 {
     const bool alCommitted = rxWindow.Commit();
-    if (!alCommitted)
+    if (!alCommitted && (amDiskFull || DBServer::GetCommitFault() == DBFault::DiskFull))
+    {
+        // What the window held goes unstored with it, named before the object that filled the disk.
+        amDiskFull = true;
+        amDiskFullNames.insert(amDiskFullNames.begin(), amPendingNames.begin(), amPendingNames.end());
+    }
+    else if (!alCommitted)
         amMessages.AddLine(Of(rxGroup + ": the database did not take the changes; " + std::to_string(amPendingStored)
                               + " objects are not stored"));
     CountPending(alCommitted);
@@ -715,16 +738,23 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
             amNotStored.push_back(Named(*rxObject) + DBText(tNameTaken));
             return;
         }
-        if (rxObject->Store() != PT_OK)
-            throw std::runtime_error("not stored");
+        if (const int alResult = rxObject->Store(); alResult != PT_OK)
+            throw DBServerException("not stored", alResult == PT_DISK_FULL ? DBFault::DiskFull : DBFault::Failed);
         if (!alSavepoint.Release())
-            throw std::runtime_error("not stored");
+            throw DBServerException("not stored", DBServer::GetCommitFault());
         ++amPendingStored;
+        amPendingNames.push_back(Named(*rxObject));
         if (rxObject->GetBezeichnung().Compare(alName) != COMPARE_EQUAL)
             amPendingRenamed.push_back(alName + String(" -> ") + rxObject->GetBezeichnung());
     }
     catch (const std::exception& rlError)
     {
+        if (FaultOf(rlError) == DBFault::DiskFull)
+        {
+            amDiskFull = true;
+            amDiskFullNames.push_back(Named(*rxObject));
+            return;
+        }
         amMessages.AddLine(TextSegment("SelectObject")[39] + Named(*rxObject) + String(" (") + Of(UserText(rlError)) +
                            String(")"));
     }
@@ -734,10 +764,22 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
 
 namespace
 {
+// Stores an object of a customer's block; its name is kept with those of
+// the block, which a full disk leaves unstored.
+void StoreTextRecord(objectId& rxObject, std::vector<String>& rxBlockNames)
+{
+    rxBlockNames.push_back(Named(rxObject));
+    const int alResult = rxObject.Store();
+    if (alResult == PT_DISK_FULL)
+        throw DBServerException("the disk is full", DBFault::DiskFull);
+    if (alResult != PT_OK)
+        throw std::runtime_error("\"" + rxObject.GetBezeichnung().ToStdString() + "\" not stored");
+}
+
 // Reads the records of one list of a customer's block; false when the user aborted.
 template <class X>
-bool ImportTextList(ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer, WaitVisualizer& rxWindow,
-                    ClassIDTYPE axClassID, unsigned long& rxStored)
+bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer,
+                    WaitVisualizer& rxWindow, ClassIDTYPE axClassID, std::vector<String>& rxBlockNames)
 {
     boost::shared_ptr<ObjectImportCheckInterface> plCheck = ObjectImportCheckFactory::Create(axClassID);
     if (rxWindow.Aborted())
@@ -746,13 +788,12 @@ bool ImportTextList(ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustome
     {
         rxWindow.DisplayProgress(std::min(1.0, rxFile.GetProgress()));
         auto plObject = boost::make_shared<X>(rxCustomer);
-        if (!plObject->read(rxFile))
+        const TextBackupReader::Result alRead = rxReader.Read(*plObject);
+        if (alRead == TextBackupReader::End)
             return true;
-        if (!plCheck || plCheck->CheckObject(*plObject))
+        if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
         {
-            if (plObject->Store() != PT_OK)
-                throw std::runtime_error("\"" + plObject->GetBezeichnung().ToStdString() + "\" not stored");
-            ++rxStored;
+            StoreTextRecord(*plObject, rxBlockNames);
             if constexpr (std::is_same_v<X, Standard>)
                 rxCustomer->AddStandard(plObject);
             else
@@ -776,6 +817,14 @@ boost::shared_ptr<Kunde> StoredCustomer(const String& rxName)
 }
 } // namespace
 
+String BackupRestore::DiskFullLine(const std::vector<String>& rxNames, bool axRestOfFile)
+{
+    String alLine = DBText(tDiskFull);
+    for (std::size_t i = 0; i < rxNames.size(); ++i)
+        alLine = alLine + (i == 0 ? String() : String(", ")) + rxNames[i];
+    return axRestOfFile ? alLine + DBText(tAndTheRest) : alLine;
+}
+
 void BackupRestore::ImportTextBackup(const std::string& rxPath)
 {
     if (!HasRight("TW_Database_Import", tNoImportRight))
@@ -784,6 +833,7 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
     boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
     if (!plFile || !plFile->IsReady())
         return;
+    TextBackupReader alReader(*plFile);
     bool alAborted = false;
     String alFailure;
     unsigned long alStored = 0;
@@ -791,25 +841,24 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
         WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
                                 true);
         boost::shared_ptr<ObjectImportCheckInterface> plCustomers = ObjectImportCheckFactory::Create(ClassIDs::Kunde);
-        while (!alAborted)
+        while (!alAborted && !alReader.AtEnd())
         {
             String alCustomerName;
-            // Counted once the block is committed.
-            unsigned long alBlockStored = 0;
+            // What the block stores, counted once it is committed.
+            std::vector<String> alBlockNames;
             TransactionGuardSQL alBlock;
             try
             {
                 auto plCustomer = boost::make_shared<Kunde>();
-                if (!plCustomer->read(*plFile))
-                    break;
+                if (alReader.Read(*plCustomer) != TextBackupReader::Taken)
+                {
+                    alReader.LeaveOutItsRecords();
+                    continue;
+                }
                 alCustomerName = plCustomer->GetBezeichnung();
                 alWindow.DisplayProgress(std::min(1.0, plFile->GetProgress()), BackupText(1) + alCustomerName);
                 if (!plCustomers || plCustomers->CheckObject(*plCustomer))
-                {
-                    if (plCustomer->Store() != PT_OK)
-                        throw std::runtime_error("not stored");
-                    ++alBlockStored;
-                }
+                    StoreTextRecord(*plCustomer, alBlockNames);
                 else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
                     plCustomer = plStored;
                 else
@@ -817,35 +866,46 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                     // Its name is taken by no customer this user sees: store it under a free one.
                     for (int alNumber = 2; !plCustomers->CheckObject(*plCustomer); ++alNumber)
                         plCustomer->SetBezeichnung(alCustomerName + String(" (") + String(alNumber) + String(")"));
-                    if (plCustomer->Store() != PT_OK)
-                        throw std::runtime_error("not stored");
-                    ++alBlockStored;
+                    StoreTextRecord(*plCustomer, alBlockNames);
                 }
-                alAborted = !ImportTextList<Standard>(*plFile, plCustomer, alWindow, ClassIDs::Standard, alBlockStored) ||
-                            !ImportTextList<AuftragId>(*plFile, plCustomer, alWindow, ClassIDs::AuftragId, alBlockStored) ||
+                alAborted = !ImportTextList<Standard>(alReader, *plFile, plCustomer, alWindow, ClassIDs::Standard,
+                                                      alBlockNames) ||
+                            !ImportTextList<AuftragId>(alReader, *plFile, plCustomer, alWindow, ClassIDs::AuftragId,
+                                                       alBlockNames) ||
                             alWindow.Aborted();
                 plCustomer->ClearStandards();
                 plCustomer->ClearJobs();
                 if (!alBlock.Commit())
-                    throw std::runtime_error("the database did not take the changes");
-                alStored += alBlockStored;
+                    throw DBServerException("the database did not take the changes", DBServer::GetCommitFault());
+                alStored += alBlockNames.size();
             }
             catch (const std::exception& rlError)
             {
                 alBlock.Rollback();
-                alFailure = TextSegment("SelectObject")[39] + alCustomerName + String(" (") + Of(rlError.what()) +
-                            String(")");
+                if (FaultOf(rlError) == DBFault::DiskFull)
+                    alFailure = DiskFullLine(alBlockNames, true);
+                else
+                    alFailure = TextSegment("SelectObject")[39] + alCustomerName + String(" (") +
+                                Of(rlError.what()) + String(")");
                 break;
             }
         }
     }
     AddLine(DBText(tStored) + Count(alStored));
+    for (const String& rlLine : alReader.GetLeftOut())
+        AddLine(rlLine);
     if (!alFailure.IsEmpty())
         AddLine(alFailure);
     if (alAborted || !alFailure.IsEmpty())
     {
         InfoBox alBox(RegisterTopWindow::GetActiveTopWindow(), DBText(5));
         alBox.Execute();
-        ShowSummary();
     }
+    else if (alReader.GetLeftOutCount() > 0)
+    {
+        InfoBox alBox(RegisterTopWindow::GetActiveTopWindow(), DBText(tRecordsLeftOut) + Count(alReader.GetLeftOutCount()));
+        alBox.Execute();
+    }
+    if (alAborted || !alFailure.IsEmpty() || alReader.GetLeftOutCount() > 0)
+        ShowSummary();
 }

@@ -75,6 +75,8 @@ private:
     // Ends a transaction of the reading and counts what it committed.
     void EndWindow(TransactionGuardSQL& rxWindow, const std::string& rxGroup);
     void ShowSummary();
+    // The one line of a full disk, naming what was not stored.
+    static String DiskFullLine(const std::vector<String>& rxNames, bool axRestOfFile);
 
     std::map<std::string, bool> amSwitches;
     boost::shared_ptr<XML> pmDocument;
@@ -93,4 +95,8 @@ private:
     std::vector<String> amPendingRenamed;
     std::vector<String> amNotStored;
     std::vector<String> amKeptLines;
+    // A full disk stops the reading; what it left unstored, by name.
+    bool amDiskFull = false;
+    std::vector<String> amPendingNames;
+    std::vector<String> amDiskFullNames;
 };
