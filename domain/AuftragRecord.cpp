@@ -191,9 +191,13 @@ bool Auftrag::read(ASCIIFile& rxFile)
     if (IlluminantRepository::Exists(alIlluminant))
     {
         amIlluminant = IlluminantRepository::Get(alIlluminant);
-        alResult = FindObserver(Field(FieldObserver), amObserver);
+        alResult = FindObserver(Field(FieldObserver), amObserver) ||
+                   rxFile.Refuse(std::string(cgKeyCondition) + ": unknown observer \"" +
+                                 Field(FieldObserver).ToStdString() + "\"");
         amDensityStandard = DensityStandardNamed(Field(FieldDensityStandard).ToStdString());
     }
+    else if (alHasCondition)
+        alResult = rxFile.Refuse(std::string(cgKeyCondition) + ": unknown illuminant \"" + alIlluminant + "\"");
     else
         alResult = false;
 

@@ -5,10 +5,12 @@
 #include "domain/Standard.h"
 #include "domain/StoredValues.h"
 #include "platform/base/LogFile.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/storage/ObjectImportCheckFactory.h"
 #include "platform/storage/StorageObserver.h"
+#include "platform/util/TextSegment.h"
 #include "sql/ObjectImportCheck.h"
 
 #include <boost/make_shared.hpp>
@@ -33,12 +35,30 @@ std::string NameOf(const objectId& rxObject)
 {
     return "\"" + rxObject.GetBezeichnung().ToStdString() + "\"";
 }
+
+bool Stored(objectId& rxObject, bool& rxDiskFull)
+{
+    const int alResult = rxObject.Store();
+    rxDiskFull = rxDiskFull || alResult == PT_DISK_FULL;
+    return alResult == PT_OK;
+}
+
+// A full disk leaves the whole run unstored: told once, naming it all.
+String DiskFullMessage(const std::vector<boost::shared_ptr<objectId>>& rxObjects)
+{
+    std::string alNames;
+    for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
+        if (rlObject)
+            alNames += (alNames.empty() ? "" : ", ") + NameOf(*rlObject);
+    return TextSegment("MyAppDBBackup")[59] + String(alNames);
+}
 } // namespace
 
 bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>>& rxObjects,
                                    const boost::shared_ptr<StorageObserver>& rxObserver, std::vector<String>& rxMessages)
 {
     std::string alFailure;
+    bool alDiskFull = false;
     try
     {
         TransactionGuardSQL alTransaction;
@@ -58,9 +78,9 @@ bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>
             else if (!alCheck->CheckObject(*rlObject))
                 alFailure = NameOf(*rlObject) + ": the import check refused it";
             else if (boost::shared_ptr<Kunde> alCustomer = UnstoredCustomer(*rlObject);
-                     alCustomer && alCustomer->Store() != PT_OK)
+                     alCustomer && !Stored(*alCustomer, alDiskFull))
                 alFailure = NameOf(*rlObject) + ": its customer " + NameOf(*alCustomer) + " cannot be stored";
-            else if (rlObject->Store() != PT_OK)
+            else if (!Stored(*rlObject, alDiskFull))
                 alFailure = NameOf(*rlObject) + ": it cannot be stored";
             if (!alFailure.empty())
             {
@@ -73,16 +93,20 @@ bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>
                 rxObserver->ObjectStored(*rlObject);
         }
         if (alFailure.empty() && !alTransaction.Commit())
+        {
             alFailure = "the import could not be committed";
+            alDiskFull = DBServer::GetCommitFault() == DBFault::DiskFull;
+        }
     }
     catch (const std::exception& rxError)
     {
         LogFile::Instance().Write(std::string("Import: ") + rxError.what(), "Database");
         alFailure = UserText(rxError);
+        alDiskFull = alDiskFull || FaultOf(rxError) == DBFault::DiskFull;
     }
     if (alFailure.empty())
         return true;
-    rxMessages.push_back(String(alFailure));
+    rxMessages.push_back(alDiskFull ? DiskFullMessage(rxObjects) : String(alFailure));
     rxMessages.push_back(String("Nothing of the import was stored."));
     return false;
 }

@@ -3,6 +3,7 @@
 #include "exchange/BackupGroups.h"
 #include "exchange/CustomerStorages.h"
 #include "exchange/backup/RestoreQuestions.h"
+#include "exchange/backup/TextBackupReader.h"
 
 #include "domain/AppServices.h"
 #include "domain/CustomerQuery.h"
@@ -89,6 +90,10 @@ enum SummaryText
     tGroupNotWriteable = 56,
     tCustomerLeftOut = 57,
     tStayedHidden = 58,
+    tDiskFull = 59,
+    tAndTheRest = 60,
+    tWholeBackup = 61,
+    tRecordsLeftOut = 64,
 };
 
 String DBText(int axIndex)
@@ -454,6 +459,8 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
     CountPending(false);
     amNotStored.clear();
     amKeptLines.clear();
+    amDiskFull = false;
+    amDiskFullNames.clear();
     AppServices& rlApp = AppServices::Get();
     rlApp.CloseJob();
     if (rlApp.GetCurrentJob())
@@ -500,7 +507,7 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
             if (!alComplete || alIncomplete)
                 alAll.Rollback();
             else if (!alAll.Commit())
-                throw std::runtime_error("the database did not take the changes");
+                throw DBServerException("the database did not take the changes", DBServer::GetCommitFault());
             CountPending(alComplete && !alIncomplete);
         }
         catch (const std::exception& rlError)
@@ -508,13 +515,16 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
             alAll.Rollback();
             alFailed = true;
             alError = UserText(rlError);
+            amDiskFull = amDiskFull || FaultOf(rlError) == DBFault::DiskFull;
         }
         // The jobs deleted are gone or back: their locks end with the transaction.
         amDeleteLocks.clear();
         if (!alComplete || alFailed || alIncomplete)
         {
             amSummary.resize(1);
-            if (alFailed)
+            if (amDiskFull)
+                AddLine(DiskFullLine({DBText(tWholeBackup)}, false));
+            else if (alFailed)
                 AddLine(DBText(tRestoreFailedAsBefore) + Of(alError));
             else if (alIncomplete)
                 AddLine(DBText(tRestoreIncompleteAsBefore));
@@ -535,9 +545,12 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         catch (const std::exception& rlError)
         {
             alFailed = true;
-            AddLine(Of(rlError.what()));
+            if (FaultOf(rlError) == DBFault::DiskFull)
+                amDiskFull = true;
+            else
+                AddLine(Of(rlError.what()));
         }
-        if (!alComplete && !alFailed)
+        if (!alComplete && !alFailed && !amDiskFull)
             AddLine(DBText(tRestoreAbortedKept));
     }
     if (alDeleteFirst)
@@ -555,6 +568,8 @@ void BackupRestore::RestoreFile(const std::string& rxPath)
         AddLine(DBText(tStayedHidden) + Count(amStayedHidden));
     for (const String& rlLine : amMessages.GetLines())
         AddLine(rlLine);
+    if (amDiskFull)
+        AddLine(DiskFullLine(amDiskFullNames, true));
     ShowSummary();
 }
 
@@ -643,7 +658,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     unsigned long long alStart = 0;
     unsigned long alIndex = 0;
     bool alAborted = false;
-    for (;;)
+    while (!amDiskFull)
     {
         if (UserAborted())
         {
@@ -694,9 +709,10 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     if (plWindow)
         EndWindow(*plWindow, rxName);
     plWindow.reset();
-    if (!alAborted)
-        alGroup.Leave();
-    return !alAborted;
+    if (alAborted || amDiskFull)
+        return false;
+    alGroup.Leave();
+    return true;
 }
 
 void BackupRestore::CountPending(bool axCommitted)
@@ -708,12 +724,19 @@ void BackupRestore::CountPending(bool axCommitted)
     }
     amPendingStored = 0;
     amPendingRenamed.clear();
+    amPendingNames.clear();
 }
 
 void BackupRestore::EndWindow(TransactionGuardSQL& rxWindow, const std::string& rxGroup)
 {
     const bool alCommitted = rxWindow.Commit();
-    if (!alCommitted)
+    if (!alCommitted && (amDiskFull || DBServer::GetCommitFault() == DBFault::DiskFull))
+    {
+        // What the window held goes unstored with it, named before the object that filled the disk.
+        amDiskFull = true;
+        amDiskFullNames.insert(amDiskFullNames.begin(), amPendingNames.begin(), amPendingNames.end());
+    }
+    else if (!alCommitted)
         amMessages.AddLine(Of(rxGroup + ": the database did not take the changes; " + std::to_string(amPendingStored)
                               + " objects are not stored"));
     CountPending(alCommitted);
@@ -737,11 +760,12 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
             amNotStored.push_back(Named(*rxObject) + DBText(tNameTaken));
             return;
         }
-        if (rxObject->Store() != PT_OK)
-            throw std::runtime_error("not stored");
+        if (const int alResult = rxObject->Store(); alResult != PT_OK)
+            throw DBServerException("not stored", alResult == PT_DISK_FULL ? DBFault::DiskFull : DBFault::Failed);
         if (!alSavepoint.Release())
-            throw std::runtime_error("not stored");
+            throw DBServerException("not stored", DBServer::GetCommitFault());
         amPendingStored += alDefaultStored ? 2 : 1;
+        amPendingNames.push_back(Named(*rxObject));
         if (rxObject->GetBezeichnung().Compare(alName) != COMPARE_EQUAL)
         {
             amPendingRenamed.push_back(alName + String(" -> ") + rxObject->GetBezeichnung());
@@ -752,6 +776,12 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
     }
     catch (const std::exception& rlError)
     {
+        if (FaultOf(rlError) == DBFault::DiskFull)
+        {
+            amDiskFull = true;
+            amDiskFullNames.push_back(Named(*rxObject));
+            return;
+        }
         amMessages.AddLine(TextSegment("SelectObject")[39] + Named(*rxObject) + String(" (") + Of(UserText(rlError)) +
                            String(")"));
     }
@@ -812,10 +842,22 @@ bool BackupRestore::StoreNewDefault(objectId& rxObject)
 
 namespace
 {
+// Stores an object of a customer's block; its name is kept with those of
+// the block, which a full disk leaves unstored.
+void StoreTextRecord(objectId& rxObject, std::vector<String>& rxBlockNames)
+{
+    rxBlockNames.push_back(Named(rxObject));
+    const int alResult = rxObject.Store();
+    if (alResult == PT_DISK_FULL)
+        throw DBServerException("the disk is full", DBFault::DiskFull);
+    if (alResult != PT_OK)
+        throw std::runtime_error("\"" + rxObject.GetBezeichnung().ToStdString() + "\" not stored");
+}
+
 // Reads the records of one list of a customer's block; false when the user aborted.
 template <class X>
-bool ImportTextList(ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer, WaitVisualizer& rxWindow,
-                    ClassIDTYPE axClassID, unsigned long& rxStored)
+bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer,
+                    WaitVisualizer& rxWindow, ClassIDTYPE axClassID, std::vector<String>& rxBlockNames)
 {
     boost::shared_ptr<ObjectImportCheckInterface> plCheck = ObjectImportCheckFactory::Create(axClassID);
     if (rxWindow.Aborted())
@@ -824,13 +866,12 @@ bool ImportTextList(ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustome
     {
         rxWindow.DisplayProgress(std::min(1.0, rxFile.GetProgress()));
         auto plObject = boost::make_shared<X>(rxCustomer);
-        if (!plObject->read(rxFile))
+        const TextBackupReader::Result alRead = rxReader.Read(*plObject);
+        if (alRead == TextBackupReader::End)
             return true;
-        if (!plCheck || plCheck->CheckObject(*plObject))
+        if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
         {
-            if (plObject->Store() != PT_OK)
-                throw std::runtime_error("\"" + plObject->GetBezeichnung().ToStdString() + "\" not stored");
-            ++rxStored;
+            StoreTextRecord(*plObject, rxBlockNames);
             if constexpr (std::is_same_v<X, Standard>)
                 rxCustomer->AddStandard(plObject);
             else
@@ -854,6 +895,14 @@ boost::shared_ptr<Kunde> StoredCustomer(const String& rxName)
 }
 } // namespace
 
+String BackupRestore::DiskFullLine(const std::vector<String>& rxNames, bool axRestOfFile)
+{
+    String alLine = DBText(tDiskFull);
+    for (std::size_t i = 0; i < rxNames.size(); ++i)
+        alLine = alLine + (i == 0 ? String() : String(", ")) + rxNames[i];
+    return axRestOfFile ? alLine + DBText(tAndTheRest) : alLine;
+}
+
 void BackupRestore::ImportTextBackup(const std::string& rxPath)
 {
     if (!HasRight("TW_Database_Import", tNoImportRight))
@@ -862,6 +911,7 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
     boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
     if (!plFile || !plFile->IsReady())
         return;
+    TextBackupReader alReader(*plFile);
     bool alAborted = false;
     String alFailure;
     unsigned long alStored = 0;
@@ -869,25 +919,24 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
         WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
                                 true);
         boost::shared_ptr<ObjectImportCheckInterface> plCustomers = ObjectImportCheckFactory::Create(ClassIDs::Kunde);
-        while (!alAborted)
+        while (!alAborted && !alReader.AtEnd())
         {
             String alCustomerName;
-            // Counted once the block is committed.
-            unsigned long alBlockStored = 0;
+            // What the block stores, counted once it is committed.
+            std::vector<String> alBlockNames;
             TransactionGuardSQL alBlock;
             try
             {
                 auto plCustomer = boost::make_shared<Kunde>();
-                if (!plCustomer->read(*plFile))
-                    break;
+                if (alReader.Read(*plCustomer) != TextBackupReader::Taken)
+                {
+                    alReader.LeaveOutItsRecords();
+                    continue;
+                }
                 alCustomerName = plCustomer->GetBezeichnung();
                 alWindow.DisplayProgress(std::min(1.0, plFile->GetProgress()), BackupText(1) + alCustomerName);
                 if (!plCustomers || plCustomers->CheckObject(*plCustomer))
-                {
-                    if (plCustomer->Store() != PT_OK)
-                        throw std::runtime_error("not stored");
-                    ++alBlockStored;
-                }
+                    StoreTextRecord(*plCustomer, alBlockNames);
                 else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
                     plCustomer = plStored;
                 else
@@ -895,35 +944,46 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                     // Its name is taken by no customer this user sees: store it under a free one.
                     for (int alNumber = 2; !plCustomers->CheckObject(*plCustomer); ++alNumber)
                         plCustomer->SetBezeichnung(alCustomerName + String(" (") + String(alNumber) + String(")"));
-                    if (plCustomer->Store() != PT_OK)
-                        throw std::runtime_error("not stored");
-                    ++alBlockStored;
+                    StoreTextRecord(*plCustomer, alBlockNames);
                 }
-                alAborted = !ImportTextList<Standard>(*plFile, plCustomer, alWindow, ClassIDs::Standard, alBlockStored) ||
-                            !ImportTextList<AuftragId>(*plFile, plCustomer, alWindow, ClassIDs::AuftragId, alBlockStored) ||
+                alAborted = !ImportTextList<Standard>(alReader, *plFile, plCustomer, alWindow, ClassIDs::Standard,
+                                                      alBlockNames) ||
+                            !ImportTextList<AuftragId>(alReader, *plFile, plCustomer, alWindow, ClassIDs::AuftragId,
+                                                       alBlockNames) ||
                             alWindow.Aborted();
                 plCustomer->ClearStandards();
                 plCustomer->ClearJobs();
                 if (!alBlock.Commit())
-                    throw std::runtime_error("the database did not take the changes");
-                alStored += alBlockStored;
+                    throw DBServerException("the database did not take the changes", DBServer::GetCommitFault());
+                alStored += alBlockNames.size();
             }
             catch (const std::exception& rlError)
             {
                 alBlock.Rollback();
-                alFailure = TextSegment("SelectObject")[39] + alCustomerName + String(" (") + Of(rlError.what()) +
-                            String(")");
+                if (FaultOf(rlError) == DBFault::DiskFull)
+                    alFailure = DiskFullLine(alBlockNames, true);
+                else
+                    alFailure = TextSegment("SelectObject")[39] + alCustomerName + String(" (") +
+                                Of(rlError.what()) + String(")");
                 break;
             }
         }
     }
     AddLine(DBText(tStored) + Count(alStored));
+    for (const String& rlLine : alReader.GetLeftOut())
+        AddLine(rlLine);
     if (!alFailure.IsEmpty())
         AddLine(alFailure);
     if (alAborted || !alFailure.IsEmpty())
     {
         InfoBox alBox(RegisterTopWindow::GetActiveTopWindow(), DBText(5));
         alBox.Execute();
-        ShowSummary();
     }
+    else if (alReader.GetLeftOutCount() > 0)
+    {
+        InfoBox alBox(RegisterTopWindow::GetActiveTopWindow(), DBText(tRecordsLeftOut) + Count(alReader.GetLeftOutCount()));
+        alBox.Execute();
+    }
+    if (alAborted || !alFailure.IsEmpty() || alReader.GetLeftOutCount() > 0)
+        ShowSummary();
 }

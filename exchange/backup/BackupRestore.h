@@ -87,6 +87,8 @@ private:
     // Ends a transaction of the reading and counts what it committed.
     void EndWindow(TransactionGuardSQL& rxWindow, const std::string& rxGroup);
     void ShowSummary();
+    // The one line of a full disk, naming what was not stored.
+    static String DiskFullLine(const std::vector<String>& rxNames, bool axRestOfFile);
 
     std::map<std::string, bool> amSwitches;
     boost::shared_ptr<XML> pmDocument;
@@ -118,4 +120,8 @@ private:
     // The locks of the jobs deleted first, held until the transaction ends.
     struct DeleteLock;
     std::vector<DeleteLock> amDeleteLocks;
+    // A full disk stops the reading; what it left unstored, by name.
+    bool amDiskFull = false;
+    std::vector<String> amPendingNames;
+    std::vector<String> amDiskFullNames;
 };

@@ -125,15 +125,16 @@ void SplitValuesInto(std::string_view axText, std::span<double> rxValues)
         const std::size_t alEnd = std::min(axText.find(',', alStart), axText.size());
         const std::optional<double> alValue = NumberText::ToFloat(axText.substr(alStart, alEnd - alStart));
         if (!alValue)
-            throw std::invalid_argument("Bad number in colour values: " + std::string(axText));
+            throw std::invalid_argument("colour value " + std::to_string(alCount + 1) + ": \"" +
+                                        std::string(axText.substr(alStart, alEnd - alStart)) + "\" is no number");
         if (alCount < rxValues.size())
             rxValues[alCount] = *alValue;
         ++alCount;
         alStart = alEnd + 1;
     }
     if (alCount != rxValues.size())
-        throw std::invalid_argument("Expected " + std::to_string(rxValues.size()) + " colour values: "
-                                    + std::string(axText));
+        throw std::invalid_argument(std::to_string(alCount) + " colour values where " +
+                                    std::to_string(rxValues.size()) + " belong");
 }
 
 std::vector<double> SpectrumValues(const ReflectanceSpectrum& rxSpectrum)

@@ -291,10 +291,15 @@ bool TPtMesswert::read(ASCIIFile& rxFile)
     std::vector<String> alInstrument;
     int alAuditrix = 0;
     if (!rxFile.ReadList(String(cgKeyCondition), alCondition) || !rxFile.ReadLine(String(cgKeyFilter), alFilter, true)
-        || !rxFile.ReadList(String(cgKeyInstrument), alInstrument) || alInstrument.size() != 3
-        || !rxFile.ReadInt(String(cgKeyAuditrix), alAuditrix) || alAuditrix < AuditrixStatus0
-        || alAuditrix > AuditrixStatus4)
+        || !rxFile.ReadList(String(cgKeyInstrument), alInstrument))
         return false;
+    if (alInstrument.size() != 3)
+        return rxFile.Refuse(std::string(cgKeyInstrument) + ": " + std::to_string(alInstrument.size()) +
+                             " values where 3 belong");
+    if (!rxFile.ReadInt(String(cgKeyAuditrix), alAuditrix))
+        return false;
+    if (alAuditrix < AuditrixStatus0 || alAuditrix > AuditrixStatus4)
+        return rxFile.Refuse(std::string(cgKeyAuditrix) + ": " + std::to_string(alAuditrix) + " is no status");
     try
     {
         TPtMesswert alRead;
@@ -307,30 +312,32 @@ bool TPtMesswert::read(ASCIIFile& rxFile)
         {
             const std::vector<std::string> alTexts = ToStdStrings(alValues);
             if (alTexts.size() != NrOfPhysicalTexts + 1)
-                return false;
+                return rxFile.Refuse(std::string(cgKeySpectrum) + ": " + std::to_string(alTexts.size()) +
+                                     " fields where " + std::to_string(NrOfPhysicalTexts + 1) + " belong");
             alRead.amSpectrum = ReflectanceSpectrum(SplitValues(alTexts.back(), SpectralBands::Count),
                                                     ToPhysical(alTexts));
             // Only what could be written back as it was read.
-            if (!ValueRules::SpectrumFault(alRead.amSpectrum).empty())
-                return false;
+            if (std::string alFault = ValueRules::SpectrumFault(alRead.amSpectrum); !alFault.empty())
+                return rxFile.Refuse(alFault);
         }
         if (rxFile.ReadList(String(cgKeyLab), alValues))
         {
             const std::vector<std::string> alTexts = ToStdStrings(alValues);
             if (alTexts.size() != NrOfConditionTexts + 1)
-                return false;
+                return rxFile.Refuse(std::string(cgKeyLab) + ": " + std::to_string(alTexts.size()) +
+                                     " fields where " + std::to_string(NrOfConditionTexts + 1) + " belong");
             const std::vector<double> alLab = SplitValues(alTexts.back(), 3);
             alRead.amLab = std::make_unique<LABVector>(float(alLab[0]), float(alLab[1]), float(alLab[2]),
                                                        ToCondition(alTexts));
-            if (!ValueRules::LabValuesFault(*alRead.amLab).empty())
-                return false;
+            if (std::string alFault = ValueRules::LabValuesFault(*alRead.amLab); !alFault.empty())
+                return rxFile.Refuse(alFault);
         }
         alRead.SetPhysicalFilter(FilterFromText(alFilter.ToStdString()));
         CopyMeasurement(alRead);
         return true;
     }
-    catch (const std::exception&)
+    catch (const std::exception& rlError)
     {
-        return false;
+        return rxFile.Refuse(rlError.what());
     }
 }

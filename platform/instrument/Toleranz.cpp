@@ -74,8 +74,11 @@ bool Toleranz::write(ASCIIFile& rxFile)
 bool Toleranz::read(ASCIIFile& rxFile)
 {
     std::vector<String> alValues;
-    if (!rxFile.ReadList(String(cgKeyRecord), alValues) || alValues.size() != 1 + NrOfValues)
+    if (!rxFile.ReadList(String(cgKeyRecord), alValues))
         return false;
+    if (alValues.size() != 1 + NrOfValues)
+        return rxFile.Refuse("Tolerance: " + std::to_string(alValues.size()) + " values where " +
+                             std::to_string(1 + NrOfValues) + " belong");
     CXFTolerance alRead;
     try
     {
@@ -83,14 +86,16 @@ bool Toleranz::read(ASCIIFile& rxFile)
     }
     catch (const EnumConverterException&)
     {
-        return false;
+        return rxFile.Refuse("Tolerance: unknown formula \"" + alValues[0].ToStdString() + "\"");
     }
     for (unsigned short i = 0; i < NrOfValues; ++i)
     {
-        const std::optional<double> alValue = NumberText::ToFloat(alValues[i + 1].ToStdString());
+        const std::string alText = alValues[i + 1].ToStdString();
+        const std::optional<double> alValue = NumberText::ToFloat(alText);
         // Only what could be written back as it was read.
-        if (!alValue || !ValueRules::NonNegativeFault(*alValue).empty())
-            return false;
+        const std::string alFault = alValue ? ValueRules::NonNegativeFault(*alValue) : "\"" + alText + "\" is no number";
+        if (!alFault.empty())
+            return rxFile.Refuse("Tolerance " + std::to_string(i + 1) + ": " + alFault);
         alRead[i] = float(*alValue);
     }
     CXFTolerance::operator=(alRead);

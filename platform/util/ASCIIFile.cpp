@@ -3,6 +3,7 @@
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/StoredText.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
 
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -94,9 +96,11 @@ struct ASCIIFile::Impl
     bool amClosed = false;
     int amVersion = 0;
 
-    // READ: the lines as fields, the key first.
+    // READ: the lines as fields, the key first, and where each stands in the file.
     std::vector<Fields> amLines;
+    std::vector<std::size_t> amLineNumbers;
     std::size_t amNext = 0;
+    std::string amRefusal;
 
     // WRITE: a path is filled into amBuffer and written on closing.
     std::string amPath;
@@ -106,6 +110,13 @@ struct ASCIIFile::Impl
     void Parse(const std::string& rxContent, int axNewest);
     // The next line when its key is rxKey and it has axValues values.
     const Fields* Peek(const String& rxKey, std::size_t axValues) const;
+    // The next line when its key is rxKey and its values are texts that can be kept.
+    const Fields* PeekTexts(const String& rxKey);
+    void Refuse(const std::string& rxReason)
+    {
+        if (amRefusal.empty())
+            amRefusal = rxReason;
+    }
     void Take() { ++amNext; }
     void Write(const std::string& rxKey, const Fields& rxValues);
     void WriteHeader() { Write(cgHeaderKey, {std::to_string(amVersion)}); }
@@ -126,9 +137,15 @@ struct ASCIIFile::Impl
 
 void ASCIIFile::Impl::Parse(const std::string& rxContent, int axNewest)
 {
+    std::size_t alNumber = 0;
     for (const std::string& rlLine : TextFile::SplitLines(rxContent))
-        if (!rlLine.empty())
-            amLines.push_back(SplitFields(rlLine));
+    {
+        ++alNumber;
+        if (rlLine.empty())
+            continue;
+        amLines.push_back(SplitFields(rlLine));
+        amLineNumbers.push_back(alNumber);
+    }
     long long alVersion = 0;
     if (amLines.empty() || amLines[0].size() != 2 || amLines[0][0] != cgHeaderKey ||
         !ParseInteger(amLines[0][1], 1, axNewest, alVersion))
@@ -150,6 +167,20 @@ const Fields* ASCIIFile::Impl::Peek(const String& rxKey, std::size_t axValues) c
     if (rlLine[0] != rxKey.ToStdString() || (axValues != cgAnyCount && rlLine.size() != axValues + 1))
         return nullptr;
     return &rlLine;
+}
+
+const Fields* ASCIIFile::Impl::PeekTexts(const String& rxKey)
+{
+    const Fields* plLine = Peek(rxKey, cgAnyCount);
+    if (!plLine)
+        return nullptr;
+    for (std::size_t i = 1; i < plLine->size(); ++i)
+        if (std::string alFault = StoredText::Fault((*plLine)[i]); !alFault.empty())
+        {
+            Refuse((*plLine)[0] + ": " + alFault);
+            return nullptr;
+        }
+    return plLine;
 }
 
 void ASCIIFile::Impl::Write(const std::string& rxKey, const Fields& rxValues)
@@ -286,7 +317,7 @@ bool ASCIIFile::ReadDateTime(const String& rxKey, int& rxYear, int& rxMonth, int
 
 bool ASCIIFile::ReadList(const String& rxKey, std::vector<String>& rxValues)
 {
-    const Fields* plLine = pmImpl->Peek(rxKey, cgAnyCount);
+    const Fields* plLine = pmImpl->PeekTexts(rxKey);
     if (!plLine)
         return false;
     pmImpl->Take();
@@ -296,7 +327,7 @@ bool ASCIIFile::ReadList(const String& rxKey, std::vector<String>& rxValues)
 
 bool ASCIIFile::ReadLine(const String& rxKey, String& rxLine, bool axValueOnly)
 {
-    const Fields* plLine = pmImpl->Peek(rxKey, cgAnyCount);
+    const Fields* plLine = pmImpl->PeekTexts(rxKey);
     if (!plLine)
         return false;
     pmImpl->Take();
@@ -342,6 +373,59 @@ void ASCIIFile::WriteList(const String& rxKey, const std::vector<String>& rxValu
 void ASCIIFile::WriteString(const String& rxKey, const String& rxValue)
 {
     pmImpl->Write(rxKey, {rxValue.ToStdString()});
+}
+
+String ASCIIFile::GetNextKey() const
+{
+    const Impl& rlImpl = *pmImpl;
+    return rlImpl.amRead && rlImpl.amNext < rlImpl.amLines.size() ? String(rlImpl.amLines[rlImpl.amNext][0]) : String();
+}
+
+std::size_t ASCIIFile::GetLineNumber() const
+{
+    const Impl& rlImpl = *pmImpl;
+    return rlImpl.amRead && rlImpl.amNext < rlImpl.amLines.size() ? rlImpl.amLineNumbers[rlImpl.amNext] : 0;
+}
+
+bool ASCIIFile::SkipToKey(const std::vector<String>& rxKeys)
+{
+    Impl& rlImpl = *pmImpl;
+    if (!rlImpl.amRead)
+        return false;
+    for (; rlImpl.amNext < rlImpl.amLines.size(); ++rlImpl.amNext)
+        for (const String& rlKey : rxKeys)
+            if (rlImpl.amLines[rlImpl.amNext][0] == rlKey.ToStdString())
+                return true;
+    return false;
+}
+
+String ASCIIFile::GetValueAhead(const String& rxKey, const std::vector<String>& rxStops) const
+{
+    const Impl& rlImpl = *pmImpl;
+    if (!rlImpl.amRead)
+        return String();
+    const std::string alKey = rxKey.ToStdString();
+    for (std::size_t i = rlImpl.amNext + 1; i < rlImpl.amLines.size(); ++i)
+    {
+        const Fields& rlLine = rlImpl.amLines[i];
+        if (rlLine[0] == alKey)
+            return rlLine.size() > 1 ? String(rlLine[1]) : String();
+        for (const String& rlStop : rxStops)
+            if (rlLine[0] == rlStop.ToStdString())
+                return String();
+    }
+    return String();
+}
+
+bool ASCIIFile::Refuse(const std::string& rxReason)
+{
+    pmImpl->Refuse(rxReason);
+    return false;
+}
+
+std::string ASCIIFile::TakeRefusal()
+{
+    return std::exchange(pmImpl->amRefusal, std::string());
 }
 
 bool ASCIIFile::IsReady() const

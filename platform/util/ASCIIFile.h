@@ -10,7 +10,8 @@
 // asked for (and its values fit), they take the line and answer true;
 // otherwise they answer false and take nothing, so a loop of like records
 // ends at the first record of another kind and that record stays to be
-// read. SeekKey alone searches forward past other lines.
+// read. SeekKey alone searches forward past other lines. A text value
+// that is no UTF-8, or holds a character no text may keep, is refused.
 
 #include "platform/base/String.h"
 
@@ -62,6 +63,22 @@ public:
                                int axMinute, int axSecond);
     virtual void WriteList(const String& rxKey, const std::vector<String>& rxValues);
     virtual void WriteString(const String& rxKey, const String& rxValue);
+
+    // READ, for an import that goes on past a record it cannot read: the
+    // key of the next unread line and the line of the file it stands on
+    // (the header is line 1); "" and 0 at the end.
+    String GetNextKey() const;
+    std::size_t GetLineNumber() const;
+    // Moves to the next line whose key is one of these, without taking it;
+    // false at the end.
+    bool SkipToKey(const std::vector<String>& rxKeys);
+    // The first value of the first line past the next unread one whose key
+    // is rxKey, looking no further than a line of one of rxStops; "" when none.
+    String GetValueAhead(const String& rxKey, const std::vector<String>& rxStops) const;
+    // A reader that refuses what it read says why: the first reason since
+    // the last TakeRefusal is kept. Always false, for the reader's answer.
+    bool Refuse(const std::string& rxReason);
+    std::string TakeRefusal();
 
     // READ: the file was read and has a version this reader understands.
     // WRITE: nothing has failed so far.

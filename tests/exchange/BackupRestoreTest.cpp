@@ -100,8 +100,12 @@ TEST_F(BackupTest, TheStoredCountIsWhatWasCommitted)
     EXPECT_EQ(Current().Count("Job"), 0);
     EXPECT_EQ(Current().Count("Customer") + Current().Count("Standard"), 5);
     EXPECT_NE(alSummary.find("Stored: 5"), std::string::npos) << alSummary;
-    EXPECT_NE(alSummary.find("Jobs: the database did not take the changes; 2 objects are not stored"), std::string::npos)
-        << alSummary;
+    // The server refuses the commit as a full disk: told as such, with the jobs' names.
+    const std::string alRefusal = TestServer().empty()
+                                      ? "Jobs: the database did not take the changes; 2 objects are not stored"
+                                      : "The disk is full. Make room on the disk and start again. Not stored: ACME / Red, "
+                                        "Beta / Blue and what follows them in the file";
+    EXPECT_NE(alSummary.find(alRefusal), std::string::npos) << alSummary;
 }
 
 TEST_F(BackupTest, ABackupOfAnSQLiteFileRestoredOnTheServerGivesEqualObjects)

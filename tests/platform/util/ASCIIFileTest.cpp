@@ -283,3 +283,44 @@ TEST(ASCIIFile, ModesKeepToThemselves)
     alLost->WriteKey("Job");
     EXPECT_FALSE(alLost->Close());
 }
+
+// What an import needs to go on past a record it cannot read: where the
+// reading stands in the file, blank lines counted, and the next record's key.
+TEST(ASCIIFile, TellsTheLineOfTheFileAndSkipsToTheNextKeyAsked)
+{
+    std::stringstream alText("TWRecords\t3\n\nCustomer\nName\tACME\n\n\nJunk\t1\nStandard\nName\tStd 1\n");
+    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alText, ASCIIFile::READ);
+    ASSERT_TRUE(plFile->IsReady());
+    EXPECT_EQ(plFile->GetNextKey().ToStdString(), "Customer");
+    EXPECT_EQ(plFile->GetLineNumber(), 3u);
+    EXPECT_EQ(plFile->GetValueAhead(String("Name"), {String("Standard")}).ToStdString(), "ACME");
+    ASSERT_TRUE(plFile->FindKey(String("Customer")));
+    EXPECT_EQ(plFile->GetValueAhead(String("Name"), {String("Standard")}).ToStdString(), "")
+        << "the next record's name is not this one's";
+    ASSERT_TRUE(plFile->SkipToKey({String("Standard"), String("Job")}));
+    EXPECT_EQ(plFile->GetLineNumber(), 8u);
+    ASSERT_TRUE(plFile->FindKey(String("Standard")));
+    EXPECT_FALSE(plFile->SkipToKey({String("Customer")}));
+    EXPECT_EQ(plFile->GetNextKey().ToStdString(), "");
+    EXPECT_EQ(plFile->GetLineNumber(), 0u);
+}
+
+// A text value that is no UTF-8 or holds a control character is refused,
+// not changed, and the reason stays until it is taken.
+TEST(ASCIIFile, RefusesTextsThatCannotBeKeptAndSaysWhy)
+{
+    std::stringstream alText("TWRecords\t3\nName\tRed\xff\nName\tRe\x01" "d\nName\tRed\n");
+    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alText, ASCIIFile::READ);
+    String alName;
+    EXPECT_FALSE(plFile->ReadLine(String("Name"), alName, true));
+    EXPECT_EQ(plFile->TakeRefusal(), "Name: a byte that is no UTF-8 at character 4 cannot be kept");
+    EXPECT_EQ(plFile->TakeRefusal(), "");
+    ASSERT_TRUE(plFile->FindKey(String("Name")));
+    std::vector<String> alValues;
+    EXPECT_FALSE(plFile->ReadList(String("Name"), alValues));
+    EXPECT_FALSE(plFile->Refuse("a later reason"));
+    EXPECT_EQ(plFile->TakeRefusal(), "Name: U+0001 at character 3 cannot be kept") << "the first reason is kept";
+    ASSERT_TRUE(plFile->FindKey(String("Name")));
+    ASSERT_TRUE(plFile->ReadLine(String("Name"), alName, true));
+    EXPECT_EQ(alName.ToStdString(), "Red");
+}

@@ -1,0 +1,314 @@
+// Text backups with one bad record in the middle: the rest is stored, the
+// bad record is named with its line and why, and one box tells the count.
+
+#include "BackupFixture.h"
+
+#include "domain/AuftragId.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "exchange/backup/BackupRestore.h"
+#include "platform/colour/SpectralBands.h"
+#include "platform/util/ASCIIFile.h"
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <sstream>
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+Lines SplitLines(const std::string& rxText)
+{
+    Lines alLines;
+    std::istringstream alIn(rxText);
+    for (std::string alLine; std::getline(alIn, alLine);)
+        alLines.push_back(alLine);
+    return alLines;
+}
+
+std::string Joined(const Lines& rxLines)
+{
+    std::string alText;
+    for (const std::string& rlLine : rxLines)
+        alText += rlLine + "\n";
+    return alText;
+}
+
+std::string KeyOf(const std::string& rxLine)
+{
+    return rxLine.substr(0, rxLine.find('\t'));
+}
+
+bool IsRecordKey(const std::string& rxKey)
+{
+    return rxKey == "Customer" || rxKey == "Standard" || rxKey == "Job";
+}
+
+// Where a record lies: the index of its key line and one past its last line.
+struct Span
+{
+    std::size_t amBegin;
+    std::size_t amEnd;
+};
+
+// The record of that key whose first name is rxName.
+Span RecordOf(const Lines& rxLines, const std::string& rxKey, const std::string& rxName)
+{
+    for (std::size_t i = 0; i < rxLines.size(); ++i)
+    {
+        if (KeyOf(rxLines[i]) != rxKey)
+            continue;
+        std::size_t alEnd = i + 1;
+        while (alEnd < rxLines.size() && !IsRecordKey(KeyOf(rxLines[alEnd])))
+            ++alEnd;
+        for (std::size_t k = i + 1; k < alEnd; ++k)
+            if (KeyOf(rxLines[k]) == "Name")
+            {
+                if (rxLines[k] == "Name\t" + rxName)
+                    return {i, alEnd};
+                break;
+            }
+    }
+    ADD_FAILURE() << rxKey << " " << rxName << " not in the file";
+    return {0, 0};
+}
+
+// The fields of the line, the key first.
+std::vector<std::string> Fields(const std::string& rxLine)
+{
+    std::vector<std::string> alFields;
+    std::size_t alStart = 0;
+    for (std::size_t alTab; (alTab = rxLine.find('\t', alStart)) != std::string::npos; alStart = alTab + 1)
+        alFields.push_back(rxLine.substr(alStart, alTab - alStart));
+    alFields.push_back(rxLine.substr(alStart));
+    return alFields;
+}
+
+std::string Line(const std::vector<std::string>& rxFields)
+{
+    std::string alLine;
+    for (const std::string& rlField : rxFields)
+        alLine += (alLine.empty() ? "" : "\t") + rlField;
+    return alLine;
+}
+
+// The colour values of a "Remission" or "Lab" line with value i replaced (or,
+// with an empty text, removed; past the last, one added).
+std::string WithValue(const std::string& rxLine, std::size_t axIndex, const std::string& rxText)
+{
+    std::vector<std::string> alFields = Fields(rxLine);
+    std::vector<std::string> alNumbers;
+    std::istringstream alIn(alFields.back());
+    for (std::string alNumber; std::getline(alIn, alNumber, ',');)
+        alNumbers.push_back(alNumber);
+    if (axIndex >= alNumbers.size())
+        alNumbers.push_back(rxText);
+    else if (rxText.empty())
+        alNumbers.erase(alNumbers.begin() + long(axIndex));
+    else
+        alNumbers[axIndex] = rxText;
+    std::string alJoined;
+    for (const std::string& rlNumber : alNumbers)
+        alJoined += (alJoined.empty() ? "" : ",") + rlNumber;
+    alFields.back() = alJoined;
+    return Line(alFields);
+}
+
+// One bad record: which record, how its lines are spoilt, and what the
+// summary must say about it.
+struct BadRecord
+{
+    const char* pmCase;
+    const char* pmKey;
+    const char* pmName;
+    // Changes the record's lines in place, line for line.
+    std::function<void(Lines&, Span)> amSpoil;
+    const char* pmReason;
+    // The records that go with it (a customer's standards and jobs).
+    int amWithIt = 0;
+};
+
+// The first line of the record with that key, changed.
+std::function<void(Lines&, Span)> Change(const std::string& rxKey, std::function<std::string(const std::string&)> axChange)
+{
+    return [rxKey, axChange](Lines& rxLines, Span axSpan) {
+        for (std::size_t i = axSpan.amBegin; i < axSpan.amEnd; ++i)
+            if (KeyOf(rxLines[i]) == rxKey)
+            {
+                rxLines[i] = axChange(rxLines[i]);
+                return;
+            }
+        ADD_FAILURE() << "no line " << rxKey;
+    };
+}
+
+std::function<void(Lines&, Span)> SpectrumValue(std::size_t axIndex, const std::string& rxText)
+{
+    return Change("Remission", [=](const std::string& rxLine) { return WithValue(rxLine, axIndex, rxText); });
+}
+
+std::function<void(Lines&, Span)> LabValue(std::size_t axIndex, const std::string& rxText)
+{
+    return Change("Lab", [=](const std::string& rxLine) { return WithValue(rxLine, axIndex, rxText); });
+}
+
+// Field i of the first line of that key replaced.
+std::function<void(Lines&, Span)> Field(const std::string& rxKey, std::size_t axField, const std::string& rxText)
+{
+    return Change(rxKey, [=](const std::string& rxLine) {
+        std::vector<std::string> alFields = Fields(rxLine);
+        alFields.at(axField) = rxText;
+        return Line(alFields);
+    });
+}
+
+// The field of that text replaced, in the first line of that key.
+std::function<void(Lines&, Span)> Replace(const std::string& rxKey, const std::string& rxOld, const std::string& rxNew)
+{
+    return Change(rxKey, [=](const std::string& rxLine) {
+        std::vector<std::string> alFields = Fields(rxLine);
+        for (std::string& rlField : alFields)
+            if (rlField == rxOld)
+            {
+                rlField = rxNew;
+                return Line(alFields);
+            }
+        ADD_FAILURE() << rxLine << " has no " << rxOld;
+        return rxLine;
+    });
+}
+
+const BadRecord cgBadRecords[] = {
+    {"NaN", "Standard", "Std 2", SpectrumValue(2, "nan"), "Standard \"Std 2\": colour value 3: \"nan\" is no number"},
+    {"Infinity", "Standard", "Std 2", SpectrumValue(2, "inf"), "Standard \"Std 2\": colour value 3: \"inf\" is no number"},
+    {"BeyondFloat", "Standard", "Std 2", LabValue(0, "1e39"), "Standard \"Std 2\": Lab L: inf is not a finite number"},
+    {"NegativeTolerance", "Standard", "Std 2", Field("Tol", 3, "-1"), "Standard \"Std 2\": Tolerance 2: -1 is below 0"},
+    {"FiveHundredPercent", "Standard", "Std 2", SpectrumValue(2, "5"),
+     "Standard \"Std 2\": Spectrum 3: 500 % is not within -10 % and 300 %"},
+    {"UnknownIlluminant", "Standard", "Std 2", Replace("M_Cond", "D65", "X99"), "Standard \"Std 2\": Unknown illuminant: X99"},
+    {"UnknownObserver", "Standard", "Std 2", Replace("M_Cond", "TenDeg", "SevenDeg"), "Standard \"Std 2\": Unknown observer: SevenDeg"},
+    {"TooFewLabNumbers", "Standard", "Std 2", LabValue(2, ""), "Standard \"Std 2\": 2 colour values where 3 belong"},
+    {"TooManyLabNumbers", "Standard", "Std 2", LabValue(3, "1"), "Standard \"Std 2\": 4 colour values where 3 belong"},
+    {"ControlCharacterInName", "Standard", "Std 2", Field("Name", 1, "Std\x01" "2"),
+     "Standard \"Std\x01" "2\": Name: U+0001 at character 4 cannot be kept"},
+    {"NoUtf8Name", "Standard", "Std 2", Field("Name", 1, "Std\xff" "2"),
+     "Standard \"Std\xef\xbf\xbd" "2\": Name: a byte that is no UTF-8 at character 4 cannot be kept"},
+    {"JobOfAnUnknownIlluminant", "Job", "Red", Replace("M_Cond", "D65", "X99"), "Job \"Red\": M_Cond: unknown illuminant \"X99\""},
+    {"JobWithABadSample", "Job", "Red", SpectrumValue(5, "nan"), "Job \"Red\": colour value 6: \"nan\" is no number"},
+    {"CustomerWithAControlCharacter", "Customer", "Beta", Field("Name", 1, "Be\x01ta"),
+     "Customer \"Be\x01ta\": Name: U+0001 at character 3 cannot be kept", 2},
+};
+} // namespace
+
+class TextBackupTest : public BackupTest, public ::testing::WithParamInterface<BadRecord>
+{
+protected:
+    // ACME with three standards and a job, Beta with a standard and a job, Gamma with a standard.
+    std::string GoodFile()
+    {
+        std::stringstream alText;
+        {
+            boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alText, ASCIIFile::WRITE);
+            for (const auto& [pxCustomer, rlStandards, pxJob] :
+                 {std::tuple{"ACME", Lines{"Std 1", "Std 2", "Std 3"}, "Red"}, std::tuple{"Beta", Lines{"Std B"}, "Blue"},
+                  std::tuple{"Gamma", Lines{"Std G"}, ""}})
+            {
+                auto alCustomer = boost::make_shared<Kunde>();
+                Fix(*alCustomer, pxCustomer);
+                EXPECT_TRUE(alCustomer->write(*plFile));
+                for (const std::string& rlName : rlStandards)
+                {
+                    Standard alStandard(alCustomer);
+                    Fix(alStandard, rlName.c_str());
+                    alStandard.SetSpectrum(ReflectanceSpectrum(0.25));
+                    alStandard.SetLab(LABVector(50.0f, 10.0f, -5.0f, MeasuringCondition()));
+                    EXPECT_TRUE(alStandard.write(*plFile));
+                }
+                if (*pxJob == '\0')
+                    continue;
+                auto alJob = FullJob(alCustomer);
+                alJob->SetBezeichnung(String(pxJob));
+                EXPECT_TRUE(alJob->write(*plFile));
+            }
+        }
+        return alText.str();
+    }
+};
+
+TEST_P(TextBackupTest, StoresEveryOtherRecordAndNamesTheBadOneWithItsLine)
+{
+    const BadRecord& rlBad = GetParam();
+    Lines alLines = SplitLines(GoodFile());
+    const Span alSpan = RecordOf(alLines, rlBad.pmKey, rlBad.pmName);
+    const Lines alGood = alLines;
+    rlBad.amSpoil(alLines, alSpan);
+    ASSERT_NE(alLines, alGood);
+    const std::string alPath = WriteFile("bad.txt", Joined(alLines));
+    pmBoxes->Expect(RET_OK);
+
+    BackupRestore alImport;
+    alImport.ImportTextBackup(alPath);
+
+    const std::string alSummary = Summary(alImport.GetSummary());
+    const std::string alKey = rlBad.pmKey;
+    const bool alCustomer = alKey == "Customer";
+    EXPECT_EQ(Committed().Count("Customer"), alCustomer ? 2 : 3) << alSummary;
+    EXPECT_EQ(Committed().Count("Standard"), alCustomer ? 4 : alKey == "Standard" ? 4 : 5) << alSummary;
+    EXPECT_EQ(Committed().Count("Job"), alCustomer || alKey == "Job" ? 1 : 2) << alSummary;
+    const int alLeftOut = 1 + rlBad.amWithIt;
+    const int alStored = 3 + 5 + 2 - alLeftOut;
+    std::string alExpected = "Stored: " + std::to_string(alStored) + "\nLeft out, line " +
+                             std::to_string(alSpan.amBegin + 1) + ": " + rlBad.pmReason;
+    EXPECT_EQ(alSummary.substr(0, alExpected.size()), alExpected) << alSummary;
+    if (rlBad.amWithIt > 0)
+        EXPECT_NE(alSummary.find("; " + std::to_string(rlBad.amWithIt) + " records that belong to it left out with it"),
+                  std::string::npos)
+            << alSummary;
+    EXPECT_EQ(alImport.GetSummary().size(), 2u) << alSummary;
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              Lines{"Records of the file that cannot be read were left out; the summary names them: " +
+                    std::to_string(alLeftOut)});
+    EXPECT_FALSE(pmDisplays->amTextWindows.empty()) << "the summary is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, TextBackupTest, ::testing::ValuesIn(cgBadRecords),
+                         [](const ::testing::TestParamInfo<BadRecord>& rxInfo) { return rxInfo.param.pmCase; });
+
+// What the reader cannot place: a line its record does not take, and a
+// file that ends inside a record.
+TEST_F(BackupTest, TextBackupLeavesOutARecordWithALineItDoesNotTakeAndOneCutShort)
+{
+    std::stringstream alText;
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alText, ASCIIFile::WRITE);
+        auto alAcme = boost::make_shared<Kunde>();
+        Fix(*alAcme, "ACME");
+        ASSERT_TRUE(alAcme->write(*plFile));
+        plFile->WriteString("Stray", "x");
+        Standard alOwn(alAcme);
+        Fix(alOwn, "Std A");
+        ASSERT_TRUE(alOwn.write(*plFile));
+        auto alBeta = boost::make_shared<Kunde>();
+        Fix(*alBeta, "Beta");
+        ASSERT_TRUE(alBeta->write(*plFile));
+        Standard alStandard(alBeta);
+        Fix(alStandard, "Std B");
+        ASSERT_TRUE(alStandard.write(*plFile));
+    }
+    Lines alLines = SplitLines(alText.str());
+    alLines.pop_back(); // the standard's last line
+    const Span alCut = RecordOf(alLines, "Standard", "Std B");
+    pmBoxes->Expect(RET_OK);
+    BackupRestore alImport;
+    alImport.ImportTextBackup(WriteFile("cut.txt", Joined(alLines)));
+    EXPECT_EQ(Summary(alImport.GetSummary()),
+              "Stored: 1\n"
+              "Left out, line 2: Customer \"ACME\": line 9 (\"Stray\") cannot be read; 1 records that belong to it left out with it\n"
+              "Left out, line " + std::to_string(alCut.amBegin + 1) + ": Standard \"Std B\": the file ends inside the record\n");
+    EXPECT_EQ(Committed().Count("Customer"), 1);
+    EXPECT_EQ(Committed().Count("Standard"), 0);
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              Lines{"Records of the file that cannot be read were left out; the summary names them: 3"});
+}
