@@ -3,6 +3,7 @@
 // command that reads or writes one ends at once with its own code, leaves
 // the node as it was, and the session goes on.
 
+#include "driver/LocalFiles.h"
 #include "tests/driver/KivexFixture.h"
 
 #include <atomic>
@@ -155,6 +156,10 @@ TEST_F(KivexLocalPaths, CommandsOnPathsThatNameNoRegularFileFailAtOnce)
     }
     for (const char* plNode : {"fifo", "socket", "folder"})
         alCases.push_back({"AddJob %", plNode, 20993, "FAILED AddJob: " + alNotAFile, "Menu"});
+    // Sparse: larger than a library of every reference, without the bytes.
+    TempDir::WriteFile(Node("huge.qjf"), "[JobTemplate]\nName=Huge\n");
+    std::filesystem::resize_file(Node("huge.qjf"), Kivex::LocalBound(Kivex::LocalKind::JOB_FILE) + 1);
+    alCases.push_back({"AddJob %", "huge.qjf", 20993, "FAILED AddJob: File too large - %", "Menu"});
     const auto Fill = [](std::string axText, const std::string& rxPath) {
         const std::size_t alAt = axText.find('%');
         return alAt == std::string::npos ? axText : axText.replace(alAt, 1, rxPath);
@@ -250,6 +255,15 @@ TEST_F(KivexLocalPaths, SettingsThatAreNoRegularFile)
         {"a link to a FIFO", [&] { std::filesystem::create_symlink(alOutsideFifo, alIni); }, false},
         {"a link to a file", [&] { std::filesystem::create_symlink(amOutside / "settings.ini", alIni); }, true},
     };
+    // Over the bound of a settings file: read as empty, and not rewritten.
+    {
+        std::filesystem::remove(alIni);
+        TempDir::WriteFile(alIni, alText + "[Options]\nConfig=C0.M2.T1.B2.N0\n");
+        std::filesystem::resize_file(alIni, Kivex::LocalBound(Kivex::LocalKind::SETTINGS) + 1);
+        EXPECT_EQ(Text("GetConfiguration"), "C0.M0.T0.B2.N0");
+        EXPECT_EQ(Fn<int(const char*)>("SetConfiguration")("B1"), 0);
+        EXPECT_EQ(std::filesystem::file_size(alIni), Kivex::LocalBound(Kivex::LocalKind::SETTINGS) + 1);
+    }
     for (const Case& rlCase : clCases)
     {
         SCOPED_TRACE(rlCase.pmWhat);
@@ -278,4 +292,32 @@ TEST_F(KivexLocalPaths, SettingsThatAreNoRegularFile)
     EXPECT_EQ(Fn<int(const char*)>("SetConfiguration")("B1"), 1) << Error();
     EXPECT_NE(DriverIni().find("B1"), std::string::npos);
     EXPECT_EQ(Call("Measure"), 1) << Error();
+}
+
+// The target is looked at again just before the rename: one that became a
+// FIFO while the file came is left as it is.
+TEST_F(KivexLocalPaths, ATargetThatBecameAFifoDuringFileGetIsNotReplaced)
+{
+    amInstrument.Files().AddFile("JOBS", "BIG", SimFiles::PatternBytes("B", 20000));
+    LoadAndConnect();
+    const std::string alTarget = amDir / "target.bin";
+    TempDir::WriteFile(alTarget, "old");
+    const SimEngine::Handler alBefore = amEngine.GetHandler("File");
+    amEngine.SetHandler("File", [&, alBefore, alCalls = 0](const std::string& rxWord, const std::string& rxArgs,
+                                                           const std::string& rxPayload) mutable {
+        // After the first chunk is written.
+        if (++alCalls == 3)
+        {
+            std::filesystem::remove(alTarget);
+            pmFifo = std::make_unique<LocalPaths::HeldFifo>(alTarget);
+        }
+        return alBefore(rxWord, rxArgs, rxPayload);
+    });
+    std::string alReply = "not yet";
+    EXPECT_TRUE(EndsAtOnce([&] { alReply = Execute("File Get JOBS BIG " + alTarget); }));
+    EXPECT_EQ(alReply, "");
+    EXPECT_EQ(Code(), 20500);
+    EXPECT_EQ(Error(), "FAILED FileGet: Not a file - " + alTarget);
+    EXPECT_TRUE(S_ISFIFO(LocalPaths::StateOf(alTarget).amMode));
+    EXPECT_FALSE(std::filesystem::exists(alTarget + ".part"));
 }
