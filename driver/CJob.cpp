@@ -14,8 +14,6 @@
 #include <string_view>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <strings.h>
 

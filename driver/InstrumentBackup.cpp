@@ -299,7 +299,8 @@ bool CheckRestoreDirectory(CUnzipper& rxZip, std::vector<RestoreEntry>& rxEntrie
         ZipEntryInfo alInfo;
         if (k > alTotal || !rxZip.GetFileInfo(alInfo) || alInfo.amUncompressedSize > RESTORE_MAX_ENTRY_BYTES ||
             (alBytes += alInfo.amUncompressedSize) > RESTORE_MAX_ARCHIVE_BYTES ||
-            (alInfo.amFlags & ZIP_FLAG_ENCRYPTED) != 0 || (!alInfo.amIsFolder && !alNames.insert(alInfo.amName).second))
+            (alInfo.amFlags & ZIP_FLAG_ENCRYPTED) != 0 ||
+            (!alInfo.amIsFolder && !alNames.insert(alInfo.amName).second))
             return InvalidArchive("FAILED Restore: Invalid backup file");
         RestoreEntry alEntry;
         alEntry.amFolder = alInfo.amIsFolder;
@@ -360,7 +361,7 @@ int Backup(CInstrument& rxSession, const std::string& rxBackupPath)
     // before the backup replaces it.
     if (!IsReplaceableTarget(rxBackupPath))
     {
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, LocalWriteFailureText("Backup", "", rxBackupPath));
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, LocalWriteFailureText("Backup", "Not a file", rxBackupPath));
         return 0;
     }
     TempFolder alTemp("kivex-backup");
