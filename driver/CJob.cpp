@@ -1,6 +1,8 @@
 #include "driver/CJob.h"
 
+#include "driver/ByteStream.h"
 #include "driver/JobNumbers.h"
+#include "driver/LocalFiles.h"
 #include "driver/MainApp.h"
 #include "driver/PagePopulator.h"
 #include "driver/StreamReadAhead.h"
@@ -12,8 +14,6 @@
 #include <string_view>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <strings.h>
 
@@ -840,33 +840,38 @@ int CJob::GetStandardCount() const
 int CJob::Read()
 {
     amReadError.clear();
-    std::error_code alError;
-    if (!std::filesystem::is_regular_file(amPathUtf8, alError))
+    std::string alBytes;
+    switch (ReadLocalFile(amPathUtf8, LocalKind::JOB_FILE, alBytes))
     {
-        amReadError = "not a file";
-        return 0;
+    case LocalInput::OK: return ReadBytes(std::move(alBytes));
+    case LocalInput::OPEN_FAILED: amReadError = "cannot open"; return 0;
+    case LocalInput::TOO_LARGE: amReadError = "too large"; return 0;
+    case LocalInput::READ_FAILED: amReadError = "cannot read"; return 0;
+    default: amReadError = "not a file"; return 0;
     }
-    std::ifstream alFile(amPathUtf8, std::ios::binary);
-    if (!alFile)
-    {
-        amReadError = "cannot open";
-        return 0;
-    }
+}
+
+int CJob::ReadBytes(std::string axBytes)
+{
+    amReadError.clear();
+    amBytes = std::move(axBytes);
     // Room for the standards of a library of this size.
-    const std::uintmax_t nBytes = std::filesystem::file_size(amPathUtf8, alError);
-    if (alError)
-        return Read(alFile);
-    pmStandards->Reserve(std::size_t(nBytes));
+    pmStandards->Reserve(amBytes.size());
     // A large library is read ahead, and the pages of its blocks mapped, on
     // threads of their own while its lines are read.
-    const bool bLarge = nBytes >= LARGE_FILE_BYTES;
+    const bool bLarge = amBytes.size() >= LARGE_FILE_BYTES;
     PagePopulator alPages;
     if (bLarge)
     {
         pmStandards->AddReservedBlocks(alPages);
         alPages.Start(POPULATE_MAX_BYTES);
     }
-    return ReadLines(alFile, bLarge);
+    ByteStream alStream(amBytes);
+    const int nResult = ReadLines(alStream, bLarge);
+    // A library is sent from what was parsed; a template from its bytes.
+    if (!IsJobTemplate())
+        std::string().swap(amBytes);
+    return nResult;
 }
 
 int CJob::Read(std::istream& rxStream)

@@ -399,9 +399,14 @@ public:
     // The first 259 characters of the path; the base name the file name up
     // to its last "." (empty without one), at most 255 characters.
     void SetPath(const std::string& rxUtf8Path);
-    // 1 when read, 0 when the file is missing, not a file, or rejected.
+    // 1 when read, 0 when the file is missing, not a file, too large, or
+    // rejected; read once, as a local job file.
     int Read();
     int Read(std::istream& rxStream);
+    // The bytes of a job file read already: parsed, and kept when they hold
+    // a job template, which is sent from them.
+    int ReadBytes(std::string axBytes);
+    const std::string& TemplateBytes() const { return amBytes; }
     CJobItem* CreateItem(int axType);
     void SetTitle(const std::u16string& rxTitle);
 
@@ -428,6 +433,7 @@ private:
 
     std::u16string amTitle, amPath, amBaseName;
     std::string amPathUtf8;
+    std::string amBytes;
     int amJobTemplate = 0;
     std::vector<std::unique_ptr<CJobItem>> amItems;
     CItemHeader* pmHeader;

@@ -301,6 +301,18 @@ bool CUnzipper::GotoFile(const std::string& rxName)
     return false;
 }
 
+bool CUnzipper::MoreInDirectory()
+{
+    // A directory header: 46 bytes, then its name, extra field and comment.
+    constexpr ZPOS64_T HEADER_BYTES = 46;
+    unz_file_info64 alInfo{};
+    if (!pmArchive || unzGetCurrentFileInfo64(pmArchive, &alInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    const ZPOS64_T alNext = unzGetOffset64(pmArchive) + HEADER_BYTES + alInfo.size_filename +
+                            alInfo.size_file_extra + alInfo.size_file_comment;
+    return unzSetOffset64(pmArchive, alNext) == UNZ_OK;
+}
+
 bool CUnzipper::GetFileInfo(ZipEntryInfo& rxInfo)
 {
     if (!pmArchive)

@@ -8,6 +8,8 @@
 
 namespace Kivex
 {
+// Bit 0 of an entry's flags: its data is encrypted.
+constexpr unsigned ZIP_FLAG_ENCRYPTED = 0x01;
 // The longest name and comment of an entry.
 constexpr std::size_t ZIP_NAME_MAX = 259;
 constexpr std::size_t ZIP_COMMENT_MAX = 254;
@@ -45,6 +47,11 @@ public:
     bool GotoNextFile(const std::string& rxExtension = {});
     bool GotoFile(int axIndex);
     bool GotoFile(const std::string& rxName);
+
+    // True when another directory header follows the current entry's, as
+    // when the directory holds more entries than the archive's count. The
+    // current entry is lost: GotoFirstFile starts again.
+    bool MoreInDirectory();
 
     // False for an entry whose name or comment is longer than the maximum.
     bool GetFileInfo(ZipEntryInfo& rxInfo);

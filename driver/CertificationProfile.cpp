@@ -5,15 +5,16 @@
 #include "driver/DriverLog.h"
 #include "driver/DriverMessageBox.h"
 #include "driver/DriverTexts.h"
+#include "driver/LocalFiles.h"
 #include "platform/base/NumberText.h"
 #include "platform/mfc/DriverUi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <strings.h>
 
 namespace Kivex
@@ -52,20 +53,32 @@ struct Profile
     float Value(std::size_t axOffset) const { return At<float>(amData + axOffset); }
 };
 
-int ProfileFailure(const char* pxText)
+int ProfileFailure(const std::string& rxText)
 {
-    SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, pxText);
+    SetDriverError(KIVEX_ERR_INVALID_ARGUMENT, rxText);
     return KIVEX_ERR_INVALID_ARGUMENT;
+}
+
+// No profile at all: version 0, created on day 0 and every table zero, as
+// a file of zeros reads; storing it would switch certification on empty.
+bool IsEmptyProfile(const Profile& rxProfile)
+{
+    if (rxProfile.amVersion != 0.0f || rxProfile.amCreated != 0.0)
+        return false;
+    for (std::size_t k = 0; k < DATA_BYTES; ++k)
+        if (rxProfile.amBytes[rxProfile.amData + k] != '\0')
+            return false;
+    return true;
 }
 
 int ReadProfile(const std::string& rxPath, Profile& rxProfile)
 {
-    std::ifstream alFile(rxPath, std::ios::binary);
-    if (!alFile || std::filesystem::is_directory(rxPath))
-        return ProfileFailure("FAILED StoreProfile: File path not found");
-    rxProfile.amBytes.assign(PROFILE_MAX_BYTES, '\0');
-    alFile.read(rxProfile.amBytes.data(), std::streamsize(PROFILE_MAX_BYTES));
-    rxProfile.amBytes.resize(std::size_t(alFile.gcount()));
+    switch (const LocalInput::Result alRead = ReadLocalFile(rxPath, LocalKind::PROFILE, rxProfile.amBytes))
+    {
+    case LocalInput::OK: break;
+    case LocalInput::OPEN_FAILED: return ProfileFailure("FAILED StoreProfile: File path not found");
+    default: return ProfileFailure(LocalFailureText("StoreProfile", alRead, rxPath));
+    }
     const std::size_t alSize = rxProfile.amBytes.size();
     if (alSize < PROFILE_MIN_BYTES)
         return ProfileFailure("FAILED StoreProfile: Invaid Profile");
@@ -80,6 +93,8 @@ int ReadProfile(const std::string& rxPath, Profile& rxProfile)
     if (alSecond < 0 || 33 + std::size_t(alFirst) + std::size_t(alSecond) + DATA_BYTES > alSize)
         return ProfileFailure("FAILED StoreProfile: Invaid Profile");
     rxProfile.amData = 33 + std::size_t(alFirst) + std::size_t(alSecond);
+    if (IsEmptyProfile(rxProfile))
+        return ProfileFailure("FAILED StoreProfile: Invaid Profile");
     return 0;
 }
 
@@ -124,7 +139,9 @@ std::string OleDateText(double axDays)
 {
     if (!IsOleDate(axDays))
         return "00 00 00 00 00 00";
-    const long long alSeconds = std::llround(axDays * 86400.0) - OLE_TO_UNIX_DAYS * 86400;
+    // Rounded to the second, but never past the last second of 9999.
+    const long long alLast = (long long)(OLE_END_DAY) * 86400 - 1;
+    const long long alSeconds = std::min(std::llround(axDays * 86400.0), alLast) - OLE_TO_UNIX_DAYS * 86400;
     const std::time_t alTime = std::time_t(alSeconds);
     std::tm alParts{};
     if (!::gmtime_r(&alTime, &alParts))

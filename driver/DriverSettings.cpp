@@ -1,10 +1,9 @@
 #include "driver/DriverSettings.h"
 
+#include "driver/LocalFiles.h"
 #include "platform/winapi/ProfileString.h"
 
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,12 +54,11 @@ const std::string& CurrentBytes()
     const FileStamp alStamp = StampOf(agPath);
     if (agCached && alStamp == agStamp)
         return agBytes;
+    // A file that is no regular file or too large reads as empty: the
+    // defaults hold, and nothing waits on a FIFO or reads a device.
     agBytes.clear();
     if (alStamp.amExists)
-    {
-        std::ifstream alFile(agPath, std::ios::binary);
-        agBytes.assign(std::istreambuf_iterator<char>(alFile), std::istreambuf_iterator<char>());
-    }
+        ReadLocalFile(agPath, LocalKind::SETTINGS, agBytes);
     agStamp = alStamp;
     agCached = true;
     return agBytes;
@@ -96,7 +94,13 @@ bool WriteDriverSetting(const std::string& rxSection, const std::string& rxKey, 
 {
     std::lock_guard alLock(agMutex);
     agCached = false;
-    if (agPath.empty() || !WritePrivateProfileString(rxSection, rxKey, rxValue, agPath))
+    // Only a regular file within the bound, or none, is read and replaced.
+    if (agPath.empty() || !IsReplaceableTarget(agPath))
+        return false;
+    std::string alBytes;
+    const LocalInput::Result alRead = ReadLocalFile(agPath, LocalKind::SETTINGS, alBytes);
+    if ((alRead != LocalInput::OK && alRead != LocalInput::OPEN_FAILED) ||
+        !WritePrivateProfileString(rxSection, rxKey, rxValue, agPath))
         return false;
     // The file was made anew by the write; the data folder is private, so
     // nobody reached it before its mode is narrowed.

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -193,7 +194,7 @@ bool InvalidArchive(const char* pxText)
 int ScrambleInto(CInstrument& rxSession, const std::string& rxInput, const std::string& rxOutput, bool axRestore)
 {
     LocalInput alIn;
-    switch (alIn.Open(rxInput, RESTORE_MAX_BACKUP_BYTES))
+    switch (alIn.Open(rxInput, LocalKind::ARCHIVE))
     {
     case LocalInput::OK: break;
     case LocalInput::OPEN_FAILED:
@@ -206,11 +207,11 @@ int ScrambleInto(CInstrument& rxSession, const std::string& rxInput, const std::
         return 0;
     }
     Scrambler alScrambler(BackupKey(rxSession));
-    const std::string alPart = rxOutput + ".part";
-    const int alFd = CreateExclusiveFile(alPart, true);
-    if (alFd < 0)
+    LocalOutput alOut;
+    if (!alOut.Create(rxOutput))
     {
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to create output file");
+        SetDriverError(KIVEX_ERR_BACKUP_FILE,
+                       LocalWriteFailureText("Backup/Restore", "unable to create output file", rxOutput));
         return 0;
     }
     bool alOk = true, alWritten = true;
@@ -231,21 +232,14 @@ int ScrambleInto(CInstrument& rxSession, const std::string& rxInput, const std::
         }
         alLeft -= alChunk.size();
         alScrambler.Apply(reinterpret_cast<unsigned char*>(alChunk.data()), alChunk.size());
-        for (std::size_t alDone = 0; alWritten && alDone < alChunk.size();)
-        {
-            const ssize_t alCount = ::write(alFd, alChunk.data() + alDone, alChunk.size() - alDone);
-            alWritten = alCount > 0;
-            alDone += alWritten ? std::size_t(alCount) : 0;
-        }
+        alWritten = alOut.Write(alChunk.data(), alChunk.size());
     }
-    alWritten = ::close(alFd) == 0 && alWritten;
-    if (alOk && (!alWritten || std::rename(alPart.c_str(), rxOutput.c_str()) != 0))
+    if (alOk && (!alWritten || !alOut.Commit()))
     {
-        SetDriverError(KIVEX_ERR_BACKUP_FILE, "FAILED Backup/Restore: unable to write output file");
+        SetDriverError(KIVEX_ERR_BACKUP_FILE,
+                       LocalWriteFailureText("Backup/Restore", "unable to write output file", rxOutput));
         alOk = false;
     }
-    if (!alOk)
-        ::unlink(alPart.c_str());
     return alOk ? 1 : 0;
 }
 
@@ -295,13 +289,18 @@ bool CheckRestoreDirectory(CUnzipper& rxZip, std::vector<RestoreEntry>& rxEntrie
     if (!rxZip.GotoFirstFile())
         return InvalidArchive("FAILED Restore: GotoFirstFile");
     std::uint64_t alBytes = 0;
+    // Each instrument file once: a second entry of a name would overwrite
+    // the first on the instrument.
+    std::set<std::string> alNames;
     for (int k = 1;; ++k)
     {
         if (rxStopped && rxStopped())
             return false;
         ZipEntryInfo alInfo;
         if (k > alTotal || !rxZip.GetFileInfo(alInfo) || alInfo.amUncompressedSize > RESTORE_MAX_ENTRY_BYTES ||
-            (alBytes += alInfo.amUncompressedSize) > RESTORE_MAX_ARCHIVE_BYTES)
+            (alBytes += alInfo.amUncompressedSize) > RESTORE_MAX_ARCHIVE_BYTES ||
+            (alInfo.amFlags & ZIP_FLAG_ENCRYPTED) != 0 ||
+            (!alInfo.amIsFolder && !alNames.insert(alInfo.amName).second))
             return InvalidArchive("FAILED Restore: Invalid backup file");
         RestoreEntry alEntry;
         alEntry.amFolder = alInfo.amIsFolder;
@@ -317,8 +316,12 @@ bool CheckRestoreDirectory(CUnzipper& rxZip, std::vector<RestoreEntry>& rxEntrie
         rxEntries.push_back(std::move(alEntry));
         if (!rxZip.GotoNextFile())
         {
-            if (k != alTotal)
+            // The directory ends where the count does, both ways.
+            if (k != alTotal || rxZip.MoreInDirectory())
                 return InvalidArchive("FAILED Restore: Wrong number of files in ZIP archive");
+            // Folders alone would restore nothing and reset the instrument.
+            if (alNames.empty())
+                return InvalidArchive("FAILED Restore: Invalid backup file");
             return true;
         }
     }
@@ -354,6 +357,13 @@ int Backup(CInstrument& rxSession, const std::string& rxBackupPath)
 {
     agFilesDone = 0;
     agFilesTotal = 0;
+    // Looked at before the instrument is asked for anything, and again
+    // before the backup replaces it.
+    if (!IsReplaceableTarget(rxBackupPath))
+    {
+        SetDriverError(KIVEX_ERR_BACKUP_FILE, LocalWriteFailureText("Backup", "Not a file", rxBackupPath));
+        return 0;
+    }
     TempFolder alTemp("kivex-backup");
     if (!alTemp.IsValid())
     {

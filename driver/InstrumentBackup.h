@@ -49,10 +49,11 @@ struct RestoreEntry
 // unpacked: the entries in order when there are at most
 // RESTORE_MAX_ENTRIES, none larger than RESTORE_MAX_ENTRY_BYTES, all
 // together at most RESTORE_MAX_ARCHIVE_BYTES, each name and comment within
-// the zip lengths (else "FAILED Restore: Invalid backup file"), every
-// file entry named by a valid area and file name ("FAILED Restore: Invalid
-// Backup") and as many entries as the archive says ("FAILED Restore: Wrong
-// number of files in ZIP archive"). False with 21001 and the text set, or
+// the zip lengths, none encrypted, no file name twice and at least one file
+// entry (else "FAILED Restore: Invalid backup file"), every file entry
+// named by a valid area and file name ("FAILED Restore: Invalid Backup")
+// and a directory of exactly as many entries as the archive says ("FAILED
+// Restore: Wrong number of files in ZIP archive"). False with 21001 and the text set, or
 // when axStopped, asked before every entry, ends it (setting its own error).
 bool CheckRestoreDirectory(CUnzipper& rxZip, std::vector<RestoreEntry>& rxEntries,
                            const std::function<bool()>& rxStopped = {});

@@ -33,52 +33,6 @@ void AppendNames(const std::string& rxData, std::vector<std::string>& rxNames)
 }
 } // namespace
 
-LocalInput::~LocalInput()
-{
-    if (amFd >= 0)
-        ::close(amFd);
-}
-
-LocalInput::Result LocalInput::Open(const std::string& rxPath, std::uint64_t axMaxBytes)
-{
-    if (amFd >= 0)
-        ::close(amFd);
-    amSize = amRead = 0;
-    amFd = ::open(rxPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (amFd < 0)
-        return OPEN_FAILED;
-    struct stat alStat{};
-    if (::fstat(amFd, &alStat) != 0)
-        return OPEN_FAILED;
-    if (!S_ISREG(alStat.st_mode))
-        return NOT_A_FILE;
-    amSize = std::uint64_t(alStat.st_size);
-    return amSize > axMaxBytes ? TOO_LARGE : OK;
-}
-
-LocalInput::Result LocalInput::Read(std::string& rxBytes, std::size_t axCount)
-{
-    if (amFd < 0)
-        return READ_FAILED;
-    std::size_t alWanted = std::size_t(std::min<std::uint64_t>(axCount, amSize - amRead));
-    const std::size_t alStart = rxBytes.size();
-    rxBytes.resize(alStart + alWanted);
-    for (std::size_t alDone = 0; alDone < alWanted;)
-    {
-        const ssize_t alGot = ::read(amFd, rxBytes.data() + alStart + alDone, alWanted - alDone);
-        if (alGot < 0 && errno == EINTR)
-            continue;
-        if (alGot <= 0)
-        {
-            rxBytes.resize(alStart + alDone);
-            return READ_FAILED;
-        }
-        alDone += std::size_t(alGot);
-    }
-    amRead += alWanted;
-    return OK;
-}
-
 bool LocalWorkStopped(CInstrument& rxSession, const char* pxWhat)
 {
     if (rxSession.StopRequested())
@@ -150,17 +104,15 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
         return 0;
     }
     // Written beside the target and renamed over it when whole, so that a
-    // failed transfer leaves the old file as it was; never through a link.
-    const std::string alPart = rxLocalPath + ".part";
-    const int alFd = CreateExclusiveFile(alPart, true);
-    std::FILE* plFile = alFd < 0 ? nullptr : ::fdopen(alFd, "wb");
-    if (!plFile)
+    // failed transfer leaves the old file as it was; only a regular file
+    // or nothing is replaced.
+    LocalOutput alOutput;
+    if (!alOutput.Create(rxLocalPath))
     {
-        if (alFd >= 0)
-            ::close(alFd);
-        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: fopen");
+        SetDriverError(KIVEX_ERR_FILE_IO, LocalWriteFailureText("FileGet", "fopen", rxLocalPath));
         return 0;
     }
+    std::FILE* plFile = alOutput.Stream();
     const std::string alCommand = "File Get " + rxArea + " " + rxName;
     std::string alReply;
     int alResult = rxSession.DoCommand(alCommand + " !", alReply) == 0 ? 1 : 0;
@@ -195,18 +147,11 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
         }
         alResult = 0;
     }
-    if (std::fclose(plFile) != 0 && alResult == 1)
+    if (alResult == 1 && !alOutput.Commit())
     {
-        SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileGet: fwrite");
+        SetDriverError(KIVEX_ERR_FILE_IO, LocalWriteFailureText("FileGet", "rename", rxLocalPath));
         alResult = 0;
     }
-    if (alResult == 1 && std::rename(alPart.c_str(), rxLocalPath.c_str()) != 0)
-    {
-        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileGet: rename");
-        alResult = 0;
-    }
-    if (alResult != 1)
-        ::unlink(alPart.c_str());
     return alResult;
 }
 
@@ -221,7 +166,7 @@ int FilePut(CInstrument& rxSession, const std::string& rxArea, const std::string
     // Its size is known before anything is sent, and it is read chunk by
     // chunk as it goes out.
     LocalInput alFile;
-    switch (alFile.Open(rxLocalPath, MAX_INSTRUMENT_FILE_BYTES))
+    switch (alFile.Open(rxLocalPath, LocalKind::INSTRUMENT_FILE))
     {
     case LocalInput::OK: break;
     case LocalInput::NOT_A_FILE: SetDriverError(KIVEX_ERR_FILE_IO, "FAILED FileSet: Not a file"); return 0;

@@ -3,6 +3,7 @@
 // file copied to a local file and back. The caller holds the session lock.
 
 #include "driver/CInstrument.h"
+#include "driver/LocalFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,37 +38,6 @@ constexpr std::uint64_t MAX_INSTRUMENT_BYTES =
     MAX_INSTRUMENT_FILE_BYTES + std::uint64_t(MAX_JOBS) * JOB_BYTES + OTHER_AREAS_BYTES;
 // At most one file for each reference and each job, and the other areas'.
 constexpr std::uint64_t MAX_INSTRUMENT_FILES = std::uint64_t(MAX_REFERENCES) + MAX_JOBS + OTHER_AREAS_FILES;
-
-// A local file that the driver reads to send it on: opened without waiting
-// (a FIFO with no writer does not hold the caller), taken only when it is a
-// regular file of at most the bound, so that a device such as /dev/zero or
-// a pipe ends with an error at once; read by parts.
-class LocalInput
-{
-public:
-    enum Result
-    {
-        OK,
-        OPEN_FAILED,
-        NOT_A_FILE,
-        TOO_LARGE,
-        READ_FAILED, // also when the file ends before its size
-    };
-    LocalInput() = default;
-    ~LocalInput();
-    LocalInput(const LocalInput&) = delete;
-    LocalInput& operator=(const LocalInput&) = delete;
-
-    Result Open(const std::string& rxPath, std::uint64_t axMaxBytes);
-    // The size it had when opened; Read gives no more.
-    std::uint64_t Size() const { return amSize; }
-    // The next axCount bytes (fewer only where the size ends) appended.
-    Result Read(std::string& rxBytes, std::size_t axCount);
-
-private:
-    int amFd = -1;
-    std::uint64_t amSize = 0, amRead = 0;
-};
 
 // The stop request of local work in an operation on the session: the
 // session's stop (a Disconnect or the unload, as the exchanges see it) sets

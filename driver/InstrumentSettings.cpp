@@ -150,7 +150,8 @@ int CInstrument::SetConfiguration(const char* pxText)
     // Nothing is changed on the instrument when the setting cannot be kept.
     if (!WriteConfig(alMerged))
     {
-        SetDriverError(KIVEX_ERR_FILE_IO, "FAILED SetConfiguration: Unable to store the settings");
+        SetDriverError(KIVEX_ERR_FILE_IO,
+                       "FAILED SetConfiguration: Unable to store the settings - " + DriverSettingsPath());
         return 0;
     }
     ParseConfig(alMerged, amConfig);

@@ -1,16 +1,16 @@
 #include "driver/CInstrument.h"
 
+#include "driver/ByteStream.h"
 #include "driver/DriverErrors.h"
 #include "driver/DriverLog.h"
 #include "driver/DriverTexts.h"
+#include "driver/LocalFiles.h"
 #include "driver/MainApp.h"
 #include "driver/ProgressCalls.h"
 #include "platform/mfc/DriverUi.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <strings.h>
 
 namespace Kivex
@@ -67,9 +67,9 @@ std::string FileLine(std::istream& rxStream, bool& rxOk)
 
 // The template part may only pass single-token keys and values without "|" or
 // control characters to the instrument's commands; over-long lines reject too.
-bool TemplatePartIsSafe(const std::string& rxPath)
+bool TemplatePartIsSafe(const std::string& rxBytes)
 {
-    std::ifstream alFile(rxPath, std::ios::binary);
+    ByteStream alFile(rxBytes);
     bool bOk = true, bInPart = false, bInSection = false;
     for (std::string alLine = FileLine(alFile, bOk); bOk; alLine = FileLine(alFile, bOk))
     {
@@ -152,15 +152,22 @@ int CInstrument::ClearJobs()
 
 int CInstrument::AddJob(const std::string& rxPath)
 {
-    std::error_code alError;
-    if (rxPath.empty() || !std::filesystem::exists(rxPath, alError))
+    // Read once: what is checked here is what the transfer sends.
+    std::string alBytes;
+    const LocalInput::Result alRead =
+        rxPath.empty() ? LocalInput::OPEN_FAILED : ReadLocalFile(rxPath, LocalKind::JOB_FILE, alBytes);
+    if (alRead != LocalInput::OK)
     {
-        SetDriverError(KIVEX_ERR_INVALID_PATH, "FAILED AddJob: Invalid Path - " + rxPath);
+        if (alRead == LocalInput::OPEN_FAILED)
+            SetDriverError(KIVEX_ERR_INVALID_PATH, "FAILED AddJob: Invalid Path - " + rxPath);
+        else
+            SetDriverError(KIVEX_ERR_JOB_LOAD, LocalFailureText("AddJob", alRead, rxPath));
         return 0;
     }
     auto plJob = std::make_unique<CJob>();
     plJob->SetPath(rxPath);
-    if (!plJob->Read() || (plJob->IsJobTemplate() && !TemplatePartIsSafe(rxPath)) || !LibraryIsSafe(*plJob))
+    if (!plJob->ReadBytes(std::move(alBytes)) ||
+        (plJob->IsJobTemplate() && !TemplatePartIsSafe(plJob->TemplateBytes())) || !LibraryIsSafe(*plJob))
     {
         SetDriverError(KIVEX_ERR_JOB_LOAD, "FAILED AddJob: Job Load");
         return 0;
@@ -251,10 +258,9 @@ int CInstrument::SendFiles()
         StopProgressDialog();
         return nResult;
     }
-    std::error_code alError;
     uintmax_t nTotal = 0;
     for (const auto& rlJob : amSending)
-        nTotal += std::filesystem::file_size(rlJob->GetPathUtf8(), alError);
+        nTotal += rlJob->TemplateBytes().size();
     if (!amWorkerRunning)
     {
         const std::string alTitle = GetText(74), alText = " ";
@@ -268,7 +274,7 @@ int CInstrument::SendFiles()
             continue;
         if (!DownloadJob(*rlJob))
             return 0;
-        nSent += std::filesystem::file_size(rlJob->GetPathUtf8(), alError);
+        nSent += rlJob->TemplateBytes().size();
         if (nTotal > 0)
             SetProgress((double(nSent) - 1.0) / double(nTotal) * 100.0);
     }
@@ -277,12 +283,8 @@ int CInstrument::SendFiles()
 
 int CInstrument::DownloadJob(const CJob& rxJob)
 {
-    std::ifstream alFile(rxJob.GetPathUtf8(), std::ios::binary);
-    if (!alFile)
-    {
-        SetDriverError(KIVEX_ERR_INVALID_PATH, "FAILED DownloadJob: File Not Found");
-        return 0;
-    }
+    // The bytes AddJob checked, not the file as it is now.
+    ByteStream alFile(rxJob.TemplateBytes());
     std::string alReply;
     const auto Send = [&](const std::string& rxCommand) { return DoCommand(rxCommand, alReply) == 0; };
     const auto Template = [] {
@@ -295,10 +297,9 @@ int CInstrument::DownloadJob(const CJob& rxJob)
     bool bTemplateOpen = false, bPatchOpen = false, bCalStd = false, bAborted = false;
     int nInk = 0, nPatch = 0, nTolerance = 0, nColourSpace = 0;
     std::uintmax_t nTotal = 0, nBefore = 0;
-    std::error_code alError;
     for (const auto& rlJob : amSending)
     {
-        const auto nSize = std::filesystem::file_size(rlJob->GetPathUtf8(), alError);
+        const auto nSize = rlJob->TemplateBytes().size();
         nTotal += nSize;
         if (rlJob.get() == &rxJob)
             nBefore = nTotal - nSize;

@@ -144,6 +144,10 @@ TEST(KivexProfile, CreationTimeAndSecondPassFile)
     // (datetime(2026,12,14,6,30,5) - datetime(1899,12,30)) / timedelta(days=1)).
     EXPECT_EQ(OleDateText(46370.270891203705), "12 14 26 06 30 05");
     EXPECT_EQ(OleDateText(2.0), "01 01 00 00 00 00"); // 1 January 1900
+    // 31 December 9999, the last day an OLE date names; a time that rounds
+    // to the next second stays on its last second.
+    EXPECT_EQ(OleDateText(2958465.0), "12 31 99 00 00 00");
+    EXPECT_EQ(OleDateText(2958465.99999999), "12 31 99 23 59 59");
     for (double alNoDate : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 2958466.0, -657435.0})
         EXPECT_EQ(OleDateText(alNoDate), "00 00 00 00 00 00") << alNoDate;
     TempDir alDir;

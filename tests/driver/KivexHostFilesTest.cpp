@@ -77,14 +77,14 @@ TEST_F(KivexHostFiles, FileGetReplacesItsTargetWholeOrNotAtAll)
     amInstrument.Files().AddFile("JOBS", "BIG", alBytes);
     LoadAndConnect();
 
-    // A link at the target is replaced, not written through.
+    // A link at the target is neither written through nor replaced.
     const std::string alVictim = amDir / "victim", alLink = amDir / "link";
     MakeVictim(alVictim);
     ASSERT_EQ(::symlink(alVictim.c_str(), alLink.c_str()), 0);
-    EXPECT_EQ(Execute("File Get JOBS BIG " + alLink), "<00>") << Text("GetLastErrorString");
+    EXPECT_EQ(Execute("File Get JOBS BIG " + alLink), "");
+    EXPECT_EQ(Text("GetLastErrorString"), "FAILED FileGet: Not a file - " + alLink);
     EXPECT_EQ(TempDir::ReadFile(alVictim), "keep");
-    EXPECT_FALSE(IsLink(alLink));
-    EXPECT_EQ(TempDir::ReadFile(alLink), alBytes);
+    EXPECT_TRUE(IsLink(alLink));
 
     // A transfer cut in the middle leaves the old file whole and no part.
     const std::string alOld = amDir / "old";

@@ -94,11 +94,15 @@ protected:
     std::string Error() { return Text("GetLastErrorString"); }
     int FilePuts() { return CountStarting("File Put"); }
     // The archive of the entries, scrambled for the simulated instrument.
-    std::string MakeBackup(const std::vector<ZipSpec>& rxEntries, const std::string& rxName = "made")
+    // rxPatch changes the archive's bytes before they are scrambled.
+    std::string MakeBackup(const std::vector<ZipSpec>& rxEntries, const std::string& rxName = "made",
+                           const std::function<void(std::string&)>& rxPatch = {})
     {
         const std::string alZip = amDir / (rxName + ".zip"), alBackup = amDir / (rxName + ".bak");
         EXPECT_TRUE(WriteZip(alZip, rxEntries));
         std::string alBytes = TempDir::ReadFile(alZip);
+        if (rxPatch)
+            rxPatch(alBytes);
         Kivex::ScrambleBuffer(HostileFiles::BackupKey(), reinterpret_cast<unsigned char*>(alBytes.data()), alBytes.size());
         TempDir::WriteFile(alBackup, alBytes);
         std::filesystem::remove(alZip);
@@ -124,13 +128,14 @@ protected:
         return false;
     }
     // A restore refused as an invalid backup file before anything was sent.
-    void ExpectRefusedBeforeSending(const std::string& rxBackup, const std::string& rxWhat)
+    void ExpectRefusedBeforeSending(const std::string& rxBackup, const std::string& rxWhat,
+                                    const std::string& rxError = "FAILED Restore: Invalid backup file")
     {
         amEngine.ClearLog();
         const auto alStart = HostileFiles::SteadyClock::now();
         EXPECT_EQ(Execute("restore " + rxBackup), "") << rxWhat;
         EXPECT_EQ(Code(), 21001) << rxWhat;
-        EXPECT_EQ(Error(), "FAILED Restore: Invalid backup file") << rxWhat;
+        EXPECT_EQ(Error(), rxError) << rxWhat;
         EXPECT_TRUE(Commands().empty()) << rxWhat << ": " << (Commands().empty() ? "" : Commands().front());
         EXPECT_EQ(Count("Access Set Level Factory"), 0) << rxWhat;
         // Long before the change (a gigabyte unpacked and sent), short now
@@ -184,6 +189,50 @@ TEST_F(KivexHostileFiles, ARestoreBeyondWhatTheInstrumentHoldsIsRefusedFromTheDi
     EXPECT_EQ(Execute("restore " + MakeBackup({{"JOBS\\A", alGood}, {"LIBS\\C", alGood}})), "<00>") << Error();
     EXPECT_EQ(amInstrument.Files().Files()["LIBS"]["C"], alGood);
     EXPECT_TRUE(std::filesystem::is_empty(TempRoot()));
+}
+
+// Archives whose directory does not say what a backup holds.
+TEST_F(KivexHostileFiles, ArchivesThatRestoreOtherThanTheyListAreRefused)
+{
+    LoadAndConnect();
+    const std::string alGood = SimFiles::PatternBytes("A", 500);
+    // Little-endian 16-bit fields of the end record and the entries' headers.
+    const auto Put16 = [](std::string& rxBytes, std::size_t axAt, unsigned axValue) {
+        rxBytes[axAt] = char(axValue & 0xFF);
+        rxBytes[axAt + 1] = char(axValue >> 8);
+    };
+    const auto CountTen = [&](std::string& rxBytes) {
+        const std::size_t alEnd = rxBytes.rfind(std::string("PK\x05\x06", 4));
+        ASSERT_NE(alEnd, std::string::npos);
+        Put16(rxBytes, alEnd + 8, 10);  // entries on this disk
+        Put16(rxBytes, alEnd + 10, 10); // entries in all
+    };
+    // The flag in the local header (at 6) and the directory header (at 8).
+    const auto Encrypted = [&](std::string& rxBytes) {
+        for (const auto& [alSignature, alOffset] : {std::pair{std::string("PK\x03\x04", 4), 6},
+                                                    std::pair{std::string("PK\x01\x02", 4), 8}})
+            for (std::size_t alAt = rxBytes.find(alSignature); alAt != std::string::npos;
+                 alAt = rxBytes.find(alSignature, alAt + 4))
+                rxBytes[alAt + std::size_t(alOffset)] |= 1;
+    };
+    std::vector<ZipSpec> alMany;
+    for (int i = 0; i < 5000; ++i)
+        alMany.push_back({"JOBS\\F" + std::to_string(i), "x"});
+    ExpectRefusedBeforeSending(MakeBackup(alMany, "counted", CountTen), "10 counted, 5000 held",
+                               "FAILED Restore: Wrong number of files in ZIP archive");
+    ExpectRefusedBeforeSending(
+        MakeBackup({{"JOBS\\", {}, 0, {}, true}, {"LIBS\\", {}, 0, {}, true}}, "folders"), "folders only");
+    ExpectRefusedBeforeSending(MakeBackup({{"JOBS\\A", alGood}, {"JOBS\\A", "other"}}, "twice"),
+                               "two entries of one name");
+    ExpectRefusedBeforeSending(MakeBackup({{"JOBS\\A", alGood}}, "encrypted", Encrypted), "an encrypted entry");
+
+    // The same archives as a backup makes them: restored.
+    amEngine.ClearLog();
+    EXPECT_EQ(Execute("restore " + MakeBackup({{"JOBS\\", {}, 0, {}, true}, {"JOBS\\A", alGood}, {"LIBS\\A", alGood}})),
+              "<00>")
+        << Error();
+    EXPECT_EQ(amInstrument.Files().Files()["JOBS"]["A"], alGood);
+    EXPECT_EQ(amInstrument.Files().Files()["LIBS"]["A"], alGood);
 }
 
 TEST_F(KivexHostileFiles, NamesAndCommentsBeyondTheZipLimitsAreRefused)

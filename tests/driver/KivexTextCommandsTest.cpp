@@ -264,8 +264,10 @@ TEST_F(KivexExecute, CertificationProfileInTwoPasses)
         std::memcpy(alDated.data() + 20 + alFirstLength, &alDays, sizeof alDays);
         TempDir::WriteFile(amDir / plName, alDated);
     }
-    for (const char* plName :
-         {"short.pro", "long.pro", "nan.pro", "inf.pro", "minus-inf.pro", "huge.pro", "year-10000.pro"})
+    // No profile at all: version 0, created on day 0, every table zero.
+    TempDir::WriteFile(amDir / "zeros.pro", std::string(alBytes.size(), '\0'));
+    for (const char* plName : {"short.pro", "long.pro", "nan.pro", "inf.pro", "minus-inf.pro", "huge.pro",
+                               "year-10000.pro", "zeros.pro"})
     {
         amEngine.ClearLog();
         EXPECT_EQ(Execute(("storeprofile " + (amDir / plName)).c_str()), "") << plName;

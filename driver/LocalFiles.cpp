@@ -1,0 +1,178 @@
+#include "driver/LocalFiles.h"
+
+#include "driver/CertificationProfile.h"
+#include "driver/InstrumentBackup.h"
+#include "driver/InstrumentFiles.h"
+#include "platform/winapi/TempFolder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kivex
+{
+namespace
+{
+// A settings file holds a few dozen keys; a mebibyte is far beyond any.
+constexpr std::uint64_t SETTINGS_FILE_BYTES = 1u << 20;
+} // namespace
+
+std::uint64_t LocalBound(LocalKind axKind)
+{
+    switch (axKind)
+    {
+    case LocalKind::PROFILE: return PROFILE_MAX_BYTES;
+    // A library of every reference the instrument holds is the largest.
+    case LocalKind::JOB_FILE: return MAX_INSTRUMENT_FILE_BYTES;
+    case LocalKind::SETTINGS: return SETTINGS_FILE_BYTES;
+    case LocalKind::ARCHIVE: return RESTORE_MAX_BACKUP_BYTES;
+    case LocalKind::INSTRUMENT_FILE: return MAX_INSTRUMENT_FILE_BYTES;
+    }
+    return 0;
+}
+
+LocalInput::~LocalInput()
+{
+    if (amFd >= 0)
+        ::close(amFd);
+}
+
+LocalInput::Result LocalInput::Open(const std::string& rxPath, std::uint64_t axMaxBytes)
+{
+    if (amFd >= 0)
+        ::close(amFd);
+    amSize = amRead = 0;
+    amFd = ::open(rxPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat alStat{};
+    // A socket cannot be opened at all: still no file, not a missing one.
+    if (amFd < 0)
+        return ::stat(rxPath.c_str(), &alStat) == 0 && !S_ISREG(alStat.st_mode) ? NOT_A_FILE : OPEN_FAILED;
+    if (::fstat(amFd, &alStat) != 0)
+        return OPEN_FAILED;
+    if (!S_ISREG(alStat.st_mode))
+        return NOT_A_FILE;
+    amSize = std::uint64_t(alStat.st_size);
+    return amSize > axMaxBytes ? TOO_LARGE : OK;
+}
+
+LocalInput::Result LocalInput::Read(std::string& rxBytes, std::size_t axCount)
+{
+    if (amFd < 0)
+        return READ_FAILED;
+    std::size_t alWanted = std::size_t(std::min<std::uint64_t>(axCount, amSize - amRead));
+    const std::size_t alStart = rxBytes.size();
+    rxBytes.resize(alStart + alWanted);
+    for (std::size_t alDone = 0; alDone < alWanted;)
+    {
+        const ssize_t alGot = ::read(amFd, rxBytes.data() + alStart + alDone, alWanted - alDone);
+        if (alGot < 0 && errno == EINTR)
+            continue;
+        if (alGot <= 0)
+        {
+            rxBytes.resize(alStart + alDone);
+            return READ_FAILED;
+        }
+        alDone += std::size_t(alGot);
+    }
+    amRead += alWanted;
+    return OK;
+}
+
+LocalInput::Result ReadLocalFile(const std::string& rxPath, LocalKind axKind, std::string& rxBytes)
+{
+    rxBytes.clear();
+    LocalInput alFile;
+    // A profile is read from its start up to the bound, whatever follows.
+    const bool alPrefix = axKind == LocalKind::PROFILE;
+    LocalInput::Result alResult = alFile.Open(rxPath, alPrefix ? UINT64_MAX : LocalBound(axKind));
+    if (alResult == LocalInput::OK)
+        alResult = alFile.Read(rxBytes, std::size_t(std::min(alFile.Size(), LocalBound(axKind))));
+    if (alResult != LocalInput::OK)
+        rxBytes.clear();
+    return alResult;
+}
+
+std::string LocalFailureText(const char* pxWhat, LocalInput::Result axResult, const std::string& rxPath)
+{
+    const char* plReason = axResult == LocalInput::NOT_A_FILE  ? "Not a file"
+                           : axResult == LocalInput::TOO_LARGE ? "File too large"
+                           : axResult == LocalInput::READ_FAILED ? "Unable to read"
+                                                                 : "Unable to open";
+    return std::string("FAILED ") + pxWhat + ": " + plReason + " - " + rxPath;
+}
+
+bool IsReplaceableTarget(const std::string& rxPath)
+{
+    struct stat alStat{};
+    if (::lstat(rxPath.c_str(), &alStat) != 0)
+        return errno == ENOENT;
+    return S_ISREG(alStat.st_mode);
+}
+
+LocalOutput::~LocalOutput()
+{
+    Discard();
+}
+
+bool LocalOutput::Create(const std::string& rxPath)
+{
+    Discard();
+    const std::string alPart = rxPath + ".part";
+    // A part file left by an earlier run goes; anything else there stays.
+    if (!IsReplaceableTarget(rxPath) || !IsReplaceableTarget(alPart))
+        return false;
+    const int alFd = CreateExclusiveFile(alPart, true);
+    pmFile = alFd < 0 ? nullptr : ::fdopen(alFd, "wb");
+    if (!pmFile)
+    {
+        if (alFd >= 0)
+        {
+            ::close(alFd);
+            ::unlink(alPart.c_str());
+        }
+        return false;
+    }
+    amPath = rxPath;
+    return true;
+}
+
+bool LocalOutput::Write(const char* pxBytes, std::size_t axCount)
+{
+    return pmFile && std::fwrite(pxBytes, 1, axCount, pmFile) == axCount;
+}
+
+bool LocalOutput::Commit()
+{
+    if (!pmFile)
+        return false;
+    const bool alClosed = std::fclose(pmFile) == 0;
+    pmFile = nullptr;
+    // The path may have been made something else while the part was
+    // written: rename replaces whatever is there, so it is looked at last.
+    const std::string alPart = amPath + ".part";
+    if (!alClosed || !IsReplaceableTarget(amPath) || std::rename(alPart.c_str(), amPath.c_str()) != 0)
+    {
+        Discard();
+        return false;
+    }
+    amPath.clear();
+    return true;
+}
+
+void LocalOutput::Discard()
+{
+    if (pmFile)
+        std::fclose(pmFile);
+    pmFile = nullptr;
+    if (!amPath.empty())
+        ::unlink((amPath + ".part").c_str());
+    amPath.clear();
+}
+
+std::string LocalWriteFailureText(const char* pxWhat, const char* pxStep, const std::string& rxPath)
+{
+    return std::string("FAILED ") + pxWhat + ": " + (IsReplaceableTarget(rxPath) ? pxStep : "Not a file") + " - " +
+           rxPath;
+}
+} // namespace Kivex
