@@ -29,7 +29,7 @@ bool PrinterIsPrinting()
 void RepeatChosenJobs()
 {
     std::vector<boost::shared_ptr<objectId>> alChosen;
-    if (Editors::Get().SelectJobs(RegisterTopWindow::GetActiveTopWindow(), alChosen))
+    if (Editors::Get().SelectJobsToRepeat(RegisterTopWindow::GetActiveTopWindow(), alChosen))
         RepeatJobs(alChosen);
 }
 
