@@ -10,11 +10,11 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objui/RadioSelectionDialog.h"
 #include "platform/util/CommunicationSettings.h"
+#include "platform/util/FlagSet.h"
 #include "platform/util/TextSegment.h"
 #include "ui/settings/MyModalDialogSADIAG.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
-#include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "model/SavePresetsDialog.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objui/HueRelay.h"
@@ -28,6 +28,11 @@
 
 namespace
 {
+// The colour-data service's object kinds: the size of its set, measured values, standards.
+constexpr unsigned HUE_OBJECT_TYPES = 41;
+constexpr unsigned HUE_MEASURED_VALUE = 6;
+constexpr unsigned HUE_STANDARD = 19;
+
 AppFrameServices::DatabaseChooser& Chooser()
 {
     static AppFrameServices::DatabaseChooser amChooser;
@@ -115,11 +120,14 @@ void AppFrameServices::UpdateQuickCompareItems()
 
 bool AppFrameServices::RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues)
 {
-    const boost::shared_ptr<objectId> plObject =
-        HueRelay::Instance().GetObject(SampleWithToleranceHueRelayAdapter::OBJECT_TYPE);
-    if (!plObject)
+    // Measured values and standards, as many as the user chooses, refreshed from their source.
+    FlagSet alTypes(HUE_MEASURED_VALUE, HUE_OBJECT_TYPES);
+    alTypes | HUE_STANDARD;
+    std::vector<boost::shared_ptr<objectId>> alChosen;
+    if (!HueRelay::Instance().GetObject(RegisterTopWindow::GetActiveTopWindow(), alTypes, alChosen, true, true))
         return false;
-    rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(plObject));
+    for (const boost::shared_ptr<objectId>& rlObject : alChosen)
+        rxValues.push_back(boost::dynamic_pointer_cast<TPtMesswert>(rlObject));
     return true;
 }
 

@@ -31,8 +31,8 @@ public:
     void DispatchJobMenuItem(int axItem) override;
     void ClearTabs() override;
     void UpdateQuickCompareItems() override;
-    // One sample with tolerance from the colour-data service; another kind of
-    // object becomes an empty entry.
+    // The measured values and standards chosen in the colour-data service,
+    // in its order; another kind of object becomes an empty entry.
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override;
     bool ChangeUser() override;
     bool SwitchDatabase() override;

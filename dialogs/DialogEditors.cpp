@@ -19,6 +19,7 @@
 #include "domain/Kunde.h"
 #include "platform/colour/CMetry.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/util/HelpTopicFiles.h"
 #include "platform/util/TextSegment.h"
 #include "platform/wizard/MeasurementDialog.h"
 
@@ -30,6 +31,7 @@
 namespace
 {
 constexpr int OPEN_JOB_HELP_ID = 35;
+constexpr int REPEAT_JOB_HELP_ID = 36;
 constexpr int MANAGE_JOBS_HELP_ID = 57;
 constexpr int CUSTOMERS_HELP_ID = 67;
 } // namespace
@@ -51,10 +53,21 @@ void DialogEditors::ManageJobs(Window* pxParent, const std::vector<int>& rxFunct
 
 bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>& rxChosen)
 {
+    return ChooseJobs(2, OPEN_JOB_HELP_ID, HelpTopicFiles::Opening_a_job, rxChosen);
+}
+
+bool DialogEditors::SelectJobsToRepeat(Window*, std::vector<boost::shared_ptr<objectId>>& rxChosen)
+{
+    return ChooseJobs(3, REPEAT_JOB_HELP_ID, HelpTopicFiles::Opening_repeat_job, rxChosen);
+}
+
+bool DialogEditors::ChooseJobs(int axTitle, int axHelpId, const std::string& rxPage,
+                               std::vector<boost::shared_ptr<objectId>>& rxChosen)
+{
     rxChosen.clear();
     JobDBModel alModel;
-    alModel.SetWindowName(TextSegment("MyApp")[2].ToStdString());
-    alModel.SetHelpId(OPEN_JOB_HELP_ID, std::string());
+    alModel.SetWindowName(TextSegment("MyApp")[axTitle].ToStdString());
+    alModel.SetHelpId(axHelpId, std::string());
     alModel.SetSelectionMode(1);
     for (int alId : {SELECT_CHOOSE, SELECT_COMMON})
         alModel.EnableFunction(alId);
@@ -63,6 +76,7 @@ bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>
     {
         // Choosing makes no new job: the measuring condition of new jobs is not used.
         SelectAuftrag alDialog(nullptr, alModel, MeasuringCondition());
+        alDialog.ChangeHelpId(0, String(rxPage));
         alDone = alDialog.ExecuteView();
     }
     if (alDone)

@@ -10,8 +10,10 @@ class DialogEditors : public Editors
 {
 public:
     // The job card index choosing the job to open: the jobs of the current
-    // customer's entry (or the one stored); the caller opens the first.
+    // customer's entry (or the one stored); the caller opens the first. The
+    // same for repeating jobs, with its own title and help.
     bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
+    bool SelectJobsToRepeat(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
     void ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>& rxCustomer,
                     const MeasuringCondition& rxCondition) override;
     // A customer's job and standard nodes of the object browser.
@@ -44,4 +46,10 @@ public:
     bool EditJobSerie(Window* pxParent, const String& rxTitle, Serie& rxSerie,
                       const boost::shared_ptr<Auftrag>& rxJob) override;
     bool EditStandard(Window* pxParent, const String& rxTitle, Standard& rxStandard) override;
+
+private:
+    // The job card index titled with that "MyApp" text, its help id on the
+    // model and its page on the dialog; the chosen jobs come back.
+    static bool ChooseJobs(int axTitle, int axHelpId, const std::string& rxPage,
+                           std::vector<boost::shared_ptr<objectId>>& rxChosen);
 };

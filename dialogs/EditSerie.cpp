@@ -16,6 +16,7 @@
 #include "platform/instrument/MARWICKProtokoll.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/util/CommunicationSettings.h"
+#include "platform/util/HelpTopicFiles.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/ui/TORVELBitmap.h"
 
@@ -279,7 +280,7 @@ long EditSerie::StandardKarteiHdl(void*)
     alModel.SetWindowName(SegmentText("StandardKartei", 0).ToStdString());
     for (int alFunction : cgStandardFunctions)
         alModel.EnableFunction(alFunction);
-    alModel.SetHelpId(0, "Loading_standards.html");
+    alModel.SetHelpId(0, HelpTopicFiles::Loading_standards);
     {
         SelectAndEditStandard alIndex(this, alModel);
         if (!alIndex.ExecuteView())

@@ -14,6 +14,7 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/storage/ImportExportFormat.h"
+#include "platform/util/HelpTopicFiles.h"
 #include "platform/util/TextSegment.h"
 #include "sql/KundeSQL.h"
 #include "sql/ObjectImportCheck.h"
@@ -35,7 +36,9 @@ SelectAndEditKunde::SelectAndEditKunde(Window* pxParent, const String& rxTitle, 
                                        unsigned char axFirst, long axFlags, unsigned char axLast)
     : SelectObjectsDB(pxParent, rxTitle, rxHelp, axFirst != 0, axFlags & ~NOT_PASSED, axLast == 0, WIDTH, HEIGHT)
 {
-    ChangeHelpId(0, "Modifying_customers_and_entering_new_customers.html");
+    // A page of the caller's wins over the card index's own.
+    if (rxHelp.IsEmpty())
+        ChangeHelpId(0, String(HelpTopicFiles::Modifying_customers_and_entering_new_customers));
 }
 
 SelectAndEditKunde::~SelectAndEditKunde() = default;

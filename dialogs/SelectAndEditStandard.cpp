@@ -19,6 +19,7 @@
 #include "platform/cxf/CxfBridge.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/storage/ImportExportFormat.h"
+#include "platform/util/HelpTopicFiles.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
@@ -65,6 +66,9 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
     : SelectObjectsModelDialog(rxModel), rmStandards(rxModel), amReference(DeltaEFormulas::CreateWhiteSpectrum()),
       amFormulas{DE_CIELAB, DE_CMC, DE_CIE94, DE_CIEDE2000}
 {
+    // A page of the caller's (the series editor's) wins over the card index's own.
+    if (rxModel.GetHelpIndex().IsEmpty())
+        ChangeHelpId(0, String(HelpTopicFiles::Modifying_standards_and_creating_new_standards_General));
     FillSortListBox();
     GetSortListBox().SetSelectHdl(Link([this](void* pxList) { return SortSelectHdl(static_cast<ListBox*>(pxList)); }));
     GetSortListBox().Show();

@@ -506,7 +506,9 @@ void Auftrag::FilterSerie(Serie& rxSerie, const FilterData& rxFilter) const
         {
             const int64_t alCur = rxSerie.GetCurSamplePos();
             alMin = int(std::max<int64_t>(alCur - rxFilter.PlusMinus, 0));
-            alMax = int(std::min<int64_t>(alCur + rxFilter.PlusMinus, int64_t(alLast)));
+            // Unsigned: without a current sample (-1) and no band the window runs to the last sample.
+            const int64_t alUpper = alCur + rxFilter.PlusMinus;
+            alMax = alUpper >= 0 && alUpper < int64_t(alLast) ? int(alUpper) : int(alLast);
             break;
         }
         case F_Today:

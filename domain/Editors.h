@@ -45,6 +45,11 @@ public:
 
     // The job card index: the chosen job identities; false when cancelled.
     virtual bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>&) { return false; }
+    // The same card index, titled and helped for repeating the jobs chosen.
+    virtual bool SelectJobsToRepeat(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen)
+    {
+        return SelectJobs(pxParent, rxChosen);
+    }
     // The job card index for managing jobs with the select functions given,
     // filtered to the customer when there is one; new jobs get the condition.
     virtual void ManageJobs(Window*, const std::vector<int>& /*functions*/, const boost::shared_ptr<Kunde>&,

@@ -12,6 +12,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 namespace
 {
 // More than this many items show the progress window, from the third on.
@@ -51,6 +53,7 @@ bool CxFStandardsImport::ImportStandardsFromCxFFile(const std::string& rxPath, O
     WaitHandler alWait(true);
     rxAborted = false;
     const std::size_t alFirst = rxResult.size();
+    const std::size_t alFirstMessage = rxMessages.size();
     const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
     if (alDocument->LoadCxF(rxPath))
     {
@@ -68,6 +71,16 @@ bool CxFStandardsImport::ImportStandardsFromCxFFile(const std::string& rxPath, O
     ObjectImportCheckStandard alCheck;
     for (std::size_t i = alFirst; i < rxResult.size(); ++i)
         alCheck.CheckObject(*rxResult[i]);
+    // An object that several job entries name is reported once for the file.
+    auto alEnd = rxMessages.begin() + std::ptrdiff_t(alFirstMessage);
+    for (auto alAt = alEnd; alAt != rxMessages.end(); ++alAt)
+        if (std::find(rxMessages.begin() + std::ptrdiff_t(alFirstMessage), alEnd, *alAt) == alEnd)
+        {
+            if (alAt != alEnd)
+                *alEnd = std::move(*alAt);
+            ++alEnd;
+        }
+    rxMessages.erase(alEnd, rxMessages.end());
     return true;
 }
 

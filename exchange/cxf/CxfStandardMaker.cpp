@@ -4,6 +4,7 @@
 #include "domain/StoredValues.h"
 #include "platform/cxf/CXFSample.h"
 #include "platform/cxf/CxF3.h"
+#include "platform/instrument/CXFTPtMesswert.h"
 #include "platform/util/TextSegment.h"
 
 #include <boost/make_shared.hpp>
@@ -27,6 +28,25 @@ boost::shared_ptr<Standard> Kept(const boost::shared_ptr<Standard>& rxStandard, 
     return {};
 }
 
+// What the object's read left out, and each colour value under another
+// ColorSpecification than the one the standard took.
+void NameValuesLeftOut(const CxF3Object& rxObject, const CxF3& rxDocument, std::vector<std::string>& rxMessages)
+{
+    const std::vector<CxF3ColorValues>& rlValues = rxObject.GetColorValues();
+    const int alTaken = CXFTPtMesswert::TakenValue(rxObject, rxDocument, ValueFilterTypeDummy);
+    const TextSegment alTexts("CxFExport");
+    const std::string alOf = alTexts[3].ToStdString() + "\"" + rxObject.GetName() + "\": ";
+    for (const std::string& rlNote : rxObject.GetLoadNotes())
+        rxMessages.push_back(alOf + rlNote);
+    // The values under the ColorSpecification taken are that measurement's own.
+    const std::string alTakenSpecification = alTaken < 0 ? std::string() : rlValues[std::size_t(alTaken)].amSpecificationId;
+    for (std::size_t i = 0; i < rlValues.size(); ++i)
+        if (int(i) != alTaken && (alTaken < 0 || rlValues[i].amSpecificationId != alTakenSpecification))
+            rxMessages.push_back(
+                alOf + alTexts[rlValues[i].amKind == CxF3ColorValues::eReflectanceSpectrum ? 4 : 5].ToStdString() +
+                "\"" + rlValues[i].amSpecificationId + "\"");
+}
+
 std::string Joined(const std::vector<std::string>& rxNotes)
 {
     std::string alText;
@@ -45,7 +65,12 @@ boost::shared_ptr<Standard> CxfStandardMaker::FromObject(const boost::shared_ptr
         boost::shared_ptr<Standard> alStandard =
             boost::make_shared<Standard>(rxObject, rxDocument, ValueFilterTypeDummy);
         if (alStandard->IsValid())
-            return Kept(alStandard, rxMessages);
+        {
+            alStandard = Kept(alStandard, rxMessages);
+            if (alStandard)
+                NameValuesLeftOut(*rxObject, *rxDocument, rxMessages);
+            return alStandard;
+        }
         LeftOut(rxMessages, rxObject->GetName(),
                 rxObject->GetLoadNotes().empty() ? "no colour values with a ColorSpecification"
                                                  : Joined(rxObject->GetLoadNotes()));

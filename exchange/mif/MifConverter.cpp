@@ -60,10 +60,7 @@ std::string RowFault(const MifQAParser& rxParser, const MifMeasurement* pxMeasur
     const std::string alRecord = alFile + "line " + std::to_string(axLine) + ": ";
     if (!pxMeasurement)
         return alRecord + "no [MEASUREMENT]";
-    const MifRow& rlRow = pxMeasurement->amReflectance[axFilter == D8eFilter ? 1 : 0];
-    if (rlRow.amWritten.none())
-        return alRecord + (axFilter == D8eFilter ? "no \"Ex\" reflectances" : "no reflectances");
-    return alFile + rlRow.Fault();
+    return alFile + pxMeasurement->amReflectance[axFilter == D8eFilter ? 1 : 0].Fault();
 }
 
 void SetValue(Toleranz& rxTolerance, std::size_t axIndex, float axValue)

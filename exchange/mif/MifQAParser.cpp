@@ -213,14 +213,12 @@ const MifKeyEntry MifQAParser::cgSubstrateKeys[] = {
 
 std::string MifRow::Fault() const
 {
-    if (amWritten.none() || IsUsable())
+    if (IsUsable())
         return std::string();
     if (!amFault.empty())
         return amFault;
-    const std::string alLine = "line " + std::to_string(amLine) + ": ";
-    if (!amWritten.all())
-        return alLine + "only " + std::to_string(amWritten.count()) + " of " + std::to_string(Places) + " reflectances";
-    return alLine + "the first reflectance " + NumberText::FromFloat(amValues[0]) + " % is below 0";
+    return "line " + std::to_string(amLine) + ": the first reflectance " + NumberText::FromFloat(amValues[0]) +
+           " % is below 0";
 }
 
 MifQAParser::MifQAParser() = default;
@@ -277,14 +275,17 @@ int32_t MifQAParser::Read(const std::string& rxPath)
         std::string alBuffer;
         while (alLines.Next(alBuffer))
         {
+            // Each section ends at the line that starts the next: a sample there belongs to no standard either.
             RefuseSampleOutsideStandard(alBuffer);
             if (alBuffer == cgFileInfo && !ReadFileInfo(alLines, alBuffer))
                 return FILE_INFO_FAILED;
+            RefuseSampleOutsideStandard(alBuffer);
             if (alBuffer == cgColorant && !ReadColorants(alLines, alBuffer))
             {
                 amError = "line " + std::to_string(amLineNumber) + " is no colorant line";
                 return BAD_COLORANT_LINE;
             }
+            RefuseSampleOutsideStandard(alBuffer);
             if (alBuffer == cgSubstrate && !ReadSubstrates(alLines, alBuffer))
                 return SUBSTRATE_FAILED;
             if (alBuffer == cgCustomer && !ReadCustomers(alLines, alBuffer))
@@ -657,6 +658,8 @@ bool MifQAParser::SampleSubstrate(const std::string& rxLine, MifQAParser& rxPars
 {
     const int32_t alId = rxParser.ToInt(ValueOf(rxLine));
     MifSample& rlSample = *rxParser.pmSample;
+    // A later line that matches nothing leaves the sample without the earlier one.
+    rlSample.pmSubstrate = nullptr;
     rlSample.amSubstrateMissing = true;
     if (alId <= 0)
         return true;

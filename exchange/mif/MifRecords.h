@@ -20,10 +20,10 @@ struct MifRow
     std::size_t amLine = 0; // the line that wrote it last
     std::string amFault;    // the first invalid value: "line 7: reflectance ..."
 
-    // Every place written with a valid value and place 0 not negative.
-    bool IsUsable() const { return amWritten.all() && !amInvalid && amValues[0] >= 0.0; }
-    // Why a written row is not usable, with its line; empty for a usable row
-    // or one no line wrote.
+    // Every value written valid and place 0 not negative; a place no line
+    // wrote holds 0, so a row of 30 values or none at all is usable.
+    bool IsUsable() const { return !amInvalid && amValues[0] >= 0.0; }
+    // Why a row is not usable, with its line; empty for a usable row.
     std::string Fault() const;
 };
 

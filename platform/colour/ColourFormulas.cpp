@@ -18,20 +18,21 @@ constexpr double clOffset = 4.0 / 29.0;
 const double clCos30 = std::cos(30.0 * clDegree), clSin30 = std::sin(30.0 * clDegree);
 const double clCos6 = std::cos(6.0 * clDegree), clSin6 = std::sin(6.0 * clDegree);
 const double clCos63 = std::cos(63.0 * clDegree), clSin63 = std::sin(63.0 * clDegree);
-// CIEDE2000: hue gaps |h1' - h2'| within this many degrees of 180 count as
-// exactly opposite hues (the tie, which takes the branch |h1' - h2'| <= 180 as
-// the published pairs 10 and 14 do). Measured values reach the formula
-// through single-precision XYZ (XYZVector), whose rounding of at most 2^-24
-// of X, Y and Z moves f = cbrt(t) by up to f/3 2^-24, a' by 1.5 x 1000 and b
-// by 400 times that, and so each hue by up to 1552 (f/3) 2^-24 / C' radians:
-// at L* = 50 (f = 0.57) the gap moves by up to 0.002 / C' degrees, 0.0008 at
-// C' = 2.49, the lowest chroma of the published opposite pairs (pair 14; the
-// round trip moves it by 0.00013 there). The published pairs 9, 11, 12, 13
-// and 15 lie 0.0015 to 0.0035 degrees beside the tie and must be decided by
-// their angles, so 0.001 degrees: below C' = 2 the round trip may still
-// cross it, and gaps of true 180.001 degrees and less count as the tie.
-constexpr double clHueEdge = 1e-3;
-const double clOppositeHues = std::sin(clHueEdge * clDegree);
+// CIEDE2000: exactly opposite hues take the branch |h1' - h2'| <= 180, as the
+// published pairs 10 and 14 do. Measured values reach the formula through
+// single-precision XYZ (XYZVector), whose rounding of at most 2^-24 of X, Y
+// and Z moves f = cbrt(t) by up to f/3 2^-24 (below t = 216/24389, on the
+// straight part, by up to 0.069 2^-24), a' by 1.5 x 1000 and b by 400 times
+// that, and so the hue by up to 1552 df / C' radians. A gap within what that
+// can move it of 180 degrees is the tie: at L* = 50 and C' = 2.49 (pair 14)
+// 0.0008 degrees, while the published pairs 9, 11, 12, 13 and 15 lie 0.0015 to
+// 0.0035 degrees beside it and are decided by their angles.
+double StoredHueMove(const LabValue& rxLab, double axChroma)
+{
+    const double fy = (rxLab.L + 16.0) / 116.0;
+    const double f = std::max({std::fabs(fy), std::fabs(fy + rxLab.a / 500.0), std::fabs(fy - rxLab.b / 200.0)});
+    return 1552.0 * std::max(f / 3.0, 0.069) * 0x1p-24 / axChroma;
+}
 
 // The cube root of t > 0: a first guess from the exponent bits, then two
 // Halley steps (to within 1e-14 of std::cbrt, about three times faster).
@@ -237,13 +238,14 @@ double CIEDE2000(const LabValue& rxSample, const LabValue& rxStandard, double ax
         const double u2_a = a2_p / C2_p, u2_b = b2 / C2_p;
         const double cross = u1_a * u2_b - u1_b * u2_a;
         const double dot = u1_a * u2_a + u1_b * u2_b;
-        if (dot < 0.0 && std::fabs(cross) <= clOppositeHues)
+        const double alTie = StoredHueMove(rxStandard, C1_p) + StoredHueMove(rxSample, C2_p);
+        if (dot < 0.0 && std::fabs(cross) <= std::sin(alTie))
         {
             const double h1_p = HueAngle(a1_p, b1);
             const double h2_p = HueAngle(a2_p, b2);
             const double delta_h_p = h2_p - h1_p;
             double meanh_p = (h1_p + h2_p) / 2.0;
-            if (std::fabs(h1_p - h2_p) > 180.0 + clHueEdge)
+            if (std::fabs(h1_p - h2_p) > 180.0 + alTie / clDegree)
                 meanh_p += h1_p + h2_p < 360.0 ? 180.0 : -180.0;
             delta_H_p = 2.0 * std::sqrt(C1_p * C2_p) * std::sin(delta_h_p * clDegree / 2.0);
             cos_h = std::cos(meanh_p * clDegree);

@@ -4,6 +4,7 @@
 
 #include "platform/cxf/CxF3.h"
 
+#include "platform/cxf/CxfDateTime.h"
 #include "platform/cxf/CxfDecimal.h"
 #include "platform/cxf/CxfXmlText.h"
 #include "platform/util/XMLException.h"
@@ -520,7 +521,12 @@ private:
         alObject->SetObjectType(TypeOf(rxNode.attribute("ObjectType").value()));
         const auto [alCreationDate, alComment, alColorValues, alTags] =
             FirstChildren(rxNode, {"CreationDate", "Comment", "ColorValues", "TagCollection"});
-        alObject->SetCreationDate(Trimmed(alCreationDate.text().get()));
+        // A date that is none would not be written back as read: it is left out.
+        const std::string alDate = Trimmed(alCreationDate.text().get());
+        if (alDate.empty() || CxfDateTime::Parse(alDate))
+            alObject->SetCreationDate(alDate);
+        else
+            alObject->AddLoadNote("the creation date, which is no xs:dateTime");
         alObject->SetInfo(alComment.text().get());
         for (pugi::xml_node alValues : Children(alColorValues))
         {

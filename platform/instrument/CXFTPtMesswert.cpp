@@ -2,6 +2,7 @@
 
 #include "platform/cxf/CXFSample.h"
 #include "platform/cxf/CxF3.h"
+#include "platform/cxf/CxfDateTime.h"
 #include "platform/instrument/MeasuringConditionText.h"
 
 #include "platform/base/EnumConverter.h"
@@ -97,74 +98,21 @@ MeasuringCondition ConditionOf(const std::string& rxFilter, const std::string& r
     return alCondition;
 }
 
-// Two digits at p; -1 when they are none.
-int TwoDigits(const char* p)
-{
-    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
-}
-
-bool IsLeapYear(int axYear)
-{
-    return (axYear % 4 == 0 && axYear % 100 != 0) || axYear % 400 == 0;
-}
-
-// The creation date of a CxF3 object, xs:dateTime "CCYY-MM-DDThh:mm:ss" with
-// fractions of a second and a time zone ("Z" or "+hh:mm") where it has
-// them. False for any other text. The fractions are not kept; a zone that
-// is no whole number of quarter hours is left out (the clock time stays as
-// written).
+// The creation date of a CxF3 object (CxfDateTime). The fractions of a
+// second are not kept; a zone that is no whole number of quarter hours is
+// left out (the clock time stays as written).
 bool ReadCreationDate(std::string_view axText, PtDate& rxDate, PtTime& rxTime, int8_t& rxZone)
 {
-    while (!axText.empty() && (axText.back() == ' ' || axText.back() == '\t' || axText.back() == '\r' ||
-                               axText.back() == '\n'))
-        axText.remove_suffix(1);
-    if (axText.size() < 19 || axText[4] != '-' || axText[7] != '-' || axText[10] != 'T' || axText[13] != ':' ||
-        axText[16] != ':')
+    const std::optional<CxfDateTime> alRead = CxfDateTime::Parse(axText);
+    if (!alRead)
         return false;
-    const char* const p = axText.data();
-    const int alCentury = TwoDigits(p), alYearOf = TwoDigits(p + 2), alMonth = TwoDigits(p + 5),
-              alDay = TwoDigits(p + 8), alHour = TwoDigits(p + 11), alMinute = TwoDigits(p + 14),
-              alSecond = TwoDigits(p + 17);
-    if (alCentury < 0 || alYearOf < 0 || alMonth < 1 || alMonth > 12 || alDay < 1 || alHour < 0 || alHour > 23 ||
-        alMinute < 0 || alMinute > 59 || alSecond < 0 || alSecond > 59)
-        return false;
-    const int alYear = alCentury * 100 + alYearOf;
-    static const int clDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (alYear == 0 || alDay > clDays[alMonth - 1] + (alMonth == 2 && IsLeapYear(alYear) ? 1 : 0))
-        return false;
-    std::size_t i = 19;
-    if (i < axText.size() && axText[i] == '.')
-    {
-        const std::size_t alFirst = ++i;
-        while (i < axText.size() && axText[i] >= '0' && axText[i] <= '9')
-            ++i;
-        if (i == alFirst)
-            return false;
-    }
-    int8_t alZone = TPtMesswert::NoTimeZone;
-    if (i < axText.size() && axText[i] == 'Z')
-    {
-        alZone = TPtMesswert::UtcTimeZone;
-        ++i;
-    }
-    else if (i < axText.size() && (axText[i] == '+' || axText[i] == '-'))
-    {
-        if (axText.size() - i < 6 || axText[i + 3] != ':')
-            return false;
-        const int alZoneHours = TwoDigits(p + i + 1), alZoneMinutes = TwoDigits(p + i + 4);
-        if (alZoneHours < 0 || alZoneHours > 14 || alZoneMinutes < 0 || alZoneMinutes > 59 ||
-            (alZoneHours == 14 && alZoneMinutes != 0))
-            return false;
-        const int alMinutes = alZoneHours * 60 + alZoneMinutes;
-        if (alMinutes % 15 == 0)
-            alZone = int8_t((axText[i] == '-' ? -1 : 1) * (alMinutes / 15));
-        i += 6;
-    }
-    if (i != axText.size())
-        return false;
-    rxDate = PtDate(uint16_t(alYear), uint8_t(alMonth), uint8_t(alDay));
-    rxTime = PtTime(uint8_t(alHour), uint8_t(alMinute), uint8_t(alSecond));
-    rxZone = alZone;
+    rxDate = PtDate(uint16_t(alRead->amYear), uint8_t(alRead->amMonth), uint8_t(alRead->amDay));
+    rxTime = PtTime(uint8_t(alRead->amHour), uint8_t(alRead->amMinute), uint8_t(alRead->amSecond));
+    rxZone = TPtMesswert::NoTimeZone;
+    if (alRead->amZulu)
+        rxZone = TPtMesswert::UtcTimeZone;
+    else if (alRead->amZoneMinutes && *alRead->amZoneMinutes % 15 == 0)
+        rxZone = int8_t(*alRead->amZoneMinutes / 15);
     return true;
 }
 
@@ -235,28 +183,35 @@ void CXFTPtMesswert::ReadInto(TPtMesswert& rxTarget, const boost::shared_ptr<CxF
         rxTarget.SetTime(alTime);
         rxTarget.SetTimeZone(alZone);
     }
+    const int alTaken = TakenValue(*rxObject, *rxDocument, axFilter);
+    if (alTaken < 0)
+        return;
+    const CxF3ColorValues& rlValues = rxObject->GetColorValues()[std::size_t(alTaken)];
+    const boost::shared_ptr<CxF3ColorSpecification> plSpecification =
+        rxDocument->GetColorSpecification(rlValues.amSpecificationId);
+    const std::string& rlFilter = FilterTextOf(*plSpecification);
+    SetValues(rxTarget, rlValues.amKind == CxF3ColorValues::eReflectanceSpectrum, rlValues.amValues,
+              ConditionOf(rlFilter, plSpecification->GetIlluminant(), plSpecification->GetObserver()));
+    rxTarget.SetAuditrixStatus(FromSpecificationStatus(plSpecification->GetAuditrixStatus()));
+    rxTarget.SetInstrumentInfo(
+        InstrumentInfo(plSpecification->GetInstrument(), plSpecification->GetSerialNumber(), std::string()));
+}
+
+int CXFTPtMesswert::TakenValue(const CxF3Object& rxObject, const CxF3& rxDocument, ValueFilterType axFilter)
+{
+    const std::vector<CxF3ColorValues>& rlAll = rxObject.GetColorValues();
     for (CxF3ColorValues::Kind alKind : {CxF3ColorValues::eReflectanceSpectrum, CxF3ColorValues::eColorCIELab})
-    {
-        for (const CxF3ColorValues& rlValues : rxObject->GetColorValues())
+        for (std::size_t i = 0; i < rlAll.size(); ++i)
         {
-            if (rlValues.amKind != alKind)
+            if (rlAll[i].amKind != alKind)
                 continue;
-            boost::shared_ptr<CxF3ColorSpecification> plSpecification =
-                rxDocument->GetColorSpecification(rlValues.amSpecificationId);
-            if (!plSpecification)
-                continue;
-            const std::string& rlFilter = FilterTextOf(*plSpecification);
-            const ValueFilterType alFilter = FilterOf(rlFilter);
-            if (axFilter != ValueFilterTypeDummy && alFilter != axFilter)
-                continue;
-            SetValues(rxTarget, alKind == CxF3ColorValues::eReflectanceSpectrum, rlValues.amValues,
-                      ConditionOf(rlFilter, plSpecification->GetIlluminant(), plSpecification->GetObserver()));
-            rxTarget.SetAuditrixStatus(FromSpecificationStatus(plSpecification->GetAuditrixStatus()));
-            rxTarget.SetInstrumentInfo(
-                InstrumentInfo(plSpecification->GetInstrument(), plSpecification->GetSerialNumber(), std::string()));
-            return;
+            const boost::shared_ptr<CxF3ColorSpecification> plSpecification =
+                rxDocument.GetColorSpecification(rlAll[i].amSpecificationId);
+            if (plSpecification &&
+                (axFilter == ValueFilterTypeDummy || FilterOf(FilterTextOf(*plSpecification)) == axFilter))
+                return int(i);
         }
-    }
+    return -1;
 }
 
 CXFTPtMesswert::~CXFTPtMesswert() = default;

@@ -30,6 +30,8 @@ public:
     // class's own base), without one made here first.
     static void ReadInto(TPtMesswert& rxTarget, const boost::shared_ptr<CxF3Object>& rxObject,
                          const boost::shared_ptr<CxF3>& rxDocument, ValueFilterType axFilter);
+    // The index among the object's colour values of the one the read takes; -1 for none.
+    static int TakenValue(const CxF3Object& rxObject, const CxF3& rxDocument, ValueFilterType axFilter);
     virtual ~CXFTPtMesswert();
 
     const TPtMesswert& GetMeasurement() const { return amMeasurement; }

@@ -85,7 +85,8 @@ SelectObjects::SelectObjects(Window* pxParent, const String& rxTitle, const Help
       amFilterLabel(this), amFilterList(this, WB_DROPDOWN), amSortLabel(this), amSortList(this, WB_DROPDOWN),
       pmSearchFilter(boost::make_shared<ObjectFilter>())
 {
-    (void)rxHelp;
+    if (rxHelp.GetId() != 0 || !rxHelp.IsEmpty())
+        ChangeHelpId(rxHelp.GetId(), rxHelp.GetPage());
     const TextSegment alTexts("SelectObjects");
     SetText(rxTitle);
     amFilterLabel.SetText(alTexts[12]);

@@ -7,7 +7,14 @@
 
 #include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
+#include "domain/Auftrag.h"
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "domain/Serie.h"
 #include "platform/base/ScriptedBoxRunner.h"
+#include "platform/instrument/TPtMesswert.h"
+#include "platform/objui/HueRelay.h"
+#include "platform/util/FlagSet.h"
 #include "tests/platform/gui/PdfInfo.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/MainMenu.h"
@@ -90,4 +97,43 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
     }
     ASSERT_TRUE(plBoxes);
     EXPECT_TRUE(plBoxes->ShownTexts().empty());
+}
+
+// The colour-data service is asked once for measured values and standards,
+// as many as the user chooses; what is no measured value stays an empty entry.
+TEST(AppFrameServicesColourData, TheServiceHandsAListOfMeasuredValuesAndStandards)
+{
+    guiqt::EnsureQtApplication();
+    MyApp alApp;
+    AppFrameServices alServices(alApp);
+    std::vector<FlagSet> alAsked;
+    const std::vector<boost::shared_ptr<objectId>> alOffered = {
+        boost::make_shared<TPtMesswert>(), boost::make_shared<Kunde>(), boost::make_shared<Standard>()};
+    HueRelay::Instance().SetChooser(
+        [&](Window*, const FlagSet& rxTypes, std::vector<boost::shared_ptr<objectId>>& rxChosen) {
+            alAsked.push_back(rxTypes);
+            rxChosen = alOffered;
+            return true;
+        });
+    std::vector<boost::shared_ptr<TPtMesswert>> alValues;
+    const bool alTaken = alServices.RequestColourData(alValues);
+    HueRelay::Instance().SetChooser({});
+    ASSERT_TRUE(alTaken);
+    ASSERT_EQ(alAsked.size(), 1u);
+    EXPECT_EQ(alAsked[0].GetSize(), 41u);
+    EXPECT_TRUE(alAsked[0] & 6u);
+    EXPECT_TRUE(alAsked[0] & 19u);
+    EXPECT_FALSE(alAsked[0] & 20u);
+    ASSERT_EQ(alValues.size(), 3u);
+    EXPECT_EQ(alValues[0], alOffered[0]);
+    EXPECT_FALSE(alValues[1]) << "a customer is no measured value";
+    EXPECT_EQ(alValues[2], alOffered[2]);
+
+    HueRelay::Instance().SetChooser([](Window*, const FlagSet&, std::vector<boost::shared_ptr<objectId>>&) {
+        return false;
+    });
+    alValues.clear();
+    EXPECT_FALSE(alServices.RequestColourData(alValues)) << "cancelled";
+    EXPECT_TRUE(alValues.empty());
+    HueRelay::Instance().SetChooser({});
 }

@@ -346,6 +346,31 @@ TEST_F(AuftragTest, ApplyFilterSetsEveryFilterKindsWindow)
     }
 }
 
+TEST_F(AuftragTest, PlusMinusOfASerieWithoutCurrentSampleCountsFromTheStart)
+{
+    // A series read from the database or a file has samples but no current sample yet.
+    struct Case
+    {
+        uint32_t amPlusMinus;
+        int amMin, amMax;
+    };
+    const Case clCases[] = {{0, 0, 3}, {1, 0, 0}, {3, 0, 2}, {5, 0, 3}, {4294967295u, 0, 3}};
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amPlusMinus);
+        Auftrag alJob(SettingsWith({3}), MeasuringCondition());
+        boost::shared_ptr<Serie> alSerie = SerieWithSamples(4);
+        ASSERT_EQ(alSerie->GetCurSamplePos(), -1);
+        alJob.AddSerie(alSerie);
+        FilterData& rlFilter = alJob.GetEinstellung().GetFilterData();
+        rlFilter.FilterMode = F_PlusMinus;
+        rlFilter.PlusMinus = rlCase.amPlusMinus;
+        alJob.ApplyFilter();
+        EXPECT_EQ(alSerie->GetMinFilterPos(), rlCase.amMin);
+        EXPECT_EQ(alSerie->GetMaxFilterPos(), rlCase.amMax);
+    }
+}
+
 TEST_F(AuftragTest, TheRangeFilterShowsNoSampleFromOutsideTheSpan)
 {
     const PtDate clDay1(2026, 3, 1), clDay2(2026, 3, 2);

@@ -13,6 +13,9 @@
 #include "exchange/cxf/CxfFiles.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ScriptedBoxRunner.h"
+#include "platform/cxf/CXFTolerance.h"
+#include "platform/cxf/CxF3.h"
+#include "platform/cxf/CxF3Job.h"
 #include "platform/cxf/CxfBridge.h"
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
@@ -664,6 +667,73 @@ TEST_F(CxfExchangeTest, ValuesUnderIlluminantEAreRead)
     EXPECT_NEAR(alLabValues[2], -8.5, 1e-4);
 }
 
+// An object with values under several ColorSpecifications keeps its first
+// spectrum; the report names each value under another ColorSpecification,
+// and a creation date that is no xs:dateTime, once for the file however
+// many job entries name the object. The values under the one taken are
+// that measurement's own.
+TEST_F(CxfExchangeTest, TheReportNamesEachValueLeftOutOncePerFile)
+{
+    std::string alSpectrum;
+    for (int i = 0; i < 36; ++i)
+        alSpectrum += "0.5 ";
+    const std::string alLab = "<L>40</L><A>1</A><B>2</B>";
+    const std::string alText =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\">\n"
+        "<Resources><ObjectCollection>\n"
+        "<Object ObjectType=\"Standard\" Name=\"Two\" Id=\"two\"><CreationDate>2025-08-14&#xD;T13:01:00Z</CreationDate>"
+        "<ColorValues><ColorCIELab ColorSpecification=\"d50\">" + alLab + "</ColorCIELab>"
+        "<ReflectanceSpectrum ColorSpecification=\"d65\">" + alSpectrum + "</ReflectanceSpectrum>"
+        "<ColorCIELab ColorSpecification=\"d65\">" + alLab + "</ColorCIELab>"
+        "<ReflectanceSpectrum ColorSpecification=\"d50\">" + alSpectrum + "</ReflectanceSpectrum></ColorValues></Object>\n"
+        "<Object ObjectType=\"Standard\" Name=\"One\" Id=\"one\"><CreationDate>2025-08-14T13:01:00Z</CreationDate>"
+        "<ColorValues><ColorCIELab ColorSpecification=\"d50\">" + alLab + "</ColorCIELab></ColorValues></Object>\n"
+        "</ObjectCollection><ColorSpecificationCollection>\n"
+        R"(            <ColorSpecification Id="d65">
+                <TristimulusSpec><Illuminant>D65</Illuminant><Observer>2_Degree</Observer></TristimulusSpec>
+                <MeasurementSpec><MeasurementType>Spectrum_Reflectance</MeasurementType>
+                    <WavelengthRange StartWL="380" Increment="10"/></MeasurementSpec>
+            </ColorSpecification>
+            <ColorSpecification Id="d50">
+                <TristimulusSpec><Illuminant>D50</Illuminant><Observer>2_Degree</Observer></TristimulusSpec>
+                <MeasurementSpec><MeasurementType>Spectrum_Reflectance</MeasurementType>
+                    <WavelengthRange StartWL="380" Increment="10"/></MeasurementSpec>
+            </ColorSpecification>
+)"
+        "</ColorSpecificationCollection></Resources>\n</CxF>\n";
+    const std::string alPath = amFolder.File("several.cxf");
+    std::ofstream(alPath, std::ios::binary) << alText;
+    const std::vector<std::string> alExpected = {
+        "Value left out of \"Two\": the creation date, which is no xs:dateTime",
+        "Value left out of \"Two\": the L*a*b* values of ColorSpecification \"d50\"",
+        "Value left out of \"Two\": the spectrum of ColorSpecification \"d50\""};
+
+    std::vector<boost::shared_ptr<objectId>> alRead;
+    std::vector<std::string> alMessages;
+    bool alAborted = false;
+    CxFStandardsImport::ImportStandardsFromCxFFile(alPath, alRead, alAborted, alMessages);
+    ASSERT_EQ(NamesOf(alRead), (std::vector<std::string>{"Two", "One"}));
+    EXPECT_EQ(alMessages, alExpected);
+    const boost::shared_ptr<Standard> alTwo = Named(alRead, "Two");
+    ASSERT_TRUE(alTwo->IsSpectrum());
+    EXPECT_EQ(alTwo->GetMeasuringCondition().GetIllum().GetName(), String("D65"));
+
+    // Written as a job whose two entries name the object: still once.
+    const boost::shared_ptr<CxF3> alDocument = Read(alPath);
+    const boost::shared_ptr<CxF3Job> alJob = CxF3Job::CreateCxFJob();
+    alJob->AddEntry("two", "Two", CXFTolerance(), "d65", {});
+    alJob->AddEntry("two", "Two", CXFTolerance(), "d65", {});
+    alDocument->AddTWJob(alJob);
+    const std::string alJobPath = amFolder.File("job-entries.cxf");
+    ASSERT_TRUE(alDocument->SaveCxF(alJobPath));
+    alRead.clear();
+    alMessages.clear();
+    CxFStandardsImport::ImportStandardsFromCxFFile(alJobPath, alRead, alAborted, alMessages);
+    EXPECT_EQ(NamesOf(alRead), (std::vector<std::string>{"Two", "Two (2)"}));
+    EXPECT_EQ(alMessages, std::vector<std::string>(alExpected.begin() + 1, alExpected.end()))
+        << "the date left out on the first read is not written";
+}
+
 // CxF3 files of other programs: a CustomSpectrum (its
 // wavelengths listed) whose ColorSpecification measures reflectances is
 // read onto the 10 nm grid when it covers it.
@@ -677,7 +747,8 @@ TEST_F(CxfExchangeTest, CustomSpectraOfOtherProgramsAreReadOntoTheGrid)
     const char* const clLeftOut[] = {"\"Too narrow\": spectrum not taken: it does not cover 380 to 730 nm",
                                      "\"Listed twice\": spectrum not taken: the wavelength 450 nm is listed twice",
                                      "\"Too far apart\": spectrum not taken: two neighbouring wavelengths are more",
-                                     "\"Transmittance\": spectrum not taken: its ColorSpecification measures no"};
+                                     "\"Transmittance\": spectrum not taken: its ColorSpecification measures no",
+                                     "Value left out of \"Not a date\": the creation date, which is no xs:dateTime"};
     ASSERT_EQ(alMessages.size(), std::size(clLeftOut));
     for (std::size_t i = 0; i < alMessages.size(); ++i)
         EXPECT_NE(alMessages[i].find(clLeftOut[i]), std::string::npos) << alMessages[i];

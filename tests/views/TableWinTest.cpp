@@ -395,17 +395,18 @@ TEST_F(TableWinTest, CopyModesGiveExactLines)
     const Serie& rlSerie = *SerieAt(0);
     const LABVector s = rlSerie.GetLab();
     const std::string alReference = "\tA B  C\t" + G(s[0]) + "\t" + G(s[1]) + "\t" + G(s[2]) + "\r\n";
+    // Numbered by the position in the filter window, from 1.
     const auto SampleLine = [&](int axIndex) {
         const Sample& rlSample = *rlSerie.GetSamples()[size_t(axIndex)];
         const LABVector l = rlSample.GetLab();
-        return std::to_string(axIndex + 1) + "\tm\t" + G(l[0]) + "\t" + G(l[1]) + "\t" + G(l[2]) + "\t" +
+        return std::to_string(axIndex) + "\tm\t" + G(l[0]) + "\t" + G(l[1]) + "\t" + G(l[2]) + "\t" +
                G(l[0] - s[0]) + "\t" + G(l[1] - s[1]) + "\t" + G(l[2] - s[2]) + "\t" +
                G(DeltaE::CIELAB(rlSample.GetXYZ(), rlSerie.GetXYZ())) + "\r\n";
     };
     rlLab.Copy(0, 0);
     EXPECT_EQ(Str(Clipboard::PasteString()), alReference);
     rlLab.Copy(1, 0);
-    EXPECT_EQ(Str(Clipboard::PasteString()), SampleLine(1)) << "numbered as on the screen";
+    EXPECT_EQ(Str(Clipboard::PasteString()), SampleLine(1)) << "the window's first sample";
     rlLab.Copy(2, 0);
     EXPECT_EQ(Str(Clipboard::PasteString()), alReference + SampleLine(1) + SampleLine(2));
     EXPECT_EQ(SerieAt(0)->GetCurSamplePos(), 1);
@@ -445,23 +446,20 @@ TEST_F(TableWinTest, SpectralCopiesHoldWhatTheScreenShows)
     EXPECT_EQ(Str(Clipboard::PasteString()), "\tRef\r\n");
     rlMetamerism.Copy(1, 0);
     const MetamerismValues alMetamerism(rlSerie);
-    // Two decimals, as every other value of the tables.
-    EXPECT_EQ(Str(Clipboard::PasteString()), "1\tS1\t" + Str(GString(alMetamerism.Index(0, rlFirst), 2)) + "\t" +
-                                                 Str(GString(alMetamerism.Index(1, rlFirst), 2)) + "\r\n");
+    // Six decimals, where the screen shows two.
+    EXPECT_EQ(Str(Clipboard::PasteString()), "1\tS1\t" + Str(GString(alMetamerism.Index(0, rlFirst), 6)) + "\t" +
+                                                 Str(GString(alMetamerism.Index(1, rlFirst), 6)) + "\r\n");
 
-    // Equal strength: the eleven values shown, the standard's five.
+    // Equal strength: the seven Lab fields, the standard's three, where the
+    // screen shows eleven and five.
     LabEqualStrengthTable& rlEqual = Make<LabEqualStrengthTable>();
     rlEqual.Copy(2, 0);
     const LABVector s = rlSerie.GetLab();
-    const LChVector sc(s);
     const TPtMesswert alEqual = *SpectralValues::AtEqualStrength(rlFirst, rlSerie);
     const LABVector l = alEqual.GetLab();
-    const LChVector lc(l);
-    const dLCHVector d(l, s);
     const std::string alExpected =
-        "\tRef\t" + G(s[0]) + "\t" + G(s[1]) + "\t" + G(s[2]) + "\t" + G(sc[1]) + "\t" + G(sc[2]) + "\r\n" + "1\tS1\t" +
-        G(l[0]) + "\t" + G(l[1]) + "\t" + G(l[2]) + "\t" + G(lc[1]) + "\t" + G(lc[2]) + "\t" + G(l[0] - s[0]) + "\t" +
-        G(l[1] - s[1]) + "\t" + G(l[2] - s[2]) + "\t" + G(d[1]) + "\t" + G(d[2]) + "\t" +
+        "\tRef\t" + G(s[0]) + "\t" + G(s[1]) + "\t" + G(s[2]) + "\r\n" + "1\tS1\t" + G(l[0]) + "\t" + G(l[1]) + "\t" +
+        G(l[2]) + "\t" + G(l[0] - s[0]) + "\t" + G(l[1] - s[1]) + "\t" + G(l[2] - s[2]) + "\t" +
         G(DeltaE::CIELAB(alEqual.GetXYZ(), rlSerie.GetXYZ())) + "\r\n";
     EXPECT_EQ(Str(Clipboard::PasteString()).substr(0, alExpected.size()), alExpected);
 

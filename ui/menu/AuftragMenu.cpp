@@ -32,7 +32,7 @@ void RepeatChosenJobs()
     if (!CommandRights::MayRun(GuardedCommand::RepeatJob))
         return;
     std::vector<boost::shared_ptr<objectId>> alChosen;
-    if (Editors::Get().SelectJobs(RegisterTopWindow::GetActiveTopWindow(), alChosen))
+    if (Editors::Get().SelectJobsToRepeat(RegisterTopWindow::GetActiveTopWindow(), alChosen))
         RepeatJobs(alChosen);
 }
 

@@ -96,7 +96,9 @@ std::vector<String> TableRowValues::Reference() const
     case VT_EQUAL_STRENGTH:
     case VT_LABCH:
         Append(alTexts, rlLab, {0, 1, 2});
-        Append(alTexts, LChVector(rlLab), {1, 2});
+        // The export of equal strength writes the Lab fields only.
+        if (amValueType == VT_LABCH || amUse == eScreen)
+            Append(alTexts, LChVector(rlLab), {1, 2});
         break;
     case VT_DYE_STRENGTH:
         if (amStandardSpectrum)
@@ -170,10 +172,13 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
             alEqual = SpectralValues::AtEqualStrength(rxSample, amSerie);
         const TPtMesswert& rlValue = alEqual ? *alEqual : rxSample;
         const LABVector alLab = rlValue.GetLab();
+        const bool alWithLCh = amValueType == VT_LABCH || amUse == eScreen;
         Append(alTexts, alLab, {0, 1, 2});
-        Append(alTexts, LChVector(alLab), {1, 2});
+        if (alWithLCh)
+            Append(alTexts, LChVector(alLab), {1, 2});
         Append(alTexts, alLab - rlStandard, {0, 1, 2});
-        Append(alTexts, dLCHVector(alLab, rlStandard), {1, 2});
+        if (alWithLCh)
+            Append(alTexts, dLCHVector(alLab, rlStandard), {1, 2});
         alDeltaE(rlValue);
         break;
     }
@@ -198,7 +203,9 @@ std::vector<String> TableRowValues::Sample(const TPtMesswert& rxSample) const
         for (int k = 0; k < 2; ++k)
         {
             const float alIndex = pmImpl->pmMetamerism->Index(k, rxSample);
-            alTexts.push_back(std::isfinite(alIndex) ? String(GString(alIndex, 2)) : String("-"));
+            // The export writes six decimals.
+            const String alText = amUse == eExport ? String(GString(alIndex, 6, 2)) : String(GString(alIndex, 2));
+            alTexts.push_back(std::isfinite(alIndex) ? alText : String("-"));
         }
         break;
     default: break;

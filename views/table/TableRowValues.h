@@ -16,8 +16,9 @@ class TPtMesswert;
 class TableRowValues
 {
 public:
-    // The export writes the reference's dye strength as "100.0%" and leaves
-    // out the density without a standard spectrum; the screen shows "-".
+    // The export writes the reference's dye strength as "100.0%", leaves out
+    // the density without a standard spectrum (the screen shows "-"), writes
+    // equal strength without its LCh fields and metamerism with six decimals.
     enum Use { eScreen, eExport };
 
     TableRowValues(const Serie& rxSerie, int axValueType, Use axUse = eScreen);

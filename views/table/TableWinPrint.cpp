@@ -26,8 +26,8 @@ void AppendFields(String& rxText, const std::vector<String>& rxFields)
     rxText += "\r\n";
 }
 
-// The line of the sample at filter position axPosition; the series' current
-// sample stays.
+// The line of the sample at filter position axPosition, numbered from 1 in
+// the filter window; the series' current sample stays.
 void AppendSampleLine(String& rxText, Serie& rxSerie, const TableRowValues& rxValues, int axPosition)
 {
     const int alCurrent = rxSerie.GetCurSamplePos();
@@ -36,7 +36,7 @@ void AppendSampleLine(String& rxText, Serie& rxSerie, const TableRowValues& rxVa
     rxSerie.SetCurSamplePos(alCurrent);
     if (!alFound)
         return;
-    rxText += String(rxSerie.GetFirstFilterPos() + axPosition + 1);
+    rxText += String(axPosition + 1);
     rxText += "\t";
     rxText += ExportField(plSample->GetBezeichnung());
     AppendFields(rxText, rxValues.HasSampleValues() ? rxValues.Sample(*plSample) : std::vector<String>());

@@ -16,6 +16,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <array>
+
 #include <cmath>
 
 using MifText::CustomerSection;
@@ -142,12 +144,59 @@ TEST_F(MifConversionTest, StandardsTakeTheRowOfTheFilter)
     EXPECT_EQ(alEx->GetToleranz().GetToleranceModus(), 3) << "the first tolerance text";
     EXPECT_FALSE(alEx->GetKundeLink().Get());
 
-    // Without an "Ex" row D8e finds no reflectances (an unfilled row is no row of zeros).
-    EXPECT_FALSE(alConverter.ConvertStandard(alParser.amStandards[1], D8eFilter));
+    // Without an "Ex" row D8e takes the row of zeros.
+    const auto alNoEx = alConverter.ConvertStandard(alParser.amStandards[1], D8eFilter);
+    ASSERT_TRUE(alNoEx);
+    EXPECT_EQ(alNoEx->GetSpectrum()[0], 0.0);
+    EXPECT_EQ(alNoEx->GetSpectrum()[35], 0.0);
     const auto alOnlyIn = alConverter.ConvertStandard(alParser.amStandards[1], NoFilter);
     ASSERT_TRUE(alOnlyIn);
     EXPECT_EQ(alOnlyIn->GetToleranz(), Toleranz()) << "LAB is not a method";
     EXPECT_FALSE(alConverter.ConvertStandard(alParser.amStandards[2], NoFilter)) << "no measurement";
+}
+
+// A row converts when every value it holds is one a measurement can keep and
+// its first is not negative; the places no value reached hold 0.
+TEST_F(MifConversionTest, RowsConvertUnlessAValueCannotBeKept)
+{
+    struct Case
+    {
+        const char* pmName;
+        std::string amRows;
+        ValueFilterType amFilter;
+        bool amConverted;
+        // Reflectance factors at 400, 690, 700 and 730 nm.
+        std::array<double, 4> amAt;
+    };
+    const Case clCases[] = {
+        {"31 values", "ANGL=In " + Values(31, 10, 1, false), NoFilter, true, {0.10, 0.39, 0.40, 0.40}},
+        {"30 values store 29", "ANGL=In " + Values(30, 10, 1, false), NoFilter, true, {0.10, 0.0, 0.0, 0.0}},
+        {"30 values and a blank", "ANGL=In " + Values(30, 10, 1, true), NoFilter, true, {0.10, 0.39, 0.0, 0.0}},
+        {"D8e without an Ex row", "ANGL=In " + Values(31, 10), D8eFilter, true, {0.0, 0.0, 0.0, 0.0}},
+        {"D8e with an Ex row", "ANGL=In " + Values(31, 10) + "\nANGL=Ex " + Values(31, 50), D8eFilter, true,
+         {0.50, 0.79, 0.80, 0.80}},
+        {"an Ex row is no row for D8i", "ANGL=Ex " + Values(31, 50), D8iFilter, true, {0.0, 0.0, 0.0, 0.0}},
+        {"a value beyond 1000 %", "ANGL=In 10 1500 " + Values(29), NoFilter, false, {}},
+        {"a value that is no number", "ANGL=In 10 x " + Values(29), NoFilter, false, {}},
+        {"a negative first value", "ANGL=In -1 " + Values(30), NoFilter, false, {}},
+        {"a negative value after the first", "ANGL=In 10 -1 " + Values(29), NoFilter, true, {0.10, 0.37, 0.38, 0.38}},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        MifQAParser alParser;
+        ASSERT_EQ(alParser.Read(WriteMif("row.mif", "[STANDARD]\nNAME=R\n[MEASUREMENT]\n" + rlCase.amRows + "\n")), 0);
+        const boost::shared_ptr<Standard> alStandard =
+            MifConverter(nullptr).ConvertStandard(alParser.amStandards.at(0), rlCase.amFilter);
+        ASSERT_EQ(bool(alStandard), rlCase.amConverted);
+        if (!alStandard)
+            continue;
+        const auto& rlSpectrum = alStandard->GetSpectrum();
+        EXPECT_NEAR(rlSpectrum[2], rlCase.amAt[0], 1e-6) << "400 nm";
+        EXPECT_NEAR(rlSpectrum[31], rlCase.amAt[1], 1e-6) << "690 nm";
+        EXPECT_NEAR(rlSpectrum[32], rlCase.amAt[2], 1e-6) << "700 nm";
+        EXPECT_NEAR(rlSpectrum[35], rlCase.amAt[3], 1e-6) << "730 nm";
+    }
 }
 
 TEST_F(MifConversionTest, OneJobPerCustomerNamedAfterTheFirstStandard)
@@ -228,8 +277,6 @@ TEST_F(MifConversionTest, FailuresEndTheConversion)
         // Lines 1-3 hold the customer, the standard begins on line 4.
         {"a standard without measurement", CustomerSection(1, "A") + "[STANDARD]\nCUST=1\nNAME=Bare\n", NoFilter,
          "Missing reference spectral data: bad.mif, line 4: no [MEASUREMENT]"},
-        {"D8e without Ex rows", CustomerSection(1, "A") + StandardSection("Red", 1), D8eFilter,
-         "Missing reference spectral data: bad.mif, line 4: no \"Ex\" reflectances"},
         {"a value that is no number", RedWith("10 abc " + Values(29)), NoFilter,
          "Missing reference spectral data: bad.mif, line 8: reflectance 2 \"abc\" is no finite number"},
         {"a value beyond double range", RedWith("10 20 1e999 " + Values(28)), NoFilter,
@@ -240,9 +287,9 @@ TEST_F(MifConversionTest, FailuresEndTheConversion)
          "Missing reference spectral data: bad.mif, line 8: the first reflectance -5 % is below 0"},
         {"a sample without measurement", CustomerSection(1, "A") + StandardSection("Red", 1) + "[SAMPLE]\nNAME=S\n", NoFilter,
          "Missing sample spectral data: bad.mif, line 10: no [MEASUREMENT]"},
-        {"a sample row with a place unfilled",
-         CustomerSection(1, "A") + StandardSection("Red", 1) + "[SAMPLE]\n[MEASUREMENT]\nANGL=In " + Values(30, 1, 1, false) + "\n",
-         NoFilter, "Missing sample spectral data: bad.mif, line 12: only 29 of 31 reflectances"},
+        {"a sample row with a value out of range",
+         CustomerSection(1, "A") + StandardSection("Red", 1) + "[SAMPLE]\n[MEASUREMENT]\nANGL=In 5 nan " + Values(29) + "\n",
+         NoFilter, "Missing sample spectral data: bad.mif, line 12: reflectance 2 \"nan\" is no finite number"},
     };
     for (const Case& rlCase : clCases)
     {

@@ -98,6 +98,12 @@ TEST_F(MifReaderTest, FixturesGiveTheirRecordsResultAndLogLines)
          {"line 3: a [SAMPLE] before its [STANDARD]"}},
         {"a sample as the first section", "[SAMPLE]\nNAME=S1\n" + alStd, 8, "angle 0",
          {"line 1: a [SAMPLE] before its [STANDARD]"}},
+        {"a sample after the file info", "[FILE INFO]\nANGLE=45\n[SAMPLE]\nNAME=S1\n" + alStd, 8, "angle 1",
+         {"line 3: a [SAMPLE] before its [STANDARD]"}},
+        {"a sample after the colorants", "[COLORANT]\n1=a|b|C|Cal\n[SAMPLE]\nNAME=S1\n" + alStd, 8, "angle 0 cal Cal",
+         {"line 3: a [SAMPLE] before its [STANDARD]"}},
+        {"a sample after an unknown section", "[OTHER]\nX=1\n[SAMPLE]\n" + alStd, 8, "angle 0",
+         {"line 3: a [SAMPLE] before its [STANDARD]"}},
         {"a control character in a name", "[STANDARD]\nNAME=R\x01" "d\n", 8, "angle 0",
          {"line 2: U+0001 at character 7 cannot be kept"}},
         {"a non-character in a sample's name", alStd + "[SAMPLE]\nNAME=S\xEF\xBF\xBE\n", 8, "angle 0",
@@ -141,7 +147,8 @@ TEST_F(MifReaderTest, ReflectanceRowsFillOnlyWhatTheirLinesWrite)
                                "\n[SUBSTRATE]\nIDNT=1\nDESC=later\nREFL_0= 5 6 \n[STANDARD]\nNAME=A\n"
                                "[MEASUREMENT]\nANGL=In " + Values(31, 1, 1, false) + "\nANGL=Ex " + Values(30, 1, 1, false) +
                                "\n[SAMPLE]\nNAME=B\nSUBST=1\n[MEASUREMENT]\nANGL=In " + Values(32, 1) +
-                               "\nANGL=X\n[SAMPLE]\nSUBST=0\n[SAMPLE]\nSUBST=2\n[SUBSTRATE]\nIDNT=2\n";
+                               "\nANGL=X\n[SAMPLE]\nSUBST=0\n[SAMPLE]\nSUBST=2\n[SUBSTRATE]\nIDNT=2\n"
+                               "[SAMPLE]\nSUBST=1\nSUBST=7\n";
     MifQAParser alParser;
     ASSERT_EQ(alParser.Read(WriteMif("rows.mif", alText)), 0);
     ASSERT_EQ(alParser.amSubstrates.size(), 2u);
@@ -160,13 +167,15 @@ TEST_F(MifReaderTest, ReflectanceRowsFillOnlyWhatTheirLinesWrite)
     EXPECT_EQ(rlStandard.pmMeasurement->amReflectance[0].amValues[30], 31.0);
     EXPECT_EQ(rlStandard.pmMeasurement->amReflectance[1].amWritten.count(), 29u) << "30 values store 29";
     const std::vector<MifSample*>& rlSamples = rlStandard.amSamples;
-    ASSERT_EQ(rlSamples.size(), 3u);
+    ASSERT_EQ(rlSamples.size(), 4u);
     EXPECT_EQ(rlSamples[0]->pmSubstrate, alParser.amSubstrates[1]) << "the later substrate of the number";
     EXPECT_FALSE(rlSamples[0]->amSubstrateMissing);
     EXPECT_TRUE(rlSamples[0]->pmMeasurement->amReflectance[0].IsUsable()) << "the 32nd value is ignored";
     EXPECT_EQ(std::count(alLogged.begin(), alLogged.end(), "Line 20: values beyond the 31st of a row are ignored"), 1);
     EXPECT_TRUE(rlSamples[1]->amSubstrateMissing && !rlSamples[1]->pmSubstrate) << "SUBST=0";
     EXPECT_TRUE(rlSamples[2]->amSubstrateMissing) << "a substrate later in the file is not found";
+    EXPECT_TRUE(rlSamples[3]->amSubstrateMissing && !rlSamples[3]->pmSubstrate)
+        << "a second SUBST= that matches nothing drops the first";
 }
 
 TEST_F(MifReaderTest, ValuesOutOfRangeMakeTheirRowUnusable)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 using namespace ColourFormulas;
 using ColourTestData::Number;
@@ -44,11 +45,11 @@ TEST(CIEDE2000, ExactlyOppositeHuesTakeThePublishedBranch)
     EXPECT_NEAR(CIEDE2000({50, -0.001, 2.49}, {50, 0.001, -2.49}, 1, 1, 1), 4.8045, 5e-5);
 }
 
-// A hue gap within 0.001 degrees of 180 is the tie (the values of measured
-// colours come through single-precision XYZ: ColourFormulas.cpp); farther
-// out the angles decide, as for the published pairs 9, 11, 12, 13 and 15,
-// 0.0015 to 0.0035 degrees beside it.
-TEST(CIEDE2000, GapsWithinAThousandthOfADegreeOf180AreTheTie)
+// A hue gap within what single-precision XYZ can move it of 180 degrees is
+// the tie: at L* = 50 and C' = 3.7 about 0.0005 degrees. Farther out the
+// angles decide, as for the published pairs 9, 11, 12, 13 and 15, 0.0015 to
+// 0.0035 degrees beside it.
+TEST(CIEDE2000, OnlyGapsStorageCanMoveTo180AreTheTie)
 {
     const LabValue alStandard{50, 2.5, 0}; // h' = 0
     const double alTie = CIEDE2000({50, -2.5, 0}, alStandard, 1, 1, 1);
@@ -58,13 +59,102 @@ TEST(CIEDE2000, GapsWithinAThousandthOfADegreeOf180AreTheTie)
         const double G = 0.5 * (1.0 - std::sqrt(alMean7 / (alMean7 + std::pow(25.0, 7))));
         return LabValue{50, -2.5, -std::tan(axGap * std::numbers::pi / 180.0) * 2.5 * (1.0 + G)};
     };
-    for (double alGap : {-9e-4, -5e-4, -1e-5, 1e-5, 5e-4, 9e-4})
+    for (double alGap : {-4e-4, -1e-5, 1e-5, 4e-4})
         EXPECT_NEAR(CIEDE2000(alSample(alGap), alStandard, 1, 1, 1), alTie, 1e-4) << alGap;
-    // Beyond the tolerance on the far side the mean hue turns by 180 degrees.
-    for (double alGap : {1.5e-3, 3e-3, 0.1})
+    // Beyond it on the far side the mean hue turns by 180 degrees.
+    for (double alGap : {7e-4, 9e-4, 1.5e-3, 3e-3, 0.1})
         EXPECT_GT(std::fabs(CIEDE2000(alSample(alGap), alStandard, 1, 1, 1) - alTie), 0.03) << alGap;
-    for (double alGap : {-1.5e-3, -3e-3})
+    for (double alGap : {-9e-4, -1.5e-3, -3e-3})
         EXPECT_NEAR(CIEDE2000(alSample(alGap), alStandard, 1, 1, 1), alTie, 1e-4) << alGap;
+}
+
+namespace
+{
+double Degrees(double axRadians)
+{
+    return axRadians * 180.0 / std::numbers::pi;
+}
+
+double Radians(double axDegrees)
+{
+    return axDegrees * std::numbers::pi / 180.0;
+}
+
+// The formula step by step as Sharma, Wu and Dalal (2005) write it, with
+// their hue angles and branches (k = 1).
+double SharmaCIEDE2000(const LabValue& rxStandard, const LabValue& rxSample)
+{
+    const double alC = (std::hypot(rxStandard.a, rxStandard.b) + std::hypot(rxSample.a, rxSample.b)) / 2.0;
+    const double G = 0.5 * (1.0 - std::sqrt(std::pow(alC, 7) / (std::pow(alC, 7) + std::pow(25.0, 7))));
+    const double a1 = (1.0 + G) * rxStandard.a, a2 = (1.0 + G) * rxSample.a;
+    const double C1 = std::hypot(a1, rxStandard.b), C2 = std::hypot(a2, rxSample.b);
+    const auto Hue = [](double b, double a) {
+        const double h = Degrees(std::atan2(b, a));
+        return h < 0.0 ? h + 360.0 : h;
+    };
+    const double h1 = Hue(rxStandard.b, a1), h2 = Hue(rxSample.b, a2);
+    double dh = h2 - h1;
+    if (dh > 180.0)
+        dh -= 360.0;
+    else if (dh < -180.0)
+        dh += 360.0;
+    const double dL = rxSample.L - rxStandard.L, dC = C2 - C1;
+    const double dH = 2.0 * std::sqrt(C1 * C2) * std::sin(Radians(dh / 2.0));
+    const double L = (rxStandard.L + rxSample.L) / 2.0, C = (C1 + C2) / 2.0;
+    double h = (h1 + h2) / 2.0;
+    if (std::fabs(h1 - h2) > 180.0)
+        h += h1 + h2 < 360.0 ? 180.0 : -180.0;
+    const double T = 1.0 - 0.17 * std::cos(Radians(h - 30.0)) + 0.24 * std::cos(Radians(2.0 * h))
+                     + 0.32 * std::cos(Radians(3.0 * h + 6.0)) - 0.20 * std::cos(Radians(4.0 * h - 63.0));
+    const double dTheta = 30.0 * std::exp(-std::pow((h - 275.0) / 25.0, 2));
+    const double Rc = 2.0 * std::sqrt(std::pow(C, 7) / (std::pow(C, 7) + std::pow(25.0, 7)));
+    const double Sl = 1.0 + 0.015 * std::pow(L - 50.0, 2) / std::sqrt(20.0 + std::pow(L - 50.0, 2));
+    const double Sc = 1.0 + 0.045 * C, Sh = 1.0 + 0.015 * C * T;
+    const double Rt = -std::sin(Radians(2.0 * dTheta)) * Rc;
+    return std::sqrt(std::pow(dL / Sl, 2) + std::pow(dC / Sc, 2) + std::pow(dH / Sh, 2)
+                     + Rt * (dC / Sc) * (dH / Sh));
+}
+} // namespace
+
+// Random pairs whose hues lie 0.0003 to 0.001 degrees beside opposite, on
+// either side, with C' from 20 to 100: not opposite before any storage, so
+// the formula's own branches decide, as the step-by-step evaluation does.
+TEST(CIEDE2000, PairsJustBesideOppositeHuesFollowTheFormula)
+{
+    std::mt19937 alRandom(20261217);
+    std::uniform_real_distribution<double> alLightness(20.0, 90.0), alChroma(20.0, 100.0), alHue(0.0, 360.0),
+        alOffset(3e-4, 1e-3), alSide(-1.0, 1.0);
+    int alFarSide = 0;
+    for (int alPair = 0; alPair < 2000; ++alPair)
+    {
+        const double L1 = alLightness(alRandom), L2 = alLightness(alRandom);
+        const double C1 = alChroma(alRandom), C2 = alChroma(alRandom), h1 = alHue(alRandom);
+        const double alGap = 180.0 + std::copysign(alOffset(alRandom), alSide(alRandom));
+        const double h2 = h1 + alGap;
+        // a' = (1 + G) a: G from the chromas of a and b, found by a few rounds.
+        double G = 0.0;
+        LabValue alStandard{}, alSample{};
+        for (int alRound = 0; alRound < 30; ++alRound)
+        {
+            alStandard = {L1, C1 * std::cos(Radians(h1)) / (1.0 + G), C1 * std::sin(Radians(h1))};
+            alSample = {L2, C2 * std::cos(Radians(h2)) / (1.0 + G), C2 * std::sin(Radians(h2))};
+            const double C = (std::hypot(alStandard.a, alStandard.b) + std::hypot(alSample.a, alSample.b)) / 2.0;
+            G = 0.5 * (1.0 - std::sqrt(std::pow(C, 7) / (std::pow(C, 7) + std::pow(25.0, 7))));
+        }
+        const double alExpected = SharmaCIEDE2000(alStandard, alSample);
+        const auto Hue = [G](const LabValue& rxLab) {
+            const double h = Degrees(std::atan2(rxLab.b, rxLab.a * (1.0 + G)));
+            return h < 0.0 ? h + 360.0 : h;
+        };
+        if (std::fabs(Hue(alStandard) - Hue(alSample)) > 180.0)
+            ++alFarSide;
+        EXPECT_NEAR(CIEDE2000(alSample, alStandard, 1, 1, 1), alExpected, 1e-9 * std::max(1.0, alExpected))
+            << "pair " << alPair << ": " << alStandard.L << " " << alStandard.a << " " << alStandard.b << " / "
+            << alSample.L << " " << alSample.a << " " << alSample.b;
+    }
+    // Both branches of the mean hue were met.
+    EXPECT_GT(alFarSide, 400);
+    EXPECT_LT(alFarSide, 1600);
 }
 
 TEST(CIEDE2000, StaysFiniteForNeutralsAndTinyParameters)
