@@ -7,6 +7,7 @@
 #include "app/AppWindow.h"
 #include "app/ArgumentList.h"
 #include "app/ExitSignals.h"
+#include "app/SecondInstance.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -26,6 +27,7 @@
 #include "platform/base/LogFile.h"
 #include "platform/gui/QtBoxRunner.h"
 #include "platform/gui/FileDialog.h"
+#include "platform/gui/Link.h"
 #include "platform/instrument/ui/InstrumentGuiThread.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppConfig.h"
@@ -109,6 +111,11 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         alController.RunStartup(alList, alFolders, alFolderError);
         CreateMainWindow();
         JobHandler::Instance().ReopenLastJob();
+        // Over the main window once the event loop runs.
+        Link([this](void*) {
+            TellOfAnotherInstance(pmAppWindow.get());
+            return 0L;
+        }).CallAsync(nullptr);
     }
     catch (const std::runtime_error& rxError)
     {
