@@ -26,6 +26,7 @@
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
 #include "platform/gui/QtBoxRunner.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/Link.h"
 #include "platform/instrument/ui/InstrumentGuiThread.h"
@@ -111,9 +112,9 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         alController.RunStartup(alList, alFolders, alFolderError);
         CreateMainWindow();
         JobHandler::Instance().ReopenLastJob();
-        // Over the main window once the event loop runs.
-        Link([this](void*) {
-            TellOfAnotherInstance(pmAppWindow.get());
+        // Over the main window once the event loop runs, the window as it is then.
+        Link([](void*) {
+            TellOfAnotherInstance(Application::GetAppWindow());
             return 0L;
         }).CallAsync(nullptr);
     }
