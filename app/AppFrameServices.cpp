@@ -50,6 +50,8 @@ void AppFrameServices::RebuildDisplayWindows()
 
 void AppFrameServices::UpdateDisplayWindows() { GetWindowList().UpdateAll(); }
 
+Window* AppFrameServices::ControlPanelWindow() { return GetControlPanel(); }
+
 void AppFrameServices::SetStatusText(int axItem, const String& rxText)
 {
     if (AppWindow* plWindow = rmApp.GetMainWindow())

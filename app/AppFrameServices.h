@@ -18,6 +18,7 @@ public:
 
     void RebuildDisplayWindows() override;
     void UpdateDisplayWindows() override;
+    Window* ControlPanelWindow() override;
     void SetStatusText(int axItem, const String& rxText) override;
     void ClearStatusTexts() override;
     void RefreshNavigation() override;

@@ -7,6 +7,7 @@
 #include "app/AppWindow.h"
 #include "app/ArgumentList.h"
 #include "app/ExitSignals.h"
+#include "app/SecondInstance.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -25,7 +26,9 @@
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
 #include "platform/gui/QtBoxRunner.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/FileDialog.h"
+#include "platform/gui/Link.h"
 #include "platform/instrument/ui/InstrumentGuiThread.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppConfig.h"
@@ -112,6 +115,11 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         alController.RunStartup(alList, alFolders, alFolderError);
         CreateMainWindow();
         JobHandler::Instance().ReopenLastJob();
+        // Over the main window once the event loop runs, the window as it is then.
+        Link([](void*) {
+            TellOfAnotherInstance(Application::GetAppWindow());
+            return 0L;
+        }).CallAsync(nullptr);
     }
     catch (const std::runtime_error& rxError)
     {

@@ -11,6 +11,7 @@
 
 class OpenWindow;
 class TPtMesswert;
+class Window;
 
 class FrameServices
 {
@@ -24,6 +25,9 @@ public:
     // A numbered message to the partner program; false when not sent.
     virtual bool SendPartnerMessage(int) { return false; }
 
+    // The control panel, over which measuring tells its failures; null
+    // without a main window.
+    virtual Window* ControlPanelWindow() { return nullptr; }
     virtual void SetStatusText(int, const String&) {}
     virtual void ClearStatusTexts() {}
     virtual void RefreshNavigation() {}

@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <string>
 
 class Auftrag;
 class AuftragId;
@@ -86,6 +87,9 @@ public:
     void StartInstrumentMeasuring();
     void EnableInstrumentMeasuring(bool axOn);
     void OnInstrumentMeasurement(const TPtMesswert& rxValue);
+    // A measurement at the instrument that failed: told in a box over the
+    // control panel and named in the status line; nothing is stored.
+    void OnInstrumentFailure(const std::string& rxReason);
     void AddMeasurement(const TPtMesswert& rxValue);
     void MeasureFromHueRelay();
     bool IsMeasuring() const { return amMeasuring; }

@@ -27,6 +27,9 @@
 #include <boost/bind/bind.hpp>
 #include <boost/scope_exit.hpp>
 
+#include <optional>
+#include <string>
+
 namespace
 {
 // The instrument's device type that confirms a measurement with a beep.
@@ -48,6 +51,19 @@ void WriteMeanSize(const char* pxKey, int axValue)
 {
     if (Config* plConfig = UserConfig::Instance())
         plConfig->WriteKey(cgMeanGroup, String(pxKey), String(axValue));
+}
+
+// The status line's item that names a failed measurement until one succeeds.
+constexpr int cgFailureItem = 1;
+
+void NameFailure(const std::string& rxReason)
+{
+    FrameServices::Get().SetStatusText(cgFailureItem, SPMLib::FailureText(rxReason));
+}
+
+void ClearFailure()
+{
+    FrameServices::Get().SetStatusText(cgFailureItem, String());
 }
 
 MeasuringCondition JobCondition(const Auftrag& rxJob)
@@ -82,7 +98,9 @@ void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
 {
     SPMLib* plLib = SPMLib::Instance();
     TPtMesswert alMeasured;
-    if (plLib->Measure(RegisterTopWindow::GetActiveTopWindow(), alMeasured, rxCondition))
+    // The library tells the failure in a box over the control panel.
+    const bool alDone = plLib->Measure(FrameServices::Get().ControlPanelWindow(), alMeasured, rxCondition);
+    if (alDone)
     {
         Sample alSample;
         alSample.SetSpectrum(alMeasured.GetSpectrum(), false);
@@ -100,6 +118,11 @@ void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
         FrameServices::Get().SendPartnerMessage(48);
     }
     UpdateViews();
+    // After the views' refresh, which rewrites the status line.
+    if (alDone)
+        ClearFailure();
+    else
+        NameFailure(plLib->GetLastError());
 }
 
 void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
@@ -129,6 +152,7 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
 
     Sample alSample;
     alSample.SetMeasuringCondition(rxCondition);
+    std::optional<std::string> alFailure;
     boost::shared_ptr<Serie> plSerie;
     for (int i = 0; plJob->GetSerie(plSerie, i) == 0 && plSerie; ++i)
     {
@@ -154,7 +178,10 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
         }
         if (alAnswer != 1)
         {
-            ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, TextSegment(String("ControlPannel"))[42]).Execute();
+            alFailure = plLib->GetLastError();
+            ErrorBox(FrameServices::Get().ControlPanelWindow(), WB_OK,
+                     TextSegment(String("ControlPannel"))[42] + "\n" + String(plLib->GetLastError()))
+                .Execute();
             break;
         }
         alSample.SetSpectrum(alSpectrum, false);
@@ -166,6 +193,10 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
             break;
     }
     UpdateViews();
+    if (alFailure)
+        NameFailure(*alFailure);
+    else
+        ClearFailure();
 }
 
 void JobHandler::StartInstrumentMeasuring()
@@ -179,6 +210,7 @@ void JobHandler::StartInstrumentMeasuring()
     pmListener.reset();
     pmListener = std::make_shared<MeasureAtSPM>(
         boost::bind(&JobHandler::OnInstrumentMeasurement, this, boost::placeholders::_1));
+    pmListener->SetFailureCallback(boost::bind(&JobHandler::OnInstrumentFailure, this, boost::placeholders::_1));
     pmListener->ForceReloadInstrumentInfo(true);
     const MeasuringCondition alCondition = rmModel.GetCurrentJob()->MakeMeasuringCondition();
     FrameServices::Get().SetStatusText(2, alCondition.GetText());
@@ -199,7 +231,14 @@ void JobHandler::OnInstrumentMeasurement(const TPtMesswert& rxValue)
 {
     if (!CommandRights::MayRun(GuardedCommand::Measure))
         return;
+    ClearFailure();
     rmModel.AddMeasurement(rxValue);
+}
+
+void JobHandler::OnInstrumentFailure(const std::string& rxReason)
+{
+    NameFailure(rxReason);
+    ErrorBox(FrameServices::Get().ControlPanelWindow(), WB_OK, SPMLib::FailureText(rxReason)).Execute();
 }
 
 void JobHandler::AddMeasurement(const TPtMesswert& rxValue)

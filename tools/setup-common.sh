@@ -14,8 +14,14 @@ TW_PACKAGES=(
 tw_install_missing() {
   local missing=()
   local p
+  local -A installed=()
+  # One query for every package; a package dpkg does not know is missing.
+  while read -r p; do
+    installed[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${TW_PACKAGES[@]}" 2>/dev/null |
+    awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }')
   for p in "${TW_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
@@ -26,10 +32,20 @@ tw_install_missing() {
   fi
 }
 
+# Configures only when there is no build yet or a build file changed since;
+# ninja re-runs the configuration itself for the files it knows of.
+tw_needs_configure() {
+  local top=$1
+  [ -f "$top/build/build.ninja" ] && [ -f "$top/build/CMakeCache.txt" ] || return 0
+  [ -n "$(find "$top" -path "$top/build" -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) \
+    -newer "$top/build/build.ninja" -print -quit)" ]
+}
+
 tw_build() {
   local top
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  # Configuring again is cheap and picks up folders that joined the build.
-  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if tw_needs_configure "$top"; then
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
   cmake --build "$top/build" -j "$(nproc)"
 }

@@ -116,7 +116,7 @@ bool Write(const std::string& rxPath, const std::string& rxContent)
     return WriteInPieces(rxPath, [&](Sink& rxSink) { rxSink.Append(rxContent); });
 }
 
-bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce)
+bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce, int axMode)
 {
     std::string alTemp;
     int alFd = CreateTemporary(rxPath, alTemp);
@@ -124,7 +124,9 @@ bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>
         return Fail("Cannot create a temporary file for", rxPath);
 
     struct stat alOld;
-    if (::stat(rxPath.c_str(), &alOld) == 0)
+    if (axMode != KeepMode)
+        ::fchmod(alFd, mode_t(axMode));
+    else if (::stat(rxPath.c_str(), &alOld) == 0)
         ::fchmod(alFd, alOld.st_mode & 07777);
 
     bool alWritten = false;

@@ -35,10 +35,15 @@ private:
     std::size_t amHeld = 0;
 };
 
+// The mode of WriteInPieces that keeps the mode of the file replaced, and
+// gives a new file the umask's.
+constexpr int KeepMode = -1;
+
 // The same as the whole string's Write, with the contents produced into the
-// sink by rxProduce. When rxProduce throws, the temporary file is removed,
-// the old file stays and the exception goes on.
-bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce);
+// sink by rxProduce; the file gets axMode (KeepMode: see there). When
+// rxProduce throws, the temporary file is removed, the old file stays and the
+// exception goes on.
+bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce, int axMode = KeepMode);
 
 // Called with the temporary file's path once it is complete and synced, just
 // before the rename. Answering false stops the write there, as if the process

@@ -133,11 +133,16 @@ std::string CxfXmlText::Saved(const pugi::xml_document& rxDocument)
 
 bool CxfXmlText::SaveFile(const pugi::xml_document& rxDocument, const std::string& rxPath)
 {
-    // Written in blocks: a large document's text is never held whole.
-    return AtomicFile::WriteInPieces(rxPath, [&](AtomicFile::Sink& rxSink) {
-        SinkTarget alTarget{rxSink};
-        SaveInto(rxDocument, alTarget);
-    });
+    // Written in blocks: a large document's text is never held whole. For
+    // the user alone, as every export.
+    constexpr int clOwnerOnly = 0600;
+    return AtomicFile::WriteInPieces(
+        rxPath,
+        [&](AtomicFile::Sink& rxSink) {
+            SinkTarget alTarget{rxSink};
+            SaveInto(rxDocument, alTarget);
+        },
+        clOwnerOnly);
 }
 
 std::string CxfXmlText::Clean(std::string_view axText)

@@ -24,7 +24,7 @@ namespace CxfXmlText
 void LoadFile(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath);
 // The document as indented UTF-8 text.
 std::string Saved(const pugi::xml_document& rxDocument);
-// The same text written to an atomic file.
+// The same text written to an atomic file for the user alone (mode 0600).
 bool SaveFile(const pugi::xml_document& rxDocument, const std::string& rxPath);
 // UTF-16 (little or big endian, with BOM) as UTF-8; other bytes unchanged.
 // Throws XMLException for UTF-16 that is cut or holds unpaired surrogates.

@@ -1,6 +1,7 @@
 #include "platform/instrument/KivexSpmBackend.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/instrument/KivexReason.h"
 
 #include <dlfcn.h>
 
@@ -82,13 +83,14 @@ bool KivexSpmBackend::Resolve()
     alAll &= Bind(pmLibrary, "GetSerialNum", amFn.GetSerialNum, rlMissing);
     alAll &= Bind(pmLibrary, "Execute", amFn.Execute, rlMissing);
     alAll &= Bind(pmLibrary, "GetLastErrorString", amFn.GetLastErrorString, rlMissing);
+    alAll &= Bind(pmLibrary, "GetLastErrorCode", amFn.GetLastErrorCode, rlMissing);
     return alAll;
 }
 
 std::string KivexSpmBackend::DriverError() const
 {
     std::string alText = Text(amFn.GetLastErrorString());
-    return alText.empty() ? std::string("The driver gives no reason.") : alText;
+    return alText.empty() ? std::string("The driver gives no reason.") : KivexReason(amFn.GetLastErrorCode(), alText);
 }
 
 std::string KivexSpmBackend::SetNameOf(ValueFilterType axFilter)
@@ -247,6 +249,12 @@ void KivexSpmBackend::SetMeasurementHandler(const MeasurementHandler& rxHandler,
     amPoller = std::thread([this] { Poll(); });
 }
 
+void KivexSpmBackend::SetFailureHandler(const FailureHandler& rxHandler)
+{
+    Lock alLock(amPollMutex);
+    amFailureHandler = rxHandler;
+}
+
 void KivexSpmBackend::StopPolling()
 {
     {
@@ -265,13 +273,14 @@ void KivexSpmBackend::Poll()
     while (!amPollWake.wait_for(alPollLock, PollInterval, [this] { return amPollStop; }))
     {
         MeasurementHandler alHandler = amHandler;
+        FailureHandler alFailed = amFailureHandler;
         MeasuringCondition alCondition = amHandlerCondition;
         alPollLock.unlock();
         ReflectanceSpectrum alSpectrum;
         bool alMeasured = false;
+        std::string alError;
         {
             Lock alLock(amDriverMutex);
-            std::string alError;
             if (amFn.IsDataReady() == 1)
             {
                 alMeasured = ReadSpectrum(alCondition, alSpectrum, alError);
@@ -281,6 +290,8 @@ void KivexSpmBackend::Poll()
         }
         if (alMeasured && alHandler)
             alHandler(alSpectrum);
+        else if (!alError.empty() && alFailed)
+            alFailed(alError);
         alPollLock.lock();
     }
 }

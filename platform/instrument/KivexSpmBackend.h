@@ -35,6 +35,8 @@ public:
     bool WhiteCalibration(const ActualFilterClass& rxFilter, std::string& rxError) override;
     bool Measure(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum, std::string& rxError) override;
     void SetMeasurementHandler(const MeasurementHandler& rxHandler, const MeasuringCondition& rxCondition) override;
+    // A measurement at the instrument that cannot be read goes to it.
+    void SetFailureHandler(const FailureHandler& rxHandler) override;
 
     bool HasScanningTable() const override { return false; }
     bool SetTableOnline() override { return false; }
@@ -68,6 +70,7 @@ private:
         const char* (*GetSerialNum)() = nullptr;
         const char* (*Execute)(const char*) = nullptr;
         const char* (*GetLastErrorString)() = nullptr;
+        int (*GetLastErrorCode)() = nullptr;
     };
 
     bool Resolve();
@@ -94,6 +97,7 @@ private:
     std::condition_variable amPollWake;
     bool amPollStop = false;
     MeasurementHandler amHandler;
+    FailureHandler amFailureHandler;
     MeasuringCondition amHandlerCondition;
     std::thread amPoller;
 };

@@ -7,14 +7,22 @@
 #include <optional>
 #include <vector>
 
+// A measurement at the instrument, or its failure's reason.
+struct Reported
+{
+    ReflectanceSpectrum amSpectrum;
+    std::string amFailure;
+};
+
 struct MeasureAtSPM::State
 {
     mutable std::mutex amMutex;
     std::shared_ptr<SpmBackend> pmBackend;
     Callback amCallback;
+    FailureCallback amFailureCallback;
     MeasuringCondition amCondition;
     std::optional<InstrumentInfo> amInstrumentInfo;
-    std::vector<ReflectanceSpectrum> amQueue;
+    std::vector<Reported> amQueue;
     bool amSuspended = false;
     bool amAlive = true;
 };
@@ -45,8 +53,10 @@ MeasureAtSPM::MeasureAtSPM(const Callback& rxCallback, std::shared_ptr<SpmBacken
     pmState->amCallback = rxCallback;
     std::weak_ptr<State> alWeak = pmState;
     Lock alLock(agOwnerMutex);
-    pmState->pmBackend->SetMeasurementHandler([alWeak](const ReflectanceSpectrum& rxSpectrum) { Report(alWeak, rxSpectrum); },
+    pmState->pmBackend->SetMeasurementHandler([alWeak](const ReflectanceSpectrum& rxSpectrum) { Report(alWeak, rxSpectrum, {}); },
                                               pmState->amCondition);
+    pmState->pmBackend->SetFailureHandler(
+        [alWeak](const std::string& rxFailure) { Report(alWeak, ReflectanceSpectrum(), rxFailure); });
     pgHandlerOwner = pmState.get();
 }
 
@@ -61,11 +71,13 @@ MeasureAtSPM::~MeasureAtSPM()
     if (pgHandlerOwner == pmState.get())
     {
         pmState->pmBackend->SetMeasurementHandler(SpmBackend::MeasurementHandler(), MeasuringCondition());
+        pmState->pmBackend->SetFailureHandler(SpmBackend::FailureHandler());
         pgHandlerOwner = nullptr;
     }
 }
 
-void MeasureAtSPM::Report(const std::weak_ptr<State>& rxState, const ReflectanceSpectrum& rxSpectrum)
+void MeasureAtSPM::Report(const std::weak_ptr<State>& rxState, const ReflectanceSpectrum& rxSpectrum,
+                          const std::string& rxFailure)
 {
     std::shared_ptr<State> plState = rxState.lock();
     if (!plState)
@@ -74,7 +86,7 @@ void MeasureAtSPM::Report(const std::weak_ptr<State>& rxState, const Reflectance
         Lock alLock(plState->amMutex);
         if (plState->amSuspended || !plState->amAlive)
             return;
-        plState->amQueue.push_back(rxSpectrum);
+        plState->amQueue.push_back(Reported{rxSpectrum, rxFailure});
     }
     GuiThreadPoster alPoster;
     {
@@ -96,30 +108,47 @@ void MeasureAtSPM::DeliverPending()
 
 void MeasureAtSPM::Deliver(const std::shared_ptr<State>& rxState)
 {
-    std::vector<ReflectanceSpectrum> alTaken;
+    std::vector<Reported> alTaken;
     {
         Lock alLock(rxState->amMutex);
         alTaken.swap(rxState->amQueue);
     }
-    for (const ReflectanceSpectrum& rlSpectrum : alTaken)
+    for (const Reported& rlReported : alTaken)
     {
         TPtMesswert alValue;
         Callback alCallback;
+        FailureCallback alFailed;
         {
             Lock alLock(rxState->amMutex);
             // Suspended or destroyed meanwhile, maybe by the previous callback.
             if (rxState->amSuspended || !rxState->amAlive)
                 return;
-            alValue.SetSpectrum(rlSpectrum);
-            alValue.SetMeasuringCondition(rxState->amCondition);
-            if (rxState->amInstrumentInfo)
-                alValue.SetInstrumentInfo(*rxState->amInstrumentInfo);
+            alFailed = rxState->amFailureCallback;
             alCallback = rxState->amCallback;
+            if (rlReported.amFailure.empty())
+            {
+                alValue.SetSpectrum(rlReported.amSpectrum);
+                alValue.SetMeasuringCondition(rxState->amCondition);
+                if (rxState->amInstrumentInfo)
+                    alValue.SetInstrumentInfo(*rxState->amInstrumentInfo);
+            }
+        }
+        if (!rlReported.amFailure.empty())
+        {
+            if (alFailed)
+                alFailed(rlReported.amFailure);
+            continue;
         }
         alValue.SetAuditrixStatus(rxState->pmBackend->GetAuditrixStatus());
         if (alCallback)
             alCallback(alValue);
     }
+}
+
+void MeasureAtSPM::SetFailureCallback(const FailureCallback& rxCallback)
+{
+    Lock alLock(pmState->amMutex);
+    pmState->amFailureCallback = rxCallback;
 }
 
 void MeasureAtSPM::ForceReloadInstrumentInfo(bool axForce)
@@ -144,8 +173,8 @@ void MeasureAtSPM::SetMeasuringConditions(const MeasuringCondition& rxCondition)
     if (pgHandlerOwner == pmState.get())
     {
         std::weak_ptr<State> alWeak = pmState;
-        pmState->pmBackend->SetMeasurementHandler([alWeak](const ReflectanceSpectrum& rxSpectrum) { Report(alWeak, rxSpectrum); },
-                                                  rxCondition);
+        pmState->pmBackend->SetMeasurementHandler(
+            [alWeak](const ReflectanceSpectrum& rxSpectrum) { Report(alWeak, rxSpectrum, {}); }, rxCondition);
     }
 }
 

@@ -3,7 +3,8 @@
 // reports them from any thread; each report is queued and handed to the
 // callback on the GUI thread as a measured value under the listener's
 // measuring condition, with the instrument's information and certification
-// status. While suspended, reports are dropped. A listener starts resumed.
+// status; a failed measurement goes to the failure callback with its reason.
+// While suspended, reports are dropped. A listener starts resumed.
 //
 // The GUI thread is reached through the poster that the GUI installs
 // (SetGuiThreadPoster); without one, queued reports wait for DeliverPending.
@@ -14,6 +15,7 @@
 #include <boost/function.hpp>
 
 #include <memory>
+#include <string>
 
 class SpmBackend;
 class TPtMesswert;
@@ -22,6 +24,7 @@ class MeasureAtSPM
 {
 public:
     using Callback = boost::function<void(const TPtMesswert&)>;
+    using FailureCallback = boost::function<void(const std::string&)>;
     using GuiCall = boost::function<void()>;
     using GuiThreadPoster = boost::function<void(const GuiCall&)>;
 
@@ -31,6 +34,8 @@ public:
     MeasureAtSPM(const MeasureAtSPM&) = delete;
     MeasureAtSPM& operator=(const MeasureAtSPM&) = delete;
 
+    // Failed measurements at the instrument, with the reason, on the GUI thread.
+    void SetFailureCallback(const FailureCallback& rxCallback);
     // Reads the instrument's information anew (always with axForce, else
     // only when it was not read yet).
     void ForceReloadInstrumentInfo(bool axForce);
@@ -51,7 +56,8 @@ public:
 private:
     struct State;
     static void Deliver(const std::shared_ptr<State>& rxState);
-    static void Report(const std::weak_ptr<State>& rxState, const ReflectanceSpectrum& rxSpectrum);
+    static void Report(const std::weak_ptr<State>& rxState, const ReflectanceSpectrum& rxSpectrum,
+                       const std::string& rxFailure);
 
     std::shared_ptr<State> pmState;
 };

@@ -1,11 +1,13 @@
 #include "platform/instrument/SPMLib.h"
 
+#include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/instrument/KivexSpmBackend.h"
 #include "platform/instrument/SpmBackend.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/util/AppConfig.h"
+#include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 
 #include <exception>
@@ -168,12 +170,20 @@ bool Guarded(std::string& rxError, Call axCall)
 }
 } // namespace
 
-bool SPMLib::Measure(Window*, TPtMesswert& rxValue, const MeasuringCondition& rxCondition)
+String SPMLib::FailureText(const std::string& rxReason)
+{
+    return TextSegment(String("SPMLib"))[29] + String(rxReason);
+}
+
+bool SPMLib::Measure(Window* pxParent, TPtMesswert& rxValue, const MeasuringCondition& rxCondition)
 {
     const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend();
     ReflectanceSpectrum alSpectrum;
     if (!Guarded(amLastError, [&](std::string& rxError) { return plBackend->Measure(rxCondition, alSpectrum, rxError); }))
+    {
+        ErrorBox(pxParent, WB_OK, FailureText(amLastError)).Execute();
         return false;
+    }
     rxValue.SetSpectrum(alSpectrum);
     rxValue.SetMeasuringCondition(rxCondition);
     rxValue.SetInstrumentInfo(plBackend->GetInstrumentInfo());

@@ -78,7 +78,8 @@ public:
     AuditrixStatus GetAuditrixStatus() const;
     // The value gets the spectrum, the condition, the instrument's
     // information and certification status; false (value unchanged, the
-    // reason in GetLastError) when the instrument failed or threw.
+    // reason in GetLastError) when the instrument failed or threw, and the
+    // failure is shown in a box over the parent.
     bool Measure(Window* pxParent, TPtMesswert& rxValue, const MeasuringCondition& rxCondition);
     bool WhiteCalibration(const ActualFilterClass& rxFilter, bool axAsk, bool axSilent, bool axForce, int axMode,
                           bool axReserved);
@@ -88,6 +89,8 @@ public:
     int MultiMeasurementAtPos(Window* pxParent, ReflectanceSpectrum& rxSpectrum, int axCount,
                               const Point& rxPosition, const Size& rxArea, const MeasuringCondition& rxCondition);
     const std::string& GetLastError() const { return amLastError; }
+    // What a failed measurement tells the user: the text and the reason.
+    static String FailureText(const std::string& rxReason);
 
     // The dialog in which the user moves the scanning table to a position,
     // starting from rxPosition: true when the user confirmed, and then the

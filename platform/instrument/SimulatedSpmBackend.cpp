@@ -115,19 +115,35 @@ void SimulatedSpmBackend::SetMeasurementHandler(const MeasurementHandler& rxHand
     amHandlerCondition = rxCondition;
 }
 
+void SimulatedSpmBackend::SetFailureHandler(const FailureHandler& rxHandler)
+{
+    Lock alLock(amMutex);
+    amFailureHandler = rxHandler;
+}
+
 bool SimulatedSpmBackend::TriggerMeasurement()
 {
     MeasurementHandler alHandler;
     ReflectanceSpectrum alSpectrum;
+    std::string alError;
+    FailureHandler alFailed;
     {
         Lock alLock(amMutex);
         if (!amHandler)
             return false;
-        std::string alError;
         if (TakeFailure(alError))
-            return false;
-        alSpectrum = Noisy(amSample, amHandlerCondition);
-        alHandler = amHandler;
+            alFailed = amFailureHandler;
+        else
+        {
+            alSpectrum = Noisy(amSample, amHandlerCondition);
+            alHandler = amHandler;
+        }
+    }
+    if (!alHandler)
+    {
+        if (alFailed)
+            alFailed(alError);
+        return false;
     }
     alHandler(alSpectrum);
     return true;

@@ -33,6 +33,7 @@ public:
     bool WhiteCalibration(const ActualFilterClass& rxFilter, std::string& rxError) override;
     bool Measure(const MeasuringCondition& rxCondition, ReflectanceSpectrum& rxSpectrum, std::string& rxError) override;
     void SetMeasurementHandler(const MeasurementHandler& rxHandler, const MeasuringCondition& rxCondition) override;
+    void SetFailureHandler(const FailureHandler& rxHandler) override;
 
     bool HasScanningTable() const override;
     bool SetTableOnline() override;
@@ -116,7 +117,8 @@ public:
     void SetDeviceType(int axType);
     void SetReady(bool axReady);
     // A measurement at the instrument, under the handler's condition, reported
-    // on the calling thread; false when no handler is set or it failed.
+    // on the calling thread; false when no handler is set or it failed (the
+    // failure goes to the failure handler).
     bool TriggerMeasurement();
 
     // The scanning table: present from the first call of these on. A position
@@ -155,6 +157,7 @@ private:
     int amDeviceType = 0;
     bool amReady = true;
     MeasurementHandler amHandler;
+    FailureHandler amFailureHandler;
     MeasuringCondition amHandlerCondition;
     int amCalibrations = 0;
     ActualFilterClass amLastCalibrationFilter;

@@ -12,6 +12,8 @@ std::shared_ptr<SpmBackend> pgBackend;
 
 SpmBackend::~SpmBackend() = default;
 
+void SpmBackend::SetFailureHandler(const FailureHandler&) {}
+
 bool SpmBackend::FileChangeDrive(const std::string&) { return false; }
 bool SpmBackend::FileChangeDir(const std::string&) { return false; }
 bool SpmBackend::FileEntryCount(unsigned short&) { return false; }

@@ -24,6 +24,9 @@ class SpmBackend
 public:
     // A measurement triggered at the instrument, reported from any thread.
     using MeasurementHandler = boost::function<void(const ReflectanceSpectrum&)>;
+    // A measurement triggered at the instrument that failed, with its reason,
+    // reported from any thread.
+    using FailureHandler = boost::function<void(const std::string&)>;
 
     virtual ~SpmBackend();
 
@@ -45,6 +48,9 @@ public:
     // Measurements triggered at the instrument go to the handler, taken
     // under the condition; an empty handler stops them.
     virtual void SetMeasurementHandler(const MeasurementHandler& rxHandler, const MeasuringCondition& rxCondition) = 0;
+    // Failed measurements at the instrument go to the handler; an empty one
+    // drops them. A back end that cannot tell them keeps none.
+    virtual void SetFailureHandler(const FailureHandler& rxHandler);
 
     // The scanning table; the operations below answer false without one.
     virtual bool HasScanningTable() const = 0;

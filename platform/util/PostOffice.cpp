@@ -163,6 +163,7 @@ struct PostOffice::Impl
     pid_t amOwner = 0;
     dev_t amDevice = 0;
     ino_t amInode = 0;
+    bool amNameTaken = false;
     std::map<unsigned long, Incoming> amIncoming;
     unsigned long amNextId = 1;
     std::map<unsigned short, MessageLink> amHandlers;
@@ -204,6 +205,7 @@ void PostOffice::Impl::Register()
         if (ConnectSocket(alProbe.Get(), alPath) == 0 || errno == EAGAIN)
         {
             Log("cannot register \"" + amName + "\": the name is in use by a running program");
+            amNameTaken = true;
             return;
         }
         ::unlink(alPath.c_str());
@@ -426,6 +428,11 @@ const std::string& PostOffice::GetName() const
 bool PostOffice::IsRegistered() const
 {
     return pmImpl->amListen.Get() >= 0;
+}
+
+bool PostOffice::IsNameTaken() const
+{
+    return pmImpl->amNameTaken;
 }
 
 MessageLink PostOffice::ChangeMessageHdl(unsigned short axNumber, const MessageLink& rxLink, int)

@@ -75,6 +75,8 @@ public:
 
     const std::string& GetName() const;
     bool IsRegistered() const;
+    // The name was not registered because a running program holds it.
+    bool IsNameTaken() const;
 
     // Installs the handler of a request number and gives back the one it
     // replaces; an empty link removes the handler. The flag is kept for the callers.

@@ -43,6 +43,13 @@
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
 #include "tests/support/TestPaths.h"
+#include "tests/platform/util/WaitFor.h"
+#include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimInstrument.h"
+#include "tools/kivex-sim/SimLink.h"
+#include "platform/instrument/KivexSpmBackend.h"
+#include "platform/instrument/SPMLib.h"
+#include "platform/util/PostOfficeWire.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -58,6 +65,13 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -91,7 +105,7 @@ std::string WindowsNow()
     return alOut.str();
 }
 
-const auto cgStepDeadline = std::chrono::seconds(std::getenv("TW_E2E_QUICK") ? 30 : 180);
+const std::chrono::seconds cgStepDeadline = std::getenv("TW_E2E_QUICK") ? std::chrono::seconds(30) : cgHangBound;
 
 // Runs the program on the data folder and the steps from its event loop,
 // each as soon as its state holds; the program is closed after the last.
@@ -658,4 +672,167 @@ TEST_F(EndToEnd, AStandardsTypedLabAndTolerancesAreStoredAsTypedOrRefused)
                        }});
     alSteps.push_back({"the card index closed", [] { return NoModalDialog(); }, nullptr});
     RunSteps(alApp, alSteps, amBase / "program");
+}
+
+// The program measuring through the Kivex driver on an in-process kivex-sim,
+// as the README sets it up: tintward.ini names the built driver, Kivex.ini
+// the simulator's pseudo-terminal.
+class KivexEndToEnd : public EndToEnd
+{
+protected:
+    KivexEndToEnd() : amInstrument(amEngine), amPty(amEngine, (amBase / "tty").string()) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(amPty.Start());
+        fs::create_directories(amBase / "xdg/Pellucor");
+        fs::create_directories(amBase / "program/config");
+        if (const char* plOld = std::getenv("XDG_DATA_HOME"))
+            amOldDataHome = plOld;
+        ::setenv("XDG_DATA_HOME", (amBase / "xdg").c_str(), 1);
+        std::ofstream(amBase / "xdg/Pellucor/Kivex.ini")
+            << "[Options]\nConnection=COM7\n[Ports]\nCOM7=" << (amBase / "tty").string() << "\n";
+        std::ifstream alShipped(fs::path(TestPaths::Of("source")) / "resources/tintward.ini");
+        std::stringstream alIni;
+        alIni << alShipped.rdbuf();
+        const std::string alText =
+            std::regex_replace(alIni.str(), std::regex("\nDriver=[^\n]*"), std::string("\nDriver=") + TestPaths::Of("kivex"));
+        std::ofstream(amBase / "program/config/tintward.ini") << alText;
+    }
+    void TearDown() override
+    {
+        // The driver goes with its threads and its log before the folder does.
+        InstallSpmBackend(nullptr);
+        amPty.Stop();
+        if (amOldDataHome.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", amOldDataHome.c_str(), 1);
+    }
+
+    // The box of a failed measurement: its text kept, over the main window,
+    // answered with OK.
+    Step FailureBox(const std::string& rxName)
+    {
+        return {rxName, [] { return MessageBoxShown() != nullptr; }, [this] {
+                    QMessageBox* plBox = MessageBoxShown();
+                    amBoxTexts.push_back(plBox->text().toStdString());
+                    Grab(plBox->window(), "measurement-failed-" + std::to_string(amBoxTexts.size()));
+                    Grab(guiqt::TopLevelOf(GetControlPanel()), "main-window-at-failure-" + std::to_string(amBoxTexts.size()));
+                    EXPECT_EQ(plBox->parentWidget(), guiqt::TopLevelOf(GetControlPanel()));
+                    plBox->button(QMessageBox::Ok)->click();
+                }};
+    }
+    // After the box: no second one, the status line names the failure, and
+    // nothing was stored; then the instrument comes back and F2 is pressed.
+    Step FailureTold(const std::string& rxName, MyApp& rxApp, int axSamples)
+    {
+        return {rxName, [] { return !JobHandler::Instance().IsMeasuring(); }, [this, &rxApp, axSamples] {
+                    EXPECT_FALSE(MessageBoxShown()) << "a second box";
+                    ASSERT_FALSE(amBoxTexts.empty());
+                    const std::string& rlText = amBoxTexts.back();
+                    EXPECT_EQ(rlText.rfind("The measurement failed: ", 0), 0u) << rlText;
+                    EXPECT_NE(rlText.find("(the instrument"), std::string::npos) << "in words: " << rlText;
+                    EXPECT_EQ(rxApp.GetMainWindow()->GetStatusText(1).ToStdString(), rlText);
+                    EXPECT_EQ(SampleCount(rxApp), axSamples) << "nothing stored";
+                    ASSERT_TRUE(amPty.Start());
+                    PressMeasure();
+                }};
+    }
+
+    SimEngine amEngine;
+    SimInstrument amInstrument;
+    SimPty amPty;
+    std::string amOldDataHome;
+    std::vector<std::string> amBoxTexts;
+};
+
+// The simulator stopped before F2 and during a busy measurement: each time
+// one box with the driver's reason, the status line names it and nothing is
+// stored; with the simulator back the next F2 stores the standard, and then a
+// sample.
+TEST_F(KivexEndToEnd, AFailedMeasurementIsToldOnceAndOnceTheInstrumentIsBackTheNextIsStored)
+{
+    MyApp alApp;
+    TintWardenModel* plModel = nullptr;
+    std::thread alStopper;
+    std::vector<Step> alSteps = NewJobSteps(alApp, plModel);
+    alSteps.push_back({"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); }, [&] {
+                           MeasuringCondition alCondition;
+                           plModel->GetCurrentJob()->GetMeasuringCondition(alCondition);
+                           const ValueFilterType alFilter =
+                               alCondition.GetPhysicalConditions().GetActualFilter().GetFilterType();
+                           amInstrument.SetIllumination(KivexSpmBackend::SetNameOf(alFilter) == "M1" ? "M1" : "M0");
+                           ASSERT_TRUE(SPMLib::Instance()->IsConnected());
+                           amPty.Stop();
+                           PressMeasure();
+                       }});
+    alSteps.push_back(FailureBox("the box of the instrument gone before F2"));
+    alSteps.push_back(FailureTold("the failure before F2 told", alApp, -1));
+    alSteps.push_back({"the standard measured", [&] { return NoModalDialog() && SampleCount(alApp) == 0; }, [&] {
+                           EXPECT_TRUE(alApp.GetMainWindow()->GetStatusText(1).IsEmpty());
+                           // Busy for as long as the test needs; the link goes during the busy replies.
+                           amEngine.SetBusy("MEAS", 20, 3000, 1000000);
+                           amEngine.ClearLog();
+                           alStopper = std::thread([this] {
+                               const auto alBusy = [this] {
+                                   const std::vector<std::string> alLog = amEngine.CommandLog();
+                                   return std::count(alLog.begin(), alLog.end(), "MEAS done?") >= 2;
+                               };
+                               EXPECT_TRUE(WaitFor(alBusy));
+                               amPty.Stop();
+                           });
+                           PressMeasure();
+                       }});
+    alSteps.push_back(FailureBox("the box of the instrument gone while busy"));
+    alSteps.push_back({"the stopper ended", nullptr, [&] {
+                           alStopper.join();
+                           amEngine.SetBusy("MEAS", 20, 3000, 1);
+                       }});
+    alSteps.push_back(FailureTold("the failure while busy told", alApp, 0));
+    alSteps.push_back({"a sample measured", [&] { return NoModalDialog() && SampleCount(alApp) == 1; }, [&] {
+                           EXPECT_TRUE(alApp.GetMainWindow()->GetStatusText(1).IsEmpty());
+                           EXPECT_EQ(amBoxTexts.size(), 2u);
+                       }});
+    RunSteps(alApp, alSteps, amBase / "program");
+    if (alStopper.joinable())
+        alStopper.join();
+}
+
+// A second instance: the first holds the post-office name and the
+// instrument's port. One box at start says both.
+TEST_F(KivexEndToEnd, ASecondInstanceTellsOnceThatThePostOfficeNameIsTakenAndTheInstrumentHeld)
+{
+    std::string alError;
+    const std::string alSocketPath = postoffice::SocketPath(postoffice::PrivateFolder(alError), "tintward");
+    ASSERT_FALSE(alSocketPath.empty()) << alError;
+    const int alFirst = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un alAddress{};
+    alAddress.sun_family = AF_UNIX;
+    alSocketPath.copy(alAddress.sun_path, sizeof alAddress.sun_path - 1);
+    ASSERT_EQ(::bind(alFirst, reinterpret_cast<sockaddr*>(&alAddress), sizeof alAddress), 0);
+    ASSERT_EQ(::listen(alFirst, 4), 0);
+    const int alPort = ::open((amBase / "tty").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(alPort, 0);
+    ASSERT_EQ(::flock(alPort, LOCK_EX | LOCK_NB), 0);
+
+    MyApp alApp;
+    std::vector<Step> alSteps;
+    alSteps.push_back({"the box at start", [] { return MessageBoxShown() != nullptr; }, [&] {
+                           QMessageBox* plBox = MessageBoxShown();
+                           amBoxTexts.push_back(plBox->text().toStdString());
+                           plBox->button(QMessageBox::Ok)->click();
+                       }});
+    alSteps.push_back({"the main window after the box", [&] { return alApp.GetMainWindow() != nullptr; }, [&] {
+                           EXPECT_FALSE(MessageBoxShown()) << "told once";
+                           EXPECT_FALSE(SPMLib::Instance()->IsConnected());
+                       }});
+    RunSteps(alApp, alSteps, amBase / "program");
+    ::close(alPort);
+    ::close(alFirst);
+    ::unlink(alSocketPath.c_str());
+
+    ASSERT_EQ(amBoxTexts.size(), 1u);
+    EXPECT_NE(amBoxTexts[0].find("the post-office name \"tintward\" is taken"), std::string::npos) << amBoxTexts[0];
+    EXPECT_NE(amBoxTexts[0].find("The instrument is held by the other TintWard"), std::string::npos) << amBoxTexts[0];
 }

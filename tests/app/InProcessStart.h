@@ -25,6 +25,11 @@
 #include <utility>
 #include <vector>
 
+// How long a run waits for a state before it counts as hung: ten times and
+// more what a quiet run takes as a whole (about 20 s), so that only a hang
+// reaches it, never a loaded machine.
+inline constexpr std::chrono::seconds cgHangBound = std::chrono::minutes(10);
+
 // The program in this process on a folder of its own; the log's lines are
 // kept to be read.
 class InProcessStart : public ::testing::Test
@@ -100,7 +105,7 @@ struct CommandStep
 // that does not come within the deadline fails the test and ends the run.
 // The program path says where the shipped resources lie (../share/tintward).
 inline void RunWithCommands(MyApp& rxApp, std::vector<CommandStep> axSteps, const std::filesystem::path& rxDataDir,
-                            std::chrono::seconds axDeadline = std::chrono::seconds(120),
+                            std::chrono::seconds axDeadline = cgHangBound,
                             std::string axProgram = TestPaths::Of("tintward"))
 {
     AutoTimer alTimer;

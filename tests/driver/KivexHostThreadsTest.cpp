@@ -250,7 +250,7 @@ TEST_F(KivexHost, AReplyRepeatedRightAfterItFailsTheExchangeAndAnswersNothingEls
             alFailedAsSurplus();
         ASSERT_TRUE(alMeasureUntilDone()) << Text("GetLastErrorString");
         for (int i = 0; i < 31; ++i)
-            EXPECT_FLOAT_EQ(plSpectral(2, i), SimInstrument::Value(2, i)) << i;
+            EXPECT_FLOAT_EQ(plSpectral(2, i), amInstrument.Value(2, i)) << i;
 
         amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::REPEAT, alDelayMs, "SerialNum"));
         EXPECT_TRUE(alSendUntilAnswered("SerialNum Get Inst", "SerialNum 0x00 KV0042137"));

@@ -1,6 +1,9 @@
 #include "tests/driver/KivexFixture.h"
+#include "driver/KivexColour.h"
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -32,7 +35,7 @@ TEST_F(KivexFixture, ConnectIdentifyCalibrateMeasureAndReadSpectra)
     auto Value = Fn<float(int, int)>("GetSpectralData");
     for (int s = 0; s < 3; ++s)
         for (int i = 0; i < 31; ++i)
-            ASSERT_FLOAT_EQ(Value(s, i), SimInstrument::Value(s, i)) << s << " " << i;
+            ASSERT_FLOAT_EQ(Value(s, i), amInstrument.Value(s, i)) << s << " " << i;
 
     std::vector<std::string> alExpected = {"version", "version", "meas done?",         "SerialNum Get Inst",
                                            "Instrument Get Aperture", "CalStatus Get", "Auditrix Get State",
@@ -42,6 +45,68 @@ TEST_F(KivexFixture, ConnectIdentifyCalibrateMeasureAndReadSpectra)
     EXPECT_EQ(amEngine.CommandLog(), alExpected);
     EXPECT_EQ(Call("Disconnect"), 1);
     EXPECT_EQ(Call("Disconnect"), 1);
+}
+
+// The simulator's default sample as the driver reads it: a colour in
+// percent, every measurement a little different, as a hand-held instrument.
+TEST_F(KivexFixture, TheDefaultSampleIsAMidToneInPercentThatVariesSlightlyFromOneMeasurementToTheNext)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    auto Spectral = Fn<float(int, int)>("GetSpectralData");
+    constexpr int clD65TwoDegrees = 6;
+    std::vector<KvLab> alLabs;
+    for (int m = 0; m < 2; ++m)
+    {
+        ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+        const int alSets = Call("GetSpectralSetCount");
+        ASSERT_EQ(alSets, 3);
+        for (int s = 0; s < alSets; ++s)
+        {
+            std::array<float, KV_SPECTRUM_POINTS> alSet;
+            for (int i = 0; i < KV_SPECTRUM_POINTS; ++i)
+                alSet[size_t(i)] = Spectral(s, i);
+            const float alLargest = *std::max_element(alSet.begin(), alSet.end());
+            EXPECT_GT(alLargest, 5.0f) << "set " << s << ": percent, not fractions";
+            EXPECT_LE(alLargest, 100.0f) << "set " << s;
+            KvLab alLab;
+            ASSERT_TRUE(KvColour::SpectrumToLab(alSet.data(), alLab, clD65TwoDegrees, false));
+            EXPECT_GT(alLab.L, 30.0f) << "a mid-tone";
+            EXPECT_LT(alLab.L, 70.0f) << "a mid-tone";
+            if (s == 0)
+                alLabs.push_back(alLab);
+        }
+    }
+    const double alDifference = KvColour::DeltaEab(alLabs[0], alLabs[1]);
+    EXPECT_GT(alDifference, 0.0);
+    EXPECT_LT(alDifference, 1.0);
+}
+
+TEST_F(KivexFixture, SetDataReplacesTheSetEachTimeItIsSentAndWithoutValuesGivesTheMeasurementBack)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    const auto Repeated = [](const char* pxValue) {
+        std::string alWords;
+        for (int i = 0; i < KV_SPECTRUM_POINTS; ++i)
+            alWords += std::string(" ") + pxValue;
+        return alWords;
+    };
+    EXPECT_EQ(amEngine.Control("setdata M0" + Repeated("10.5")), "ok");
+    EXPECT_EQ(amEngine.Control("setdata m0" + Repeated("20.25")), "ok");
+    auto Spectral = Fn<float(int, int)>("GetSpectralData");
+    ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    for (int i = 0; i < KV_SPECTRUM_POINTS; ++i)
+    {
+        EXPECT_FLOAT_EQ(Spectral(0, i), 20.25f) << i;
+        EXPECT_FLOAT_EQ(Spectral(1, i), amInstrument.Value(1, i)) << "M2 keeps the measurement, " << i;
+    }
+
+    EXPECT_EQ(amEngine.Control("setdata M0"), "ok");
+    ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    EXPECT_FLOAT_EQ(Spectral(0, 7), amInstrument.Value(0, 7));
 }
 
 TEST_F(KivexFixture, M1ModeReadsOneSetAndMeasuresThroughBusyReplies)
@@ -61,7 +126,7 @@ TEST_F(KivexFixture, M1ModeReadsOneSetAndMeasuresThroughBusyReplies)
     EXPECT_EQ(Call("GetSpectralSetCount"), 1);
     EXPECT_STREQ(Fn<const char*(int)>("GetSpectralSetName")(0), "M1");
     // A set beyond the count reads the last one.
-    EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(5, 3), SimInstrument::Value(3, 3));
+    EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(5, 3), amInstrument.Value(3, 3));
     EXPECT_NE(Text("GetMeasAttributes").find(":Angles=M1:"), std::string::npos);
 }
 
@@ -92,7 +157,7 @@ TEST_F(KivexFixture, APressIsFetchedAtTheNextPollAfterTheHostsLock)
     EXPECT_TRUE(WaitFor([&] { return Count("Meas Get M3") == 1; }));
     EXPECT_TRUE(WaitFor([&] { return Call("IsDataReady") == 1; }));
     EXPECT_LE(alPollsWhileLocked, Count("meas done?"));
-    EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(1, 10), SimInstrument::Value(1, 10));
+    EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(1, 10), amInstrument.Value(1, 10));
     EXPECT_EQ(Call("IsDataReady"), 0);
 }
 

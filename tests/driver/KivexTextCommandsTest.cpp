@@ -4,6 +4,7 @@
 
 #include "driver/CInstrument.h"
 #include "driver/TextCommands.h"
+#include "platform/base/NumberText.h"
 #include "tests/driver/KivexFixture.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/TestPaths.h"
@@ -107,7 +108,7 @@ TEST_F(KivexExecute, RepliesWriteTheirNumbersAsUnderCWhateverTheHostsLocale)
     ASSERT_EQ(Execute("measure"), "<00>") << Error();
     std::string alValues;
     for (int i = 0; i < Kivex::WAVELENGTH_COUNT; ++i)
-        alValues += SimInstrument::ValueText(1, i) + "00 ";
+        alValues += NumberText::Decimals(amInstrument.Value(1, i), 6) + " ";
     EXPECT_EQ(Execute("getspectraldata 1"), alValues) << Error();
 }
 
@@ -389,7 +390,7 @@ TEST_F(KivexExecute, LegacyExports)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(alValues[i], -7.0f) << i;
     for (int i = 0; i < 31; ++i)
-        EXPECT_FLOAT_EQ(alValues[6 + i], SimInstrument::Value(0, i)) << i;
+        EXPECT_FLOAT_EQ(alValues[6 + i], amInstrument.Value(0, i)) << i;
     EXPECT_EQ(alValues[37], -7.0f);
 
     // The switch in the M1 position while the condition is M0.

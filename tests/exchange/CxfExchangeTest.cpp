@@ -361,6 +361,35 @@ TEST_F(CxfExchangeTest, TheOlderJobExportCarriesSeriesReferencesSamplesAndPaperW
     EXPECT_FALSE(alRead->GetJobs()[1]->GetPaperWhite());
 }
 
+TEST_F(CxfExchangeTest, EveryCxfExportIsForTheUserAloneAlsoWhereItReplacesAnOpenFile)
+{
+    struct Case
+    {
+        const char* pmName;
+        bool amJobs;
+        int amType; // 3: CxF3, 2: the older format
+    };
+    for (const Case& rlCase : {Case{"jobs", true, 3}, Case{"older jobs", true, 2}, Case{"standards", false, 3},
+                               Case{"older standards", false, 2}})
+        for (const bool alReplaces : {false, true})
+        {
+            SCOPED_TRACE(std::string(rlCase.pmName) + (alReplaces ? ", replacing" : ", new"));
+            const std::string alPath =
+                amFolder.File(std::string(rlCase.pmName) + (alReplaces ? "-replaced" : "-new") + ".cxf");
+            if (alReplaces)
+            {
+                std::ofstream(alPath) << "old";
+                std::filesystem::permissions(alPath, std::filesystem::perms(0644), std::filesystem::perm_options::replace);
+            }
+            ScriptedJobExporter alJobs;
+            CXFStandardExporter alStandards;
+            ASSERT_TRUE(rlCase.amJobs ? alJobs.Export(alPath, {Job("Mode")}, rlCase.amType)
+                                      : alStandards.Export(alPath, {NewStandard("Mode", 0.3)}, rlCase.amType));
+            EXPECT_EQ(std::filesystem::status(alPath).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+}
+
 TEST_F(CxfExchangeTest, TheStandardsExportCarriesTheToleranceWhereThereAreValues)
 {
     auto alNone = boost::make_shared<Standard>();

@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ public:
         amMessages.push_back(axMessage);
         return true;
     }
+    Window* ControlPanelWindow() override { return pmPanel; }
     void SetStatusText(int axItem, const String& rxText) override
     {
+        amStatusItems[axItem] = rxText;
         if (axItem == 2)
             amStatus = rxText;
     }
@@ -45,6 +48,8 @@ public:
     void PrintScreenCopy() override { amPrints.push_back("screen"); }
 
     std::vector<int> amMessages;
+    Window* pmPanel = nullptr;
+    std::map<int, String> amStatusItems;
     String amStatus;
     int amUpdates = 0;
     std::vector<boost::shared_ptr<TPtMesswert>> amColourData;

@@ -33,14 +33,14 @@ MeasuringCondition Under(ValueFilterType axFilter)
     return alCondition;
 }
 
-// The spectrum the simulator's set gives, as the back end turns it.
-std::vector<double> SimSpectrum(int axSimSet)
+// The spectrum of the simulator's set in its last measurement, as the back end turns it.
+std::vector<double> SimSpectrum(SimInstrument& rxInstrument, int axSimSet)
 {
     std::vector<double> alValues(SpectralBands::Count);
     for (int b = 0; b < SpectralBands::Count; ++b)
     {
         const int alIndex = std::clamp(b - 2, 0, 30);
-        alValues[size_t(b)] = double(SimInstrument::Value(axSimSet, alIndex)) / 100.0;
+        alValues[size_t(b)] = double(rxInstrument.Value(axSimSet, alIndex)) / 100.0;
     }
     return alValues;
 }
@@ -120,17 +120,16 @@ TEST_F(KivexJobHandlerTest, ThreeMeasurementsThroughTheJobHandlerStoreTheInstrum
     const ValueFilterType alFilter = FilterOf(*plJob);
     ASSERT_NE(KivexSpmBackend::SetNameOf(alFilter), "");
 
-    for (int i = 0; i < 3; ++i)
-        pmHandler->MeasureSample();
-
     const boost::shared_ptr<Serie> plSerie = plJob->GetSeries()[0];
-    ASSERT_EQ(plSerie->GetNrOfSamples(), 3) << SPMLib::Instance()->GetLastError();
-    EXPECT_EQ(StoredSamples(), 3);
-    for (const boost::shared_ptr<Sample>& plSample : plSerie->GetSamples())
+    for (int i = 0; i < 3; ++i)
     {
-        ExpectSpectrum(plSample->GetSpectrum(), SimSpectrum(SimSetOf(alFilter)));
+        pmHandler->MeasureSample();
+        ASSERT_EQ(plSerie->GetNrOfSamples(), i + 1) << SPMLib::Instance()->GetLastError();
+        const boost::shared_ptr<Sample> plSample = plSerie->GetSamples().back();
+        ExpectSpectrum(plSample->GetSpectrum(), SimSpectrum(amInstrument, SimSetOf(alFilter)));
         EXPECT_EQ(plSample->GetSpectrum().GetPhysicalConditions().GetActualFilter().GetFilterType(), alFilter);
     }
+    EXPECT_EQ(StoredSamples(), 3);
     int alMeasures = 0;
     for (const std::string& rlLine : amEngine.CommandLog())
         alMeasures += rlLine == "MEAS";
@@ -153,7 +152,7 @@ TEST_F(KivexJobHandlerTest, APressOnTheInstrumentArrivesAsAMeasurementAtTheInstr
             plListener->DeliverPending();
             return plJob->GetSeries()[0]->GetNrOfSamples() == 1;
         }));
-    ExpectSpectrum(plJob->GetSeries()[0]->GetSamples()[0]->GetSpectrum(), SimSpectrum(SimSetOf(FilterOf(*plJob))));
+    ExpectSpectrum(plJob->GetSeries()[0]->GetSamples()[0]->GetSpectrum(), SimSpectrum(amInstrument, SimSetOf(FilterOf(*plJob))));
 }
 
 TEST_F(KivexJobHandlerTest, SetsAreChosenByTheFilterAndAMissingSetFailsWithAText)
@@ -175,7 +174,7 @@ TEST_F(KivexJobHandlerTest, SetsAreChosenByTheFilterAndAMissingSetFailsWithAText
         EXPECT_EQ(alDone, rlCase.amMeasured) << int(rlCase.amFilter);
         if (alDone)
         {
-            ExpectSpectrum(alSpectrum, SimSpectrum(SimSetOf(rlCase.amFilter)));
+            ExpectSpectrum(alSpectrum, SimSpectrum(amInstrument, SimSetOf(rlCase.amFilter)));
             EXPECT_EQ(alSpectrum.GetPhysicalConditions().GetActualFilter().GetFilterType(), rlCase.amFilter);
         }
         else
@@ -187,7 +186,7 @@ TEST_F(KivexJobHandlerTest, SetsAreChosenByTheFilterAndAMissingSetFailsWithAText
     ReflectanceSpectrum alSpectrum;
     std::string alError;
     EXPECT_TRUE(plBackend->Measure(Under(D65Filter), alSpectrum, alError)) << alError;
-    ExpectSpectrum(alSpectrum, SimSpectrum(3));
+    ExpectSpectrum(alSpectrum, SimSpectrum(amInstrument, 3));
     EXPECT_FALSE(plBackend->Measure(Under(NoFilter), alSpectrum, alError));
     EXPECT_EQ(alError, "The instrument gives no measurement under the condition M0.");
 }
@@ -236,8 +235,10 @@ TEST_F(KivexJobHandlerTest, AMissingDriverOrOneWithoutTheExportsIsNotConnectedAn
         EXPECT_NE(Backend()->GetConnectError().find(rlCase.amReason), std::string::npos) << Backend()->GetConnectError();
 
         TPtMesswert alValue;
+        pmBoxes->Expect(RET_OK);
         EXPECT_FALSE(SPMLib::Instance()->Measure(nullptr, alValue, MeasuringCondition()));
         EXPECT_NE(SPMLib::Instance()->GetLastError().find(rlCase.amReason), std::string::npos);
+        EXPECT_NE(pmBoxes->ShownTexts().back().find(rlCase.amReason), std::string::npos);
     }
 
     // The driver loads but finds no instrument.
@@ -245,6 +246,7 @@ TEST_F(KivexJobHandlerTest, AMissingDriverOrOneWithoutTheExportsIsNotConnectedAn
     UseDriver(amDir / "driver/libkivex.so");
     EXPECT_FALSE(SPMLib::Instance()->IsConnected());
     TPtMesswert alValue;
+    pmBoxes->Expect(RET_OK);
     EXPECT_FALSE(SPMLib::Instance()->Measure(nullptr, alValue, MeasuringCondition()));
     EXPECT_EQ(SPMLib::Instance()->GetLastError().rfind("The instrument is not connected: ", 0), 0u)
         << SPMLib::Instance()->GetLastError();
@@ -272,4 +274,61 @@ TEST_F(KivexJobHandlerTest, WhiteCalibrationAndReadinessFollowTheInstrument)
     EXPECT_FALSE(alError.empty());
     amInstrument.SetCalStatus("CalStatus 0x83");
     EXPECT_FALSE(plBackend->IsReady()) << "needs a calibration";
+}
+
+// The instrument gone before a measurement: one box and the status line with
+// the driver's reason in words, nothing stored; once it is back the next
+// measurement is stored.
+TEST_F(KivexJobHandlerTest, WithTheInstrumentGoneAMeasurementFailsInWordsAndOnceItIsBackTheNextIsStored)
+{
+    UseDriver(amDir / "driver/libkivex.so");
+    ASSERT_TRUE(SPMLib::Instance()->IsConnected()) << Backend()->GetConnectError();
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+
+    amPty.Stop();
+    pmBoxes->Expect(RET_OK);
+    pmHandler->MeasureSample();
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    const std::string alText = pmBoxes->Shown()[0].amText.ToStdString();
+    EXPECT_EQ(alText, SPMLib::FailureText(SPMLib::Instance()->GetLastError()).ToStdString());
+    EXPECT_NE(alText.find("(the instrument"), std::string::npos) << alText;
+    EXPECT_EQ(pmFrame->amStatusItems[1].ToStdString(), alText);
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 0);
+    EXPECT_EQ(StoredSamples(), 0);
+
+    ASSERT_TRUE(amPty.Start());
+    pmHandler->MeasureSample();
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u) << pmBoxes->ShownTexts().back();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1) << SPMLib::Instance()->GetLastError();
+    EXPECT_TRUE(pmFrame->amStatusItems[1].IsEmpty());
+}
+
+TEST_F(KivexJobHandlerTest, APressWhoseSetTheJobCannotTakeIsToldOnceAndTheNextPressIsStored)
+{
+    UseDriver(amDir / "driver/libkivex.so");
+    ASSERT_TRUE(SPMLib::Instance()->IsConnected());
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    ASSERT_NE(FilterOf(*plJob), D65Filter) << "the instrument's M1 mode lacks the job's set";
+    MeasureAtSPM* plListener = pmHandler->GetInstrumentListener();
+    ASSERT_TRUE(plListener);
+
+    amInstrument.SetIllumination("M1");
+    amInstrument.Press();
+    pmBoxes->Expect(RET_OK);
+    ASSERT_TRUE(WaitFor([&] {
+        plListener->DeliverPending();
+        return !pmBoxes->Shown().empty();
+    }));
+    EXPECT_NE(pmBoxes->ShownTexts()[0].find("gives no measurement under the condition"), std::string::npos)
+        << pmBoxes->ShownTexts()[0];
+    EXPECT_EQ(pmFrame->amStatusItems[1], pmBoxes->Shown()[0].amText);
+
+    amInstrument.SetIllumination("M0");
+    amInstrument.Press();
+    ASSERT_TRUE(WaitFor([&] {
+        plListener->DeliverPending();
+        return plJob->GetSeries()[0]->GetNrOfSamples() == 1;
+    }));
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_TRUE(pmFrame->amStatusItems[1].IsEmpty());
 }

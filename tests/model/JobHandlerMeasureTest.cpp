@@ -11,6 +11,7 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/base/AccessControl.h"
+#include "platform/gui/Window.h"
 #include "platform/instrument/MeasureAtSPM.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
@@ -91,20 +92,101 @@ TEST_F(JobHandlerTest, AFailedOrThrowingMeasurementAddsNothingAndTellsThePartner
 {
     const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {1});
     pmBackend->FailNextMeasurement("no contact");
+    pmBoxes->Expect(RET_OK);
     pmHandler->MeasureSample();
     EXPECT_TRUE(pmFrame->amMessages.empty()) << "no measurement server configured";
 
     AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("Orvana"));
     BOOST_SCOPE_EXIT_ALL(&) { AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String()); };
     pmBackend->FailNextMeasurement("no contact");
+    pmBoxes->Expect(RET_OK);
     pmHandler->MeasureSample();
     pmBackend->ThrowAtNextMeasurement("driver");
+    pmBoxes->Expect(RET_OK);
     pmHandler->MeasureSample();
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
     EXPECT_EQ(pmFrame->amMessages, (std::vector<int>{48, 48}));
     pmHandler->ShowOrvana();
     EXPECT_EQ(pmFrame->amMessages.back(), 49);
     EXPECT_FALSE(pmHandler->IsMeasuring());
+}
+
+// The failure as the user meets it: one box over the control panel and the
+// status line, both with the reason; the next measurement that works is
+// stored and clears the status line.
+TEST_F(JobHandlerTest, AFailedMeasurementIsToldOnceOverThePanelAndTheNextOneIsStored)
+{
+    Window alPanel(nullptr);
+    pmFrame->pmPanel = &alPanel;
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    struct Case
+    {
+        const char* pmReason;
+        bool amThrows;
+    };
+    for (const Case& rlCase : {Case{"The instrument does not answer.", false}, Case{"driver gone", true}})
+    {
+        SCOPED_TRACE(rlCase.pmReason);
+        const int alBefore = plJob->GetSeries()[0]->GetNrOfSamples(), alStored = StoredSamples();
+        const size_t alBoxes = pmBoxes->Shown().size();
+        if (rlCase.amThrows)
+            pmBackend->ThrowAtNextMeasurement(rlCase.pmReason);
+        else
+            pmBackend->FailNextMeasurement(rlCase.pmReason);
+        pmBoxes->Expect(RET_OK);
+        pmHandler->MeasureSample();
+
+        ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + 1);
+        const BoxRequest& rlBox = pmBoxes->Shown().back();
+        EXPECT_EQ(rlBox.amKind, BoxKind::Error);
+        EXPECT_EQ(rlBox.pmParent, &alPanel);
+        EXPECT_EQ(rlBox.amText, SPMLib::FailureText(rlCase.pmReason));
+        EXPECT_NE(rlBox.amText.ToStdString().find(rlCase.pmReason), std::string::npos);
+        EXPECT_EQ(pmFrame->amStatusItems[1], rlBox.amText);
+        EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), alBefore);
+        EXPECT_EQ(StoredSamples(), alStored);
+        EXPECT_FALSE(pmHandler->IsMeasuring());
+
+        pmHandler->MeasureSample();
+        EXPECT_EQ(pmBoxes->Shown().size(), alBoxes + 1) << "a measurement that works shows no box";
+        EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), alBefore + 1);
+        EXPECT_EQ(StoredSamples(), alStored + 1);
+        EXPECT_TRUE(pmFrame->amStatusItems[1].IsEmpty());
+    }
+}
+
+TEST_F(JobHandlerTest, AFailedMeasurementAtTheInstrumentIsToldOnceAndTheNextPressIsTaken)
+{
+    Window alPanel(nullptr);
+    pmFrame->pmPanel = &alPanel;
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
+    MeasureAtSPM* plListener = pmHandler->GetInstrumentListener();
+    ASSERT_TRUE(plListener);
+
+    pmBackend->FailNextMeasurement("no data");
+    EXPECT_FALSE(pmBackend->TriggerMeasurement());
+    EXPECT_TRUE(pmBoxes->Shown().empty()) << "told on the GUI thread, not the instrument's";
+    pmBoxes->Expect(RET_OK);
+    plListener->DeliverPending();
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(pmBoxes->Shown()[0].amKind, BoxKind::Error);
+    EXPECT_EQ(pmBoxes->Shown()[0].pmParent, &alPanel);
+    EXPECT_EQ(pmBoxes->Shown()[0].amText, SPMLib::FailureText("no data"));
+    EXPECT_EQ(pmFrame->amStatusItems[1], SPMLib::FailureText("no data"));
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 0);
+
+    EXPECT_TRUE(pmBackend->TriggerMeasurement());
+    plListener->DeliverPending();
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_TRUE(pmFrame->amStatusItems[1].IsEmpty());
+
+    // While suspended a failure is dropped like a measurement.
+    pmHandler->EnableInstrumentMeasuring(false);
+    pmBackend->FailNextMeasurement("no data");
+    pmBackend->TriggerMeasurement();
+    plListener->DeliverPending();
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
 }
 
 TEST_F(JobHandlerTest, WithoutAJobNothingIsMeasured)
@@ -187,7 +269,10 @@ TEST_F(TableTest, AFailingPositionStopsTheRunAndEverythingIsRestored)
     pmHandler->MeasureSample();
     EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 1, 0, 0, 0}));
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
-    EXPECT_EQ(pmBoxes->Shown()[0].amText, TextSegment(String("ControlPannel"))[42]);
+    const std::string alReason = SPMLib::Instance()->GetLastError();
+    EXPECT_FALSE(alReason.empty());
+    EXPECT_EQ(pmBoxes->Shown()[0].amText, TextSegment(String("ControlPannel"))[42] + "\n" + String(alReason));
+    EXPECT_EQ(pmFrame->amStatusItems[1], SPMLib::FailureText(alReason));
     EXPECT_EQ(plJob->GetSeries()[1]->GetSamples()[0]->GetBezeichnung(),
               plJob->GetSeries()[1]->GetSamples()[0]->GetDateTimeStr());
     ExpectRestored(*plJob);

@@ -2,6 +2,8 @@
 
 #include "platform/base/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -27,6 +29,7 @@ int SetIndex(const std::string& rxName)
 
 SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
 {
+    TakeMeasurement();
     for (const char* plWord : {"version", "SerialNum", "Instrument", "CalStatus", "CalWhite", "CalBlack",
                                "Auditrix", "Param"})
         rxEngine.SetHandler(plWord, [this](const std::string& rxWord, const std::string& rxArgs,
@@ -74,6 +77,37 @@ SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
     pmFiles = std::make_unique<SimFiles>(rxEngine);
 }
 
+double SimInstrument::SampleValue(int axSet, int axIndex)
+{
+    // Low in the blue, rising steeply past 560 nm to about half in the red.
+    const double alNm = 400.0 + 10.0 * axIndex;
+    const double alM0 = 8.0 + 0.008 * (alNm - 400.0) + 39.0 / (1.0 + std::exp(-(alNm - 595.0) / 16.0));
+    switch (axSet)
+    {
+    case 1: return alNm <= 420.0 ? alM0 - 0.2 : alM0;       // M2, UV cut
+    case 2: return 0.95 * alM0 - 0.3;                       // M3, polarised: no surface gloss
+    case 3: return alNm <= 430.0 ? alM0 + 0.3 : alM0;       // M1, D65
+    default: return alM0;                                   // M0
+    }
+}
+
+void SimInstrument::TakeMeasurement()
+{
+    // As a hand moves the instrument: a little lighter or darker, a slight
+    // tilt, and noise in each band.
+    std::uniform_real_distribution<double> alScale(-0.018, 0.018), alTilt(-0.008, 0.008), alNoise(-0.08, 0.08);
+    const double alLighter = 1.0 + alScale(amVariation), alTilted = alTilt(amVariation);
+    std::array<double, 31> alNoises;
+    for (double& rlNoise : alNoises)
+        rlNoise = alNoise(amVariation);
+    for (int s = 0; s < 4; ++s)
+        for (int i = 0; i < 31; ++i)
+        {
+            const double alValue = SampleValue(s, i) * alLighter * (1.0 + alTilted * (i - 15) / 15.0) + alNoises[size_t(i)];
+            amMeasurement[size_t(s)][size_t(i)] = NumberText::Decimals(std::max(alValue, 0.0), 2);
+        }
+}
+
 float SimInstrument::Value(int axSet, int axIndex)
 {
     return float(NumberText::ToFloat(ValueText(axSet, axIndex)).value_or(0.0));
@@ -81,7 +115,16 @@ float SimInstrument::Value(int axSet, int axIndex)
 
 std::string SimInstrument::ValueText(int axSet, int axIndex)
 {
-    return NumberText::Decimals(0.0512 + 0.0731 * axSet + 0.0189 * axIndex, 4);
+    std::lock_guard alLock(amMutex);
+    return amMeasurement[size_t(axSet)][size_t(axIndex)];
+}
+
+void SimInstrument::SetSeed(unsigned axSeed)
+{
+    Locked([&] {
+        amVariation.seed(axSeed);
+        TakeMeasurement();
+    });
 }
 
 uint16_t SimInstrument::ScreenPixel(int axX, int axY)
@@ -92,6 +135,7 @@ uint16_t SimInstrument::ScreenPixel(int axX, int axY)
 void SimInstrument::Press()
 {
     Locked([&] {
+        TakeMeasurement();
         amMeasured = true;
         amPressed = true;
     });
@@ -104,7 +148,12 @@ void SimInstrument::SetIllumination(const std::string& rxFilter)
 
 void SimInstrument::SetSetData(const std::string& rxSet, const std::string& rxWords)
 {
-    Locked([&] { amSetData.emplace_back(Upper(rxSet), rxWords); });
+    Locked([&] {
+        if (rxWords.empty())
+            amSetData.erase(Upper(rxSet));
+        else
+            amSetData[Upper(rxSet)] = rxWords;
+    });
 }
 
 void SimInstrument::SetScreen(int axWidth, int axHeight, int axChunkBytes)
@@ -192,6 +241,7 @@ std::string SimInstrument::MeasReply(const std::string& rxWord, const std::strin
             std::snprintf(alText, sizeof alText, "MEAS 0x%02X", alStatus);
             return alText;
         }
+        TakeMeasurement();
         amMeasured = true;
         amPressed = false;
         return "MEAS 0x00";
@@ -213,12 +263,11 @@ std::string SimInstrument::MeasReply(const std::string& rxWord, const std::strin
         int alIndex = SetIndex(alSet);
         if (alIndex < 0 || !amMeasured)
             return rxWord + " 0xB1";
-        for (const auto& [rlSet, rlWords] : amSetData)
-            if (rlSet == alSet)
-                return rxWord + " 0x00 " + rlWords;
+        if (const auto alData = amSetData.find(alSet); alData != amSetData.end())
+            return rxWord + " 0x00 " + alData->second;
         std::string alReply = rxWord + " 0x00";
-        for (int i = 0; i < 31; ++i)
-            alReply += " " + ValueText(alIndex, i);
+        for (const std::string& rlValue : amMeasurement[size_t(alIndex)])
+            alReply += " " + rlValue;
         return alReply;
     }
     return rxWord + " 0x00";

@@ -8,9 +8,12 @@
 #include "tools/kivex-sim/SimFiles.h"
 #include "tools/kivex-sim/SimStore.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,15 @@ public:
     // "screen <w> <h>".
     explicit SimInstrument(SimEngine& rxEngine);
 
-    // The value the instrument reports for a set and wavelength index.
-    static float Value(int axSet, int axIndex);
-    static std::string ValueText(int axSet, int axIndex);
+    // The sample under the instrument: a mid-tone terracotta, in percent
+    // reflectance per set (M0, M2, M3, M1) and wavelength index (400 to 700 nm).
+    static double SampleValue(int axSet, int axIndex);
+    // The last measurement's value as the instrument reports it: the sample
+    // with a small variation drawn for each measurement.
+    float Value(int axSet, int axIndex);
+    std::string ValueText(int axSet, int axIndex);
+    // The variation's seed; the same seed gives the same measurements.
+    void SetSeed(unsigned axSeed);
     // The screen's pixel as the instrument sends it (blue in bits 10-14).
     static uint16_t ScreenPixel(int axX, int axY);
 
@@ -39,7 +48,8 @@ public:
     void SetSerial(const std::string& rxText) { Locked([&] { amSerial = rxText; }); }
     void SetVersion(const std::string& rxText) { Locked([&] { amVersion = rxText; }); }
     void SetAverage(int axValue) { Locked([&] { amAverage = axValue; }); }
-    // The words after the status of one set's reply; empty: the normal values.
+    // The words after the status of one set's reply, replacing those sent
+    // before; empty: the measured values again.
     void SetSetData(const std::string& rxSet, const std::string& rxWords);
     // Chunks of this many bytes at most; the size and chunk count as given.
     void SetScreen(int axWidth, int axHeight, int axChunkBytes = 7680);
@@ -61,6 +71,8 @@ private:
     std::string Reply(const std::string& rxWord, const std::string& rxArgs);
     std::string MeasReply(const std::string& rxWord, const std::string& rxArgs);
     std::string ScreenReply(const std::string& rxWord, const std::string& rxArgs);
+    // A new measurement of the sample; amMutex held.
+    void TakeMeasurement();
 
     SimStore amStore;
     std::unique_ptr<SimFiles> pmFiles; // installed over the handlers above
@@ -76,7 +88,9 @@ private:
     int amAverage = 0;
     bool amMeasured = false;  // spectra are in the instrument
     bool amPressed = false;   // a press not yet reported
-    std::vector<std::pair<std::string, std::string>> amSetData;
+    std::map<std::string, std::string> amSetData;
+    std::mt19937 amVariation{1};
+    std::array<std::array<std::string, 31>, 4> amMeasurement;
     int amScreenWidth = 320, amScreenHeight = 240, amChunkBytes = 7680;
     int amChunkWithoutBar = -1;
 };

@@ -3,7 +3,8 @@
 //                       (pointed at a new one after a cut link)
 //   --socket PATH       a Unix stream socket (as an RFCOMM link)
 //   --control PATH      a Unix socket taking control lines (see SimEngine)
-// Every command received is written to stderr.
+// Every command received is written to stderr. The sample under the
+// instrument is a mid-tone terracotta, measured a little differently each time.
 
 #include "tools/kivex-sim/SimEngine.h"
 #include "tools/kivex-sim/SimInstrument.h"
@@ -27,7 +28,9 @@ std::atomic<bool> agStop{false};
 
 int Usage()
 {
-    std::cerr << "usage: kivex-sim (--pty --link PATH | --socket PATH) [--control PATH]\n";
+    std::cerr << "usage: kivex-sim (--pty --link PATH | --socket PATH) [--control PATH]\n"
+                 "The sample measured is a mid-tone terracotta (reflectances in percent, about L* 50),\n"
+                 "a little different at each measurement; \"setdata <set> <values>\" replaces a set.\n";
     return 2;
 }
 
