@@ -1,16 +1,20 @@
 // The standard editor: a standard without a spectrum measured at a table
 // position chosen before the editor opens, and the standard changed only
-// on OK.
+// on OK; what the standard and series editors show.
 
 #include "ReferenceEditorFixture.h"
 
 #include "dialogs/DialogEditors.h"
+#include "dialogs/EditSerie.h"
 #include "dialogs/EditStandard.h"
+#include "domain/Serie.h"
 #include "domain/Standard.h"
 #include "platform/colour/ColorConverter.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
 
 namespace
 {
@@ -115,4 +119,33 @@ TEST_F(EditStandardTest, TheProgramsEditorsRunTheStandardEditor)
         EXPECT_EQ(alEditors.EditStandard(pmParent.get(), String("Edit standard"), *alStandard), alOk);
         EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), alOk ? "New name" : "Old name");
     }
+}
+
+// A shown push button says what it does: an empty one looks like a check
+// box without a label.
+TEST_F(EditStandardTest, EveryButtonShownInTheStandardAndSeriesEditorsHasALabel)
+{
+    const auto lUnlabelled = [](const Window& rxEditor) {
+        std::vector<std::string> alFound;
+        for (QAbstractButton* plButton : guiqt::FrameOf(&rxEditor)->findChildren<QAbstractButton*>())
+            if (plButton->isVisible() && plButton->text().trimmed().isEmpty() && plButton->icon().isNull())
+                alFound.push_back(std::to_string(plButton->x()) + "," + std::to_string(plButton->y()));
+        return alFound;
+    };
+    // Opens the editor, lists its unlabelled buttons and grabs its picture.
+    const auto lOpen = [&](EditMesswertMitToleranz& rxEditor, const std::string& rxName, auto axEdit) {
+        std::vector<std::string> alFound{"not opened"};
+        WhileOpen(rxEditor, false, [&] {
+            alFound = lUnlabelled(rxEditor);
+            EXPECT_FALSE(GrabPicture(rxEditor, rxName).empty());
+        });
+        axEdit();
+        EXPECT_EQ(alFound, std::vector<std::string>()) << rxName << ": buttons without a label, at x,y";
+    };
+    boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert(ReflectanceSpectrum(0.5)));
+    EditStandard alStandardEditor(pmParent.get(), String("Edit standard"));
+    lOpen(alStandardEditor, "EditStandardLabels", [&] { alStandardEditor.Edit(*alStandard); });
+    Serie alSerie(TPtMesswert(ReflectanceSpectrum(0.5)));
+    EditSerie alSerieEditor(pmParent.get(), String("Edit series"));
+    lOpen(alSerieEditor, "EditSerieLabels", [&] { alSerieEditor.Edit(alSerie, nullptr); });
 }

@@ -786,6 +786,32 @@ TEST_F(JobEditorTest, EditJobOpensTheDialogReadOnlyWhenAsked)
 }
 
 
+// The opened editor is titled with what it edits, then the job's condition.
+TEST_F(JobEditorTest, TheTitleNamesTheEditBeforeTheJobsCondition)
+{
+    Editors::Install(boost::make_shared<DialogEditors>());
+    AddSeries({"S1"});
+    const std::string alCondition = pmJob->MakeMeasuringCondition().GetText().ToStdString();
+    ASSERT_FALSE(alCondition.empty());
+    const String clTitles[] = {TextSegment(String("MyApp"))[5], TextSegment(String("MyApp"))[4],
+                               TextSegment(String("JobSetup"))[0]};
+    for (const String& rlTitle : clTitles)
+    {
+        SCOPED_TRACE(rlTitle.ToStdString());
+        ASSERT_GT(rlTitle.Len(), 0u);
+        std::string alShown;
+        Later([&] {
+            auto* plDialog = dynamic_cast<AuftragAendernWin*>(RegisterTopWindow::GetActiveTopWindow());
+            ASSERT_NE(plDialog, nullptr);
+            alShown = plDialog->GetText().ToStdString();
+            EXPECT_FALSE(GrabPicture(*plDialog, "JobEditorTitled").empty());
+            plDialog->CancelHdl(nullptr);
+        });
+        Editors::Get().EditJob(pmParent.get(), rlTitle, 0, false, *pmJob);
+        EXPECT_EQ(alShown, rlTitle.ToStdString() + "  " + alCondition);
+    }
+}
+
 // With a scanning table Orvana hears 82 when the editor opens, 83 and 53 when
 // it goes; its 81 runs the new-series command (not while read-only), and the
 // earlier handler of 81 is back afterwards. Without a table it hears nothing.

@@ -55,8 +55,9 @@ public:
 class WizardEditors : public ScriptedEditors
 {
 public:
-    bool EditJob(Window*, const String&, int, bool, Auftrag& rxJob) override
+    bool EditJob(Window*, const String& rxTitle, int, bool, Auftrag& rxJob) override
     {
+        amJobTitle = rxTitle.ToStdString();
         if (amJobName.Len())
             rxJob.SetBezeichnung(amJobName);
         return amAcceptJob;
@@ -67,6 +68,7 @@ public:
         return amAcceptCustomer;
     }
     String amJobName;
+    std::string amJobTitle;
     bool amAcceptJob = true;
     bool amAcceptCustomer = true;
 };
@@ -252,6 +254,7 @@ TEST_F(JobWizardTest, ANewJobIsStoredAndOpenedOnlyWhenTheEditorAcceptsAndTheStor
     EXPECT_EQ(OurLocks(plNew->GetDbId("Job")), 1);
     EXPECT_EQ(OurLocks(plOld->GetDbId("Job")), 0);
     EXPECT_EQ(plNew->GetKunde()->GetBezeichnung().ToStdString(), "Alpha");
+    EXPECT_EQ(pmWizardEditors->amJobTitle, "New job") << "the editor says what it edits, before the condition";
 }
 
 TEST_F(JobWizardTest, TheCxFWizardTurnsPaletteEntriesIntoSeries)
