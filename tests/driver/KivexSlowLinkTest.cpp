@@ -24,7 +24,7 @@ TEST_F(KivexSlowLink, BusyMeasuresPassWhenEveryReplyIs40msLate)
         SCOPED_TRACE(i);
         amEngine.SetBusy("MEAS", 20, 150 + 7 * i, 2);
         ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
-        EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(1, 30), SimInstrument::Value(1, 30));
+        EXPECT_FLOAT_EQ(Fn<float(int, int)>("GetSpectralData")(1, 30), amInstrument.Value(1, 30));
     }
     EXPECT_EQ(Count("MEAS done?"), 90);
     EXPECT_EQ(Call("IsConnected"), 1);
