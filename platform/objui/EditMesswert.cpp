@@ -131,10 +131,7 @@ long EditMesswert::MessenClickHdl(void*)
         return 0;
     TPtMesswert alMeasured = amTempMesswert;
     if (!plLib->Measure(this, alMeasured, GetMeasuringCondition()))
-    {
-        ErrorBox(this, WB_OK, TextSegment(String("ObjectIdEditor"))[5].Append(String(plLib->GetLastError()))).Execute();
-        return 0;
-    }
+        return 0; // the instrument library has told why
     amTempMesswert = alMeasured;
     Refresh();
     return 1;

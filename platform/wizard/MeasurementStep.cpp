@@ -144,10 +144,7 @@ bool MeasurementStep::Measure()
     alCondition.SetPhysicalConditions(alPhysical);
     TPtMesswert alValue;
     if (!plLib->Measure(pmPage, alValue, alCondition))
-    {
-        ErrorBox(pmPage, WB_OK, StepText(9) + String(plLib->GetLastError())).Execute();
-        return false;
-    }
+        return false; // the instrument library has told why
     MeasurementAtSPM(alValue);
     return true;
 }

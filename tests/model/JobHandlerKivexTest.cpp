@@ -201,7 +201,10 @@ TEST_F(KivexJobHandlerTest, AMeasurementWithoutDataFailsWithNoDataAndStoresNothi
     // The instrument has no data for its first set (status 177): the driver
     // answers a measurement without values.
     amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::STATUS, 177, "Meas Get M0"));
+    pmBoxes->Expect(RET_OK);
     pmHandler->MeasureSample();
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u);
+    EXPECT_NE(pmBoxes->ShownTexts()[0].find("no data"), std::string::npos) << pmBoxes->ShownTexts()[0];
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 0);
     EXPECT_EQ(StoredSamples(), alStored);
     EXPECT_EQ(SPMLib::Instance()->GetLastError(), "no data");
