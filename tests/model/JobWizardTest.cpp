@@ -21,6 +21,7 @@
 #include "platform/gui/FixedText.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/WorkWindow.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/instrument/Toleranz.h"
 #include "platform/instrument/ui/SpmSetVisual.h"
 #include "platform/users/AccessRights.h"
@@ -413,6 +414,13 @@ TEST_F(JobWizardTest, QuickCompareModeIsEnteredWithAMeasuredStandardAndLeftAgain
         EXPECT_FALSE(rxWizard.GetNextButton().IsEnabled());
         Choose(*plMeasure->GetSourceList(), {0});
         EXPECT_FALSE(rxWizard.GetFinishButton().IsEnabled()) << "not measured yet";
+        // A failing instrument is told once, with its reason, and nothing is taken.
+        pmBackend->FailNextMeasurement("lamp broken");
+        pmBoxes->Expect(RET_OK);
+        plMeasure->GetMeasureButton()->Click();
+        ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+        EXPECT_NE(pmBoxes->Shown()[0].amText.ToStdString().find("lamp broken"), std::string::npos);
+        EXPECT_FALSE(rxWizard.GetFinishButton().IsEnabled());
         plMeasure->GetMeasureButton()->Click();
         EXPECT_TRUE(rxWizard.GetFinishButton().IsEnabled());
         EXPECT_FALSE(GrabPicture(rxWizard, "MeasurementStep").empty());
