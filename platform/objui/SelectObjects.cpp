@@ -502,7 +502,15 @@ void SelectObjects::DoImport()
         std::erase_if(alObjects, [&alCheck](const boost::shared_ptr<objectId>& rxObject) {
             return !alCheck->CheckObject(*rxObject);
         });
-    CheckImportObjects(alObjects);
+    try
+    {
+        CheckImportObjects(alObjects);
+    }
+    catch (const std::exception& rxError)
+    {
+        // The store undid what it had begun; the list shows what is stored.
+        ErrorBox(this, WB_OK, alTexts[18] + String(UserText(rxError))).Execute();
+    }
     DoQuery();
     Refresh(false);
 }

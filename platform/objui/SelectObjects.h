@@ -6,7 +6,8 @@
 // Import: the user picks a file of one of GetImportFormats; CustomImport or
 // the format reads it; PostProcessImportedObjects; the class's name check
 // (CreateObjectImportCheck) renames or drops each object; CheckImportObjects
-// stores what is left. Export: the user picks a file of GetExportFormats (or
+// stores what is left (a failure it throws is shown in one box, and the list
+// shows what is stored). Export: the user picks a file of GetExportFormats (or
 // CxF through GetCXFExporter); CustomExport or the format writes it.
 
 #include "platform/base/Bitmap.h"

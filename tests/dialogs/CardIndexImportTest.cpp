@@ -140,20 +140,6 @@ TEST_F(CardIndexImportTest, ImportRenamesAClashAndStoresWithTheCustomer)
     EXPECT_FALSE(GetImportCustomer());
 }
 
-// The data exchange offers its job import format (the line format).
-class ExchangeWithJobFormat : public FakeExchangeServices
-{
-public:
-    boost::shared_ptr<ImportExportFormats> GetImportExportFormats(ClassIDTYPE axClassID) override
-    {
-        if (axClassID != ClassIDs::AuftragId)
-            return {};
-        auto alFormats = boost::make_shared<ImportExportFormats>();
-        alFormats->Add(boost::make_shared<LineFormat>());
-        return alFormats;
-    }
-};
-
 std::vector<std::string> DisplayTexts(const ImportExportFormats& rxFormats)
 {
     std::vector<std::string> alTexts;
@@ -164,7 +150,8 @@ std::vector<std::string> DisplayTexts(const ImportExportFormats& rxFormats)
 
 TEST_F(CardIndexImportTest, TheJobCardIndexImportsTheExchangesFormatSecondAndNeverExportsIt)
 {
-    ExchangeServices::Install(boost::make_shared<ExchangeWithJobFormat>());
+    pmExchange->amFormats[ClassIDs::AuftragId] = boost::make_shared<LineFormat>();
+    ExchangeServices::Install(pmExchange);
     SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
     const ImportExportFormats alImport = alIndex.GetImportFormats();
     EXPECT_EQ(DisplayTexts(alImport), (std::vector<std::string>{"TintWard jobs *.twjx", "Job lines *.jl"}));

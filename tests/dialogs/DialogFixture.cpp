@@ -7,6 +7,8 @@
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/objui/ImportExportFormats.h"
+#include "platform/storage/ImportExportFormat.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/VisualizerDisplays.h"
@@ -22,6 +24,16 @@ bool FakeEditors::EditJob(Window*, const String&, int, bool axReadOnly, Auftrag&
     if (amAccept)
         rxJob.SetBezeichnung(amNewName);
     return amAccept;
+}
+
+boost::shared_ptr<ImportExportFormats> FakeExchangeServices::GetImportExportFormats(ClassIDTYPE axClassID)
+{
+    const auto alFound = amFormats.find(axClassID);
+    if (alFound == amFormats.end())
+        return {};
+    auto alFormats = boost::make_shared<ImportExportFormats>();
+    alFormats->Add(alFound->second);
+    return alFormats;
 }
 
 bool FakeExchangeServices::LoadTWJobFromQ27(AuftragId& rxJob)

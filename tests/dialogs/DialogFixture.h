@@ -15,9 +15,11 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
 
+#include <map>
 #include <memory>
 
 class AuftragId;
+class ImportExportFormat;
 class JobDBModel;
 class Kunde;
 
@@ -32,10 +34,12 @@ public:
 };
 
 // The instrument's job file, answered as scripted: the job loaded bears
-// amLoadName (none when empty); the names of the jobs sent are kept.
+// amLoadName (none when empty); the names of the jobs sent are kept. The
+// formats of a class are those of amFormats (none when it has no entry).
 class FakeExchangeServices : public ExchangeServices
 {
 public:
+    boost::shared_ptr<ImportExportFormats> GetImportExportFormats(ClassIDTYPE axClassID) override;
     bool IsJobUploadImplemented() override { return amImplemented; }
     bool IsJobDownloadImplemented() override { return amImplemented; }
     bool LoadTWJobFromQ27(AuftragId& rxJob) override;
@@ -43,6 +47,7 @@ public:
     bool amImplemented = true;
     std::string amLoadName;
     std::vector<std::string> amSent;
+    std::map<ClassIDTYPE, boost::shared_ptr<ImportExportFormat>> amFormats;
 };
 
 class DialogTest : public SettingsDatabaseTest

@@ -29,6 +29,11 @@
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/util/PostOffice.h"
 #include "platform/wizard/MeasurementStep.h"
+#include "platform/gui/WindowImpl.h"
+#include "platform/objui/ImportExportFormats.h"
+#include "platform/storage/ImportExportFormat.h"
+
+#include <QTest>
 
 #include <boost/scope_exit.hpp>
 
@@ -445,6 +450,71 @@ TEST_F(SelectAndEditStandardTest, FileThatNoFormatReadsIsReportedAndStoresNothin
     pmModel->SetSelectedFilter(CustomerDBModel::AllCustomersText());
     alIndex.DoImport();
     EXPECT_EQ(pmFiles->Shown().size(), 1u);
+}
+
+// One standard a line, grey.
+class StandardLines : public ImportExportFormat
+{
+public:
+    StandardLines() : ImportExportFormat("Standard lines", "sl") {}
+    void Export(const std::string&, std::vector<boost::shared_ptr<objectId>>&, ExportSettings) override {}
+    void Import(const std::string& rxPath, std::vector<boost::shared_ptr<objectId>>& rxObjects, ClassIDTYPE,
+                std::vector<std::string>&) override
+    {
+        std::ifstream alFile(rxPath);
+        for (std::string alLine; std::getline(alFile, alLine);)
+        {
+            auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)),
+                                                           boost::shared_ptr<Kunde>());
+            alStandard->SetBezeichnung(String(alLine));
+            rxObjects.push_back(alStandard);
+        }
+    }
+};
+
+TEST_F(SelectAndEditStandardTest, AFailedStoreOfAnImportIsToldOnceAndStoresNothing)
+{
+    pmExchange->amFormats[ClassIDs::Standard] = boost::make_shared<StandardLines>();
+    ExchangeServices::Install(pmExchange);
+    StoreStandard("Old", Grey(0.5));
+    pmModel->SetSelectedFilter("ACME");
+    const std::string alPath = amFolder.File("three.sl");
+    std::ofstream(alPath) << "S1\nS2\nS3\n";
+    const int alInfos = Committed().Count("ObjectInfo");
+    const int alStandards = Committed().Count("Standard");
+    Committed().AddFailure("RefuseS2", "INSERT", "ObjectInfo", "NEW.Name = 'S2'");
+    {
+        SelectAndEditStandard alIndex(nullptr, *pmModel);
+        alIndex.Refresh(false);
+        alIndex.Show();
+        QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
+        ASSERT_TRUE(plImport);
+
+        pmFiles->Expect(alPath);
+        pmBoxes->Expect(RET_YES); // store these standards?
+        pmBoxes->Expect(RET_OK);  // the failure
+        QTest::mouseClick(plImport, Qt::LeftButton);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_EQ(pmBoxes->Shown().size(), 2u) << "the question and one error box";
+        const std::string alError = pmBoxes->Shown()[1].amText.ToStdString();
+        EXPECT_EQ(alError.rfind(TextSegment("SelectObjects")[18].ToStdString(), 0), 0u) << alError;
+        EXPECT_NE(alError.find("S2"), std::string::npos) << alError;
+        EXPECT_EQ(Committed().Count("ObjectInfo"), alInfos) << "S1 is rolled back";
+        EXPECT_EQ(Committed().Count("Standard"), alStandards);
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Old"}));
+        EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Old"}));
+        EXPECT_TRUE(alIndex.IsVisible());
+
+        // The card index goes on working: the same file imports once the store works.
+        Committed().DropFailure("RefuseS2", "ObjectInfo");
+        pmFiles->Expect(alPath);
+        pmBoxes->Expect(RET_YES);
+        QTest::mouseClick(plImport, Qt::LeftButton);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        EXPECT_EQ(pmBoxes->Shown().size(), 3u);
+        EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Old", "S1", "S2", "S3"}));
+    }
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Old", "S1", "S2", "S3"}));
 }
 
 TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
