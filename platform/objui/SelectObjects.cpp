@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace
 {
@@ -44,6 +45,9 @@ constexpr long IMAGE_MARGIN = 2;
 constexpr long MARGIN = 10;
 // The CxF choice of an export: its version code.
 constexpr int CXF3_VERSION = 3;
+// The sort list's own positions.
+constexpr int SORT_BY_DATE = 0;
+constexpr int SORT_BY_NAME = 1;
 
 std::string ExtensionOf(const std::string& rxPath)
 {
@@ -384,6 +388,20 @@ void SelectObjects::DoPrint()
         plPrinter->WriteLn();
     }
     plPrinter->End();
+}
+
+void SelectObjects::Sort(int axSortPos)
+{
+    const auto ByDate = [](const boost::shared_ptr<objectId>& rxA, const boost::shared_ptr<objectId>& rxB) {
+        return std::pair(rxA->GetDate(), rxA->GetTime()) < std::pair(rxB->GetDate(), rxB->GetTime());
+    };
+    const auto ByName = [](const boost::shared_ptr<objectId>& rxA, const boost::shared_ptr<objectId>& rxB) {
+        return rxA->GetBezeichnung().CompareIgnoreCase(rxB->GetBezeichnung()) == COMPARE_LESS;
+    };
+    if (axSortPos == SORT_BY_DATE)
+        std::stable_sort(amShown.begin(), amShown.end(), ByDate);
+    else if (axSortPos == SORT_BY_NAME)
+        std::stable_sort(amShown.begin(), amShown.end(), ByName);
 }
 
 String SelectObjects::ListBoxItemText(objectId& rxObject)

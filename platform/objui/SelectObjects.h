@@ -131,7 +131,10 @@ public:
     virtual long HighlightItemHdl(ListBox* pxList);
     virtual boost::shared_ptr<DBObjectInfoDialog> CreateInfoDialog() { return {}; }
     virtual void DoQuery() {}
-    virtual void Sort(int) {}
+    // Orders the shown objects for a sort position: 0 by date and time,
+    // oldest first; 1 by name, A to Z without regard to case. Other
+    // positions are the derived card index's.
+    virtual void Sort(int axSortPos);
     virtual void FillListBoxItem(ListBox& rxList, objectId& rxObject, int axSortPos, bool axIcon);
     virtual String ListBoxItemText(objectId& rxObject);
     // Shows the list of shown objects; axKeepSelection keeps the highlight.

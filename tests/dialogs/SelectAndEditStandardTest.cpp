@@ -33,6 +33,7 @@
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/storage/ImportExportFormat.h"
 
+#include <QComboBox>
 #include <QTest>
 
 #include <boost/scope_exit.hpp>
@@ -515,6 +516,60 @@ TEST_F(SelectAndEditStandardTest, AFailedStoreOfAnImportIsToldOnceAndStoresNothi
         EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Old", "S1", "S2", "S3"}));
     }
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Old", "S1", "S2", "S3"}));
+}
+
+TEST_F(SelectAndEditStandardTest, DateAndNameReorderAfterAColourDifferenceSort)
+{
+    // Stored in this order; by difference to white gamma, Alpha, beta; by
+    // creation Alpha, gamma, beta; by name Alpha, beta, gamma.
+    const struct
+    {
+        const char* pmName;
+        double amGrey;
+        PtDate amDate;
+        PtTime amTime;
+    } clStandards[] = {
+        {"beta", 0.5, PtDate(2021, 3, 4), PtTime(8, 0, 0)},
+        {"Alpha", 0.95, PtDate(2020, 12, 31), PtTime(9, 0, 0)},
+        {"gamma", 0.98, PtDate(2020, 12, 31), PtTime(10, 0, 0)},
+    };
+    for (const auto& rlStandard : clStandards)
+    {
+        auto alStandard = boost::make_shared<Standard>(Grey(rlStandard.amGrey), pmAcme);
+        alStandard->SetBezeichnung(String(rlStandard.pmName));
+        alStandard->SetDate(rlStandard.amDate);
+        alStandard->SetTime(rlStandard.amTime);
+        ASSERT_EQ(alStandard->Store(PT_DEPTH_ALL), PT_OK);
+    }
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard::InstallReferenceMeasurer([](Window*, TPtMesswert&) { return true; });
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    auto* plSort = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetSortListBox()));
+    ASSERT_TRUE(plSort);
+    // The names in that order, shown and listed (each entry ends with its name).
+    const auto ShownAs = [&alIndex](const std::vector<std::string>& rxNames) {
+        ListBox& rlList = alIndex.GetObjectListBox();
+        EXPECT_EQ(ShownNames(alIndex), rxNames);
+        EXPECT_EQ(rlList.GetEntryCount(), rxNames.size());
+        for (uint16_t i = 0; i < rlList.GetEntryCount() && i < rxNames.size(); ++i)
+            EXPECT_TRUE(rlList.GetEntry(i).ToStdString().ends_with(rxNames[i])) << rlList.GetEntry(i).ToStdString();
+    };
+
+    QTest::keyClick(plSort, Qt::Key_End); // the last colour-difference formula
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 5u);
+    ShownAs({"gamma", "Alpha", "beta"});
+
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(plSort, Qt::Key_Up); // the other formulas, then "Name"
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntry(0).ToStdString(), "Name");
+    ShownAs({"Alpha", "beta", "gamma"});
+
+    QTest::keyClick(plSort, Qt::Key_Up); // "Date"
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntry(0).ToStdString(), "Date");
+    ShownAs({"Alpha", "gamma", "beta"});
+    EXPECT_NE(alIndex.GetObjectListBox().GetEntry(0).ToStdString().find("09:00"), std::string::npos);
 }
 
 TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
