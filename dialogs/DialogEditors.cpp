@@ -17,8 +17,10 @@
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/Kunde.h"
+#include "platform/base/AccessControl.h"
 #include "platform/colour/CMetry.h"
 #include "platform/instrument/TPtMesswert.h"
+#include "platform/users/AccessRights.h"
 #include "platform/util/HelpTopicFiles.h"
 #include "platform/util/TextSegment.h"
 #include "platform/wizard/MeasurementDialog.h"
@@ -71,6 +73,8 @@ bool DialogEditors::ChooseJobs(int axTitle, int axHelpId, const std::string& rxP
     alModel.SetSelectionMode(1);
     for (int alId : {SELECT_CHOOSE, SELECT_COMMON})
         alModel.EnableFunction(alId);
+    if (AccessControl::UserHasAccessRight(AccessRights::TW_Jobs_Print()))
+        alModel.EnableFunction(SELECT_PRINT);
     alModel.InitCustomerFilter(AppServices::Get().GetCurrentCustomer());
     bool alDone = false;
     {

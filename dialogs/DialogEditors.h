@@ -11,7 +11,8 @@ class DialogEditors : public Editors
 public:
     // The job card index choosing the job to open: the jobs of the current
     // customer's entry (or the one stored); the caller opens the first. The
-    // same for repeating jobs, with its own title and help.
+    // same for repeating jobs, with its own title and help. Both print the
+    // highlighted entries for a user who may print jobs.
     bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
     bool SelectJobsToRepeat(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
     void ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>& rxCustomer,

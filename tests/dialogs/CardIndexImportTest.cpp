@@ -11,6 +11,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Einstellung.h"
+#include "platform/base/AccessControl.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objui/MailSender.h"
 #include "platform/storage/ImportExportFormat.h"
@@ -253,7 +254,8 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
         auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
         ASSERT_TRUE(plIndex);
         EXPECT_EQ(plIndex->GetText().ToStdString(), "Open job");
-        EXPECT_EQ(plIndex->GetFlags(), SELECTFLAG_CHOOSE | SELECTFLAG_SEARCH | SELECTFLAG_OK | SELECTFLAG_CANCEL);
+        EXPECT_EQ(plIndex->GetFlags(),
+                  SELECTFLAG_CHOOSE | SELECTFLAG_SEARCH | SELECTFLAG_PRINT | SELECTFLAG_OK | SELECTFLAG_CANCEL);
         ListBox& rlList = plIndex->GetObjectListBox();
         ASSERT_EQ(Entries(rlList), (std::vector<std::string>{"J1"}));
         rlList.SelectEntryPos(0);
@@ -272,6 +274,46 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
     EXPECT_FALSE(alEditors.SelectJobs(nullptr, alChosen));
     EXPECT_TRUE(alChosen.empty());
     AppServices::Install({});
+}
+
+// Opening and repeating a job offer print to a user who may print jobs.
+TEST_F(CardIndexImportTest, TheOpenAndRepeatCardIndexesPrintWithTheRight)
+{
+    struct Case
+    {
+        const char* pmName;
+        bool (DialogEditors::*pmCommand)(Window*, std::vector<boost::shared_ptr<objectId>>&);
+        std::set<std::string> amRights;
+        long amPrint;
+    };
+    const Case clCases[] = {
+        {"open", &DialogEditors::SelectJobs, {"TW_Jobs_Print"}, SELECTFLAG_PRINT},
+        {"open without the right", &DialogEditors::SelectJobs, {"TW_Jobs_New"}, 0},
+        {"repeat", &DialogEditors::SelectJobsToRepeat, {"TW_Jobs_Print", "TW_Jobs_RepeatJob"}, SELECTFLAG_PRINT},
+        {"repeat without the right", &DialogEditors::SelectJobsToRepeat, {"TW_Jobs_RepeatJob"}, 0},
+    };
+    struct InactiveAfter
+    {
+        ~InactiveAfter() { AccessControl::Install({}); }
+    } alRestore;
+    DialogEditors alEditors;
+    for (const Case& c : clCases)
+    {
+        SCOPED_TRACE(c.pmName);
+        AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{},
+                                                                      std::vector<std::string>{}, c.amRights));
+        long alFlags = -1;
+        Later([&alFlags] {
+            auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
+            ASSERT_TRUE(plIndex);
+            alFlags = plIndex->GetFlags();
+            EXPECT_EQ(plIndex->GetButton(SELECTFLAG_PRINT) != nullptr, (alFlags & SELECTFLAG_PRINT) != 0);
+            plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
+        });
+        std::vector<boost::shared_ptr<objectId>> alChosen;
+        EXPECT_FALSE((alEditors.*c.pmCommand)(nullptr, alChosen));
+        EXPECT_EQ(alFlags, SELECTFLAG_CHOOSE | SELECTFLAG_SEARCH | c.amPrint | SELECTFLAG_OK | SELECTFLAG_CANCEL);
+    }
 }
 
 TEST(ExchangeServicesDefault, OffersNothing)
