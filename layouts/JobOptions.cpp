@@ -19,7 +19,6 @@ JobOptions::JobOptions(Window* pxParent)
     amBottomBar.AddButton(BOTTOMBUTTON_CANCEL, BOTTOMBUTTON_STANDARD, Link(this, &JobOptions::CancelButtonHdl));
     amBottomBar.PlaceBottom();
     amBottomBar.Align();
-    ChangeHelpId(0, "Job_options.html");
 }
 
 JobOptions::~JobOptions() = default;

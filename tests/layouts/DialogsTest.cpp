@@ -123,5 +123,7 @@ TEST_F(LayoutTest, JobOptionsTakesItsTextsAndMakesRoomForTheButtons)
     EXPECT_EQ(alDialog.GetFromSampleButton().GetText(), String("Take the tolerance from the sample"));
     EXPECT_EQ(alDialog.GetOutputSizePixel(), Size(435, 270));
     EXPECT_EQ(alDialog.GetBottomBar().GetPosPixel(), Point(0, 230));
+    EXPECT_EQ(alDialog.GetHelpId(), 0u) << "no help of its own";
+    EXPECT_TRUE(alDialog.GetHelpPage().IsEmpty());
     EXPECT_FALSE(Grab(alDialog, "JobOptions").empty());
 }
