@@ -262,7 +262,10 @@ TEST_F(TableWinTest, JudgmentFollowsTheCheckFactor)
         EXPECT_EQ(plSerie->GetCurSamplePos(), 2);
         EXPECT_TRUE(pmDevice.GetCalls(DRAW_RECT).empty()) << "no bands on a printer";
     }
-    EXPECT_EQ(rlTable.GetPassTextColor(), rlTable.GetPassTextColor());
+    // Else the colour checks above could not tell one judgment from another.
+    EXPECT_NE(rlTable.GetPassTextColor(), rlTable.GetMarginalTextColor());
+    EXPECT_NE(rlTable.GetPassTextColor(), rlTable.GetFailTextColor());
+    EXPECT_NE(rlTable.GetMarginalTextColor(), rlTable.GetFailTextColor());
 
     // A density tolerance without a standard spectrum judges nothing.
     pmJob->GetEinstellung().SetCheckFactor(1.0f);
