@@ -94,6 +94,7 @@ enum SummaryText
     tAndTheRest = 60,
     tWholeBackup = 61,
     tRecordsLeftOut = 64,
+    tNoTextBackup = 65,
 };
 
 String DBText(int axIndex)
@@ -114,6 +115,22 @@ String Of(const std::string& rxText)
 String Count(unsigned long axCount)
 {
     return String(axCount);
+}
+
+// " (group B, which you may not change)"
+String GroupRefusal(const std::string& rxGroup)
+{
+    std::string alText = DBText(tGroupNotWriteable).ToStdString();
+    if (const std::size_t alAt = alText.find("%GROUP%"); alAt != std::string::npos)
+        alText.replace(alAt, 7, rxGroup);
+    return Of(alText);
+}
+
+// False for a record of a group the user may not change: the import leaves
+// it out, names it, and reads on.
+bool MayStoreInItsGroup(const objectId& rxObject)
+{
+    return AccessControl::Get().CanWrite(rxObject.GetOwnerGroup());
 }
 
 // The file dialog of the archive: its title, extension and filter.
@@ -792,12 +809,7 @@ bool BackupRestore::LeaveOut(const boost::shared_ptr<objectId>& rxObject,
 {
     String alWhy;
     if (rxRefusedGroup)
-    {
-        std::string alText = DBText(tGroupNotWriteable).ToStdString();
-        if (const std::size_t alAt = alText.find("%GROUP%"); alAt != std::string::npos)
-            alText.replace(alAt, 7, *rxRefusedGroup);
-        alWhy = Of(alText);
-    }
+        alWhy = GroupRefusal(*rxRefusedGroup);
     else
     {
         boost::shared_ptr<Kunde> plCustomer;
@@ -869,7 +881,9 @@ bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::
         const TextBackupReader::Result alRead = rxReader.Read(*plObject);
         if (alRead == TextBackupReader::End)
             return true;
-        if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
+        if (alRead == TextBackupReader::Taken && !MayStoreInItsGroup(*plObject))
+            rxReader.LeaveOutTaken(*plObject, GroupRefusal(plObject->GetOwnerGroup()));
+        else if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
         {
             StoreTextRecord(*plObject, rxBlockNames);
             if constexpr (std::is_same_v<X, Standard>)
@@ -908,13 +922,32 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
     if (!HasRight("TW_Database_Import", tNoImportRight))
         return;
     amSummary.clear();
-    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
-    if (!plFile || !plFile->IsReady())
+    boost::shared_ptr<ASCIIFile> plFile;
+    std::string alFault;
+    try
+    {
+        plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
+        alFault = plFile->GetReadFault();
+    }
+    catch (const std::exception& rlError)
+    {
+        plFile.reset();
+        alFault = rlError.what();
+    }
+    // A file read that holds no records imports nothing and says nothing.
+    if (plFile && !plFile->IsReady() && alFault.empty())
         return;
+    if (!plFile || !plFile->IsReady())
+    {
+        AddLine(DBText(tNoTextBackup) + Of(rxPath + ": " + alFault));
+        ShowSummary();
+        return;
+    }
     TextBackupReader alReader(*plFile);
     bool alAborted = false;
     String alFailure;
     unsigned long alStored = 0;
+    try
     {
         WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
                                 true);
@@ -935,6 +968,12 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 }
                 alCustomerName = plCustomer->GetBezeichnung();
                 alWindow.DisplayProgress(std::min(1.0, plFile->GetProgress()), BackupText(1) + alCustomerName);
+                if (!MayStoreInItsGroup(*plCustomer))
+                {
+                    alReader.LeaveOutTaken(*plCustomer, GroupRefusal(plCustomer->GetOwnerGroup()));
+                    alReader.LeaveOutItsRecords();
+                    continue;
+                }
                 if (!plCustomers || plCustomers->CheckObject(*plCustomer))
                     StoreTextRecord(*plCustomer, alBlockNames);
                 else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
@@ -968,6 +1007,11 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 break;
             }
         }
+    }
+    catch (const std::exception& rlError)
+    {
+        // Between blocks: those committed stay.
+        alFailure = Of(rlError.what());
     }
     AddLine(DBText(tStored) + Count(alStored));
     for (const String& rlLine : alReader.GetLeftOut())
