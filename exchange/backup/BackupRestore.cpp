@@ -22,6 +22,7 @@
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/PtBase.h"
+#include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
@@ -95,6 +96,7 @@ enum SummaryText
     tWholeBackup = 61,
     tRecordsLeftOut = 64,
     tNoTextBackup = 65,
+    tCustomerHidden = 66,
 };
 
 String DBText(int axIndex)
@@ -597,16 +599,48 @@ void BackupRestore::DeleteDatabaseContents(Kept& rxKept)
     WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0), BackupText(3), true, true);
     UseFacadeOnly alFacade(true);
     std::set<std::string> alDeleted;
-    DeleteWriteableJobs(rxKept, alDeleted);
+    DeleteCustomerChildren(ClassIDs::AuftragId, rxKept, alDeleted);
     alWindow.DisplayProgress(0.3333333333333333);
-    DeleteClassObjects(ClassIDs::Standard, rxKept, alDeleted);
+    DeleteCustomerChildren(ClassIDs::Standard, rxKept, alDeleted);
     alWindow.DisplayProgress(0.6666666666666666);
     DeleteClassObjects(ClassIDs::Kunde, rxKept, alDeleted);
 }
 
-void BackupRestore::DeleteWriteableJobs(Kept& rxKept, std::set<std::string>& rxDeleted)
+void BackupRestore::DeleteCustomerChildren(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted)
 {
-    DeleteClassObjects(ClassIDs::AuftragId, rxKept, rxDeleted);
+    // Id, name and group of each row and of its customer.
+    const char* const plRows =
+        axClassID == ClassIDs::AuftragId
+            ? "SELECT j.ID, o.Name, COALESCE(o.OwnerGroup, ''), COALESCE(co.Name, ''), COALESCE(co.OwnerGroup, '')"
+              " FROM Job j JOIN ObjectInfo o ON o.ID = j.ObjectInfoID"
+              " LEFT JOIN Customer c ON c.ID = j.CustomerID LEFT JOIN ObjectInfo co ON co.ID = c.ObjectInfoID"
+            : "SELECT s.ID, o.Name, COALESCE(o.OwnerGroup, ''), COALESCE(co.Name, ''), COALESCE(co.OwnerGroup, '')"
+              " FROM Standard s JOIN SampleWithTolerance w ON w.ID = s.SampleWithToleranceID"
+              " JOIN Measurement m ON m.ID = w.SampleID JOIN ObjectInfo o ON o.ID = m.ObjectInfoID"
+              " LEFT JOIN Customer c ON c.ID = s.CustomerID LEFT JOIN ObjectInfo co ON co.ID = c.ObjectInfoID";
+    // One whose customer the user may not read cannot be loaded: it stays
+    // as it is, and the others are loaded by their ids.
+    const AccessControl& rlAccess = AccessControl::Get();
+    std::string alLoadable;
+    unsigned long alUnloadable = 0;
+    for (RecordSet alRows(plRows, ""); alRows.IsRecordValid(); alRows.MoveNext())
+    {
+        if (!rlAccess.CanRead(alRows.GetValue(2)))
+            continue; // counted among the rows that stay hidden
+        if (rlAccess.CanRead(alRows.GetValue(4)))
+        {
+            SQLHelperCommands::ConcatIDs(alRows.Get<int>(0), alLoadable);
+            continue;
+        }
+        const std::string alName = alRows.GetValue(1);
+        rxKept.amKeys.insert(std::to_string(axClassID) + "\x1f" + alRows.GetValue(3) + "\x1f" + alName);
+        amKeptLines.push_back(Of(alName) + DBText(tCustomerHidden));
+        ++alUnloadable;
+    }
+    std::vector<boost::shared_ptr<objectId>> alLoaded;
+    if (!alLoadable.empty())
+        alLoaded = SQLFactory::Instance().CreateSQL(axClassID, nullptr)->GetExistingObjects(alLoadable);
+    DeleteLoaded(axClassID, alLoaded, alUnloadable, rxKept, rxDeleted);
 }
 
 void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted)
@@ -615,10 +649,17 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
     std::vector<boost::shared_ptr<objectId>> alAll = AllOf(axClassID, true, alError);
     if (alError != 0)
         throw std::runtime_error("alResult == PtNoError (" + std::to_string(axClassID) + ")");
-    amStayedHidden += SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - alAll.size();
+    DeleteLoaded(axClassID, alAll, 0, rxKept, rxDeleted);
+}
+
+void BackupRestore::DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxAll,
+                                 unsigned long axKeptUnloaded, Kept& rxKept, std::set<std::string>& rxDeleted)
+{
+    amStayedHidden +=
+        SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - rxAll.size() - axKeptUnloaded;
     std::vector<boost::shared_ptr<objectId>> alGoing;
     AccessControl& rlAccess = AccessControl::Get();
-    for (const auto& rlObject : alAll)
+    for (const auto& rlObject : rxAll)
     {
         int alWhy = 0;
         if (rlObject->IsReadOnly() || !rlAccess.CanWrite(rlObject->GetOwnerGroup()))
