@@ -17,6 +17,7 @@
 #include <boost/pointer_cast.hpp>
 
 #include <exception>
+#include <map>
 
 namespace
 {
@@ -62,14 +63,17 @@ bool DatabaseStorage::StoreObjects(const std::vector<boost::shared_ptr<objectId>
     try
     {
         TransactionGuardSQL alTransaction;
+        // One check per class for the run: a name the file holds twice
+        // clashes with the one let pass before, as with a stored one.
+        std::map<ClassIDTYPE, boost::shared_ptr<ObjectImportCheckInterface>> alChecks;
         for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
         {
             if (!rlObject)
                 continue;
-            boost::shared_ptr<ObjectImportCheckInterface> alCheck =
-                ObjectImportCheckFactory::Create(rlObject->GetClassID());
-            if (alCheck)
-                alCheck = boost::make_shared<ObjectImportCheck>(rlObject->GetClassID(), ImportCheckUse::Import);
+            auto [alAt, alNew] = alChecks.try_emplace(rlObject->GetClassID());
+            if (alNew && ObjectImportCheckFactory::Create(rlObject->GetClassID()))
+                alAt->second = boost::make_shared<ObjectImportCheck>(rlObject->GetClassID(), ImportCheckUse::Import);
+            const boost::shared_ptr<ObjectImportCheckInterface>& alCheck = alAt->second;
             if (std::string alFault = StoredValues::ObjectFault(*rlObject); !alFault.empty())
                 alFailure = alFault;
             else if (!alCheck)

@@ -22,6 +22,7 @@
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/PtBase.h"
+#include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
@@ -94,6 +95,8 @@ enum SummaryText
     tAndTheRest = 60,
     tWholeBackup = 61,
     tRecordsLeftOut = 64,
+    tNoTextBackup = 65,
+    tCustomerHidden = 66,
 };
 
 String DBText(int axIndex)
@@ -114,6 +117,22 @@ String Of(const std::string& rxText)
 String Count(unsigned long axCount)
 {
     return String(axCount);
+}
+
+// " (group B, which you may not change)"
+String GroupRefusal(const std::string& rxGroup)
+{
+    std::string alText = DBText(tGroupNotWriteable).ToStdString();
+    if (const std::size_t alAt = alText.find("%GROUP%"); alAt != std::string::npos)
+        alText.replace(alAt, 7, rxGroup);
+    return Of(alText);
+}
+
+// False for a record of a group the user may not change: the import leaves
+// it out, names it, and reads on.
+bool MayStoreInItsGroup(const objectId& rxObject)
+{
+    return AccessControl::Get().CanWrite(rxObject.GetOwnerGroup());
 }
 
 // The file dialog of the archive: its title, extension and filter.
@@ -580,16 +599,48 @@ void BackupRestore::DeleteDatabaseContents(Kept& rxKept)
     WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0), BackupText(3), true, true);
     UseFacadeOnly alFacade(true);
     std::set<std::string> alDeleted;
-    DeleteWriteableJobs(rxKept, alDeleted);
+    DeleteCustomerChildren(ClassIDs::AuftragId, rxKept, alDeleted);
     alWindow.DisplayProgress(0.3333333333333333);
-    DeleteClassObjects(ClassIDs::Standard, rxKept, alDeleted);
+    DeleteCustomerChildren(ClassIDs::Standard, rxKept, alDeleted);
     alWindow.DisplayProgress(0.6666666666666666);
     DeleteClassObjects(ClassIDs::Kunde, rxKept, alDeleted);
 }
 
-void BackupRestore::DeleteWriteableJobs(Kept& rxKept, std::set<std::string>& rxDeleted)
+void BackupRestore::DeleteCustomerChildren(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted)
 {
-    DeleteClassObjects(ClassIDs::AuftragId, rxKept, rxDeleted);
+    // Id, name and group of each row and of its customer.
+    const char* const plRows =
+        axClassID == ClassIDs::AuftragId
+            ? "SELECT j.ID, o.Name, COALESCE(o.OwnerGroup, ''), COALESCE(co.Name, ''), COALESCE(co.OwnerGroup, '')"
+              " FROM Job j JOIN ObjectInfo o ON o.ID = j.ObjectInfoID"
+              " LEFT JOIN Customer c ON c.ID = j.CustomerID LEFT JOIN ObjectInfo co ON co.ID = c.ObjectInfoID"
+            : "SELECT s.ID, o.Name, COALESCE(o.OwnerGroup, ''), COALESCE(co.Name, ''), COALESCE(co.OwnerGroup, '')"
+              " FROM Standard s JOIN SampleWithTolerance w ON w.ID = s.SampleWithToleranceID"
+              " JOIN Measurement m ON m.ID = w.SampleID JOIN ObjectInfo o ON o.ID = m.ObjectInfoID"
+              " LEFT JOIN Customer c ON c.ID = s.CustomerID LEFT JOIN ObjectInfo co ON co.ID = c.ObjectInfoID";
+    // One whose customer the user may not read cannot be loaded: it stays
+    // as it is, and the others are loaded by their ids.
+    const AccessControl& rlAccess = AccessControl::Get();
+    std::string alLoadable;
+    unsigned long alUnloadable = 0;
+    for (RecordSet alRows(plRows, ""); alRows.IsRecordValid(); alRows.MoveNext())
+    {
+        if (!rlAccess.CanRead(alRows.GetValue(2)))
+            continue; // counted among the rows that stay hidden
+        if (rlAccess.CanRead(alRows.GetValue(4)))
+        {
+            SQLHelperCommands::ConcatIDs(alRows.Get<int>(0), alLoadable);
+            continue;
+        }
+        const std::string alName = alRows.GetValue(1);
+        rxKept.amKeys.insert(std::to_string(axClassID) + "\x1f" + alRows.GetValue(3) + "\x1f" + alName);
+        amKeptLines.push_back(Of(alName) + DBText(tCustomerHidden));
+        ++alUnloadable;
+    }
+    std::vector<boost::shared_ptr<objectId>> alLoaded;
+    if (!alLoadable.empty())
+        alLoaded = SQLFactory::Instance().CreateSQL(axClassID, nullptr)->GetExistingObjects(alLoadable);
+    DeleteLoaded(axClassID, alLoaded, alUnloadable, rxKept, rxDeleted);
 }
 
 void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted)
@@ -598,10 +649,17 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
     std::vector<boost::shared_ptr<objectId>> alAll = AllOf(axClassID, true, alError);
     if (alError != 0)
         throw std::runtime_error("alResult == PtNoError (" + std::to_string(axClassID) + ")");
-    amStayedHidden += SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - alAll.size();
+    DeleteLoaded(axClassID, alAll, 0, rxKept, rxDeleted);
+}
+
+void BackupRestore::DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxAll,
+                                 unsigned long axKeptUnloaded, Kept& rxKept, std::set<std::string>& rxDeleted)
+{
+    amStayedHidden +=
+        SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - rxAll.size() - axKeptUnloaded;
     std::vector<boost::shared_ptr<objectId>> alGoing;
     AccessControl& rlAccess = AccessControl::Get();
-    for (const auto& rlObject : alAll)
+    for (const auto& rlObject : rxAll)
     {
         int alWhy = 0;
         if (rlObject->IsReadOnly() || !rlAccess.CanWrite(rlObject->GetOwnerGroup()))
@@ -792,12 +850,7 @@ bool BackupRestore::LeaveOut(const boost::shared_ptr<objectId>& rxObject,
 {
     String alWhy;
     if (rxRefusedGroup)
-    {
-        std::string alText = DBText(tGroupNotWriteable).ToStdString();
-        if (const std::size_t alAt = alText.find("%GROUP%"); alAt != std::string::npos)
-            alText.replace(alAt, 7, *rxRefusedGroup);
-        alWhy = Of(alText);
-    }
+        alWhy = GroupRefusal(*rxRefusedGroup);
     else
     {
         boost::shared_ptr<Kunde> plCustomer;
@@ -869,7 +922,9 @@ bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::
         const TextBackupReader::Result alRead = rxReader.Read(*plObject);
         if (alRead == TextBackupReader::End)
             return true;
-        if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
+        if (alRead == TextBackupReader::Taken && !MayStoreInItsGroup(*plObject))
+            rxReader.LeaveOutTaken(*plObject, GroupRefusal(plObject->GetOwnerGroup()));
+        else if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
         {
             StoreTextRecord(*plObject, rxBlockNames);
             if constexpr (std::is_same_v<X, Standard>)
@@ -908,13 +963,32 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
     if (!HasRight("TW_Database_Import", tNoImportRight))
         return;
     amSummary.clear();
-    boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
-    if (!plFile || !plFile->IsReady())
+    boost::shared_ptr<ASCIIFile> plFile;
+    std::string alFault;
+    try
+    {
+        plFile = ASCIIFile::Get(rxPath, ASCIIFile::READ);
+        alFault = plFile->GetReadFault();
+    }
+    catch (const std::exception& rlError)
+    {
+        plFile.reset();
+        alFault = rlError.what();
+    }
+    // A file read that holds no records imports nothing and says nothing.
+    if (plFile && !plFile->IsReady() && alFault.empty())
         return;
+    if (!plFile || !plFile->IsReady())
+    {
+        AddLine(DBText(tNoTextBackup) + Of(rxPath + ": " + alFault));
+        ShowSummary();
+        return;
+    }
     TextBackupReader alReader(*plFile);
     bool alAborted = false;
     String alFailure;
     unsigned long alStored = 0;
+    try
     {
         WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
                                 true);
@@ -935,6 +1009,12 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 }
                 alCustomerName = plCustomer->GetBezeichnung();
                 alWindow.DisplayProgress(std::min(1.0, plFile->GetProgress()), BackupText(1) + alCustomerName);
+                if (!MayStoreInItsGroup(*plCustomer))
+                {
+                    alReader.LeaveOutTaken(*plCustomer, GroupRefusal(plCustomer->GetOwnerGroup()));
+                    alReader.LeaveOutItsRecords();
+                    continue;
+                }
                 if (!plCustomers || plCustomers->CheckObject(*plCustomer))
                     StoreTextRecord(*plCustomer, alBlockNames);
                 else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
@@ -968,6 +1048,11 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 break;
             }
         }
+    }
+    catch (const std::exception& rlError)
+    {
+        // Between blocks: those committed stay.
+        alFailure = Of(rlError.what());
     }
     AddLine(DBText(tStored) + Count(alStored));
     for (const String& rlLine : alReader.GetLeftOut())

@@ -67,8 +67,12 @@ private:
 
     bool LoadArchive(const std::string& rxPath, std::string& rxError);
     void DeleteDatabaseContents(Kept& rxKept);
-    void DeleteWriteableJobs(Kept& rxKept, std::set<std::string>& rxDeleted);
     void DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted);
+    // Jobs or standards: those whose customer the user may not read are kept.
+    void DeleteCustomerChildren(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted);
+    // axKeptUnloaded: rows of the class kept without being loaded.
+    void DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxAll,
+                      unsigned long axKeptUnloaded, Kept& rxKept, std::set<std::string>& rxDeleted);
     // False when the user aborted.
     bool ReadBackup(bool axOneTransaction, const Kept& rxKept);
     bool ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, bool axOneTransaction, const Kept& rxKept);

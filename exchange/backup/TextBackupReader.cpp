@@ -1,6 +1,7 @@
 #include "exchange/backup/TextBackupReader.h"
 
 #include "domain/StoredValues.h"
+#include "platform/base/StoredText.h"
 #include "platform/objdb/objectId.h"
 #include "platform/util/ASCIIFile.h"
 #include "platform/util/TextSegment.h"
@@ -56,14 +57,23 @@ TextBackupReader::Result TextBackupReader::Read(objectId& rxObject)
     std::string alWhy;
     // A record read up to a line that begins no record stopped at a line it refused.
     if (!rxObject.read(amFile) || !(amFile.GetNextKey().IsEmpty() || IsRecordKey(amFile.GetNextKey())))
-        alWhy = std::string(plKey) + " \"" + alName.ToStdString() + "\": " + Refusal();
+        alWhy = std::string(plKey) + " \"" + StoredText::Shown(alName.ToStdString()) + "\": " + Refusal();
     else
         alWhy = StoredValues::ObjectFault(rxObject);
     if (alWhy.empty())
+    {
+        amTakenLine = alLine;
         return Taken;
+    }
     LeaveOut(alLine, alWhy);
     amFile.SkipToKey(RecordKeys());
     return LeftOut;
+}
+
+void TextBackupReader::LeaveOutTaken(const objectId& rxObject, const String& rxWhy)
+{
+    LeaveOut(amTakenLine, std::string(KeyOf(rxObject.GetClassID())) + " \"" +
+                              StoredText::Shown(rxObject.GetBezeichnung().ToStdString()) + "\"" + rxWhy.ToStdString());
 }
 
 void TextBackupReader::LeaveOutItsRecords()
@@ -103,7 +113,8 @@ unsigned long TextBackupReader::SkipTo(const String& rxKey)
         if (alKey.IsEmpty() || alKey.ToStdString() == rxKey.ToStdString())
             return alCount;
         alCount += IsRecordKey(alKey) ? 1 : 0;
-        amFile.FindKey(alKey);
+        // Also a line whose key is no UTF-8, which no key asked for matches.
+        amFile.SkipLine();
     }
 }
 

@@ -28,6 +28,9 @@ public:
 
     // The next record of the object's class into it.
     Result Read(objectId& rxObject);
+    // The record just taken is left out all the same, named with its line:
+    // "Left out, line 4: Customer "Beta" (group B, ...)"; rxWhy follows the name.
+    void LeaveOutTaken(const objectId& rxObject, const String& rxWhy);
     // After a customer left out: its standards and jobs go with it, told in
     // its own line.
     void LeaveOutItsRecords();
@@ -49,6 +52,7 @@ private:
     void LeaveOut(std::size_t axLine, const std::string& rxWhy);
 
     ASCIIFile& amFile;
+    std::size_t amTakenLine = 0;
     std::vector<String> amLeftOut;
     unsigned long amLeftOutCount = 0;
 };

@@ -33,6 +33,12 @@ long NextCode(std::string_view axText, std::size_t& i)
     i += alLength;
     return static_cast<long>(alCode);
 }
+
+bool CanKeep(long axCode)
+{
+    const bool alControl = axCode >= 0 && axCode < 0x20 && axCode != '\t' && axCode != '\n' && axCode != '\r';
+    return axCode >= 0 && !alControl && axCode != 0xFFFE && axCode != 0xFFFF;
+}
 } // namespace
 
 std::string StoredText::Fault(std::string_view axText)
@@ -42,8 +48,7 @@ std::string StoredText::Fault(std::string_view axText)
     {
         ++alCharacter;
         const long alCode = NextCode(axText, i);
-        const bool alControl = alCode >= 0 && alCode < 0x20 && alCode != '\t' && alCode != '\n' && alCode != '\r';
-        if (alCode >= 0 && !alControl && alCode != 0xFFFE && alCode != 0xFFFF)
+        if (CanKeep(alCode))
             continue;
         char alText[80];
         if (alCode < 0)
@@ -55,6 +60,27 @@ std::string StoredText::Fault(std::string_view axText)
         return alText;
     }
     return std::string();
+}
+
+std::string StoredText::Shown(std::string_view axText)
+{
+    std::string alShown;
+    alShown.reserve(axText.size());
+    for (std::size_t i = 0; i < axText.size();)
+    {
+        const std::size_t alFrom = i;
+        const long alCode = NextCode(axText, i);
+        char alCodeText[16];
+        if (CanKeep(alCode))
+            alShown.append(axText.substr(alFrom, i - alFrom));
+        else if (alCode < 0)
+            alShown.append(alCodeText, std::snprintf(alCodeText, sizeof alCodeText, "<0x%02X>",
+                                                     static_cast<unsigned>(static_cast<unsigned char>(axText[alFrom]))));
+        else
+            alShown.append(alCodeText, std::snprintf(alCodeText, sizeof alCodeText, "<U+%04lX>",
+                                                     static_cast<unsigned long>(alCode)));
+    }
+    return alShown;
 }
 
 std::string StoredText::FirstFault(std::initializer_list<Field> axFields)

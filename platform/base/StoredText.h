@@ -15,6 +15,10 @@ namespace StoredText
 // "U+0001 at character 4 cannot be kept".
 std::string Fault(std::string_view axText);
 
+// The text to show, each character that cannot be kept written as its code
+// ("<U+001B>"), a byte that is no UTF-8 as "<0xFF>".
+std::string Shown(std::string_view axText);
+
 struct Field
 {
     const char* pmName;

@@ -1,11 +1,13 @@
 #include "platform/util/ASCIIFile.h"
 
+#include "platform/base/LocalInput.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/StoredText.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
+#include "platform/util/XMLSafeLoader.h"
 
 #include <charconv>
 #include <cmath>
@@ -24,6 +26,25 @@ using Fields = std::vector<std::string>;
 void Log(const std::string& rxText)
 {
     LogFile::Instance().Write(rxText, "File");
+}
+
+// The whole file, when it is a regular file no larger than a backup archive
+// may be; otherwise why not.
+std::string ReadWhole(const std::string& rxPath, std::string& rxContent)
+{
+    LocalInput alIn;
+    LocalInput::Result alResult = alIn.Open(rxPath, XMLSafeLoader::MAX_SIZE);
+    if (alResult == LocalInput::OK)
+        alResult = alIn.Read(rxContent, std::size_t(alIn.Size()));
+    switch (alResult)
+    {
+    case LocalInput::OK: return std::string();
+    case LocalInput::NOT_A_FILE: return "not a regular file";
+    case LocalInput::TOO_LARGE: return "larger than 1 GiB";
+    case LocalInput::READ_FAILED: return "the file cannot be read";
+    case LocalInput::OPEN_FAILED: break;
+    }
+    return "the file cannot be opened";
 }
 
 Fields SplitFields(const std::string& rxLine)
@@ -101,6 +122,7 @@ struct ASCIIFile::Impl
     std::vector<std::size_t> amLineNumbers;
     std::size_t amNext = 0;
     std::string amRefusal;
+    std::string amReadFault;
 
     // WRITE: a path is filled into amBuffer and written on closing.
     std::string amPath;
@@ -213,10 +235,11 @@ boost::shared_ptr<ASCIIFile> ASCIIFile::Get(const std::string& rxPath, int axMod
     if (rlImpl.amRead)
     {
         std::string alContent;
-        if (TextFile::Read(rxPath, alContent))
+        rlImpl.amReadFault = ReadWhole(rxPath, alContent);
+        if (rlImpl.amReadFault.empty())
             rlImpl.Parse(alContent, axVersion);
         else
-            Log("Cannot read the text record file " + rxPath);
+            Log("Cannot read the text record file " + rxPath + ": " + rlImpl.amReadFault);
         return alFile;
     }
     rlImpl.amPath = rxPath;
@@ -399,6 +422,15 @@ bool ASCIIFile::SkipToKey(const std::vector<String>& rxKeys)
     return false;
 }
 
+bool ASCIIFile::SkipLine()
+{
+    Impl& rlImpl = *pmImpl;
+    if (!rlImpl.amRead || rlImpl.amNext >= rlImpl.amLines.size())
+        return false;
+    rlImpl.Take();
+    return true;
+}
+
 String ASCIIFile::GetValueAhead(const String& rxKey, const std::vector<String>& rxStops) const
 {
     const Impl& rlImpl = *pmImpl;
@@ -431,6 +463,11 @@ std::string ASCIIFile::TakeRefusal()
 bool ASCIIFile::IsReady() const
 {
     return pmImpl->amReady;
+}
+
+std::string ASCIIFile::GetReadFault() const
+{
+    return pmImpl->amReadFault;
 }
 
 bool ASCIIFile::IsReadMode() const

@@ -31,7 +31,9 @@ public:
     // WRITE: axVersion is stored in the file; a file path is replaced
     // atomically when the file is closed. READ: the version comes from the
     // file; axVersion is the newest the reader understands, and a file of a
-    // newer version, or one without the header, is not ready.
+    // newer version, or one without the header, is not ready. A path is read
+    // without waiting, and only a regular file within the bound of a
+    // database backup archive (1 GiB).
     static boost::shared_ptr<ASCIIFile> Get(const std::string& rxPath, int axMode,
                                             int axVersion = CURRENT_VERSION);
     // WRITE writes to the stream as the records are written (the stream
@@ -72,6 +74,8 @@ public:
     // Moves to the next line whose key is one of these, without taking it;
     // false at the end.
     bool SkipToKey(const std::vector<String>& rxKeys);
+    // Takes the next unread line, whatever its key; false at the end.
+    bool SkipLine();
     // The first value of the first line past the next unread one whose key
     // is rxKey, looking no further than a line of one of rxStops; "" when none.
     String GetValueAhead(const String& rxKey, const std::vector<String>& rxStops) const;
@@ -83,6 +87,9 @@ public:
     // READ: the file was read and has a version this reader understands.
     // WRITE: nothing has failed so far.
     bool IsReady() const;
+    // READ from a path: why the file could not be read ("not a regular
+    // file", "larger than 1 GiB", ...); "" when it was read.
+    std::string GetReadFault() const;
     bool IsReadMode() const;
     // READ: the fraction of lines taken so far, 0 to 1.
     double GetProgress() const;

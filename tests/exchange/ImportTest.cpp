@@ -509,3 +509,52 @@ TEST_F(ExchangeTest, ACustomerDeletedHalfWayLeavesTheWholeImportUnstored)
     EXPECT_EQ(RowCounts(), alCounts);
     EXPECT_EQ(Committed().Count("Job"), 0);
 }
+
+// An exchange file that holds a name twice: the second is checked as a
+// stored namesake would be, the first being stored by then.
+TEST_F(ExchangeTest, ANameTwiceInOneExchangeFileIsCheckedAsAStoredOne)
+{
+    auto alAcme = StoredCustomer("ACME");
+    std::vector<boost::shared_ptr<objectId>> alStandards;
+    for (const char* pxName : {"S", "s"})
+    {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        alStandard->SetBezeichnung(String(pxName));
+        alStandards.push_back(alStandard);
+    }
+    struct Case
+    {
+        const char* pmName;
+        ClassIDTYPE amClass;
+        std::string amPath;
+        bool amStored;
+        const char* pmTable;
+        std::multiset<std::string> amNames;
+    };
+    const Case clCases[] = {
+        {"jobs", ClassIDs::AuftragId, WriteFile("j.twjx", JobsNamed({"J2", "j2"})), true, "Job", {"J2", "j2 (2)"}},
+        {"standards", ClassIDs::Standard, WriteFile("s.twsx", Exported(alStandards, "Standards")), true, "Standard",
+         {"S", "s (2)"}},
+        // A customer's namesake is refused, and with it the import.
+        {"customers", ClassIDs::Kunde, WriteFile("c.twcx", Customers(Customer("New") + Customer("new"))), false,
+         "Customer", {"ACME"}},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        std::vector<String> alMessages;
+        EXPECT_EQ(ImportAndStore(rlCase.amClass, rlCase.amPath, alMessages), rlCase.amStored)
+            << (alMessages.empty() ? "" : alMessages[0].ToStdString());
+        std::multiset<std::string> alNames;
+        if (rlCase.amClass != ClassIDs::Standard)
+            alNames = StoredNames(Committed(), rlCase.pmTable);
+        else
+            for (const SQLRow& rlRow :
+                 Committed()
+                     .Rows("SELECT o.Name FROM Standard s JOIN SampleWithTolerance w ON w.ID = s.SampleWithToleranceID"
+                           " JOIN Measurement m ON m.ID = w.SampleID JOIN ObjectInfo o ON o.ID = m.ObjectInfoID")
+                     .amRows)
+                alNames.insert(rlRow.at(0).value_or(""));
+        EXPECT_EQ(alNames, rlCase.amNames);
+    }
+}

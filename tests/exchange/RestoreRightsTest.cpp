@@ -96,8 +96,8 @@ class RestoreRightsTest : public BackupTest
 {
 protected:
     // Group A: ACME with Std 1 and the job Red; group B: Beta with Std B and
-    // the job Blue. Stored by a user of both groups.
-    void StoreGroups()
+    // the job Blue. Stored by a user of both groups; gives Beta.
+    boost::shared_ptr<Kunde> StoreGroups()
     {
         Install("root", {"A", "B"});
         auto alAcme = GroupCustomer("ACME", "A");
@@ -106,6 +106,7 @@ protected:
         GroupStandard(alBeta, "Std B", "B");
         GroupJob(alAcme, "Red", "A");
         GroupJob(alBeta, "Blue", "B");
+        return alBeta;
     }
     // Every row of an object of group B, its ids included.
     std::multiset<std::string> RowsOfB() const
@@ -375,4 +376,56 @@ TEST_F(RestoreRightsTest, ADeleteFirstRestoreHoldsTheLocksOfWhatItDeletesToItsEn
     const CommittedView alLocks(TestServer().empty() ? LockFilePath(alDatabase) : alDatabase);
     for (const SQLRow& rlRow : alLocks.Rows("SELECT RowID FROM RowLock WHERE TableName = 'Job'").amRows)
         EXPECT_EQ(Current().Count("Job", "ID = " + rlRow.at(0).value_or("0")), 1) << rlRow.at(0).value_or("");
+}
+
+// A job and a standard of group A whose customer is of group B, which the
+// user of A may not read: a delete-first restore keeps them as they are and
+// names them; keeping the present data, the file's copies are left out with
+// their customer. Either way the restore goes on.
+TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTheyAre)
+{
+    const auto StoreData = [this] {
+        auto alBeta = StoreGroups();
+        GroupStandard(alBeta, "Std A", "A");
+        GroupJob(alBeta, "Green", "A");
+    };
+    StoreData();
+    const std::string alArchive = amFolder.File("green.twbx");
+    {
+        BackupRestore alBackup;
+        ASSERT_TRUE(alBackup.WriteBackup(alArchive)) << Summary(alBackup.GetSummary());
+    }
+    struct Case
+    {
+        short amMode;
+        std::vector<const char*> amShown;
+    };
+    const Case clCases[] = {
+        {1,
+         {"Deleted: 3", "Kept: Green (its customer is of a group you may not read)",
+          "Kept: Std A (its customer is of a group you may not read)",
+          "Left out: Beta (group B, which you may not change)"}},
+        {2,
+         {"Left out: Beta (group B, which you may not change)", "Left out: Beta / Std A (its customer is left out)",
+          "Left out: Beta / Green (its customer is left out)"}},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amMode);
+        SwitchDatabase("mode" + std::to_string(rlCase.amMode) + ".db");
+        StoreData();
+        const auto alRowsOfB = RowsOfB();
+        const auto alBefore = Contents();
+        Install("ann", {"A"});
+        const std::string alSummary = Restore(alArchive, rlCase.amMode, true);
+        for (const char* pxShown : rlCase.amShown)
+            EXPECT_NE(alSummary.find(pxShown), std::string::npos) << pxShown << "\n" << alSummary;
+        EXPECT_EQ(alSummary.find("as it was"), std::string::npos) << alSummary;
+        EXPECT_EQ(RowsOfB(), alRowsOfB) << alSummary;
+        EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'Std A'"), 1) << alSummary;
+        EXPECT_EQ(CustomerOf("Green", "A"), "Beta/B");
+        EXPECT_EQ(Doubles(), "") << alSummary;
+        if (rlCase.amMode == 1)
+            EXPECT_EQ(Contents(), alBefore) << "all comes back as it was";
+    }
 }

@@ -7,13 +7,17 @@
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "exchange/backup/BackupRestore.h"
+#include "platform/base/AccessControl.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/util/ASCIIFile.h"
+#include "platform/util/XMLSafeLoader.h"
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -192,15 +196,37 @@ const BadRecord cgBadRecords[] = {
     {"TooFewLabNumbers", "Standard", "Std 2", LabValue(2, ""), "Standard \"Std 2\": 2 colour values where 3 belong"},
     {"TooManyLabNumbers", "Standard", "Std 2", LabValue(3, "1"), "Standard \"Std 2\": 4 colour values where 3 belong"},
     {"ControlCharacterInName", "Standard", "Std 2", Field("Name", 1, "Std\x01" "2"),
-     "Standard \"Std\x01" "2\": Name: U+0001 at character 4 cannot be kept"},
+     "Standard \"Std<U+0001>2\": Name: U+0001 at character 4 cannot be kept"},
     {"NoUtf8Name", "Standard", "Std 2", Field("Name", 1, "Std\xff" "2"),
      "Standard \"Std\xef\xbf\xbd" "2\": Name: a byte that is no UTF-8 at character 4 cannot be kept"},
     {"JobOfAnUnknownIlluminant", "Job", "Red", Replace("M_Cond", "D65", "X99"), "Job \"Red\": M_Cond: unknown illuminant \"X99\""},
     {"JobWithABadSample", "Job", "Red", SpectrumValue(5, "nan"), "Job \"Red\": colour value 6: \"nan\" is no number"},
-    {"CustomerWithAControlCharacter", "Customer", "Beta", Field("Name", 1, "Be\x01ta"),
-     "Customer \"Be\x01ta\": Name: U+0001 at character 3 cannot be kept", 2},
+    {"CustomerWithAControlCharacter", "Customer", "Beta", Field("Name", 1, "Be\x1bta"),
+     "Customer \"Be<U+001B>ta\": Name: U+001B at character 3 cannot be kept", 2},
+    // What goes with it is passed over line by line, also a line whose key is no UTF-8.
+    {"CustomerFollowedByAKeyThatIsNoUtf8", "Customer", "Beta",
+     [](Lines& rxLines, Span axSpan) {
+         Field("Name", 1, "Be\x1bta")(rxLines, axSpan);
+         rxLines.at(axSpan.amEnd + 1).insert(0, "\xff");
+     },
+     "Customer \"Be<U+001B>ta\": Name: U+001B at character 3 cannot be kept", 2},
 };
 } // namespace
+
+// One customer's block of a text backup; a name may end in "@B", the owner
+// group of its record.
+struct TextBlock
+{
+    std::string amCustomer;
+    Lines amStandards;
+    Lines amJobs;
+};
+
+// The fixture's objects written as a text backup.
+struct TextFiles : ExchangeTest
+{
+    static std::string Of(const std::vector<TextBlock>& rxBlocks);
+};
 
 class TextBackupTest : public BackupTest, public ::testing::WithParamInterface<BadRecord>
 {
@@ -208,34 +234,49 @@ protected:
     // ACME with three standards and a job, Beta with a standard and a job, Gamma with a standard.
     std::string GoodFile()
     {
-        std::stringstream alText;
+        return TextFiles::Of({{"ACME", {"Std 1", "Std 2", "Std 3"}, {"Red"}}, {"Beta", {"Std B"}, {"Blue"}},
+                           {"Gamma", {"Std G"}, {}}});
+    }
+};
+
+std::string TextFiles::Of(const std::vector<TextBlock>& rxBlocks)
+{
+    // "Name@G": the name and the group.
+    const auto Fixed = [](objectId& rxObject, const std::string& rxName) {
+        const std::size_t alAt = rxName.find('@');
+        if (dynamic_cast<AuftragId*>(&rxObject))
+            rxObject.SetBezeichnung(String(rxName.substr(0, alAt)));
+        else
+            Fix(rxObject, rxName.substr(0, alAt).c_str());
+        if (alAt != std::string::npos)
+            rxObject.SetOwnerGroup(rxName.substr(alAt + 1));
+    };
+    std::stringstream alText;
+    {
+        boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alText, ASCIIFile::WRITE);
+        for (const TextBlock& rlBlock : rxBlocks)
         {
-            boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alText, ASCIIFile::WRITE);
-            for (const auto& [pxCustomer, rlStandards, pxJob] :
-                 {std::tuple{"ACME", Lines{"Std 1", "Std 2", "Std 3"}, "Red"}, std::tuple{"Beta", Lines{"Std B"}, "Blue"},
-                  std::tuple{"Gamma", Lines{"Std G"}, ""}})
+            auto alCustomer = boost::make_shared<Kunde>();
+            Fixed(*alCustomer, rlBlock.amCustomer);
+            EXPECT_TRUE(alCustomer->write(*plFile));
+            for (const std::string& rlName : rlBlock.amStandards)
             {
-                auto alCustomer = boost::make_shared<Kunde>();
-                Fix(*alCustomer, pxCustomer);
-                EXPECT_TRUE(alCustomer->write(*plFile));
-                for (const std::string& rlName : rlStandards)
-                {
-                    Standard alStandard(alCustomer);
-                    Fix(alStandard, rlName.c_str());
-                    alStandard.SetSpectrum(ReflectanceSpectrum(0.25));
-                    alStandard.SetLab(LABVector(50.0f, 10.0f, -5.0f, MeasuringCondition()));
-                    EXPECT_TRUE(alStandard.write(*plFile));
-                }
-                if (*pxJob == '\0')
-                    continue;
+                Standard alStandard(alCustomer);
+                Fixed(alStandard, rlName);
+                alStandard.SetSpectrum(ReflectanceSpectrum(0.25));
+                alStandard.SetLab(LABVector(50.0f, 10.0f, -5.0f, MeasuringCondition()));
+                EXPECT_TRUE(alStandard.write(*plFile));
+            }
+            for (const std::string& rlName : rlBlock.amJobs)
+            {
                 auto alJob = FullJob(alCustomer);
-                alJob->SetBezeichnung(String(pxJob));
+                Fixed(*alJob, rlName);
                 EXPECT_TRUE(alJob->write(*plFile));
             }
         }
-        return alText.str();
     }
-};
+    return alText.str();
+}
 
 TEST_P(TextBackupTest, StoresEveryOtherRecordAndNamesTheBadOneWithItsLine)
 {
@@ -311,4 +352,75 @@ TEST_F(BackupTest, TextBackupLeavesOutARecordWithALineItDoesNotTakeAndOneCutShor
     EXPECT_EQ(Committed().Count("Standard"), 0);
     EXPECT_EQ(pmBoxes->ShownTexts(),
               Lines{"Records of the file that cannot be read were left out; the summary names them: 3"});
+}
+
+// A user who writes only group A imports a backup that holds records of
+// group B, which he may read: each is left out and named, what belongs to
+// a customer left out goes with it, and the rest is stored.
+TEST_F(BackupTest, TextBackupLeavesOutTheRecordsOfAGroupTheUserMayNotChange)
+{
+    const std::string alText = TextFiles::Of({{"Alpha@B", {"Std a@B", "Std a2"}, {"Job a@B"}},
+                                           {"ACME@A", {"Std 1@A", "Std B@B", "Std 2@A"}, {"Blue@B", "Red@A"}},
+                                           {"Gamma@A", {"Std G@A"}, {}}});
+    const Lines alLines = SplitLines(alText);
+    AccessControl::Install(boost::make_shared<FixedAccessControl>(
+        "ann", std::vector<std::string>{"A", "B"}, std::vector<std::string>{"A"},
+        std::set<std::string>{"TW_Database_Import"}));
+    pmBoxes->Expect(RET_OK);
+    BackupRestore alImport;
+    alImport.ImportTextBackup(WriteFile("groups.txt", alText));
+
+    const auto LineOf = [&](const char* pxKey, const char* pxName) {
+        return std::to_string(RecordOf(alLines, pxKey, pxName).amBegin + 1);
+    };
+    EXPECT_EQ(Summary(alImport.GetSummary()),
+              "Stored: 6\n"
+              "Left out, line " + LineOf("Customer", "Alpha") +
+                  ": Customer \"Alpha\" (group B, which you may not change); 3 records that belong to it left out "
+                  "with it\n"
+              "Left out, line " + LineOf("Standard", "Std B") + ": Standard \"Std B\" (group B, which you may not change)\n"
+              "Left out, line " + LineOf("Job", "Blue") + ": Job \"Blue\" (group B, which you may not change)\n");
+    EXPECT_EQ(Committed().Count("ObjectInfo", "OwnerGroup = 'B'"), 0);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Gamma'"), 1) << "read on after the refused ones";
+    EXPECT_EQ(Committed().Count("Customer"), 2);
+    EXPECT_EQ(Committed().Count("Standard"), 3);
+    EXPECT_EQ(Committed().Count("Job"), 1);
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              Lines{"Records of the file that cannot be read were left out; the summary names them: 6"});
+}
+
+// What is no regular file of at most the archive's bound is refused at once,
+// with one line that says why; nothing is stored.
+TEST_F(BackupTest, TextBackupTakesOnlyARegularFileWithinTheBound)
+{
+    const std::string alFifo = amFolder.File("backup.fifo");
+    ASSERT_EQ(::mkfifo(alFifo.c_str(), 0600), 0);
+    const std::string alFolder = amFolder.File("folder.txt");
+    std::filesystem::create_directory(alFolder);
+    const std::string alHuge = WriteFile("huge.txt", "TWRecords\t3\n");
+    std::filesystem::resize_file(alHuge, XMLSafeLoader::MAX_SIZE + 1);
+    struct Case
+    {
+        std::string amPath;
+        const char* pmReason;
+    };
+    const Case clCases[] = {
+        {alFifo, "not a regular file"},
+        {alFolder, "not a regular file"},
+        {alHuge, "larger than 1 GiB"},
+        {amFolder.File("missing.txt"), "the file cannot be opened"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amPath);
+        const std::size_t alWindows = pmDisplays->amTextWindows.size();
+        BackupRestore alImport;
+        alImport.ImportTextBackup(rlCase.amPath);
+        EXPECT_EQ(alImport.GetSummary().size(), 1u) << Summary(alImport.GetSummary());
+        EXPECT_EQ(Summary(alImport.GetSummary()), "The file cannot be imported as a text backup: " + rlCase.amPath +
+                                                      ": " + rlCase.pmReason + "\n");
+        EXPECT_EQ(pmDisplays->amTextWindows.size(), alWindows + 1) << "the summary is shown";
+        EXPECT_TRUE(pmBoxes->Shown().empty());
+        EXPECT_EQ(Committed().Count("ObjectInfo"), 0);
+    }
 }

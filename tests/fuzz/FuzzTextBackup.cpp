@@ -1,14 +1,16 @@
-// The text-backup reader: a file reads as the import reads it (each
-// customer, then its standards and its jobs, every list up to the first
-// record its reader refuses); what was read, written again and read back,
-// gives the same customers, standards and jobs with the same names, and
-// writes the same text a second time.
+// The text-backup reader: a file reads as the import reads it, through its
+// reader (each customer, then its standards and its jobs; a record that
+// cannot be read is left out and the reading goes on); what was taken,
+// written again and read back, gives the same customers, standards and jobs
+// with the same names, leaves nothing out, and writes the same text a
+// second time.
 #include "FuzzCheck.h"
 
 #include "domain/AuftragId.h"
 #include "domain/ClassRegistration.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
+#include "exchange/backup/TextBackupReader.h"
 #include "platform/util/ASCIIFile.h"
 
 #include <boost/make_shared.hpp>
@@ -26,34 +28,46 @@ struct Block
     std::vector<boost::shared_ptr<AuftragId>> amJobs;
 };
 
-std::vector<Block> ReadBlocks(const std::string& rxText)
+// The records of one list of the customer's block that the reader takes.
+template <class X>
+void ReadList(TextBackupReader& rxReader, const boost::shared_ptr<Kunde>& rxCustomer,
+              std::vector<boost::shared_ptr<X>>& rxList)
+{
+    for (;;)
+    {
+        auto plObject = boost::make_shared<X>(rxCustomer);
+        const TextBackupReader::Result alRead = rxReader.Read(*plObject);
+        if (alRead == TextBackupReader::End)
+            return;
+        if (alRead == TextBackupReader::Taken)
+            rxList.push_back(plObject);
+    }
+}
+
+// The blocks taken, and how many records were left out.
+std::vector<Block> ReadBlocks(const std::string& rxText, unsigned long& rxLeftOut)
 {
     std::stringstream alStream(rxText);
     std::vector<Block> alBlocks;
+    rxLeftOut = 0;
     boost::shared_ptr<ASCIIFile> plFile = ASCIIFile::Get(alStream, ASCIIFile::READ);
     if (!plFile || !plFile->IsReady())
         return alBlocks;
-    for (;;)
+    TextBackupReader alReader(*plFile);
+    while (!alReader.AtEnd())
     {
         Block alBlock{boost::make_shared<Kunde>(), {}, {}};
-        if (!alBlock.amCustomer->read(*plFile))
-            break;
-        for (;;)
+        if (alReader.Read(*alBlock.amCustomer) != TextBackupReader::Taken)
         {
-            auto plStandard = boost::make_shared<Standard>(alBlock.amCustomer);
-            if (!plStandard->read(*plFile))
-                break;
-            alBlock.amStandards.push_back(plStandard);
+            alReader.LeaveOutItsRecords();
+            continue;
         }
-        for (;;)
-        {
-            auto plJob = boost::make_shared<AuftragId>(alBlock.amCustomer);
-            if (!plJob->read(*plFile))
-                break;
-            alBlock.amJobs.push_back(plJob);
-        }
+        ReadList(alReader, alBlock.amCustomer, alBlock.amStandards);
+        ReadList(alReader, alBlock.amCustomer, alBlock.amJobs);
         alBlocks.push_back(std::move(alBlock));
     }
+    rxLeftOut = alReader.GetLeftOutCount();
+    FUZZ_CHECK(alReader.GetLeftOut().size() <= rxLeftOut);
     return alBlocks;
 }
 
@@ -99,9 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pxData, std::size_t ax
         return true;
     }();
     (void)clRegistered;
-    const std::vector<Block> alFirst = ReadBlocks(std::string(reinterpret_cast<const char*>(pxData), axSize));
+    unsigned long alLeftOut = 0;
+    const std::vector<Block> alFirst =
+        ReadBlocks(std::string(reinterpret_cast<const char*>(pxData), axSize), alLeftOut);
     const std::string alText = WriteBlocks(alFirst);
-    const std::vector<Block> alSecond = ReadBlocks(alText);
+    const std::vector<Block> alSecond = ReadBlocks(alText, alLeftOut);
+    FUZZ_CHECK(alLeftOut == 0);
     FUZZ_CHECK(alSecond.size() == alFirst.size());
     FUZZ_CHECK(Names(alSecond) == Names(alFirst));
     FUZZ_CHECK(WriteBlocks(alSecond) == alText);
