@@ -6,7 +6,6 @@
 #include "domain/Auftrag.h"
 #include "domain/OpenWindow.h"
 #include "domain/Serie.h"
-#include "model/FrameServices.h"
 
 #include <boost/make_shared.hpp>
 
