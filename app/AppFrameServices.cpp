@@ -26,6 +26,8 @@
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
 
+#include <boost/make_shared.hpp>
+
 namespace
 {
 // The colour-data service's object kinds: the size of its set, measured values, standards.
@@ -84,10 +86,9 @@ void AppFrameServices::RefreshTabBar()
         plTabs->Refresh();
 }
 
-bool AppFrameServices::AskPresetName(String& rxName, bool& rxDefault)
+boost::shared_ptr<ModalDialog> AppFrameServices::MakeSavePresetsDialog(String* pxName, bool* pxDefault)
 {
-    SavePresetsDialog alDialog(rmApp.GetMainWindow(), &rxName, &rxDefault);
-    return alDialog.Execute() == 1;
+    return boost::make_shared<SavePresetsDialog>(rmApp.GetMainWindow(), pxName, pxDefault);
 }
 
 void AppFrameServices::PrintActiveWindow() { WindowPrinting::PrintCurrentWindow(); }

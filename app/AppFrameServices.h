@@ -24,7 +24,7 @@ public:
     void RefreshNavigation() override;
     void RefreshControlPanel() override;
     void RefreshTabBar() override;
-    bool AskPresetName(String& rxName, bool& rxDefault) override;
+    boost::shared_ptr<ModalDialog> MakeSavePresetsDialog(String* pxName, bool* pxDefault) override;
     void PrintActiveWindow() override;
     void PrintAllWindows() override;
     void PrintScreenCopy() override;

@@ -6,6 +6,7 @@
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/VirtualDevice.h"
+#include "platform/util/OSInfo.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/WebBrowser.h"
 #include "platform/util/ui/WindowPlacer.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-bool gmTerminalServer = false;
-
 // Centred on the device; y moves down by the text's height and 3.
 void DrawCenteredLine(OutputDevice& rxDevice, const String& rxText, long& rxY)
 {
@@ -71,7 +70,7 @@ void Logo::SetPicture(const BitmapPixels& rxPicture)
 
 void Logo::PlaceControl(bool axShow, const Point& rxPos)
 {
-    if (axShow && !IsTerminalServer())
+    if (axShow && !OSInfo::IsTerminalServer())
     {
         amWebButton.SetPosSizePixel(rxPos, Size(80, 20));
         amWebButton.Show();
@@ -158,5 +157,3 @@ long Logo::OpenWebPage(void*)
     return 0;
 }
 
-void Logo::SetTerminalServer(bool axOn) { gmTerminalServer = axOn; }
-bool Logo::IsTerminalServer() { return gmTerminalServer; }

@@ -51,10 +51,6 @@ public:
     // Frame k of ten: each colour value from * (1 - k/10) + to * k/10, truncated.
     static BitmapPixels FadeFrame(const BitmapPixels& rxFrom, const BitmapPixels& rxTo, int axFrame);
 
-    // Whether the program runs on a terminal server; false until told.
-    static void SetTerminalServer(bool axOn);
-    static bool IsTerminalServer();
-
 private:
     long OpenWebPage(void*);
     void ShowFrame(const BitmapPixels& rxFrame);

@@ -121,16 +121,15 @@ bool AuftragId::LockWithRetry(LockGuard& rxGuard)
     while (rxGuard.Lock() != 0)
     {
         alWaited = true;
-        MessBox alBox(nullptr, WB_RETRY_CANCEL, cgInUseTitle, InUseText(GetBezeichnung()));
+        const TextSegment alTexts(String("SelectObject"));
+        MessBox alBox(RegisterTopWindow::GetActiveTopWindow(), WB_RETRY_CANCEL, alTexts[23], GetBezeichnung() + alTexts[22]);
         if (alBox.Execute() == RET_CANCEL)
             return false;
     }
-    if (alWaited)
-    {
-        Clock::Get().Sleep(1000);
-        Refresh();
-    }
-    return true;
+    if (!alWaited)
+        return true;
+    Clock::Get().Sleep(1000);
+    return Refresh() != PT_NOT_FOUND;
 }
 
 void AuftragId::ShowInUse(const String& rxName)

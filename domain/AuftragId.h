@@ -52,7 +52,8 @@ public:
     void SetKunde(const boost::shared_ptr<Kunde>& rxKunde);
 
     // Locks through the guard; while another workstation holds the job the
-    // user may retry or give up (false).
+    // user may retry or give up (false). After a wait the identity is read
+    // again; a job deleted meanwhile answers false.
     bool LockWithRetry(LockGuard& rxGuard);
     // Tells that the job of that name is held by another workstation and
     // is left as it is.

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class ModalDialog;
 class OpenWindow;
 class TPtMesswert;
 class Window;
@@ -35,9 +36,10 @@ public:
     virtual void RefreshControlPanel() {}
     virtual void RefreshTabBar() {}
 
-    // The save dialog of a preset: the name (kept between runs of the
-    // dialog) and whether it becomes the default; false when cancelled.
-    virtual bool AskPresetName(String&, bool&) { return false; }
+    // The save dialog of a preset over the main window, made once for every
+    // round of one save; Execute answers 1 after OK, with the name and the
+    // default flag written. Null when there is none: as if cancelled.
+    virtual boost::shared_ptr<ModalDialog> MakeSavePresetsDialog(String*, bool*) { return {}; }
     // The active display window, every display window, a copy of the main window.
     virtual void PrintActiveWindow() {}
     virtual void PrintAllWindows() {}

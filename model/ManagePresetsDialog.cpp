@@ -13,6 +13,12 @@ namespace
 {
 constexpr uint16_t cgNoPreset = 0;
 
+// An entry of a preset: neither none nor entry 0.
+bool IsPresetEntry(uint16_t axPos)
+{
+    return axPos != LISTBOX_ENTRY_NOTFOUND && axPos != cgNoPreset;
+}
+
 PresetCollection& Presets()
 {
     return ApplicationModel::Get().GetPresets();
@@ -82,7 +88,7 @@ void ManagePresetsDialog::FillList()
 String ManagePresetsDialog::GetSelectedName() const
 {
     const uint16_t alPos = amList.GetSelectEntryPos();
-    if (alPos == LISTBOX_ENTRY_NOTFOUND || alPos == cgNoPreset)
+    if (!IsPresetEntry(alPos))
         return String();
     return amList.GetEntry(alPos);
 }
@@ -90,7 +96,7 @@ String ManagePresetsDialog::GetSelectedName() const
 long ManagePresetsDialog::SelectHdl(void*)
 {
     const uint16_t alPos = amList.GetSelectEntryPos();
-    amButtonBar.EnableButton(DeleteButton, alPos != LISTBOX_ENTRY_NOTFOUND && alPos != cgNoPreset);
+    amButtonBar.EnableButton(DeleteButton, IsPresetEntry(alPos));
     return 0;
 }
 
@@ -98,7 +104,7 @@ long ManagePresetsDialog::DeleteHdl(void*)
 {
     const uint16_t alPos = amList.GetSelectEntryPos();
     PresetCollection& rlPresets = Presets();
-    if (alPos == LISTBOX_ENTRY_NOTFOUND || alPos == cgNoPreset || size_t(alPos - 1) >= rlPresets.GetPresets().size())
+    if (!IsPresetEntry(alPos) || size_t(alPos - 1) >= rlPresets.GetPresets().size())
         return 0;
     rlPresets.RemovePreset(rlPresets.GetPresets()[size_t(alPos - 1)]);
     FillList();
@@ -132,7 +138,9 @@ long ManagePresetsDialog::OkHdl(void*)
         ErrorBox(this, WB_OK, TextSegment(String("Presets"))[10] + String(rxError.what())).Execute();
         return 0;
     }
-    const boost::shared_ptr<Preset> plPreset = rlPresets.FindPreset(GetSelectedName());
+    // Entry 0 is no preset, whatever names the presets carry.
+    const boost::shared_ptr<Preset> plPreset =
+        IsPresetEntry(amList.GetSelectEntryPos()) ? rlPresets.FindPreset(GetSelectedName()) : boost::shared_ptr<Preset>();
     FrameServices::Get().RemoveAllDisplayWindows();
     ApplicationModel::Get().ApplyPreset(plPreset);
     EndDialog(1);

@@ -2,6 +2,7 @@
 
 #include "model/ApplicationModel.h"
 #include "model/TintWardenModel.h"
+#include "platform/base/Boxes.h"
 #include "platform/util/TextSegment.h"
 
 #include <algorithm>
@@ -68,6 +69,13 @@ long SavePresetsDialog::ModifyHdl(void*)
 
 long SavePresetsDialog::OkHdl(void*)
 {
+    // A preset of no name could not be told from no preset at all.
+    if (amNameField.GetText().IsEmpty())
+    {
+        InfoBox(this, TextSegment(String("Presets"))[11]).Execute();
+        amNameField.GrabFocus();
+        return 0;
+    }
     if (pmName)
         *pmName = amNameField.GetText();
     if (pmDefault)

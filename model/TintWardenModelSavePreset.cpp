@@ -8,6 +8,7 @@
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/RegisterTopWindow.h"
+#include "platform/gui/Dialog.h"
 #include "platform/util/StringHelpers.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/XMLException.h"
@@ -62,9 +63,11 @@ void TintWardenModel::SaveArrangementAsPreset()
 
     String alName;
     bool alDefault = false;
+    // One dialog for every round: after a No it comes back as the user left it.
+    const boost::shared_ptr<ModalDialog> plDialog = FrameServices::Get().MakeSavePresetsDialog(&alName, &alDefault);
     for (;;)
     {
-        if (!FrameServices::Get().AskPresetName(alName, alDefault))
+        if (!plDialog || plDialog->Execute() != 1)
             return;
         const PresetCollection::PresetList& rlPresets = amPresets.GetPresets();
         const bool alTaken = std::any_of(rlPresets.begin(), rlPresets.end(), [&alName](const boost::shared_ptr<Preset>& rxOther) {

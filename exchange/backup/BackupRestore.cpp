@@ -151,6 +151,30 @@ FileDialog ArchiveDialog(long axStyle, const String& rxTitle)
 // lives as long as the program.
 unsigned long agProgressCounter = 0;
 
+// What is written while one lives is taken back from the document unless
+// it is kept: an object that fails part-way leaves nothing of itself.
+class HeldPart
+{
+public:
+    explicit HeldPart(XML& rxDocument) : rmDocument(rxDocument) { rmDocument.BeginPart(); }
+    ~HeldPart()
+    {
+        if (amHeld)
+            rmDocument.DropPart();
+    }
+    HeldPart(const HeldPart&) = delete;
+    HeldPart& operator=(const HeldPart&) = delete;
+    void Keep()
+    {
+        amHeld = false;
+        rmDocument.KeepPart();
+    }
+
+private:
+    XML& rmDocument;
+    bool amHeld = true;
+};
+
 bool UserAborted()
 {
     boost::shared_ptr<ProgressListener> plListener = CurrentWaitVisualizer::Get();
@@ -383,7 +407,9 @@ bool BackupRestore::WriteGroup(const std::string& rxName, ClassIDTYPE axClassID,
             try
             {
                 rlObject->Refresh();
+                HeldPart alPart(*pmDocument);
                 BackUpObject(rlObject, rxResult);
+                alPart.Keep();
             }
             catch (const std::exception& rlError)
             {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <future>
 #include <istream>
+#include <optional>
 #include <iterator>
 #include <ostream>
 #include <string_view>
@@ -172,6 +173,14 @@ public:
     bool amIndent = true;
     std::string amOut;
     std::vector<WriteLevel> amWriteLevels;
+    // A part that may still be taken back: where it starts in amOut, and
+    // the open elements as they were there. It stays in amOut until then.
+    struct HeldPart
+    {
+        std::size_t amStart;
+        std::vector<WriteLevel> amLevels;
+    };
+    std::optional<HeldPart> amPart;
     std::string amTargetPath, amTempPath;
     std::FILE* pmFile = nullptr;
 
@@ -280,7 +289,7 @@ public:
 
     void FlushIfLarge(bool axAlways = false)
     {
-        if (!pmFile || (!axAlways && amOut.size() < FLUSH_SIZE))
+        if (!pmFile || amPart || (!axAlways && amOut.size() < FLUSH_SIZE))
             return;
         if (std::fwrite(amOut.data(), 1, amOut.size(), pmFile) != amOut.size())
             Fail("the file cannot be written");
@@ -779,6 +788,37 @@ void XML::Discard()
 {
     pmImpl->DropTemp();
     pmImpl->amWriteLevels.clear();
+    pmImpl->amPart.reset();
+}
+
+void XML::BeginPart()
+{
+    Impl& rlImpl = *pmImpl;
+    if (rlImpl.amReading)
+        rlImpl.Misuse("a part of a reading document");
+    if (rlImpl.amPart)
+        rlImpl.Misuse("a part begun inside a part");
+    rlImpl.EnsureWriting();
+    rlImpl.amPart = Impl::HeldPart{rlImpl.amOut.size(), rlImpl.amWriteLevels};
+}
+
+void XML::KeepPart()
+{
+    Impl& rlImpl = *pmImpl;
+    if (!rlImpl.amPart)
+        rlImpl.Misuse("no part to keep");
+    rlImpl.amPart.reset();
+    rlImpl.FlushIfLarge();
+}
+
+void XML::DropPart()
+{
+    Impl& rlImpl = *pmImpl;
+    if (!rlImpl.amPart)
+        rlImpl.Misuse("no part to drop");
+    rlImpl.amOut.resize(rlImpl.amPart->amStart);
+    rlImpl.amWriteLevels = std::move(rlImpl.amPart->amLevels);
+    rlImpl.amPart.reset();
 }
 
 bool XML::EnterNode(const std::string& rxName)

@@ -64,6 +64,12 @@ public:
     void Finish();
     // Type 1: drops the temporary file; the path stays as it was.
     void Discard();
+    // Writing: what follows is held back until KeepPart writes it on, or
+    // DropPart takes it back whole, as if it had never been written. One
+    // part at a time.
+    void BeginPart();
+    void KeepPart();
+    void DropPart();
 
     // Writing: a new child. Reading: the next unread child of that name;
     // false (nothing entered) when there is none.

@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <cstdlib>
+
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ class AboutBoxTest : public UiTest
 protected:
     ~AboutBoxTest() override
     {
-        Logo::SetTerminalServer(false);
+        unsetenv("XRDP_SESSION");
         WebBrowser::SetOpener({});
     }
 };
@@ -143,7 +145,8 @@ TEST_F(AboutBoxTest, TheWebButtonOpensTheHomePageExceptOnATerminalServer)
         alLogo.GetWebButton().Click();
         EXPECT_EQ(alOpened, (std::vector<std::string>{"xdg-open", WebBrowser::GetURL(1).ToStdString()}));
     }
-    Logo::SetTerminalServer(true);
+    // A remote desktop session, as the operating system tells it.
+    setenv("XRDP_SESSION", "1", 1);
     Logo alLogo(nullptr);
     alLogo.PlaceControl(true, Point(560, 330));
     EXPECT_FALSE(alLogo.GetWebButton().IsVisible());

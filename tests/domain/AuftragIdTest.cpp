@@ -22,12 +22,16 @@
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/UseFacadeOnly.h"
 #include "platform/util/FlagSet.h"
+#include "platform/util/TextSegment.h"
 #include "sql/ObjectImportCheck.h"
 #include "sql/ObjectImportRenaming.h"
+#include "tests/support/BusyClock.h"
+#include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
 
 #include <csignal>
+#include <memory>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +56,15 @@ boost::shared_ptr<AuftragId> NewJob(const boost::shared_ptr<Kunde>& rxCustomer, 
     alJob->GetAuftrag()->AddSerie(SerieTestData::SerieWithSamples(2));
     alJob->GetAuftrag()->AddSerie(SerieTestData::SerieWithSamples(3));
     return alJob;
+}
+
+// Another workstation holding the job, with a connection of its own, not a copy of ours.
+std::unique_ptr<LockingChild> HeldElsewhere(const std::string& rxPath, int axJobID)
+{
+    DBServer::Close();
+    auto alChild = std::make_unique<LockingChild>(rxPath, axJobID);
+    OpenTestDatabase(rxPath);
+    return alChild;
 }
 
 boost::shared_ptr<AuftragId> Reopened(int axID)
@@ -151,22 +164,57 @@ TEST_F(AuftragIdTest, AJobLockedByAnotherProcessIsRefusedAndFreeAfterUnlock)
     boost::shared_ptr<ScriptedBoxRunner> alBoxes =
         ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
     {
-        // The child opens its own connection, not a copy of ours.
-        DBServer::Close();
-        LockingChild alChild(amFolder.File("tw.db"), alJob->GetDbId("Job"));
-        OpenTestDatabase(amFolder.File("tw.db"));
-        ASSERT_TRUE(alChild.Locked());
+        const std::unique_ptr<LockingChild> alChild = HeldElsewhere(amFolder.File("tw.db"), alJob->GetDbId("Job"));
+        ASSERT_TRUE(alChild->Locked());
         LockGuard alGuard(*alJob);
         alBoxes->Expect(RET_CANCEL);
         EXPECT_FALSE(alJob->LockWithRetry(alGuard));
         EXPECT_FALSE(alGuard.IsLocked());
-        ASSERT_TRUE(alChild.UnLock());
+        ASSERT_TRUE(alChild->UnLock());
         EXPECT_TRUE(alJob->LockWithRetry(alGuard));
         EXPECT_TRUE(alGuard.IsLocked());
     }
     EXPECT_EQ(alClock->SleepCount(), 0u);
     EXPECT_TRUE(alBoxes->AllAnswered());
     Clock::Install({});
+}
+
+TEST_F(AuftragIdTest, ALockThatWasWaitedForWaitsASecondAndReadsTheJobAgain)
+{
+    ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
+    // Renamed, or deleted, at the other workstation during the wait.
+    for (bool alDeleted : {false, true})
+    {
+        boost::shared_ptr<AuftragId> alJob = NewJob(StoredCustomer("C"), "Locked");
+        ASSERT_EQ(alJob->Store(), PT_OK);
+        const std::string alJobID = std::to_string(alJob->GetDbId("Job"));
+        const std::string alInfoID = Committed().Scalar("SELECT ObjectInfoID FROM Job WHERE ID = " + alJobID + ";");
+        boost::shared_ptr<BusyClock> alClock = boost::make_shared<BusyClock>([&] {
+            Committed().Execute(alDeleted ? "DELETE FROM Job WHERE ID = " + alJobID + ";"
+                                          : "UPDATE ObjectInfo SET Name = 'Renamed' WHERE ID = " + alInfoID + ";");
+        });
+        Clock::Install(alClock);
+        boost::shared_ptr<ScriptedBoxRunner> alBoxes =
+            ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        const std::unique_ptr<LockingChild> alChild = HeldElsewhere(amFolder.File("tw.db"), alJob->GetDbId("Job"));
+        ASSERT_TRUE(alChild->Locked());
+        // The other workstation lets go while the user reads the box.
+        alBoxes->Expect(RET_RETRY, [&] { EXPECT_TRUE(alChild->UnLock()); });
+        {
+            LockGuard alGuard(*alJob);
+            EXPECT_EQ(alJob->LockWithRetry(alGuard), !alDeleted) << alDeleted;
+            EXPECT_TRUE(alGuard.IsLocked());
+        }
+        EXPECT_EQ(alClock->SleepCount(), 1u);
+        EXPECT_EQ(alClock->NowMs(), 1000u);
+        ASSERT_EQ(alBoxes->Shown().size(), 1u);
+        EXPECT_EQ(alBoxes->Shown()[0].amStyle, WB_RETRY_CANCEL);
+        EXPECT_EQ(alBoxes->Shown()[0].amTitle, String("Job in use"));
+        EXPECT_EQ(alBoxes->Shown()[0].amText, String("Locked is in use at another workstation. Try again?"));
+        if (!alDeleted)
+            EXPECT_EQ(alJob->GetBezeichnung(), String("Renamed"));
+        Clock::Install({});
+    }
 }
 
 TEST_F(AuftragIdTest, AChangeStoredByAnotherWorkstationIsSeenByARefresh)

@@ -1,6 +1,6 @@
 // The preset dialogs offscreen: the default bullet, deleting and setting the
-// default, OK and Cancel against the presets file, and the save dialog's
-// list and name field.
+// default, OK and Cancel against the presets file, the save dialog's list
+// and name field, and saving the arrangement through the save dialog.
 
 #include "JobHandlerFixture.h"
 
@@ -20,6 +20,20 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The frame that makes the real save dialog, without a parent.
+class SaveDialogFrame : public RecordingFrame
+{
+public:
+    boost::shared_ptr<ModalDialog> MakeSavePresetsDialog(String* pxName, bool* pxDefault) override
+    {
+        ++amMade;
+        pmDialog = boost::make_shared<SavePresetsDialog>(nullptr, pxName, pxDefault);
+        return pmDialog;
+    }
+    boost::shared_ptr<SavePresetsDialog> pmDialog;
+    int amMade = 0;
+};
+
 class PresetDialogsTest : public JobHandlerTest
 {
 protected:
@@ -63,6 +77,25 @@ protected:
         return alEntries;
     }
     static void Later(std::function<void()> axCall) { QTimer::singleShot(0, std::move(axCall)); }
+    // Runs the call once, as soon as the state holds.
+    static void When(std::function<bool()> axState, std::function<void()> axCall)
+    {
+        auto* plTimer = new QTimer;
+        plTimer->setInterval(0);
+        QObject::connect(plTimer, &QTimer::timeout, [plTimer, axState, axCall] {
+            if (!axState())
+                return;
+            plTimer->stop();
+            plTimer->deleteLater();
+            axCall();
+        });
+        plTimer->start();
+    }
+    static void Type(SavePresetsDialog& rxDialog, const char* pxName)
+    {
+        rxDialog.GetNameField().SetText(String(pxName));
+        rxDialog.GetNameField().Modify();
+    }
     static void Choose(ListBox& rxList, uint16_t axPos)
     {
         rxList.SelectEntryPos(axPos);
@@ -149,6 +182,8 @@ TEST_F(PresetDialogsTest, DeletingIsUndoneByCancelAndStoredByOk)
 
 TEST_F(PresetDialogsTest, OkOnEntryZeroClosesTheWindowsAndLeavesNoPresetActive)
 {
+    // A preset of no name, as an older file may hold, is not entry 0.
+    Presets().GetPresets().push_back(boost::make_shared<Preset>());
     OpenJobWithSamples("Job", {1});
     pmModel->ApplyPreset(Presets().GetPresets()[2]);
     ManagePresetsDialog alDialog(nullptr);
@@ -227,7 +262,7 @@ TEST_F(PresetDialogsTest, TheSaveDialogMatchesNamesBothWays)
     EXPECT_EQ(alDialog.GetNameField().GetText(), String("three"));
     EXPECT_FALSE(GrabPicture(alDialog, "SavePresetsDialog").empty());
 
-    // Cancel writes nothing; OK writes name and flag, any name taken.
+    // Cancel writes nothing; OK writes name and flag.
     Later([&] { alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click(); });
     EXPECT_EQ(alDialog.Execute(), 0);
     EXPECT_EQ(alName, String("start"));
@@ -237,4 +272,66 @@ TEST_F(PresetDialogsTest, TheSaveDialogMatchesNamesBothWays)
     EXPECT_EQ(alDialog.Execute(), 1);
     EXPECT_EQ(alName, String("a;b"));
     EXPECT_TRUE(alDefault);
+}
+
+TEST_F(PresetDialogsTest, TheSaveDialogTakesNoEmptyName)
+{
+    String alName("kept");
+    bool alDefault = false;
+    SavePresetsDialog alDialog(nullptr, &alName, &alDefault);
+    Type(alDialog, "");
+    pmBoxes->Expect(RET_OK);
+    Later([&] {
+        alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+        EXPECT_TRUE(alDialog.IsInExecute()) << "OK on an empty name keeps the dialog open";
+        EXPECT_EQ(alName, String("kept"));
+        Type(alDialog, "named");
+        alDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+    });
+    EXPECT_EQ(alDialog.Execute(), 1);
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector<std::string>{"Please type a name for the preset."});
+    EXPECT_EQ(alName, String("named"));
+}
+
+TEST_F(PresetDialogsTest, ATakenNameAnsweredNoBringsTheSameDialogBackAsTheUserLeftIt)
+{
+    OpenJobWithSamples("Job", {1});
+    Presets().GetPresets()[0]->SetName(String("same"));
+    Presets().GetPresets()[2]->SetName(String("same"));
+    auto plFrame = boost::make_shared<SaveDialogFrame>();
+    FrameServices::Install(plFrame);
+    pmBoxes->Expect(RET_NO);
+    pmBoxes->Expect(RET_YES);
+    const auto InRound = [&](size_t axBoxes) {
+        return [&, axBoxes] { return plFrame->pmDialog && plFrame->pmDialog->IsInExecute() && pmBoxes->Shown().size() == axBoxes; };
+    };
+    When(InRound(0), [&] {
+        SavePresetsDialog& rlDialog = *plFrame->pmDialog;
+        Type(rlDialog, "same");
+        rlDialog.GetDefaultBox().Check(true);
+        rlDialog.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+        When(InRound(1), [&] {
+            SavePresetsDialog& rlAgain = *plFrame->pmDialog;
+            EXPECT_EQ(rlAgain.GetNameField().GetText(), String("same"));
+            EXPECT_TRUE(rlAgain.GetDefaultBox().IsChecked()) << "the tick stays as the user left it";
+            EXPECT_EQ(rlAgain.GetList().GetSelectEntryPos(), 0);
+            rlAgain.GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+        });
+    });
+    pmModel->SaveArrangementAsPreset();
+    FrameServices::Install(pmFrame);
+
+    EXPECT_EQ(plFrame->amMade, 1);
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 2u);
+    EXPECT_EQ(pmBoxes->ShownTexts()[0], "The preset \"same\" exists already.\nReplace the preset \"same\"?");
+    // Every preset of that name is replaced by the new one, which is the default and active.
+    const PresetCollection::PresetList& rlPresets = Presets().GetPresets();
+    ASSERT_EQ(rlPresets.size(), 2u);
+    EXPECT_EQ(rlPresets[0]->GetName(), String("two"));
+    EXPECT_EQ(rlPresets[1]->GetName(), String("same"));
+    EXPECT_EQ(Presets().GetDefaultPreset(), rlPresets[1]);
+    ASSERT_TRUE(pmModel->IsPresetActive());
+    EXPECT_EQ(pmModel->GetActivePreset()->GetName(), String("same"));
+    Presets().Load();
+    EXPECT_EQ(Presets().GetPresets().size(), 2u);
 }

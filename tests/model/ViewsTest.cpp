@@ -6,7 +6,6 @@
 #include "domain/Auftrag.h"
 #include "domain/OpenWindow.h"
 #include "domain/Serie.h"
-#include "model/FrameServices.h"
 
 #include <boost/make_shared.hpp>
 
@@ -36,32 +35,6 @@ protected:
         for (uint32_t alKind : {3u, 4u, 5u})
             plPreset->AddSerieViewSetting(SerieViewSetting(alKind, Point(10, 20), Size(30, 40)));
         return plPreset;
-    }
-};
-
-// Answers the preset name dialog from a script.
-class NameDialogFrame : public FrameServices
-{
-public:
-    struct Answer
-    {
-        bool amOk;
-        const char* pmName;
-        bool amDefault;
-    };
-    std::vector<Answer> amAnswers;
-    size_t amAsked = 0;
-    bool AskPresetName(String& rxName, bool& rxDefault) override
-    {
-        if (amAsked >= amAnswers.size())
-        {
-            ADD_FAILURE() << "dialog not expected";
-            return false;
-        }
-        const Answer& rlAnswer = amAnswers[amAsked++];
-        rxName = String(rlAnswer.pmName);
-        rxDefault = rlAnswer.amDefault;
-        return rlAnswer.amOk;
     }
 };
 
@@ -277,40 +250,6 @@ TEST_F(ViewsTest, SeriesModeRecordsOfAPresetFollowTheCurrentSeries)
     EXPECT_EQ(rlSettings[0].GetDisplay(), 4u);
     EXPECT_EQ(rlSettings[1].GetDisplay(), 9u);
     EXPECT_EQ(rlSettings[1].GetSize(), Size(0, 0));
-}
-
-TEST_F(ViewsTest, SavingUnderATakenNameAsksAgainOrReplacesEveryNamesake)
-{
-    OpenJobOf(2);
-    boost::shared_ptr<NameDialogFrame> plFrame = boost::make_shared<NameDialogFrame>();
-    plFrame->amAnswers = {{true, "same", false}, {true, "same", true}};
-    FrameServices::Install(plFrame);
-    for (int i = 0; i < 2; ++i)
-    {
-        boost::shared_ptr<Preset> plOld = ThreeWindowPreset();
-        plOld->SetName(String("same"));
-        pmModel->GetPresets().GetPresets().push_back(plOld);
-    }
-    pmModel->GetPresets().GetPresets().push_back(ThreeWindowPreset());
-    pmModel->GetActivePreset();
-    pmBoxes->Expect(RET_NO);
-    pmBoxes->Expect(RET_YES);
-    CountingView alView(*pmModel);
-    pmModel->SaveArrangementAsPreset();
-    EXPECT_EQ(plFrame->amAsked, 2u);
-    ASSERT_EQ(pmBoxes->ShownTexts().size(), 2u);
-    EXPECT_EQ(pmBoxes->ShownTexts()[0], "The preset \"same\" exists already.\nReplace the preset \"same\"?");
-    const PresetCollection::PresetList& rlPresets = pmModel->GetPresets().GetPresets();
-    ASSERT_EQ(rlPresets.size(), 2u);
-    EXPECT_EQ(rlPresets[0]->GetName(), String("p"));
-    EXPECT_EQ(rlPresets[1]->GetName(), String("same"));
-    EXPECT_EQ(pmModel->GetPresets().GetDefaultPreset(), rlPresets[1]);
-    EXPECT_TRUE(pmModel->IsPresetActive());
-    EXPECT_EQ(pmModel->GetActivePreset()->GetName(), String("same"));
-    EXPECT_GT(alView.amCount, 0);
-    pmModel->GetPresets().Load();
-    EXPECT_EQ(pmModel->GetPresets().GetPresets().size(), 2u);
-    FrameServices::Install({});
 }
 
 TEST_F(ViewsTest, ACancelledSaveChangesNothing)

@@ -24,8 +24,9 @@ void RefreshPanelAndTabs()
     AppServices::Get().RefreshTabBar();
 }
 
-// The copy of the chosen job, named and stored; false when a store failed,
-// and then no job is open.
+// The copy of the chosen job, named and stored; false when a store failed
+// or the copy was deleted elsewhere while it waited for its lock, and then
+// no job is open.
 bool StoreRepeatedJob(AuftragId& rxChosen)
 {
     TintWardenModel& rlModel = JobHandler::Instance().GetModel();
@@ -48,7 +49,16 @@ bool StoreRepeatedJob(AuftragId& rxChosen)
         return false;
     }
     LockGuard alLock(*plCopy);
-    plCopy->LockWithRetry(alLock);
+    // Giving up the lock still opens the copy; a copy gone is not opened.
+    if (!plCopy->LockWithRetry(alLock) && plCopy->Refresh() == PT_NOT_FOUND)
+    {
+        rlModel.SetCurrentJob({});
+        WaitHandler alNormal(false);
+        ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
+                 plCopy->GetBezeichnung() + TextSegment(String("MyApp"))[17])
+            .Execute();
+        return false;
+    }
     return true;
 }
 } // namespace

@@ -507,6 +507,89 @@ TEST(XMLWriteFile, FileAppearsOnlyAtFinishAndAFailedWriteKeepsTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(alDir.Path()), {}), 1);
 }
 
+TEST(XMLWriting, ADroppedPartLeavesTheTextAsIfItWasNeverWritten)
+{
+    const auto Group = [](XML& rxDocument, bool axWithDropped) {
+        rxDocument.EnterNode("Jobs");
+        for (const char* pxName : {"one", "two"})
+        {
+            if (axWithDropped)
+            {
+                // Dropped with its elements still open.
+                rxDocument.BeginPart();
+                rxDocument.EnterNode("Job");
+                rxDocument.EnterNode("Serie");
+                rxDocument.SetValue("Name", "dropped");
+                rxDocument.DropPart();
+            }
+            rxDocument.BeginPart();
+            rxDocument.EnterNode("Job");
+            rxDocument.SetValue("Name", pxName);
+            rxDocument.LeaveNode();
+            rxDocument.KeepPart();
+        }
+        if (axWithDropped)
+        {
+            rxDocument.BeginPart();
+            rxDocument.SetValue("Name", "dropped last");
+            rxDocument.DropPart();
+        }
+        rxDocument.LeaveNode();
+    };
+    EXPECT_EQ(Written([&](XML& rxDocument) { Group(rxDocument, true); }),
+              Written([&](XML& rxDocument) { Group(rxDocument, false); }));
+    EXPECT_EQ(Written([](XML& rxDocument) {
+                  rxDocument.EnterNode("Jobs");
+                  rxDocument.BeginPart();
+                  rxDocument.SetValue("Job", "dropped");
+                  rxDocument.DropPart();
+                  rxDocument.LeaveNode();
+              }),
+              std::string(HEADER) + "\n  <Jobs/>\n</Document>\n");
+
+    XML alDocument("Jobs", "TintWarden", "1.0", "6", XML_TYPE_STREAM);
+    EXPECT_THROW(alDocument.KeepPart(), XMLException);
+    EXPECT_THROW(alDocument.DropPart(), XMLException);
+    alDocument.BeginPart();
+    EXPECT_THROW(alDocument.BeginPart(), XMLException) << "one part at a time";
+}
+
+TEST(XMLWriteFile, APartLargerThanTheWriteBufferIsHeldUntilItIsKeptOrDropped)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "backup.twbx";
+    const std::string alLarge(300000, 'x');
+    XML alWriter("Backup", "TintWarden", "1.0", "1.0", XML_TYPE_WRITE);
+    alWriter.Store(alPath);
+    alWriter.EnterNode("Customers");
+    for (const char* pxName : {"dropped", "kept"})
+    {
+        alWriter.BeginPart();
+        alWriter.EnterNode("Customer");
+        alWriter.SetValue("Name", pxName);
+        alWriter.SetValue("Note", alLarge);
+        alWriter.LeaveNode();
+        if (std::string(pxName) == "kept")
+            alWriter.KeepPart();
+        else
+            alWriter.DropPart();
+    }
+    alWriter.LeaveNode();
+    alWriter.Finish();
+
+    XML alReader("Backup", "", "", "", XML_TYPE_READ);
+    ASSERT_TRUE(alReader.Load(alPath));
+    ASSERT_TRUE(alReader.EnterNode("Customers"));
+    ASSERT_TRUE(alReader.EnterNode("Customer"));
+    std::string alValue;
+    ASSERT_TRUE(alReader.GetValue("Name", alValue));
+    EXPECT_EQ(alValue, "kept");
+    ASSERT_TRUE(alReader.GetValue("Note", alValue));
+    EXPECT_EQ(alValue, alLarge);
+    alReader.LeaveNode();
+    EXPECT_FALSE(alReader.EnterNode("Customer")) << "nothing of the dropped one";
+}
+
 TEST(XMLWriteFile, UnwritableFolderThrowsCannotWrite)
 {
     XML alWriter("Backup", "", "", "", XML_TYPE_WRITE);

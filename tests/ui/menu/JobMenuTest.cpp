@@ -25,7 +25,10 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/objdb/PtDate.h"
+#include "tests/domain/LockingChild.h"
+#include "tests/support/BusyClock.h"
 #include "platform/util/TextSegment.h"
 #include "platform/users/AccessRights.h"
 
@@ -403,6 +406,37 @@ TEST_F(JobMenuTest, RepeatingStopsAtAFailedStoreWithNoJobOpen)
     EXPECT_EQ(pmReports->Reports().size(), 1u) << "one error, and the second job is not tried";
     EXPECT_EQ(Committed().Count("Job"), alJobs);
     Committed().Execute("DROP TRIGGER Refuse;");
+}
+
+TEST_F(JobMenuTest, ARepeatedJobDeletedWhileItWaitsForItsLockIsNotOpened)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    // The copy takes the next id; the other workstation holds it, lets go
+    // while the user reads the box and deletes the copy during the wait.
+    const int alCopy = std::stoi(Committed().Scalar("SELECT MAX(ID) FROM Job;")) + 1;
+    HoldInOtherWorkstation(alCopy);
+    const boost::shared_ptr<BusyClock> plClock = boost::make_shared<BusyClock>(
+        [&] { Committed().Execute("DELETE FROM Job WHERE ID = " + std::to_string(alCopy) + ";"); });
+    Clock::Install(plClock);
+    WorkWindow alTop(nullptr, 0);
+    RegisterTopWindow alRegistered(&alTop);
+    pmBoxes->Expect(RET_RETRY, [this] { EXPECT_TRUE(pmHolder->UnLock()); });
+    pmBoxes->Expect(RET_OK);
+    AuftragMenu alMenu;
+    pmEditors->amChosenJobs = {Reloaded(alA)};
+    alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
+    Clock::Install({});
+
+    EXPECT_EQ(plClock->SleepCount(), 1u);
+    EXPECT_FALSE(pmModel->GetCurrentJobId()) << "the deleted copy is not opened";
+    const String alName = TextSegment(String("MyApp"))[1] + String("A");
+    ASSERT_EQ(pmBoxes->Shown().size(), 2u);
+    EXPECT_EQ(pmBoxes->Shown()[0].amTitle, String("Job in use"));
+    EXPECT_EQ(pmBoxes->Shown()[0].amText, alName + String(" is in use at another workstation. Try again?"));
+    EXPECT_EQ(pmBoxes->Shown()[0].pmParent, &alTop);
+    EXPECT_EQ(pmBoxes->Shown()[1].amText, alName + String(" no longer exists: it was deleted at another workstation."));
+    EXPECT_EQ(pmBoxes->Shown()[1].pmParent, &alTop);
+    EXPECT_FALSE(MenuCommandActive::IsActive());
 }
 
 TEST_F(JobMenuTest, AnEntryWithoutAJobIsReportedAndTheNextIsRepeated)

@@ -1,0 +1,135 @@
+// The backup with Shift and Ctrl held down, object by object: an object
+// whose storage fails part-way leaves nothing of itself in the file; and
+// the progress text that names every tenth object written.
+
+#include "BackupFixture.h"
+
+#include "domain/Kunde.h"
+#include "domain/Standard.h"
+#include "exchange/CustomerStorages.h"
+#include "exchange/backup/BackupRestore.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/KeyCode.h"
+#include "platform/objdb/ClassIDTYPE.h"
+#include "platform/storage/StorageException.h"
+#include "platform/storage/StorageFactory.h"
+#include "platform/util/TextSegment.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <boost/make_shared.hpp>
+
+#include <charconv>
+#include <memory>
+
+namespace
+{
+// Writes the whole element of the standard "Broken", then fails inside it.
+class BreakingStandardStorage : public StandardStorage
+{
+public:
+    using StandardStorage::StandardStorage;
+
+protected:
+    void WriteChildren() override
+    {
+        StandardStorage::WriteChildren();
+        if (pmObject->GetBezeichnung() == String("Broken"))
+            throw StorageException(StorageException::NOT_WRITEABLE, "the disk went away");
+    }
+};
+
+// Shift and Ctrl held down while one lives, as the keyboard tells the program.
+class HeldShiftAndCtrl
+{
+public:
+    HeldShiftAndCtrl()
+    {
+        guiqt::EnsureQtApplication();
+        pmWindow = std::make_unique<QWindow>();
+        QTest::keyPress(pmWindow.get(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+    }
+    ~HeldShiftAndCtrl() { QTest::keyRelease(pmWindow.get(), Qt::Key_Control, Qt::NoModifier); }
+
+private:
+    std::unique_ptr<QWindow> pmWindow;
+};
+
+using BackupByObjectTest = BackupTest;
+} // namespace
+
+TEST_F(BackupByObjectTest, AStandardThatFailsPartWayLeavesNothingOfItselfAndTheRestIsWritten)
+{
+    auto alAcme = StoredCustomer("ACME");
+    for (const char* pxName : {"Before", "Broken", "After"})
+    {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        Fix(*alStandard, pxName);
+        ASSERT_EQ(alStandard->Store(), PT_OK);
+    }
+    StorageFactory::Instance().Register(ClassIDs::Standard, [](XML& rxDocument, objectId* pxObject,
+                                                               const StorageSwitches& rxSwitches) {
+        return boost::shared_ptr<Storage>(new BreakingStandardStorage(rxDocument, pxObject, rxSwitches));
+    });
+    const std::string alPath = amFolder.File("by-object.twbx");
+    {
+        HeldShiftAndCtrl alKeys;
+        ASSERT_TRUE(AreLeftShiftAndCtrlDown());
+        BackupRestore alCommand;
+        EXPECT_TRUE(alCommand.WriteBackup(alPath));
+        const std::string alSummary = Summary(alCommand.GetSummary());
+        EXPECT_NE(alSummary.find("Broken (the disk went away)"), std::string::npos) << alSummary;
+    }
+    StorageFactory::Instance().Register(ClassIDs::Standard, &StandardStorage::Create);
+
+    const std::string alArchive = ReadFile(alPath);
+    EXPECT_EQ(CountOf(alArchive, "<Standard>"), 2u) << alArchive;
+    EXPECT_EQ(CountOf(alArchive, "</Standard>"), 2u);
+    EXPECT_EQ(CountOf(alArchive, "Broken"), 0u) << "nothing of the failed standard";
+
+    // The file reads back whole: the two standards, in their order.
+    SwitchDatabase("empty.db");
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    EXPECT_TRUE(alRestore.GetMessages().GetLines().empty()) << Summary(alRestore.GetMessages().GetLines());
+    EXPECT_EQ(Current().Count("Standard"), 2);
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'Before'"), 1);
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'After'"), 1);
+    EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'Broken'"), 0);
+}
+
+TEST_F(BackupByObjectTest, TheProgressTextNamesEveryTenthObjectAndCountsOnInTheNextBackup)
+{
+    // 25 customers named by their place in the list, written twice.
+    constexpr int clObjects = 25;
+    for (int i = 0; i < clObjects; ++i)
+        StoredCustomer((i < 10 ? "C0" : "C") + std::to_string(i));
+    for (const char* pxFile : {"first.twbx", "second.twbx"})
+    {
+        BackupRestore alCommand;
+        ASSERT_TRUE(alCommand.WriteBackup(amFolder.File(pxFile)));
+    }
+    // Each named object's place among the 50 written.
+    const std::string alPrefix = "text " + TextSegment("TWAppDBBackup")[1].ToStdString() + "C";
+    std::vector<int> alNamed;
+    int alBackup = -1;
+    for (const std::string& rlEvent : pmDisplays->amEvents)
+    {
+        if (rlEvent.rfind("create ", 0) == 0)
+            ++alBackup;
+        if (rlEvent.rfind(alPrefix, 0) != 0)
+            continue;
+        int alPlace = -1;
+        const char* plDigits = rlEvent.data() + alPrefix.size();
+        const auto [plEnd, alParsed] = std::from_chars(plDigits, rlEvent.data() + rlEvent.size(), alPlace);
+        ASSERT_TRUE(alParsed == std::errc() && plEnd == rlEvent.data() + rlEvent.size()) << rlEvent;
+        alNamed.push_back(alBackup * clObjects + alPlace);
+    }
+    ASSERT_EQ(alBackup, 1);
+    ASSERT_EQ(alNamed.size(), 5u) << "one of every ten of the 50";
+    EXPECT_LT(alNamed.front(), 10);
+    for (size_t i = 1; i < alNamed.size(); ++i)
+        EXPECT_EQ(alNamed[i] - alNamed[i - 1], 10) << "after " << alNamed[i - 1];
+}
