@@ -7,6 +7,8 @@
 // regular file or nothing: a device, FIFO, socket, folder or link there is
 // left as it is and the write fails.
 
+#include "platform/base/RegularFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,32 +30,11 @@ std::uint64_t LocalBound(LocalKind axKind);
 // A local file read by parts: opened without waiting (a FIFO with no writer
 // does not hold the caller), taken only when it is a regular file of at
 // most the bound.
-class LocalInput
+class LocalInput : public RegularFileInput
 {
 public:
-    enum Result
-    {
-        OK,
-        OPEN_FAILED,
-        NOT_A_FILE,
-        TOO_LARGE,
-        READ_FAILED, // also when the file ends before its size
-    };
-    LocalInput() = default;
-    ~LocalInput();
-    LocalInput(const LocalInput&) = delete;
-    LocalInput& operator=(const LocalInput&) = delete;
-
-    Result Open(const std::string& rxPath, std::uint64_t axMaxBytes);
+    using RegularFileInput::Open;
     Result Open(const std::string& rxPath, LocalKind axKind) { return Open(rxPath, LocalBound(axKind)); }
-    // The size it had when opened; Read gives no more.
-    std::uint64_t Size() const { return amSize; }
-    // The next axCount bytes (fewer only where the size ends) appended.
-    Result Read(std::string& rxBytes, std::size_t axCount);
-
-private:
-    int amFd = -1;
-    std::uint64_t amSize = 0, amRead = 0;
 };
 
 // The whole file of the kind into rxBytes (a profile: its first
@@ -97,4 +78,8 @@ private:
 // "FAILED <what>: Not a file - <path>" for a path that is no replaceable
 // target, else "FAILED <what>: <step> - <path>".
 std::string LocalWriteFailureText(const char* pxWhat, const char* pxStep, const std::string& rxPath);
+
+// The driver's log opened to append one line (see OpenRegularFileToAppend):
+// -1 where it is no regular file, so that the line is dropped.
+int OpenLogToAppend(const std::string& rxPath);
 } // namespace Kivex
