@@ -32,11 +32,15 @@ constexpr unsigned BUSY_SLEEP_TURN_MS = 100;
 // answer that never comes costs one such wait, within the operation's
 // estimate and BUSY_GRACE_MS.
 constexpr unsigned DONE_WAIT_FLOOR_MS = 2000;
-// The instrument sends nothing more within this long after a reply. A frame
-// that comes within it with the command's word cannot be told from the reply
-// and fails the exchange; one with another word is a late copy of an earlier
-// reply and is thrown away.
-constexpr unsigned SURPLUS_WINDOW_MS = 5;
+// The frames that come within this long behind a reply are read before the
+// next command goes: a link may deliver a copy of the reply that late (a
+// Bluetooth retry), and a copy met after the next command of the same word
+// would be taken as that command's reply. A copy, or a frame of another
+// word, is thrown away; another frame of the command's word cannot be told
+// from the reply and fails the exchange. A copy later still is met by the
+// next exchange's window behind the reply it was taken for, where the real
+// reply of a link within this latency then comes, and fails that exchange.
+constexpr unsigned SURPLUS_WINDOW_MS = 25;
 
 // The busy waits of one operation on this thread taken together, while the
 // object lives: from the first busy reply on, none goes on past that reply's

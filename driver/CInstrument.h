@@ -145,6 +145,9 @@ public:
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
+    // A "File Get" running on a host's thread, which Abort ends as well.
+    bool HostFetchRunning() const { return amHostFetchRunning; }
+    void SetHostFetchRunning(bool axOn) { amHostFetchRunning = axOn; }
 
     // The lock of an export: 10 s, the error set on failure.
     bool LockSession();
@@ -263,6 +266,7 @@ private:
     // only while its own generation is the current one.
     std::atomic<unsigned> amGeneration{0};
     std::atomic<bool> amWorkerRunning{false};
+    std::atomic<bool> amHostFetchRunning{false};
 };
 
 CInstrument& TheInstrument();

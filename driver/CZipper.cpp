@@ -1,5 +1,6 @@
 #include "driver/CZipper.h"
 
+#include "driver/LocalFiles.h"
 #include "platform/winapi/TempFolder.h"
 
 #include <zip.h>
@@ -105,8 +106,8 @@ bool CZipper::AddFileToZip(const std::string& rxFile, const std::string& rxEntry
     if (alLast != std::string::npos && alLast > 0 && !AddFolderEntry(alEntry.substr(0, alLast), rxFile))
         return false;
 
-    std::FILE* plFile = std::fopen(rxFile.c_str(), "rb");
-    if (!plFile)
+    LocalInput alFile;
+    if (alFile.Open(rxFile, LocalKind::INSTRUMENT_FILE) != LocalInput::OK)
         return false;
     zip_fileinfo alInfo = EntryInfo(rxFile, FILE_ATTRIBUTE);
     bool alOk = zipOpenNewFileInZip(pmArchive, alEntry.c_str(), &alInfo, nullptr, 0, nullptr, 0, nullptr,
@@ -114,15 +115,16 @@ bool CZipper::AddFileToZip(const std::string& rxFile, const std::string& rxEntry
     if (alOk)
     {
         ++amStatistics.amFiles;
-        char alChunk[CHUNK];
-        for (std::size_t alRead; alOk && (alRead = std::fread(alChunk, 1, CHUNK, plFile)) > 0;)
+        std::string alChunk;
+        for (std::uint64_t alLeft = alFile.Size(); alOk && alLeft > 0; alLeft -= alChunk.size())
         {
-            alOk = zipWriteInFileInZip(pmArchive, alChunk, unsigned(alRead)) == ZIP_OK;
-            amStatistics.amBytes += (long long)alRead;
+            alChunk.clear();
+            alOk = alFile.Read(alChunk, CHUNK) == LocalInput::OK && !alChunk.empty() &&
+                   zipWriteInFileInZip(pmArchive, alChunk.data(), unsigned(alChunk.size())) == ZIP_OK;
+            amStatistics.amBytes += (long long)alChunk.size();
         }
-        alOk = std::ferror(plFile) == 0 && zipCloseFileInZip(pmArchive) == ZIP_OK && alOk;
+        alOk = zipCloseFileInZip(pmArchive) == ZIP_OK && alOk;
     }
-    std::fclose(plFile);
     return alOk;
 }
 

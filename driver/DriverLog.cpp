@@ -1,8 +1,9 @@
 #include "driver/DriverLog.h"
 
-#include "platform/base/AtomicFile.h"
+#include "driver/LocalFiles.h"
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -99,20 +100,21 @@ std::string StripLineBreaks(const std::string& rxText)
     return alText;
 }
 
-// Rewrites the log with its last cap/2 bytes; the file lock is held.
+// Rewrites the log with its last cap/2 bytes; the file lock is held. Only a
+// regular file is read and replaced.
 void TrimLocked(const DriverLogConfig& rxConfig)
 {
-    std::FILE* plFile = std::fopen(rxConfig.amPath.c_str(), "rb");
-    if (!plFile)
+    LocalInput alLog;
+    if (alLog.Open(rxConfig.amPath, UINT64_MAX) != LocalInput::OK)
         return;
-    long alKeep = rxConfig.amCap / 2;
-    std::fseek(plFile, 0, SEEK_END);
-    long alLength = std::ftell(plFile);
-    std::fseek(plFile, alLength > alKeep ? alLength - alKeep : 0, SEEK_SET);
-    std::string alTail(std::size_t(alKeep), '\0');
-    alTail.resize(std::fread(alTail.data(), 1, alTail.size(), plFile));
-    std::fclose(plFile);
-    AtomicFile::Write(rxConfig.amPath, alTail);
+    const std::uint64_t alKeep = std::uint64_t(std::max(rxConfig.amCap / 2, 0));
+    std::string alTail;
+    if (alLog.Seek(alLog.Size() > alKeep ? alLog.Size() - alKeep : 0) != LocalInput::OK ||
+        alLog.Read(alTail, std::size_t(alKeep)) != LocalInput::OK)
+        return;
+    LocalOutput alOut;
+    if (alOut.Create(rxConfig.amPath) && alOut.Write(alTail.data(), alTail.size()))
+        alOut.Commit();
 }
 
 void MakeFolderOf(const std::string& rxPath)
@@ -270,23 +272,16 @@ void AppendToLog(const std::string& rxText)
     if (alConfig.amPath.empty())
         return;
     std::lock_guard alLock(agFileMutex);
-    // Never through a link; only a log made here gets its mode set.
-    const auto Create = [&] {
-        return ::open(alConfig.amPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    };
-    int alFd = Create();
+    // Never through a link, never waiting: a log that is no regular file
+    // drops the line.
+    int alFd = OpenLogToAppend(alConfig.amPath);
     if (alFd < 0 && errno == ENOENT)
     {
         MakeFolderOf(alConfig.amPath);
-        alFd = Create();
+        alFd = OpenLogToAppend(alConfig.amPath);
     }
-    const bool alCreated = alFd >= 0;
-    if (alFd < 0 && errno == EEXIST)
-        alFd = ::open(alConfig.amPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (alFd < 0)
         return;
-    if (alCreated)
-        ::fchmod(alFd, 0600);
     bool alWritten = ::write(alFd, rxText.data(), rxText.size()) == ssize_t(rxText.size());
     struct stat alStat{};
     bool alTooLong = alWritten && ::fstat(alFd, &alStat) == 0 && alStat.st_size > alConfig.amCap;

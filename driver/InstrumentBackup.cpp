@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <unistd.h>
 #include <utility>
@@ -245,9 +244,10 @@ int ScrambleInto(CInstrument& rxSession, const std::string& rxInput, const std::
 
 bool StartsWithPK(const std::string& rxPath)
 {
-    std::ifstream alFile(rxPath, std::ios::binary);
-    char alHead[2] = {};
-    return alFile.read(alHead, 2) && alHead[0] == 'P' && alHead[1] == 'K';
+    LocalInput alFile;
+    std::string alHead;
+    return alFile.Open(rxPath, LocalKind::ARCHIVE) == LocalInput::OK && alFile.Read(alHead, 2) == LocalInput::OK &&
+           alHead == "PK";
 }
 } // namespace
 

@@ -40,7 +40,7 @@ bool LocalWorkStopped(CInstrument& rxSession, const char* pxWhat)
         SetDriverError(KIVEX_ERR_SEND_NOT_CONNECTED, std::string("FAILED ") + pxWhat + ": Not connected");
         return true;
     }
-    if (rxSession.WorkerRunning() && rxSession.AbortRequested())
+    if ((rxSession.WorkerRunning() || rxSession.HostFetchRunning()) && rxSession.AbortRequested())
     {
         SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
         return true;
@@ -118,7 +118,7 @@ int FileGet(CInstrument& rxSession, const std::string& rxArea, const std::string
     int alResult = rxSession.DoCommand(alCommand + " !", alReply) == 0 ? 1 : 0;
     // The remaining count must fall with every chunk and every chunk before
     // the last bring data, so the loop ends within the file's bound; the
-    // stop, and on the worker its abort, end it between two chunks.
+    // stop, and the abort, end it between two chunks.
     std::uint64_t alWritten = 0;
     for (long alRemaining = 1, alBefore = -1; alResult == 1 && alRemaining >= 1;)
     {

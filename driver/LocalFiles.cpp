@@ -34,11 +34,12 @@ std::uint64_t LocalBound(LocalKind axKind)
 
 LocalInput::Result ReadLocalFile(const std::string& rxPath, LocalKind axKind, std::string& rxBytes)
 {
+    if (axKind != LocalKind::PROFILE)
+        return ReadRegularFile(rxPath, LocalBound(axKind), rxBytes);
+    // A profile is read from its start up to the bound, whatever follows.
     rxBytes.clear();
     LocalInput alFile;
-    // A profile is read from its start up to the bound, whatever follows.
-    const bool alPrefix = axKind == LocalKind::PROFILE;
-    LocalInput::Result alResult = alFile.Open(rxPath, alPrefix ? UINT64_MAX : LocalBound(axKind));
+    LocalInput::Result alResult = alFile.Open(rxPath, UINT64_MAX);
     if (alResult == LocalInput::OK)
         alResult = alFile.Read(rxBytes, std::size_t(std::min(alFile.Size(), LocalBound(axKind))));
     if (alResult != LocalInput::OK)
@@ -121,6 +122,11 @@ void LocalOutput::Discard()
     if (!amPath.empty())
         ::unlink((amPath + ".part").c_str());
     amPath.clear();
+}
+
+int OpenLogToAppend(const std::string& rxPath)
+{
+    return OpenRegularFileToAppend(rxPath, 0600);
 }
 
 std::string LocalWriteFailureText(const char* pxWhat, const char* pxStep, const std::string& rxPath)

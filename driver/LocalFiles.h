@@ -7,7 +7,7 @@
 // regular file or nothing: a device, FIFO, socket, folder or link there is
 // left as it is and the write fails.
 
-#include "platform/base/LocalInput.h"
+#include "platform/base/RegularFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,12 +27,13 @@ enum class LocalKind
 // The largest file of the kind that is taken (for a profile, the part read).
 std::uint64_t LocalBound(LocalKind axKind);
 
-// A local file read by parts, without waiting, within a bound: that of a
-// kind, or one given.
-class LocalInput : public ::LocalInput
+// A local file read by parts: opened without waiting (a FIFO with no writer
+// does not hold the caller), taken only when it is a regular file of at
+// most the bound.
+class LocalInput : public RegularFileInput
 {
 public:
-    using ::LocalInput::Open;
+    using RegularFileInput::Open;
     Result Open(const std::string& rxPath, LocalKind axKind) { return Open(rxPath, LocalBound(axKind)); }
 };
 
@@ -77,4 +78,8 @@ private:
 // "FAILED <what>: Not a file - <path>" for a path that is no replaceable
 // target, else "FAILED <what>: <step> - <path>".
 std::string LocalWriteFailureText(const char* pxWhat, const char* pxStep, const std::string& rxPath);
+
+// The driver's log opened to append one line (see OpenRegularFileToAppend):
+// -1 where it is no regular file, so that the line is dropped.
+int OpenLogToAppend(const std::string& rxPath);
 } // namespace Kivex

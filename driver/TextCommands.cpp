@@ -336,9 +336,30 @@ Outcome FileTransfer(Call& rxCall, bool axPut)
     const std::vector<std::string> alWords = BlankWords(rxCall.amLine, 4, alPath);
     if (alWords.size() < 4 || alPath.empty())
         throw CommandFailure{KIVEX_ERR_MISSING_ARGUMENTS};
-    const int alResult = axPut ? FilePut(rxCall.rmSession, alWords[2], alWords[3], alPath)
-                               : FileGet(rxCall.rmSession, alWords[2], alWords[3], alPath);
-    return alResult ? Outcome::DONE : Outcome::FAILED;
+    CInstrument& rlSession = rxCall.rmSession;
+    if (axPut)
+        return FilePut(rlSession, alWords[2], alWords[3], alPath) ? Outcome::DONE : Outcome::FAILED;
+    // On a host's thread Abort ends the fetch between two chunks, as the
+    // worker's abort ends its own; an abort asked for before it began does not.
+    struct HostFetch
+    {
+        CInstrument& rmSession;
+        const bool amOnHost = !rmSession.WorkerRunning();
+        HostFetch(CInstrument& rxSession) : rmSession(rxSession)
+        {
+            if (amOnHost)
+            {
+                rmSession.RequestAbort(false);
+                rmSession.SetHostFetchRunning(true);
+            }
+        }
+        ~HostFetch()
+        {
+            if (amOnHost)
+                rmSession.SetHostFetchRunning(false);
+        }
+    } alFetch{rlSession};
+    return FileGet(rlSession, alWords[2], alWords[3], alPath) ? Outcome::DONE : Outcome::FAILED;
 }
 
 Outcome ListFiles(Call& rxCall)
@@ -624,7 +645,7 @@ std::string RunTextCommand(const std::string& rxLine)
     if (strcasecmp(rxLine.c_str(), "Abort") == 0)
     {
         rlSession.RequestAbort(true);
-        for (int i = 0; i < 200 && rlSession.WorkerRunning(); ++i)
+        for (int i = 0; i < 200 && (rlSession.WorkerRunning() || rlSession.HostFetchRunning()); ++i)
             Clock::Get().Sleep(10);
         return "<00>";
     }

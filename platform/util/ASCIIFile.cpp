@@ -1,6 +1,6 @@
 #include "platform/util/ASCIIFile.h"
 
-#include "platform/base/LocalInput.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/AtomicFile.h"
@@ -32,17 +32,13 @@ void Log(const std::string& rxText)
 // may be; otherwise why not.
 std::string ReadWhole(const std::string& rxPath, std::string& rxContent)
 {
-    LocalInput alIn;
-    LocalInput::Result alResult = alIn.Open(rxPath, XMLSafeLoader::MAX_SIZE);
-    if (alResult == LocalInput::OK)
-        alResult = alIn.Read(rxContent, std::size_t(alIn.Size()));
-    switch (alResult)
+    switch (ReadRegularFile(rxPath, XMLSafeLoader::MAX_SIZE, rxContent))
     {
-    case LocalInput::OK: return std::string();
-    case LocalInput::NOT_A_FILE: return "not a regular file";
-    case LocalInput::TOO_LARGE: return "larger than 1 GiB";
-    case LocalInput::READ_FAILED: return "the file cannot be read";
-    case LocalInput::OPEN_FAILED: break;
+    case RegularFileInput::OK: return std::string();
+    case RegularFileInput::NOT_A_FILE: return "not a regular file";
+    case RegularFileInput::TOO_LARGE: return "larger than 1 GiB";
+    case RegularFileInput::READ_FAILED: return "the file cannot be read";
+    case RegularFileInput::OPEN_FAILED: break;
     }
     return "the file cannot be opened";
 }

@@ -2,12 +2,11 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/IniSyntax.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/String.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -60,17 +59,18 @@ bool SameIgnoringCase(std::string_view axLeft, std::string_view axRight)
     return true;
 }
 
-// The file's text in UTF-8; false when it exists but cannot be read.
-bool ReadFileText(const std::string& rxPath, std::string& rxText, bool& rxExists)
+// The file's text in UTF-8; false when something is there that is no
+// regular file within the bound, or cannot be read.
+bool ReadFileText(const std::string& rxPath, std::string& rxText)
 {
     rxText.clear();
-    std::ifstream alFile(rxPath, std::ios::binary);
-    rxExists = bool(alFile);
-    if (!alFile)
-        return errno == ENOENT;
-    std::string alBytes((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
-    if (alFile.bad())
-        return false;
+    std::string alBytes;
+    switch (ReadRegularFile(rxPath, PROFILE_FILE_MAX_BYTES, alBytes))
+    {
+    case RegularFileInput::OK: break;
+    case RegularFileInput::OPEN_FAILED: return errno == ENOENT;
+    default: return false;
+    }
     rxText = FileToUtf8(alBytes);
     return true;
 }
@@ -98,8 +98,7 @@ bool WritePrivateProfileString(const std::string& rxSection, const std::string& 
         !IsTrimmedName(rxSection) || rxKey.front() == ';' || rxKey.front() == '#')
         return false;
     std::string alText;
-    bool alExists = false;
-    if (!ReadFileText(rxPath, alText, alExists))
+    if (!ReadFileText(rxPath, alText))
         return false;
     std::string alOut;
     bool alInSection = false, alSectionSeen = false, alDone = false;
@@ -143,10 +142,9 @@ std::string GetPrivateProfileStringW(const std::string& rxSection, const std::st
                                      const std::string& rxDefault, const std::string& rxPath,
                                      std::size_t axMaxUnits)
 {
-    std::ifstream alFile(rxPath, std::ios::binary);
-    if (!alFile)
+    std::string alBytes;
+    if (ReadRegularFile(rxPath, PROFILE_FILE_MAX_BYTES, alBytes) != RegularFileInput::OK)
         return rxDefault;
-    std::string alBytes((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
     return ProfileStringOfBytes(rxSection, rxKey, rxDefault, alBytes, axMaxUnits);
 }
 

@@ -3,11 +3,17 @@
 // with a byte-order mark (the wide form's files) or UTF-8; section and key
 // names compare ignoring ASCII case; values are answered in UTF-8.
 
+#include <cstdint>
 #include <string>
+
+// The largest file the profile functions read; a larger one, or a path that
+// names no regular file (a FIFO, a device), reads as missing and is not
+// written. A settings or language file is far below it.
+constexpr std::uint64_t PROFILE_FILE_MAX_BYTES = std::uint64_t(16) << 20;
 
 // The value of the key in the section, converted to UTF-8 and cut to
 // axMaxUnits UTF-16 code units; rxDefault when the file, section or key is
-// missing.
+// missing, or the file is unusable (see above).
 std::string GetPrivateProfileStringW(const std::string& rxSection, const std::string& rxKey,
                                      const std::string& rxDefault, const std::string& rxPath,
                                      std::size_t axMaxUnits = 1999);

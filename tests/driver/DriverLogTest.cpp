@@ -1,8 +1,11 @@
 #include "driver/DriverLog.h"
+#include "tests/driver/Fifos.h"
 #include "tests/platform/util/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace Kivex;
@@ -149,4 +152,48 @@ TEST_F(DriverLogTest, NoPathWritesNothing)
     WriteLog("nowhere");
     SetDriverError(1, "x");
     EXPECT_FALSE(std::filesystem::exists(amPath));
+}
+
+// A log that is no regular file drops the line at once: nothing goes into a
+// FIFO, nothing replaces it, and the error is kept all the same.
+TEST_F(DriverLogTest, ALogThatIsNoRegularFileDropsTheLineAtOnce)
+{
+    std::filesystem::create_directories(amDir / "data");
+    struct Case
+    {
+        const char* pmWhat;
+        std::function<void()> amCall;
+        bool amAppends; // a trim alone writes nothing
+    };
+    const Case clCases[] = {
+        {"an error", [] { SetDriverError(20504, "FAILED Execute: Invalid Command"); }, true},
+        {"a line", [] { WriteLog("a line"); }, true},
+        {"a trim", [] { TrimLog(); }, false},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmWhat);
+        if (rlCase.amAppends)
+        {
+            Fifos::UnopenedFifo alFifo(amPath);
+            ASSERT_TRUE(alFifo.IsMade());
+            EXPECT_TRUE(Fifos::EndsAtOnce(rlCase.amCall, [&] { alFifo.Release(); })) << "a FIFO nobody reads";
+            std::filesystem::remove(amPath);
+        }
+        {
+            Fifos::HeldFifo alFifo(amPath);
+            ASSERT_TRUE(alFifo.IsOpen());
+            EXPECT_TRUE(Fifos::EndsAtOnce(rlCase.amCall, [&] { alFifo.Release(); })) << "a FIFO held open";
+            EXPECT_FALSE(alFifo.Unread());
+            EXPECT_TRUE(std::filesystem::is_fifo(amPath));
+            std::filesystem::remove(amPath);
+        }
+        std::filesystem::create_directory(amPath);
+        rlCase.amCall();
+        EXPECT_TRUE(std::filesystem::is_empty(amPath));
+        std::filesystem::remove(amPath);
+    }
+    EXPECT_EQ(DriverErrorCode(), 20504);
+    WriteLog("a regular file again");
+    EXPECT_NE(Log().find("a regular file again"), std::string::npos);
 }

@@ -2,10 +2,13 @@
 #include "platform/mfc/CPropertySheet.h"
 #include "platform/base/String.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/winapi/ProfileString.h"
+#include "tests/driver/Fifos.h"
 #include "tests/platform/util/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Kivex;
@@ -180,4 +183,20 @@ TEST_F(DriverTextsTest, TranslateTab)
     EXPECT_EQ(TranslateTab(5, 1092, alSheet), 0) << "the sheet's answer";
     EXPECT_EQ(TranslateTab(0, 9999, alSheet), 0);
     EXPECT_EQ(alSheet.amCalls, (std::vector<std::string>{"1=Messung", "5=Messung"}));
+}
+
+// A language file that is no regular file within its bound gives the texts
+// built in, at once.
+TEST_F(DriverTextsTest, ALanguageFileThatIsNoRegularFileGivesTheBuiltInTexts)
+{
+    WriteQtx(amQtx, "[009]\r\n74=Sending the job\r\n");
+    ASSERT_EQ(GetText(74), "Sending the job");
+    std::filesystem::resize_file(amQtx, PROFILE_FILE_MAX_BYTES + 1);
+    EXPECT_EQ(GetText(74), "Sending Job...");
+    std::filesystem::remove(amQtx);
+    Fifos::HeldFifo alFifo(amQtx);
+    ASSERT_TRUE(alFifo.IsOpen());
+    std::string alText;
+    EXPECT_TRUE(Fifos::EndsAtOnce([&] { alText = GetText(74); }, [&] { alFifo.Release(); }));
+    EXPECT_EQ(alText, "Sending Job...");
 }

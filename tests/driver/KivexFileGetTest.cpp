@@ -4,6 +4,7 @@
 
 #include "tests/driver/KivexFixture.h"
 
+#include <atomic>
 #include <filesystem>
 
 // Named: the test files may be compiled as one unit.
@@ -76,4 +77,40 @@ TEST_F(KivexFileGet, AChunkWithoutDataBeforeTheLastEndsTheBackup)
     EXPECT_EQ(Execute("backup " + alBackup), "") << "the first chunk is empty and not the last";
     amEngine.Control("countget 0 0");
     EXPECT_EQ(Execute("backup " + alBackup), "<00>") << Text("GetLastErrorString");
+}
+
+// A "File Get" on the host's own thread: Abort from another thread ends it
+// between two chunks before it answers, and the target stays as it was.
+TEST_F(KivexFileGet, AbortEndsAFetchOnTheHostsThreadAndLeavesTheTargetAsItWas)
+{
+    LoadAndConnect();
+    const std::string alTarget = amDir / "J1.job";
+    TempDir::WriteFile(alTarget, "the file before");
+    ASSERT_EQ(amEngine.Control("countget 1000000 1"), "ok");
+    std::atomic<bool> alDone{false};
+    std::string alReply = "none";
+    std::thread alFetch([&] {
+        alReply = Execute("File Get JOBS J1 " + alTarget);
+        alDone = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return Chunks() >= 20; }));
+    EXPECT_EQ(Execute("Abort"), "<00>");
+    const int alChunks = Chunks();
+    const bool alEnded = WaitFor([&] { return alDone.load(); }, std::chrono::seconds(5));
+    EXPECT_TRUE(alEnded) << "the fetch went on after the abort";
+    if (!alEnded)
+        Call("Disconnect"); // the stop ends it
+    alFetch.join();
+    EXPECT_EQ(Chunks(), alChunks) << "no chunk asked for after Abort answered";
+    EXPECT_EQ(alReply, "");
+    EXPECT_EQ(Call("GetLastErrorCode"), 20508);
+    EXPECT_EQ(Text("GetLastErrorString"), "User aborted the operation");
+    EXPECT_EQ(TempDir::ReadFile(alTarget), "the file before");
+    EXPECT_FALSE(std::filesystem::exists(alTarget + ".part"));
+    if (!alEnded)
+        return;
+    // An abort that came before the next fetch leaves it alone.
+    amEngine.Control("countget 0 0");
+    EXPECT_EQ(Execute("File Get JOBS J1 " + alTarget), "<00>") << Text("GetLastErrorString");
+    ExpectTheSessionWorks();
 }

@@ -4,6 +4,7 @@
 // the node as it was, and the session goes on.
 
 #include "driver/LocalFiles.h"
+#include "tests/driver/Fifos.h"
 #include "tests/driver/KivexFixture.h"
 
 #include <atomic>
@@ -34,28 +35,7 @@ NodeState StateOf(const std::string& rxPath)
     return {alStat.st_mode, alStat.st_ino};
 }
 
-// A FIFO with a writer that never writes: a reader that waits on it waits
-// until Release, which also ends a call the test gave up on.
-class HeldFifo
-{
-public:
-    explicit HeldFifo(const std::string& rxPath)
-    {
-        if (::mkfifo(rxPath.c_str(), 0600) == 0)
-            amFd = ::open(rxPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    }
-    ~HeldFifo() { Release(); }
-    bool IsOpen() const { return amFd >= 0; }
-    void Release()
-    {
-        if (amFd >= 0)
-            ::close(amFd);
-        amFd = -1;
-    }
-
-private:
-    int amFd = -1;
-};
+using Fifos::HeldFifo;
 
 bool MakeSocket(const std::string& rxPath, int& rxFd)
 {
@@ -98,21 +78,14 @@ protected:
     std::string Execute(const std::string& rxLine) { return Fn<const char*(const char*)>("Execute")(rxLine.c_str()); }
     int Code() { return Call("GetLastErrorCode"); }
     std::string Error() { return Text("GetLastErrorString"); }
-    // Runs the call on a thread of its own; a call still running after 5 s
-    // is taken as a hang, and the FIFOs' writers go so that it ends.
+    // The call ends at once; on a hang the FIFOs' writers go so that it ends.
     bool EndsAtOnce(const std::function<void()>& rxCall, LocalPaths::HeldFifo* pxFifo = nullptr)
     {
-        std::atomic<bool> alDone{false};
-        std::thread alThread([&] {
-            rxCall();
-            alDone = true;
+        return Fifos::EndsAtOnce(rxCall, [&] {
+            for (LocalPaths::HeldFifo* plFifo : {pmFifo.get(), pxFifo})
+                if (plFifo)
+                    plFifo->Release();
         });
-        const bool alEnded = WaitFor([&] { return alDone.load(); }, std::chrono::seconds(5));
-        for (LocalPaths::HeldFifo* plFifo : {pmFifo.get(), pxFifo})
-            if (!alEnded && plFifo)
-                plFifo->Release();
-        alThread.join();
-        return alEnded;
     }
     void ExpectNodesUnchanged(const std::string& rxWhat)
     {
@@ -320,4 +293,41 @@ TEST_F(KivexLocalPaths, ATargetThatBecameAFifoDuringFileGetIsNotReplaced)
     EXPECT_EQ(Error(), "FAILED FileGet: Not a file - " + alTarget);
     EXPECT_TRUE(S_ISFIFO(LocalPaths::StateOf(alTarget).amMode));
     EXPECT_FALSE(std::filesystem::exists(alTarget + ".part"));
+}
+
+// Durovazu.ini beside the library and the log that are no regular file hold
+// nothing: the library loads with its defaults, and a command that logs its
+// failure ends at once with it.
+TEST_F(KivexLocalPaths, TheDriversOwnFilesThatAreNoRegularFileHoldNothing)
+{
+    std::filesystem::create_directories(amDir / "driver");
+    LocalPaths::HeldFifo alIni(amDir / "driver/Durovazu.ini");
+    ASSERT_TRUE(alIni.IsOpen());
+    const std::string alLog = amDir / "xdg/Pellucor/durovazu.log";
+    Fifos::UnopenedFifo alLogFifo(alLog);
+    ASSERT_TRUE(alLogFifo.IsMade());
+    bool alLoaded = false;
+    // On a hang a regular file takes the FIFO's place before its writer goes,
+    // so that the reads after the one waiting end too.
+    EXPECT_TRUE(Fifos::EndsAtOnce([&] { alLoaded = Load(); },
+                                  [&] {
+                                      std::filesystem::remove(amDir / "driver/Durovazu.ini");
+                                      TempDir::WriteFile(amDir / "driver/Durovazu.ini", "");
+                                      alIni.Release();
+                                  }));
+    ASSERT_TRUE(alLoaded) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    std::string alReply = "none";
+    int alConnected = 0;
+    EXPECT_TRUE(Fifos::EndsAtOnce(
+        [&] {
+            alConnected = Call("Connect");
+            alReply = Execute("File Get JOBS A " + Node("socket"));
+        },
+        [&] { alLogFifo.Release(); }));
+    ASSERT_EQ(alConnected, 1) << Error();
+    EXPECT_EQ(alReply, "");
+    EXPECT_EQ(Code(), 20500);
+    EXPECT_TRUE(std::filesystem::is_fifo(alLog));
+    EXPECT_EQ(Call("Measure"), 1) << Error();
 }

@@ -69,3 +69,48 @@ TEST_F(KivexSlowLink, NoCommandAnswersWithAnothersReplyWhenACopyComes12msLate)
     ASSERT_EQ(amEngine.Control("latency 0"), "ok");
     EXPECT_TRUE(alAnswer(agCases[0]));
 }
+
+// Each reply 0 to 25 ms late and a copy of it 12 ms after it: the copies of
+// one chunk or one set never stand in for the next, so every fetch brings
+// the file and every measurement each set's own values.
+TEST_F(KivexSlowLink, FileGetAndMeasureTakeTheirOwnRepliesWhenCopiesCome12msLate)
+{
+    const std::string alBytes = SimFiles::PatternBytes("BIG", 4 * 3000 + 500);
+    amInstrument.Files().AddFile("JOBS", "BIG", alBytes);
+    LoadAndConnect();
+    auto Execute = Fn<const char*(const char*)>("Execute");
+    auto Spectral = Fn<float(int, int)>("GetSpectralData");
+    // A host stalled so long that a copy comes later than the window behind
+    // its reply sees the exchange fail in step, and tries again.
+    auto Passes = [&](const std::function<bool()>& rxTry) {
+        for (int alTry = 0; alTry < 3; ++alTry)
+        {
+            if (rxTry())
+                return testing::AssertionSuccess();
+            EXPECT_EQ(Call("GetLastErrorCode"), 20487) << Text("GetLastErrorString");
+            EXPECT_EQ(Call("IsConnected"), 1);
+        }
+        return testing::AssertionFailure() << Text("GetLastErrorString");
+    };
+    ASSERT_EQ(amEngine.Control("fault repeatlate 12"), "ok");
+    for (int alLatency : {0, 3, 7, 12, 13, 19, 25})
+    {
+        SCOPED_TRACE(alLatency);
+        ASSERT_EQ(amEngine.Control("latency " + std::to_string(alLatency)), "ok");
+        for (int alRound = 0; alRound < 2; ++alRound)
+        {
+            const std::string alLocal = amDir / ("got" + std::to_string(alLatency) + "-" + std::to_string(alRound));
+            EXPECT_TRUE(Passes([&] { return std::string(Execute(("File Get JOBS BIG " + alLocal).c_str())) == "<00>"; }));
+            EXPECT_EQ(TempDir::ReadFile(alLocal), alBytes);
+            ASSERT_TRUE(Passes([&] { return Call("Measure") == 1; }));
+            const int alSets = Call("GetSpectralSetCount");
+            ASSERT_GE(alSets, 2);
+            for (int alSet = 0; alSet < alSets; ++alSet)
+                for (int alIndex = 0; alIndex < 31; ++alIndex)
+                    ASSERT_FLOAT_EQ(Spectral(alSet, alIndex), amInstrument.Value(alSet, alIndex))
+                        << "set " << alSet << ", wavelength " << alIndex;
+        }
+    }
+    ASSERT_EQ(amEngine.Control("fault repeatlate 0"), "ok");
+    EXPECT_EQ(Call("IsConnected"), 1);
+}

@@ -189,8 +189,10 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
     }
     if (alOut.empty())
         return alOut;
+    // The link writes the outputs in turn and times the copy from the
+    // write before it, the reply's.
     if (amRepeatLateMs && !alOut.front().amBytes.empty())
-        alOut.push_back(Output{alOut.front().amBytes, amLatencyMs + amRepeatLateMs, false, true});
+        alOut.push_back(Output{alOut.front().amBytes, amRepeatLateMs, false, true});
     alOut.front().amDelayMs += amLatencyMs;
     return alOut;
 }

@@ -18,8 +18,8 @@ public:
         std::string amBytes;  // written as they are (usually one frame)
         unsigned amDelayMs = 0; // wait before writing
         bool amCut = false;   // close the link instead (after the bytes)
-        // Written amDelayMs after it was made, while the link goes on
-        // reading and answering (a copy that a link delivers late).
+        // Written amDelayMs after the output before it, while the link goes
+        // on reading and answering (a copy that a link delivers late).
         bool amApart = false;
     };
 
