@@ -4,6 +4,7 @@
 #include "platform/gui/QtRuntime.h"
 
 #include <QApplication>
+#include <QObject>
 #include <QWidget>
 #include <QFont>
 #include <QStyleFactory>
@@ -20,6 +21,8 @@ namespace guiqt
 namespace
 {
 int agDispatchDepth = 0;
+// Whether the outermost dispatch is a call from Qt, not one the program made.
+bool agOutermostFromQt = false;
 std::vector<std::function<void()>> agAfterDispatch;
 std::exception_ptr agStoredException;
 std::vector<std::function<void()>> agLoopExits;
@@ -33,6 +36,34 @@ void RunAfterDispatch()
         for (auto& rlWork : alWork)
             rlWork();
     }
+}
+
+// The work left by a call from Qt: Qt is still inside the event that made
+// the call, and may touch the menu or window the work deletes, so the work
+// waits for its deferred delete, which comes once that event is over.
+class WorkAfterEvent : public QObject
+{
+public:
+    explicit WorkAfterEvent(std::vector<std::function<void()>> axWork) : amWork(std::move(axWork)) {}
+    ~WorkAfterEvent() override
+    {
+        Safely([this] {
+            for (auto& rlWork : amWork)
+                rlWork();
+        });
+    }
+
+private:
+    std::vector<std::function<void()>> amWork;
+};
+
+void PostAfterDispatch()
+{
+    if (agAfterDispatch.empty())
+        return;
+    auto* plWork = new WorkAfterEvent(std::move(agAfterDispatch));
+    agAfterDispatch.clear();
+    plWork->deleteLater();
 }
 } // namespace
 
@@ -106,11 +137,19 @@ Rectangle FromQ(const QRect& rxRect)
     return Rectangle(rxRect.left(), rxRect.top(), rxRect.right(), rxRect.bottom());
 }
 
-Dispatch::Dispatch() { ++agDispatchDepth; }
+Dispatch::Dispatch(bool axFromQt)
+{
+    if (agDispatchDepth++ == 0)
+        agOutermostFromQt = axFromQt;
+}
 
 Dispatch::~Dispatch()
 {
-    if (--agDispatchDepth == 0)
+    if (--agDispatchDepth != 0)
+        return;
+    if (agOutermostFromQt)
+        PostAfterDispatch();
+    else
         RunAfterDispatch();
 }
 

@@ -35,11 +35,14 @@ void Raise(QWidget* pxWindow);
 Rectangle FromQ(const QRect& rxRect);
 
 // Held while Qt calls into the program. Work handed to AfterDispatch runs
-// when the outermost dispatch returns, or at once when none runs.
+// once the outermost dispatch is over, or at once when none runs: after a
+// call from Qt when Qt has finished the event that made it (the menu or
+// window whose event it was may still be in use until then), after a call
+// the program made itself as soon as it returns.
 class Dispatch
 {
 public:
-    Dispatch();
+    explicit Dispatch(bool axFromQt = true);
     ~Dispatch();
     Dispatch(const Dispatch&) = delete;
     Dispatch& operator=(const Dispatch&) = delete;

@@ -369,7 +369,7 @@ bool Menu::SelectItem(uint16_t axId)
     if (!plItem || !plItem->amEnabled || plItem->pmPopup)
         return false;
     // Called by the program: a failing handler's exception goes to the caller.
-    guiqt::Dispatch alDispatch;
+    guiqt::Dispatch alDispatch(false);
     if ((plItem->amBits & MIB_AUTOCHECK) && plItem->pmAction)
         plItem->pmAction->setChecked(!plItem->pmAction->isChecked());
     pmImpl->RunSelect(axId, plItem->pmAction);

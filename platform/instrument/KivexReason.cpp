@@ -26,7 +26,11 @@ const char* WordsOf(int axCode)
 std::string KivexReason(int axCode, const std::string& rxDriverText)
 {
     const char* plWords = WordsOf(axCode);
-    if (!plWords || rxDriverText.find("Status") == std::string::npos)
+    if (!plWords)
         return rxDriverText;
-    return rxDriverText + " (" + plWords + ")";
+    const std::string alWords = std::string(" (") + plWords + ")";
+    if (rxDriverText.size() >= alWords.size()
+        && rxDriverText.compare(rxDriverText.size() - alWords.size(), alWords.size(), alWords) == 0)
+        return rxDriverText;
+    return rxDriverText + alWords;
 }

@@ -8,6 +8,7 @@
 
 #include "InProcessStart.h"
 #include "PrintedFiles.h"
+#include "tests/model/PortGoneWords.h"
 #include "tests/model/WizardDriver.h"
 #include "tests/platform/gui/PdfInfo.h"
 
@@ -732,7 +733,7 @@ protected:
                     ASSERT_FALSE(amBoxTexts.empty());
                     const std::string& rlText = amBoxTexts.back();
                     EXPECT_EQ(rlText.rfind("The measurement failed: ", 0), 0u) << rlText;
-                    EXPECT_NE(rlText.find("(the instrument"), std::string::npos) << "in words: " << rlText;
+                    EXPECT_TRUE(EndsWithPortGoneWords(rlText)) << "in words: " << rlText;
                     EXPECT_EQ(rxApp.GetMainWindow()->GetStatusText(1).ToStdString(), rlText);
                     EXPECT_EQ(SampleCount(rxApp), axSamples) << "nothing stored";
                     ASSERT_TRUE(amPty.Start());

@@ -1,10 +1,15 @@
 // The user change of the running program: a login that fails after the old
 // user was logged out leaves a bar of no user, built anew; the panel follows
 // the new user's rights, and every command a right guards checks it again
-// when it runs, wherever it is started from.
+// when it runs, wherever it is started from. The commands that rebuild the
+// bar, chosen in its menus with the mouse and the keys, leave the menu of
+// the choice standing until Qt has finished with it.
 
 #include "InProcessStart.h"
 #include "OpenQuickCompareJob.h"
+#include "tests/platform/gui/EventSurvival.h"
+
+#include "app/AppFrameServices.h"
 
 #include "app/AppWindow.h"
 #include "app/TintWardenApplicationController.h"
@@ -13,6 +18,10 @@
 #include "platform/base/AccessControl.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/DragServer.h"
+#include "platform/gui/MenuImpl.h"
+#include "platform/objdb/DBServer.h"
+#include "platform/objui/Database.h"
+#include "platform/objui/RadioSelectionDialog.h"
 #include "platform/users/AccessRights.h"
 #include "platform/users/PasswordHash.h"
 #include "platform/users/UserAccessControl.h"
@@ -29,10 +38,17 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QKeySequence>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 namespace
 {
@@ -100,6 +116,20 @@ public:
     bool DeleteUser(const std::string&) override { return false; }
     std::map<std::string, UserRecord> amUsers;
 };
+
+// The program's logins from the three users: each takes the user named at
+// the time, and fails while told to.
+void LogInFromThreeUsers(MyApp& rxApp, const std::string& rxUser, const bool& rxSucceeds)
+{
+    TintWardenApplicationController* plController = rxApp.GetController();
+    ASSERT_TRUE(plController);
+    plController->SetUserAdministration(boost::make_shared<UserAdministration>(boost::make_shared<ThreeUserStore>()));
+    plController->SetCredentialsProvider([&rxUser, &rxSucceeds](const LoginPrompt&, Credentials& rxCredentials) {
+        rxCredentials.amUser = rxUser;
+        rxCredentials.amPassword = "pw";
+        return rxSucceeds;
+    });
+}
 
 // Rights gone while the bar, the panel and the keys of the user before stay:
 // what a command started from a left-over entry meets.
@@ -187,6 +217,7 @@ TEST_F(InProcessStart, TheCommandsOfTheRightsGoneRefuseAndThePanelFollowsTheUser
 {
     MyApp alApp;
     std::string alNextUser = "all";
+    const bool alLoginSucceeds = true;
     boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     const auto lBar = [&]() -> MainMenu& { return *alApp.GetMainMenu(); };
     const auto lSelect = [&](auto axMenu, uint16_t axId) {
@@ -269,14 +300,7 @@ TEST_F(InProcessStart, TheCommandsOfTheRightsGoneRefuseAndThePanelFollowsTheUser
     };
     std::vector<CommandStep> alSteps = {[&] {
         plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
-        TintWardenApplicationController* plController = alApp.GetController();
-        ASSERT_TRUE(plController);
-        plController->SetUserAdministration(boost::make_shared<UserAdministration>(boost::make_shared<ThreeUserStore>()));
-        plController->SetCredentialsProvider([&](const LoginPrompt&, Credentials& rxCredentials) {
-            rxCredentials.amUser = alNextUser;
-            rxCredentials.amPassword = "pw";
-            return true;
-        });
+        LogInFromThreeUsers(alApp, alNextUser, alLoginSucceeds);
         lChangeUser("all");
         alOfferedToAll = OfferedGuardedButtons();
         OpenQuickCompareJob(alApp);
@@ -336,4 +360,154 @@ TEST_F(InProcessStart, TheCommandsOfTheRightsGoneRefuseAndThePanelFollowsTheUser
     EXPECT_EQ(alNoneBoxes, std::vector<std::string>(2, alNoneBoxes.back()))
         << "the edit button is gone, a drop accepted before the change is refused";
     EXPECT_EQ(alOfferedAgain, clEvery);
+}
+
+namespace
+{
+// How an item of the bar's menus is chosen: a click on the bar's entry and
+// then on the item, or the entry's Alt key and then Down to the item and
+// Return. Each watches the menu of the item for the event that chooses it.
+enum class ChosenBy
+{
+    Mouse,
+    Keys
+};
+
+struct MenuChoice
+{
+    bool amDone = false;
+    bool amMenuOutlived = false;
+    bool amChosen = false;
+    bool amBarRebuilt = false;
+    QPointer<QMenu> pmMenu;
+};
+
+// Chooses the item from the event loop itself, outside any call of the
+// program, as a person's click or key is.
+void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy axWay, MenuChoice& rxChoice)
+{
+    MainMenu* plBarBefore = rxApp.GetMainMenu();
+    QMenuBar* plQtBar = plBarBefore->GetMenuImpl()->pmBar;
+    QMenu* plMenu = rxMenu.GetMenuImpl()->pmMenu;
+    const MenuItem* plItem = rxMenu.GetMenuImpl()->FindItem(axItem);
+    ASSERT_TRUE(plQtBar && plMenu && plItem && plItem->pmAction) << "item " << axItem << " is there";
+    QAction* plAction = plItem->pmAction;
+    rxChoice = MenuChoice();
+    rxChoice.pmMenu = plMenu;
+    QTimer::singleShot(0, qApp, [&rxApp, &rxChoice, plQtBar, plMenu, plAction, plBarBefore, axWay] {
+        struct Done
+        {
+            bool& rmDone;
+            ~Done() { rmDone = true; }
+        } alDone{rxChoice.amDone};
+        if (axWay == ChosenBy::Mouse)
+            QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
+        else
+        {
+            QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
+            QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(plMenu->title()));
+        }
+        if (!plMenu->isVisible())
+        {
+            ADD_FAILURE() << "the menu did not open";
+            return;
+        }
+        std::unique_ptr<EventSurvival> plSurvival;
+        if (axWay == ChosenBy::Mouse)
+        {
+            plSurvival = std::make_unique<EventSurvival>(plMenu, std::set<QEvent::Type>{QEvent::MouseButtonRelease});
+            QTest::mouseClick(plMenu, Qt::LeftButton, {}, plMenu->actionGeometry(plAction).center());
+        }
+        else
+        {
+            for (int i = 0; i < plMenu->actions().size() && plMenu->activeAction() != plAction; ++i)
+                QTest::keyClick(plMenu, Qt::Key_Down);
+            ASSERT_EQ(plMenu->activeAction(), plAction);
+            plSurvival = std::make_unique<EventSurvival>(plMenu, std::set<QEvent::Type>{QEvent::KeyPress});
+            QTest::keyClick(plMenu, Qt::Key_Return);
+        }
+        rxChoice.amMenuOutlived = plSurvival->Outlived() == std::vector<bool>{true};
+        rxChoice.amBarRebuilt = rxApp.GetMainMenu() != plBarBefore;
+        rxChoice.amChosen = true;
+    });
+}
+} // namespace
+
+// Changing the user without and with a job, the database switch's fresh
+// login and a failed login, each chosen in its menu with the mouse or the
+// keys: the bar is built anew, and the menu whose item was chosen is still
+// there when its own event is over; the old bar's menu goes after.
+TEST_F(InProcessStart, TheCommandsThatRebuildTheBarLeaveTheirMenuUntilItsEventIsOver)
+{
+    MyApp alApp;
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    bool alLoginSucceeds = true;
+    const std::string alUser = "all";
+    std::string alPick;
+    AppFrameServices::SetDatabaseChooser([&](RadioSelectionDialog<std::string>& rxDialog) {
+        for (std::size_t i = 0; i < rxDialog.GetChoiceCount(); ++i)
+            rxDialog.GetChoice(i).Check(rxDialog.GetChoice(i).GetText().ToStdString() == alPick);
+        return true;
+    });
+    const struct
+    {
+        const char* amName;
+        ChosenBy amWay;
+        bool amWithJob;
+        bool amSwitch;
+        bool amLoginSucceeds;
+    } clCases[] = {
+        {"user change by mouse, no job", ChosenBy::Mouse, false, false, true},
+        {"user change by keys, with a job", ChosenBy::Keys, true, false, true},
+        {"user change by mouse, with a job", ChosenBy::Mouse, true, false, true},
+        {"user change by keys, no job", ChosenBy::Keys, false, false, true},
+        {"database switch by mouse", ChosenBy::Mouse, false, true, true},
+        {"database switch by keys, with a job", ChosenBy::Keys, true, true, true},
+        // The first asks the user logged in about the job; no user is logged in after it.
+        {"failed login by keys, with a job", ChosenBy::Keys, true, false, false},
+        {"failed login by mouse", ChosenBy::Mouse, false, false, false},
+    };
+    std::vector<MenuChoice> alChoices(std::size(clCases));
+    std::vector<CommandStep> alSteps = {[&] {
+        plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        LogInFromThreeUsers(alApp, alUser, alLoginSucceeds);
+        ASSERT_TRUE(FrameServices::Get().ChangeUser());
+        TintWardenApplicationController* plController = alApp.GetController();
+        ASSERT_TRUE(Database::Connect(plController->GetUIProvider(), plController->GetDataFolder(), "other"));
+    }};
+    for (size_t c = 0; c < std::size(clCases); ++c)
+    {
+        const auto& rlCase = clCases[c];
+        MenuChoice& rlChoice = alChoices[c];
+        alSteps.push_back([&] {
+            alLoginSucceeds = rlCase.amLoginSucceeds;
+            if (rlCase.amWithJob)
+            {
+                OpenQuickCompareJob(alApp);
+                plBoxes->Expect(RET_NO);
+            }
+            // Each switch goes to the database it is not on.
+            alPick = DBServer::GetPath().find("other") != std::string::npos ? "Twsqlite" : "Other";
+            MainMenu& rlBar = *alApp.GetMainMenu();
+            if (rlCase.amSwitch)
+                ChooseLater(alApp, rlBar.GetDatabaseMenu(), DatabaseMenu::Switch, rlCase.amWay, rlChoice);
+            else
+                ChooseLater(alApp, rlBar.GetFileMenu(), FileMenu::ChangeUser, rlCase.amWay, rlChoice);
+        });
+        alSteps.push_back({[&] { return rlChoice.amDone && rlChoice.pmMenu.isNull(); }, [&] {
+                               EXPECT_TRUE(plBoxes->AllAnswered()) << rlCase.amName;
+                               EXPECT_FALSE(alApp.GetModel().HasJob()) << rlCase.amName;
+                           }});
+    }
+    RunWithCommands(alApp, alSteps, amBase);
+    AppFrameServices::SetDatabaseChooser({});
+    AccessControl::Install({});
+    for (size_t c = 0; c < std::size(clCases); ++c)
+    {
+        SCOPED_TRACE(clCases[c].amName);
+        EXPECT_TRUE(alChoices[c].amChosen);
+        EXPECT_TRUE(alChoices[c].amBarRebuilt);
+        EXPECT_TRUE(alChoices[c].amMenuOutlived) << "the menu of the choice went inside its own event";
+        EXPECT_TRUE(alChoices[c].pmMenu.isNull()) << "the old bar's menu is gone after";
+    }
 }

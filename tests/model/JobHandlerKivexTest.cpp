@@ -2,6 +2,7 @@
 // product settings, talks to an in-process kivex-sim on a pseudo-terminal.
 
 #include "JobHandlerFixture.h"
+#include "PortGoneWords.h"
 
 #include "tests/platform/util/TempDir.h"
 #include "tests/platform/util/WaitFor.h"
@@ -294,7 +295,7 @@ TEST_F(KivexJobHandlerTest, WithTheInstrumentGoneAMeasurementFailsInWordsAndOnce
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
     const std::string alText = pmBoxes->Shown()[0].amText.ToStdString();
     EXPECT_EQ(alText, SPMLib::FailureText(SPMLib::Instance()->GetLastError()).ToStdString());
-    EXPECT_NE(alText.find("(the instrument"), std::string::npos) << alText;
+    EXPECT_TRUE(EndsWithPortGoneWords(alText)) << alText;
     EXPECT_EQ(pmFrame->amStatusItems[1].ToStdString(), alText);
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 0);
     EXPECT_EQ(StoredSamples(), 0);

@@ -1,3 +1,4 @@
+#include "EventSurvival.h"
 #include "GuiTest.h"
 
 #include "platform/gui/Accelerator.h"
@@ -200,6 +201,89 @@ TEST_F(Menus, ABarTheProgramDeletesItselfIsNotDeletedTwice)
     EXPECT_EQ(alDeleted, 1);
     EXPECT_EQ(alBefore, 2);
     EXPECT_EQ(Application::GetAppMenu(), nullptr);
+}
+
+namespace
+{
+// A bar that owns its popup, as the program's bar does: choosing the popup's
+// item installs a bar of the same kind in its place.
+class ReplacingBar : public MenuBar
+{
+public:
+    explicit ReplacingBar(int& rxDeleted) : rmDeleted(rxDeleted)
+    {
+        InsertItem(1, String("~File"));
+        amPopup.InsertItem(10, String("~Change"));
+        amPopup.ChangeAccelKey(10, KeyCode(KEY_F1 + 5, 0));
+        amPopup.PushSelectHdl(Link([this](void*) {
+            Application::ChangeAppMenu(new ReplacingBar(rmDeleted));
+            return 1L;
+        }));
+        ChangePopupMenu(1, &amPopup);
+    }
+    ~ReplacingBar() override
+    {
+        ChangePopupMenu(1, nullptr);
+        ++rmDeleted;
+    }
+    QMenu* Popup() const { return amPopup.GetMenuImpl()->pmMenu; }
+    QAction* Item() { return amPopup.GetMenuImpl()->FindItem(10)->pmAction; }
+
+    PopupMenu amPopup;
+    int& rmDeleted;
+};
+} // namespace
+
+// The item chosen with the mouse, with Return and with its key: the bar it
+// replaces, and that bar's popup, are there until Qt has finished the event
+// of the choice, and go once it is over.
+TEST_F(Menus, ABarReplacedFromItsPopupOutlivesTheEventOfTheChoice)
+{
+    int alDeleted = 0;
+    Application::ChangeAppMenu(new ReplacingBar(alDeleted));
+    Process();
+    const auto lOpen = [](ReplacingBar& rxBar) {
+        rxBar.Popup()->popup(QPoint(10, 10));
+        Process();
+    };
+    const struct
+    {
+        const char* amWay;
+        bool amWatchAction;
+        QEvent::Type amEvent;
+        std::function<void(ReplacingBar&)> amChoose;
+    } clWays[] = {
+        {"a click", false, QEvent::MouseButtonRelease,
+         [&](ReplacingBar& rxBar) {
+             lOpen(rxBar);
+             QTest::mouseClick(rxBar.Popup(), Qt::LeftButton, {}, rxBar.Popup()->actionGeometry(rxBar.Item()).center());
+         }},
+        {"Return", false, QEvent::KeyPress,
+         [&](ReplacingBar& rxBar) {
+             lOpen(rxBar);
+             rxBar.Popup()->setActiveAction(rxBar.Item());
+             QTest::keyClick(rxBar.Popup(), Qt::Key_Return);
+         }},
+        {"its key", true, QEvent::Shortcut, [&](ReplacingBar&) { PressKey(Qt::Key_F6); }},
+    };
+    for (const auto& rlWay : clWays)
+    {
+        SCOPED_TRACE(rlWay.amWay);
+        auto* plBar = static_cast<ReplacingBar*>(Application::GetAppMenu());
+        const int alBefore = alDeleted;
+        QPointer<QMenu> alPopup(plBar->Popup());
+        EventSurvival alSurvival(rlWay.amWatchAction ? static_cast<QObject*>(plBar->Item()) : plBar->Popup(),
+                                 {rlWay.amEvent});
+        rlWay.amChoose(*plBar);
+        EXPECT_EQ(alSurvival.Outlived(), std::vector<bool>{true});
+        EXPECT_NE(Application::GetAppMenu(), plBar) << "the item was chosen";
+        EXPECT_EQ(alDeleted, alBefore) << "the bar lives while Qt is in the event";
+        Process();
+        EXPECT_EQ(alDeleted, alBefore + 1) << "and goes after it";
+        EXPECT_TRUE(alPopup.isNull()) << "with its popup";
+    }
+    Application::ChangeAppMenu(nullptr);
+    Process();
 }
 
 TEST_F(Menus, TheWindowMenuListsTheOpenChildren)
