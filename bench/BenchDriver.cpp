@@ -67,7 +67,7 @@ int main()
     Kivex::SetDriverSettingsPath(alIni);
 
     SimEngine alEngine;
-    SimInstrument alInstrument(alEngine);
+    SimInstrument alInstrument(alEngine, 1);
     SimPty alPty(alEngine, (alDir / "tty").string());
     if (!alPty.Start())
         return 1;

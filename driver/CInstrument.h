@@ -210,6 +210,7 @@ private:
     // The transfer takes the pending files as its own: a file added
     // meanwhile waits for the next transfer.
     void TakePendingFiles();
+    void ReleaseJobFileBytes();
     void ReleaseSentFiles();
     int CollectStandards();
     int SendFiles();
@@ -231,6 +232,9 @@ private:
     std::mutex amSampleMutex;
     std::mutex amPendingMutex;
     std::vector<std::unique_ptr<CJob>> amPending;
+    // What AddJob reads a file into, kept for the next file of the batch.
+    std::mutex amJobFileMutex;
+    std::string amJobFileBytes;
     // The files of the transfer running, its standards and their bounds; only
     // its thread, holding the session, touches them.
     std::vector<std::unique_ptr<CJob>> amSending;

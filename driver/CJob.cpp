@@ -1,11 +1,9 @@
 #include "driver/CJob.h"
 
-#include "driver/ByteStream.h"
 #include "driver/JobNumbers.h"
 #include "driver/LocalFiles.h"
 #include "driver/MainApp.h"
 #include "driver/PagePopulator.h"
-#include "driver/StreamReadAhead.h"
 #include "platform/base/String.h"
 
 #include <algorithm>
@@ -22,7 +20,7 @@ namespace Kivex
 namespace
 {
 constexpr std::size_t SECTION_LINE_MAX = 999;
-// From this size on a file is read ahead and its reserved blocks mapped.
+// From this size on the reserved blocks of a file are mapped ahead.
 constexpr std::size_t LARGE_FILE_BYTES = std::size_t(1) << 20;
 // At most this much of the reserved blocks is mapped ahead.
 constexpr std::size_t POPULATE_MAX_BYTES = std::size_t(32) << 20;
@@ -143,23 +141,13 @@ namespace
 constexpr std::size_t BLOCK_BYTES = std::size_t(1) << 16;
 } // namespace
 
-JobLineSource::JobLineSource(std::istream& rxStream, bool axReadAhead) : amStream(rxStream)
+JobLineSource::JobLineSource(std::istream& rxStream) : pmStream(&rxStream), amBlock(BLOCK_BYTES, '\0')
 {
-    if (axReadAhead && amStream.rdbuf())
-    {
-        try
-        {
-            pmAhead = std::make_unique<StreamReadAhead>(*amStream.rdbuf());
-            pmData = amBlock.data();
-            return;
-        }
-        catch (const std::system_error&)
-        {
-            // Without a thread the blocks are read in turn.
-        }
-    }
-    amBlock.assign(BLOCK_BYTES, '\0');
     pmData = amBlock.data();
+}
+
+JobLineSource::JobLineSource(std::string_view axBytes) : pmData(axBytes.data()), amFilled(axBytes.size()), amAtEnd(true)
+{
 }
 
 JobLineSource::~JobLineSource() = default;
@@ -198,23 +186,6 @@ bool JobLineSource::ReadMore()
 {
     if (amAtEnd)
         return false;
-    if (pmAhead)
-    {
-        const std::string_view alCarry(pmData + amStart, amFilled - amStart);
-        if (alCarry.size() > StreamReadAhead::FRONT_BYTES)
-        {
-            // Longer than any line may be: what there is of it is enough to
-            // reject it.
-            amAtEnd = true;
-            return false;
-        }
-        std::size_t nRead = 0;
-        pmData = pmAhead->Next(alCarry, nRead);
-        amStart = StreamReadAhead::FRONT_BYTES - alCarry.size();
-        amFilled = StreamReadAhead::FRONT_BYTES + nRead;
-        amAtEnd = nRead == 0;
-        return !amAtEnd;
-    }
     // The unread rest moves to the front; a block too small for it doubles.
     amFilled -= amStart;
     std::memmove(amBlock.data(), amBlock.data() + amStart, amFilled);
@@ -223,8 +194,8 @@ bool JobLineSource::ReadMore()
         amBlock.resize(amBlock.size() * 2);
     pmData = amBlock.data();
     const std::streamsize nRead =
-        amStream.rdbuf() ? amStream.rdbuf()->sgetn(amBlock.data() + amFilled, std::streamsize(amBlock.size() - amFilled))
-                         : 0;
+        pmStream->rdbuf() ? pmStream->rdbuf()->sgetn(amBlock.data() + amFilled, std::streamsize(amBlock.size() - amFilled))
+                          : 0;
     amFilled += std::size_t(std::max<std::streamsize>(nRead, 0));
     amAtEnd = nRead <= 0;
     return !amAtEnd;
@@ -843,7 +814,7 @@ int CJob::Read()
     std::string alBytes;
     switch (ReadLocalFile(amPathUtf8, LocalKind::JOB_FILE, alBytes))
     {
-    case LocalInput::OK: return ReadBytes(std::move(alBytes));
+    case LocalInput::OK: return ReadBytes(alBytes);
     case LocalInput::OPEN_FAILED: amReadError = "cannot open"; return 0;
     case LocalInput::TOO_LARGE: amReadError = "too large"; return 0;
     case LocalInput::READ_FAILED: amReadError = "cannot read"; return 0;
@@ -851,39 +822,38 @@ int CJob::Read()
     }
 }
 
-int CJob::ReadBytes(std::string axBytes)
+int CJob::ReadBytes(std::string_view axBytes)
 {
     amReadError.clear();
-    amBytes = std::move(axBytes);
+    amBytes.clear();
     // Room for the standards of a library of this size.
-    pmStandards->Reserve(amBytes.size());
-    // A large library is read ahead, and the pages of its blocks mapped, on
-    // threads of their own while its lines are read.
-    const bool bLarge = amBytes.size() >= LARGE_FILE_BYTES;
+    pmStandards->Reserve(axBytes.size());
+    // The pages of a large library's blocks are mapped on threads of their
+    // own while its lines are read in place.
     PagePopulator alPages;
-    if (bLarge)
+    if (axBytes.size() >= LARGE_FILE_BYTES)
     {
         pmStandards->AddReservedBlocks(alPages);
         alPages.Start(POPULATE_MAX_BYTES);
     }
-    ByteStream alStream(amBytes);
-    const int nResult = ReadLines(alStream, bLarge);
+    JobLineSource alLines(axBytes);
+    const int nResult = ReadLines(alLines);
     // A library is sent from what was parsed; a template from its bytes.
-    if (!IsJobTemplate())
-        std::string().swap(amBytes);
+    if (IsJobTemplate())
+        amBytes.assign(axBytes);
     return nResult;
 }
 
 int CJob::Read(std::istream& rxStream)
 {
-    return ReadLines(rxStream, false);
+    JobLineSource alLines(rxStream);
+    return ReadLines(alLines);
 }
 
-int CJob::ReadLines(std::istream& rxStream, bool axReadAhead)
+int CJob::ReadLines(JobLineSource& rxLines)
 {
-    JobLineSource alLines(rxStream, axReadAhead);
     std::string_view alLine;
-    while (alLines.Next(alLine, SECTION_LINE_MAX))
+    while (rxLines.Next(alLine, SECTION_LINE_MAX))
     {
         const int nType = SectionType(alLine);
         if (nType == SECTION_JOB_TEMPLATE)
@@ -897,15 +867,15 @@ int CJob::ReadLines(std::istream& rxStream, bool axReadAhead)
                                                         : CreateItem(nType);
         if (!plItem)
             continue;
-        if (!plItem->ReadSection(alLines))
+        if (!plItem->ReadSection(rxLines))
         {
-            amReadError = alLines.TooLong() ? "line too long" : "invalid standards";
+            amReadError = rxLines.TooLong() ? "line too long" : "invalid standards";
             return 0;
         }
         if (nType == SECTION_HEADER)
             SetTitle(pmHeader->GetComment());
     }
-    if (alLines.TooLong())
+    if (rxLines.TooLong())
     {
         amReadError = "line too long";
         return 0;

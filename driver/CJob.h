@@ -161,18 +161,19 @@ private:
 
 class CJob;
 class PagePopulator;
-class StreamReadAhead;
 
 // The lines of a file as the sections read them. Mended behaviour: a line
 // over the limit marks the file as rejected; a section name that ends a
 // section is given back for the next section.
-// The stream is read in large blocks; a line is a view into the block, valid
-// until the next call of Next.
+// A stream is read in large blocks; a line is a view into the block, valid
+// until the next call of Next. Bytes held already are read in place: a line
+// is a view into them.
 class JobLineSource
 {
 public:
-    // With axReadAhead, a thread of its own reads the blocks ahead.
-    explicit JobLineSource(std::istream& rxStream, bool axReadAhead = false);
+    explicit JobLineSource(std::istream& rxStream);
+    // Over bytes that outlive the source.
+    explicit JobLineSource(std::string_view axBytes);
     JobLineSource(const JobLineSource&) = delete;
     JobLineSource& operator=(const JobLineSource&) = delete;
     ~JobLineSource();
@@ -206,10 +207,10 @@ private:
     // False at the end of the stream.
     bool ReadMore();
 
-    std::istream& amStream;
-    std::unique_ptr<StreamReadAhead> pmAhead;
+    // None over bytes held already.
+    std::istream* pmStream = nullptr;
     std::string amBlock;
-    // The block read: one of pmAhead's, else amBlock's bytes.
+    // The block read (amBlock's bytes), or the bytes held.
     const char* pmData = nullptr;
     std::size_t amStart = 0, amFilled = 0;
     bool amAtEnd = false;
@@ -403,9 +404,9 @@ public:
     // rejected; read once, as a local job file.
     int Read();
     int Read(std::istream& rxStream);
-    // The bytes of a job file read already: parsed, and kept when they hold
-    // a job template, which is sent from them.
-    int ReadBytes(std::string axBytes);
+    // The bytes of a job file read already: parsed in place, and copied
+    // when they hold a job template, which is sent from them.
+    int ReadBytes(std::string_view axBytes);
     const std::string& TemplateBytes() const { return amBytes; }
     CJobItem* CreateItem(int axType);
     void SetTitle(const std::u16string& rxTitle);
@@ -429,7 +430,7 @@ public:
     static int SectionType(std::string_view axLine);
 
 private:
-    int ReadLines(std::istream& rxStream, bool axReadAhead);
+    int ReadLines(JobLineSource& rxLines);
 
     std::u16string amTitle, amPath, amBaseName;
     std::string amPathUtf8;

@@ -125,6 +125,7 @@ int CInstrument::ClearReferences()
 
 int CInstrument::FreePendingFiles()
 {
+    ReleaseJobFileBytes();
     std::lock_guard alLock(amPendingMutex);
     amPending.clear();
     return 1;
@@ -152,10 +153,13 @@ int CInstrument::ClearJobs()
 
 int CInstrument::AddJob(const std::string& rxPath)
 {
-    // Read once: what is checked here is what the transfer sends.
-    std::string alBytes;
-    const LocalInput::Result alRead =
-        rxPath.empty() ? LocalInput::OPEN_FAILED : ReadLocalFile(rxPath, LocalKind::JOB_FILE, alBytes);
+    // Read once: what is checked here is what the transfer sends. The bytes
+    // go into memory that earlier files of the batch used already, whose
+    // pages are mapped: fresh pages for every file cost more than its parse.
+    std::unique_lock alReadLock(amJobFileMutex);
+    const LocalInput::Result alRead = rxPath.empty()
+                                          ? LocalInput::OPEN_FAILED
+                                          : ReadLocalFile(rxPath, LocalKind::JOB_FILE, amJobFileBytes);
     if (alRead != LocalInput::OK)
     {
         if (alRead == LocalInput::OPEN_FAILED)
@@ -166,8 +170,10 @@ int CInstrument::AddJob(const std::string& rxPath)
     }
     auto plJob = std::make_unique<CJob>();
     plJob->SetPath(rxPath);
-    if (!plJob->ReadBytes(std::move(alBytes)) ||
-        (plJob->IsJobTemplate() && !TemplatePartIsSafe(plJob->TemplateBytes())) || !LibraryIsSafe(*plJob))
+    const bool bRead = plJob->ReadBytes(amJobFileBytes) != 0;
+    amJobFileBytes.clear();
+    alReadLock.unlock();
+    if (!bRead || (plJob->IsJobTemplate() && !TemplatePartIsSafe(plJob->TemplateBytes())) || !LibraryIsSafe(*plJob))
     {
         SetDriverError(KIVEX_ERR_JOB_LOAD, "FAILED AddJob: Job Load");
         return 0;
@@ -215,8 +221,16 @@ int CInstrument::TransmitJobs()
     return nResult;
 }
 
+void CInstrument::ReleaseJobFileBytes()
+{
+    std::lock_guard alLock(amJobFileMutex);
+    std::string().swap(amJobFileBytes);
+}
+
 void CInstrument::TakePendingFiles()
 {
+    // The batch is complete: the memory its files were read into goes.
+    ReleaseJobFileBytes();
     std::lock_guard alLock(amPendingMutex);
     amSending.clear();
     amSending.swap(amPending);

@@ -145,7 +145,7 @@ void CxFJobSetupWizard::AddSteps()
     AddWizardStep(CxFFileStep,
                   boost::make_shared<ObjectSelectionStep<WizardCxFObject>>(amCxFFiles, JobSetupText(4).ToStdString()),
                   [this] { OnCxFFileChosen(); });
-    auto plPalettes = boost::make_shared<CxFPaletteSelectionStep>(amMeasurements, amCxFFilePath);
+    auto plPalettes = boost::make_shared<CxFPaletteSelectionStep>(amMeasurements, amTolerances, amCxFFilePath);
     plPalettes->AllowLabValues(amAllowLabValues);
     AddWizardStep(PaletteStep, plPalettes, [this] { OnPaletteChosen(); });
     JobSetupWizard::AddSteps();
@@ -165,8 +165,13 @@ void CxFJobSetupWizard::OnCxFFileChosen()
 void CxFJobSetupWizard::OnPaletteChosen()
 {
     amSeries.amObjects.clear();
-    for (const TPtMesswert& rlMeasurement : amMeasurements)
-        amSeries.amObjects.push_back(boost::make_shared<Serie>(rlMeasurement));
+    for (std::size_t i = 0; i < amMeasurements.size(); ++i)
+    {
+        const auto plSerie = boost::make_shared<Serie>(amMeasurements[i]);
+        if (i < amTolerances.size())
+            plSerie->SetToleranz(Toleranz(amTolerances[i]));
+        amSeries.amObjects.push_back(plSerie);
+    }
     if (!amMeasurements.empty())
         SetPhysicalFilter(ActualFilterClass(amMeasurements.front().GetPhysicalFilter()));
 }

@@ -99,6 +99,8 @@ private:
 
     ObjectRepository<WizardCxFObject> amCxFFiles;
     std::string amCxFFilePath;
+    // The tolerances of amMeasurements, in their order.
+    std::vector<CXFTolerance> amTolerances;
     bool amAllowLabValues = false;
 };
 

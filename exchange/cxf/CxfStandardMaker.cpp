@@ -34,6 +34,9 @@ void NameValuesLeftOut(const CxF3Object& rxObject, const CxF3& rxDocument, std::
 {
     const std::vector<CxF3ColorValues>& rlValues = rxObject.GetColorValues();
     const int alTaken = CXFTPtMesswert::TakenValue(rxObject, rxDocument, ValueFilterTypeDummy);
+    // Mostly the one value there is was taken and nothing left out.
+    if (rlValues.size() == 1 && alTaken == 0 && rxObject.GetLoadNotes().empty())
+        return;
     const TextSegment alTexts("CxFExport");
     const std::string alOf = alTexts[3].ToStdString() + "\"" + rxObject.GetName() + "\": ";
     for (const std::string& rlNote : rxObject.GetLoadNotes())

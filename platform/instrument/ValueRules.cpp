@@ -35,9 +35,13 @@ std::string ValueRules::NumberFault(double axValue)
 
 std::string ValueRules::ReflectanceFault(double axValue)
 {
-    std::string alFault = NumberFault(axValue);
     // Compared as the floats they are kept in: -10 % read back is -10 %.
     const float alValue = static_cast<float>(axValue);
+    // The common case, a value that is kept as it is, makes no text.
+    if ((axValue == 0.0 || std::fabs(axValue) >= double(FLT_MIN)) && alValue >= float(MIN_REFLECTANCE) &&
+        alValue <= float(MAX_REFLECTANCE))
+        return std::string();
+    std::string alFault = NumberFault(axValue);
     if (alFault.empty() && (alValue < float(MIN_REFLECTANCE) || alValue > float(MAX_REFLECTANCE)))
         alFault = Text(axValue * 100.0) + " % is not within -10 % and 300 %";
     return alFault;

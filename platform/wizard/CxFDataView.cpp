@@ -1,5 +1,6 @@
 #include "platform/wizard/CxFDataView.h"
 
+#include "platform/cxf/CXFReference.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/gui/FixedText.h"
 #include "platform/gui/ListBox.h"
@@ -66,13 +67,16 @@ bool CxFDataView::SetFile(const std::string& rxPath)
     if (amError.IsEmpty())
     {
         const auto lEntry = [this](const std::string& rxName, const auto& rxObjects) {
-            PaletteEntry alEntry{rxName, {}};
+            PaletteEntry alEntry{rxName, {}, {}};
             for (const auto& rlObject : rxObjects)
             {
                 const TPtMesswert alValue =
                     CXFTPtMesswert(rlObject, pmDocument, ValueFilterTypeDummy).GetMeasurement();
-                if (alValue.IsSpectrum() || (amAllowLab && alValue.IsLab()))
-                    alEntry.amMeasurements.push_back(alValue);
+                if (!alValue.IsSpectrum() && !(amAllowLab && alValue.IsLab()))
+                    continue;
+                alEntry.amMeasurements.push_back(alValue);
+                alEntry.amTolerances.push_back(rlObject->GetTolerances().empty() ? CXFReference::GetDefaultTolerance()
+                                                                                  : rlObject->GetTolerance());
             }
             return alEntry;
         };
@@ -149,18 +153,33 @@ void CxFDataView::Hide()
     pmMessage->Hide();
 }
 
-std::vector<TPtMesswert> CxFDataView::GetSelectedMeasurements() const
+std::vector<std::size_t> CxFDataView::SelectedPositions() const
 {
-    std::vector<TPtMesswert> alSelected;
+    std::vector<std::size_t> alPositions;
     if (amCurrent >= amPaletteEntries.size())
-        return alSelected;
-    const std::vector<TPtMesswert>& rlValues = amPaletteEntries[amCurrent].amMeasurements;
+        return alPositions;
     for (uint16_t i = 0; i < pmObjects->GetSelectEntryCount(); ++i)
     {
         const uint16_t alPos = pmObjects->GetSelectEntryPos(i);
-        if (alPos < rlValues.size())
-            alSelected.push_back(rlValues[alPos]);
+        if (alPos < amPaletteEntries[amCurrent].amMeasurements.size())
+            alPositions.push_back(alPos);
     }
+    return alPositions;
+}
+
+std::vector<TPtMesswert> CxFDataView::GetSelectedMeasurements() const
+{
+    std::vector<TPtMesswert> alSelected;
+    for (std::size_t alPos : SelectedPositions())
+        alSelected.push_back(amPaletteEntries[amCurrent].amMeasurements[alPos]);
+    return alSelected;
+}
+
+std::vector<CXFTolerance> CxFDataView::GetSelectedTolerances() const
+{
+    std::vector<CXFTolerance> alSelected;
+    for (std::size_t alPos : SelectedPositions())
+        alSelected.push_back(amPaletteEntries[amCurrent].amTolerances[alPos]);
     return alSelected;
 }
 

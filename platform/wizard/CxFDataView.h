@@ -4,10 +4,12 @@
 // one). The selected objects come back as measurements. A file that names
 // no palette offers its colour objects as one. A file that cannot be read,
 // or holds no colour object, shows the reader's error in place of the
-// lists. The file is read by the CxF3 reader alone.
+// lists. The file is read by the CxF3 reader alone. Each object comes with
+// the tolerance the file gives it, else the default of CxF references.
 
 #include "platform/base/Geometry.h"
 #include "platform/base/String.h"
+#include "platform/cxf/CXFTolerance.h"
 #include "platform/gui/Link.h"
 #include "platform/instrument/TPtMesswert.h"
 
@@ -47,6 +49,8 @@ public:
 
     // The selected objects' measurements, in list order.
     std::vector<TPtMesswert> GetSelectedMeasurements() const;
+    // Their tolerances, in the same order.
+    std::vector<CXFTolerance> GetSelectedTolerances() const;
     // Empty when the file was read.
     const String& GetError() const { return amError; }
 
@@ -75,7 +79,10 @@ private:
     {
         std::string amName;
         std::vector<TPtMesswert> amMeasurements;
+        std::vector<CXFTolerance> amTolerances;
     };
+    // The positions in the current palette of the selected objects.
+    std::vector<std::size_t> SelectedPositions() const;
     std::vector<PaletteEntry> amPaletteEntries;
     std::size_t amCurrent = 0;
 };

@@ -12,8 +12,9 @@
 #include <set>
 
 CxFPaletteSelectionStep::CxFPaletteSelectionStep(std::vector<TPtMesswert>& rxSelectedMeasurements,
+                                                 std::vector<CXFTolerance>& rxSelectedTolerances,
                                                  std::string& rxCxFFile)
-    : rmCxFFile(rxCxFFile), rmSelectedMeasurements(rxSelectedMeasurements)
+    : rmCxFFile(rxCxFFile), rmSelectedMeasurements(rxSelectedMeasurements), rmSelectedTolerances(rxSelectedTolerances)
 {
 }
 
@@ -64,12 +65,16 @@ void CxFPaletteSelectionStep::AcceptData()
 {
     if (!pmDataView)
         return;
-    rmSelectedMeasurements = pmDataView->GetSelectedMeasurements();
-    if (rmSelectedMeasurements.empty())
-        return;
-    const ValueFilterType alFilter = GetFirstSelectedFilter();
-    std::erase_if(rmSelectedMeasurements,
-                  [alFilter](const TPtMesswert& rlValue) { return rlValue.GetPhysicalFilter() != alFilter; });
+    const std::vector<TPtMesswert> alMeasurements = pmDataView->GetSelectedMeasurements();
+    const std::vector<CXFTolerance> alTolerances = pmDataView->GetSelectedTolerances();
+    rmSelectedMeasurements.clear();
+    rmSelectedTolerances.clear();
+    for (std::size_t i = 0; i < alMeasurements.size(); ++i)
+        if (alMeasurements[i].GetPhysicalFilter() == alMeasurements.front().GetPhysicalFilter())
+        {
+            rmSelectedMeasurements.push_back(alMeasurements[i]);
+            rmSelectedTolerances.push_back(alTolerances[i]);
+        }
 }
 
 bool CxFPaletteSelectionStep::CanContinue(std::string&, bool axConfirm) const

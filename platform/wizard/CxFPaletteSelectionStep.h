@@ -1,9 +1,10 @@
 #pragma once
 // The step in which the user picks colour objects of a CxF file's palette;
-// on acceptance the wizard's vector holds their measurements, only those
-// with the physical filter of the first one. A selection that mixes filters
-// is confirmed first.
+// on acceptance the wizard's vectors hold their measurements and their
+// tolerances, in the same order, only those with the physical filter of the
+// first one. A selection that mixes filters is confirmed first.
 
+#include "platform/cxf/CXFTolerance.h"
 #include "platform/wizard/WizardStep.h"
 
 #include <boost/shared_ptr.hpp>
@@ -17,7 +18,8 @@ class TPtMesswert;
 class CxFPaletteSelectionStep : public WizardStep
 {
 public:
-    CxFPaletteSelectionStep(std::vector<TPtMesswert>& rxSelectedMeasurements, std::string& rxCxFFile);
+    CxFPaletteSelectionStep(std::vector<TPtMesswert>& rxSelectedMeasurements,
+                            std::vector<CXFTolerance>& rxSelectedTolerances, std::string& rxCxFFile);
     ~CxFPaletteSelectionStep() override;
 
     void AllowLabValues(bool axAllow) { amAllowLab = axAllow; }
@@ -46,6 +48,7 @@ private:
 
     std::string& rmCxFFile;
     std::vector<TPtMesswert>& rmSelectedMeasurements;
+    std::vector<CXFTolerance>& rmSelectedTolerances;
     boost::shared_ptr<CxFDataView> pmDataView;
     bool amAllowLab = false;
 };

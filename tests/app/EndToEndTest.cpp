@@ -681,7 +681,8 @@ TEST_F(EndToEnd, AStandardsTypedLabAndTolerancesAreStoredAsTypedOrRefused)
 class KivexEndToEnd : public EndToEnd
 {
 protected:
-    KivexEndToEnd() : amInstrument(amEngine), amPty(amEngine, (amBase / "tty").string()) {}
+    // A fixed seed: the same measurements at every run.
+    KivexEndToEnd() : amInstrument(amEngine, 1), amPty(amEngine, (amBase / "tty").string()) {}
 
     void SetUp() override
     {

@@ -24,7 +24,8 @@
 class KivexFixture : public ::testing::Test
 {
 protected:
-    KivexFixture() : amInstrument(amEngine), amPty(amEngine, amDir / "tty") {}
+    // A fixed seed: the same measurements at every run.
+    KivexFixture() : amInstrument(amEngine, 1), amPty(amEngine, amDir / "tty") {}
 
     void SetUp() override
     {

@@ -87,6 +87,21 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
     EXPECT_FALSE(Has("Patch Set New"));
 }
 
+TEST_F(KivexJobs, AFileReadAfterALargerOneOfTheBatchHoldsOnlyItsOwnStandards)
+{
+    LoadAndConnect();
+    const std::string alLarge = amDir / "large.qjf", alSmall = amDir / "small.qjf";
+    TempDir::WriteFile(alLarge, Library(100));
+    TempDir::WriteFile(alSmall, Library(3));
+    ASSERT_EQ(Add(alLarge), 1) << Text("GetLastErrorString");
+    ASSERT_EQ(Add(alSmall), 1) << Text("GetLastErrorString");
+    ASSERT_EQ(Call("TransmitJobs"), 1) << Text("GetLastErrorString");
+    const std::vector<std::string> alCommands = Commands();
+    EXPECT_EQ(std::count_if(alCommands.begin(), alCommands.end(),
+                            [](const std::string& c) { return c.rfind("Standard Set Refl ", 0) == 0; }),
+              103);
+}
+
 TEST_F(KivexJobs, TheSynchronisationScreenIsLeftAsItIs)
 {
     amEngine.Control("menu SYNC_SCREEN");

@@ -23,6 +23,9 @@ TEST_F(KivexSamples, ReadsThreeSetsAndAnM1Sample)
     EXPECT_EQ(Value(-1, 0), -1.0f);
     EXPECT_FLOAT_EQ(Value(2, 30), SimStore::StoredValue(1, 2, 30)); // M3 at 700 nm
     EXPECT_FLOAT_EQ(Value(0, 0), SimStore::StoredValue(1, 0, 0));
+    // In percent, as the measurements are.
+    EXPECT_FLOAT_EQ(Value(2, 30), 81.32f);
+    EXPECT_FLOAT_EQ(Value(0, 0), 10.0f);
     EXPECT_EQ(Text("GetSampleAttributes"), "Mfg=Pellucor:Model=Kivex:Serial Number=KV0042137:Mode=Reflectance:"
                                            "Angles=M0 / M2 / M3:Calibration Status=Calibrated:Aperture=4");
     EXPECT_EQ(Call("GetSampleTagCount"), 0);

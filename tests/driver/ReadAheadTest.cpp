@@ -1,9 +1,8 @@
-// Reading a large file ahead on threads of their own: the lines and the
-// library read must be those read in turn, and mapping pages ahead must
-// leave what the pages hold.
+// Reading a library in place and mapping its pages ahead on threads of their
+// own: the lines and the library read must be those read from a stream in
+// turn, and mapping pages ahead must leave what the pages hold.
 #include "driver/CJob.h"
 #include "driver/PagePopulator.h"
-#include "driver/StreamReadAhead.h"
 
 #include "tests/driver/LibraryText.h"
 #include "tests/platform/util/TempDir.h"
@@ -23,11 +22,9 @@ using namespace Kivex;
 
 namespace
 {
-constexpr std::size_t BLOCK = StreamReadAhead::BLOCK_BYTES;
-constexpr std::size_t FRONT = StreamReadAhead::FRONT_BYTES;
-// Where the first and the second block end.
-constexpr std::size_t FIRST_EDGE = StreamReadAhead::FIRST_BYTES;
-constexpr std::size_t EDGE = FIRST_EDGE + BLOCK;
+// The block a stream is read in, and the longest line the cases take.
+constexpr std::size_t BLOCK = std::size_t(1) << 16;
+constexpr std::size_t FRONT = 4096;
 
 struct Lines
 {
@@ -37,10 +34,8 @@ struct Lines
 
 // The lines as a section reader takes them, with a line given back and
 // taken again after every seventh.
-Lines ReadLines(const std::string& rxText, bool axReadAhead)
+Lines ReadLines(JobLineSource& alSource)
 {
-    std::istringstream alStream(rxText);
-    JobLineSource alSource(alStream, axReadAhead);
     Lines alLines;
     std::string_view alLine;
     for (int i = 1; alSource.Next(alLine, FRONT); ++i)
@@ -54,6 +49,19 @@ Lines ReadLines(const std::string& rxText, bool axReadAhead)
     }
     alLines.amTooLong = alSource.TooLong();
     return alLines;
+}
+
+Lines FromStream(const std::string& rxText)
+{
+    std::istringstream alStream(rxText);
+    JobLineSource alSource(alStream);
+    return ReadLines(alSource);
+}
+
+Lines InPlace(const std::string& rxText)
+{
+    JobLineSource alSource(rxText);
+    return ReadLines(alSource);
 }
 
 // Lines of 1,000 bytes to axTotal, but one of axLength bytes (its "\n"
@@ -71,7 +79,7 @@ std::string LineAt(std::size_t axStart, std::size_t axLength, std::size_t axTota
 }
 } // namespace
 
-TEST(ReadAhead, LinesAsReadInTurn)
+TEST(ReadAhead, LinesInPlaceAsFromAStream)
 {
     std::string alMixed;
     for (int i = 0; alMixed.size() < 3 * BLOCK; ++i)
@@ -86,47 +94,30 @@ TEST(ReadAhead, LinesAsReadInTurn)
         {"empty", "", false},
         {"shorter than a block, no line end", "a=1\r\nb=2\nlast", false},
         {"lengths of all kinds over blocks", alMixed + "tail", false},
-        {"a line end on the first block's last byte", LineAt(FIRST_EDGE - 100, 100, 2 * BLOCK), false},
-        {"a line end on a block's last byte", LineAt(EDGE - 100, 100, 2 * BLOCK), false},
-        {"a line end on a block's first byte", LineAt(EDGE - 100, 101, 2 * BLOCK), false},
-        {"a whole front carried over", LineAt(EDGE - FRONT, FRONT + 1, 3 * BLOCK), false},
-        {"a whole front carried over the first edge", LineAt(FIRST_EDGE - FRONT, FRONT + 1, 3 * BLOCK), false},
-        {"one byte more than the front", LineAt(EDGE - FRONT - 1, FRONT + 2, 3 * BLOCK), true},
+        {"a line end on a block's last byte", LineAt(BLOCK - 100, 100, 2 * BLOCK), false},
+        {"a line end on a block's first byte", LineAt(BLOCK - 100, 101, 2 * BLOCK), false},
+        {"the longest line over a block's edge", LineAt(BLOCK - 10, FRONT + 1, 3 * BLOCK), false},
+        {"one byte more over a block's edge", LineAt(BLOCK - 10, FRONT + 2, 3 * BLOCK), true},
         {"too long within a block", std::string(10, 'a') + "\n" + std::string(FRONT + 1, 'b') + "\nc\n", true},
-        {"a stream of whole blocks", LineAt(EDGE, 1000, 2 * EDGE).substr(0, EDGE + BLOCK - 1) + "\n", false},
         {"one line over two blocks", std::string(2 * BLOCK - 1, 'z') + "\n", true},
         {"empty lines only", std::string(BLOCK + 3, '\n'), false},
     };
     for (const Case& rlCase : agCases)
     {
         SCOPED_TRACE(rlCase.pmName);
-        const Lines alInTurn = ReadLines(rlCase.amText, false);
-        const Lines alAhead = ReadLines(rlCase.amText, true);
+        const Lines alInTurn = FromStream(rlCase.amText);
+        const Lines alInPlace = InPlace(rlCase.amText);
         EXPECT_EQ(alInTurn.amTooLong, rlCase.amTooLong);
-        EXPECT_EQ(alAhead.amTooLong, rlCase.amTooLong);
+        EXPECT_EQ(alInPlace.amTooLong, rlCase.amTooLong);
         if (!rlCase.amTooLong)
         {
-            EXPECT_EQ(alAhead.amLines, alInTurn.amLines);
+            EXPECT_EQ(alInPlace.amLines, alInTurn.amLines);
         }
     }
 }
 
-TEST(ReadAhead, LeftBeforeTheEnd)
-{
-    // Only the first line is taken: the reading thread stops and is waited for.
-    const std::string alText = LineAt(1000, 10, 20 * BLOCK);
-    for (int i = 0; i < 20; ++i)
-    {
-        std::istringstream alStream(alText);
-        JobLineSource alSource(alStream, true);
-        std::string_view alLine;
-        ASSERT_TRUE(alSource.Next(alLine, FRONT));
-        EXPECT_EQ(alLine, std::string(999, 'x'));
-    }
-}
-
-// A library of a few megabytes, read through its path (ahead, with its blocks
-// mapped) gives what reading the same text in turn gives.
+// A library of a few megabytes, read through its path (in place, with its
+// blocks mapped) gives what reading the same text in turn gives.
 TEST(ReadAhead, LargeLibraryAsFromAStream)
 {
     const std::string alText = Library(9000, "std9tol0=DE00,D65/10,M0,1,1,1,0.8\ncalstd=QNRA\r\n");

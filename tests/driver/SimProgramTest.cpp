@@ -3,12 +3,15 @@
 #include "tests/platform/util/TempDir.h"
 #include "tests/platform/util/WaitFor.h"
 #include "tests/support/TestPaths.h"
+#include "tools/kivex-sim/SimEngine.h"
+#include "tools/kivex-sim/SimInstrument.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -151,4 +154,95 @@ TEST(SimProgramTest, BadArgumentsAreRefused)
         alSim.amPid = -1;
         EXPECT_EQ(WEXITSTATUS(alStatus), 2);
     }
+}
+
+namespace
+{
+// The reply to "MEAS Get M0" after the first measurement of a simulator
+// seeded with axSeed, as an in-process one answers it.
+std::string FirstM0Reply(unsigned axSeed)
+{
+    SimEngine alEngine;
+    SimInstrument alInstrument(alEngine, axSeed);
+    const SimEngine::Handler alMeas = alEngine.GetHandler("MEAS");
+    alMeas("MEAS", "", "MEAS");
+    return alMeas("MEAS", "Get M0", "MEAS Get M0");
+}
+
+// The seed that a simulator started without one printed; empty when none.
+std::optional<unsigned> PrintedSeed(const std::string& rxLog)
+{
+    const std::string clMark = "kivex-sim: seed ";
+    const std::size_t alAt = rxLog.find(clMark);
+    if (alAt == std::string::npos)
+        return std::nullopt;
+    const std::size_t alStart = alAt + clMark.size();
+    return SimInstrument::SeedFromText(rxLog.substr(alStart, rxLog.find(' ', alStart) - alStart));
+}
+} // namespace
+
+TEST(SimProgramTest, TheSeedGivenOrPrintedRepeatsTheMeasurements)
+{
+    struct Case
+    {
+        std::vector<std::string> amSeedArgs;
+        std::optional<unsigned> amSeed; // none: the one printed
+    };
+    std::vector<unsigned> alClockSeeds;
+    for (const Case& rlCase : {Case{{"--seed", "42"}, 42u}, Case{{}, std::nullopt}, Case{{}, std::nullopt}})
+    {
+        TempDir alDir;
+        const std::string alLink = alDir / "tty", alControl = alDir / "ctl", alLog = alDir / "sim.log";
+        std::vector<std::string> alArgs = {"--pty", "--link", alLink, "--control", alControl};
+        alArgs.insert(alArgs.end(), rlCase.amSeedArgs.begin(), rlCase.amSeedArgs.end());
+        SimProcess alSim(alArgs, alLog);
+        ASSERT_GT(alSim.amPid, 0);
+        ASSERT_TRUE(WaitForPath(alLink) && WaitForPath(alControl));
+        const std::optional<unsigned> alPrinted = PrintedSeed(TempDir::ReadFile(alLog));
+        const unsigned alSeed = rlCase.amSeed.value_or(alPrinted.value_or(0));
+        if (rlCase.amSeed)
+            EXPECT_FALSE(alPrinted) << "a seed given is not one taken from the clock";
+        else
+        {
+            ASSERT_TRUE(alPrinted) << TempDir::ReadFile(alLog);
+            alClockSeeds.push_back(*alPrinted);
+        }
+        TempDir::WriteFile(alDir / "Kivex.ini", "[Ports]\nCOM2=" + alLink + "\n");
+        Kivex::SetDriverSettingsPath(alDir / "Kivex.ini");
+        CBluetooth alPort;
+        ASSERT_EQ(alPort.OpenPort("COM2"), 1) << alPort.GetErrorString();
+        const auto FirstM0 = [&] {
+            std::string alReply;
+            EXPECT_EQ(alPort.Transact("MEAS", alReply, 2000, 0), 1) << alPort.GetErrorString();
+            EXPECT_EQ(alPort.Transact("MEAS Get M0", alReply, 2000, 0), 1) << alPort.GetErrorString();
+            return alReply;
+        };
+        EXPECT_EQ(FirstM0(), FirstM0Reply(alSeed));
+        // The control line starts the variation again.
+        EXPECT_EQ(Control(alControl, "seed 7"), "ok\n");
+        EXPECT_EQ(FirstM0(), FirstM0Reply(7));
+        alPort.ClosePort();
+        Kivex::SetDriverSettingsPath("");
+    }
+    EXPECT_NE(FirstM0Reply(42), FirstM0Reply(7));
+    ASSERT_EQ(alClockSeeds.size(), 2u);
+    EXPECT_NE(alClockSeeds[0], alClockSeeds[1]) << "two starts took the same seed";
+}
+
+TEST(SimProgramTest, ASeedThatIsNoNumberIsRefused)
+{
+    TempDir alDir;
+    const std::string alControl = alDir / "ctl";
+    for (const char* plSeed : {"", "x", "-1", "12a", "4294967296"})
+    {
+        SimProcess alSim({"--pty", "--link", alDir / "tty", "--seed", plSeed}, alDir / "sim.log");
+        int alStatus = 0;
+        ASSERT_EQ(::waitpid(alSim.amPid, &alStatus, 0), alSim.amPid) << plSeed;
+        alSim.amPid = -1;
+        EXPECT_EQ(WEXITSTATUS(alStatus), 2) << plSeed;
+    }
+    SimProcess alSim({"--pty", "--link", alDir / "tty", "--control", alControl, "--seed", "3"}, alDir / "sim.log");
+    ASSERT_TRUE(WaitForPath(alControl));
+    for (const char* plLine : {"seed", "seed x", "seed -1", "seed 1 2"})
+        EXPECT_EQ(Control(alControl, plLine).rfind("usage: seed", 0), 0u) << plLine;
 }

@@ -78,7 +78,8 @@ void ExpectSpectrum(const ReflectanceSpectrum& rxSpectrum, const std::vector<dou
 class KivexJobHandlerTest : public JobHandlerTest
 {
 protected:
-    KivexJobHandlerTest() : amInstrument(amEngine), amPty(amEngine, amDir / "tty") {}
+    // A fixed seed: the same measurements at every run.
+    KivexJobHandlerTest() : amInstrument(amEngine, 1), amPty(amEngine, amDir / "tty") {}
 
     void SetUp() override
     {

@@ -11,11 +11,13 @@
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
 #include "domain/TolSet.h"
+#include "exchange/cxf/CXFJobExporter.h"
 #include "model/JobSetupWizard.h"
 #include "model/JobWizardSteps.h"
 #include "model/ModelAppServices.h"
 #include "model/QuickCompareWizards.h"
 #include "platform/base/AccessControl.h"
+#include "platform/cxf/CXFReference.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/FixedText.h"
@@ -329,6 +331,77 @@ TEST_F(JobWizardTest, TheCxFWizardTurnsPaletteEntriesIntoSeries)
     EXPECT_EQ(plJob->MakeMeasuringCondition().GetPhysicalConditions().GetActualFilter().GetFilterType(), UVCutFilter);
     EXPECT_EQ(plJob->GetOpenWindows(false).size(), 2u) << "a job-mode window per series";
     EXPECT_EQ(plJob->GetOpenWindows(true).size(), 2u) << "a series-mode window per display";
+}
+
+TEST_F(JobWizardTest, AJobExportedAsCxFComesBackWithItsTolerancesAndAnotherFileWithTheConfiguredOne)
+{
+    class ReferencesOnly : public CXFJobExporter
+    {
+    protected:
+        bool AskReferencesOnly(Window*) override { return true; }
+    };
+    const std::string alFolder = amFolder.File("input");
+    std::filesystem::create_directories(alFolder);
+    SetJobInputFolder(alFolder);
+    const auto plCustomer = StoredCustomer("Alpha");
+    auto plJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
+    plJob->SetBezeichnung(String("Exported"));
+    plJob->GetAuftrag()->SetBezeichnung(String("Exported"));
+    std::vector<Toleranz> alTolerances(2);
+    alTolerances[0].SetToleranceModus(3);
+    alTolerances[0].SetV(1.5f, 2.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    alTolerances[1].SetToleranceModus(4);
+    alTolerances[1].SetV(0.75f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto plSerie = boost::make_shared<Serie>();
+        plSerie->SetBezeichnung(String("Series " + std::to_string(i + 1)));
+        plSerie->SetSpectrum(ReflectanceSpectrum(0.25 + 0.125 * i));
+        plSerie->SetToleranz(alTolerances[std::size_t(i)]);
+        plJob->GetAuftrag()->AddSerie(plSerie);
+    }
+    ReferencesOnly alExporter;
+    ASSERT_TRUE(alExporter.Export(alFolder + "/Exported.cxf", {plJob}, 3));
+    ASSERT_TRUE(WriteTestCxF(alFolder + "/Plain.cxf", {{"Standard Palette", {{"Plain", "NoFilter"}}}}));
+    // The user's tolerance set, as the start makes it the default of references.
+    Toleranz alConfigured;
+    alConfigured.SetToleranceModus(10);
+    alConfigured.SetV(0.7f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    const CXFTolerance alBefore = CXFReference::GetDefaultTolerance();
+    CXFReference::SetDefaultTolerance(alConfigured);
+
+    struct Case
+    {
+        uint16_t amFile;
+        std::vector<uint16_t> amChosen;
+        std::vector<CXFTolerance> amExpected;
+    };
+    for (const Case& rlCase : {Case{0, {0, 1}, {alTolerances[0], alTolerances[1]}}, Case{1, {0}, {alConfigured}}})
+    {
+        CxFJobSetupWizard alModel{MeasuringCondition()};
+        alModel.CreateSteps();
+        Wizard alWizard(alModel);
+        InWizard([&](Wizard& rxWizard) {
+            Choose(*CurrentStep<ObjectSelectionStep<WizardCxFObject>>(rxWizard)->GetListBox(), {rlCase.amFile});
+            rxWizard.GetNextButton().Click();
+            ListBox& rlObjects = CurrentStep<CxFPaletteSelectionStep>(rxWizard)->GetDataView()->GetObjectList();
+            rlObjects.SetNoSelection();
+            for (uint16_t alPos : rlCase.amChosen)
+                rlObjects.SelectEntryPos(alPos);
+            rlObjects.Select();
+            rxWizard.GetNextButton().Click();
+            Choose(*CurrentStep<CustomerSelectionStep>(rxWizard)->GetListBox(), {0});
+            rxWizard.GetNextButton().Click();
+            rxWizard.GetNextButton().Click();
+            rxWizard.GetFinishButton().Click();
+        });
+        ASSERT_TRUE(alWizard.Run()) << rlCase.amFile;
+        std::vector<CXFTolerance> alRead;
+        for (const auto& rlSerie : alModel.GetJobId()->GetAuftrag()->GetSeries())
+            alRead.push_back(rlSerie->GetToleranz());
+        EXPECT_EQ(alRead, rlCase.amExpected) << rlCase.amFile;
+    }
+    CXFReference::SetDefaultTolerance(alBefore);
 }
 
 TEST_F(JobWizardTest, LabEntriesOfAnotherIlluminantAreKeptOrDroppedAsTheUserAnswers)

@@ -3,6 +3,8 @@
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -27,7 +29,7 @@ int SetIndex(const std::string& rxName)
 }
 } // namespace
 
-SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
+SimInstrument::SimInstrument(SimEngine& rxEngine, unsigned axSeed) : amStore(rxEngine), amVariation(axSeed)
 {
     TakeMeasurement();
     for (const char* plWord : {"version", "SerialNum", "Instrument", "CalStatus", "CalWhite", "CalBlack",
@@ -65,6 +67,13 @@ SimInstrument::SimInstrument(SimEngine& rxEngine) : amStore(rxEngine)
     rxEngine.AddControl("setdata", [this](const std::string& rxRest) {
         std::string alSet = rxRest.substr(0, rxRest.find(' '));
         SetSetData(alSet, alSet.size() < rxRest.size() ? rxRest.substr(alSet.size() + 1) : "");
+        return std::string("ok");
+    });
+    rxEngine.AddControl("seed", [this](const std::string& rxRest) {
+        const std::optional<unsigned> alSeed = SeedFromText(rxRest);
+        if (!alSeed)
+            return std::string("usage: seed <0 to 4294967295>");
+        SetSeed(*alSeed);
         return std::string("ok");
     });
     rxEngine.AddControl("screen", [this](const std::string& rxRest) {
@@ -125,6 +134,21 @@ void SimInstrument::SetSeed(unsigned axSeed)
         amVariation.seed(axSeed);
         TakeMeasurement();
     });
+}
+
+unsigned SimInstrument::ClockSeed()
+{
+    const auto alTicks = std::chrono::system_clock::now().time_since_epoch().count();
+    return unsigned(std::uint64_t(alTicks) ^ std::uint64_t(alTicks) >> 32);
+}
+
+std::optional<unsigned> SimInstrument::SeedFromText(std::string_view axText)
+{
+    unsigned alSeed = 0;
+    const auto [plEnd, alError] = std::from_chars(axText.data(), axText.data() + axText.size(), alSeed);
+    if (axText.empty() || alError != std::errc() || plEnd != axText.data() + axText.size())
+        return std::nullopt;
+    return alSeed;
 }
 
 uint16_t SimInstrument::ScreenPixel(int axX, int axY)

@@ -13,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SimInstrument
@@ -23,8 +25,9 @@ public:
     // Installs its commands and the control verbs "press", "illum <M0|M1>",
     // "calstatus <text>", "calwhite <status>", "auditrix <state>",
     // "aperture <text>", "serial <text>", "average <n>", "setdata <set> <words...>",
-    // "screen <w> <h>".
-    explicit SimInstrument(SimEngine& rxEngine);
+    // "screen <w> <h>", "seed <n>". The variation starts from axSeed: the
+    // same seed gives the same measurements.
+    SimInstrument(SimEngine& rxEngine, unsigned axSeed);
 
     // The sample under the instrument: a mid-tone terracotta, in percent
     // reflectance per set (M0, M2, M3, M1) and wavelength index (400 to 700 nm).
@@ -33,8 +36,12 @@ public:
     // with a small variation drawn for each measurement.
     float Value(int axSet, int axIndex);
     std::string ValueText(int axSet, int axIndex);
-    // The variation's seed; the same seed gives the same measurements.
+    // Starts the variation again from axSeed, with a new measurement.
     void SetSeed(unsigned axSeed);
+    // A seed for a simulator started without one: from the clock.
+    static unsigned ClockSeed();
+    // A seed in decimal, the whole text; none for anything else.
+    static std::optional<unsigned> SeedFromText(std::string_view axText);
     // The screen's pixel as the instrument sends it (blue in bits 10-14).
     static uint16_t ScreenPixel(int axX, int axY);
 
@@ -89,7 +96,7 @@ private:
     bool amMeasured = false;  // spectra are in the instrument
     bool amPressed = false;   // a press not yet reported
     std::map<std::string, std::string> amSetData;
-    std::mt19937 amVariation{1};
+    std::mt19937 amVariation;
     std::array<std::array<std::string, 31>, 4> amMeasurement;
     int amScreenWidth = 320, amScreenHeight = 240, amChunkBytes = 7680;
     int amChunkWithoutBar = -1;

@@ -66,7 +66,8 @@ int SimStore::SampleCount()
 
 std::string SimStore::StoredValueText(int axSample, int axSet, int axIndex)
 {
-    return NumberText::Decimals(0.1 * axSample + 0.0731 * axSet + 0.0189 * axIndex, 4);
+    // In percent reflectance, as measurements are.
+    return NumberText::Decimals(10.0 * axSample + 7.31 * axSet + 1.89 * axIndex, 2);
 }
 
 float SimStore::StoredValue(int axSample, int axSet, int axIndex)

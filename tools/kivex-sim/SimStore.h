@@ -27,7 +27,8 @@ public:
     };
     void AddSample(const StoredSample& rxSample);
     int SampleCount();
-    // The value of sample n (1-based), set index (M0, M2, M3, M1) and wavelength index.
+    // The value of sample n (1-based), set index (M0, M2, M3, M1) and
+    // wavelength index, in percent reflectance.
     static std::string StoredValueText(int axSample, int axSet, int axIndex);
     static float StoredValue(int axSample, int axSet, int axIndex);
 

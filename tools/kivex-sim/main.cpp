@@ -3,6 +3,8 @@
 //                       (pointed at a new one after a cut link)
 //   --socket PATH       a Unix stream socket (as an RFCOMM link)
 //   --control PATH      a Unix socket taking control lines (see SimEngine)
+//   --seed N            the variation's seed (0 to 4294967295); without it
+//                       the seed comes from the clock, and is printed
 // Every command received is written to stderr. The sample under the
 // instrument is a mid-tone terracotta, measured a little differently each time.
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -28,9 +31,12 @@ std::atomic<bool> agStop{false};
 
 int Usage()
 {
-    std::cerr << "usage: kivex-sim (--pty --link PATH | --socket PATH) [--control PATH]\n"
+    std::cerr << "usage: kivex-sim (--pty --link PATH | --socket PATH) [--control PATH] [--seed N]\n"
                  "The sample measured is a mid-tone terracotta (reflectances in percent, about L* 50),\n"
-                 "a little different at each measurement; \"setdata <set> <values>\" replaces a set.\n";
+                 "a little different at each measurement; \"setdata <set> <values>\" replaces a set.\n"
+                 "The variation starts from the seed N (0 to 4294967295), the same for the same N;\n"
+                 "without --seed it comes from the clock and the seed taken is printed. The control\n"
+                 "line \"seed <n>\" starts it again from n.\n";
     return 2;
 }
 
@@ -75,6 +81,7 @@ int main(int argc, char** argv)
 {
     bool alPty = false;
     std::string alLink, alSocket, alControl;
+    std::optional<unsigned> alSeed;
     for (int i = 1; i < argc; ++i)
     {
         std::string alArg = argv[i];
@@ -86,6 +93,12 @@ int main(int argc, char** argv)
             alSocket = argv[++i];
         else if (alArg == "--control" && i + 1 < argc)
             alControl = argv[++i];
+        else if (alArg == "--seed" && i + 1 < argc)
+        {
+            alSeed = SimInstrument::SeedFromText(argv[++i]);
+            if (!alSeed)
+                return Usage();
+        }
         else
             return Usage();
     }
@@ -102,8 +115,13 @@ int main(int argc, char** argv)
     sigaddset(&alStopSignals, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &alStopSignals, nullptr);
 
+    if (!alSeed)
+    {
+        alSeed = SimInstrument::ClockSeed();
+        std::cerr << "kivex-sim: seed " << *alSeed << " (from the clock)" << std::endl;
+    }
     SimEngine alEngine;
-    SimInstrument alInstrument(alEngine);
+    SimInstrument alInstrument(alEngine, *alSeed);
     alEngine.SetEcho(true);
     std::unique_ptr<SimPty> plPty;
     std::unique_ptr<SimSocket> plSocket;

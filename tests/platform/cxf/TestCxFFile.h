@@ -2,7 +2,8 @@
 // Writes a CxF3 file of named palettes for the tests: each colour a flat
 // spectrum (0.4), or L*a*b* values only (50, 20, -10), under its filter and,
 // when given, its illuminant and observer. Without palette records the file
-// holds the colours as a plain CxF3 file does, and the names go unused.
+// holds the colours as a plain CxF3 file does, and the names go unused. A
+// colour given a tolerance carries it as this program's exports do.
 
 #include "platform/cxf/CxF3.h"
 
@@ -17,6 +18,7 @@ struct TestColour
     bool amLabOnly = false;
     const char* pmIlluminant = "";
     const char* pmObserver = "";
+    const CXFTolerance* pmTolerance = nullptr;
 };
 using TestPalettes = std::vector<std::pair<std::string, std::vector<TestColour>>>;
 
@@ -39,6 +41,8 @@ inline bool WriteTestCxF(const std::string& rxPath, const TestPalettes& rxPalett
                 plObject->AddColorCIELab({50.0, 20.0, -10.0}, alId, rlColour.pmName);
             else
                 plObject->AddReflectanceSpectrum(std::vector<double>(36, 0.4), alId, rlColour.pmName);
+            if (rlColour.pmTolerance)
+                plObject->AddTolerance(*rlColour.pmTolerance, alId);
             plDocument->AddObject(plObject);
             alMembers.push_back(plObject);
         }

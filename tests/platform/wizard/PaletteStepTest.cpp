@@ -4,6 +4,7 @@
 #include "platform/wizard/CxFPaletteSelectionStep.h"
 
 #include "platform/base/ScriptedBoxRunner.h"
+#include "platform/cxf/CXFReference.h"
 #include "platform/cxf/CxF3.h"
 #include "platform/gui/FixedText.h"
 #include "platform/gui/ListBox.h"
@@ -27,7 +28,7 @@ using Colour = TestColour;
 class PaletteStepTest : public UiTest
 {
 protected:
-    PaletteStepTest() : amPage(nullptr), amStep(amResult, amFile)
+    PaletteStepTest() : amPage(nullptr), amStep(amResult, amTolerances, amFile)
     {
         amPage.SetOutputSizePixel(Size(400, 300));
         pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
@@ -58,6 +59,7 @@ protected:
     TempFolder amFolder;
     WorkWindow amPage;
     std::vector<TPtMesswert> amResult;
+    std::vector<CXFTolerance> amTolerances;
     std::string amFile;
     CxFPaletteSelectionStep amStep;
     boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
@@ -120,6 +122,32 @@ TEST_F(PaletteStepTest, MixedFiltersAreConfirmedAndOnlyTheFirstFilterIsKept)
     amStep.AcceptData();
     EXPECT_EQ(ResultNames(), (std::vector<std::string>{"B", "D"}));
     EXPECT_EQ(pmBoxes->Shown().size(), 2u);
+}
+
+TEST_F(PaletteStepTest, EachColourKeepsTheFilesToleranceElseTheDefaultOfReferences)
+{
+    CXFTolerance alOwn;
+    alOwn.SetToleranceModus(3);
+    alOwn.SetV(1.5f, 2.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    CXFTolerance alConfigured;
+    alConfigured.SetToleranceModus(10);
+    alConfigured.SetV(0.7f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    const CXFTolerance alBefore = CXFReference::GetDefaultTolerance();
+    CXFReference::SetDefaultTolerance(alConfigured);
+    Write({{"Standard Palette", {{"A", "NoFilter", false, "", "", &alOwn},
+                                 {"B", "PolFilter", false, "", "", &alOwn},
+                                 {"C", "NoFilter"},
+                                 {"D", "NoFilter", false, "", "", &alOwn}}}});
+    Show();
+    // B is left out for its filter, and its tolerance with it.
+    Choose({0, 1, 2, 3});
+    pmBoxes->Expect(RET_OK);
+    std::string alMessage;
+    EXPECT_TRUE(amStep.CanContinue(alMessage, true));
+    amStep.AcceptData();
+    CXFReference::SetDefaultTolerance(alBefore);
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(amTolerances, (std::vector<CXFTolerance>{alOwn, alConfigured, alOwn}));
 }
 
 TEST_F(PaletteStepTest, LabOnlyColoursAreOfferedOnlyWhenAllowed)
