@@ -3,6 +3,7 @@
 #include "platform/base/Boxes.h"
 #include "platform/gui/WinBits.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 
 LoginDialog::LoginDialog(Window* pxParent, const LoginPrompt& rxPrompt)
     : ModalDialog(pxParent), amMessage(this), amUserLabel(this), amUser(this), amPasswordLabel(this),
@@ -20,7 +21,9 @@ LoginDialog::LoginDialog(Window* pxParent, const LoginPrompt& rxPrompt)
     amPasswordLabel.SetText(alTexts[2]);
     amPassword.SetPosSizePixel(Point(105, 68), Size(205, 24));
     amOk.SetPosSizePixel(Point(140, 110), Size(80, 26));
+    amOk.SetText(TOBottomBitmapButtonBar::GetButtonText(BOTTOMBUTTON_OK));
     amCancel.SetPosSizePixel(Point(230, 110), Size(80, 26));
+    amCancel.SetText(TOBottomBitmapButtonBar::GetButtonText(BOTTOMBUTTON_CANCEL));
     for (Window* plControl : std::initializer_list<Window*>{&amMessage, &amUserLabel, &amUser, &amPasswordLabel,
                                                             &amPassword, &amOk, &amCancel})
         plControl->Show();

@@ -147,6 +147,9 @@ void MyApp::InstallUIServices()
 {
     QtBoxRunner::Install();
     QtFileDialogRunner::Install();
+    // File dialogs start where the program keeps its files.
+    if (const AppDir* plFolders = AppDir::Instance())
+        FileDialog::SetDefaultFolder(plFolders->GetDataDir());
     ReportSink::Install(boost::make_shared<BoxReportSink>());
     VisualizerDisplays::Install(boost::make_shared<GuiVisualizerDisplays>());
 }

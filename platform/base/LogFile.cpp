@@ -2,20 +2,40 @@
 
 #include "platform/base/DateTime.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace
 {
 constexpr std::size_t cgRecentLines = 200;
 
+// The number with leading zeros to the width.
+void AppendPadded(std::string& rxText, unsigned axValue, std::size_t axWidth)
+{
+    char alDigits[16];
+    const auto alEnd = std::to_chars(alDigits, alDigits + sizeof alDigits, axValue).ptr;
+    const std::size_t alCount = std::size_t(alEnd - alDigits);
+    if (alCount < axWidth)
+        rxText.append(axWidth - alCount, '0');
+    rxText.append(alDigits, alCount);
+}
+
 std::string Stamp()
 {
-    Date alDate = Date::Today();
-    Time alTime = Time::Now();
-    char alBuffer[32];
-    std::snprintf(alBuffer, sizeof alBuffer, "%04u-%02u-%02u %02u:%02u:%02u", alDate.GetYear(), alDate.GetMonth(),
-                  alDate.GetDay(), alTime.GetHour(), alTime.GetMin(), alTime.GetSec());
-    return alBuffer;
+    const Date alDate = Date::Today();
+    const Time alTime = Time::Now();
+    std::string alStamp;
+    AppendPadded(alStamp, alDate.GetYear(), 4);
+    alStamp += '-';
+    AppendPadded(alStamp, alDate.GetMonth(), 2);
+    alStamp += '-';
+    AppendPadded(alStamp, alDate.GetDay(), 2);
+    alStamp += ' ';
+    AppendPadded(alStamp, alTime.GetHour(), 2);
+    alStamp += ':';
+    AppendPadded(alStamp, alTime.GetMin(), 2);
+    alStamp += ':';
+    AppendPadded(alStamp, alTime.GetSec(), 2);
+    return alStamp;
 }
 } // namespace
 

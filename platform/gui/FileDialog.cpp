@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 namespace
 {
@@ -17,6 +19,37 @@ boost::shared_ptr<FileDialogRunner>& Runner()
 {
     static boost::shared_ptr<FileDialogRunner> agRunner;
     return agRunner;
+}
+
+std::mutex agFolderMutex;
+std::string agDefaultFolder;
+
+// The extension of a pattern of one plain extension ("*.cxf"); else empty.
+std::string PatternExtension(const std::string& rxPattern)
+{
+    if (rxPattern.size() < 3 || rxPattern.compare(0, 2, "*.") != 0)
+        return {};
+    const std::string alExtension = rxPattern.substr(2);
+    return alExtension.find_first_of("*?;. []") == std::string::npos ? alExtension : std::string();
+}
+
+// The extension a saved bare name gets under the filter.
+std::string ExtensionFor(const FileDialogRequest& rxRequest, const String& rxFilter)
+{
+    for (const auto& rlFilter : rxRequest.amFilters)
+        if (rlFilter.first == rxFilter)
+        {
+            const std::string alExtension = PatternExtension(rlFilter.second);
+            if (!alExtension.empty())
+                return alExtension;
+        }
+    return rxRequest.amDefaultExt;
+}
+
+bool IsOffered(const FileDialogRequest& rxRequest, const String& rxFilter)
+{
+    return std::any_of(rxRequest.amFilters.begin(), rxRequest.amFilters.end(),
+                       [&rxFilter](const auto& rxOffered) { return rxOffered.first == rxFilter; });
 }
 
 QString FilterText(const std::pair<String, std::string>& rxFilter)
@@ -49,6 +82,18 @@ void FileDialog::AddFilter(const String& rxName, const std::string& rxPattern)
     amRequest.amFilters.emplace_back(rxName, rxPattern);
 }
 
+void FileDialog::SetDefaultFolder(const std::string& rxFolder)
+{
+    std::lock_guard alLock(agFolderMutex);
+    agDefaultFolder = rxFolder;
+}
+
+std::string FileDialog::GetDefaultFolder()
+{
+    std::lock_guard alLock(agFolderMutex);
+    return agDefaultFolder;
+}
+
 short FileDialog::Execute()
 {
     boost::shared_ptr<FileDialogRunner> plRunner = Runner();
@@ -58,12 +103,22 @@ short FileDialog::Execute()
                                   "GUI");
         return 0;
     }
-    std::optional<std::string> alChosen = plRunner->Run(amRequest);
-    if (!alChosen || alChosen->empty())
+    FileDialogRequest alShown = amRequest;
+    const std::string alFolder = GetDefaultFolder();
+    if (!alFolder.empty() && std::filesystem::path(alShown.amPath).is_relative())
+        alShown.amPath = (std::filesystem::path(alFolder) / alShown.amPath).string();
+    std::optional<FileDialogAnswer> alChosen = plRunner->Run(alShown);
+    if (!alChosen || alChosen->amPath.empty())
         return 0;
-    std::filesystem::path alPath(*alChosen);
-    if (amRequest.IsSave() && !amRequest.amDefaultExt.empty() && alPath.extension().empty())
-        alPath += "." + amRequest.amDefaultExt;
+    if (!alChosen->amFilter.IsEmpty() && IsOffered(amRequest, alChosen->amFilter))
+        amRequest.amCurFilter = alChosen->amFilter;
+    std::filesystem::path alPath(alChosen->amPath);
+    if (amRequest.IsSave() && alPath.extension().empty())
+    {
+        const std::string alExtension = ExtensionFor(amRequest, amRequest.amCurFilter);
+        if (!alExtension.empty())
+            alPath += "." + alExtension;
+    }
     amRequest.amPath = alPath.string();
     return 1;
 }
@@ -75,7 +130,15 @@ boost::shared_ptr<ScriptedFileDialogRunner> ScriptedFileDialogRunner::InstallNew
     return plRunner;
 }
 
-std::optional<std::string> ScriptedFileDialogRunner::Run(const FileDialogRequest& rxRequest)
+void ScriptedFileDialogRunner::Expect(std::optional<std::string> axPath, const String& rxFilter)
+{
+    if (axPath)
+        amAnswers.push_back(FileDialogAnswer{std::move(*axPath), rxFilter});
+    else
+        amAnswers.push_back(std::nullopt);
+}
+
+std::optional<FileDialogAnswer> ScriptedFileDialogRunner::Run(const FileDialogRequest& rxRequest)
 {
     amShown.push_back(rxRequest);
     if (amAnswers.empty())
@@ -83,12 +146,17 @@ std::optional<std::string> ScriptedFileDialogRunner::Run(const FileDialogRequest
         ++amUnexpected;
         return std::nullopt;
     }
-    std::optional<std::string> alAnswer = amAnswers.front();
+    std::optional<FileDialogAnswer> alAnswer = amAnswers.front();
     amAnswers.pop_front();
+    if (alAnswer && !alAnswer->amFilter.IsEmpty() && !IsOffered(rxRequest, alAnswer->amFilter))
+    {
+        ++amUnexpected;
+        return std::nullopt;
+    }
     return alAnswer;
 }
 
-std::optional<std::string> QtFileDialogRunner::Run(const FileDialogRequest& rxRequest)
+std::optional<FileDialogAnswer> QtFileDialogRunner::Run(const FileDialogRequest& rxRequest)
 {
     guiqt::EnsureQtApplication();
     QWidget* plParent = guiqt::TopLevelOf(rxRequest.pmParent);
@@ -97,7 +165,6 @@ std::optional<std::string> QtFileDialogRunner::Run(const FileDialogRequest& rxRe
     QFileDialog alDialog(plParent, guiqt::ToQ(rxRequest.amTitle));
     alDialog.setAcceptMode(rxRequest.IsSave() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     alDialog.setFileMode(rxRequest.IsSave() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    alDialog.setDefaultSuffix(QString::fromStdString(rxRequest.amDefaultExt));
     QStringList alFilters;
     QString alCurrent;
     for (const auto& rlFilter : rxRequest.amFilters)
@@ -110,8 +177,30 @@ std::optional<std::string> QtFileDialogRunner::Run(const FileDialogRequest& rxRe
         alDialog.setNameFilters(alFilters);
     if (!alCurrent.isEmpty())
         alDialog.selectNameFilter(alCurrent);
+    // A bare name gets the extension of the type chosen, so that the
+    // question about an existing file asks about the file written.
+    const auto FilterOf = [&](const QString& rxText) {
+        const qsizetype alAt = alFilters.indexOf(rxText);
+        return alAt < 0 ? String() : rxRequest.amFilters[size_t(alAt)].first;
+    };
+    const auto TakeSuffix = [&](const QString& rxText) {
+        alDialog.setDefaultSuffix(QString::fromStdString(ExtensionFor(rxRequest, FilterOf(rxText))));
+    };
+    TakeSuffix(alDialog.selectedNameFilter());
+    QObject::connect(&alDialog, &QFileDialog::filterSelected, &alDialog, TakeSuffix);
     if (!rxRequest.amPath.empty())
-        alDialog.selectFile(QString::fromStdString(rxRequest.amPath));
+    {
+        const std::filesystem::path alPath(rxRequest.amPath);
+        std::error_code alError;
+        if (std::filesystem::is_directory(alPath, alError))
+            alDialog.setDirectory(QString::fromStdString(alPath.string()));
+        else
+        {
+            if (alPath.has_parent_path())
+                alDialog.setDirectory(QString::fromStdString(alPath.parent_path().string()));
+            alDialog.selectFile(QString::fromStdString(alPath.filename().string()));
+        }
+    }
     int alResult = QDialog::Rejected;
     {
         QPointer<QFileDialog> alGuard(&alDialog);
@@ -124,7 +213,7 @@ std::optional<std::string> QtFileDialogRunner::Run(const FileDialogRequest& rxRe
     guiqt::RethrowStored();
     if (alResult != QDialog::Accepted || alDialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return alDialog.selectedFiles().front().toStdString();
+    return FileDialogAnswer{alDialog.selectedFiles().front().toStdString(), FilterOf(alDialog.selectedNameFilter())};
 }
 
 void QtFileDialogRunner::Install()

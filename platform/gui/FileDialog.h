@@ -1,7 +1,9 @@
 #pragma once
 // The file dialog of opening and saving. Every dialog runs through one
 // replaceable runner: the program installs the Qt runner, tests a scripted
-// one. With no runner the dialog is cancelled.
+// one. With no runner the dialog is cancelled. A dialog whose path is empty
+// or relative starts in the default folder (the program installs its data
+// folder).
 
 #include "platform/base/String.h"
 
@@ -33,12 +35,20 @@ struct FileDialogRequest
     bool IsSave() const { return amStyle == FILEDIALOG_SAVE; }
 };
 
+// What the user chose: the file, and the file type chosen with it (its name
+// as added; empty: the one preselected).
+struct FileDialogAnswer
+{
+    std::string amPath;
+    String amFilter;
+};
+
 class FileDialogRunner
 {
 public:
     virtual ~FileDialogRunner() = default;
-    // The chosen path; empty when cancelled.
-    virtual std::optional<std::string> Run(const FileDialogRequest& rxRequest) = 0;
+    // The choice; none when cancelled.
+    virtual std::optional<FileDialogAnswer> Run(const FileDialogRequest& rxRequest) = 0;
     // An empty runner restores the default (every dialog cancelled).
     static void Install(const boost::shared_ptr<FileDialogRunner>& rxRunner);
     static boost::shared_ptr<FileDialogRunner> Installed();
@@ -57,30 +67,37 @@ public:
     void SetCurFilter(const String& rxName) { amRequest.amCurFilter = rxName; }
     const String& GetCurFilter() const { return amRequest.amCurFilter; }
     void SetPath(const std::string& rxPath) { amRequest.amPath = rxPath; }
-    // Non-zero when the user chose a file. A save without an extension gets
-    // the default one.
+    // Non-zero when the user chose a file; GetCurFilter is then the file
+    // type chosen. A save without an extension gets that type's extension,
+    // or the default one where the type has no single extension.
     short Execute();
     const std::string& GetPath() const { return amRequest.amPath; }
+
+    // The folder where a dialog without a folder of its own starts; empty:
+    // the working folder.
+    static void SetDefaultFolder(const std::string& rxFolder);
+    static std::string GetDefaultFolder();
 
 private:
     FileDialogRequest amRequest;
 };
 
-// A runner for tests: answers the dialogs in the order scripted (a path, or
-// none for Cancel) and records each one; an unexpected dialog is cancelled
-// and recorded in Unexpected().
+// A runner for tests: answers the dialogs in the order scripted (a path with
+// the file type chosen, or none for Cancel) and records each one; an
+// unexpected dialog, or a type the dialog does not offer, is cancelled and
+// recorded in Unexpected().
 class ScriptedFileDialogRunner : public FileDialogRunner
 {
 public:
     static boost::shared_ptr<ScriptedFileDialogRunner> InstallNew();
-    void Expect(std::optional<std::string> axPath) { amAnswers.push_back(std::move(axPath)); }
-    std::optional<std::string> Run(const FileDialogRequest& rxRequest) override;
+    void Expect(std::optional<std::string> axPath, const String& rxFilter = String());
+    std::optional<FileDialogAnswer> Run(const FileDialogRequest& rxRequest) override;
     const std::vector<FileDialogRequest>& Shown() const { return amShown; }
     int Unexpected() const { return amUnexpected; }
     bool AllAnswered() const { return amAnswers.empty(); }
 
 private:
-    std::deque<std::optional<std::string>> amAnswers;
+    std::deque<std::optional<FileDialogAnswer>> amAnswers;
     std::vector<FileDialogRequest> amShown;
     int amUnexpected = 0;
 };
@@ -89,6 +106,6 @@ private:
 class QtFileDialogRunner : public FileDialogRunner
 {
 public:
-    std::optional<std::string> Run(const FileDialogRequest& rxRequest) override;
+    std::optional<FileDialogAnswer> Run(const FileDialogRequest& rxRequest) override;
     static void Install();
 };

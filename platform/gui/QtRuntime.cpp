@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 
-
 namespace
 {
 const char* const cgFontFiles[] = {
@@ -14,17 +13,24 @@ const char* const cgFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
 
+// Loads the bundled font file; its id, or -1 (logged) when it is missing.
+int AddFont(const char* pxFile)
+{
+    const QString alFile = QString::fromUtf8(pxFile);
+    const int alId = QFontDatabase::addApplicationFont(alFile);
+    if (alId < 0)
+        LogFile::Instance().Write((QStringLiteral("Font file missing: ") + alFile).toStdString(), "GUI");
+    return alId;
+}
+
 QString LoadFonts()
 {
     QString alFamily = QStringLiteral("DejaVu Sans");
     for (const char* plFile : cgFontFiles)
     {
-        int alId = QFontDatabase::addApplicationFont(QString::fromUtf8(plFile));
+        const int alId = AddFont(plFile);
         if (alId < 0)
-        {
-            LogFile::Instance().Write(std::string("Font file missing: ") + plFile, "GUI");
             continue;
-        }
         QStringList alFamilies = QFontDatabase::applicationFontFamilies(alId);
         if (!alFamilies.isEmpty())
             alFamily = alFamilies.front();
@@ -35,12 +41,9 @@ QString LoadFonts()
 QString LoadFixedFont()
 {
     const char* const plFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    int alId = QFontDatabase::addApplicationFont(QString::fromUtf8(plFile));
+    const int alId = AddFont(plFile);
     if (alId < 0)
-    {
-        LogFile::Instance().Write(std::string("Font file missing: ") + plFile, "GUI");
         return QStringLiteral("DejaVu Sans Mono");
-    }
     QStringList alFamilies = QFontDatabase::applicationFontFamilies(alId);
     return alFamilies.isEmpty() ? QStringLiteral("DejaVu Sans Mono") : alFamilies.front();
 }

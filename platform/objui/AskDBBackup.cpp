@@ -14,5 +14,5 @@ AskDBBackup::AskDBBackup(Window* pxParent, bool axDeleteMarked) : RadioSelection
 
 short AskDBBackup::Execute()
 {
-    return RadioSelectionDialog<short>::Execute() ? GetSelection() : CANCEL;
+    return RadioSelectionDialog<short>::Execute() ? GetSelection() : short(CANCEL);
 }

@@ -69,6 +69,16 @@ boost::shared_ptr<ImportExportFormat> FormatOf(const ImportExportFormats& rxForm
     return rxFormats.IsEmpty() ? nullptr : rxFormats.Get(rxFormats.GetDefaultIndex());
 }
 
+// The format of the file type chosen in the dialog; else the one of the
+// file's extension.
+boost::shared_ptr<ImportExportFormat> ChosenFormat(const ImportExportFormats& rxFormats, const FileDialog& rxDialog)
+{
+    for (const auto& rlFormat : rxFormats.GetFormats())
+        if (rlFormat && String(rlFormat->GetDisplayText()) == rxDialog.GetCurFilter())
+            return rlFormat;
+    return FormatOf(rxFormats, rxDialog.GetPath());
+}
+
 void AddFilters(FileDialog& rxDialog, const ImportExportFormats& rxFormats)
 {
     for (const auto& rlFormat : rxFormats.GetFormats())
@@ -568,13 +578,13 @@ void SelectObjects::DoExport()
                 ErrorBox(this, WB_OK, alTexts[18] + String(alDialog.GetPath())).Execute();
             return;
         }
-        if (alCxF && ExtensionOf(alDialog.GetPath()) == "cxf")
+        if (alCxF && alDialog.GetCurFilter() == alTexts[21])
         {
             if (!alCxF->Export(alDialog.GetPath(), alSelected, CXF3_VERSION))
                 ErrorBox(this, WB_OK, alTexts[18] + String(alDialog.GetPath())).Execute();
             return;
         }
-        if (const boost::shared_ptr<ImportExportFormat> alFormat = FormatOf(alFormats, alDialog.GetPath()))
+        if (const boost::shared_ptr<ImportExportFormat> alFormat = ChosenFormat(alFormats, alDialog))
         {
             alFormat->Export(alDialog.GetPath(), alSelected, ExportSettings());
             ExportCustom(alDialog.GetPath(), alSelected, *alFormat);

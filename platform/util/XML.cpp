@@ -151,7 +151,7 @@ public:
         std::size_t amPartsEnd = 0;
         std::size_t amPartBase = npos;
         // The names of the children read, each with how often.
-        std::vector<std::pair<std::string, std::size_t>> amTaken;
+        std::vector<std::pair<std::string, std::size_t>> amTaken{};
     };
     struct Found
     {

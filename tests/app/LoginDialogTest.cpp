@@ -3,6 +3,8 @@
 #include "GuiTest.h"
 
 #include "platform/gui/WindowImpl.h"
+#include "platform/util/TextSegment.h"
+#include "tests/platform/util/ui/UiTest.h"
 
 #include <QTest>
 
@@ -21,9 +23,21 @@ void Click(Window& rxButton)
 class LoginDialogs : public GuiTest
 {
 protected:
+    LoginDialogs() { Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0); }
     LoginPrompt amPrompt{"TW", 2, "Login refused."};
 };
 } // namespace
+
+TEST_F(LoginDialogs, ButtonsBearTheTextsOfTheButtonBars)
+{
+    LoginDialog alDialog(nullptr, amPrompt);
+    const TextSegment alTexts("ButtonBar");
+    EXPECT_EQ(alDialog.OkButton().GetText().ToStdString(), "OK");
+    EXPECT_EQ(alDialog.OkButton().GetText(), alTexts[0]);
+    EXPECT_EQ(alDialog.CancelButtonOf().GetText().ToStdString(), "Cancel");
+    EXPECT_EQ(alDialog.CancelButtonOf().GetText(), alTexts[1]);
+    EXPECT_FALSE(GrabPicture(alDialog, "login_dialog").empty());
+}
 
 TEST_F(LoginDialogs, OkHandsOverWhatWasTypedAndShowsWhyTheLastAttemptFailed)
 {

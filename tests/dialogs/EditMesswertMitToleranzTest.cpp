@@ -153,7 +153,9 @@ TEST_F(EditMesswertMitToleranzTest, TheFilterListIsFreeOnlyForAFreeConditionWith
         Later([&] {
             EXPECT_EQ(alEditor.GetFilterList().IsEnabled(), rlCase.amEnabled);
             if (rlCase.amValid)
+            {
                 EXPECT_EQ(alEditor.GetFilterList().GetSelectedFilter(), PolFilter) << "the value's filter";
+            }
             Press(alEditor, BOTTOMBUTTON_CANCEL);
         });
         alEditor.edit(alValue, alTolerance);

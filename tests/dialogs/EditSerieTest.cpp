@@ -384,7 +384,9 @@ TEST_F(EditSerieTest, ALabValueFromHueRelayOfAnotherObserverIsWarnedAboutAndTake
         ASSERT_TRUE(alEditor.Edit(*alSerie, {}));
         ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + (alDiffers ? 1 : 0));
         if (alDiffers)
+        {
             EXPECT_EQ(pmBoxes->Shown().back().amText, TextSegment(String("EditMesswertMitToleranz"))[1]);
+        }
         EXPECT_TRUE(alSerie->IsLab());
     }
 }

@@ -235,7 +235,9 @@ TEST_F(ReferenceTransferTest, TheBoxesOfferedFollowTheInstrumentAndTheSettings)
             }
             EXPECT_FALSE(plDialog->GetEntry(rlCase.amTexts.size()));
             if (rlCase.amTexts.size() == 3)
+            {
                 EXPECT_FALSE(GrabPicture(*plDialog, "SendReferences").empty());
+            }
             plDialog->GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click();
         });
         ReferenceTransfer(pmParent.get(), amJob).Run();

@@ -282,11 +282,15 @@ TEST(SampleMitToleranzFromCxF3, HoldsWhatTheMeasuredValueReads)
         EXPECT_EQ(&alRead.GetMeasuringCondition(), &alSample.GetMeasuringCondition());
         EXPECT_EQ(&alRead.GetInstrumentInfo(), &alSample.GetInstrumentInfo());
         if (alSample.IsSpectrum())
+        {
             for (int i = 0; i < 36; ++i)
                 EXPECT_EQ(alRead.GetSpectrum()[i], alSample.GetSpectrum()[i]);
+        }
         if (alSample.IsLab())
+        {
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(alRead.GetMeasuredLab()[i], alSample.GetMeasuredLab()[i]);
+        }
         EXPECT_EQ(3, alSample.GetToleranz().GetToleranceModus());
         EXPECT_EQ(0.8f, alSample.GetToleranz()[0]);
     }

@@ -881,7 +881,9 @@ TEST_F(BackupTest, WhatTheReadersRefuseIsStoredByNoPath)
         EXPECT_NE(alMessages[0].ToStdString().find(rlCase.pmCause), std::string::npos) << alMessages[0].ToStdString();
         // ... and straight, as an editor or a measurement would store it.
         if (std::string(rlCase.pmName) != "unnamed job")
+        {
             EXPECT_NE(rlCase.amMake()->Store(), PT_OK);
+        }
         EXPECT_EQ(Contents(), alBefore);
     }
 }

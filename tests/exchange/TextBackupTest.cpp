@@ -304,9 +304,11 @@ TEST_P(TextBackupTest, StoresEveryOtherRecordAndNamesTheBadOneWithItsLine)
                              std::to_string(alSpan.amBegin + 1) + ": " + rlBad.pmReason;
     EXPECT_EQ(alSummary.substr(0, alExpected.size()), alExpected) << alSummary;
     if (rlBad.amWithIt > 0)
+    {
         EXPECT_NE(alSummary.find("; " + std::to_string(rlBad.amWithIt) + " records that belong to it left out with it"),
                   std::string::npos)
             << alSummary;
+    }
     EXPECT_EQ(alImport.GetSummary().size(), 2u) << alSummary;
     EXPECT_EQ(pmBoxes->ShownTexts(),
               Lines{"Records of the file that cannot be read were left out; the summary names them: " +

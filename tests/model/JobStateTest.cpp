@@ -167,11 +167,17 @@ TEST_P(JobStateTest, EndsInTheExpectedState)
         break;
     }
     if (rlCase.amOpen != Open::A && rlCase.amOpen != Open::QuickCompare)
+    {
         EXPECT_EQ(OurLocks(alA), 0) << "A is free";
+    }
     if (rlCase.amOpen != Open::B)
+    {
         EXPECT_EQ(OurLocks(alB), 0);
+    }
     if (rlCase.amStart == Start::A || rlCase.amStart == Start::QuickCompareOverA)
+    {
         EXPECT_EQ(StoredCheckFactor(alA) == cgChangedFactor, rlCase.amAStored);
+    }
     const int alBoxes = int(pmBoxes->Shown().size()) + (plFreeing ? int(plFreeing->amTexts.size()) : 0);
     EXPECT_EQ(alBoxes, rlCase.amBoxes);
     EXPECT_TRUE(pmBoxes->AllAnswered());

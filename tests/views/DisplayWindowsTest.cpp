@@ -158,7 +158,8 @@ TEST_F(DisplayWindowsTest, TheCorrectionAdviceWritesTheTextsOfTheDeviation)
         std::vector<std::string> amPresent, amAbsent;
     };
     const std::string alMore = Text("KorrWinText", 15) + " ";
-    const std::string alLess = Text("KorrWinText", 12) + " ";
+    // What is taken away is named bare: "take away: ... orange".
+    const std::string alLess = "less ";
     const std::vector<Case> alCases = {
         {"within 0.1", LABVector(50, 20.08f, 0), LABVector(50.05f, 20, 0), {Text("KorrWinText", 13)},
          {Text("KorrWinText", 1)}},
@@ -166,7 +167,7 @@ TEST_F(DisplayWindowsTest, TheCorrectionAdviceWritesTheTextsOfTheDeviation)
          {Text("KorrWinText", 1), Text("KorrWinText", 8), Text("KorrWinText", 10)},
          {Text("KorrWinText", 13), Text("KorrWinText", 4)}},
         {"family 3, hue 10 larger", Polar(50, 30, 110), Polar(50, 30, 120),
-         {alMore + Text("FarbTexte", 2), alLess + Text("FarbTexte", 4)}, {}},
+         {alMore + Text("FarbTexte", 2), Text("FarbTexte", 4)}, {alLess + Text("FarbTexte", 4)}},
         {"neutral standard: no hue text", LABVector(50, 0, 0), LABVector(50, 0.3f, 0.4f), {Text("KorrWinText", 1)},
          {alMore + Text("FarbTexte", 8), alLess + Text("FarbTexte", 8), alMore + Text("FarbTexte", 9)}},
     };
@@ -184,8 +185,10 @@ TEST_F(DisplayWindowsTest, TheCorrectionAdviceWritesTheTextsOfTheDeviation)
         for (const std::string& rlText : rlCase.amAbsent)
             EXPECT_FALSE(Contains(alTexts, rlText)) << rlCase.amWhat << ": " << rlText;
         if (std::string(rlCase.amWhat) == "neutral standard: no hue text")
+        {
             for (const std::string& rlText : alTexts)
                 EXPECT_NE(rlText.rfind(alMore, 0), 0u) << rlText;
+        }
     }
 }
 

@@ -253,7 +253,9 @@ TEST_F(PrintingTest, TheHeaderNamesJobSeriesToleranceAndSamples)
     const long alIndent = long(std::string("Measuring condition:").size()) * 10 + 30;
     for (const DrawCall& rlCall : pmPrinter->GetCalls(DRAW_TEXT))
         if (rlCall.amText == String("Job A") || rlCall.amText == String("Second"))
+        {
             EXPECT_EQ(rlCall.amLogical[0].X(), alIndent);
+        }
 }
 
 TEST_F(PrintingTest, ACustomerOfTheJobIsPrinted)

@@ -40,7 +40,12 @@ void WriteLine(Wout& rxWriter, const TextSegment& rxTexts, const TextSegment& rx
     if (rxLine.amLightnessText >= 0)
         rxWriter.Write(rxTexts[rxLine.amLightnessText], cgAtTab, 2);
     if (rxLine.amHueFamily >= 0)
-        rxWriter.Write(rxTexts[axHueText] + String(" ") + rxFamilies[rxLine.amHueFamily], cgAtTab, 3);
+    {
+        // The word before the family may be empty ("take away: ... orange").
+        const String alWord = rxTexts[axHueText];
+        const String alFamily = rxFamilies[rxLine.amHueFamily];
+        rxWriter.Write(alWord.IsEmpty() ? alFamily : alWord + String(" ") + alFamily, cgAtTab, 3);
+    }
 }
 } // namespace
 
@@ -110,7 +115,7 @@ void KorrSubWin::DrawOn(OutputDevice& rxDevice, const Point& rxOrigin)
     alWriter.SetTabs(3, alTabs.data());
     const long alFrameWidth = WidestOf(rxDevice, alFamilies, {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12}) +
                               rxDevice.GetTextWidth(String(" ")) + alTabs[2] + alTabs[1] +
-                              rxDevice.GetTextWidth(alTexts[12]) + 20;
+                              WidestOf(rxDevice, alTexts, {12, 15}) + 20;
     const Size alFrameSize(alFrameWidth, H + 6);
 
     alWriter.NewLine(alHalf);

@@ -8,9 +8,10 @@ namespace
 constexpr long cgButtonWidth = 100;
 constexpr long cgButtonHeight = 25;
 constexpr long cgMargin = 10;
+} // namespace
 
 // Texts of the segment "ButtonBar": 0 OK, 1 Cancel, 2 Help, 3 Save.
-String ButtonText(uint32_t axKind)
+String TOBottomBitmapButtonBar::GetButtonText(uint32_t axKind)
 {
     TextSegment alTexts("ButtonBar");
     switch (axKind)
@@ -25,7 +26,6 @@ String ButtonText(uint32_t axKind)
         return alTexts[2];
     }
 }
-} // namespace
 
 TOBottomBitmapButtonBar::TOBottomBitmapButtonBar(Window* pxParent) : Window(pxParent)
 {
@@ -46,7 +46,7 @@ PushButton* TOBottomBitmapButtonBar::AddButton(uint32_t axKind, uint32_t, const 
         alButton = std::make_unique<PushButton>(this);
     else
         alButton = std::make_unique<HelpButton>(this);
-    alButton->SetText(ButtonText(axKind));
+    alButton->SetText(GetButtonText(axKind));
     if (rxLink.IsSet())
         alButton->SetClickHdl(rxLink);
     else if (axKind == BOTTOMBUTTON_OK || axKind == BOTTOMBUTTON_CANCEL)

@@ -37,6 +37,9 @@ public:
     void PlaceBottom();
     void Align();
 
+    // The text of a button of the kind, from the language file.
+    static String GetButtonText(uint32_t axKind);
+
 private:
     std::vector<std::pair<uint32_t, std::unique_ptr<PushButton>>> amButtons;
 };

@@ -51,9 +51,11 @@ protected:
                 }
                 const QRgb alBottomRight = rxBitmap.pixel(rxBitmap.width() - alCorner + x, rxBitmap.height() - alCorner + y);
                 if (qAlpha(alBottomRight) == 255)
+                {
                     EXPECT_EQ(Rgb(rxGrab, rxGrab.width() - alCorner + x, rxGrab.height() - alCorner + y),
                               alBottomRight & 0xFFFFFF)
                         << x << "," << y;
+                }
             }
         EXPECT_GT(alCompared, 80);
     }

@@ -137,7 +137,9 @@ TEST_F(MifReaderTest, PathsThatCannotBeRead)
     const std::string alLocked = WriteMif("locked.mif", "[STANDARD]\n");
     std::filesystem::permissions(alLocked, std::filesystem::perms::none);
     if (!std::ifstream(alLocked)) // root reads it all the same
+    {
         EXPECT_EQ(alParser.Read(alLocked), MifQAParser::CANNOT_OPEN);
+    }
 }
 
 TEST_F(MifReaderTest, ReflectanceRowsFillOnlyWhatTheirLinesWrite)

@@ -98,7 +98,9 @@ TEST(JobToQ27Mapping, IlluminantBothWays)
         int alTemperature = 0;
         EXPECT_EQ(IllumTypeOfName(plName, alTemperature), alCode) << plName;
         if (alCode >= 0)
+        {
             EXPECT_EQ(IllumNameOfType(alCode, alTemperature), plName);
+        }
     }
 }
 

@@ -90,7 +90,9 @@ protected:
         amListed.push_back(alListed);
         amProposals.push_back(plWindow->GetNameField().GetText().ToStdString());
         if (!amGrab.empty())
+        {
             EXPECT_FALSE(GrabPicture(*plWindow, amGrab).empty());
+        }
         amGrab.clear();
         const std::function<void(JobFileListWindow&)> alAnswer = amAnswers.front();
         amAnswers.pop_front();

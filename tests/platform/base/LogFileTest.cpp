@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ TEST(LogFile, WritesLinesToItsFile)
     std::ifstream alIn(alPath);
     std::string alLine;
     std::getline(alIn, alLine);
-    EXPECT_NE(alLine.find(" Shutdown"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(alLine, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} Shutdown")))
+        << alLine;
     std::filesystem::remove(alPath);
 }
 

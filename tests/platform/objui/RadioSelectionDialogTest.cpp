@@ -36,7 +36,9 @@ TEST(RadioSelectionLayout, SizesFollowTheTexts)
         EXPECT_EQ(alLayout.amChoicePos.at(0), Point(20, rlCase.amFirstRow));
         EXPECT_EQ(alLayout.amPromptShown, rlCase.amPromptHeight != 0);
         if (rlCase.amPromptHeight != 0)
+        {
             EXPECT_EQ(alLayout.amPromptSize, Size(rlCase.amWidth - 40, rlCase.amPromptHeight));
+        }
     }
     // An earlier button is not widened by a later, longer text.
     const RadioSelectionLayout alGrowing = RadioSelectionLayout::Compute(Size(0, 16), {Size(40, 16), Size(300, 16)});

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <unistd.h>
 
@@ -141,4 +142,17 @@ TEST(HelpTopics, JobModeShowsTheKindsOnTheTabsAndSeriesModeTheSeries)
               std::string::npos);
     EXPECT_EQ(alText.find("In the job display every window shows one kind of display for the current series"),
               std::string::npos);
+}
+
+TEST(HelpTopics, BackupFilesAreNamedAsTheProgramWritesThem)
+{
+    const std::regex alOldName(R"(\.twb\b)");
+    for (const auto& rlEntry : fs::recursive_directory_iterator(cgHelpFolder))
+    {
+        if (!rlEntry.is_regular_file())
+            continue;
+        std::ifstream alPage(rlEntry.path());
+        const std::string alText((std::istreambuf_iterator<char>(alPage)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(std::regex_search(alText, alOldName)) << rlEntry.path() << ": a backup is a .twbx file";
+    }
 }

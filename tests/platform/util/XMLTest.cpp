@@ -350,7 +350,9 @@ TEST(XMLReading, PartsAcrossReadPiecesReadAndAreRefusedAsTheWholeLoad)
         ASSERT_EQ(Outcome(alParts, [&](XML& rxReader) { return rxReader.LoadByParts(alPath); }), alLoaded);
         EXPECT_EQ(alLoaded == "loaded", alBroken == std::size(clSizes)) << alLoaded;
         if (alLoaded == "loaded")
+        {
             EXPECT_EQ(Read(alParts), Read(alWhole));
+        }
     }
 }
 

@@ -74,7 +74,9 @@ TEST_F(ConditionDialogsTest, TheConditionDialogHandsBackTheEditedConditionOnlyOn
         ASSERT_FALSE(alEdited == alBefore);
         EXPECT_TRUE(alCondition == (alOk ? alEdited : alBefore)) << alOk;
         if (alOk)
+        {
             EXPECT_FALSE(GrabPicture(alDialog, "condition-dialog").empty());
+        }
     }
 }
 
@@ -93,7 +95,9 @@ TEST_F(ConditionDialogsTest, TheDefaultConditionIsWrittenOnlyOnOk)
                   alOk ? 1 : 0);
         EXPECT_TRUE(SpmSet(amConfig.get(), 0).GetData() == (alOk ? alEdited : alBefore)) << alOk;
         if (alOk)
+        {
             EXPECT_FALSE(GrabPicture(alDialog, "default-condition").empty());
+        }
     }
 }
 
@@ -120,7 +124,9 @@ TEST_F(ConditionDialogsTest, TheConditionAndToleranceDialogWritesBothOnOkAndNeit
         EXPECT_TRUE(SpmSet(amConfig.get(), 0).GetData() == (alOk ? alEdited : alCondition)) << alOk;
         EXPECT_EQ(TolSet(amConfig.get()).GetMode(), alOk ? alEditedMode : alMode) << alOk;
         if (alOk)
+        {
             EXPECT_FALSE(GrabPicture(alDialog, "condition-and-tolerance").empty());
+        }
     }
 }
 

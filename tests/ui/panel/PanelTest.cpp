@@ -125,7 +125,9 @@ TEST_F(PanelTest, TheTooltipsShowTheirTextsWithoutTheMenusMnemonicMark)
     EXPECT_EQ(plQuickCompare->GetQuickHelpText(), String("QuickCompare"));
     for (uint16_t alId : ButtonIds())
         if (TOBitmapButton* plButton = Panel().SearchButton(alId))
+        {
             EXPECT_EQ(plButton->GetQuickHelpText().ToStdString().find('~'), std::string::npos) << alId;
+        }
 }
 
 TEST_F(PanelTest, WithoutAJobTheSampleButtonsAreDisabledAndTheNavigationHidden)
