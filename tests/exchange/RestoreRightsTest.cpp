@@ -426,6 +426,8 @@ TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTh
         EXPECT_EQ(CustomerOf("Green", "A"), "Beta/B");
         EXPECT_EQ(Doubles(), "") << alSummary;
         if (rlCase.amMode == 1)
+        {
             EXPECT_EQ(Contents(), alBefore) << "all comes back as it was";
+        }
     }
 }
