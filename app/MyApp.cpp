@@ -2,7 +2,7 @@
 
 #include "domain/GrundEinstellung.h"
 
-#include "app/AppFolders.h"
+#include "platform/util/AppFolders.h"
 #include "app/AppFrameServices.h"
 #include "app/AppWindow.h"
 #include "app/ArgumentList.h"

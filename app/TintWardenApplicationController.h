@@ -2,7 +2,7 @@
 // The program's application controller: it runs the start-up sequence, keeps
 // the UI provider for the whole run and logs the user in.
 
-#include "app/AppFolders.h"
+#include "platform/util/AppFolders.h"
 #include "platform/users/UserAdministration.h"
 
 #include <boost/shared_ptr.hpp>

@@ -5,13 +5,13 @@
 #include "app/MyApp.h"
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenUIProvider.h"
-#include "domain/ClassRegistration.h"
 #include "platform/instrument/Toleranz.h"
 #include "domain/TolSet.h"
 #include "exchange/ExchangeRegistration.h"
 #include "exchange/cxf/CxfExchangeServices.h"
 #include "dialogs/ObjectTreeNodes.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
+#include "model/ProgramDatabase.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/StoredEnums.h"
 #include "platform/colour/DensityStandardRepository.h"
@@ -23,11 +23,6 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/PdfPrinter.h"
-#include "platform/objdb/DBServer.h"
-#include "platform/objdb/DBUpdateSteps.h"
-#include "platform/objdb/PtBase.h"
-#include "platform/objui/Database.h"
-#include "platform/users/DBUserStore.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/AppName.h"
@@ -141,11 +136,7 @@ void TintWardenStartupSequence::SetupConfiguration(const std::string& rxFolderEr
     Application::SetAppName(String(AppName::Instance().GetTitel()));
     CxF3::SetDefaultCreator(AppName::Instance().GetShortName() + " " + AppName::Instance().GetVersionString());
     const String alVersion(MyApp::GetVersion().GetVersionString(2, false));
-    const fs::path alIni = fs::path(amFolders.amSettings) / (AppDir::Instance()->GetBaseName() + ".ini");
-    std::error_code alError;
-    if (!fs::exists(alIni))
-        fs::copy_file(fs::path(amFolders.amResources) / "tintward.ini", alIni, alError);
-    AppConfig::CreateAppConfig(alIni.string(), alVersion);
+    OpenAppSettings(amFolders, AppDir::Instance()->GetBaseName(), alVersion);
     UserConfig::CreateUserConfig((fs::path(amFolders.amSettings) / "user.ini").string(), alVersion);
     TORVELConfig::CreateTORVELConfig((fs::path(amFolders.amSettings) / "Torvel.INI").string());
     InitializeColourData(fs::path(AppDir::Instance()->GetResourceDir()) / "Data");
@@ -205,15 +196,10 @@ void TintWardenStartupSequence::ShowVersionInfo()
 void TintWardenStartupSequence::ConnectDatabase()
 {
     LogStep(StartupText(1).ToStdString(), "Connect Database");
-    RegisterDatabaseClasses();
     RegisterExchangeClasses();
     ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
-    DBUserStore::RegisterUpdateStep();
-    if (!DBServer::IsUpdateStepRegistered(eStepQNRAConversion))
-        DBServer::RegisterDatabaseUpdateStep(eStepQNRAConversion, [] { return 0ul; });
-    if (!Database::Connect(pmController->GetUIProvider(), amFolders.amData))
+    if (!ConnectProgramDatabase(pmController->GetUIProvider(), amFolders.amData))
         throw std::runtime_error("No database connection");
-    DB::CreateDBSQL();
 }
 
 void TintWardenStartupSequence::SetupAccessControl()

@@ -4,7 +4,7 @@
 // instrument, HueRelay, help and printer, in this order. A step that cannot go on
 // throws std::runtime_error and the steps after it do not run.
 
-#include "app/AppFolders.h"
+#include "platform/util/AppFolders.h"
 
 #include <boost/shared_ptr.hpp>
 

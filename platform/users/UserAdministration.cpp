@@ -27,14 +27,16 @@ bool HasActiveAdministrator(const std::vector<UserRecord>& rxUsers)
     return std::any_of(rxUsers.begin(), rxUsers.end(), IsActiveAdministrator);
 }
 
-void CheckName(const std::string& rxName)
+// User and data-access group names alike: 1 to 64 characters, no control
+// character, no blank at either end.
+void CheckName(const std::string& rxName, const char* pxError = "Invalid user name")
 {
     bool alValid = !rxName.empty() && rxName.size() <= cgMaxNameLength && rxName.front() != ' '
                    && rxName.back() != ' '
                    && std::none_of(rxName.begin(), rxName.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     if (!alValid)
-        throw UserAdministrationException("Invalid user name");
+        throw UserAdministrationException(pxError);
 }
 
 void CheckPassword(const std::string& rxPassword)
@@ -222,6 +224,9 @@ void UserAdministration::SetDataAccessGroups(const std::string& rxName, const st
 {
     RequireAdministrator();
     UserRecord alUser = FindExisting(rxName);
+    for (const auto* plGroups : {&rxReadable, &rxWriteable})
+        for (const std::string& rlGroup : *plGroups)
+            CheckName(rlGroup, "Invalid data-access group name");
     alUser.amReadableGroups = rxReadable;
     alUser.amWriteableGroups = rxWriteable;
     StoreChanged(alUser);
@@ -251,4 +256,13 @@ std::vector<std::string> UserAdministration::GetUserNames() const
     for (const auto& rlUser : pmStore->LoadUsers())
         alNames.push_back(rlUser.amName);
     return alNames;
+}
+
+std::vector<UserRecord> UserAdministration::GetUsers() const
+{
+    RequireAdministrator();
+    auto alUsers = pmStore->LoadUsers();
+    std::sort(alUsers.begin(), alUsers.end(),
+              [](const UserRecord& rxA, const UserRecord& rxB) { return rxA.amName < rxB.amName; });
+    return alUsers;
 }

@@ -85,6 +85,9 @@ public:
                              const std::vector<std::string>& rxWriteable);
     void DeleteUser(const std::string& rxName);
     std::vector<std::string> GetUserNames() const;
+    // Every user as stored, sorted by name; while access control is active
+    // only for a logged-in administrator (else UserAdministrationException).
+    std::vector<UserRecord> GetUsers() const;
 
 private:
     void Refresh();

@@ -4,7 +4,7 @@
 
 #include "app/MyApp.h"
 #include "platform/gui/Application.h"
-#include "app/AppFolders.h"
+#include "platform/util/AppFolders.h"
 #include "app/TintWardenApplicationController.h"
 #include "app/TintWardenApplicationInfo.h"
 #include "app/TintWardenStartupSequence.h"

@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "platform/util/AppFolders.h"
 #include "app/ArgumentList.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"

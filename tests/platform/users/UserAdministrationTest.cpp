@@ -243,6 +243,12 @@ TEST_F(UserAdministrationTest, OnlyALoggedInAdministratorChangesUsers)
     EXPECT_THROW(amAdministration->SetAccessRights("clerk", {"TW_Database"}), UserAdministrationException);
     EXPECT_THROW(amAdministration->CreateUser("friend", cgClerkPassword, true), UserAdministrationException);
     EXPECT_THROW(amAdministration->SetAdministrator("clerk", true), UserAdministrationException);
+    EXPECT_THROW(amAdministration->GetUsers(), UserAdministrationException) << "nor sees their rights";
+    ASSERT_TRUE(LoginAs("admin", cgAdminPassword));
+    const auto alUsers = amAdministration->GetUsers();
+    ASSERT_EQ(alUsers.size(), 2u);
+    EXPECT_EQ(alUsers[0].amName, "admin");
+    EXPECT_EQ(alUsers[1].amName, "clerk");
     amAdministration->Logout();
     EXPECT_THROW(amAdministration->SetPassword("admin", cgWrongPassword), UserAdministrationException);
     EXPECT_FALSE(amStore->amUsers.at("clerk").amAdministrator);
@@ -287,6 +293,13 @@ TEST_F(UserAdministrationTest, BadNamesPasswordsAndUsersAreRefused)
     EXPECT_THROW(amAdministration->SetPassword("clerk", std::string(1025, 'p')), UserAdministrationException);
     EXPECT_THROW(amAdministration->SetAccessRights("nobody", {}), UserAdministrationException);
     EXPECT_THROW(amAdministration->DeleteUser("nobody"), UserAdministrationException);
+    for (const std::string& rlGroup : {std::string(), std::string(" Lab"), std::string("Lab\t"), std::string(65, 'g')})
+    {
+        EXPECT_THROW(amAdministration->SetDataAccessGroups("clerk", {rlGroup}, {}), UserAdministrationException);
+        EXPECT_THROW(amAdministration->SetDataAccessGroups("clerk", {}, {"Lab", rlGroup}), UserAdministrationException);
+    }
+    EXPECT_TRUE(amStore->amUsers.at("clerk").amReadableGroups.empty());
+    EXPECT_TRUE(amStore->amUsers.at("clerk").amWriteableGroups.empty());
     EXPECT_EQ(amAdministration->GetUserNames(), std::vector<std::string>{"clerk"});
 }
 

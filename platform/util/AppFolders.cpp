@@ -1,5 +1,6 @@
-#include "app/AppFolders.h"
+#include "platform/util/AppFolders.h"
 
+#include "platform/util/AppConfig.h"
 #include "platform/util/UserConfig.h"
 
 #include <cstdlib>
@@ -69,4 +70,13 @@ AppFolders ResolveAppFolders(std::vector<std::string>& rxArguments, const std::s
     if (MakeFolder(alFolders.amSettings, rxError))
         MakeFolder(alFolders.amData, rxError);
     return alFolders;
+}
+
+void OpenAppSettings(const AppFolders& rxFolders, const std::string& rxBaseName, const String& rxVersion)
+{
+    const fs::path alIni = fs::path(rxFolders.amSettings) / (rxBaseName + ".ini");
+    std::error_code alError;
+    if (!fs::exists(alIni))
+        fs::copy_file(fs::path(rxFolders.amResources) / "tintward.ini", alIni, alError);
+    AppConfig::CreateAppConfig(alIni.string(), rxVersion);
 }

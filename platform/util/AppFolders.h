@@ -4,6 +4,8 @@
 // resources beside the program. "--data-dir DIR" puts the first two in
 // DIR/config and DIR/data.
 
+#include "platform/base/String.h"
+
 #include <string>
 #include <vector>
 
@@ -18,3 +20,7 @@ struct AppFolders
 // when the folders could be made (mode 0700).
 AppFolders ResolveAppFolders(std::vector<std::string>& rxArguments, const std::string& rxProgramPath,
                              std::string& rxError);
+
+// Opens "<rxBaseName>.ini" of the settings folder as the AppConfig, copied
+// from the shipped resources when it is not there yet.
+void OpenAppSettings(const AppFolders& rxFolders, const std::string& rxBaseName, const String& rxVersion);

@@ -1,0 +1,349 @@
+// tintward-users run as a site's administrator runs it, on the database that
+// the program's settings name; what it makes is checked through the
+// program's own start-up login.
+
+#include "tests/app/InProcessStart.h"
+#include "tests/platform/objdb/TempDatabase.h"
+
+#include "platform/base/AccessControl.h"
+#include "platform/base/AccessRight.h"
+#include "platform/users/AccessRights.h"
+#include "platform/users/UserAdministration.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct ToolRun
+{
+    int amCode = -1;
+    std::string amOut;
+    std::string amErr;
+};
+
+std::string ReadAll(const fs::path& rxPath)
+{
+    std::ifstream alIn(rxPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(alIn), std::istreambuf_iterator<char>());
+}
+
+// What the running program grants after its start-up login.
+struct Granted
+{
+    bool amLoggedIn = false;
+    bool amActive = false;
+    std::string amUser;
+    std::set<std::string> amRights;
+    std::vector<std::string> amReadable;
+    std::vector<std::string> amWriteable;
+};
+
+class UsersTool : public InProcessStart
+{
+protected:
+    UsersTool()
+    {
+        // A site of its own for each test: on a server each path stands for a database of its own.
+        amSite = amBase / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(amSite / "config");
+        const std::string alServer = TestServerDatabase((amSite / "data" / "twsqlite.db").string());
+        if (!alServer.empty())
+            std::ofstream(amSite / "config" / "tintward.ini") << "[Database]\nServer=" << alServer << "\n";
+    }
+
+    // Starts the tool on the site with the file actions given; -1 when it does not start.
+    pid_t Spawn(const std::vector<std::string>& rxArguments, posix_spawn_file_actions_t& rxActions) const
+    {
+        std::vector<std::string> alWords = {TestPaths::Of("tintward-users"), "--data-dir", amSite.string()};
+        alWords.insert(alWords.end(), rxArguments.begin(), rxArguments.end());
+        std::vector<char*> alArgv;
+        for (std::string& rlWord : alWords)
+            alArgv.push_back(rlWord.data());
+        alArgv.push_back(nullptr);
+        pid_t alPid = -1;
+        if (posix_spawn(&alPid, alArgv.front(), &rxActions, nullptr, alArgv.data(), environ) != 0)
+            return -1;
+        return alPid;
+    }
+    static int ExitCode(pid_t axPid)
+    {
+        int alStatus = 0;
+        if (axPid <= 0 || waitpid(axPid, &alStatus, 0) != axPid || !WIFEXITED(alStatus))
+            return -1;
+        return WEXITSTATUS(alStatus);
+    }
+    // The tool on the site, its standard input fed from rxInput.
+    ToolRun Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
+    {
+        const fs::path alIn = amBase / "in", alOut = amBase / "out", alErr = amBase / "err";
+        std::ofstream(alIn, std::ios::binary) << rxInput;
+        posix_spawn_file_actions_t alActions;
+        posix_spawn_file_actions_init(&alActions);
+        posix_spawn_file_actions_addopen(&alActions, 0, alIn.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&alActions, 1, alOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&alActions, 2, alErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ToolRun alRun;
+        alRun.amCode = ExitCode(Spawn(rxArguments, alActions));
+        posix_spawn_file_actions_destroy(&alActions);
+        alRun.amOut = ReadAll(alOut);
+        alRun.amErr = ReadAll(alErr);
+        return alRun;
+    }
+    // As the administrator the site made first.
+    ToolRun AsAdmin(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
+    {
+        return Tool(rxArguments, "admin\nadmin-pw\n" + rxInput);
+    }
+    void MakeAdministratorAndAnna()
+    {
+        ASSERT_EQ(Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n").amCode, 0);
+        const ToolRun alAdd = AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n");
+        ASSERT_EQ(alAdd.amCode, 0) << alAdd.amErr;
+    }
+
+    // Starts the program on the site; its start-up login is answered with
+    // the user and password (once: a refused login ends the start).
+    Granted LoginAs(const std::string& rxUser, const std::string& rxPassword)
+    {
+        Granted alGranted;
+        {
+            MyApp alApp;
+            alApp.SetCredentialsProvider([&](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
+                if (rxPrompt.amAttempt > 1)
+                    return false;
+                rxCredentials.amUser = rxUser;
+                rxCredentials.amPassword = rxPassword;
+                return true;
+            });
+            RunWithCommands(alApp,
+                            {[&] {
+                                const AccessControl& rlAccess = AccessControl::Get();
+                                alGranted.amLoggedIn = true;
+                                alGranted.amActive = rlAccess.IsActive();
+                                alGranted.amUser = rlAccess.GetCurrentUser();
+                                alGranted.amReadable = rlAccess.GetReadableDataAccessGroups();
+                                alGranted.amWriteable = rlAccess.GetWriteableDataAccessGroups();
+                                for (const AccessRight& rlRight : AccessRights::GetAll())
+                                    if (AccessControl::UserHasAccessRight(rlRight))
+                                        alGranted.amRights.insert(rlRight.GetName());
+                            }},
+                            amSite);
+        }
+        // A start that ended outside its event loop leaves its quit pending.
+        if (!Application::IsInExecute())
+        {
+            Application::Quit();
+            Application::Execute();
+        }
+        return alGranted;
+    }
+
+    fs::path amSite;
+};
+} // namespace
+
+TEST_F(UsersTool, ASiteSwitchesAccessControlOnAndAUserLogsInWithExactlyTheRightsGiven)
+{
+    EXPECT_NE(Tool({"list"}).amOut.find("Access control is inactive"), std::string::npos);
+    MakeAdministratorAndAnna();
+    EXPECT_EQ(fs::exists(amSite / "data" / "twsqlite.db"), TestServer().empty()) << "the database the settings name";
+    // From now on the tool, too, asks for an administrator.
+    const ToolRun alNobody = Tool({"list"});
+    EXPECT_EQ(alNobody.amCode, 1);
+    EXPECT_NE(alNobody.amErr.find("Login refused"), std::string::npos) << alNobody.amErr;
+
+    for (const std::vector<std::string>& rlChange : std::vector<std::vector<std::string>>{
+             {"grant", "anna", "TW_Jobs_Print", "TW_Samples_Measure", "TW_Customers_New"},
+             {"take", "anna", "TW_Samples_Measure"},
+             {"grant-group", "anna", "read", "lab", "shop"},
+             {"grant-group", "anna", "write", "lab", "paint shop"},
+             {"take-group", "anna", "read", "shop"},
+         })
+    {
+        const ToolRun alRun = AsAdmin(rlChange);
+        EXPECT_EQ(alRun.amCode, 0) << rlChange.front() << ": " << alRun.amErr;
+    }
+    const ToolRun alList = AsAdmin({"list"});
+    EXPECT_NE(alList.amOut.find("Access control is active.\n"), std::string::npos) << alList.amOut;
+    EXPECT_NE(alList.amOut.find("admin (administrator)\n  rights: all (administrator)\n"), std::string::npos)
+        << alList.amOut;
+    EXPECT_NE(alList.amOut.find("anna\n  rights: TW_Customers_New TW_Jobs_Print\n  read groups: lab\n"
+                                "  write groups: lab paint shop\n"),
+              std::string::npos)
+        << alList.amOut;
+
+    const Granted alAnna = LoginAs("anna", "anna-pw");
+    ASSERT_TRUE(alAnna.amLoggedIn);
+    EXPECT_TRUE(alAnna.amActive);
+    EXPECT_EQ(alAnna.amUser, "anna");
+    EXPECT_EQ(alAnna.amRights, (std::set<std::string>{"TW_Customers_New", "TW_Jobs_Print"}));
+    EXPECT_EQ(alAnna.amReadable, std::vector<std::string>{"lab"});
+    EXPECT_EQ(alAnna.amWriteable, (std::vector<std::string>{"lab", "paint shop"}));
+
+    // A removed user no longer logs in.
+    EXPECT_EQ(AsAdmin({"remove", "anna"}).amCode, 0);
+    EXPECT_EQ(AsAdmin({"list"}).amOut.find("anna"), std::string::npos);
+    EXPECT_FALSE(LoginAs("anna", "anna-pw").amLoggedIn);
+}
+
+TEST_F(UsersTool, APasswordIsAskedTwiceNeverTakenFromTheCommandLineAndNeverWrittenOut)
+{
+    MakeAdministratorAndAnna();
+    const struct
+    {
+        std::vector<std::string> amArguments;
+        std::string amInput;
+        const char* pmError;
+    } cgRefused[] = {
+        {{"password", "anna"}, "\n", "must not be empty"},
+        {{"password", "anna"}, "new-pw\nnew-pq\n", "do not match"},
+        {{"password", "anna"}, "new-pw\n", "No password"},
+        {{"add", "bob"}, "\nbob-pw\nbob-pw\n", "must not be empty"},
+        {{"add", "bob"}, "bob-pw\nbob-pq\n", "do not match"},
+        {{"add", "anna"}, "anna-pw\nanna-pw\n", "exists already"},
+    };
+    for (const auto& rlCase : cgRefused)
+    {
+        const ToolRun alRun = AsAdmin(rlCase.amArguments, rlCase.amInput);
+        EXPECT_EQ(alRun.amCode, 1) << rlCase.pmError;
+        EXPECT_NE(alRun.amErr.find(rlCase.pmError), std::string::npos) << alRun.amErr;
+    }
+    EXPECT_EQ(AsAdmin({"list"}).amOut.find("bob"), std::string::npos);
+    const ToolRun alOnTheLine = AsAdmin({"password", "anna", "new-pw"});
+    EXPECT_EQ(alOnTheLine.amCode, 2);
+    EXPECT_NE(alOnTheLine.amErr.find("Wrong arguments"), std::string::npos) << alOnTheLine.amErr;
+    EXPECT_TRUE(LoginAs("anna", "anna-pw").amLoggedIn) << "the refused changes kept the old password";
+
+    const ToolRun alChanged = AsAdmin({"password", "anna"}, "new-pw\nnew-pw\n");
+    EXPECT_EQ(alChanged.amCode, 0) << alChanged.amErr;
+    EXPECT_FALSE(LoginAs("anna", "anna-pw").amLoggedIn);
+    const Granted alAnna = LoginAs("anna", "new-pw");
+    EXPECT_TRUE(alAnna.amLoggedIn);
+    EXPECT_TRUE(alAnna.amRights.empty()) << "a new user holds no right";
+
+    const std::string alLog = ReadAll(amSite / "data" / "tintward.log");
+    EXPECT_NE(alLog.find("Password of user \"anna\" changed"), std::string::npos);
+    for (const char* plSecret : {"admin-pw", "anna-pw", "new-pw", "bob-pw"})
+    {
+        EXPECT_EQ(alLog.find(plSecret), std::string::npos) << plSecret;
+        EXPECT_EQ(alChanged.amOut.find(plSecret), std::string::npos) << plSecret;
+        EXPECT_EQ(alChanged.amErr.find(plSecret), std::string::npos) << plSecret;
+    }
+}
+
+TEST_F(UsersTool, AnUnknownRightUserOrGroupIsToldAndChangesNothing)
+{
+    MakeAdministratorAndAnna();
+    ASSERT_EQ(AsAdmin({"grant", "anna", "TW_Jobs_Print"}).amCode, 0);
+    ASSERT_EQ(AsAdmin({"grant-group", "anna", "read", "lab"}).amCode, 0);
+    const std::string alBefore = AsAdmin({"list"}).amOut;
+    const struct
+    {
+        std::vector<std::string> amArguments;
+        const char* pmError;
+    } cgRefused[] = {
+        {{"grant", "anna", "TW_Jobs_Export", "TW_Jobs_Fly"}, "Unknown right \"TW_Jobs_Fly\""},
+        {{"take", "anna", "tw_jobs_print"}, "Unknown right \"tw_jobs_print\""},
+        {{"take", "anna", "TW_Jobs_Export"}, "does not hold the right TW_Jobs_Export"},
+        {{"grant", "bob", "TW_Jobs_Print"}, "Unknown user \"bob\""},
+        {{"take", "bob", "TW_Jobs_Print"}, "Unknown user \"bob\""},
+        {{"remove", "bob"}, "Unknown user \"bob\""},
+        {{"password", "bob"}, "Unknown user \"bob\""},
+        {{"grant-group", "bob", "read", "lab"}, "Unknown user \"bob\""},
+        {{"take-group", "anna", "read", "shop"}, "Unknown data-access group \"shop\""},
+        {{"take-group", "anna", "write", "lab"}, "Unknown data-access group \"lab\""},
+        {{"take-group", "anna", "read", "lab", "shop"}, "Unknown data-access group \"shop\""},
+        {{"grant-group", "anna", "own", "lab"}, "\"read\" or \"write\""},
+        {{"grant-group", "anna", "read", ""}, "Invalid data-access group name"},
+        {{"remove", "admin"}, "cannot be deleted"},
+        {{"forget", "anna"}, "Unknown command \"forget\""},
+    };
+    for (const auto& rlCase : cgRefused)
+    {
+        const ToolRun alRun = AsAdmin(rlCase.amArguments);
+        EXPECT_NE(alRun.amCode, 0) << rlCase.pmError;
+        EXPECT_NE(alRun.amErr.find(rlCase.pmError), std::string::npos) << alRun.amErr;
+    }
+    const ToolRun alWrongPassword = Tool({"grant", "anna", "TW_Jobs_Export"}, "admin\nadmin-pq\n");
+    EXPECT_EQ(alWrongPassword.amCode, 1);
+    EXPECT_NE(alWrongPassword.amErr.find("Login refused"), std::string::npos) << alWrongPassword.amErr;
+    const ToolRun alNoAdministrator = Tool({"grant", "anna", "TW_Jobs_Export"}, "anna\nanna-pw\n");
+    EXPECT_EQ(alNoAdministrator.amCode, 1);
+    EXPECT_NE(alNoAdministrator.amErr.find("Only a logged-in administrator"), std::string::npos)
+        << alNoAdministrator.amErr;
+    EXPECT_EQ(AsAdmin({"list"}).amOut, alBefore);
+
+    // The names to use, without a login.
+    const ToolRun alRights = Tool({"rights"});
+    EXPECT_EQ(alRights.amCode, 0);
+    EXPECT_EQ(std::count(alRights.amOut.begin(), alRights.amOut.end(), '\n'), 37);
+    EXPECT_NE(alRights.amOut.find("\nTW_Jobs_Print\n"), std::string::npos) << alRights.amOut;
+}
+
+namespace
+{
+// Reads the terminal's other side until rxText has come; false when it does
+// not come within the bound (the tool hangs) or the other side closed.
+bool ReadUntil(int axMaster, std::string& rxSeen, const std::string& rxText)
+{
+    const auto alUntil = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (rxSeen.find(rxText) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() > alUntil)
+            return false;
+        pollfd alPoll{axMaster, POLLIN, 0};
+        if (poll(&alPoll, 1, 1000) <= 0)
+            continue;
+        char alBuffer[256];
+        const ssize_t alRead = read(axMaster, alBuffer, sizeof alBuffer);
+        if (alRead <= 0)
+            return false;
+        rxSeen.append(alBuffer, size_t(alRead));
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(UsersTool, OnATerminalThePasswordIsNotEchoedAndTheEchoComesBack)
+{
+    int alMaster = -1, alSlave = -1;
+    ASSERT_EQ(openpty(&alMaster, &alSlave, nullptr, nullptr, nullptr), 0);
+    posix_spawn_file_actions_t alActions;
+    posix_spawn_file_actions_init(&alActions);
+    for (int alFd : {0, 1, 2})
+        posix_spawn_file_actions_adddup2(&alActions, alSlave, alFd);
+    posix_spawn_file_actions_addclose(&alActions, alMaster);
+    const pid_t alPid = Spawn({"add", "admin", "--administrator"}, alActions);
+    posix_spawn_file_actions_destroy(&alActions);
+    close(alSlave);
+    ASSERT_GT(alPid, 0);
+
+    std::string alSeen;
+    const std::string alSecret = "tty-secret\n";
+    EXPECT_TRUE(ReadUntil(alMaster, alSeen, "New password: ")) << alSeen;
+    EXPECT_EQ(write(alMaster, alSecret.data(), alSecret.size()), ssize_t(alSecret.size()));
+    EXPECT_TRUE(ReadUntil(alMaster, alSeen, "Repeat the password: ")) << alSeen;
+    EXPECT_EQ(write(alMaster, alSecret.data(), alSecret.size()), ssize_t(alSecret.size()));
+    EXPECT_TRUE(ReadUntil(alMaster, alSeen, "added.")) << alSeen;
+    EXPECT_EQ(ExitCode(alPid), 0);
+    EXPECT_EQ(alSeen.find("tty-secret"), std::string::npos) << alSeen;
+    termios alAfter{};
+    ASSERT_EQ(tcgetattr(alMaster, &alAfter), 0);
+    EXPECT_NE(alAfter.c_lflag & ECHO, 0u) << "echo is on again";
+    close(alMaster);
+
+    EXPECT_EQ(Tool({"list"}, "admin\ntty-secret\n").amCode, 0) << "the password typed is the administrator's";
+}
