@@ -5,6 +5,8 @@
 
 #include "tests/platform/util/ui/UiTest.h"
 
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/gui/WorkWindow.h"
 #include "views/base/DisplayServices.h"
 
@@ -62,4 +64,11 @@ protected:
     boost::shared_ptr<RecordingDisplayServices> pmServices;
     boost::shared_ptr<Auftrag> pmJob;
     std::unique_ptr<WorkWindow> pmMain;
+
+private:
+    // The colorimetry's condition and paper white as the test found them:
+    // the job's conditions become the program's, and a later test in this
+    // process starts from them.
+    MeasuringCondition amFoundCondition;
+    ReflectanceSpectrum amFoundPaper;
 };
