@@ -23,6 +23,7 @@
 #include "platform/util/ApplicationVersion.h"
 #include "platform/util/RecordingVisualizerDisplays.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/KeptColorimetry.h"
 #include "tests/support/TestPaths.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,8 @@ protected:
         return WriteFile("dropped.twjx", Exported({alJob}, "Jobs"));
     }
 
+    // Declared first, so that it gives the colorimetry back last.
+    KeptColorimetry amColorimetry;
     std::unique_ptr<MyApp> pmApp;
     boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
     boost::shared_ptr<RecordingVisualizerDisplays> pmDisplays;

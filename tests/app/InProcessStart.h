@@ -9,6 +9,7 @@
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/Link.h"
 #include "platform/gui/Timer.h"
+#include "tests/support/KeptColorimetry.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ protected:
                                      std::filesystem::perm_options::replace);
         setenv("XDG_RUNTIME_DIR", (amBase / "run").c_str(), 1);
         LogFile::Instance().ClearRecent();
+        // The program starts as in a process of its own, whatever a test before left.
+        KeptColorimetry::StartFresh();
     }
     ~InProcessStart() override
     {
@@ -80,6 +83,8 @@ protected:
                            [&](const std::string& rxLine) { return rxLine.find(rxText) != std::string::npos; });
     }
 
+    // Given back when the test ends, to the tests that run after it in this process.
+    KeptColorimetry amColorimetry;
     std::filesystem::path amBase;
 };
 

@@ -10,7 +10,6 @@
 #include "model/TintWardenModel.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/ScriptedBoxRunner.h"
-#include "platform/colour/CMetry.h"
 #include "platform/gui/DragServer.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/util/UserConfig.h"
@@ -28,8 +27,6 @@ TPtMesswert ViewLabValue(float axL, float axA, float axB, const char* pxName)
 
 void ViewFixture::SetUp()
 {
-    amFoundCondition = CMetry::Instance().GetMeasuringConditions();
-    amFoundPaper = CMetry::Instance().GetPaperSpectrum();
     pmReports = boost::make_shared<RecordingReportSink>();
     ReportSink::Install(pmReports);
     pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
@@ -68,8 +65,6 @@ void ViewFixture::TearDown()
     ApplicationModel::Install({});
     BoxRunner::Install({});
     ReportSink::Install({});
-    CMetry::Instance().SetMeasuringConditions(amFoundCondition);
-    CMetry::Instance().EnterWhite(amFoundPaper);
 }
 
 void ViewFixture::StartColourScience()

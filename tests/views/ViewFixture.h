@@ -5,9 +5,8 @@
 
 #include "tests/platform/util/ui/UiTest.h"
 
-#include "platform/colour/MeasuringCondition.h"
-#include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/gui/WorkWindow.h"
+#include "tests/support/KeptColorimetry.h"
 #include "views/base/DisplayServices.h"
 
 #include <boost/shared_ptr.hpp>
@@ -58,17 +57,12 @@ protected:
     boost::shared_ptr<OpenWindow> NewRecord(int axDisplay, int axSeriePos);
     boost::shared_ptr<Serie> SerieAt(int axPos) const;
 
+    // Declared first, so that it gives the colorimetry back last.
+    KeptColorimetry amColorimetry;
     boost::shared_ptr<RecordingReportSink> pmReports;
     boost::shared_ptr<ScriptedBoxRunner> pmBoxes;
     boost::shared_ptr<TintWardenModel> pmModel;
     boost::shared_ptr<RecordingDisplayServices> pmServices;
     boost::shared_ptr<Auftrag> pmJob;
     std::unique_ptr<WorkWindow> pmMain;
-
-private:
-    // The colorimetry's condition and paper white as the test found them:
-    // the job's conditions become the program's, and a later test in this
-    // process starts from them.
-    MeasuringCondition amFoundCondition;
-    ReflectanceSpectrum amFoundPaper;
 };
