@@ -186,6 +186,10 @@ int SampleCount(MyApp& rxApp)
     return plSerie ? plSerie->GetNrOfSamples() : -1;
 }
 
+// A press of the measure button is taken: no dialog stands and no
+// measurement is under way (a press during one is dropped).
+bool MeasureTakesAPress() { return NoModalDialog() && !JobHandler::Instance().IsMeasuring(); }
+
 // The panel's measure button, as the technician presses it.
 void PressMeasure()
 {
@@ -387,17 +391,17 @@ TEST_F(EndToEnd, FirstStartJobSamplesWindowsPrintsAndAMeasurementAfterTheRestart
         MyApp alApp;
         TintWardenModel* plModel = nullptr;
         std::vector<Step> alSteps = NewJobSteps(alApp, plModel);
-        alSteps.push_back({"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); },
+        alSteps.push_back({"the new job open", [&] { return MeasureTakesAPress() && plModel->HasJob(); },
                            [&] {
                                alJobName = plModel->GetCurrentJobId()->GetBezeichnung().ToStdString();
                                EXPECT_EQ(alJobName, "Order 4711");
                                PressMeasure();
                            }});
         // The first measurement is the standard; five samples follow.
-        alSteps.push_back({"the standard", [&] { return NoModalDialog() && SampleCount(alApp) == 0; }, PressMeasure});
+        alSteps.push_back({"the standard", [&] { return MeasureTakesAPress() && SampleCount(alApp) == 0; }, PressMeasure});
         for (int alSample = 1; alSample <= 5; ++alSample)
             alSteps.push_back({"sample " + std::to_string(alSample),
-                               [&, alSample] { return NoModalDialog() && SampleCount(alApp) == alSample; },
+                               [&, alSample] { return MeasureTakesAPress() && SampleCount(alApp) == alSample; },
                                alSample < 5 ? std::function<void()>(PressMeasure) : std::function<void()>()});
         // Every display kind of the job, one after the other in job mode.
         alSteps.push_back({"the job's display kinds", nullptr, [&] {
@@ -484,7 +488,7 @@ TEST_F(EndToEnd, FirstStartJobSamplesWindowsPrintsAndAMeasurementAfterTheRestart
     {
         MyApp alApp;
         const std::vector<Step> alSecondRun = {
-            {"the job reopened", [&] { return alApp.GetMainWindow() && NoModalDialog() && SampleCount(alApp) == 5; },
+            {"the job reopened", [&] { return alApp.GetMainWindow() && MeasureTakesAPress() && SampleCount(alApp) == 5; },
              [&] {
                  const boost::shared_ptr<Auftrag> plJob = alApp.GetModel().GetCurrentJob();
                  EXPECT_EQ(alApp.GetModel().GetCurrentJobId()->GetBezeichnung().ToStdString(), alJobName);
