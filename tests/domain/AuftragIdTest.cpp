@@ -212,7 +212,9 @@ TEST_F(AuftragIdTest, ALockThatWasWaitedForWaitsASecondAndReadsTheJobAgain)
         EXPECT_EQ(alBoxes->Shown()[0].amTitle, String("Job in use"));
         EXPECT_EQ(alBoxes->Shown()[0].amText, String("Locked is in use at another workstation. Try again?"));
         if (!alDeleted)
+        {
             EXPECT_EQ(alJob->GetBezeichnung(), String("Renamed"));
+        }
         Clock::Install({});
     }
 }
