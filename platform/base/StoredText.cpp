@@ -1,5 +1,7 @@
 #include "platform/base/StoredText.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 
 namespace
@@ -62,6 +64,17 @@ std::string StoredText::Fault(std::string_view axText)
     return std::string();
 }
 
+// A code as the text shows it: at least axDigits upper-case hexadecimal digits.
+static std::string HexCode(unsigned long axCode, std::size_t axDigits)
+{
+    char alDigits[16];
+    const auto alEnd = std::to_chars(alDigits, alDigits + sizeof alDigits, axCode, 16).ptr;
+    std::string alText(alDigits, alEnd);
+    for (char& rlChar : alText)
+        rlChar = char(std::toupper(static_cast<unsigned char>(rlChar)));
+    return std::string(alText.size() < axDigits ? axDigits - alText.size() : 0, '0') + alText;
+}
+
 std::string StoredText::Shown(std::string_view axText)
 {
     std::string alShown;
@@ -70,15 +83,12 @@ std::string StoredText::Shown(std::string_view axText)
     {
         const std::size_t alFrom = i;
         const long alCode = NextCode(axText, i);
-        char alCodeText[16];
         if (CanKeep(alCode))
             alShown.append(axText.substr(alFrom, i - alFrom));
         else if (alCode < 0)
-            alShown.append(alCodeText, std::snprintf(alCodeText, sizeof alCodeText, "<0x%02X>",
-                                                     static_cast<unsigned>(static_cast<unsigned char>(axText[alFrom]))));
+            alShown += "<0x" + HexCode(static_cast<unsigned char>(axText[alFrom]), 2) + ">";
         else
-            alShown.append(alCodeText, std::snprintf(alCodeText, sizeof alCodeText, "<U+%04lX>",
-                                                     static_cast<unsigned long>(alCode)));
+            alShown += "<U+" + HexCode(static_cast<unsigned long>(alCode), 4) + ">";
     }
     return alShown;
 }
