@@ -368,6 +368,7 @@ TEST_F(UsersTool, AnUnknownRightUserOrGroupIsToldAndChangesNothing)
         {{"take-group", "anna", "read", "lab", "shop"}, "Unknown data-access group \"shop\""},
         {{"grant-group", "anna", "own", "lab"}, "\"read\" or \"write\""},
         {{"grant-group", "anna", "read", ""}, "Invalid data-access group name"},
+        {{"grant-group", "anna", "write", "bad\xFF\xFE"}, "Invalid data-access group name"},
         {{"remove", "admin"}, "cannot be deleted"},
         {{"forget", "anna"}, "Unknown command \"forget\""},
     };
