@@ -59,8 +59,11 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
 {
     LoadAndConnect();
     const std::string alLib = amDir / "tol.qjf";
-    TempDir::WriteFile(alLib, Library(1, "std0tol0=DE00,D65/10,M0,1,2,3,0.8\nstd0tol1=DBOGUS,D65/10,M0,1\n"
-                                         "std0tol2=DECMC,D65/10,M2,2,1,1.5\nrefl1=M2,1,2,\nrefl2=X9,1,2,\n"
+    // A condition and an illuminant are the maps' own, letter case included:
+    // the first two are skipped (the reader writes a type in capitals).
+    TempDir::WriteFile(alLib, Library(1, "std0tol0=DE00,D65/10,m0,1,2,3,0.7\nstd0tol1=DE00,d65/10,M0,1,2,3,0.7\n"
+                                         "std0tol2=DE00,D65/10,M0,1,2,3,0.8\nstd0tol3=DBOGUS,D65/10,M0,1\n"
+                                         "std0tol4=DECMC,D65/10,M2,2,1,1.5\nrefl1=M2,1,2,\nrefl2=X9,1,2,\n"
                                          "colorspace0=density,StatusT,M0,1,2,3,4\n"));
     ASSERT_EQ(Add(alLib), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Add(Fixture("template-two-patches.qjf")), 1);
@@ -70,6 +73,9 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
         return std::find(alCommands.begin(), alCommands.end(), rxCommand) != alCommands.end();
     };
     EXPECT_TRUE(Has("Standard Set Tolerance High 1 0.800000 0 0"));
+    EXPECT_TRUE(Has("Standard Set Tolerance illumfilter 1 M0"));
+    EXPECT_FALSE(Has("Standard Set Tolerance illumfilter 1 m0"));
+    EXPECT_FALSE(Has("Standard Set Tolerance High 1 0.700000 0 0"));
     EXPECT_TRUE(Has("Standard Set Tolerance coef 1 1.000000 2.000000 3.000000 0 0"));
     // The unknown type takes no number: the CMC tolerance is number 2.
     EXPECT_TRUE(Has("Standard Set Tolerance Type 2 DECMC"));
