@@ -115,7 +115,9 @@ public:
     int GetSetCount() const { return amSetCount; }
     std::string GetSetName(int axSet);
     void SetSpectralSets();
-    bool InM1Mode() const { return amM1Mode; }
+    bool InM1Mode() const { return amM1Mode != 0; }
+    // The switch position the legacy filter check read (0 when none was read).
+    int M1Flag() const { return amM1Mode; }
 
     // Stored samples.
     int ClearSamples();
@@ -161,7 +163,7 @@ public:
     int GetFirmwareBuild() const { return amFirmwareBuild; }
     int GetTrigger() const { return amConfig.amTrigger; }
     int GetCertificationField() const { return amConfig.amCertification; }
-    void SetM1Mode(bool axOn) { amM1Mode = axOn; }
+    void SetM1Mode(int axFlag) { amM1Mode = axFlag; }
     void ClearDataReady() { amDataReady = false; }
     void SetMenuSyncPending() { amMenuSyncPending = true; }
     void SetWorkerRunning(bool axOn) { amWorkerRunning = axOn; }
@@ -250,7 +252,7 @@ private:
     std::atomic<bool> amCalibrated{false};
     std::atomic<char> amCertification{0};
     std::atomic<bool> amMenuSyncPending{false};
-    std::atomic<bool> amM1Mode{false};
+    std::atomic<int> amM1Mode{0};
     std::atomic<int> amSetCount{3};
     std::atomic<float> amFirmwareVersion{0};
     std::atomic<int> amFirmwareBuild{0};

@@ -393,9 +393,15 @@ TEST_F(KivexExecute, LegacyExports)
         EXPECT_FLOAT_EQ(alValues[6 + i], amInstrument.Value(0, i)) << i;
     EXPECT_EQ(alValues[37], -7.0f);
 
-    // The switch in the M1 position while the condition is M0.
-    Files().SetFilterPosition(1);
-    EXPECT_EQ(Fn<int(float*)>("Instrument_GetReflectances")(alValues), 0);
+    // The switch in the M1 position, or in none of its two, while the condition is M0.
+    for (int alPosition : {1, 2})
+    {
+        SCOPED_TRACE(alPosition);
+        ASSERT_EQ(Call("Measure"), 1);
+        Files().SetFilterPosition(alPosition);
+        EXPECT_EQ(Fn<int(float*)>("Instrument_GetReflectances")(alValues), 0);
+        EXPECT_EQ(Call("Instrument_IsDataAvailable"), 0);
+    }
     Files().SetFilterPosition(0);
 
     char alBuffer[300];
