@@ -147,9 +147,9 @@ public:
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
-    // A "File Get" running on a host's thread, which Abort ends as well.
-    bool HostFetchRunning() const { return amHostFetchRunning; }
-    void SetHostFetchRunning(bool axOn) { amHostFetchRunning = axOn; }
+    // A "File Get" or a backup running on a host's thread, which Abort ends as well.
+    bool HostWorkRunning() const { return amHostWorkRunning; }
+    void SetHostWorkRunning(bool axOn) { amHostWorkRunning = axOn; }
 
     // The lock of an export: 10 s, the error set on failure.
     bool LockSession();
@@ -272,7 +272,7 @@ private:
     // only while its own generation is the current one.
     std::atomic<unsigned> amGeneration{0};
     std::atomic<bool> amWorkerRunning{false};
-    std::atomic<bool> amHostFetchRunning{false};
+    std::atomic<bool> amHostWorkRunning{false};
 };
 
 CInstrument& TheInstrument();
