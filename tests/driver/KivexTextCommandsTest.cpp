@@ -99,6 +99,27 @@ TEST_F(KivexExecute, LinesRepliesAndCodes)
     EXPECT_EQ(Code(), 20503);
 }
 
+// "status": data ready, a zero, calibrated, the stored configuration; the
+// data-ready flag is read and cleared as by IsDataReady.
+TEST_F(KivexExecute, StatusReadsAndClearsTheDataReadyFlag)
+{
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    EXPECT_EQ(Execute("status"), "") << "not connected";
+    ASSERT_EQ(Call("Connect"), 1) << Error();
+    EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
+    ASSERT_EQ(Call("Measure"), 1) << Error();
+    amEngine.ClearLog();
+    EXPECT_EQ(Execute("status"), "101C0.M0.T0.B2.N0");
+    EXPECT_TRUE(Commands().empty()) << "status sends nothing";
+    EXPECT_EQ(Call("IsDataReady"), 0);
+    EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
+    // IsDataReady clears it alike.
+    ASSERT_EQ(Call("Measure"), 1);
+    EXPECT_EQ(Call("IsDataReady"), 1);
+    EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
+}
+
 TEST_F(KivexExecute, RepliesWriteTheirNumbersAsUnderCWhateverTheHostsLocale)
 {
     LocaleScope alHostLocale(CommaLocale::Name());
