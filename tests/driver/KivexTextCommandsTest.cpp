@@ -120,6 +120,20 @@ TEST_F(KivexExecute, StatusReadsAndClearsTheDataReadyFlag)
     EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
 }
 
+// While disconnected a configuration is stored, and of the session's fields
+// only the trigger follows it; the others wait for the next status refresh.
+TEST_F(KivexExecute, AConfigurationWhileDisconnectedWaitsForTheRefresh)
+{
+    ASSERT_TRUE(Load());
+    auto Set = Fn<int(const char*)>("SetConfiguration");
+    ASSERT_EQ(Set("STOP_POLL"), 1);
+    ASSERT_EQ(Set("N1.T1"), 1);
+    EXPECT_EQ(Text("GetConfiguration"), "C0.M0.T1.B2.N1");
+    char alBuffer[300];
+    EXPECT_STREQ(Fn<const char*(char*)>("Instrument_GetConfigString")(alBuffer), "M0") << "N waits";
+    EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(KivexExecute, RepliesWriteTheirNumbersAsUnderCWhateverTheHostsLocale)
 {
     LocaleScope alHostLocale(CommaLocale::Name());
