@@ -120,6 +120,21 @@ TEST_F(SerialTest, BytesPassRawBothWays)
     EXPECT_FALSE(alPort.IsConnected());
 }
 
+// The number after "COM" names the port, whatever follows it.
+TEST_F(SerialTest, ThePortNumberIsReadUpToItsLastDigit)
+{
+    RawPty alPty;
+    PortIs(alPty.amPath);
+    for (const char* plText : {"COM7", "COM7x", "COM7:", "COM07"})
+    {
+        SCOPED_TRACE(plText);
+        CBluetooth alPort;
+        ASSERT_EQ(alPort.OpenPort(plText), 1) << alPort.GetErrorString();
+        EXPECT_EQ(alPty.ReadCount(1), "*");
+        alPort.ClosePort();
+    }
+}
+
 TEST_F(SerialTest, InjectedFaults)
 {
     SimEngine alSim;
@@ -271,7 +286,7 @@ TEST_F(SerialTest, OpenFailuresLeaveNothingOpen)
         const char* amText;
         int amCode;
     } clCases[] = {
-        {"COM7", 20737}, {"COMx", 20737}, {"COM0", 20737}, {"COM", 20737},
+        {"COM7", 20737}, {"COMx", 20737}, {"COM0", 20737}, {"COM", 20737}, {"COM-7", 20737},
     };
     for (const auto& rlCase : clCases)
     {
