@@ -13,6 +13,7 @@
 #include "domain/Kunde.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
+#include "platform/base/LogFile.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objui/ConfirmDialog.h"
@@ -94,7 +95,15 @@ void SelectAuftrag::DoImport()
     if (!rmJobs.GetCustomer())
         return;
     SelectObjectsModelDialog::DoImport();
-    RemoveUnusedDefaultCustomer();
+    try
+    {
+        RemoveUnusedDefaultCustomer();
+    }
+    catch (const std::exception& rxError)
+    {
+        // What was imported is kept; an empty "Default" customer stays.
+        LogFile::Instance().Write(std::string("The unused default customer was not removed: ") + rxError.what());
+    }
 }
 
 String SelectAuftrag::GetMailHeader()

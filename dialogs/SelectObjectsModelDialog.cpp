@@ -129,5 +129,9 @@ void SelectObjectsModelDialog::Refresh(bool axKeepSelection)
     if (rlFilters.GetEntryPos(alFilter) != LISTBOX_ENTRY_NOTFOUND)
         rlFilters.SelectEntry(alFilter);
     SetShownObjects(rmSelectModel.QueryObjects());
+    // The list keeps the order the sort box shows through every reload.
+    const uint16_t alSortPos = GetSortListBox().GetSelectEntryPos(0);
+    if (alSortPos != LISTBOX_ENTRY_NOTFOUND)
+        Sort(alSortPos);
     SelectObjects::Refresh(axKeepSelection);
 }

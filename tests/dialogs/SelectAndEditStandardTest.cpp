@@ -572,6 +572,87 @@ TEST_F(SelectAndEditStandardTest, DateAndNameReorderAfterAColourDifferenceSort)
     EXPECT_NE(alIndex.GetObjectListBox().GetEntry(0).ToStdString().find("09:00"), std::string::npos);
 }
 
+// Every reload keeps the order the sort box shows: a fresh index under
+// "Date" lists by date; after a colour-difference sort, choosing a filter,
+// importing and adding a standard keep that sort.
+TEST_F(SelectAndEditStandardTest, TheListKeepsTheChosenOrderThroughEveryReload)
+{
+    // Stored in this order; by date Alpha, gamma, beta; by difference to
+    // white gamma, Alpha, beta.
+    const struct
+    {
+        const char* pmName;
+        double amGrey;
+        PtDate amDate;
+    } clStandards[] = {
+        {"beta", 0.5, PtDate(2021, 3, 4)},
+        {"Alpha", 0.95, PtDate(2020, 12, 30)},
+        {"gamma", 0.98, PtDate(2020, 12, 31)},
+    };
+    for (const auto& rlStandard : clStandards)
+    {
+        auto alStandard = boost::make_shared<Standard>(Grey(rlStandard.amGrey), pmAcme);
+        alStandard->SetBezeichnung(String(rlStandard.pmName));
+        alStandard->SetDate(rlStandard.amDate);
+        ASSERT_EQ(alStandard->Store(PT_DEPTH_ALL), PT_OK);
+    }
+    pmExchange->amFormats[ClassIDs::Standard] = boost::make_shared<StandardLines>();
+    ExchangeServices::Install(pmExchange);
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard::InstallReferenceMeasurer([](Window*, TPtMesswert&) { return true; });
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntry(0).ToStdString(), "Date");
+    EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Alpha", "gamma", "beta"})) << "a fresh index";
+
+    auto* plSort = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetSortListBox()));
+    auto* plFilter = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetFilterListBox()));
+    QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
+    QWidget* plNew = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_NEW));
+    ASSERT_TRUE(plSort && plFilter && plImport && plNew);
+    QTest::keyClick(plSort, Qt::Key_Down);
+    QTest::keyClick(plSort, Qt::Key_Down); // the first colour-difference formula
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 2u);
+    const std::vector<std::string> alByDifference{"gamma", "Alpha", "beta"};
+    ASSERT_EQ(ShownNames(alIndex), alByDifference);
+    const auto Prefixed = [&alIndex] {
+        ListBox& rlList = alIndex.GetObjectListBox();
+        for (uint16_t i = 0; i < rlList.GetEntryCount(); ++i)
+            EXPECT_TRUE(rlList.GetEntry(i).ToStdString().starts_with("dE = ")) << rlList.GetEntry(i).ToStdString();
+    };
+
+    // Another filter and back.
+    const int alAcme = plFilter->currentIndex();
+    ASSERT_GT(plFilter->count(), 1);
+    QTest::keyClick(plFilter, alAcme == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(plFilter, alAcme == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(pmModel->GetSelectedFilter(), "ACME");
+    EXPECT_EQ(ShownNames(alIndex), alByDifference) << "the filter chosen again";
+    Prefixed();
+
+    // An import of a grey as far from white as beta: after beta, stably.
+    const std::string alPath = amFolder.File("one.sl");
+    std::ofstream(alPath) << "delta\n";
+    pmFiles->Expect(alPath);
+    pmBoxes->Expect(RET_YES);
+    QTest::mouseClick(plImport, Qt::LeftButton);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"gamma", "Alpha", "beta", "delta"})) << "imported";
+    Prefixed();
+
+    // A new standard without a measured value: last.
+    pmStandardEditors->amAcceptStandard = true;
+    alIndex.GetObjectListBox().SetNoSelection();
+    QTest::mouseClick(plNew, Qt::LeftButton);
+    const std::vector<std::string> alShown = ShownNames(alIndex);
+    ASSERT_EQ(alShown.size(), 5u) << "added";
+    EXPECT_EQ(std::vector<std::string>(alShown.begin(), alShown.begin() + 4),
+              (std::vector<std::string>{"gamma", "Alpha", "beta", "delta"}));
+    EXPECT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 2u);
+    Prefixed();
+}
+
 TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
 {
     auto alBlue = StoreStandard("Blue", Grey(0.5));
