@@ -153,17 +153,14 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
     const String alJobName(rxParser->amStandards.front()->amName);
     for (const MifCustomer* plCustomer : rxParser->amCustomers)
     {
-        // The standards name their customer by this id: one customer each.
-        if (plCustomer->amId < 0 || alJobs.count(plCustomer->amId) > 0)
-            return Fail("Customer " + plCustomer->amCompany + ": ID=" + std::to_string(plCustomer->amId) +
-                            (plCustomer->amId < 0 ? " is no customer id" : " is given twice"),
-                        rxMessages);
         MeasuringCondition alCondition = CMetry::Instance().GetMeasuringConditions();
         PhysicalConditions alPhysical = alCondition.GetPhysicalConditions();
         alPhysical.SetActualFilterClass(ActualFilterClass(axFilter));
         alCondition.SetPhysicalConditions(alPhysical);
         auto alJob = boost::make_shared<Auftrag>(NewJobEinstellung(), alCondition);
         alJob->SetBezeichnung(alJobName);
+        // The standards name their customer by this number; a later section
+        // of the same number takes its place.
         alJobs[plCustomer->amId] = alJob;
     }
 
@@ -177,7 +174,7 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
             alProgress.Show();
             alProgress.DisplayProgress(double(float(j) / float(alCount + 5)), String(rlStandard.amName));
         }
-        const auto alJob = rlStandard.amCustomerId < 0 ? alJobs.end() : alJobs.find(rlStandard.amCustomerId);
+        const auto alJob = alJobs.find(rlStandard.amCustomerId);
         if (alJob == alJobs.end())
             return Fail("Standard " + rlStandard.amName + ": customer " + std::to_string(rlStandard.amCustomerId) +
                             " is not in the file",
