@@ -10,6 +10,7 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/SelectAndEditStandard.h"
+#include "dialogs/StandardMessenOptions.h"
 #include "dialogs/StandardDBModel.h"
 #include "dialogs/TrailingNumber.h"
 #include "domain/Kunde.h"
@@ -34,6 +35,7 @@
 #include "platform/storage/ImportExportFormat.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <boost/scope_exit.hpp>
@@ -651,6 +653,30 @@ TEST_F(SelectAndEditStandardTest, TheListKeepsTheChosenOrderThroughEveryReload)
               (std::vector<std::string>{"gamma", "Alpha", "beta", "delta"}));
     EXPECT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 2u);
     Prefixed();
+}
+
+// The options button shows the options icon, its text as the quick help,
+// and a click opens the options for new standards.
+TEST_F(SelectAndEditStandardTest, TheOptionsButtonShowsItsIconAndOpensTheOptions)
+{
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    auto* plOptions = qobject_cast<QPushButton*>(guiqt::OutputOf(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS)));
+    ASSERT_TRUE(plOptions);
+    EXPECT_FALSE(plOptions->icon().isNull());
+    EXPECT_TRUE(plOptions->text().isEmpty());
+    EXPECT_EQ(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS)->GetQuickHelpText(), TextSegment("SelectAndEditStandard")[2]);
+    std::string alTitle = "not opened";
+    Later([&alTitle] {
+        auto* plDialog = dynamic_cast<StandardMessenOptions*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_NE(plDialog, nullptr);
+        alTitle = plDialog->GetText().ToStdString();
+        plDialog->GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click();
+    });
+    QTest::mouseClick(plOptions, Qt::LeftButton);
+    EXPECT_EQ(alTitle, "Options for new standards");
 }
 
 TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
