@@ -118,7 +118,7 @@ void SelectAndEditStandard::PostProcessImportedObjects(Objects& rxObjects)
         const auto plStandard = boost::dynamic_pointer_cast<Standard>(rlObject);
         if (!plStandard)
         {
-            ShowAssertionDialog("plStandard.get() != 0", "sledtstd", __LINE__);
+            ShowAssertionDialog("plStandard.get() != 0", ".\\Source\\sledtstd", 230);
             continue;
         }
         plStandard->GetKundeLink().Set(alCustomer);

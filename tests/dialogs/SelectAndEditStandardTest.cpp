@@ -679,6 +679,26 @@ TEST_F(SelectAndEditStandardTest, TheOptionsButtonShowsItsIconAndOpensTheOptions
     EXPECT_EQ(alTitle, "Options for new standards");
 }
 
+// Imported standards are linked to the index's customer; anything else is
+// reported with the source place and left as it is.
+TEST_F(SelectAndEditStandardTest, ImportedStandardsTakeTheCustomerAndOtherObjectsAreReported)
+{
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    auto alStandard = boost::make_shared<Standard>(Grey(0.5), boost::shared_ptr<Kunde>());
+    auto alStray = boost::make_shared<Kunde>();
+    std::vector<boost::shared_ptr<objectId>> alObjects{alStray, alStandard};
+    pmReports->Clear();
+    alIndex.PostProcessImportedObjects(alObjects);
+    ASSERT_TRUE(alStandard->GetKundeLink().Get());
+    EXPECT_EQ(alStandard->GetKundeLink().Get()->GetBezeichnung().ToStdString(), "ACME");
+    ASSERT_EQ(pmReports->Reports().size(), 1u);
+    const std::string& rlReport = pmReports->Reports()[0];
+    EXPECT_NE(rlReport.find("plStandard.get() != 0"), std::string::npos) << rlReport;
+    EXPECT_NE(rlReport.find(".\\Source\\sledtstd"), std::string::npos) << rlReport;
+    EXPECT_NE(rlReport.find("230"), std::string::npos) << rlReport;
+}
+
 TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
 {
     auto alBlue = StoreStandard("Blue", Grey(0.5));

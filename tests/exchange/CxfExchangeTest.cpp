@@ -242,6 +242,15 @@ TEST_F(CxfExchangeTest, ObjectsAreFoundByIdAndTurnedBackIntoMeasuredValues)
     EXPECT_EQ(alById.GetBezeichnung().ToStdString(), "Red-Reference");
     EXPECT_FALSE(alConverter.GetCxF3Measurement(alObject->GetId(), PolFilter).IsValid())
         << "another filter finds no values";
+
+    // Of two objects of one id the later in the document answers: here one
+    // without values.
+    const auto alSecond = CxF3Object::CreateCxFObject(alObject->GetId());
+    alSecond->SetName("Blue");
+    alDocument->AddObject(alSecond);
+    const TPtMesswert alLater = alConverter.GetCxF3Measurement(alObject->GetId(), ValueFilterTypeDummy);
+    EXPECT_NE(alLater.GetBezeichnung().ToStdString(), "Red-Reference");
+    EXPECT_FALSE(alLater.IsSpectrum());
 }
 
 TEST_F(CxfExchangeTest, TheJobExportWritesWhatTheChoiceAndTheJobHold)
