@@ -19,6 +19,7 @@
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/util/Check.h"
+#include "platform/util/CurrentWaitVisualizer.h"
 #include "platform/util/TextSegment.h"
 #include "sql/KundeSQL.h"
 #include "sql/ObjectImportCheck.h"
@@ -210,7 +211,19 @@ void SelectAuftrag::RemoveUnusedDefaultCustomer()
 {
     CustomerQuery alQuery;
     alQuery.SetExactNameCondition("Default");
-    const Objects alFound = alQuery.Execute(true);
+    // The query shows no progress of its own.
+    CurrentWaitVisualizer::Disable();
+    Objects alFound;
+    try
+    {
+        alFound = alQuery.Execute(true);
+    }
+    catch (...)
+    {
+        CurrentWaitVisualizer::Enable();
+        throw;
+    }
+    CurrentWaitVisualizer::Enable();
     if (alFound.empty())
         return;
     const boost::shared_ptr<Kunde> alDefault = boost::dynamic_pointer_cast<Kunde>(alFound.front());

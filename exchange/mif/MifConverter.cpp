@@ -43,11 +43,14 @@ bool Fail(const std::string& rxText, std::vector<String>& rxMessages)
     return false;
 }
 
-// The whole word as a finite number.
+// The whole word as a finite number; a leading "+" is taken.
 bool WordValue(const std::string& rxWord, float& rxValue)
 {
     const char* plEnd = rxWord.data() + rxWord.size();
-    const auto alResult = std::from_chars(rxWord.data(), plEnd, rxValue);
+    const char* plStart = rxWord.data();
+    if (rxWord.size() > 1 && rxWord[0] == '+' && rxWord[1] != '-' && rxWord[1] != '+')
+        ++plStart;
+    const auto alResult = std::from_chars(plStart, plEnd, rxValue);
     return alResult.ec == std::errc() && alResult.ptr == plEnd && std::isfinite(rxValue);
 }
 

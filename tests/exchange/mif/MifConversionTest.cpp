@@ -65,6 +65,9 @@ TEST(MifTolerance, TextsGiveTheirModeAndValues)
         {"DE", false, 0, {1, 0, 0, 0, 0, 0}},
         {"", false, 0, {1, 0, 0, 0, 0, 0}},
         {"1 CMC x 1e40 2", true, 3, {1, 0, 0, 0, 0, 0}},
+        {"1 DE x +1.5", true, 0, {1.5f, 0, 0, 0, 0, 0}},
+        {"1 DE x +-1.5", true, 0, {1, 0, 0, 0, 0, 0}},
+        {"1 DE x +", true, 0, {1, 0, 0, 0, 0, 0}},
     };
     MifConverter alConverter(nullptr);
     for (const Case& rlCase : clCases)
