@@ -212,18 +212,11 @@ void SelectAuftrag::RemoveUnusedDefaultCustomer()
     CustomerQuery alQuery;
     alQuery.SetExactNameCondition("Default");
     // The query shows no progress of its own.
-    CurrentWaitVisualizer::Disable();
     Objects alFound;
-    try
     {
+        WaitVisualizerPause alPause;
         alFound = alQuery.Execute(true);
     }
-    catch (...)
-    {
-        CurrentWaitVisualizer::Enable();
-        throw;
-    }
-    CurrentWaitVisualizer::Enable();
     if (alFound.empty())
         return;
     const boost::shared_ptr<Kunde> alDefault = boost::dynamic_pointer_cast<Kunde>(alFound.front());
