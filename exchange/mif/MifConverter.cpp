@@ -43,6 +43,13 @@ bool Fail(const std::string& rxText, std::vector<String>& rxMessages)
     return false;
 }
 
+// As Fail; the log also says where and why.
+bool Fail(const std::string& rxText, const std::string& rxWhy, std::vector<String>& rxMessages)
+{
+    Log(rxText + ": " + rxWhy);
+    return Fail(rxText, rxMessages);
+}
+
 // The whole word as a finite number; a leading "+" is taken.
 bool WordValue(const std::string& rxWord, float& rxValue)
 {
@@ -184,9 +191,8 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
                         rxMessages);
         const MifRow* plRow = ChooseRow(rlStandard.pmMeasurement, axFilter);
         if (!plRow)
-            return Fail("Missing reference spectral data: " +
-                            RowFault(*rxParser, rlStandard.pmMeasurement, rlStandard.amLine, axFilter),
-                        rxMessages);
+            return Fail("Missing reference spectral data",
+                        RowFault(*rxParser, rlStandard.pmMeasurement, rlStandard.amLine, axFilter), rxMessages);
         auto alSerie =
             boost::make_shared<Serie>(MakeMeasurement(*plRow, *rlStandard.pmMeasurement, rlStandard.amName));
         alSerie->SetBezeichnung(String(rlStandard.amName));
@@ -203,9 +209,8 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
         {
             const MifRow* plSampleRow = ChooseRow(plRecord->pmMeasurement, axFilter);
             if (!plSampleRow)
-                return Fail("Missing sample spectral data: " +
-                                RowFault(*rxParser, plRecord->pmMeasurement, plRecord->amLine, axFilter),
-                            rxMessages);
+                return Fail("Missing sample spectral data",
+                            RowFault(*rxParser, plRecord->pmMeasurement, plRecord->amLine, axFilter), rxMessages);
             const std::string& rlName = plRecord->amName.empty() ? rlStandard.amName : plRecord->amName;
             auto alSample = boost::make_shared<Sample>(MakeMeasurement(*plSampleRow, *plRecord->pmMeasurement, rlName));
             alSample->SetBezeichnung(String(rlName));

@@ -304,7 +304,12 @@ TEST_F(MifConversionTest, FailuresEndTheConversion)
         EXPECT_FALSE(MifConverter(&alObjects).ConvertQAJobs(alParser, rlCase.amFilter, alMessages));
         EXPECT_TRUE(alObjects.empty());
         ASSERT_EQ(alMessages.size(), 1u);
-        EXPECT_EQ(alMessages[0].ToStdString(), rlCase.amMessage);
+        // The row faults are shown by their kind; the log says where and why.
+        const std::string alShown = rlCase.amMessage.starts_with("Missing ")
+                                        ? rlCase.amMessage.substr(0, rlCase.amMessage.find(':'))
+                                        : rlCase.amMessage;
+        EXPECT_EQ(alMessages[0].ToStdString(), alShown);
+        EXPECT_TRUE(Logged(alShown));
         EXPECT_TRUE(Logged(rlCase.amMessage));
     }
 }
