@@ -99,7 +99,16 @@ long SelectObjectsModelDialog::HighlightItemHdl(ListBox* pxList)
 
 void SelectObjectsModelDialog::ModelChanged()
 {
-    Refresh(false);
+    try
+    {
+        Refresh(false);
+    }
+    catch (const std::exception&)
+    {
+        // What an import stored stays stored: its own reload tells the failure.
+        if (!IsStoringImport())
+            throw;
+    }
 }
 
 bool SelectObjectsModelDialog::ExecuteView()

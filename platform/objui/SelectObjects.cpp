@@ -540,6 +540,7 @@ void SelectObjects::DoImport()
         return;
     }
     bool alStored = true;
+    amStoringImport = true;
     try
     {
         CheckImportObjects(alObjects);
@@ -548,8 +549,10 @@ void SelectObjects::DoImport()
     {
         // The store undid what it had begun; the list shows what is stored.
         alStored = false;
+        amStoringImport = false;
         ErrorBox(this, WB_OK, alTexts[18] + String(UserText(rxError))).Execute();
     }
+    amStoringImport = false;
     try
     {
         DoQuery();

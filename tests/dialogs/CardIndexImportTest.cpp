@@ -204,17 +204,26 @@ TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)
 // again once the database answers.
 TEST_F(CardIndexImportTest, ADatabaseFailingDuringTheImportIsToldOnceAndTheCardIndexGoesOn)
 {
+    enum class Break
+    {
+        BeforeTheImport,
+        AfterTheStore,
+        // the store tells the model's views, whose reload fails
+        InTheStore,
+    };
     struct Case
     {
         const char* pmName;
-        bool amBeforeTheStore;
+        Break amWhen;
         int amText;
         std::vector<std::string> amStored;
     };
     const Case clCases[] = {
-        {"the name check's query fails", true, 18, {"J1"}},
+        {"the name check's query fails", Break::BeforeTheImport, 18, {"J1"}},
         // after the first case, whose further import stored K1
-        {"the reload after the store fails", false, 28, {"J1", "J2", "J3", "K1"}},
+        {"the reload after the store fails", Break::AfterTheStore, 28, {"J1", "J2", "J3", "K1"}},
+        // after the second case, whose further import stored K2
+        {"the model's reload in the store fails", Break::InTheStore, 28, {"J1", "J2", "J2 (2)", "J3", "J3 (2)", "K1", "K2"}},
     };
     const std::string alPath = Write("jobs.jl", "J2\nJ3\n");
     for (const Case& c : clCases)
@@ -225,12 +234,17 @@ TEST_F(CardIndexImportTest, ADatabaseFailingDuringTheImportIsToldOnceAndTheCardI
         alIndex.Show();
         QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
         ASSERT_TRUE(plImport);
-        const auto Break = [this] { Committed().Execute("ALTER TABLE Job RENAME TO JobGone;"); };
+        const auto Gone = [this] { Committed().Execute("ALTER TABLE Job RENAME TO JobGone;"); };
         const auto Mend = [this] { Committed().Execute("ALTER TABLE JobGone RENAME TO Job;"); };
-        if (c.amBeforeTheStore)
-            Break();
+        if (c.amWhen == Break::BeforeTheImport)
+            Gone();
+        else if (c.amWhen == Break::AfterTheStore)
+            alIndex.amAfterStore = Gone;
         else
-            alIndex.amAfterStore = Break;
+            alIndex.amAfterStore = [&] {
+                Gone();
+                pmModel->SetSelectedFilter("ACME");
+            };
         const size_t alShown = pmBoxes->Shown().size();
         pmFiles->Expect(alPath);
         pmBoxes->Expect(RET_OK);
@@ -248,7 +262,7 @@ TEST_F(CardIndexImportTest, ADatabaseFailingDuringTheImportIsToldOnceAndTheCardI
         EXPECT_FALSE(GetImportCustomer());
 
         // Still working: the list reads again and a further import stores.
-        const std::string alNext = c.amBeforeTheStore ? "K1" : "K2";
+        const std::string alNext = c.amWhen == Break::BeforeTheImport ? "K1" : c.amWhen == Break::AfterTheStore ? "K2" : "K3";
         pmFiles->Expect(Write("more.jl", alNext + "\n"));
         QTest::mouseClick(plImport, Qt::LeftButton);
         EXPECT_EQ(pmBoxes->Shown().size(), alShown + 1) << "no further box";
