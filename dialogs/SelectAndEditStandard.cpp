@@ -73,7 +73,8 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
     GetSortListBox().SetSelectHdl(Link([this](void* pxList) { return SortSelectHdl(static_cast<ListBox*>(pxList)); }));
     GetSortListBox().Show();
     AddGap(OPTIONS_GAP);
-    AddButton(TextSegment("SelectAndEditStandard")[2], SELECTFLAG_OPTIONS, Link(this, &SelectAndEditStandard::OptionsHdl));
+    AddButton(TextSegment("SelectAndEditStandard")[2], SELECTFLAG_OPTIONS, Link(this, &SelectAndEditStandard::OptionsHdl),
+              Bitmap(ResId(1013)));
     SetClassType(ClassIDs::Standard, true);
     pmOrvana = std::make_unique<OrvanaHandOver>(
         MSG_INDEX_OPEN, MSG_INDEX_CLOSED, MSG_NEW_STANDARD,
@@ -117,7 +118,7 @@ void SelectAndEditStandard::PostProcessImportedObjects(Objects& rxObjects)
         const auto plStandard = boost::dynamic_pointer_cast<Standard>(rlObject);
         if (!plStandard)
         {
-            ShowAssertionDialog("plStandard.get() != 0", "sledtstd", __LINE__);
+            ShowAssertionDialog("plStandard.get() != 0", ".\\Source\\sledtstd", 230);
             continue;
         }
         plStandard->GetKundeLink().Set(alCustomer);

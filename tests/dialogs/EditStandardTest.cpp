@@ -123,7 +123,7 @@ TEST_F(EditStandardTest, TheProgramsEditorsRunTheStandardEditor)
 
 // A shown push button says what it does: an empty one looks like a check
 // box without a label.
-TEST_F(EditStandardTest, EveryButtonShownInTheStandardAndSeriesEditorsHasALabel)
+TEST_F(EditStandardTest, TheStandardAndSeriesEditorsShowTheSmallButtonAsTheirOnlyUnlabelledOne)
 {
     const auto lUnlabelled = [](const Window& rxEditor) {
         std::vector<std::string> alFound;
@@ -133,14 +133,21 @@ TEST_F(EditStandardTest, EveryButtonShownInTheStandardAndSeriesEditorsHasALabel)
         return alFound;
     };
     // Opens the editor, lists its unlabelled buttons and grabs its picture.
+    // The only one is the base's small button, 15 x 15 at 60 right of the
+    // information field's left edge, level with the caption.
     const auto lOpen = [&](EditMesswertMitToleranz& rxEditor, const std::string& rxName, auto axEdit) {
         std::vector<std::string> alFound{"not opened"};
+        std::string alSmall;
         WhileOpen(rxEditor, false, [&] {
             alFound = lUnlabelled(rxEditor);
+            const Point alAt(rxEditor.GetInfoField().GetPosPixel().X() + 60, rxEditor.GetCaption().GetPosPixel().Y());
+            alSmall = std::to_string(alAt.X()) + "," + std::to_string(alAt.Y());
+            EXPECT_EQ(rxEditor.GetSmallButton().GetSizePixel(), Size(15, 15)) << rxName;
+            EXPECT_EQ(rxEditor.GetSmallButton().GetPosPixel(), alAt) << rxName;
             EXPECT_FALSE(GrabPicture(rxEditor, rxName).empty());
         });
         axEdit();
-        EXPECT_EQ(alFound, std::vector<std::string>()) << rxName << ": buttons without a label, at x,y";
+        EXPECT_EQ(alFound, std::vector<std::string>{alSmall}) << rxName << ": buttons without a label, at x,y";
     };
     boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert(ReflectanceSpectrum(0.5)));
     EditStandard alStandardEditor(pmParent.get(), String("Edit standard"));

@@ -505,6 +505,8 @@ TEST_F(TableWinTest, PrintingLaysTheTableOutOnEightHundredUnits)
         const double alFactor = alValueType == 24 ? 1.05 : 1.4;
         EXPECT_EQ(alTexts.front().amState.amFont.GetSize(),
                   Size(long(double(alNormal.Width()) * alFactor), long(double(alNormal.Height()) * alFactor)));
+        EXPECT_EQ(alPrinter.GetFont().GetSize(), alTexts.front().amState.amFont.GetSize())
+            << "the printer keeps the table's font";
 
         // The rows around the current sample fill the block under the heads.
         Font alFont = alTexts.front().amState.amFont;
