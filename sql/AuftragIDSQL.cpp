@@ -7,6 +7,7 @@
 #include "sql/BulkLoadRows.h"
 #include "sql/KundeSQL.h"
 
+#include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/ObjectFactory.h"
@@ -72,7 +73,17 @@ void AuftragIDSQL::StoreJobBody()
     if (!plAuftrag)
         throw DBServerException("The job's data could not be loaded.");
     CopyDescription(*pmObject, *plAuftrag);
+    // The identity and its body share one information row, which the body
+    // writes. A group set on the identity (it differs from the row as stored,
+    // or from the group a new job gets) is the one stored; PtObject::Store has
+    // checked that the user may write it and the stored one.
+    const std::optional<std::string> alStored = StoredOwnerGroup();
+    const std::string alBaseline =
+        alStored ? *alStored : AccessControl::Get().GetDefaultOwnerGroup();
+    if (pmObject->GetOwnerGroup() != alBaseline)
+        plAuftrag->SetOwnerGroup(pmObject->GetOwnerGroup());
     CreateSQL(plAuftrag)->Store();
+    pmObject->SetOwnerGroup(plAuftrag->GetOwnerGroup());
     if (pmObject->GetDbId(cgTableName) == 0)
         pmObject->SetDbId(cgTableName, plAuftrag->GetDbId(cgTableName));
     TW_DATA_ASSERT(pmObject->GetDbId("Job") != 0, cgAuftragIDSQLFile);

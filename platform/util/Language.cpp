@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -79,7 +78,8 @@ bool TranslationCode(const std::string& rxName, const std::string& rxStem, const
 
 bool Language::CreateLanguage(const std::string& rxLanguageFile)
 {
-    if (!std::ifstream(rxLanguageFile))
+    std::string alContent;
+    if (!TextFile::Read(rxLanguageFile, alContent))
     {
         LogFile::Instance().Write("The language file " + rxLanguageFile + " cannot be read.", "Language");
         return false;

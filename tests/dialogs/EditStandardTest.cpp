@@ -10,11 +10,14 @@
 #include "domain/Serie.h"
 #include "domain/Standard.h"
 #include "platform/colour/ColorConverter.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
 
 #include <QAbstractButton>
+#include <QTest>
 
 namespace
 {
@@ -155,4 +158,33 @@ TEST_F(EditStandardTest, TheStandardAndSeriesEditorsShowTheSmallButtonAsTheirOnl
     Serie alSerie(TPtMesswert(ReflectanceSpectrum(0.5)));
     EditSerie alSerieEditor(pmParent.get(), String("Edit series"));
     lOpen(alSerieEditor, "EditSerieLabels", [&] { alSerieEditor.Edit(alSerie, nullptr); });
+}
+
+// OK with a blank name says that the standard needs one and leaves the
+// editor open; the standard is written only once it has a name.
+TEST_F(EditStandardTest, OkWithABlankNameAsksForANameAndTheEditorStays)
+{
+    boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert(ReflectanceSpectrum(0.5)));
+    EditStandard alEditor(pmParent.get(), String("Edit standard"));
+    const auto ClickOk = [&] {
+        QTest::mouseClick(guiqt::OutputOf(alEditor.GetButtonBar().GetButton(BOTTOMBUTTON_OK)), Qt::LeftButton);
+    };
+    int alOpened = 0;
+    const auto NameAndOk = [&](const char* pxName) {
+        Later([&, pxName] {
+            ASSERT_TRUE(alEditor.IsInExecute());
+            ++alOpened;
+            alEditor.GetNameField().SetText(String(pxName));
+            ClickOk();
+        });
+    };
+    pmBoxes->Expect(RET_OK, [&] {
+        EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), "Old name") << "nothing written yet";
+        NameAndOk("Named at last");
+    });
+    NameAndOk("   ");
+    EXPECT_TRUE(alEditor.Edit(*alStandard));
+    EXPECT_EQ(alOpened, 2) << "the editor stood again after the box";
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector<std::string>{"Please enter a name for the standard."});
+    EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), "Named at last");
 }

@@ -17,6 +17,7 @@
 #include "exchange/ImportCustomerChoice.h"
 #include "model/JobSetupWizard.h"
 #include "model/JobWizardSteps.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
@@ -25,6 +26,7 @@
 #include "platform/util/TextSegment.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <boost/make_shared.hpp>
@@ -145,6 +147,51 @@ TEST_F(SelectAndEditKundeTest, DeletesOnlyTheFreeCustomerAndNamesTheOthers)
     EXPECT_NE(alTexts[2].find(TextSegment("Kunde")[11].ToStdString()), std::string::npos);
     EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Foreign", "Used"}));
     EXPECT_EQ(alIndex->GetShownObjects().size(), 2u);
+}
+
+// New and Delete as a user presses them on the card index.
+TEST_F(SelectAndEditKundeTest, NewAndDeleteRunFromTheirButtons)
+{
+    StoreCustomer("Free");
+    auto alIndex = MakeIndex();
+    alIndex->Show();
+    QWidget* plNew = guiqt::OutputOf(alIndex->GetButton(SELECTFLAG_NEW));
+    QWidget* plDelete = guiqt::OutputOf(alIndex->GetButton(SELECTFLAG_DELETE));
+    ASSERT_TRUE(plNew && plDelete);
+
+    pmCustomerEditors->amNames = {"Brand new"};
+    QTest::mouseClick(plNew, Qt::LeftButton);
+    EXPECT_EQ(pmCustomerEditors->amTitles.size(), 1u) << "the editor opened";
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Brand new", "Free"}));
+    EXPECT_EQ(alIndex->GetShownObjects().size(), 2u);
+
+    ListBox& rlList = alIndex->GetObjectListBox();
+    for (uint16_t i = 0; i < rlList.GetEntryCount(); ++i)
+        rlList.SelectEntryPos(i, rlList.GetEntry(i).ToStdString() == "Free");
+    rlList.Select();
+    ASSERT_TRUE(plDelete->isEnabled());
+    pmBoxes->Expect(RET_YES); // the confirmation
+    QTest::mouseClick(plDelete, Qt::LeftButton);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Brand new"}));
+    EXPECT_EQ(alIndex->GetShownObjects().size(), 1u);
+}
+
+// The pane shows the customer as stored, not as it was listed.
+TEST_F(SelectAndEditKundeTest, PaneShowsTheNameStoredSinceTheCustomerWasListed)
+{
+    const auto alListed = StoreCustomer("ACME");
+    {
+        auto alElsewhere = boost::make_shared<Kunde>();
+        alElsewhere->SetDbId("Customer", alListed->GetDbId("Customer"));
+        ASSERT_EQ(alElsewhere->Refresh(), PT_OK);
+        alElsewhere->SetBezeichnung(String("ACME Paints"));
+        ASSERT_EQ(alElsewhere->Store(), PT_OK);
+    }
+    ASSERT_EQ(alListed->GetBezeichnung().ToStdString(), "ACME");
+    CustomerObjectInfoDialog alPane(pmParent.get());
+    alPane.ShowObject(alListed);
+    EXPECT_EQ(alPane.GetName(), "ACME Paints");
 }
 
 TEST_F(SelectAndEditKundeTest, LockedCustomerIsNamedTheRestDeletedAndCancelLeavesNoLock)

@@ -12,6 +12,7 @@
 #include "dialogs/SelectAndEditStandard.h"
 #include "dialogs/StandardMessenOptions.h"
 #include "dialogs/StandardDBModel.h"
+#include "dialogs/StandardMessenOptions.h"
 #include "dialogs/TrailingNumber.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
@@ -30,7 +31,10 @@
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/util/PostOffice.h"
 #include "platform/wizard/MeasurementStep.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/storage/ImportExportFormat.h"
 
@@ -742,4 +746,37 @@ TEST_F(SelectAndEditStandardTest, ThePanesInformationButtonShowsTheStandardsDeta
     EXPECT_TRUE(lHas("Information: glossy"));
     EXPECT_TRUE(lHas(alBlue->GetToleranz().GetToleranzStringForView().ToStdString()));
     EXPECT_TRUE(lHas("dE 2000"));
+}
+
+// Options and New as a user clicks them on the card index: the options
+// dialog sets what a new standard takes over, New opens the editor.
+TEST_F(SelectAndEditStandardTest, OptionsAndNewRunFromTheirButtons)
+{
+    StoreStandard("Blue 1", Grey(0.5));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    QWidget* plOptions = guiqt::OutputOf(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS));
+    QWidget* plNew = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_NEW));
+    ASSERT_TRUE(plOptions && plNew);
+
+    std::string alTitle;
+    Later([&] {
+        auto* plDialog = dynamic_cast<StandardMessenOptions*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_NE(plDialog, nullptr);
+        alTitle = plDialog->GetText().ToStdString();
+        plDialog->GetBox(0).Check(true);
+        QTest::mouseClick(guiqt::OutputOf(plDialog->GetBottomBar().GetButton(BOTTOMBUTTON_OK)), Qt::LeftButton);
+    });
+    QTest::mouseClick(plOptions, Qt::LeftButton);
+    EXPECT_EQ(alTitle, "Options for new standards");
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(String("Settings"), String("StdOptions"), String()).ToStdString(),
+              "1,0,1");
+
+    Select(alIndex, "Blue 1");
+    QTest::mouseClick(plNew, Qt::LeftButton);
+    EXPECT_EQ(pmStandardEditors->amTitle, "New standard") << "the editor opened";
+    EXPECT_EQ(pmStandardEditors->amName, "Blue 2") << "the name taken over as the options now ask";
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Blue 1"})) << "the editor was cancelled";
 }
