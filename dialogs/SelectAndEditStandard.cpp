@@ -66,9 +66,11 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
     : SelectObjectsModelDialog(rxModel), rmStandards(rxModel), amReference(DeltaEFormulas::CreateWhiteSpectrum()),
       amFormulas{DE_CIELAB, DE_CMC, DE_CIE94, DE_CIEDE2000}
 {
-    // A page of the caller's (the series editor's) wins over the card index's own.
+    // A page of the caller's (the series editor's) wins over the card index's
+    // own; the caller's help id stays.
     if (rxModel.GetHelpIndex().IsEmpty())
-        ChangeHelpId(0, String(HelpTopicFiles::Modifying_standards_and_creating_new_standards_General));
+        ChangeHelpId(rxModel.GetHelpIndex().GetId(),
+                     String(HelpTopicFiles::Modifying_standards_and_creating_new_standards_General));
     FillSortListBox();
     GetSortListBox().SetSelectHdl(Link([this](void* pxList) { return SortSelectHdl(static_cast<ListBox*>(pxList)); }));
     GetSortListBox().Show();

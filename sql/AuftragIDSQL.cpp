@@ -8,6 +8,7 @@
 #include "sql/KundeSQL.h"
 
 #include "platform/base/AccessControl.h"
+#include "platform/instrument/ReadOnlyIgnorer.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/ObjectFactory.h"
@@ -147,6 +148,7 @@ void AuftragIDSQL::ReadCustomer(RecordSet& rxRecordSet)
 
 void AuftragIDSQL::Load()
 {
+    const ReadOnlyIgnorer alIgnorer;
     LoadAsList(*this, pmObject);
     if (pmObject->GetDbId(cgTableName) != 0 && !ExistsInDB())
         throw DBServerException("Object is no longer in DB.", DBFault::Gone);
@@ -178,6 +180,7 @@ int AuftragIDSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, b
 
 std::vector<boost::shared_ptr<objectId>> AuftragIDSQL::GetExistingObjects(const std::string& rxIDs)
 {
+    const ReadOnlyIgnorer alIgnorer;
     return LoadExistingObjects<AuftragId>(*this, amState, WithIDs(cgIDStatement, rxIDs), cgTableName, !rxIDs.empty(),
                                           cgAuftragIDSQLFile);
 }

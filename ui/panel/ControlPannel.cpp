@@ -51,8 +51,9 @@ String Without(String axText, const char* pxChars)
 bool DeleteSampleDisabled()
 {
     UserConfig* plConfig = UserConfig::Instance();
-    const String alValue = plConfig->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("0"));
-    const bool alDisabled = alValue.IsNumeric() && std::stoul(alValue.ToStdString()) != 0;
+    // Any non-zero integer bans deleting, a negative or an over-long one too.
+    const bool alDisabled =
+        plConfig->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("0")).ToLong() != 0;
     if (!alDisabled)
         plConfig->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String("0"));
     return alDisabled;
@@ -228,8 +229,15 @@ long ControlPannel::ButtonHdl(void* pxButton)
         rlJobs.StartFormulation();
         break;
     case QuickCompare:
+    {
+        // Pressed while its wizard runs; a cancelled wizard leaves the mode as it was.
+        TOBitmapButton* plButton = static_cast<TOBitmapButton*>(pxButton);
+        plButton->ChangeBitmap(BarImage(1330, *this), BITMAPBUTTON_NORMAL);
+        plButton->ChangeActivatedBitmap(BarImage(1330, *this));
         rlJobs.StartQuickCompareSetupWizard();
+        Refresh();
         break;
+    }
     case NewJob:
         rlJobs.CreateNewJob(false);
         break;
