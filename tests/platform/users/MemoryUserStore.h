@@ -23,6 +23,20 @@ public:
         rxUser = alAt->second;
         return true;
     }
+    // All or nothing: a change that throws leaves the users as they were.
+    void Change(const boost::function<void()>& rxChange) override
+    {
+        const auto alBefore = amUsers;
+        try
+        {
+            rxChange();
+        }
+        catch (...)
+        {
+            amUsers = alBefore;
+            throw;
+        }
+    }
     void StoreUser(const UserRecord& rxUser) override { amUsers[rxUser.amName] = rxUser; }
     bool DeleteUser(const std::string& rxName) override { return amUsers.erase(rxName) > 0; }
 

@@ -5,6 +5,7 @@
 #include "tests/app/ChooseInMenu.h"
 #include "tests/app/InProcessStart.h"
 #include "tests/platform/objdb/TempDatabase.h"
+#include "tests/tools/tw-users/ToolProcess.h"
 
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
@@ -29,8 +30,6 @@
 
 #include <algorithm>
 #include <fstream>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -78,25 +77,15 @@ protected:
     // error output goes to the failure message.
     int Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput)
     {
-        const fs::path alIn = amBase / "tool-in", alErr = amBase / "tool-err";
+        const fs::path alIn = amBase / "tool-in", alOut = amBase / "tool-out", alErr = amBase / "tool-err";
         std::ofstream(alIn, std::ios::binary) << rxInput;
-        std::vector<std::string> alWords = {TestPaths::Of("tintward-users"), "--data-dir", amSite.string()};
-        alWords.insert(alWords.end(), rxArguments.begin(), rxArguments.end());
-        std::vector<char*> alArgv;
-        for (std::string& rlWord : alWords)
-            alArgv.push_back(rlWord.data());
-        alArgv.push_back(nullptr);
         posix_spawn_file_actions_t alActions;
         posix_spawn_file_actions_init(&alActions);
         posix_spawn_file_actions_addopen(&alActions, 0, alIn.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&alActions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&alActions, 1, alOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&alActions, 2, alErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t alPid = -1;
-        int alStatus = 0;
-        const bool alRan = posix_spawn(&alPid, alArgv.front(), &alActions, nullptr, alArgv.data(), environ) == 0
-                           && waitpid(alPid, &alStatus, 0) == alPid && WIFEXITED(alStatus);
+        const int alCode = UsersToolExitCode(SpawnUsersTool(amSite, rxArguments, alActions));
         posix_spawn_file_actions_destroy(&alActions);
-        const int alCode = alRan ? WEXITSTATUS(alStatus) : -1;
         if (alCode != 0)
         {
             std::ifstream alErrors(alErr);
