@@ -93,7 +93,10 @@ inline void RunBenchmarks(int argc, char** argv, int axRounds, MedianReporter& r
 {
     std::vector<char*> alArguments(argv, argv + argc);
     std::string alOnce = "--benchmark_repetitions=1";
-    alArguments.insert(alArguments.begin() + 1, alOnce.data());
+    // A round's time for each benchmark; many short rounds weigh a busy
+    // machine on both sides alike. The command line may ask for another.
+    std::string alRoundTime = "--benchmark_min_time=0.2";
+    alArguments.insert(alArguments.begin() + 1, {alOnce.data(), alRoundTime.data()});
     int alCount = int(alArguments.size());
     benchmark::Initialize(&alCount, alArguments.data());
     benchmark::RunSpecifiedBenchmarks(&rxReporter);
