@@ -23,6 +23,7 @@
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/tabs/TabControl.h"
+#include "views/frame/DisplayWindowRebuild.h"
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
 
@@ -48,6 +49,11 @@ void AppFrameServices::RebuildDisplayWindows()
 {
     if (AppWindow* plWindow = rmApp.GetMainWindow())
         plWindow->ModelChanged("");
+}
+
+void AppFrameServices::ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord)
+{
+    ForgetDisplayWindowsOfRecord(rxRecord);
 }
 
 void AppFrameServices::UpdateDisplayWindows() { GetWindowList().UpdateAll(); }

@@ -17,6 +17,7 @@ public:
     explicit AppFrameServices(MyApp& rxApp) : rmApp(rxApp) {}
 
     void RebuildDisplayWindows() override;
+    void ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord) override;
     void UpdateDisplayWindows() override;
     Window* ControlPanelWindow() override;
     void SetStatusText(int axItem, const String& rxText) override;

@@ -23,6 +23,10 @@
 #include "platform/util/ui/TORVELBitmap.h"
 #include "ui/tabs/BarImage.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace
 {
 enum PanelButton : uint16_t
@@ -48,11 +52,20 @@ String Without(String axText, const char* pxChars)
     return axText;
 }
 
+// The key is an integer of any length and sign; non-zero keeps deleting
+// off and the key as the site wrote it. What is no number reads as 0.
 bool DeleteSampleDisabled()
 {
     UserConfig* plConfig = UserConfig::Instance();
-    const String alValue = plConfig->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("0"));
-    const bool alDisabled = alValue.IsNumeric() && std::stoul(alValue.ToStdString()) != 0;
+    const std::string alValue =
+        plConfig->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("0")).ToStdString();
+    std::string_view alDigits = alValue;
+    if (!alDigits.empty() && (alDigits.front() == '-' || alDigits.front() == '+'))
+        alDigits.remove_prefix(1);
+    const bool alNumber = !alDigits.empty() && std::all_of(alDigits.begin(), alDigits.end(), [](char axChar) {
+        return axChar >= '0' && axChar <= '9';
+    });
+    const bool alDisabled = alNumber && alDigits.find_first_not_of('0') != std::string_view::npos;
     if (!alDisabled)
         plConfig->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String("0"));
     return alDisabled;
