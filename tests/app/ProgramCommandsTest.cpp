@@ -27,6 +27,7 @@
 #include "views/frame/MyMDIWindowList.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <QListWidget>
 #include <QTest>
@@ -86,6 +87,7 @@ TEST_F(InProcessStart, ClosingADisplayWindowTakesItOutOfTheWindowList)
     boost::shared_ptr<Auftrag> plJob;
     std::vector<size_t> alListed;
     boost::shared_ptr<OpenWindow> plClosed, plKept;
+    boost::weak_ptr<MyMDIWindow> alClosing;
     std::vector<boost::shared_ptr<OpenWindow>> alRecords;
     RunWithCommands(alApp,
                     {[&] {
@@ -98,9 +100,14 @@ TEST_F(InProcessStart, ClosingADisplayWindowTakesItOutOfTheWindowList)
                           alListed.push_back(GetWindowList().GetWindows().size());
                           const boost::shared_ptr<MyMDIWindow> plClosing = GetWindowList().GetWindows()[1];
                           plClosed = plClosing->GetOpenWindow();
+                          alClosing = plClosing;
                           guiqt::FrameOf(plClosing.get())->close();
                       }},
-                     {[] { return GetWindowList().GetWindows().size() < 2; },
+                     // The window has closed: hidden, or gone already.
+                     {[&] {
+                          const boost::shared_ptr<MyMDIWindow> plWindow = alClosing.lock();
+                          return !plWindow || !plWindow->IsVisible();
+                      },
                       [&] {
                           alListed.push_back(GetWindowList().GetWindows().size());
                           if (!GetWindowList().GetWindows().empty())
