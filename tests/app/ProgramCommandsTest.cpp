@@ -4,7 +4,7 @@
 // and the navigation bar.
 
 #include "InProcessStart.h"
-#include "MenuClicks.h"
+#include "UserClicks.h"
 #include "ModalAnswer.h"
 
 #include "app/AppWindow.h"
@@ -186,7 +186,8 @@ TEST_F(InProcessStart, TheActivationOpensFromTheJobMenuAndTheNavigationBar)
                   ClickMark(rxDialog.GetSeriesPane().GetList(), 2);
                   EXPECT_TRUE(rxDialog.GetSeriesPane().GetList().IsChecked(2)) << "the click on the mark ticks";
                   rxDialog.GetSeriesPane().GetCheckAllButton().Click();
-                  rxDialog.GetSeriesModeButton().Click();
+                  ClickControl(rxDialog.GetSeriesModeButton());
+                  EXPECT_TRUE(rxDialog.GetSeriesModeButton().IsChecked());
                   Press(rxDialog.GetBottomBar(), BOTTOMBUTTON_CANCEL);
               });
               EXPECT_TRUE(ClickMenuItem(alApp.GetMainMenu()->GetAuftragMenu(), AuftragMenu::Activation));

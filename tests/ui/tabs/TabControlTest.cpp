@@ -3,7 +3,7 @@
 
 #include "tests/model/ModelFixture.h"
 #include "tests/platform/gui/GuiTest.h"
-#include "tests/platform/gui/MenuClicks.h"
+#include "tests/platform/gui/UserClicks.h"
 #include "tests/platform/gui/ModalAnswer.h"
 #include "tests/model/WizardDriver.h"
 

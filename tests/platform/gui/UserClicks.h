@@ -1,14 +1,19 @@
 #pragma once
-// A menu item chosen as the user does: the menu opens as a popup and the
-// item is clicked with the mouse.
+// Clicks as the user gives them: a menu item chosen in its opened popup, a
+// control clicked with the mouse.
 
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuImpl.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowImpl.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -37,3 +42,12 @@ inline bool ClickMenuItem(Menu& rxMenu, uint16_t axId)
     return true;
 }
 
+
+// A mouse click near the left edge of the control, where a radio button or
+// check box has its mark.
+inline void ClickControl(Window& rxControl)
+{
+    QWidget* plWidget = guiqt::OutputOf(&rxControl);
+    ASSERT_TRUE(plWidget);
+    QTest::mouseClick(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(6, plWidget->height() / 2));
+}
