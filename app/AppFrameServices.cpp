@@ -23,8 +23,9 @@
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "ui/tabs/TabControl.h"
-#include "views/frame/DisplayWindowRebuild.h"
+#include "views/base/MyMDIWindow.h"
 #include "views/frame/MyMDIWindowList.h"
+#include "platform/gui/Link.h"
 #include "views/print/WindowPrinting.h"
 
 #include <boost/make_shared.hpp>
@@ -49,11 +50,6 @@ void AppFrameServices::RebuildDisplayWindows()
 {
     if (AppWindow* plWindow = rmApp.GetMainWindow())
         plWindow->ModelChanged("");
-}
-
-void AppFrameServices::ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord)
-{
-    ForgetDisplayWindowsOfRecord(rxRecord);
 }
 
 void AppFrameServices::UpdateDisplayWindows() { GetWindowList().UpdateAll(); }
@@ -108,6 +104,23 @@ void AppFrameServices::PrintScreenCopy()
 }
 
 void AppFrameServices::RemoveAllDisplayWindows() { GetWindowList().Windows().clear(); }
+
+void AppFrameServices::ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord)
+{
+    MyMDIWindowList::WindowVector& rlWindows = GetWindowList().Windows();
+    MyMDIWindowList::WindowVector alGone;
+    std::erase_if(rlWindows, [&](const boost::shared_ptr<MyMDIWindow>& rxWindow) {
+        if (!rxWindow || rxWindow->GetOpenWindow() != rxRecord)
+            return false;
+        alGone.push_back(rxWindow);
+        return true;
+    });
+    if (!alGone.empty())
+        Link([alGone](void*) mutable {
+            alGone.clear();
+            return 0L;
+        }).CallAsync(nullptr);
+}
 
 void AppFrameServices::DispatchJobMenuItem(int axItem)
 {
@@ -218,7 +231,8 @@ bool AppFrameServices::RunDisplayActivationDialog()
     return alDialog.Execute() == 1;
 }
 
-bool AppFrameServices::SendPartnerMessage(int axMessage)
+bool AppFrameServices::SendPartnerMessage(int axMessage, const MyMemoryBlock& rxBlock, int axWaitMode)
 {
-    return CommunicationSettings::GetCommunicationSettings().SendToOrvana(static_cast<unsigned short>(axMessage));
+    return CommunicationSettings::GetCommunicationSettings().SendToOrvana(static_cast<unsigned short>(axMessage),
+                                                                          rxBlock, axWaitMode);
 }

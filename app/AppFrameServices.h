@@ -17,7 +17,6 @@ public:
     explicit AppFrameServices(MyApp& rxApp) : rmApp(rxApp) {}
 
     void RebuildDisplayWindows() override;
-    void ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord) override;
     void UpdateDisplayWindows() override;
     Window* ControlPanelWindow() override;
     void SetStatusText(int axItem, const String& rxText) override;
@@ -30,6 +29,9 @@ public:
     void PrintAllWindows() override;
     void PrintScreenCopy() override;
     void RemoveAllDisplayWindows() override;
+    // The windows leave the list now and are deleted once the event that
+    // closed one of them has ended.
+    void ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord) override;
     void DispatchJobMenuItem(int axItem) override;
     void ClearTabs() override;
     void UpdateQuickCompareItems() override;
@@ -43,7 +45,7 @@ public:
     bool RunDisplayActivationDialog() override;
     void ShowAboutBox(bool axBuildStamp) override;
     // To the measurement server, when one is configured.
-    bool SendPartnerMessage(int axMessage) override;
+    bool SendPartnerMessage(int axMessage, const MyMemoryBlock& rxBlock, int axWaitMode) override;
 
     // Who answers the database choice: the dialog unless set; true when a
     // database was chosen.

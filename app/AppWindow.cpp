@@ -71,11 +71,11 @@ AppWindow::~AppWindow() = default;
 void AppWindow::ModelChanged(const std::string&)
 {
     AutoLog alLog("AppWindow::ModelChanged", "View");
+    pmBars->Refresh();
     RebuildDisplayWindows(amLastViewMode);
     UpdateTitle();
     if (!rmTWModel.GetCurrentJob())
         ClearStatusTexts();
-    pmBars->Refresh();
 }
 
 void AppWindow::UpdateTitle()
@@ -152,6 +152,7 @@ bool AppWindow::Close()
     UserConfig::Instance()->WriteKey(String("Last"), String("JobOpen"),
                                      String(rmTWModel.GetCurrentJobId() ? "true" : "false"));
     rlJobs.CloseJob();
+    pmBars->ReleaseControlPanel();
     if (!amClosingForExit)
     {
         const CommunicationSettings& rlPartners = CommunicationSettings::GetCommunicationSettings();
@@ -166,14 +167,14 @@ bool AppWindow::Close()
 
 void AppWindow::Activate()
 {
-    WorkWindow::Activate();
     JobHandler::Instance().EnableInstrumentMeasuring(true);
+    WorkWindow::Activate();
 }
 
 void AppWindow::Deactivate()
 {
-    WorkWindow::Deactivate();
     JobHandler::Instance().EnableInstrumentMeasuring(false);
+    WorkWindow::Deactivate();
 }
 
 bool AppWindow::QueryDrop(DropEvent&)

@@ -1,6 +1,8 @@
 #include "app/MessHelpBox.h"
 
-MessHelpBox::MessHelpBox(Window* pxParent) : ModelessDialog(pxParent), amFirstLine(this), amSecondLine(this)
+// The lines stand centred, as the other two-line texts of this style.
+MessHelpBox::MessHelpBox(Window* pxParent)
+    : ModelessDialog(pxParent, 0x120), amFirstLine(this, WB_CENTER), amSecondLine(this, WB_CENTER)
 {
     SetOutputSizePixel(Size(200, 69));
     const long alWidth = GetOutputSizePixel().Width();

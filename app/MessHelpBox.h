@@ -1,5 +1,5 @@
 #pragma once
-// A small modeless box of two text lines, a help while measuring.
+// A small modeless box of two centred text lines, a help while measuring.
 
 #include "platform/gui/Dialog.h"
 #include "platform/gui/FixedText.h"

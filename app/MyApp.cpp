@@ -193,6 +193,8 @@ void MyApp::CreateMainWindow()
     pmModel = boost::make_shared<TintWardenModel>();
     ApplicationModel::Install(pmModel);
     AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
+    // The basic settings are read now, a missing filter date becomes today's.
+    AppServices::Get().GetGrundEinstellung();
     FrameServices::Install(boost::make_shared<AppFrameServices>(*this));
     Editors::Install(boost::make_shared<DialogEditors>());
     SelectAndEditKunde::InstallImportCustomerChoice();
@@ -206,6 +208,7 @@ void MyApp::CreateMainWindow()
     pmAppWindow = std::make_unique<AppWindow>(*pmModel, 4);
     if (LogFile::Instance().IsSwitchOn("UILog"))
         LogFile::Instance().AddLogListener(boost::make_shared<UILogger>(nullptr));
+    TintWardenModel::ApplyUserMeasuringCondition();
     pmAppWindow->SetOutputSizePixel(Size(1012, 700));
     pmAppWindow->SetIcon(AppWindow::IconTORVELICON);
     pmPlacement = std::make_unique<WindowPlacement>(*pmAppWindow, String("AppWindow"));
@@ -320,19 +323,19 @@ void MyApp::Shutdown()
     LogStartup("Shutdown");
     Application::Wait(true);
     THSetting::Instance().SaveProperties();
-    // The basic settings that new jobs copy.
-    if (const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung())
-        plBasics->SaveToConfig();
     pmPlacement.reset();
     SetMeasurementInfoWindow(nullptr);
     pmInfoWindow.reset();
-    LogFile::Instance().RemoveListeners();
     MDIApplication::ChangeMDIMenu(nullptr);
     Application::ChangeAppMenu(nullptr);
     delete pmMainMenu;
     pmMainMenu = nullptr;
+    LogFile::Instance().RemoveListeners();
     pmAppWindow.reset();
     LogStartup("Save");
+    // The basic settings that new jobs copy, once the main window is gone.
+    if (const GrundEinstellung* plBasics = AppServices::Get().GetGrundEinstellung())
+        plBasics->SaveToConfig();
     InstallWindowList(nullptr);
     pmWindowList.reset();
     DisplayServices::Install({});

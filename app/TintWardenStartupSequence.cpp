@@ -12,6 +12,7 @@
 #include "dialogs/ObjectTreeNodes.h"
 #include "exchange/hue/SampleWithToleranceHueRelayAdapter.h"
 #include "model/ProgramDatabase.h"
+#include "model/TintWardenModel.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/StoredEnums.h"
 #include "platform/colour/DensityStandardRepository.h"
@@ -228,6 +229,7 @@ void TintWardenStartupSequence::SetupMeasurementDevice()
     const boost::shared_ptr<THVUIProvider>& rlProvider = pmController->GetUIProvider();
     if (rlProvider && rlProvider->HasUserInterface())
         pmApp->StartInstrumentLibrary();
+    TintWardenModel::ApplyUserMeasuringCondition();
     pmApp->InstallInstrument();
 }
 

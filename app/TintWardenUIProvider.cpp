@@ -6,12 +6,12 @@
 #include "app/Plugins.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/TextFenster.h"
+#include "platform/util/TextFile.h"
 #include "platform/util/ui/StartupLogo.h"
 
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
-#include <fstream>
 
 void TintWardenUIProvider::PostInfo(const std::string& rxText)
 {
@@ -49,11 +49,11 @@ void TintWardenUIProvider::ShowVersionInfo()
     if (!MyApp::ShowsVersionInfo() || !AppDir::Instance())
         return;
     const std::filesystem::path alPath = std::filesystem::path(AppDir::Instance()->GetResourceDir()) / "VersionInfo.txt";
-    if (!std::filesystem::exists(alPath))
+    std::string alText;
+    if (!TextFile::Read(alPath.string(), alText))
         return;
     TextFenster alWindow(nullptr, String("Version info"), 600, 440);
-    std::ifstream alFile(alPath);
-    for (std::string alLine; std::getline(alFile, alLine);)
-        alWindow.AddLine(String(alLine));
+    for (const std::string& rlLine : TextFile::SplitLines(alText))
+        alWindow.AddLine(String(rlLine));
     alWindow.AnzeigenUndWarten(false);
 }

@@ -35,6 +35,7 @@ namespace
 constexpr int OPEN_JOB_HELP_ID = 35;
 constexpr int REPEAT_JOB_HELP_ID = 36;
 constexpr int MANAGE_JOBS_HELP_ID = 57;
+constexpr int STANDARDS_HELP_ID = 61;
 constexpr int CUSTOMERS_HELP_ID = 67;
 } // namespace
 
@@ -98,17 +99,18 @@ boost::shared_ptr<objectId> DialogEditors::MakeStandardKartei(const boost::share
     return boost::make_shared<StandardKartei>(rxCustomer);
 }
 
-void DialogEditors::ManageStandards(Window*, const String& rxTitle, const std::vector<int>& rxFunctions,
+void DialogEditors::ManageStandards(Window* pxParent, const String& rxTitle, const std::vector<int>& rxFunctions,
                                     const boost::shared_ptr<Kunde>& rxCustomer)
 {
     StandardDBModel alModel;
     alModel.SetWindowName(rxTitle.ToStdString());
+    alModel.SetHelpId(STANDARDS_HELP_ID, std::string());
     alModel.SetSelectionMode(0);
     for (int alId : rxFunctions)
         alModel.EnableFunction(alId);
     if (rxCustomer)
         alModel.SetCustomer(rxCustomer);
-    SelectAndEditStandard alIndex(nullptr, alModel);
+    SelectAndEditStandard alIndex(pxParent, alModel);
     alIndex.ExecuteView();
 }
 

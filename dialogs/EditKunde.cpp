@@ -13,8 +13,8 @@ namespace
 {
 constexpr long cgHeight = 410;
 constexpr long cgExtraHeight = 40;
-// With a frame; the centring bit of 0x101 is left out, an address reads from the left.
-constexpr WinBits cgAddressStyle = WB_BORDER;
+// With a frame, centred (0x101); the edit field writes from the left whatever it is given.
+constexpr WinBits cgAddressStyle = WB_BORDER | WB_CENTER;
 } // namespace
 
 bool IsBlank(const String& rxName)

@@ -44,9 +44,8 @@ EditMesswertMitToleranz::EditMesswertMitToleranz(Window* pxParent, const String&
     const long alH = rlCaption.GetSizePixel().Height();
     rlCaption.SetPosSizePixel(Point(cgCaptionX, alY), Size(cgCaptionWidth, alH));
     amTolSetVisual.SetPosPixel(Point(cgCaptionX, alY + alH + 2));
-    // The small button has its place but no command here: shown, it would be
-    // an empty square that looks like a check box without a label.
     GetSmallButton().SetPosSizePixel(Point(alX + 60, alY), Size(cgSmallButton, cgSmallButton));
+    GetSmallButton().Show();
     GetColourPatch().SetPosPixel(Point(alX, alY + 25));
     const long alPatchHeight = GetColourPatch().GetSizePixel().Height();
     // The L*a*b* row between the patch and the filter list.

@@ -79,7 +79,7 @@ bool ASCIIFileDropHandler::LoadFile(std::vector<TPtMesswert>& rxValues, const st
     if (alClass == 0)
     {
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
-                 TextSegment(String("MyAppDBBackup"))[12] + String("\n") + FileName(rxPath))
+                 TextSegment(String("MyAppDBBackup"))[12])
             .Execute();
         return false;
     }

@@ -66,14 +66,17 @@ SelectAndEditStandard::SelectAndEditStandard(Window*, StandardDBModel& rxModel)
     : SelectObjectsModelDialog(rxModel), rmStandards(rxModel), amReference(DeltaEFormulas::CreateWhiteSpectrum()),
       amFormulas{DE_CIELAB, DE_CMC, DE_CIE94, DE_CIEDE2000}
 {
-    // A page of the caller's (the series editor's) wins over the card index's own.
+    // A page of the caller's (the series editor's) wins over the card index's
+    // own; the caller's help id stays.
     if (rxModel.GetHelpIndex().IsEmpty())
-        ChangeHelpId(0, String(HelpTopicFiles::Modifying_standards_and_creating_new_standards_General));
+        ChangeHelpId(rxModel.GetHelpIndex().GetId(),
+                     String(HelpTopicFiles::Modifying_standards_and_creating_new_standards_General));
     FillSortListBox();
     GetSortListBox().SetSelectHdl(Link([this](void* pxList) { return SortSelectHdl(static_cast<ListBox*>(pxList)); }));
     GetSortListBox().Show();
     AddGap(OPTIONS_GAP);
-    AddButton(TextSegment("SelectAndEditStandard")[2], SELECTFLAG_OPTIONS, Link(this, &SelectAndEditStandard::OptionsHdl));
+    AddButton(TextSegment("SelectAndEditStandard")[2], SELECTFLAG_OPTIONS, Link(this, &SelectAndEditStandard::OptionsHdl),
+              Bitmap(ResId(1013)));
     SetClassType(ClassIDs::Standard, true);
     pmOrvana = std::make_unique<OrvanaHandOver>(
         MSG_INDEX_OPEN, MSG_INDEX_CLOSED, MSG_NEW_STANDARD,
@@ -117,7 +120,7 @@ void SelectAndEditStandard::PostProcessImportedObjects(Objects& rxObjects)
         const auto plStandard = boost::dynamic_pointer_cast<Standard>(rlObject);
         if (!plStandard)
         {
-            ShowAssertionDialog("plStandard.get() != 0", "sledtstd", __LINE__);
+            ShowAssertionDialog("plStandard.get() != 0", ".\\Source\\sledtstd", 230);
             continue;
         }
         plStandard->GetKundeLink().Set(alCustomer);

@@ -13,11 +13,13 @@
 #include "domain/Kunde.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
+#include "platform/base/LogFile.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/storage/ImportExportFormat.h"
 #include "platform/util/Check.h"
+#include "platform/util/CurrentWaitVisualizer.h"
 #include "platform/util/TextSegment.h"
 #include "sql/KundeSQL.h"
 #include "sql/ObjectImportCheck.h"
@@ -94,7 +96,15 @@ void SelectAuftrag::DoImport()
     if (!rmJobs.GetCustomer())
         return;
     SelectObjectsModelDialog::DoImport();
-    RemoveUnusedDefaultCustomer();
+    try
+    {
+        RemoveUnusedDefaultCustomer();
+    }
+    catch (const std::exception& rxError)
+    {
+        // What was imported is kept; an empty "Default" customer stays.
+        LogFile::Instance().Write(std::string("The unused default customer was not removed: ") + rxError.what());
+    }
 }
 
 String SelectAuftrag::GetMailHeader()
@@ -201,7 +211,12 @@ void SelectAuftrag::RemoveUnusedDefaultCustomer()
 {
     CustomerQuery alQuery;
     alQuery.SetExactNameCondition("Default");
-    const Objects alFound = alQuery.Execute(true);
+    // The query shows no progress of its own.
+    Objects alFound;
+    {
+        WaitVisualizerPause alPause;
+        alFound = alQuery.Execute(true);
+    }
     if (alFound.empty())
         return;
     const boost::shared_ptr<Kunde> alDefault = boost::dynamic_pointer_cast<Kunde>(alFound.front());

@@ -99,7 +99,16 @@ long SelectObjectsModelDialog::HighlightItemHdl(ListBox* pxList)
 
 void SelectObjectsModelDialog::ModelChanged()
 {
-    Refresh(false);
+    try
+    {
+        Refresh(false);
+    }
+    catch (const std::exception&)
+    {
+        // What an import stored stays stored: its own reload tells the failure.
+        if (!IsStoringImport())
+            throw;
+    }
 }
 
 bool SelectObjectsModelDialog::ExecuteView()
@@ -129,5 +138,9 @@ void SelectObjectsModelDialog::Refresh(bool axKeepSelection)
     if (rlFilters.GetEntryPos(alFilter) != LISTBOX_ENTRY_NOTFOUND)
         rlFilters.SelectEntry(alFilter);
     SetShownObjects(rmSelectModel.QueryObjects());
+    // The list keeps the order the sort box shows through every reload.
+    const uint16_t alSortPos = GetSortListBox().GetSelectEntryPos(0);
+    if (alSortPos != LISTBOX_ENTRY_NOTFOUND)
+        Sort(alSortPos);
     SelectObjects::Refresh(axKeepSelection);
 }

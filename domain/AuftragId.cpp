@@ -19,8 +19,8 @@ namespace
 {
 const uint32_t clJobIcon = 1012;
 
-const String cgInUseTitle("Job in use");
-
+// The language file's text asks to try again, which an OK box cannot offer:
+// the sentence stays the program's own.
 String InUseText(const String& rxName)
 {
     return rxName + " is in use at another workstation.";
@@ -134,7 +134,8 @@ bool AuftragId::LockWithRetry(LockGuard& rxGuard)
 
 void AuftragId::ShowInUse(const String& rxName)
 {
-    MessBox(nullptr, WB_OK, cgInUseTitle, InUseText(rxName)).Execute();
+    MessBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, TextSegment(String("SelectObject"))[23], InUseText(rxName))
+        .Execute();
 }
 
 void AuftragId::RefreshIfStored()

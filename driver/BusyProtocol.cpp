@@ -215,6 +215,8 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
     const std::string alCommandWord = CommandWord(pxCommand, axCount);
     if (!ReceiveOwn(rxTransport, axForm, alCommandWord, rxReply, axTimeoutMs))
         return 0;
+    // The exchange's time ends with its reply, before the window for copies.
+    uint64_t alReplied = rlClock.NowMs();
     if (axForm == TransactForm::USB && rxReply.empty())
     {
         rxTransport.SetError(KIVEX_ERR_PACKET_LENGTH, "Receive: Invalid packet length");
@@ -255,8 +257,10 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
                     return 0;
                 const uint64_t alNow = rlClock.NowMs();
                 const unsigned alWait = DoneWait(alEstimate, alNow - alStart, alNow, alEnd);
-                if (!ReceiveOwn(rxTransport, axForm, alCommandWord, rxReply, int(alWait)) ||
-                    !NoSurplus(rxTransport, alCommandWord, rxReply))
+                if (!ReceiveOwn(rxTransport, axForm, alCommandWord, rxReply, int(alWait)))
+                    return 0;
+                alReplied = rlClock.NowMs();
+                if (!NoSurplus(rxTransport, alCommandWord, rxReply))
                     return 0;
                 std::sscanf(rxReply.c_str(), "%*s 0x%x", &alStatus);
                 if (axForm == TransactForm::USB && alStatus == STATUS_BUSY)
@@ -264,6 +268,6 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
             }
         }
     }
-    Kivex::Diagnostics::SetElapsed(uint32_t(rlClock.NowMs() - alStart));
+    Kivex::Diagnostics::SetElapsed(uint32_t(alReplied - alStart));
     return 1;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -135,10 +136,11 @@ int CBluetooth::OpenPort(const char* pxPort)
 int CBluetooth::OpenSerial(const std::string& rxName)
 {
     uint64_t alStart = Clock::Get().NowMs();
+    // The number after the three letters names the port; what follows it does not count.
     int alNumber = 0;
-    char alRest = 0;
     std::string alPath;
-    if (std::sscanf(rxName.c_str() + 3, "%d%c", &alNumber, &alRest) == 1)
+    const char* plEnd = rxName.data() + rxName.size();
+    if (std::from_chars(rxName.data() + 3, plEnd, alNumber).ec == std::errc())
         alPath = SerialDevicePath(alNumber);
     int alFd = alPath.empty() ? -1 : SerialPort::Open(alPath);
     if (alFd < 0)

@@ -115,7 +115,9 @@ public:
     int GetSetCount() const { return amSetCount; }
     std::string GetSetName(int axSet);
     void SetSpectralSets();
-    bool InM1Mode() const { return amM1Mode; }
+    bool InM1Mode() const { return amM1Mode != 0; }
+    // The switch position the legacy filter check read (0 when none was read).
+    int M1Flag() const { return amM1Mode; }
 
     // Stored samples.
     int ClearSamples();
@@ -145,9 +147,9 @@ public:
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
-    // A "File Get" running on a host's thread, which Abort ends as well.
-    bool HostFetchRunning() const { return amHostFetchRunning; }
-    void SetHostFetchRunning(bool axOn) { amHostFetchRunning = axOn; }
+    // A "File Get" or a backup running on a host's thread, which Abort ends as well.
+    bool HostWorkRunning() const { return amHostWorkRunning; }
+    void SetHostWorkRunning(bool axOn) { amHostWorkRunning = axOn; }
 
     // The lock of an export: 10 s, the error set on failure.
     bool LockSession();
@@ -161,7 +163,7 @@ public:
     int GetFirmwareBuild() const { return amFirmwareBuild; }
     int GetTrigger() const { return amConfig.amTrigger; }
     int GetCertificationField() const { return amConfig.amCertification; }
-    void SetM1Mode(bool axOn) { amM1Mode = axOn; }
+    void SetM1Mode(int axFlag) { amM1Mode = axFlag; }
     void ClearDataReady() { amDataReady = false; }
     void SetMenuSyncPending() { amMenuSyncPending = true; }
     void SetWorkerRunning(bool axOn) { amWorkerRunning = axOn; }
@@ -250,7 +252,7 @@ private:
     std::atomic<bool> amCalibrated{false};
     std::atomic<char> amCertification{0};
     std::atomic<bool> amMenuSyncPending{false};
-    std::atomic<bool> amM1Mode{false};
+    std::atomic<int> amM1Mode{0};
     std::atomic<int> amSetCount{3};
     std::atomic<float> amFirmwareVersion{0};
     std::atomic<int> amFirmwareBuild{0};
@@ -270,7 +272,7 @@ private:
     // only while its own generation is the current one.
     std::atomic<unsigned> amGeneration{0};
     std::atomic<bool> amWorkerRunning{false};
-    std::atomic<bool> amHostFetchRunning{false};
+    std::atomic<bool> amHostWorkRunning{false};
 };
 
 CInstrument& TheInstrument();

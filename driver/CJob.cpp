@@ -826,6 +826,7 @@ int CJob::ReadBytes(std::string_view axBytes)
 {
     amReadError.clear();
     amBytes.clear();
+    amFileBytes = axBytes.size();
     // Room for the standards of a library of this size.
     pmStandards->Reserve(axBytes.size());
     // The pages of a large library's blocks are mapped on threads of their

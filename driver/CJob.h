@@ -408,6 +408,8 @@ public:
     // when they hold a job template, which is sent from them.
     int ReadBytes(std::string_view axBytes);
     const std::string& TemplateBytes() const { return amBytes; }
+    // The size of the file ReadBytes read, a library's too.
+    std::uintmax_t FileBytes() const { return amFileBytes; }
     CJobItem* CreateItem(int axType);
     void SetTitle(const std::u16string& rxTitle);
 
@@ -435,6 +437,7 @@ private:
     std::u16string amTitle, amPath, amBaseName;
     std::string amPathUtf8;
     std::string amBytes;
+    std::uintmax_t amFileBytes = 0;
     int amJobTemplate = 0;
     std::vector<std::unique_ptr<CJobItem>> amItems;
     CItemHeader* pmHeader;

@@ -18,11 +18,12 @@ bool NeedsCalibration(int axStatus)
     return (axStatus >= 131 && axStatus <= 137) || axStatus == 142;
 }
 
-std::string CalibrationText(int axStatus)
+// A reply without a status has a text of its own only for the step.
+std::string CalibrationText(int axStatus, bool axStep)
 {
     if (axStatus == 140 || axStatus == 141)
         return "FAILED Calibration: Incorrect or dirty White Calibration Standard.";
-    if (axStatus == -1)
+    if (axStatus == -1 && axStep)
         return "FAILED Calibration: Communications Error.";
     char alText[64];
     std::snprintf(alText, sizeof alText, "FAILED Calibration: Code %02X", unsigned(axStatus));
@@ -48,11 +49,11 @@ int CInstrument::Calibrate()
         return 0;
     if (alResult != 0)
     {
-        SetDriverError(alResult, CalibrationText(alResult));
+        SetDriverError(alResult, CalibrationText(alResult, false));
         if (IsConnected())
         {
             UpdateInstrumentStatus();
-            SetDriverError(alResult, CalibrationText(alResult));
+            SetDriverError(alResult, CalibrationText(alResult, false));
         }
         return 0;
     }
@@ -72,7 +73,7 @@ int CInstrument::CalibrateStep(const std::string& rxStep)
         return 0;
     if (alResult != 0)
     {
-        SetDriverError(alResult, CalibrationText(alResult));
+        SetDriverError(alResult, CalibrationText(alResult, true));
         if (alResult != -1 && IsConnected())
             UpdateInstrumentStatus();
         return 0;
@@ -95,8 +96,7 @@ int CInstrument::BlackCal()
 
 int CInstrument::GetCalStatus()
 {
-    if (!IsConnected())
-        return -1;
+    // Asked also while disconnected: the transport's failure is the error.
     std::string alReply;
     int alStatus = DoCommand("CalStatus Get", alReply, 3000);
     if (alStatus == 0)

@@ -40,7 +40,7 @@ bool LocalWorkStopped(CInstrument& rxSession, const char* pxWhat)
         SetDriverError(KIVEX_ERR_SEND_NOT_CONNECTED, std::string("FAILED ") + pxWhat + ": Not connected");
         return true;
     }
-    if ((rxSession.WorkerRunning() || rxSession.HostFetchRunning()) && rxSession.AbortRequested())
+    if ((rxSession.WorkerRunning() || rxSession.HostWorkRunning()) && rxSession.AbortRequested())
     {
         SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
         return true;

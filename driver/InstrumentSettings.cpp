@@ -154,7 +154,8 @@ int CInstrument::SetConfiguration(const char* pxText)
                        "FAILED SetConfiguration: Unable to store the settings - " + DriverSettingsPath());
         return 0;
     }
-    ParseConfig(alMerged, amConfig);
+    // Of the session's fields only the trigger changes here; the others
+    // follow at the next status refresh.
     bool alNormal = true;
     std::string alReply;
     std::istringstream alItems(alMerged);
@@ -293,7 +294,8 @@ std::string CInstrument::GetMeasAttributes()
 
 int CInstrument::Configure()
 {
-    int alAnswer = ModelCheckPassed() ? DriverUi::Get().RunConfigurationDialog() : IDCANCEL;
+    // 0: not shown, for an instrument that failed the model check.
+    int alAnswer = ModelCheckPassed() ? DriverUi::Get().RunConfigurationDialog() : 0;
     if (alAnswer != IDOK)
     {
         SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");

@@ -272,9 +272,10 @@ int CInstrument::SendFiles()
         StopProgressDialog();
         return nResult;
     }
+    // All pending files count, the libraries skipped among jobs too.
     uintmax_t nTotal = 0;
     for (const auto& rlJob : amSending)
-        nTotal += rlJob->TemplateBytes().size();
+        nTotal += rlJob->FileBytes();
     if (!amWorkerRunning)
     {
         const std::string alTitle = GetText(74), alText = " ";
@@ -288,7 +289,7 @@ int CInstrument::SendFiles()
             continue;
         if (!DownloadJob(*rlJob))
             return 0;
-        nSent += rlJob->TemplateBytes().size();
+        nSent += rlJob->FileBytes();
         if (nTotal > 0)
             SetProgress((double(nSent) - 1.0) / double(nTotal) * 100.0);
     }
@@ -311,12 +312,14 @@ int CInstrument::DownloadJob(const CJob& rxJob)
     bool bTemplateOpen = false, bPatchOpen = false, bCalStd = false, bAborted = false;
     int nInk = 0, nPatch = 0, nTolerance = 0, nColourSpace = 0;
     std::uintmax_t nTotal = 0, nBefore = 0;
+    // The position adds the jobs sent before this one to its own read position.
+    bool bBefore = true;
     for (const auto& rlJob : amSending)
     {
-        const auto nSize = rlJob->TemplateBytes().size();
-        nTotal += nSize;
-        if (rlJob.get() == &rxJob)
-            nBefore = nTotal - nSize;
+        bBefore = bBefore && rlJob.get() != &rxJob;
+        nTotal += rlJob->FileBytes();
+        if (bBefore && rlJob->IsJobTemplate())
+            nBefore += rlJob->FileBytes();
     }
     const auto EndSection = [&] {
         if (eSection == Section::PATCH && !bCalStd)

@@ -6,6 +6,7 @@
 #include "driver/SkinLibrary.h"
 #include "platform/mfc/DriverUi.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -56,16 +57,20 @@ int CheckFilterPosition()
         std::string alReply;
         if (rxSession.DoCommand("Meas Get FilterPosition", alReply) == 0)
         {
-            rxSession.SetM1Mode(std::atoi(Kivex::GetReplyData(alReply).c_str()) == 1);
+            const std::string alData = Kivex::GetReplyData(alReply);
+            int alFlag = 0;
+            std::from_chars(alData.data(), alData.data() + alData.size(), alFlag);
+            rxSession.SetM1Mode(alFlag);
             rxSession.SetSpectralSets();
         }
-        const bool alM1 = rxSession.InM1Mode();
-        if (LegacyCondition() == "M1" && !alM1)
+        // Only the two positions of the switch pass.
+        const int alFlag = rxSession.M1Flag();
+        if (LegacyCondition() == "M1" && alFlag != 1)
         {
             Kivex::DriverMessageBox(Kivex::GetText(12), MB_OK | MB_ICONWARNING);
             return 0;
         }
-        if (LegacyCondition() != "M1" && alM1)
+        if (LegacyCondition() != "M1" && alFlag != 0)
         {
             Kivex::DriverMessageBox(Kivex::GetText(15), MB_OK | MB_ICONWARNING);
             return 0;

@@ -23,12 +23,10 @@ std::string Limits(std::initializer_list<double> axValues)
     return alText;
 }
 
+// The maps' names are matched as written, letter case included.
 bool Known(const std::map<std::string, int>& rxMap, const std::string& rxKey)
 {
-    for (const auto& [rlKey, rlValue] : rxMap)
-        if (strcasecmp(rlKey.c_str(), rxKey.c_str()) == 0)
-            return true;
-    return false;
+    return rxMap.count(rxKey) != 0;
 }
 } // namespace
 

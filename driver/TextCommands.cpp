@@ -330,6 +330,33 @@ Outcome LibraryClear(Call& rxCall)
     return Send(rxCall, "Library Clear " + rlName, alReply, int(alTimeout)) ? Outcome::DONE : Outcome::FAILED;
 }
 
+// On a host's thread Abort ends a "File Get" or a backup between two chunks,
+// as the worker's abort ends its own; an abort asked for before it began
+// does not.
+class HostWork
+{
+public:
+    explicit HostWork(CInstrument& rxSession) : rmSession(rxSession), amOnHost(!rxSession.WorkerRunning())
+    {
+        if (amOnHost)
+        {
+            rmSession.RequestAbort(false);
+            rmSession.SetHostWorkRunning(true);
+        }
+    }
+    ~HostWork()
+    {
+        if (amOnHost)
+            rmSession.SetHostWorkRunning(false);
+    }
+    HostWork(const HostWork&) = delete;
+    HostWork& operator=(const HostWork&) = delete;
+
+private:
+    CInstrument& rmSession;
+    const bool amOnHost;
+};
+
 Outcome FileTransfer(Call& rxCall, bool axPut)
 {
     std::string alPath;
@@ -339,26 +366,7 @@ Outcome FileTransfer(Call& rxCall, bool axPut)
     CInstrument& rlSession = rxCall.rmSession;
     if (axPut)
         return FilePut(rlSession, alWords[2], alWords[3], alPath) ? Outcome::DONE : Outcome::FAILED;
-    // On a host's thread Abort ends the fetch between two chunks, as the
-    // worker's abort ends its own; an abort asked for before it began does not.
-    struct HostFetch
-    {
-        CInstrument& rmSession;
-        const bool amOnHost = !rmSession.WorkerRunning();
-        HostFetch(CInstrument& rxSession) : rmSession(rxSession)
-        {
-            if (amOnHost)
-            {
-                rmSession.RequestAbort(false);
-                rmSession.SetHostFetchRunning(true);
-            }
-        }
-        ~HostFetch()
-        {
-            if (amOnHost)
-                rmSession.SetHostFetchRunning(false);
-        }
-    } alFetch{rlSession};
+    const HostWork alWork(rlSession);
     return FileGet(rlSession, alWords[2], alWords[3], alPath) ? Outcome::DONE : Outcome::FAILED;
 }
 
@@ -517,7 +525,12 @@ Outcome Run(Call& rxCall, int axKeyword)
     case 31: return ListFiles(rxCall);
     case 32: return FileTransfer(rxCall, false);
     case 33: return FileTransfer(rxCall, true);
-    case 34: return Result(Backup(s, Required(rxCall.amRest)));
+    case 34:
+    {
+        const std::string& rlPath = Required(rxCall.amRest);
+        const HostWork alWork(s);
+        return Result(Backup(s, rlPath));
+    }
     case 35: return Result(Restore(s, Required(rxCall.amRest)));
     case 36:
         rxCall.amLine = "File Info FFS";
@@ -645,7 +658,10 @@ std::string RunTextCommand(const std::string& rxLine)
     if (strcasecmp(rxLine.c_str(), "Abort") == 0)
     {
         rlSession.RequestAbort(true);
-        for (int i = 0; i < 200 && (rlSession.WorkerRunning() || rlSession.HostFetchRunning()); ++i)
+        for (int i = 0; i < 200 && rlSession.WorkerRunning(); ++i)
+            Clock::Get().Sleep(10);
+        // Work on a host's thread ends at its next chunk: it is answered once it has.
+        while (rlSession.HostWorkRunning())
             Clock::Get().Sleep(10);
         return "<00>";
     }

@@ -86,12 +86,17 @@ int USBW::OpenPort(const char* pxPort)
         int alResult = pmBackend->GetConfiguration(alConfiguration);
         if (alResult == 0 && alConfiguration != 1)
             alResult = pmBackend->SetConfiguration(1);
+        // Only a missing interface counts as a missing device.
+        bool alClaimed = false;
         if (alResult == 0)
+        {
             alResult = pmBackend->ClaimInterface(0);
+            alClaimed = true;
+        }
         if (alResult != 0)
         {
             pmBackend->Close();
-            if (alResult == LIBUSB_ERROR_NOT_FOUND)
+            if (alClaimed && alResult == LIBUSB_ERROR_NOT_FOUND)
                 SetError(KIVEX_ERR_USB_NOT_FOUND, "USB Device not found");
             else
                 SetError(alResult, pmBackend->ErrorName(alResult).c_str());

@@ -44,18 +44,11 @@ boost::shared_ptr<Kunde> FindCustomerByName(const std::string& rxName, const std
     alQuery.SetExactNameCondition(rxName);
     if (!rxReadOwner.empty())
         alQuery.SetReadOwnerCondition(rxReadOwner);
-    CurrentWaitVisualizer::Disable();
     std::vector<boost::shared_ptr<objectId>> alFound;
-    try
     {
+        WaitVisualizerPause alPause;
         alFound = alQuery.Execute(true);
     }
-    catch (...)
-    {
-        CurrentWaitVisualizer::Enable();
-        throw;
-    }
-    CurrentWaitVisualizer::Enable();
     for (const boost::shared_ptr<objectId>& rlObject : alFound)
         if (boost::shared_ptr<Kunde> alCustomer = boost::dynamic_pointer_cast<Kunde>(rlObject))
             if (alCustomer->GetBezeichnung().ToStdString() == rxName)

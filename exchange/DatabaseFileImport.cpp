@@ -40,7 +40,7 @@ void ShowError(const std::string& rxPath, const std::vector<String>& rxCauses)
 
 void ShowMessages(const std::vector<String>& rxMessages)
 {
-    TextFenster alWindow(RegisterTopWindow::GetActiveTopWindow(), TextSegment(String("SelectObjects"))[4], 600, 440);
+    TextFenster alWindow(RegisterTopWindow::GetActiveTopWindow(), String(), 600, 440);
     for (const String& rlMessage : rxMessages)
         alWindow.AddLine(rlMessage);
     alWindow.AnzeigenUndWarten(false);
@@ -71,8 +71,7 @@ void DatabaseFileImport::ImportFile(const std::string& rxPath)
     if (alClass == 0)
     {
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
-                 TextSegment(String("MyAppDBBackup"))[12] + String("\n") +
-                     String(std::filesystem::path(rxPath).filename().string()))
+                 TextSegment(String("MyAppDBBackup"))[12])
             .Execute();
         return;
     }

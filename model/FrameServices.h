@@ -4,6 +4,7 @@
 // its dialogs are cancelled.
 
 #include "platform/base/String.h"
+#include "platform/util/MyMemoryBlock.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -23,8 +24,11 @@ public:
     virtual void RebuildDisplayWindows() {}
     // Drops every display window of the window list that shows this record.
     virtual void ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>&) {}
-    // A numbered message to the partner program; false when not sent.
-    virtual bool SendPartnerMessage(int) { return false; }
+    // A numbered message to the partner program with this block, which its
+    // answer replaces, and the post office's wait mode; false when not sent.
+    virtual bool SendPartnerMessage(int, const MyMemoryBlock&, int) { return false; }
+    // With an empty block, waiting for the answer alone.
+    bool SendPartnerMessage(int axMessage) { return SendPartnerMessage(axMessage, MyMemoryBlock(), 0); }
 
     // The control panel, over which measuring tells its failures; null
     // without a main window.

@@ -14,7 +14,6 @@
 #include "platform/base/LogFile.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/base/WaitHandler.h"
-#include "platform/util/TextSegment.h"
 #include "platform/wizard/Wizard.h"
 
 #include <boost/make_shared.hpp>
@@ -55,9 +54,8 @@ void JobHandler::CreateNewJob(bool axFromCxF)
     }
     const boost::shared_ptr<AuftragId> plJobId = plModel->GetJobId();
     const boost::shared_ptr<Auftrag> plJob = plJobId ? plJobId->GetAuftrag() : boost::shared_ptr<Auftrag>();
-    // The editor is titled like the wizard that made the job; it adds the condition.
-    const String alTitle = TextSegment(String("JobSetup"))[0];
-    if (!plJob || !Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), alTitle, 0, false, *plJob))
+    // An empty title: the editor shows the job's condition alone.
+    if (!plJob || !Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), String(), 0, false, *plJob))
         return;
     static_cast<objectId&>(*plJobId) = static_cast<const objectId&>(*plJob);
     // A job that was not stored is not opened: the open job stays.

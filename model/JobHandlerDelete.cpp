@@ -100,16 +100,18 @@ void JobHandler::DeleteSamplesFromTo()
     bool alConfirm = false;
     if (!Editors::Get().AskDeleteRange(Parent(), plSerie->GetBezeichnung(), alFirst, alLast, alConfirm))
         return;
-    // Numbers below 1 name no sample; numbers beyond the last mean the last.
+    // Numbers below 1 name no sample; a position beyond the last becomes the one just past it,
+    // which names no sample, so a range wholly past the series deletes nothing.
     if (alFirst < 1 || alLast < 1)
     {
         ErrorBox(Parent(), WB_OK, TextSegment(String("ControlPannel"))[58]).Execute();
         return;
     }
-    int alFrom = std::min(alFirst, alCount) - 1;
-    int alTo = std::min(alLast, alCount) - 1;
+    int alFrom = std::min(alFirst - 1, alCount);
+    int alTo = std::min(alLast - 1, alCount);
     if (alFrom > alTo)
         std::swap(alFrom, alTo);
+    alTo = std::min(alTo, alCount - 1);
     SampleList alChosen;
     for (int p = alFrom; p <= alTo; ++p)
     {

@@ -21,6 +21,8 @@
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/CommunicationSettings.h"
+#include "platform/util/PostOffice.h"
+#include "platform/gui/Window.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 
@@ -115,7 +117,12 @@ void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
     }
     else if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
     {
-        FrameServices::Get().SendPartnerMessage(48);
+        // One byte 1 out and back; the user interface stays served meanwhile.
+        MyMemoryBlock alBlock;
+        alBlock << static_cast<unsigned char>(1);
+        FrameServices::Get().SendPartnerMessage(48, alBlock, PO_WAIT_RESCHEDULE);
+        if (Window* plTop = RegisterTopWindow::GetActiveTopWindow())
+            plTop->ToTop(TOTOP_NOGRABFOCUS);
     }
     UpdateViews();
     // After the views' refresh, which rewrites the status line.
@@ -167,19 +174,19 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
         if (alCount > 1)
         {
             const Size alArea(ReadMeanSize("MeanSizeX"), ReadMeanSize("MeanSizeY"));
-            alAnswer = plLib->MultiMeasurementAtPos(RegisterTopWindow::GetActiveTopWindow(), alSpectrum, alCount,
+            alAnswer = plLib->MultiMeasurementAtPos(FrameServices::Get().ControlPanelWindow(), alSpectrum, alCount,
                                                     alPosition, alArea, rxCondition);
             WriteMeanSize("MeanSizeX", int(alArea.Width()));
             WriteMeanSize("MeanSizeY", int(alArea.Height()));
         }
         else
         {
-            alAnswer = plLib->MeasureAtPos(RegisterTopWindow::GetActiveTopWindow(), alSpectrum, alPosition, rxCondition);
+            alAnswer = plLib->MeasureAtPos(FrameServices::Get().ControlPanelWindow(), alSpectrum, alPosition, rxCondition);
         }
         if (alAnswer != 1)
         {
             alFailure = plLib->GetLastError();
-            ErrorBox(FrameServices::Get().ControlPanelWindow(), WB_OK,
+            ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
                      TextSegment(String("ControlPannel"))[42] + "\n" + String(plLib->GetLastError()))
                 .Execute();
             break;
@@ -263,7 +270,7 @@ void JobHandler::MeasureFromHueRelay()
             continue;
         if (!plValue->IsSpectrum())
         {
-            if (ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK_CANCEL, alTexts[26]).Execute() == RET_CANCEL)
+            if (ErrorBox(FrameServices::Get().ControlPanelWindow(), WB_OK_CANCEL, alTexts[26]).Execute() == RET_CANCEL)
                 break;
             continue;
         }
@@ -271,7 +278,7 @@ void JobHandler::MeasureFromHueRelay()
         {
             // Measured under another filter or white base: it cannot be
             // judged as the job's, so it is refused; Cancel stops the run.
-            if (WarningBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK_CANCEL, alTexts[24] + "\n\n" + alTexts[25])
+            if (WarningBox(FrameServices::Get().ControlPanelWindow(), WB_OK_CANCEL, alTexts[24] + "\n\n" + alTexts[25])
                     .Execute() != RET_OK)
                 break;
             continue;

@@ -2,11 +2,15 @@
 
 #include "model/PresetNodes.h"
 #include "platform/base/LogFile.h"
+#include "platform/base/NumberText.h"
+#include "platform/util/TextSegment.h"
 #include "platform/util/AppName.h"
 #include "platform/util/UserConfig.h"
 #include "platform/util/XML.h"
 #include "platform/util/XMLException.h"
 #include "platform/util/XMLSafeLoader.h"
+
+#include <boost/scope_exit.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -114,8 +118,32 @@ void PresetCollection::RemovePreset(const boost::shared_ptr<Preset>& rxPreset)
     std::erase(amPresets, rxPreset);
 }
 
+namespace
+{
+// A preset of an older file may have no name; the default is kept by name,
+// so each gets one of its own: "preset 1", "preset 2", ... unused so far.
+void NameNamelessPresets(std::vector<boost::shared_ptr<Preset>>& rxPresets)
+{
+    const String alStem = TextSegment(String("Presets"))[9];
+    int alNumber = 0;
+    for (const boost::shared_ptr<Preset>& plPreset : rxPresets)
+    {
+        if (!plPreset || !plPreset->GetName().IsEmpty())
+            continue;
+        String alName;
+        do
+            alName = alStem + String(" ") + String(NumberText::FromInt(++alNumber));
+        while (std::any_of(rxPresets.begin(), rxPresets.end(),
+                           [&](const boost::shared_ptr<Preset>& rxOther) { return rxOther && rxOther->GetName() == alName; }));
+        plPreset->SetName(alName);
+        LogFile::Instance().Write("Presets: a preset without a name is called " + alName.ToStdString());
+    }
+}
+} // namespace
+
 void PresetCollection::Load()
 {
+    BOOST_SCOPE_EXIT_ALL(&) { NameNamelessPresets(amPresets); };
     amPresets.clear();
     amLoadFailed = false;
     const std::string alPath = GetFilePath();

@@ -191,6 +191,11 @@ void TintWardenModel::CloseStoredJob(bool axStore)
     pmAuftragId.reset();
     amMeasuringStopped = false;
     Announce();
+    ApplyUserMeasuringCondition();
+}
+
+void TintWardenModel::ApplyUserMeasuringCondition()
+{
     CMetry::Instance().SetMeasuringConditions(SpmSet(UserConfig::Instance(), 0).GetData());
 }
 

@@ -74,6 +74,8 @@ public:
     void SetJobSettings(const Einstellung& rxSettings);
 
     MeasuringCondition GetDefaultMeasuringCondition();
+    // The measuring condition of the user settings becomes the colorimetry's.
+    static void ApplyUserMeasuringCondition();
     void SetDefaultMeasuringCondition(const MeasuringCondition& rxCondition);
     boost::shared_ptr<ControlPanelModel> GetControlPanelModel();
     static std::string GetProductFilePrefix() { return "TW"; }

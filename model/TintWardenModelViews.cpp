@@ -37,7 +37,9 @@ bool IsOpenWindowOf(const boost::shared_ptr<OpenWindow>& rxWindow, int axDisplay
 ViewSetting MakeViewSetting(const boost::shared_ptr<OpenWindow>& pxOpenWindow, const Auftrag& rxJob)
 {
     const Auftrag::SerieList& axSeries = rxJob.GetSeries();
-    TW_ASSERT(pxOpenWindow->GetSeriePos() < int(axSeries.size()), cgFile);
+    // Compared as unsigned: a negative position is reported as well.
+    if (!(static_cast<size_t>(pxOpenWindow->GetSeriePos()) < axSeries.size()))
+        ShowAssertionDialog("pxOpenWindow->GetSeriePos() < axSeries.size()", cgFile, __LINE__);
     const int alPos = pxOpenWindow->GetSeriePos();
     if (alPos < 0 || alPos >= int(axSeries.size()))
         return ViewSetting(uint16_t(pxOpenWindow->GetDisplay()), {});

@@ -7,6 +7,8 @@
 #include "sql/BulkLoadRows.h"
 #include "sql/KundeSQL.h"
 
+#include "platform/base/AccessControl.h"
+#include "platform/instrument/ReadOnlyIgnorer.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/ObjectFactory.h"
@@ -72,7 +74,17 @@ void AuftragIDSQL::StoreJobBody()
     if (!plAuftrag)
         throw DBServerException("The job's data could not be loaded.");
     CopyDescription(*pmObject, *plAuftrag);
+    // The identity and its body share one information row, which the body
+    // writes. A group set on the identity (it differs from the row as stored,
+    // or from the group a new job gets) is the one stored; PtObject::Store has
+    // checked that the user may write it and the stored one.
+    const std::optional<std::string> alStored = StoredOwnerGroup();
+    const std::string alBaseline =
+        alStored ? *alStored : AccessControl::Get().GetDefaultOwnerGroup();
+    if (pmObject->GetOwnerGroup() != alBaseline)
+        plAuftrag->SetOwnerGroup(pmObject->GetOwnerGroup());
     CreateSQL(plAuftrag)->Store();
+    pmObject->SetOwnerGroup(plAuftrag->GetOwnerGroup());
     if (pmObject->GetDbId(cgTableName) == 0)
         pmObject->SetDbId(cgTableName, plAuftrag->GetDbId(cgTableName));
     TW_DATA_ASSERT(pmObject->GetDbId("Job") != 0, cgAuftragIDSQLFile);
@@ -136,6 +148,7 @@ void AuftragIDSQL::ReadCustomer(RecordSet& rxRecordSet)
 
 void AuftragIDSQL::Load()
 {
+    const ReadOnlyIgnorer alIgnorer;
     LoadAsList(*this, pmObject);
     if (pmObject->GetDbId(cgTableName) != 0 && !ExistsInDB())
         throw DBServerException("Object is no longer in DB.", DBFault::Gone);
@@ -167,6 +180,7 @@ int AuftragIDSQL::LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, b
 
 std::vector<boost::shared_ptr<objectId>> AuftragIDSQL::GetExistingObjects(const std::string& rxIDs)
 {
+    const ReadOnlyIgnorer alIgnorer;
     return LoadExistingObjects<AuftragId>(*this, amState, WithIDs(cgIDStatement, rxIDs), cgTableName, !rxIDs.empty(),
                                           cgAuftragIDSQLFile);
 }

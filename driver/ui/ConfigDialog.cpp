@@ -36,7 +36,10 @@ ConfigDlg::ConfigDlg(QWidget* pxOwner) : CDialog(DialogTemplate::Load(109), pxOw
         for (int i = 0; i < alCount; ++i)
             alDevices.push_back(rlSession.Bluetooth().GetDeviceName(i));
     }
-    std::sort(alDevices.begin(), alDevices.end());
+    // The list sorts as a sorted drop-down list does: ignoring letter case.
+    std::stable_sort(alDevices.begin(), alDevices.end(), [](const std::string& rxA, const std::string& rxB) {
+        return QString::fromStdString(rxA).compare(QString::fromStdString(rxB), Qt::CaseInsensitive) < 0;
+    });
     QComboBox* plList = ItemAs<QComboBox>(1010);
     for (const std::string& rlName : alDevices)
         plList->addItem(QString::fromStdString(rlName));

@@ -12,6 +12,7 @@
 #include "domain/Standard.h"
 #include "model/CommandRights.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/StoredText.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
@@ -1035,13 +1036,21 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 }
                 alCustomerName = plCustomer->GetBezeichnung();
                 alWindow.DisplayProgress(std::min(1.0, plFile->GetProgress()), BackupText(1) + alCustomerName);
-                if (!MayStoreInItsGroup(*plCustomer))
+                const bool alWritable = MayStoreInItsGroup(*plCustomer);
+                if (!alWritable)
                 {
-                    alReader.LeaveOutTaken(*plCustomer, GroupRefusal(plCustomer->GetOwnerGroup()));
-                    alReader.LeaveOutItsRecords();
-                    continue;
+                    // Its records go to a stored customer of that name; without one
+                    // they are left out with it.
+                    boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung());
+                    if (!plStored)
+                    {
+                        alReader.LeaveOutTaken(*plCustomer, GroupRefusal(plCustomer->GetOwnerGroup()));
+                        alReader.LeaveOutItsRecords();
+                        continue;
+                    }
+                    plCustomer = plStored;
                 }
-                if (!plCustomers || plCustomers->CheckObject(*plCustomer))
+                else if (!plCustomers || plCustomers->CheckObject(*plCustomer))
                     StoreTextRecord(*plCustomer, alBlockNames);
                 else if (boost::shared_ptr<Kunde> plStored = StoredCustomer(plCustomer->GetBezeichnung()))
                     plCustomer = plStored;
@@ -1069,8 +1078,8 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                 if (FaultOf(rlError) == DBFault::DiskFull)
                     alFailure = DiskFullLine(alBlockNames, true);
                 else
-                    alFailure = TextSegment("SelectObject")[39] + alCustomerName + String(" (") +
-                                Of(rlError.what()) + String(")");
+                    alFailure = TextSegment("SelectObject")[39] + Of(StoredText::Shown(alCustomerName.ToStdString())) +
+                                String(" (") + Of(rlError.what()) + String(")");
                 break;
             }
         }

@@ -116,6 +116,10 @@ TPtMesswert CxF3ObjectConverter::GetCxF3Measurement(boost::shared_ptr<CxF3Object
 
 TPtMesswert CxF3ObjectConverter::GetCxF3Measurement(std::string axId, ValueFilterType axFilter) const
 {
-    const boost::shared_ptr<CxF3Object> plObject = FindCxF3Object(std::move(axId));
-    return plObject ? GetCxF3Measurement(plObject, axFilter) : TPtMesswert();
+    // Every object of the id, in the document's order: the last one answers.
+    TPtMesswert alResult;
+    for (const boost::shared_ptr<CxF3Object>& rlObject : pmDocument->GetObjects())
+        if (rlObject->GetId() == axId)
+            alResult = GetCxF3Measurement(rlObject, axFilter);
+    return alResult;
 }

@@ -52,7 +52,6 @@ bool CxFStandardsImport::ImportStandardsFromCxFFile(const std::string& rxPath, O
 {
     WaitHandler alWait(true);
     rxAborted = false;
-    const std::size_t alFirst = rxResult.size();
     const std::size_t alFirstMessage = rxMessages.size();
     const boost::shared_ptr<CxF3> alDocument = CxF3::CreateCxF();
     if (alDocument->LoadCxF(rxPath))
@@ -68,9 +67,11 @@ bool CxFStandardsImport::ImportStandardsFromCxFFile(const std::string& rxPath, O
         ImportStandardsFromCxFSampleSets(alOlder, rxAborted, rxResult, rxMessages);
         ImportStandardsFromCxFJobs(alOlder, rxResult, rxMessages);
     }
+    // Every object of the list, those held before first: their names are
+    // reserved for the ones read now.
     ObjectImportCheckStandard alCheck;
-    for (std::size_t i = alFirst; i < rxResult.size(); ++i)
-        alCheck.CheckObject(*rxResult[i]);
+    for (const boost::shared_ptr<objectId>& rlObject : rxResult)
+        alCheck.CheckObject(*rlObject);
     // An object that several job entries name is reported once for the file.
     auto alEnd = rxMessages.begin() + std::ptrdiff_t(alFirstMessage);
     for (auto alAt = alEnd; alAt != rxMessages.end(); ++alAt)

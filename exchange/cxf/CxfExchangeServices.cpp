@@ -20,12 +20,14 @@ void CxfExchangeServices::ImportFile(const std::string& rxPath)
 
 boost::shared_ptr<ImportExportFormats> CxfExchangeServices::GetImportExportFormats(ClassIDTYPE axClassID)
 {
-    boost::shared_ptr<ImportExportFormats> alFormats = pmNext->GetImportExportFormats(axClassID);
+    const boost::shared_ptr<ImportExportFormats> alNext = pmNext->GetImportExportFormats(axClassID);
     if (axClassID != ClassIDs::Standard)
-        return alFormats;
-    if (!alFormats)
-        alFormats = boost::make_shared<ImportExportFormats>();
+        return alNext;
+    // CxF comes before the formats of the services behind.
+    auto alFormats = boost::make_shared<ImportExportFormats>();
     alFormats->Add(boost::make_shared<CxFStandardsImportExportFormat>());
+    if (alNext)
+        alFormats->Append(*alNext);
     return alFormats;
 }
 

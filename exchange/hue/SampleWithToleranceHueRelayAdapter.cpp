@@ -35,7 +35,12 @@ bool SampleWithToleranceHueRelayAdapter::LoadObject(std::iostream& rxStream, obj
         SampleMitToleranzStorage alStorage(*plDocument, &alRead, StorageSwitches());
         if (!alStorage.Load())
             return false;
+        // Read into the object in place: its owner and group stay.
+        const std::string alOwner = plTarget->GetOwner();
+        const std::string alGroup = plTarget->GetOwnerGroup();
         *plTarget = alRead;
+        plTarget->SetOwner(alOwner);
+        plTarget->SetOwnerGroup(alGroup);
         return true;
     }
     catch (const std::exception& rlError)

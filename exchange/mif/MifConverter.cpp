@@ -43,11 +43,21 @@ bool Fail(const std::string& rxText, std::vector<String>& rxMessages)
     return false;
 }
 
-// The whole word as a finite number.
+// As Fail; the log also says where and why.
+bool Fail(const std::string& rxText, const std::string& rxWhy, std::vector<String>& rxMessages)
+{
+    Log(rxText + ": " + rxWhy);
+    return Fail(rxText, rxMessages);
+}
+
+// The whole word as a finite number; a leading "+" is taken.
 bool WordValue(const std::string& rxWord, float& rxValue)
 {
     const char* plEnd = rxWord.data() + rxWord.size();
-    const auto alResult = std::from_chars(rxWord.data(), plEnd, rxValue);
+    const char* plStart = rxWord.data();
+    if (rxWord.size() > 1 && rxWord[0] == '+' && rxWord[1] != '-' && rxWord[1] != '+')
+        ++plStart;
+    const auto alResult = std::from_chars(plStart, plEnd, rxValue);
     return alResult.ec == std::errc() && alResult.ptr == plEnd && std::isfinite(rxValue);
 }
 
@@ -153,17 +163,14 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
     const String alJobName(rxParser->amStandards.front()->amName);
     for (const MifCustomer* plCustomer : rxParser->amCustomers)
     {
-        // The standards name their customer by this id: one customer each.
-        if (plCustomer->amId < 0 || alJobs.count(plCustomer->amId) > 0)
-            return Fail("Customer " + plCustomer->amCompany + ": ID=" + std::to_string(plCustomer->amId) +
-                            (plCustomer->amId < 0 ? " is no customer id" : " is given twice"),
-                        rxMessages);
         MeasuringCondition alCondition = CMetry::Instance().GetMeasuringConditions();
         PhysicalConditions alPhysical = alCondition.GetPhysicalConditions();
         alPhysical.SetActualFilterClass(ActualFilterClass(axFilter));
         alCondition.SetPhysicalConditions(alPhysical);
         auto alJob = boost::make_shared<Auftrag>(NewJobEinstellung(), alCondition);
         alJob->SetBezeichnung(alJobName);
+        // The standards name their customer by this number; a later section
+        // of the same number takes its place.
         alJobs[plCustomer->amId] = alJob;
     }
 
@@ -177,16 +184,15 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
             alProgress.Show();
             alProgress.DisplayProgress(double(float(j) / float(alCount + 5)), String(rlStandard.amName));
         }
-        const auto alJob = rlStandard.amCustomerId < 0 ? alJobs.end() : alJobs.find(rlStandard.amCustomerId);
+        const auto alJob = alJobs.find(rlStandard.amCustomerId);
         if (alJob == alJobs.end())
             return Fail("Standard " + rlStandard.amName + ": customer " + std::to_string(rlStandard.amCustomerId) +
                             " is not in the file",
                         rxMessages);
         const MifRow* plRow = ChooseRow(rlStandard.pmMeasurement, axFilter);
         if (!plRow)
-            return Fail("Missing reference spectral data: " +
-                            RowFault(*rxParser, rlStandard.pmMeasurement, rlStandard.amLine, axFilter),
-                        rxMessages);
+            return Fail("Missing reference spectral data",
+                        RowFault(*rxParser, rlStandard.pmMeasurement, rlStandard.amLine, axFilter), rxMessages);
         auto alSerie =
             boost::make_shared<Serie>(MakeMeasurement(*plRow, *rlStandard.pmMeasurement, rlStandard.amName));
         alSerie->SetBezeichnung(String(rlStandard.amName));
@@ -203,9 +209,8 @@ bool MifConverter::ConvertQAJobs(const boost::shared_ptr<MifQAParser>& rxParser,
         {
             const MifRow* plSampleRow = ChooseRow(plRecord->pmMeasurement, axFilter);
             if (!plSampleRow)
-                return Fail("Missing sample spectral data: " +
-                                RowFault(*rxParser, plRecord->pmMeasurement, plRecord->amLine, axFilter),
-                            rxMessages);
+                return Fail("Missing sample spectral data",
+                            RowFault(*rxParser, plRecord->pmMeasurement, plRecord->amLine, axFilter), rxMessages);
             const std::string& rlName = plRecord->amName.empty() ? rlStandard.amName : plRecord->amName;
             auto alSample = boost::make_shared<Sample>(MakeMeasurement(*plSampleRow, *plRecord->pmMeasurement, rlName));
             alSample->SetBezeichnung(String(rlName));

@@ -29,11 +29,15 @@ MifFileImporter::FilterChooser& Chooser()
     return agChooser;
 }
 
-// "Not imported: <file> (<cause>)".
+std::string NotImported()
+{
+    return TextSegment(String("SelectObject"))[39].ToStdString();
+}
+
+// "Not imported: <file> (<cause>)", for the log.
 std::string NotImported(const std::string& rxPath, const std::string& rxCause)
 {
-    return TextSegment(String("SelectObject"))[39].ToStdString() + std::filesystem::path(rxPath).filename().string() +
-           " (" + rxCause + ")";
+    return NotImported() + std::filesystem::path(rxPath).filename().string() + " (" + rxCause + ")";
 }
 } // namespace
 
@@ -88,7 +92,10 @@ bool MifFileImporter::ImportStandards(const std::string& rxPath)
                 ++alConverted;
             }
         if (alConverted == 0)
-            throw std::runtime_error(NotImported(rxPath, "no standard with reflectance data"));
+        {
+            Log(NotImported(rxPath, "no standard with reflectance data"));
+            throw std::runtime_error(NotImported());
+        }
         return true;
     });
 }
@@ -114,9 +121,8 @@ boost::shared_ptr<MifQAParser> MifFileImporter::LoadMifFile(const std::string& r
         std::string alCause = std::to_string(alResult);
         if (!alParser->GetError().empty())
             alCause += ": " + alParser->GetError();
-        const std::string alText = NotImported(rxPath, alCause);
-        Log(alText);
-        throw std::runtime_error(alText);
+        Log(NotImported(rxPath, alCause));
+        throw std::runtime_error(NotImported() + " (" + std::to_string(alResult) + ")");
     }
     Log("Loading Mif...");
     if (alParser->GetAngleCount() > 2)

@@ -19,9 +19,8 @@ void MifStandardsImportExportFormat::Import(const std::string& rxPath,
     MifFileImporter alImporter(axClassID);
     if (!alImporter.Import(rxPath))
     {
-        // A cancelled filter choice leaves no message: no window then.
-        if (alImporter.GetMessages().empty())
-            return;
+        // Also without a message (another class, a cancelled filter choice)
+        // the window shows, empty.
         TextFenster alWindow(RegisterTopWindow::GetActiveTopWindow(), String(""), 600, 440);
         for (const String& rlMessage : alImporter.GetMessages())
             alWindow.AddLine(rlMessage);

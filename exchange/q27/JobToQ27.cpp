@@ -10,6 +10,7 @@
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/SpectralBands.h"
+#include "platform/objdb/THBuilder.h"
 
 #include <boost/make_shared.hpp>
 
@@ -155,6 +156,29 @@ JobCheck ValidateJobForQ27(AuftragId& rxJob)
         if (IsUnsupportedTolerance(plSerie->GetToleranz().GetToleranceModus()))
             return UnsupportedTolerance;
     return JobWritable;
+}
+
+std::optional<UnwritableName> FindUnwritableName(AuftragId& rxJob)
+{
+    boost::shared_ptr<Auftrag> plBody = rxJob.GetAuftrag();
+    if (!plBody)
+        return std::nullopt;
+    std::vector<const objectId*> alNamed{&plBody->GetPaperWhite()};
+    for (const auto& plSerie : plBody->GetSeries())
+    {
+        alNamed.push_back(plSerie.get());
+        boost::shared_ptr<Sample> plSample;
+        for (int i = 0; plSerie->GetSample(plSample, i) == 0 && plSample; ++i)
+            alNamed.push_back(plSample.get());
+    }
+    for (const objectId* plObject : alNamed)
+    {
+        const String& rlName = plObject->GetBezeichnung();
+        const std::u16string alOutside = FirstOutsideWindows1252(rlName.Units());
+        if (!alOutside.empty())
+            return UnwritableName{rlName, String(alOutside)};
+    }
+    return std::nullopt;
 }
 
 void ToleranceToQ27(THToleranceSettings& rxTolerance, const Serie& rxSerie)
@@ -429,6 +453,12 @@ bool ConvertV1ToQ27(AuftragId& rxJob, THStream& rxStream)
         ConversionSettingsScope alSettings;
         JobFileFactoryScope alFactory;
         THJob alFile;
+        if (const std::optional<UnwritableName> alName = FindUnwritableName(rxJob))
+        {
+            LogFile::Instance().Write("ConvertV1ToQ27: the job file cannot hold the name " + alName->amName.ToStdString(),
+                                      "Q27");
+            return false;
+        }
         return FillJobSettings(alFile.GetSettings(), rxJob) && FillPaperWhite(alFile, rxJob)
                && FillSeries(alFile, rxJob) && THASCIIBuilder::Save(alFile, rxStream);
     }

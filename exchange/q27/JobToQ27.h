@@ -5,6 +5,7 @@
 
 #include "exchange/q27/Q27Objects.h"
 
+#include <optional>
 #include <string>
 
 class AuftragId;
@@ -25,6 +26,15 @@ enum JobCheck
 };
 
 JobCheck ValidateJobForQ27(AuftragId& rxJob);
+
+// A name the job file's 8-bit text would change: the paper white's, a
+// series' or a sample's, with the first character the code page lacks.
+struct UnwritableName
+{
+    String amName;
+    String amCharacter;
+};
+std::optional<UnwritableName> FindUnwritableName(AuftragId& rxJob);
 
 bool FillJobSettings(THJobSettings& rxSettings, AuftragId& rxJob);
 bool FillPaperWhite(THJob& rxFile, AuftragId& rxJob);

@@ -275,6 +275,11 @@ bool SaveTWJobToQ27(AuftragId& rxJob)
             ShowError(Quoted(rxJob.GetBezeichnung()) + TransferText(16));
             return false;
         }
+        if (const std::optional<UnwritableName> alName = FindUnwritableName(rxJob))
+        {
+            ShowError(Quoted(alName->amName) + TransferText(22) + Quoted(alName->amCharacter));
+            return false;
+        }
         ConversionSettingsScope alSettings;
         ApplyFirmwareRule(alSettings.Settings());
         const bool alFilled = FillJobSettings(alFile.GetSettings(), rxJob) && FillPaperWhite(alFile, rxJob)

@@ -32,7 +32,7 @@ public:
     THStream& operator>>(short& rxValue) override;
     // Up to a 0 or a CR; the character after a CR (its LF) is dropped.
     THStream& operator>>(String& rxText) override;
-    // Not supported: logs and reads nothing.
+    // Not supported: shows an information box and reads nothing.
     THStream& operator>>(char* pxText) override;
     THStream& operator>>(char& rxValue) override;
 

@@ -111,6 +111,12 @@ bool Sink::WriteOut(const char* pxData, std::size_t axSize)
     return !amFailed;
 }
 
+bool StandsOtherThanAFile(const std::string& rxPath)
+{
+    struct stat alStat;
+    return ::stat(rxPath.c_str(), &alStat) == 0 && !S_ISREG(alStat.st_mode);
+}
+
 bool Write(const std::string& rxPath, const std::string& rxContent)
 {
     return WriteInPieces(rxPath, [&](Sink& rxSink) { rxSink.Append(rxContent); });
@@ -118,6 +124,11 @@ bool Write(const std::string& rxPath, const std::string& rxContent)
 
 bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>& rxProduce, int axMode)
 {
+    if (StandsOtherThanAFile(rxPath))
+    {
+        LogFile::Instance().Write("Not a regular file, left as it is: " + rxPath, "File");
+        return false;
+    }
     std::string alTemp;
     int alFd = CreateTemporary(rxPath, alTemp);
     if (alFd < 0)
@@ -163,6 +174,13 @@ bool WriteInPieces(const std::string& rxPath, const boost::function<void(Sink&)>
     }
     if (alHook && !alHook(alTemp))
         return false;
+    // What stands there may have changed while the contents were produced.
+    if (StandsOtherThanAFile(rxPath))
+    {
+        LogFile::Instance().Write("Not a regular file, left as it is: " + rxPath, "File");
+        ::unlink(alTemp.c_str());
+        return false;
+    }
 
     if (::rename(alTemp.c_str(), rxPath.c_str()) != 0)
     {

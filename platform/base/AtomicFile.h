@@ -11,7 +11,13 @@
 
 namespace AtomicFile
 {
-// False (and logged) when any step fails; the old file is then untouched.
+// True when something other than a regular file stands at the path (a
+// link is followed): a FIFO, device, socket or folder. Nothing is ever
+// written there: such a node is left as it is.
+bool StandsOtherThanAFile(const std::string& rxPath);
+
+// False (and logged) when any step fails or the path holds another node
+// than a regular file; the old file is then untouched.
 bool Write(const std::string& rxPath, const std::string& rxContent);
 
 // Where a producer hands the contents piece by piece; they reach the

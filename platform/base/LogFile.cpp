@@ -1,8 +1,11 @@
 #include "platform/base/LogFile.h"
 
 #include "platform/base/DateTime.h"
+#include "platform/base/RegularFile.h"
 
+#include <cerrno>
 #include <charconv>
+#include <unistd.h>
 
 namespace
 {
@@ -17,6 +20,20 @@ void AppendPadded(std::string& rxText, unsigned axValue, std::size_t axWidth)
     if (alCount < axWidth)
         rxText.append(axWidth - alCount, '0');
     rxText.append(alDigits, alCount);
+}
+
+// One write where the system takes it whole; a failed write drops the line.
+void WriteWhole(int axFd, const std::string& rxText)
+{
+    for (std::size_t alDone = 0; alDone < rxText.size();)
+    {
+        const ssize_t alWritten = ::write(axFd, rxText.data() + alDone, rxText.size() - alDone);
+        if (alWritten < 0 && errno == EINTR)
+            continue;
+        if (alWritten <= 0)
+            return;
+        alDone += std::size_t(alWritten);
+    }
 }
 
 std::string Stamp()
@@ -47,14 +64,17 @@ LogFile& LogFile::Instance()
 
 bool LogFile::SetFile(const std::string& rxPath)
 {
-    std::lock_guard alLock(amMutex);
-    if (amStream.is_open())
-        amStream.close();
-    amPath = rxPath;
-    if (rxPath.empty())
-        return true;
-    amStream.open(rxPath, std::ios::app);
-    return amStream.is_open();
+    {
+        std::lock_guard alLock(amMutex);
+        if (amFd >= 0)
+            ::close(amFd);
+        amPath = rxPath;
+        amFd = rxPath.empty() ? -1 : OpenRegularFileToAppend(rxPath, 0600);
+        if (rxPath.empty() || amFd >= 0)
+            return true;
+    }
+    Write("The log " + rxPath + " is no regular file that can be written: its lines are dropped", "Log");
+    return false;
 }
 
 void LogFile::Write(const std::string& rxText, const std::string& rxCategory)
@@ -65,11 +85,8 @@ void LogFile::Write(const std::string& rxText, const std::string& rxCategory)
         std::string alLine = rxCategory.empty() ? rxText : "[" + rxCategory + "] " + rxText;
         // Every entry reaches the file at once, in one write, so that a
         // reader sees it now and two programs on one log do not interleave.
-        if (amStream.is_open())
-        {
-            amStream << Stamp() + ' ' + alLine + '\n';
-            amStream.flush();
-        }
+        if (amFd >= 0)
+            WriteWhole(amFd, Stamp() + ' ' + alLine + '\n');
         amRecent.push_back(alLine);
         if (amRecent.size() > cgRecentLines)
             amRecent.pop_front();
@@ -81,9 +98,7 @@ void LogFile::Write(const std::string& rxText, const std::string& rxCategory)
 
 void LogFile::Flush()
 {
-    std::lock_guard alLock(amMutex);
-    if (amStream.is_open())
-        amStream.flush();
+    // Every line reached the file when it was written.
 }
 
 bool LogFile::IsSwitchOn(const std::string& rxName) const

@@ -5,7 +5,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,7 +22,9 @@ class LogFile
 public:
     static LogFile& Instance();
 
-    // Appends to this file from now on; an empty path stops writing to a file.
+    // Appends to this file from now on; an empty path stops writing to a
+    // file. Only a regular file is written (never through a link): where
+    // another node stands the lines are dropped, and false is answered.
     bool SetFile(const std::string& rxPath);
     const std::string& GetFile() const { return amPath; }
 
@@ -45,7 +46,7 @@ private:
 
     mutable std::recursive_mutex amMutex;
     std::string amPath;
-    std::ofstream amStream;
+    int amFd = -1;
     std::map<std::string, bool> amSwitches;
     std::vector<boost::shared_ptr<LogInterface>> amListeners;
     std::deque<std::string> amRecent;

@@ -45,19 +45,28 @@ RegularFileInput::Result RegularFileInput::Seek(std::uint64_t axOffset)
 
 RegularFileInput::Result RegularFileInput::Read(std::string& rxBytes, std::size_t axCount)
 {
+    const std::size_t alStart = rxBytes.size();
+    const std::size_t alWanted = amFd < 0 ? 0 : std::size_t(std::min<std::uint64_t>(axCount, amSize - amRead));
+    rxBytes.resize(alStart + alWanted);
+    const std::uint64_t alBefore = amRead;
+    const Result alResult = Read(rxBytes.data() + alStart, alWanted);
+    rxBytes.resize(alStart + std::size_t(amRead - alBefore));
+    return alResult;
+}
+
+RegularFileInput::Result RegularFileInput::Read(char* pxTarget, std::size_t axCount)
+{
     if (amFd < 0)
         return READ_FAILED;
-    std::size_t alWanted = std::size_t(std::min<std::uint64_t>(axCount, amSize - amRead));
-    const std::size_t alStart = rxBytes.size();
-    rxBytes.resize(alStart + alWanted);
+    const std::size_t alWanted = std::size_t(std::min<std::uint64_t>(axCount, amSize - amRead));
     for (std::size_t alDone = 0; alDone < alWanted;)
     {
-        const ssize_t alGot = ::read(amFd, rxBytes.data() + alStart + alDone, alWanted - alDone);
+        const ssize_t alGot = ::read(amFd, pxTarget + alDone, alWanted - alDone);
         if (alGot < 0 && errno == EINTR)
             continue;
         if (alGot <= 0)
         {
-            rxBytes.resize(alStart + alDone);
+            amRead += alDone;
             return READ_FAILED;
         }
         alDone += std::size_t(alGot);

@@ -31,6 +31,8 @@ public:
     Result Seek(std::uint64_t axOffset);
     // The next axCount bytes (fewer only where the size ends) appended.
     Result Read(std::string& rxBytes, std::size_t axCount);
+    // The same into pxTarget, which holds axCount bytes.
+    Result Read(char* pxTarget, std::size_t axCount);
 
 private:
     int amFd = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/gui/BitmapQt.h"
 #include "platform/gui/ControlQt.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/gui/QtConvert.h"
 
 #include <boost/make_shared.hpp>
@@ -227,6 +228,33 @@ Size ListBox::GetEntryBitmapSize(uint16_t axPos) const
 {
     Bitmap alBitmap = GetEntryBitmap(axPos);
     return alBitmap.IsEmpty() ? Size() : FromQ(PixmapOf(alBitmap).size());
+}
+
+Rectangle ListBox::GetEntryBitmapRect(uint16_t axPos) const
+{
+    QListWidget* plList = ListOf(this);
+    QListWidgetItem* plItem = plList ? plList->item(axPos) : nullptr;
+    if (!plItem || plItem->icon().isNull())
+        return Rectangle();
+    QStyleOptionViewItem alOption;
+    alOption.initFrom(plList->viewport());
+    alOption.rect = plList->visualItemRect(plItem);
+    alOption.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    alOption.decorationSize = plList->iconSize();
+    alOption.icon = plItem->icon();
+    alOption.text = plItem->text();
+    alOption.font = plList->font();
+    alOption.fontMetrics = plList->fontMetrics();
+    alOption.showDecorationSelected = true;
+    alOption.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    alOption.decorationPosition = QStyleOptionViewItem::Left;
+    alOption.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    alOption.decorationAlignment = Qt::AlignCenter;
+    const QRect alRect = plList->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &alOption, plList);
+    // Mouse positions are the output's, around the item view's viewport.
+    QWidget* plOutput = guiqt::OutputOf(this);
+    const QPoint alOffset = plOutput ? plList->viewport()->mapTo(plOutput, QPoint(0, 0)) : QPoint();
+    return guiqt::FromQ(alRect.translated(alOffset));
 }
 
 void ListBox::SelectEntryPos(uint16_t axPos, bool axSelect)

@@ -38,6 +38,9 @@ public:
     uint16_t GetEntryPos(const String& rxText) const;
     Bitmap GetEntryBitmap(uint16_t axPos) const;
     Size GetEntryBitmapSize(uint16_t axPos) const;
+    // Where the entry's bitmap stands in the list's output, as drawn; empty
+    // for an entry without one or not in a list of lines.
+    Rectangle GetEntryBitmapRect(uint16_t axPos) const;
 
     void SelectEntryPos(uint16_t axPos, bool axSelect = true);
     void SelectEntry(const String& rxText, bool axSelect = true);

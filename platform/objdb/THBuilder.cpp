@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -460,24 +461,40 @@ bool THASCIIBuilder::Load(THBaseObject& rxObject, THStream& rxStream)
     }
 }
 
+namespace
+{
+// The code page's byte of a unit; none when it lacks the unit.
+std::optional<char> Windows1252Byte(char16_t axUnit)
+{
+    if (axUnit < 0x80 || (axUnit >= 0xA0 && axUnit <= 0xFF))
+        return char(axUnit);
+    for (int i = 0; i < 32; ++i)
+        if (glHighUnits[i] && glHighUnits[i] == axUnit)
+            return char(0x80 + i);
+    return std::nullopt;
+}
+} // namespace
+
 std::string ToWindows1252(const std::u16string& rxUnits)
 {
     std::string alBytes;
     alBytes.reserve(rxUnits.size());
     for (char16_t alUnit : rxUnits)
-    {
-        if (alUnit < 0x80 || (alUnit >= 0xA0 && alUnit <= 0xFF))
-        {
-            alBytes += char(alUnit);
-            continue;
-        }
-        char alByte = '?';
-        for (int i = 0; i < 32; ++i)
-            if (glHighUnits[i] && glHighUnits[i] == alUnit)
-                alByte = char(0x80 + i);
-        alBytes += alByte;
-    }
+        alBytes += Windows1252Byte(alUnit).value_or('?');
     return alBytes;
+}
+
+std::u16string FirstOutsideWindows1252(const std::u16string& rxUnits)
+{
+    for (size_t i = 0; i < rxUnits.size(); ++i)
+    {
+        if (Windows1252Byte(rxUnits[i]))
+            continue;
+        const bool alPair = rxUnits[i] >= 0xD800 && rxUnits[i] <= 0xDBFF && i + 1 < rxUnits.size()
+                            && rxUnits[i + 1] >= 0xDC00 && rxUnits[i + 1] <= 0xDFFF;
+        return rxUnits.substr(i, alPair ? 2 : 1);
+    }
+    return std::u16string();
 }
 
 std::u16string FromWindows1252(const std::string& rxBytes)

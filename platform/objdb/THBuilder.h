@@ -60,3 +60,6 @@ public:
 // Windows-1252 text of UTF-16 units ("?" for what the code page lacks) and back.
 std::string ToWindows1252(const std::u16string& rxUnits);
 std::u16string FromWindows1252(const std::string& rxBytes);
+// The units of the first character Windows-1252 lacks (two for a surrogate
+// pair); empty when the code page holds the whole text.
+std::u16string FirstOutsideWindows1252(const std::u16string& rxUnits);

@@ -525,11 +525,22 @@ void SelectObjects::DoImport()
         return;
     }
     ShowMessages(alMessages);
-    PostProcessImportedObjects(alObjects);
-    if (const boost::shared_ptr<ObjectImportCheckInterface> alCheck = CreateObjectImportCheck())
-        std::erase_if(alObjects, [&alCheck](const boost::shared_ptr<objectId>& rxObject) {
-            return !alCheck->CheckObject(*rxObject);
-        });
+    try
+    {
+        // Nothing is stored before the name check has run over every object.
+        PostProcessImportedObjects(alObjects);
+        if (const boost::shared_ptr<ObjectImportCheckInterface> alCheck = CreateObjectImportCheck())
+            std::erase_if(alObjects, [&alCheck](const boost::shared_ptr<objectId>& rxObject) {
+                return !alCheck->CheckObject(*rxObject);
+            });
+    }
+    catch (const std::exception& rxError)
+    {
+        ErrorBox(this, WB_OK, alTexts[18] + String(UserText(rxError))).Execute();
+        return;
+    }
+    bool alStored = true;
+    amStoringImport = true;
     try
     {
         CheckImportObjects(alObjects);
@@ -537,10 +548,23 @@ void SelectObjects::DoImport()
     catch (const std::exception& rxError)
     {
         // The store undid what it had begun; the list shows what is stored.
+        alStored = false;
+        amStoringImport = false;
         ErrorBox(this, WB_OK, alTexts[18] + String(UserText(rxError))).Execute();
     }
-    DoQuery();
-    Refresh(false);
+    amStoringImport = false;
+    try
+    {
+        DoQuery();
+        Refresh(false);
+    }
+    catch (const std::exception& rxError)
+    {
+        // A failed store was told already; after a good one the user learns
+        // that the import is kept although the list could not follow.
+        if (alStored)
+            ErrorBox(this, WB_OK, alTexts[28] + String(UserText(rxError))).Execute();
+    }
 }
 
 void SelectObjects::CheckImportObjects(Objects& rxObjects)

@@ -110,6 +110,9 @@ public:
     const boost::shared_ptr<ObjectFilter>& GetSearchFilter() const { return pmSearchFilter; }
     // The information pane once ShowInfo made it; else null.
     DBObjectInfoDialog* GetObjectInfoDialog() const { return pmInfo.get(); }
+    // True while an import stores what it read; the import reloads the list
+    // afterwards and tells a failure of that itself.
+    bool IsStoringImport() const { return amStoringImport; }
 
     virtual boost::shared_ptr<ObjectImportCheckInterface> CreateObjectImportCheck();
     virtual void PostProcessImportedObjects(Objects&) {}
@@ -191,6 +194,7 @@ private:
     long amFlags;
     ClassIDTYPE amClassType = 0;
     bool amShowsSortInfo;
+    bool amStoringImport = false;
     Objects amShown;
     std::unique_ptr<ListBox> pmList;
     FixedText amFilterLabel;

@@ -70,6 +70,23 @@ std::map<std::string, UserRecord> ReadUsers(const char* pxUserCondition, const c
     return alUsers;
 }
 
+const char* const cgFindRight = "SELECT UserName FROM AccessUserRight WHERE UserName = ? AND RightName = ?";
+const char* const cgFindGroup =
+    "SELECT UserName FROM AccessUserGroup WHERE UserName = ? AND Writeable = ? AND GroupName = ?";
+
+// Writes the row when the row that rxFind finds is there (axThere) or is not,
+// in one transaction; false when it was not so and nothing was written.
+bool ChangeRow(bool axThere, const char* pxFind, const SQLParameters& rxKey, const boost::function<void()>& rxWrite)
+{
+    TransactionGuardSQL alGuard;
+    if (DBServer::ExecuteSQL(pxFind, "", rxKey).IsRecordValid() != axThere)
+        return false;
+    rxWrite();
+    if (!alGuard.Commit())
+        throw DBServerException("A right or data-access group of a user could not be changed");
+    return true;
+}
+
 void InsertGroups(const std::string& rxName, const std::vector<std::string>& rxGroups, int axWriteable)
 {
     int alPosition = 0;
@@ -103,6 +120,14 @@ bool DBUserStore::FindUser(const std::string& rxName, UserRecord& rxUser)
     return true;
 }
 
+void DBUserStore::Change(const boost::function<void()>& rxChange)
+{
+    TransactionGuardSQL alGuard;
+    rxChange();
+    if (!alGuard.Commit())
+        throw DBServerException("The change of the users could not be stored");
+}
+
 void DBUserStore::StoreUser(const UserRecord& rxUser)
 {
     TransactionGuardSQL alGuard;
@@ -131,4 +156,44 @@ bool DBUserStore::DeleteUser(const std::string& rxName)
     if (!alGuard.Commit())
         throw DBServerException("The user \"" + rxName + "\" could not be deleted");
     return alFound;
+}
+
+bool DBUserStore::AddRight(const std::string& rxName, const std::string& rxRight)
+{
+    return ChangeRow(false, cgFindRight, {rxName, rxRight}, [&] {
+        DBServer::ExecuteSQLNoResult("INSERT INTO AccessUserRight (UserName, RightName) VALUES (?, ?)", false,
+                                     {rxName, rxRight});
+    });
+}
+
+bool DBUserStore::TakeRight(const std::string& rxName, const std::string& rxRight)
+{
+    return ChangeRow(true, cgFindRight, {rxName, rxRight}, [&] {
+        DBServer::ExecuteSQLNoResult("DELETE FROM AccessUserRight WHERE UserName = ? AND RightName = ?", false,
+                                     {rxName, rxRight});
+    });
+}
+
+bool DBUserStore::AddGroup(const std::string& rxName, bool axWriteable, const std::string& rxGroup)
+{
+    const int alWriteable = axWriteable ? 1 : 0;
+    return ChangeRow(false, cgFindGroup, {rxName, alWriteable, rxGroup}, [&] {
+        const RecordSet alLast =
+            DBServer::ExecuteSQL("SELECT COALESCE(MAX(Position) + 1, 0) AS NextPosition FROM AccessUserGroup"
+                                 " WHERE UserName = ? AND Writeable = ?",
+                                 "", {rxName, alWriteable});
+        DBServer::ExecuteSQLNoResult(
+            "INSERT INTO AccessUserGroup (UserName, Writeable, Position, GroupName) VALUES (?, ?, ?, ?)", false,
+            {rxName, alWriteable, alLast.Get<int>("NextPosition"), rxGroup});
+    });
+}
+
+bool DBUserStore::TakeGroup(const std::string& rxName, bool axWriteable, const std::string& rxGroup)
+{
+    const int alWriteable = axWriteable ? 1 : 0;
+    return ChangeRow(true, cgFindGroup, {rxName, alWriteable, rxGroup}, [&] {
+        DBServer::ExecuteSQLNoResult(
+            "DELETE FROM AccessUserGroup WHERE UserName = ? AND Writeable = ? AND GroupName = ?", false,
+            {rxName, alWriteable, rxGroup});
+    });
 }

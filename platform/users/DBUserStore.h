@@ -12,6 +12,13 @@ public:
 
     std::vector<UserRecord> LoadUsers() override;
     bool FindUser(const std::string& rxName, UserRecord& rxUser) override;
+    // A transaction of the database that writes (SQLite's writer lock, the
+    // server's writer turn taken first).
+    void Change(const boost::function<void()>& rxChange) override;
     void StoreUser(const UserRecord& rxUser) override;
+    bool AddRight(const std::string& rxName, const std::string& rxRight) override;
+    bool TakeRight(const std::string& rxName, const std::string& rxRight) override;
+    bool AddGroup(const std::string& rxName, bool axWriteable, const std::string& rxGroup) override;
+    bool TakeGroup(const std::string& rxName, bool axWriteable, const std::string& rxGroup) override;
     bool DeleteUser(const std::string& rxName) override;
 };

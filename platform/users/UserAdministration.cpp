@@ -1,10 +1,13 @@
 #include "platform/users/UserAdministration.h"
 
 #include "platform/users/PasswordHash.h"
+#include "platform/base/AccessControl.h"
 #include "platform/base/Clock.h"
+#include "platform/base/String.h"
 #include "platform/base/LogFile.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -27,14 +30,37 @@ bool HasActiveAdministrator(const std::vector<UserRecord>& rxUsers)
     return std::any_of(rxUsers.begin(), rxUsers.end(), IsActiveAdministrator);
 }
 
-// User and data-access group names alike: 1 to 64 characters, no control
-// character, no blank at either end.
+// The characters (code points) of a UTF-8 text; none when it is no valid UTF-8.
+std::optional<std::u32string> CodePoints(const std::string& rxText)
+{
+    const std::u16string alUnits = Utf8ToUtf16(rxText);
+    // A byte that is no UTF-8 comes back as U+FFFD, which changes the text.
+    if (Utf16ToUtf8(alUnits) != rxText)
+        return std::nullopt;
+    std::u32string alPoints;
+    for (size_t i = 0; i < alUnits.size(); ++i)
+    {
+        char32_t alPoint = alUnits[i];
+        if (alPoint >= 0xD800 && alPoint < 0xDC00 && i + 1 < alUnits.size())
+            alPoint = 0x10000 + ((alPoint - 0xD800) << 10) + (alUnits[++i] - 0xDC00);
+        alPoints.push_back(alPoint);
+    }
+    return alPoints;
+}
+
+bool IsControl(char32_t axPoint)
+{
+    return axPoint < 0x20 || (axPoint >= 0x7F && axPoint < 0xA0);
+}
+
+// User and data-access group names alike: valid UTF-8, 1 to 64 characters,
+// no control character, no blank at either end.
 void CheckName(const std::string& rxName, const char* pxError = "Invalid user name")
 {
-    bool alValid = !rxName.empty() && rxName.size() <= cgMaxNameLength && rxName.front() != ' '
-                   && rxName.back() != ' '
-                   && std::none_of(rxName.begin(), rxName.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    const auto alPoints = CodePoints(rxName);
+    bool alValid = alPoints && !alPoints->empty() && alPoints->size() <= cgMaxNameLength
+                   && alPoints->front() != U' ' && alPoints->back() != U' '
+                   && std::none_of(alPoints->begin(), alPoints->end(), IsControl);
     if (!alValid)
         throw UserAdministrationException(pxError);
 }
@@ -74,6 +100,8 @@ bool UserAdministration::Login(const std::string& rxApplication, const Credentia
         Log("Access control is inactive: " + rxApplication + " runs without login");
         return true;
     }
+    // A password will be held from now on.
+    PasswordHash::ForbidCoreDumps();
     LoginPrompt alPrompt;
     alPrompt.amApplication = rxApplication;
     for (alPrompt.amAttempt = 1; alPrompt.amAttempt <= cgMaxLoginAttempts; ++alPrompt.amAttempt)
@@ -84,9 +112,12 @@ bool UserAdministration::Login(const std::string& rxApplication, const Credentia
             Log("Login cancelled");
             return false;
         }
+        // An unknown name, or a user without a password, takes the same slow
+        // check as a wrong password: the time tells no name.
         UserRecord alUser;
-        bool alAccepted = pmStore->FindUser(alCredentials.amUser, alUser)
-                          && PasswordHash::Verify(alUser.amPasswordHash, alCredentials.amPassword);
+        const bool alKnown = pmStore->FindUser(alCredentials.amUser, alUser) && !alUser.amPasswordHash.empty();
+        const bool alAccepted = alKnown ? PasswordHash::Verify(alUser.amPasswordHash, alCredentials.amPassword)
+                                        : PasswordHash::VerifyNone(alCredentials.amPassword);
         PasswordHash::Wipe(alCredentials.amPassword);
         if (alAccepted)
         {
@@ -114,13 +145,21 @@ void UserAdministration::Logout()
 void UserAdministration::ReadUsersAgain()
 {
     Refresh();
+    ReadCurrentUserAgain();
+}
+
+void UserAdministration::ReadCurrentUserAgain()
+{
     if (!amCurrent)
         return;
     UserRecord alUser;
     if (pmStore->FindUser(amCurrent->amName, alUser))
         amCurrent = alUser;
     else
+    {
+        Log("User \"" + amCurrent->amName + "\" is not in the database");
         Logout();
+    }
 }
 
 bool UserAdministration::HasAccessRight(const std::string& rxRight) const
@@ -144,42 +183,37 @@ std::optional<std::vector<std::string>> UserAdministration::GetReadableDataAcces
     UserRecord alUser;
     if (rxName.empty() || !pmStore->FindUser(rxName, alUser))
         return std::nullopt;
-    return alUser.amReadableGroups;
+    return AccessControl::ReadableWith(alUser.amReadableGroups, alUser.amWriteableGroups);
 }
 
 UserRecord UserAdministration::FindExisting(const std::string& rxName) const
 {
     UserRecord alUser;
     if (!pmStore->FindUser(rxName, alUser))
-        throw UserAdministrationException("Unknown user");
+        throw UserAdministrationException("Unknown user \"" + rxName + "\"");
     return alUser;
 }
 
-void UserAdministration::StoreChanged(const UserRecord& rxUser)
+void UserAdministration::Change(const boost::function<void()>& rxChange)
 {
-    auto alUsers = pmStore->LoadUsers();
-    auto alAt = std::find_if(alUsers.begin(), alUsers.end(),
-                             [&rxUser](const UserRecord& rxOld) { return rxOld.amName == rxUser.amName; });
-    if (alAt != alUsers.end())
-        *alAt = rxUser;
-    else
-        alUsers.push_back(rxUser);
-    if (amActive && !HasActiveAdministrator(alUsers))
-        throw UserAdministrationException("The last administrator with a password cannot be removed");
-    pmStore->StoreUser(rxUser);
+    pmStore->Change([&] {
+        Refresh();
+        RequireAdministrator();
+        const bool alWasActive = amActive;
+        rxChange();
+        if (alWasActive && !HasActiveAdministrator(pmStore->LoadUsers()))
+            throw UserAdministrationException("The last administrator with a password cannot be removed");
+    });
     Refresh();
-    if (amCurrent && amCurrent->amName == rxUser.amName)
-        amCurrent = rxUser;
+    UserRecord alCurrent;
+    if (amCurrent && pmStore->FindUser(amCurrent->amName, alCurrent))
+        amCurrent = alCurrent;
 }
 
 void UserAdministration::CreateUser(const std::string& rxName, const std::string& rxPassword, bool axAdministrator)
 {
-    RequireAdministrator();
     CheckName(rxName);
     UserRecord alUser;
-    if (pmStore->FindUser(rxName, alUser))
-        throw UserAdministrationException("The user exists already");
-    alUser = UserRecord();
     alUser.amName = rxName;
     alUser.amAdministrator = axAdministrator;
     if (!rxPassword.empty())
@@ -187,66 +221,130 @@ void UserAdministration::CreateUser(const std::string& rxName, const std::string
         CheckPassword(rxPassword);
         alUser.amPasswordHash = PasswordHash::Create(rxPassword);
     }
-    StoreChanged(alUser);
+    Change([&] {
+        UserRecord alOld;
+        if (pmStore->FindUser(rxName, alOld))
+            throw UserAdministrationException("The user exists already");
+        pmStore->StoreUser(alUser);
+    });
     Log("User \"" + rxName + "\" created");
 }
 
 void UserAdministration::SetPassword(const std::string& rxName, const std::string& rxPassword)
 {
-    RequireAdministrator();
     CheckPassword(rxPassword);
-    UserRecord alUser = FindExisting(rxName);
-    alUser.amPasswordHash = PasswordHash::Create(rxPassword);
-    StoreChanged(alUser);
+    const std::string alHash = PasswordHash::Create(rxPassword);
+    Change([&] {
+        UserRecord alUser = FindExisting(rxName);
+        alUser.amPasswordHash = alHash;
+        pmStore->StoreUser(alUser);
+    });
     Log("Password of user \"" + rxName + "\" changed");
 }
 
 void UserAdministration::SetAdministrator(const std::string& rxName, bool axAdministrator)
 {
-    RequireAdministrator();
-    UserRecord alUser = FindExisting(rxName);
-    alUser.amAdministrator = axAdministrator;
-    StoreChanged(alUser);
+    Change([&] {
+        UserRecord alUser = FindExisting(rxName);
+        alUser.amAdministrator = axAdministrator;
+        pmStore->StoreUser(alUser);
+    });
     Log("User \"" + rxName + (axAdministrator ? "\" is an administrator" : "\" is no administrator"));
 }
 
 void UserAdministration::SetAccessRights(const std::string& rxName, const std::set<std::string>& rxRights)
 {
-    RequireAdministrator();
-    UserRecord alUser = FindExisting(rxName);
-    alUser.amRights = rxRights;
-    StoreChanged(alUser);
+    Change([&] {
+        UserRecord alUser = FindExisting(rxName);
+        alUser.amRights = rxRights;
+        pmStore->StoreUser(alUser);
+    });
     Log("Rights of user \"" + rxName + "\" changed");
 }
 
 void UserAdministration::SetDataAccessGroups(const std::string& rxName, const std::vector<std::string>& rxReadable,
                                              const std::vector<std::string>& rxWriteable)
 {
-    RequireAdministrator();
-    UserRecord alUser = FindExisting(rxName);
     for (const auto* plGroups : {&rxReadable, &rxWriteable})
         for (const std::string& rlGroup : *plGroups)
             CheckName(rlGroup, "Invalid data-access group name");
-    alUser.amReadableGroups = rxReadable;
-    alUser.amWriteableGroups = rxWriteable;
-    StoreChanged(alUser);
+    Change([&] {
+        UserRecord alUser = FindExisting(rxName);
+        alUser.amReadableGroups = rxReadable;
+        alUser.amWriteableGroups = rxWriteable;
+        pmStore->StoreUser(alUser);
+    });
+    Log("Data-access groups of user \"" + rxName + "\" changed");
+}
+
+std::vector<std::string> UserAdministration::GrantAccessRights(const std::string& rxName,
+                                                               const std::vector<std::string>& rxRights)
+{
+    std::vector<std::string> alGiven;
+    Change([&] {
+        FindExisting(rxName);
+        alGiven.clear();
+        for (const std::string& rlRight : rxRights)
+            if (pmStore->AddRight(rxName, rlRight))
+                alGiven.push_back(rlRight);
+    });
+    if (!alGiven.empty())
+        Log("Rights of user \"" + rxName + "\" changed");
+    return alGiven;
+}
+
+void UserAdministration::TakeAccessRights(const std::string& rxName, const std::vector<std::string>& rxRights)
+{
+    Change([&] {
+        FindExisting(rxName);
+        for (const std::string& rlRight : rxRights)
+            if (!pmStore->TakeRight(rxName, rlRight))
+                throw UserAdministrationException("User \"" + rxName + "\" does not hold the right " + rlRight
+                                                  + "; nothing changed");
+    });
+    Log("Rights of user \"" + rxName + "\" changed");
+}
+
+std::vector<std::string> UserAdministration::GrantDataAccessGroups(const std::string& rxName, bool axWriteable,
+                                                                   const std::vector<std::string>& rxGroups)
+{
+    for (const std::string& rlGroup : rxGroups)
+        CheckName(rlGroup, "Invalid data-access group name");
+    std::vector<std::string> alGiven;
+    Change([&] {
+        FindExisting(rxName);
+        alGiven.clear();
+        for (const std::string& rlGroup : rxGroups)
+            if (pmStore->AddGroup(rxName, axWriteable, rlGroup))
+                alGiven.push_back(rlGroup);
+    });
+    if (!alGiven.empty())
+        Log("Data-access groups of user \"" + rxName + "\" changed");
+    return alGiven;
+}
+
+void UserAdministration::TakeDataAccessGroups(const std::string& rxName, bool axWriteable,
+                                              const std::vector<std::string>& rxGroups)
+{
+    Change([&] {
+        FindExisting(rxName);
+        for (const std::string& rlGroup : rxGroups)
+            if (!pmStore->TakeGroup(rxName, axWriteable, rlGroup))
+                throw UserAdministrationException("Unknown data-access group \"" + rlGroup + "\": user \"" + rxName
+                                                  + "\" may not " + (axWriteable ? "write" : "read")
+                                                  + " it; nothing changed");
+    });
     Log("Data-access groups of user \"" + rxName + "\" changed");
 }
 
 void UserAdministration::DeleteUser(const std::string& rxName)
 {
-    RequireAdministrator();
-    FindExisting(rxName);
-    if (amCurrent && amCurrent->amName == rxName)
-        throw UserAdministrationException("The logged-in user cannot be deleted");
-    auto alUsers = pmStore->LoadUsers();
-    alUsers.erase(std::remove_if(alUsers.begin(), alUsers.end(),
-                                 [&rxName](const UserRecord& rxUser) { return rxUser.amName == rxName; }),
-                  alUsers.end());
-    if (amActive && !HasActiveAdministrator(alUsers))
-        throw UserAdministrationException("The last administrator with a password cannot be removed");
-    pmStore->DeleteUser(rxName);
-    Refresh();
+    Change([&] {
+        FindExisting(rxName);
+        if (amCurrent && amCurrent->amName == rxName)
+            throw UserAdministrationException("The logged-in user cannot be deleted");
+        pmStore->DeleteUser(rxName);
+    });
     Log("User \"" + rxName + "\" deleted");
 }
 

@@ -66,23 +66,40 @@ public:
     // logged-in user keeps the name and takes that database's record; a name
     // that database does not know leaves nobody logged in.
     void ReadUsersAgain();
+    // Reads the logged-in user's record again, one read of the store: the
+    // rights and groups given or taken since count, and a user removed since
+    // is logged out. A store that fails throws.
+    void ReadCurrentUserAgain();
 
     // The logged-in user; empty when nobody is.
     std::optional<UserRecord> GetCurrentUser() const { return amCurrent; }
-    // The groups a user of the store may read, as stored; no answer for a
-    // user the store does not know. Anybody may ask.
+    // The groups a user of the store may read (his read and write groups),
+    // as stored; no answer for a user the store does not know. Anybody may ask.
     std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxName) const;
     bool HasAccessRight(const std::string& rxRight) const;
 
-    // Administration. Each throws UserAdministrationException when the caller
-    // may not change users, the user (name) is unknown or invalid, or the change
-    // would leave active access control without an administrator who has a password.
+    // Administration. Each change is one write transaction of the store that
+    // holds its checks: whether access control is active and the caller a
+    // logged-in administrator, as stored. Each throws UserAdministrationException
+    // when the caller may not change users, the user (name) is unknown or
+    // invalid, or the change would leave active access control without an
+    // administrator who has a password; nothing is changed then.
     void CreateUser(const std::string& rxName, const std::string& rxPassword, bool axAdministrator);
     void SetPassword(const std::string& rxName, const std::string& rxPassword);
     void SetAdministrator(const std::string& rxName, bool axAdministrator);
     void SetAccessRights(const std::string& rxName, const std::set<std::string>& rxRights);
     void SetDataAccessGroups(const std::string& rxName, const std::vector<std::string>& rxReadable,
                              const std::vector<std::string>& rxWriteable);
+    // Gives rights, one row each, and answers those the user did not hold before.
+    std::vector<std::string> GrantAccessRights(const std::string& rxName, const std::vector<std::string>& rxRights);
+    // Takes rights, one row each; all of them or, when the user lacks one, none.
+    void TakeAccessRights(const std::string& rxName, const std::vector<std::string>& rxRights);
+    // Lets the user read or write groups, each after those he has, and answers
+    // those that are new to him.
+    std::vector<std::string> GrantDataAccessGroups(const std::string& rxName, bool axWriteable,
+                                                   const std::vector<std::string>& rxGroups);
+    // Takes read or write groups; all of them or, when the user lacks one, none.
+    void TakeDataAccessGroups(const std::string& rxName, bool axWriteable, const std::vector<std::string>& rxGroups);
     void DeleteUser(const std::string& rxName);
     std::vector<std::string> GetUserNames() const;
     // Every user as stored, sorted by name; while access control is active
@@ -93,8 +110,10 @@ private:
     void Refresh();
     void RequireAdministrator() const;
     UserRecord FindExisting(const std::string& rxName) const;
-    // Stores the changed user unless that leaves no administrator with a password.
-    void StoreChanged(const UserRecord& rxUser);
+    // Runs the change in one write transaction of the store, after the checks
+    // it rests on and before the check that an administrator with a password
+    // is left; then takes the logged-in user's record as stored.
+    void Change(const boost::function<void()>& rxChange);
 
     boost::shared_ptr<UserStore> pmStore;
     bool amActive = false;

@@ -43,14 +43,15 @@ std::string CommunicationSettings::GetJobInputPath(bool axWithSeparator) const
     return alPath;
 }
 
-bool CommunicationSettings::SendToOrvana(unsigned short axNumber) const
+bool CommunicationSettings::SendToOrvana(unsigned short axNumber, const MyMemoryBlock& rxBlock, int axWaitMode) const
 {
     const std::string alName = GetOrvanaName();
     PostOffice* plOffice = PostOffice::Instance();
     if (alName.empty() || !plOffice)
         return false;
-    MyMemoryBlock alIgnored;
-    return plOffice->SendAndReceive(alName, axNumber, MyMemoryBlock(), alIgnored, PO_WAIT_SERVE);
+    // The block goes out and takes the answer.
+    MyMemoryBlock alBlock(rxBlock);
+    return plOffice->SendAndReceive(alName, axNumber, alBlock, alBlock, axWaitMode);
 }
 
 bool CommunicationSettings::SendTextToOrvana(const std::string& rxText) const

@@ -5,6 +5,8 @@
 // empty or missing name means that partner is not configured and is never
 // asked. The settings are read anew at every call.
 
+#include "platform/util/MyMemoryBlock.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -23,10 +25,12 @@ public:
     // The folder of incoming job files ("Communication"/"JobInputPath"),
     // with a closing '/' when asked; empty when none is configured.
     std::string GetJobInputPath(bool axWithSeparator) const;
-    // A numbered message with an empty block to the measurement server,
-    // through the post office; its answer is not used. False when the server
-    // is not configured, there is no office, or it did not answer.
-    bool SendToOrvana(unsigned short axNumber) const;
+    // A numbered message with the block to the measurement server, through
+    // the post office, waiting in the given mode (PO_WAIT_SERVE,
+    // PO_WAIT_RESCHEDULE); its answer is not used. False when the server is
+    // not configured, there is no office, or it did not answer.
+    bool SendToOrvana(unsigned short axNumber, const MyMemoryBlock& rxBlock = MyMemoryBlock(),
+                      int axWaitMode = 0) const;
     // A one-way text message to the measurement server; false as above, or
     // when it could not be handed over.
     bool SendTextToOrvana(const std::string& rxText) const;

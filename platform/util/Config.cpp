@@ -7,6 +7,7 @@
 #include "platform/util/TextFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -80,11 +81,13 @@ struct Config::Impl
     String amVersionText;
     std::string amGroup;
     bool amReadOnly = false;
+    // Said once in the log: another kind of node than a file stands at the path.
+    bool amToldNotAFile = false;
     std::vector<IniGroup> amGroups{IniGroup()};
     mutable std::mutex amMutex;
 
     void Load();
-    bool Save() const;
+    bool Save();
     IniGroup* FindGroup(const std::string& rxName);
     const IniGroup* FindGroup(const std::string& rxName) const
     {
@@ -96,14 +99,21 @@ struct Config::Impl
 void Config::Impl::Load()
 {
     std::string alContent;
-    if (!TextFile::Read(amPath, alContent))
+    switch (TextFile::Load(amPath, alContent))
     {
-        std::error_code alError;
-        if (std::filesystem::exists(amPath, alError))
-        {
-            amReadOnly = true;
-            LogFile::Instance().Write("Cannot read settings " + amPath + "; they will not be written", "Config");
-        }
+    case RegularFileInput::OK: break;
+    case RegularFileInput::NOT_A_FILE:
+        // Read as missing; the node itself is never replaced (see Save).
+        amToldNotAFile = true;
+        LogFile::Instance().Write("Settings " + amPath + " are not a regular file: the defaults serve", "Config");
+        return;
+    case RegularFileInput::OPEN_FAILED:
+        if (errno == ENOENT)
+            return;
+        [[fallthrough]];
+    default:
+        amReadOnly = true;
+        LogFile::Instance().Write("Cannot read settings " + amPath + "; they will not be written", "Config");
         return;
     }
     for (const std::string& rlRaw : TextFile::SplitLines(alContent))
@@ -128,12 +138,19 @@ void Config::Impl::Load()
     }
 }
 
-bool Config::Impl::Save() const
+bool Config::Impl::Save()
 {
     if (amPath.empty())
         return true;
     if (amReadOnly)
         return false;
+    if (AtomicFile::StandsOtherThanAFile(amPath))
+    {
+        if (!amToldNotAFile)
+            LogFile::Instance().Write("Settings " + amPath + " are not a regular file: they are not written", "Config");
+        amToldNotAFile = true;
+        return false;
+    }
     std::string alText;
     for (const IniGroup& rlGroup : amGroups)
     {

@@ -30,3 +30,14 @@ public:
 private:
     boost::shared_ptr<WaitVisualizer> pmVisualizer;
 };
+
+// The current display suspended while it lives (a query that should show no
+// progress of its own).
+class WaitVisualizerPause
+{
+public:
+    WaitVisualizerPause() { CurrentWaitVisualizer::Disable(); }
+    ~WaitVisualizerPause() { CurrentWaitVisualizer::Enable(); }
+    WaitVisualizerPause(const WaitVisualizerPause&) = delete;
+    WaitVisualizerPause& operator=(const WaitVisualizerPause&) = delete;
+};

@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -79,7 +78,8 @@ bool TranslationCode(const std::string& rxName, const std::string& rxStem, const
 
 bool Language::CreateLanguage(const std::string& rxLanguageFile)
 {
-    if (!std::ifstream(rxLanguageFile))
+    std::string alContent;
+    if (!TextFile::Read(rxLanguageFile, alContent))
     {
         LogFile::Instance().Write("The language file " + rxLanguageFile + " cannot be read.", "Language");
         return false;
@@ -100,7 +100,7 @@ void Language::DeleteLanguage()
 
 uint16_t Language::FindCountryCode(const std::vector<std::string>& rxArguments, uint16_t axDefault)
 {
-    uint16_t alCode = axDefault;
+    uint16_t alCode = 0;
     for (size_t alI = 0; alI < rxArguments.size(); ++alI)
     {
         if (!IsLng(rxArguments[alI]))
@@ -116,7 +116,8 @@ uint16_t Language::FindCountryCode(const std::vector<std::string>& rxArguments, 
         else
             LogFile::Instance().Write("-LNG " + rxArguments[alI + 1] + " is no country code and is ignored.", "Language");
     }
-    return alCode;
+    // Code 0 is no choice: the default stands.
+    return alCode != 0 ? alCode : axDefault;
 }
 
 std::vector<LanguageFile> Language::GetLanguageFiles() const

@@ -29,10 +29,10 @@ public:
     static Language* Instance();
     static void DeleteLanguage();
 
-    // The country code of the last "-LNG" followed by a number from 1 to 65535
-    // (the words compared in any case), else axDefault. A "-LNG" that is
-    // last, or followed by a word that is not such a number, is logged and
-    // changes nothing.
+    // The country code of the last "-LNG" followed by a number up to 65535
+    // (the words compared in any case); axDefault when there is none or it
+    // is 0. A "-LNG" that is last, or followed by a word that is not such a
+    // number, is logged and changes nothing.
     static uint16_t FindCountryCode(const std::vector<std::string>& rxArguments, uint16_t axDefault = 0);
 
     const std::string& GetFile() const { return amFile; }

@@ -1,8 +1,5 @@
 #include "platform/util/TextFile.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace TextFile
 {
 std::vector<std::string> SplitLines(std::string_view axContent)
@@ -24,16 +21,13 @@ std::vector<std::string> SplitLines(std::string_view axContent)
     return alLines;
 }
 
+RegularFileInput::Result Load(const std::string& rxPath, std::string& rxContent)
+{
+    return ReadRegularFile(rxPath, MAX_BYTES, rxContent);
+}
+
 bool Read(const std::string& rxPath, std::string& rxContent)
 {
-    std::ifstream alIn(rxPath, std::ios::binary);
-    if (!alIn)
-        return false;
-    std::ostringstream alBuffer;
-    alBuffer << alIn.rdbuf();
-    if (alIn.bad())
-        return false;
-    rxContent = alBuffer.str();
-    return true;
+    return Load(rxPath, rxContent) == RegularFileInput::OK;
 }
 } // namespace TextFile

@@ -1,6 +1,7 @@
 #include "platform/util/XMLSafeLoader.h"
 
 #include "platform/util/XMLException.h"
+#include "platform/base/RegularFile.h"
 
 #include <pugixml.hpp>
 
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -662,20 +662,19 @@ void XMLSafeLoader::LoadInPlace(pugi::xml_document& rxDocument, std::string& rxT
 
 namespace
 {
-// Opens a regular file of at most MAX_SIZE bytes; answers its size.
-std::size_t OpenChecked(const std::string& rxPath, std::ifstream& rxIn)
+// Opens a regular file of at most MAX_SIZE bytes, without waiting on any
+// other node; answers its size.
+std::size_t OpenChecked(const std::string& rxPath, RegularFileInput& rxIn)
 {
-    struct stat alStat;
-    if (::stat(rxPath.c_str(), &alStat) != 0)
-        throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
-    if (!S_ISREG(alStat.st_mode))
+    switch (rxIn.Open(rxPath, XMLSafeLoader::MAX_SIZE))
+    {
+    case RegularFileInput::OK: return static_cast<std::size_t>(rxIn.Size());
+    case RegularFileInput::NOT_A_FILE:
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": not a regular file");
-    if (static_cast<unsigned long long>(alStat.st_size) > XMLSafeLoader::MAX_SIZE)
-        Refuse(rxPath, XMLSafeLoader::MAX_SIZE, "larger than 1 GiB");
-    rxIn.open(rxPath, std::ios::binary);
-    if (!rxIn)
-        throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
-    return static_cast<std::size_t>(alStat.st_size);
+    case RegularFileInput::TOO_LARGE: Refuse(rxPath, XMLSafeLoader::MAX_SIZE, "larger than 1 GiB");
+    default: break;
+    }
+    throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
 }
 
 // Asks the system to back the reserved room of a large text with large
@@ -693,18 +692,17 @@ void AskForLargePages(const char* pxText, std::size_t axSize)
 
 // Reads up to axCount more bytes of the file, up to its size axSize, to
 // pxText + rxRead, and counts them into rxRead.
-void ReadPiece(std::ifstream& rxIn, char* pxText, std::size_t& rxRead, std::size_t axSize, std::size_t axCount,
+void ReadPiece(RegularFileInput& rxIn, char* pxText, std::size_t& rxRead, std::size_t axSize, std::size_t axCount,
                const std::string& rxPath)
 {
     const std::size_t alCount = std::min(axCount, axSize - rxRead);
-    rxIn.read(pxText + rxRead, static_cast<std::streamsize>(alCount));
-    if (rxIn.gcount() != static_cast<std::streamsize>(alCount))
+    if (rxIn.Read(pxText + rxRead, alCount) != RegularFileInput::OK)
         throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be read");
     rxRead += alCount;
 }
 
 // Appends the rest of the file, up to its size axSize.
-void ReadRest(std::ifstream& rxIn, std::string& rxBytes, std::size_t axSize, const std::string& rxPath)
+void ReadRest(RegularFileInput& rxIn, std::string& rxBytes, std::size_t axSize, const std::string& rxPath)
 {
     std::size_t alRead = rxBytes.size();
     rxBytes.resize(axSize);
@@ -730,7 +728,7 @@ PugiText AllocatePugiText(std::size_t axSize)
 
 std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
 {
-    std::ifstream alIn;
+    RegularFileInput alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
     std::string alBytes;
     ReadRest(alIn, alBytes, alSize, rxPath);
@@ -740,7 +738,7 @@ std::string XMLSafeLoader::ReadFile(const std::string& rxPath)
 void XMLSafeLoader::LoadFileInPlace(pugi::xml_document& rxDocument, std::string& rxText, const std::string& rxPath,
                                     Utf16Decoder pxDecode, TextNodes axText)
 {
-    std::ifstream alIn;
+    RegularFileInput alIn;
     const std::size_t alSize = OpenChecked(rxPath, alIn);
     // Each piece is checked while it is still in the processor's cache. The
     // text is read into memory the document then takes, never filled first.
@@ -819,77 +817,54 @@ private:
 XMLSafeLoader::CheckedFile::CheckedFile(const std::string& rxPath, int axDepth, const ElementFound& rxFound)
     : amPath(rxPath)
 {
-    std::ifstream alIn;
-    amSize = OpenChecked(rxPath, alIn);
-    alIn.close();
-    amFd = ::open(rxPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (amFd < 0)
-        throw XMLException(XMLException::XML_CANNOT_READ, rxPath + ": the file cannot be opened");
-    try
+    amSize = OpenChecked(rxPath, amIn);
+    // Read a piece at a time into a window that keeps only what the scan
+    // still looks at, and the element not yet handed to rxFound: both
+    // passes over a piece find it in the processor's cache, and the
+    // file's pages are never mapped one by one.
+    std::size_t alRead = std::min(READ_PIECE, amSize);
+    PieceWindow alWindow;
+    ReadAt(0, alWindow.Append(alRead), alRead);
+    amSkipped = LeadingMark(alWindow.Text(), rxPath);
+    alWindow.DropFront(amSkipped);
+    std::size_t alBase = 0; // the offset in the text of the window's first byte
+    std::size_t alHanded = 0; // the elements handed to rxFound or passed over
+    TextScanner alScanner(amSkipped, rxPath);
+    alScanner.RecordElements(axDepth, amElements);
+    for (;;)
     {
-        // Read a piece at a time into a window that keeps only what the scan
-        // still looks at, and the element not yet handed to rxFound: both
-        // passes over a piece find it in the processor's cache, and the
-        // file's pages are never mapped one by one.
-        std::size_t alRead = std::min(READ_PIECE, amSize);
-        PieceWindow alWindow;
-        ReadAt(0, alWindow.Append(alRead), alRead);
-        amSkipped = LeadingMark(alWindow.Text(), rxPath);
-        alWindow.DropFront(amSkipped);
-        std::size_t alBase = 0; // the offset in the text of the window's first byte
-        std::size_t alHanded = 0; // the elements handed to rxFound or passed over
-        TextScanner alScanner(amSkipped, rxPath);
-        alScanner.RecordElements(axDepth, amElements);
-        for (;;)
+        const bool alFinal = alRead == amSize;
+        alScanner.Feed(alWindow.Text(), alBase, alFinal);
+        for (; alHanded < amElements.size() && amElements[alHanded].amEnd != std::string_view::npos; ++alHanded)
         {
-            const bool alFinal = alRead == amSize;
-            alScanner.Feed(alWindow.Text(), alBase, alFinal);
-            for (; alHanded < amElements.size() && amElements[alHanded].amEnd != std::string_view::npos; ++alHanded)
-            {
-                const Element& rlFound = amElements[alHanded];
-                if (rxFound && rlFound.amBegin >= alBase && rlFound.amBegin < rlFound.amEnd &&
-                    rlFound.amEnd <= alBase + alWindow.Text().size())
-                    rxFound(alHanded,
-                            alWindow.Text().substr(rlFound.amBegin - alBase, rlFound.amEnd - rlFound.amBegin));
-            }
-            if (alFinal)
-                break;
-            std::size_t alKeep = alScanner.Needed();
-            if (rxFound && alHanded < amElements.size() && amElements[alHanded].amBegin >= alBase &&
-                alRead - amSkipped - amElements[alHanded].amBegin < PART_HELD)
-                alKeep = std::min(alKeep, amElements[alHanded].amBegin);
-            alWindow.DropFront(alKeep - alBase);
-            alBase = alKeep;
-            const std::size_t alCount = std::min(READ_PIECE, amSize - alRead);
-            ReadAt(alRead, alWindow.Append(alCount), alCount);
-            alRead += alCount;
+            const Element& rlFound = amElements[alHanded];
+            if (rxFound && rlFound.amBegin >= alBase && rlFound.amBegin < rlFound.amEnd &&
+                rlFound.amEnd <= alBase + alWindow.Text().size())
+                rxFound(alHanded,
+                        alWindow.Text().substr(rlFound.amBegin - alBase, rlFound.amEnd - rlFound.amBegin));
         }
-        amTooDeep = alScanner.Finish() != std::string_view::npos;
+        if (alFinal)
+            break;
+        std::size_t alKeep = alScanner.Needed();
+        if (rxFound && alHanded < amElements.size() && amElements[alHanded].amBegin >= alBase &&
+            alRead - amSkipped - amElements[alHanded].amBegin < PART_HELD)
+            alKeep = std::min(alKeep, amElements[alHanded].amBegin);
+        alWindow.DropFront(alKeep - alBase);
+        alBase = alKeep;
+        const std::size_t alCount = std::min(READ_PIECE, amSize - alRead);
+        ReadAt(alRead, alWindow.Append(alCount), alCount);
+        alRead += alCount;
     }
-    catch (...)
-    {
-        ::close(amFd);
-        throw;
-    }
+    amTooDeep = alScanner.Finish() != std::string_view::npos;
 }
 
-XMLSafeLoader::CheckedFile::~CheckedFile()
-{
-    ::close(amFd);
-}
+XMLSafeLoader::CheckedFile::~CheckedFile() = default;
 
 void XMLSafeLoader::CheckedFile::ReadAt(std::size_t axOffset, char* pxOut, std::size_t axCount) const
 {
-    std::size_t alRead = 0;
-    while (alRead < axCount)
-    {
-        const ssize_t alCount = ::pread(amFd, pxOut + alRead, axCount - alRead, off_t(axOffset + alRead));
-        if (alCount < 0 && errno == EINTR)
-            continue;
-        if (alCount <= 0)
-            throw XMLException(XMLException::XML_CANNOT_READ, amPath + ": the file cannot be read");
-        alRead += std::size_t(alCount);
-    }
+    if (axOffset + axCount > amSize || amIn.Seek(axOffset) != RegularFileInput::OK ||
+        amIn.Read(pxOut, axCount) != RegularFileInput::OK)
+        throw XMLException(XMLException::XML_CANNOT_READ, amPath + ": the file cannot be read");
 }
 
 void XMLSafeLoader::CheckedFile::Copy(std::size_t axBegin, std::size_t axEnd, std::string& rxOut) const

@@ -4,6 +4,8 @@
 // references, at most 64 levels of elements and 1 GiB. A refusal throws
 // XMLException naming the source, the byte offset and the cause.
 
+#include "platform/base/RegularFile.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -91,7 +93,7 @@ private:
     void ReadAt(std::size_t axOffset, char* pxOut, std::size_t axCount) const;
 
     std::string amPath;
-    int amFd = -1;
+    mutable RegularFileInput amIn;
     std::size_t amSize = 0;
     std::size_t amSkipped = 0;
     std::vector<Element> amElements;

@@ -37,7 +37,9 @@ int Open(const std::string& rxPath)
         errno = alError;
         return -1;
     }
-    ::tcflush(alFd, TCIOFLUSH); // nothing stale from an earlier session
+    // Nothing stale from an earlier session is read. What that session
+    // wrote last (a reset, say) is still on its way out and must not go.
+    ::tcflush(alFd, TCIFLUSH);
     return alFd;
 }
 

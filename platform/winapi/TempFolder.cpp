@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 TempFolder::TempFolder(const std::string& rxPrefix)
 {
@@ -58,8 +57,9 @@ bool GetLastWriteTime(const std::string& rxPath, std::time_t& rxTime)
 
 bool SetLastWriteTime(const std::string& rxPath, std::time_t axTime)
 {
-    utimbuf alTimes{axTime, axTime};
-    return ::utime(rxPath.c_str(), &alTimes) == 0;
+    // The last-access time stays as it is.
+    const timespec alTimes[2] = {{0, UTIME_OMIT}, {axTime, 0}};
+    return ::utimensat(AT_FDCWD, rxPath.c_str(), alTimes, 0) == 0;
 }
 
 bool IsFolder(const std::string& rxPath)

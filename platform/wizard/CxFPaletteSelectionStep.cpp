@@ -33,8 +33,7 @@ std::vector<std::string> CxFPaletteSelectionStep::DefaultPaletteNames()
 void CxFPaletteSelectionStep::Show(Window& rxPage, const Rectangle& rxArea)
 {
     pmDataView = boost::make_shared<CxFDataView>(&rxPage, true);
-    pmDataView->SetPosSizePixel(Point(rxArea.Left(), rxArea.Top()),
-                                Size(rxArea.Right() - rxArea.Left(), rxArea.Bottom() - rxArea.Top()));
+    pmDataView->SetPosSizePixel(Point(rxArea.Left(), rxArea.Top()), rxArea.GetSize());
     pmDataView->ChangeSelectHdl(Link([this](void*) -> long {
         if (WizardInterface* plWizard = GetWizard())
             plWizard->StepDataChanged();

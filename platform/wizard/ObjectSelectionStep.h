@@ -115,13 +115,11 @@ public:
             return;
         pmListBox->Clear();
         const std::size_t alCount = rmRepository.amObjects.size();
-        // The bar moves in steps of a hundredth, not once an entry.
-        const std::size_t alProgressStep = alCount / 100 + 1;
+        // Once an entry; the bar repaints only when it grows by a pixel.
         for (std::size_t i = 0; i < alCount; ++i)
         {
             InsertItem(rmRepository.amObjects[i]);
-            if (i % alProgressStep == 0)
-                CurrentWaitVisualizer::Display(double(i) / double(alCount));
+            CurrentWaitVisualizer::Display(double(i) / double(alCount));
         }
         for (const auto& rlChosen : rmRepository.GetSelectedObjects())
             for (std::size_t i = 0; i < alCount; ++i)

@@ -311,6 +311,21 @@ def transfer(into, grey):
     return pixel
 
 
+def options(x, y):
+    # A toothed wheel on the card index's button face; 49 x 30.
+    if x in (0, 48) or y in (0, 29):
+        return (0x90, 0x90, 0x90, 255)
+    dx, dy = x - 24, y - 14.5
+    r = math.hypot(dx, dy)
+    teeth = math.cos(8 * math.atan2(dy, dx)) > 0.2
+    if r <= 3.5:
+        return (0xEC, 0xEC, 0xEC, 255)
+    if r <= 8.5 or (teeth and r <= 11.5):
+        return (0x50, 0x50, 0x50, 255)
+    return (0xEC, 0xEC, 0xEC, 255)
+
+
+write_png("options-1013.png", 49, 30, options)
 write_png("customer-icon.png", 16, 16, customer_icon)
 for number, into, grey in [(1025, True, False), (1026, False, False), (1225, True, True), (1226, False, True)]:
     write_png("transfer-%d.png" % number, 49, 30, transfer(into, grey))

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <boost/make_shared.hpp>
@@ -177,4 +178,19 @@ TEST_F(AboutBoxTest, TheMeasuringHelpBoxShowsTwoLines)
     };
     EXPECT_TRUE(Inked(3, 17));
     EXPECT_TRUE(Inked(17, 33));
+    // Each line centred: its ink leaves about as much room on the left as on the right.
+    for (int alTop : {3, 17})
+    {
+        int alLeft = alImage.width(), alRight = -1;
+        for (int alY = alTop; alY < alTop + 14 && alY < alImage.height(); ++alY)
+            for (int alX = 0; alX < alImage.width(); ++alX)
+                if (qGray(alImage.pixel(alX, alY)) < 80)
+                {
+                    alLeft = std::min(alLeft, alX);
+                    alRight = std::max(alRight, alX);
+                }
+        ASSERT_GE(alRight, alLeft) << alTop;
+        EXPECT_NEAR(alLeft, alImage.width() - 1 - alRight, 8) << alTop;
+        EXPECT_GT(alLeft, 10) << alTop;
+    }
 }

@@ -21,6 +21,8 @@
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
 #include "views/frame/MyMDIWindowList.h"
+#include "views/base/MyMDIWindow.h"
+#include "platform/gui/WindowImpl.h"
 
 #include <boost/make_shared.hpp>
 
@@ -97,6 +99,38 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
     }
     ASSERT_TRUE(plBoxes);
     EXPECT_TRUE(plBoxes->ShownTexts().empty());
+}
+
+// A display window closed by its frame leaves the window list: printing every
+// window then prints the one left.
+TEST_F(InProcessStart, AClosedDisplayWindowLeavesTheListAndIsNotPrinted)
+{
+    MyApp alApp;
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    std::vector<fs::path> alBefore, alAfter;
+    size_t alLeft = 0;
+    RunWithCommands(
+        alApp,
+        {[&] {
+             plBoxes = ScriptedBoxRunner::InstallNew();
+             alApp.GetModel().SetQuickCompareJob(JobWithOneWindowPerSerie(2));
+         },
+         {[&] { return GetWindowList().GetWindows().size() == 2; },
+          [&] { guiqt::FrameOf(GetWindowList().GetWindows()[0].get())->close(); }},
+         {[&] { return GetWindowList().GetWindows().size() < 2; },
+          [&] {
+              alLeft = GetWindowList().GetWindows().size();
+              alBefore = PrintedFiles(amBase);
+              alApp.GetMainMenu()->GetAuftragMenu().GetDruckenMenu().SelectItem(DruckenMenu::AllWindows);
+              alAfter = PrintedFiles(amBase);
+          }},
+         [&] { alApp.GetModel().SetQuickCompareJob({}); }},
+        amBase);
+    EXPECT_EQ(alLeft, 1u);
+    std::vector<fs::path> alNew;
+    std::set_difference(alAfter.begin(), alAfter.end(), alBefore.begin(), alBefore.end(), std::back_inserter(alNew));
+    ASSERT_EQ(alNew.size(), 1u);
+    ExpectPdfPages(alNew[0].string(), 1);
 }
 
 // The colour-data service is asked once for measured values and standards,

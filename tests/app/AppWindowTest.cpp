@@ -13,6 +13,9 @@
 #include "platform/gui/Application.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/MainMenu.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/MainBars.h"
+#include "OpenQuickCompareJob.h"
 #include <QMenu>
 #include <QMenuBar>
 #include "platform/base/LogFile.h"
@@ -100,14 +103,7 @@ TEST_F(AppWindowTest, TheDisplayWindowsFollowTheOpenJob)
     pmWindow->SetOutputSizePixel(Size(1012, 600));
     Process();
     pmWindow->Resize();
-    const auto plJob = boost::make_shared<Auftrag>();
-    plJob->AddSerie(boost::make_shared<Serie>());
-    plJob->AddSerie(boost::make_shared<Serie>());
-    plJob->ClearJobModeWindows();
-    plJob->SetCurrentDisplay(1);
-    plJob->AddJobModeWindow(1, 0);
-    plJob->AddJobModeWindow(1, 1);
-    pmModel->SetQuickCompareJob(plJob);
+    pmModel->SetQuickCompareJob(JobWithOneWindowPerSerie(2));
     Process();
     EXPECT_EQ(GetWindowList().GetWindows().size(), 2u);
     EXPECT_EQ(pmWindow->GetMDIWindows().size(), 2u);
@@ -128,6 +124,45 @@ TEST_F(AppWindowTest, TheDisplayWindowsFollowTheOpenJob)
     EXPECT_TRUE(pmWindow->GetMDIWindows().empty());
     EXPECT_TRUE(pmWindow->GetStatusText(2).IsEmpty());
     EXPECT_EQ(pmWindow->GetText().ToStdString().back(), ']');
+}
+
+// A change of the model refreshes the panel and the tabs before the display
+// windows are rebuilt.
+TEST_F(AppWindowTest, AModelChangeRefreshesTheBarsBeforeTheWindows)
+{
+    LogFile::Instance().ClearRecent();
+    pmModel->SetQuickCompareJob(JobWithOneWindowPerSerie(1));
+    std::vector<std::string> alOrder;
+    for (const std::string& rlLine : LogFile::Instance().RecentLines())
+        for (const char* plStep : {"Enter ControlPanel::Refresh", "Enter TabControl::Refresh", "Enter UpdateViews"})
+            if (rlLine.find(plStep) != std::string::npos)
+                alOrder.push_back(plStep);
+    ASSERT_GE(alOrder.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(alOrder.begin(), alOrder.begin() + 3),
+              (std::vector<std::string>{"Enter ControlPanel::Refresh", "Enter TabControl::Refresh", "Enter UpdateViews"}));
+    pmModel->SetQuickCompareJob({});
+}
+
+TEST_F(AppWindowTest, ClosingLetsTheControlPanelGoAndTheWindowStillFollowsTheModel)
+{
+    pmWindow->Show();
+    ASSERT_NE(GetControlPanel(), nullptr);
+    bool alClosed = false;
+    Later([&] {
+        pmWindow->SetClosingForExit(true);
+        alClosed = pmWindow->Close();
+    });
+    Application::Execute();
+    EXPECT_TRUE(alClosed);
+    EXPECT_EQ(GetControlPanel(), nullptr);
+    EXPECT_FALSE(pmWindow->GetBars().HasControlPanel());
+    EXPECT_NE(GetTabControl(), nullptr) << "the tabs stay";
+    // Changes after the close reach no panel.
+    const auto plJob = boost::make_shared<Auftrag>();
+    plJob->AddSerie(boost::make_shared<Serie>());
+    pmModel->SetQuickCompareJob(plJob);
+    pmWindow->Resize();
+    pmModel->SetQuickCompareJob({});
 }
 
 // The menu bar above the work area; a bar replaced after a login is deleted later.

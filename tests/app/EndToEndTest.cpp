@@ -619,6 +619,7 @@ TEST_F(EndToEnd, AStandardsTypedLabAndTolerancesAreStoredAsTypedOrRefused)
                            ASSERT_TRUE(alApp.GetMainMenu()->GetDatabaseMenu().SelectItem(DatabaseMenu::Standards));
                        }});
     alSteps.push_back({"the standards card index", lTheIndexWith(0), [&] {
+                           EXPECT_EQ(StandardsCardIndex()->GetHelpId(), 61u);
                            // The job's customer, chosen as the technician does.
                            ListBox& rlCustomers = StandardsCardIndex()->GetFilterListBox();
                            rlCustomers.SelectEntry(String("Printing house"));

@@ -8,12 +8,17 @@
 
 #include <boost/make_shared.hpp>
 
-inline void OpenQuickCompareJob(MyApp& rxApp)
+// An unstored job of empty series, each shown in a display window of kind 1.
+inline boost::shared_ptr<Auftrag> JobWithOneWindowPerSerie(int axSeries)
 {
     const auto plJob = boost::make_shared<Auftrag>();
-    plJob->AddSerie(boost::make_shared<Serie>());
+    for (int i = 0; i < axSeries; ++i)
+        plJob->AddSerie(boost::make_shared<Serie>());
     plJob->ClearJobModeWindows();
     plJob->SetCurrentDisplay(1);
-    plJob->AddJobModeWindow(1, 0);
-    rxApp.GetModel().SetQuickCompareJob(plJob);
+    for (int i = 0; i < axSeries; ++i)
+        plJob->AddJobModeWindow(1, i);
+    return plJob;
 }
+
+inline void OpenQuickCompareJob(MyApp& rxApp) { rxApp.GetModel().SetQuickCompareJob(JobWithOneWindowPerSerie(1)); }

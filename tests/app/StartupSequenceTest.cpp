@@ -12,8 +12,17 @@
 #include "platform/colour/DensityStandardRepository.h"
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/ObserverClass.h"
+#include "platform/colour/CMetry.h"
+#include "platform/instrument/SpmSet.h"
 #include "platform/cxf/CXFReference.h"
 #include "platform/util/ui/StartupLogo.h"
+#include "ui/menu/AuftragMenu.h"
+#include "platform/base/AccessControl.h"
+#include "platform/users/AccessRights.h"
+#include "ui/menu/JobMenuPopups.h"
+#include "ui/menu/MainMenu.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
 
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/ExchangeServices.h"
@@ -137,7 +146,7 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
     // The CxF entries wrap the program's own: the Mif formats stay offered.
     EXPECT_TRUE(alCxFExporters);
     EXPECT_EQ(alJobFormats, (std::vector<std::string>{"ShadeVault"}));
-    EXPECT_EQ(alStandardFormats, (std::vector<std::string>{"ShadeVault standards", "Color eXchange Format"}));
+    EXPECT_EQ(alStandardFormats, (std::vector<std::string>{"Color eXchange Format", "ShadeVault standards"}));
     ExchangeServices::Install({});
 }
 
@@ -153,6 +162,61 @@ TEST_F(InProcessStart, TheUsersToleranceSetBecomesTheDefaultOfCxFReferences)
     EXPECT_FLOAT_EQ(alTolerance[0], 2.5f);
     EXPECT_FLOAT_EQ(alTolerance[1], 1.25f);
     CXFReference::SetDefaultTolerance(CXFTolerance());
+}
+
+TEST_F(InProcessStart, TheSavedMeasuringConditionHoldsFromTheNextStartOnWithoutAJob)
+{
+    MeasuringCondition alSaved;
+    alSaved.SetObserver(ObserverClass(TwoDeg));
+    {
+        MyApp alApp;
+        RunWithCommands(alApp, {[&] { SpmSet(alSaved).WriteDataToConfig(); }}, amBase);
+    }
+    // A new process starts from the built-in condition.
+    KeptColorimetry::StartFresh();
+    ASSERT_EQ(CMetry::Instance().GetMeasuringConditions().GetObserver().GetObserverType(), TenDeg);
+    MyApp alApp;
+    int alColorimetry = -1, alNewJob = -1;
+    RunWithCommands(alApp,
+                    {[&] {
+                        alColorimetry = CMetry::Instance().GetMeasuringConditions().GetObserver().GetObserverType();
+                        alNewJob = alApp.GetModel().GetDefaultMeasuringCondition().GetObserver().GetObserverType();
+                    }},
+                    amBase);
+    EXPECT_EQ(alColorimetry, TwoDeg);
+    EXPECT_EQ(alNewJob, TwoDeg) << "the condition the new-job and QuickCompare wizards start from";
+}
+
+TEST_F(InProcessStart, ANonZeroDeleteSampleBanHoldsThroughTheStartWhateverItsForm)
+{
+    for (const char* plValue : {"-1", "99999999999999999999", "1"})
+    {
+        SCOPED_TRACE(plValue);
+        fs::create_directories(amBase / "config");
+        std::ofstream(amBase / "config" / "user.ini") << "[DisabledFunctions]\nDeleteSample=" << plValue << "\n";
+        MyApp alApp;
+        bool alPanel = false, alButton = true;
+        std::vector<bool> alItems;
+        RunWithCommands(alApp,
+                        {[&] {
+                            ControlPannel* plPanel = GetControlPanel();
+                            alPanel = plPanel != nullptr &&
+                                      AccessControl::UserHasAccessRight(AccessRights::TW_Samples_Delete());
+                            const TOBitmapButton* plButton = plPanel ? plPanel->SearchButton(6) : nullptr;
+                            alButton = plButton && plButton->IsEnabled();
+                            SampleMenu& rlMenu = alApp.GetMainMenu()->GetAuftragMenu().GetSampleMenu();
+                            for (uint16_t alId :
+                                 {SampleMenu::DeleteCurrent, SampleMenu::DeleteLast, SampleMenu::DeleteFromTo})
+                                alItems.push_back(rlMenu.IsItemEnabled(alId));
+                        }},
+                        amBase);
+        EXPECT_TRUE(alPanel) << "the program ran with its panel, for a user who may delete";
+        EXPECT_FALSE(alButton);
+        EXPECT_EQ(alItems, (std::vector<bool>{false, false, false}));
+        std::ifstream alFile(amBase / "config" / "user.ini");
+        const std::string alText((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
+        EXPECT_NE(alText.find(std::string("DeleteSample=") + plValue + "\n"), std::string::npos) << alText;
+    }
 }
 
 TEST_F(InProcessStart, TheLanguageChosenInTheDeviceSetupIsTheLanguageOfTheNextStart)

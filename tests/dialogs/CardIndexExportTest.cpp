@@ -14,6 +14,8 @@
 #include "domain/Standard.h"
 #include "exchange/ExchangeRegistration.h"
 #include "exchange/cxf/CxfExchangeServices.h"
+#include "app/AppExchangeServices.h"
+#include "platform/storage/ImportExportFormat.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/colour/ReflectanceSpectrum.h"
 #include "platform/instrument/TPtMesswert.h"
@@ -134,6 +136,25 @@ TEST_F(CardIndexExportTest, StandardsAreWrittenInTheTypeChosen)
     const std::string alCxF = Export(alIndex, "standards", CxFType());
     EXPECT_FALSE(std::filesystem::exists(alCxF + ".twsx"));
     EXPECT_NE(FileText(alCxF + ".cxf").find("TW Standards"), std::string::npos);
+}
+
+// The program's exchange offers the standards card index its own format
+// (the default), then CxF, then the other program's standards.
+TEST_F(CardIndexExportTest, TheStandardsImportOffersOwnCxFAndShadeVaultInThisOrder)
+{
+    ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
+    StandardDBModel alModel;
+    alModel.SetSelectionMode(0);
+    alModel.EnableFunction(SELECT_IMPORT);
+    alModel.SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, alModel);
+    const ImportExportFormats alFormats = alIndex.GetImportFormats();
+    std::vector<std::string> alOffered;
+    for (const auto& rlFormat : alFormats.GetFormats())
+        alOffered.push_back(rlFormat->GetName() + " *." + rlFormat->GetExtension());
+    EXPECT_EQ(alOffered, (std::vector<std::string>{"TintWard standards *.twsx", "Color eXchange Format *.cxf",
+                                                   "ShadeVault standards *.mif"}));
+    EXPECT_EQ(alFormats.GetDefaultIndex(), 0u);
 }
 
 TEST_F(CardIndexExportTest, CustomersAreWrittenInTheVersionChosen)

@@ -12,6 +12,7 @@
 #include "domain/Kunde.h"
 #include "domain/Einstellung.h"
 #include "platform/base/AccessControl.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objui/MailSender.h"
 #include "platform/storage/ImportExportFormat.h"
@@ -20,6 +21,8 @@
 #include "sql/ObjectImportRenaming.h"
 
 #include <boost/make_shared.hpp>
+
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -77,10 +80,16 @@ public:
         SelectObjectsModelDialog::DoImport();
         ResetImportCustomer();
     }
-    void CheckImportObjects(Objects& rxObjects) override { rmJobs.StoreImportedJobs(rxObjects); }
+    void CheckImportObjects(Objects& rxObjects) override
+    {
+        rmJobs.StoreImportedJobs(rxObjects);
+        if (amAfterStore)
+            amAfterStore();
+    }
     String GetMailHeader() override { return String("Jobs \"today\"; rm -rf ~"); }
     String GetMailExportExtension() override { return String("jl"); }
     JobDBModel& rmJobs;
+    std::function<void()> amAfterStore;
 };
 
 std::vector<std::string> Entries(ListBox& rxList)
@@ -187,6 +196,81 @@ TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)
     pmFiles->Expect(std::nullopt);
     alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
     EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1"})) << "cancelled";
+}
+
+// A database that stops answering during the import: before the store the
+// failure is told in one box and nothing is stored; after the store what was
+// stored is kept and the box says so. The card index stays open and imports
+// again once the database answers.
+TEST_F(CardIndexImportTest, ADatabaseFailingDuringTheImportIsToldOnceAndTheCardIndexGoesOn)
+{
+    enum class Break
+    {
+        BeforeTheImport,
+        AfterTheStore,
+        // the store tells the model's views, whose reload fails
+        InTheStore,
+    };
+    struct Case
+    {
+        const char* pmName;
+        Break amWhen;
+        int amText;
+        std::vector<std::string> amStored;
+    };
+    const Case clCases[] = {
+        {"the name check's query fails", Break::BeforeTheImport, 18, {"J1"}},
+        // after the first case, whose further import stored K1
+        {"the reload after the store fails", Break::AfterTheStore, 28, {"J1", "J2", "J3", "K1"}},
+        // after the second case, whose further import stored K2
+        {"the model's reload in the store fails", Break::InTheStore, 28, {"J1", "J2", "J2 (2)", "J3", "J3 (2)", "K1", "K2"}},
+    };
+    const std::string alPath = Write("jobs.jl", "J2\nJ3\n");
+    for (const Case& c : clCases)
+    {
+        SCOPED_TRACE(c.pmName);
+        LineCardIndex alIndex(*pmModel);
+        alIndex.Refresh(false);
+        alIndex.Show();
+        QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
+        ASSERT_TRUE(plImport);
+        const auto Gone = [this] { Committed().Execute("ALTER TABLE Job RENAME TO JobGone;"); };
+        const auto Mend = [this] { Committed().Execute("ALTER TABLE JobGone RENAME TO Job;"); };
+        if (c.amWhen == Break::BeforeTheImport)
+            Gone();
+        else if (c.amWhen == Break::AfterTheStore)
+            alIndex.amAfterStore = Gone;
+        else
+            alIndex.amAfterStore = [&] {
+                Gone();
+                pmModel->SetSelectedFilter("ACME");
+            };
+        const size_t alShown = pmBoxes->Shown().size();
+        pmFiles->Expect(alPath);
+        pmBoxes->Expect(RET_OK);
+        QTest::mouseClick(plImport, Qt::LeftButton);
+        alIndex.amAfterStore = nullptr;
+        Mend();
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_EQ(pmBoxes->Shown().size(), alShown + 1) << "one box";
+        const std::string alText = pmBoxes->Shown().back().amText.ToStdString();
+        const std::string alLead = TextSegment("SelectObjects")[c.amText].ToStdString();
+        EXPECT_EQ(alText.rfind(alLead, 0), 0u) << alText;
+        EXPECT_GT(alText.size(), alLead.size()) << "the cause follows";
+        EXPECT_EQ(StoredJobNames(), c.amStored);
+        EXPECT_TRUE(alIndex.IsVisible());
+        EXPECT_FALSE(GetImportCustomer());
+
+        // Still working: the list reads again and a further import stores.
+        const std::string alNext = c.amWhen == Break::BeforeTheImport ? "K1" : c.amWhen == Break::AfterTheStore ? "K2" : "K3";
+        pmFiles->Expect(Write("more.jl", alNext + "\n"));
+        QTest::mouseClick(plImport, Qt::LeftButton);
+        EXPECT_EQ(pmBoxes->Shown().size(), alShown + 1) << "no further box";
+        std::vector<std::string> alListed = Entries(alIndex.GetObjectListBox());
+        std::sort(alListed.begin(), alListed.end());
+        EXPECT_EQ(alListed, StoredJobNames());
+        EXPECT_NE(std::find(alListed.begin(), alListed.end(), alNext), alListed.end());
+    }
 }
 
 TEST_F(CardIndexImportTest, ExportWritesTheHighlightedJobs)

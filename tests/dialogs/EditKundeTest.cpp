@@ -3,6 +3,10 @@
 // job's warning about a dropped colour of the wrong filter.
 
 #include "DialogFixture.h"
+
+#include "platform/gui/WindowImpl.h"
+
+#include <QLabel>
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "dialogs/DialogEditors.h"
@@ -119,6 +123,10 @@ TEST_F(EditKundeTest, ReadOnlyShowsTheAddressInItsPlaceAndAnswersFalseEvenOnOk)
             EXPECT_TRUE(plShown->IsVisible());
             EXPECT_EQ(plShown->GetPosPixel(), alEditor.GetAddressField().GetPosPixel());
             EXPECT_EQ(plShown->GetSizePixel(), alEditor.GetAddressField().GetSizePixel());
+            EXPECT_EQ(plShown->GetStyle() & (WB_BORDER | WB_CENTER), WB_BORDER | WB_CENTER) << "framed, centred";
+            auto* plLabel = qobject_cast<QLabel*>(guiqt::OutputOf(plShown));
+            ASSERT_TRUE(plLabel);
+            EXPECT_TRUE(plLabel->alignment() & Qt::AlignHCenter);
             EXPECT_FALSE(alEditor.GetAddressField().IsVisible());
             EXPECT_TRUE(alEditor.GetNameField().IsReadOnly());
             alEditor.GetAddressField().SetText(String("changed behind the view"));

@@ -13,7 +13,14 @@
 #include "platform/colour/DensityVector.h"
 #include "platform/gui/FixedText.h"
 #include "platform/objui/HueRelay.h"
+#include "domain/ToleranceFromSamples.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/NumericField.h"
 #include "tests/platform/util/ui/UiTest.h"
+
+#include <QTest>
+
+#include <cmath>
 
 #include <boost/make_shared.hpp>
 #include <boost/scope_exit.hpp>
@@ -405,4 +412,43 @@ TEST_F(EditSerieTest, OrvanaHearsOfEveryTablePositionDialog)
     EXPECT_FALSE(alEditor.Edit(*alSerie, {}));
     EXPECT_EQ(amScanCalls.size(), 2u) << "before the editor and from its button";
     EXPECT_EQ(alSession.EndAndLog(), (std::vector<std::string>{"82", "82", "82", "83"}));
+}
+
+// Under CMC the fit takes the l and c the tolerance editor shows when the
+// button is pressed: typed and not stored, not those of the series.
+TEST_F(EditSerieTest, TheCmcFitTakesTheLAndCTypedIntoTheEditor)
+{
+    TPtMesswert alReference;
+    alReference.SetLab(LABVector(50.0f, 20.0f, 10.0f));
+    TPtMesswert alValue;
+    alValue.SetLab(LABVector(51.5f, 21.0f, 13.0f));
+    boost::shared_ptr<Serie> alSerie = SerieOf(alReference, {boost::make_shared<Sample>(alValue)});
+    alSerie->GetToleranz().SetToleranceModus(CMC);
+    alSerie->GetToleranz().SetV(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    // What the fit gives for l:c 2:1 and for the series' 1:1.
+    const auto FittedFor = [&](float axL, float axC) {
+        CXFTolerance alTolerance;
+        alTolerance.SetToleranceModus(CMC);
+        alTolerance.SetV(1.0f, axL, axC, 0.0f, 0.0f, 0.0f);
+        EXPECT_TRUE(ToleranceFromSamples({&alValue}, alReference, alTolerance, false));
+        return alTolerance[0];
+    };
+    const float alTyped = FittedFor(2.0f, 1.0f);
+    ASSERT_GT(std::abs(alTyped - FittedFor(1.0f, 1.0f)), 0.05f) << "l and c change the fit";
+
+    EditSerie alEditor(pmParent.get(), String("Edit series"));
+    float alShown = 0;
+    WhileOpen(alEditor, true, [&] {
+        NumericField& rlL = alEditor.GetTolSetVisual().GetField(1);
+        QTest::keyClick(guiqt::OutputOf(&rlL), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(guiqt::OutputOf(&rlL), "2");
+        ASSERT_EQ(rlL.GetValue(), 200) << "l typed as 2.00";
+        QTest::mouseClick(guiqt::OutputOf(&Button(alEditor, EditSerie::BUTTON_TOLERANCE)), Qt::LeftButton);
+        alShown = float(alEditor.GetTolSetVisual().GetField(0).GetValue()) / 100.0f;
+    });
+    EXPECT_TRUE(alEditor.Edit(*alSerie, {}));
+    EXPECT_NEAR(alShown, alTyped, 0.011f) << "shown in hundredths";
+    EXPECT_NEAR(alSerie->GetToleranz()[0], alTyped, 0.011f);
+    EXPECT_FLOAT_EQ(alSerie->GetToleranz()[1], 2.0f);
+    EXPECT_FLOAT_EQ(alSerie->GetToleranz()[2], 1.0f);
 }

@@ -10,11 +10,14 @@
 #include "domain/Serie.h"
 #include "domain/Standard.h"
 #include "platform/colour/ColorConverter.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
 
 #include <QAbstractButton>
+#include <QTest>
 
 namespace
 {
@@ -123,7 +126,7 @@ TEST_F(EditStandardTest, TheProgramsEditorsRunTheStandardEditor)
 
 // A shown push button says what it does: an empty one looks like a check
 // box without a label.
-TEST_F(EditStandardTest, EveryButtonShownInTheStandardAndSeriesEditorsHasALabel)
+TEST_F(EditStandardTest, TheStandardAndSeriesEditorsShowTheSmallButtonAsTheirOnlyUnlabelledOne)
 {
     const auto lUnlabelled = [](const Window& rxEditor) {
         std::vector<std::string> alFound;
@@ -133,14 +136,21 @@ TEST_F(EditStandardTest, EveryButtonShownInTheStandardAndSeriesEditorsHasALabel)
         return alFound;
     };
     // Opens the editor, lists its unlabelled buttons and grabs its picture.
+    // The only one is the base's small button, 15 x 15 at 60 right of the
+    // information field's left edge, level with the caption.
     const auto lOpen = [&](EditMesswertMitToleranz& rxEditor, const std::string& rxName, auto axEdit) {
         std::vector<std::string> alFound{"not opened"};
+        std::string alSmall;
         WhileOpen(rxEditor, false, [&] {
             alFound = lUnlabelled(rxEditor);
+            const Point alAt(rxEditor.GetInfoField().GetPosPixel().X() + 60, rxEditor.GetCaption().GetPosPixel().Y());
+            alSmall = std::to_string(alAt.X()) + "," + std::to_string(alAt.Y());
+            EXPECT_EQ(rxEditor.GetSmallButton().GetSizePixel(), Size(15, 15)) << rxName;
+            EXPECT_EQ(rxEditor.GetSmallButton().GetPosPixel(), alAt) << rxName;
             EXPECT_FALSE(GrabPicture(rxEditor, rxName).empty());
         });
         axEdit();
-        EXPECT_EQ(alFound, std::vector<std::string>()) << rxName << ": buttons without a label, at x,y";
+        EXPECT_EQ(alFound, std::vector<std::string>{alSmall}) << rxName << ": buttons without a label, at x,y";
     };
     boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert(ReflectanceSpectrum(0.5)));
     EditStandard alStandardEditor(pmParent.get(), String("Edit standard"));
@@ -148,4 +158,33 @@ TEST_F(EditStandardTest, EveryButtonShownInTheStandardAndSeriesEditorsHasALabel)
     Serie alSerie(TPtMesswert(ReflectanceSpectrum(0.5)));
     EditSerie alSerieEditor(pmParent.get(), String("Edit series"));
     lOpen(alSerieEditor, "EditSerieLabels", [&] { alSerieEditor.Edit(alSerie, nullptr); });
+}
+
+// OK with a blank name says that the standard needs one and leaves the
+// editor open; the standard is written only once it has a name.
+TEST_F(EditStandardTest, OkWithABlankNameAsksForANameAndTheEditorStays)
+{
+    boost::shared_ptr<Standard> alStandard = NamedStandard(TPtMesswert(ReflectanceSpectrum(0.5)));
+    EditStandard alEditor(pmParent.get(), String("Edit standard"));
+    const auto ClickOk = [&] {
+        QTest::mouseClick(guiqt::OutputOf(alEditor.GetButtonBar().GetButton(BOTTOMBUTTON_OK)), Qt::LeftButton);
+    };
+    int alOpened = 0;
+    const auto NameAndOk = [&](const char* pxName) {
+        Later([&, pxName] {
+            ASSERT_TRUE(alEditor.IsInExecute());
+            ++alOpened;
+            alEditor.GetNameField().SetText(String(pxName));
+            ClickOk();
+        });
+    };
+    pmBoxes->Expect(RET_OK, [&] {
+        EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), "Old name") << "nothing written yet";
+        NameAndOk("Named at last");
+    });
+    NameAndOk("   ");
+    EXPECT_TRUE(alEditor.Edit(*alStandard));
+    EXPECT_EQ(alOpened, 2) << "the editor stood again after the box";
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector<std::string>{"Please enter a name for the standard."});
+    EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), "Named at last");
 }

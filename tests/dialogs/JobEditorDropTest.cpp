@@ -198,8 +198,7 @@ TEST_F(JobEditorDrop, FilesOfOtherKindsAreRefusedWithABox)
     pmBoxes->Expect(1);
     pmBoxes->Expect(1);
     EXPECT_EQ(NamesAfterDropping({alNoDot, alText}), std::vector<std::string>{"Red 1"});
-    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{(alRefused + "\nREADME").ToStdString(),
-                                                               (alRefused + "\nnotes.txt").ToStdString()}));
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector<std::string>(2, alRefused.ToStdString())) << "the text alone";
 }
 
 TEST_F(JobEditorDrop, UnreadableFilesAddNothing)

@@ -17,6 +17,8 @@
 #include "exchange/ImportCustomerChoice.h"
 #include "model/JobSetupWizard.h"
 #include "model/JobWizardSteps.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/DBServer.h"
@@ -25,6 +27,8 @@
 #include "platform/util/TextSegment.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <boost/make_shared.hpp>
@@ -145,6 +149,51 @@ TEST_F(SelectAndEditKundeTest, DeletesOnlyTheFreeCustomerAndNamesTheOthers)
     EXPECT_NE(alTexts[2].find(TextSegment("Kunde")[11].ToStdString()), std::string::npos);
     EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Foreign", "Used"}));
     EXPECT_EQ(alIndex->GetShownObjects().size(), 2u);
+}
+
+// New and Delete as a user presses them on the card index.
+TEST_F(SelectAndEditKundeTest, NewAndDeleteRunFromTheirButtons)
+{
+    StoreCustomer("Free");
+    auto alIndex = MakeIndex();
+    alIndex->Show();
+    QWidget* plNew = guiqt::OutputOf(alIndex->GetButton(SELECTFLAG_NEW));
+    QWidget* plDelete = guiqt::OutputOf(alIndex->GetButton(SELECTFLAG_DELETE));
+    ASSERT_TRUE(plNew && plDelete);
+
+    pmCustomerEditors->amNames = {"Brand new"};
+    QTest::mouseClick(plNew, Qt::LeftButton);
+    EXPECT_EQ(pmCustomerEditors->amTitles.size(), 1u) << "the editor opened";
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Brand new", "Free"}));
+    EXPECT_EQ(alIndex->GetShownObjects().size(), 2u);
+
+    ListBox& rlList = alIndex->GetObjectListBox();
+    for (uint16_t i = 0; i < rlList.GetEntryCount(); ++i)
+        rlList.SelectEntryPos(i, rlList.GetEntry(i).ToStdString() == "Free");
+    rlList.Select();
+    ASSERT_TRUE(plDelete->isEnabled());
+    pmBoxes->Expect(RET_YES); // the confirmation
+    QTest::mouseClick(plDelete, Qt::LeftButton);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Brand new"}));
+    EXPECT_EQ(alIndex->GetShownObjects().size(), 1u);
+}
+
+// The pane shows the customer as stored, not as it was listed.
+TEST_F(SelectAndEditKundeTest, PaneShowsTheNameStoredSinceTheCustomerWasListed)
+{
+    const auto alListed = StoreCustomer("ACME");
+    {
+        auto alElsewhere = boost::make_shared<Kunde>();
+        alElsewhere->SetDbId("Customer", alListed->GetDbId("Customer"));
+        ASSERT_EQ(alElsewhere->Refresh(), PT_OK);
+        alElsewhere->SetBezeichnung(String("ACME Paints"));
+        ASSERT_EQ(alElsewhere->Store(), PT_OK);
+    }
+    ASSERT_EQ(alListed->GetBezeichnung().ToStdString(), "ACME");
+    CustomerObjectInfoDialog alPane(pmParent.get());
+    alPane.ShowObject(alListed);
+    EXPECT_EQ(alPane.GetName(), "ACME Paints");
 }
 
 TEST_F(SelectAndEditKundeTest, LockedCustomerIsNamedTheRestDeletedAndCancelLeavesNoLock)
@@ -345,4 +394,48 @@ TEST_F(SelectAndEditKundeTest, Picture)
     DBObjectInfoDialog* plPane = alIndex->GetObjectInfoDialog();
     ASSERT_TRUE(plPane);
     EXPECT_TRUE(IsDrawn(GrabImage(*plPane, "CustomerObjectInfoDialog")));
+}
+
+// A user given only a write group reads what he stores in it: the card index
+// lists it, opens it for a change and shows the change; another group's
+// customer stays hidden.
+TEST_F(SelectAndEditKundeTest, AUserWithOnlyAWriteGroupListsOpensAndChangesWhatHeStored)
+{
+    StoreForeign();
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("tom", std::vector<std::string>{},
+                                                                  std::vector<std::string>{"lab"},
+                                                                  std::set<std::string>{}));
+    auto alIndex = MakeIndex();
+    ASSERT_TRUE(alIndex->GetShownObjects().empty());
+    guiqt::FrameOf(alIndex.get())->show();
+    const auto lClick = [&](long axFlag) {
+        PushButton* plButton = alIndex->GetButton(axFlag);
+        ASSERT_TRUE(plButton) << axFlag;
+        QTest::mouseClick(guiqt::OutputOf(plButton), Qt::LeftButton);
+    };
+    const auto lShown = [&] {
+        std::vector<std::string> alNames;
+        for (const auto& rlObject : alIndex->GetShownObjects())
+            alNames.push_back(rlObject->GetBezeichnung().ToStdString() + " in " + rlObject->GetOwnerGroup());
+        return alNames;
+    };
+
+    pmCustomerEditors->amNames = {"Mine"};
+    lClick(SELECTFLAG_NEW);
+    EXPECT_EQ(lShown(), std::vector<std::string>{"Mine in lab"});
+
+    // Chosen in the list as a person chooses it: the modify button follows.
+    auto* plList = static_cast<QListWidget*>(guiqt::OutputOf(&alIndex->GetObjectListBox()));
+    ASSERT_TRUE(plList && plList->item(0));
+    QTest::mouseClick(plList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      plList->visualItemRect(plList->item(0)).center());
+    pmCustomerEditors->amNames = {"Mine changed"};
+    lClick(SELECTFLAG_MODIFY);
+    ASSERT_FALSE(pmCustomerEditors->amReadOnly.empty());
+    EXPECT_FALSE(pmCustomerEditors->amReadOnly.back()) << "his own customer opens for a change";
+    EXPECT_EQ(lShown(), std::vector<std::string>{"Mine changed in lab"});
+
+    EXPECT_EQ(MakeIndex()->GetShownObjects().size(), 1u) << "a new card index lists it too";
+    EXPECT_EQ(StoredCustomers(), std::vector<std::string>{"Mine changed"});
+    EXPECT_TRUE(pmBoxes->ShownTexts().empty()) << testing::PrintToString(pmBoxes->ShownTexts());
 }

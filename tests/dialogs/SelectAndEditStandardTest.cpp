@@ -10,7 +10,9 @@
 #include "dialogs/DialogEditors.h"
 
 #include "dialogs/SelectAndEditStandard.h"
+#include "dialogs/StandardMessenOptions.h"
 #include "dialogs/StandardDBModel.h"
+#include "dialogs/StandardMessenOptions.h"
 #include "dialogs/TrailingNumber.h"
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
@@ -29,11 +31,15 @@
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/util/PostOffice.h"
 #include "platform/wizard/MeasurementStep.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/storage/ImportExportFormat.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <boost/scope_exit.hpp>
@@ -572,6 +578,131 @@ TEST_F(SelectAndEditStandardTest, DateAndNameReorderAfterAColourDifferenceSort)
     EXPECT_NE(alIndex.GetObjectListBox().GetEntry(0).ToStdString().find("09:00"), std::string::npos);
 }
 
+// Every reload keeps the order the sort box shows: a fresh index under
+// "Date" lists by date; after a colour-difference sort, choosing a filter,
+// importing and adding a standard keep that sort.
+TEST_F(SelectAndEditStandardTest, TheListKeepsTheChosenOrderThroughEveryReload)
+{
+    // Stored in this order; by date Alpha, gamma, beta; by difference to
+    // white gamma, Alpha, beta.
+    const struct
+    {
+        const char* pmName;
+        double amGrey;
+        PtDate amDate;
+    } clStandards[] = {
+        {"beta", 0.5, PtDate(2021, 3, 4)},
+        {"Alpha", 0.95, PtDate(2020, 12, 30)},
+        {"gamma", 0.98, PtDate(2020, 12, 31)},
+    };
+    for (const auto& rlStandard : clStandards)
+    {
+        auto alStandard = boost::make_shared<Standard>(Grey(rlStandard.amGrey), pmAcme);
+        alStandard->SetBezeichnung(String(rlStandard.pmName));
+        alStandard->SetDate(rlStandard.amDate);
+        ASSERT_EQ(alStandard->Store(PT_DEPTH_ALL), PT_OK);
+    }
+    pmExchange->amFormats[ClassIDs::Standard] = boost::make_shared<StandardLines>();
+    ExchangeServices::Install(pmExchange);
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard::InstallReferenceMeasurer([](Window*, TPtMesswert&) { return true; });
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntry(0).ToStdString(), "Date");
+    EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"Alpha", "gamma", "beta"})) << "a fresh index";
+
+    auto* plSort = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetSortListBox()));
+    auto* plFilter = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetFilterListBox()));
+    QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
+    QWidget* plNew = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_NEW));
+    ASSERT_TRUE(plSort && plFilter && plImport && plNew);
+    QTest::keyClick(plSort, Qt::Key_Down);
+    QTest::keyClick(plSort, Qt::Key_Down); // the first colour-difference formula
+    ASSERT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 2u);
+    const std::vector<std::string> alByDifference{"gamma", "Alpha", "beta"};
+    ASSERT_EQ(ShownNames(alIndex), alByDifference);
+    const auto Prefixed = [&alIndex] {
+        ListBox& rlList = alIndex.GetObjectListBox();
+        for (uint16_t i = 0; i < rlList.GetEntryCount(); ++i)
+            EXPECT_TRUE(rlList.GetEntry(i).ToStdString().starts_with("dE = ")) << rlList.GetEntry(i).ToStdString();
+    };
+
+    // Another filter and back.
+    const int alAcme = plFilter->currentIndex();
+    ASSERT_GT(plFilter->count(), 1);
+    QTest::keyClick(plFilter, alAcme == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(plFilter, alAcme == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(pmModel->GetSelectedFilter(), "ACME");
+    EXPECT_EQ(ShownNames(alIndex), alByDifference) << "the filter chosen again";
+    Prefixed();
+
+    // An import of a grey as far from white as beta: after beta, stably.
+    const std::string alPath = amFolder.File("one.sl");
+    std::ofstream(alPath) << "delta\n";
+    pmFiles->Expect(alPath);
+    pmBoxes->Expect(RET_YES);
+    QTest::mouseClick(plImport, Qt::LeftButton);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(ShownNames(alIndex), (std::vector<std::string>{"gamma", "Alpha", "beta", "delta"})) << "imported";
+    Prefixed();
+
+    // A new standard without a measured value: last.
+    pmStandardEditors->amAcceptStandard = true;
+    alIndex.GetObjectListBox().SetNoSelection();
+    QTest::mouseClick(plNew, Qt::LeftButton);
+    const std::vector<std::string> alShown = ShownNames(alIndex);
+    ASSERT_EQ(alShown.size(), 5u) << "added";
+    EXPECT_EQ(std::vector<std::string>(alShown.begin(), alShown.begin() + 4),
+              (std::vector<std::string>{"gamma", "Alpha", "beta", "delta"}));
+    EXPECT_EQ(alIndex.GetSortListBox().GetSelectEntryPos(0), 2u);
+    Prefixed();
+}
+
+// The options button shows the options icon, its text as the quick help,
+// and a click opens the options for new standards.
+TEST_F(SelectAndEditStandardTest, TheOptionsButtonShowsItsIconAndOpensTheOptions)
+{
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    auto* plOptions = qobject_cast<QPushButton*>(guiqt::OutputOf(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS)));
+    ASSERT_TRUE(plOptions);
+    EXPECT_FALSE(plOptions->icon().isNull());
+    EXPECT_TRUE(plOptions->text().isEmpty());
+    EXPECT_EQ(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS)->GetQuickHelpText(), TextSegment("SelectAndEditStandard")[2]);
+    std::string alTitle = "not opened";
+    Later([&alTitle] {
+        auto* plDialog = dynamic_cast<StandardMessenOptions*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_NE(plDialog, nullptr);
+        alTitle = plDialog->GetText().ToStdString();
+        plDialog->GetBottomBar().GetButton(BOTTOMBUTTON_CANCEL)->Click();
+    });
+    QTest::mouseClick(plOptions, Qt::LeftButton);
+    EXPECT_EQ(alTitle, "Options for new standards");
+}
+
+// Imported standards are linked to the index's customer; anything else is
+// reported with the source place and left as it is.
+TEST_F(SelectAndEditStandardTest, ImportedStandardsTakeTheCustomerAndOtherObjectsAreReported)
+{
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    auto alStandard = boost::make_shared<Standard>(Grey(0.5), boost::shared_ptr<Kunde>());
+    auto alStray = boost::make_shared<Kunde>();
+    std::vector<boost::shared_ptr<objectId>> alObjects{alStray, alStandard};
+    pmReports->Clear();
+    alIndex.PostProcessImportedObjects(alObjects);
+    ASSERT_TRUE(alStandard->GetKundeLink().Get());
+    EXPECT_EQ(alStandard->GetKundeLink().Get()->GetBezeichnung().ToStdString(), "ACME");
+    ASSERT_EQ(pmReports->Reports().size(), 1u);
+    const std::string& rlReport = pmReports->Reports()[0];
+    EXPECT_NE(rlReport.find("plStandard.get() != 0"), std::string::npos) << rlReport;
+    EXPECT_NE(rlReport.find(".\\Source\\sledtstd"), std::string::npos) << rlReport;
+    EXPECT_NE(rlReport.find("230"), std::string::npos) << rlReport;
+}
+
 TEST_F(SelectAndEditStandardTest, PaneShowsTheToleranceAndThePhysicalFilter)
 {
     auto alBlue = StoreStandard("Blue", Grey(0.5));
@@ -615,4 +746,37 @@ TEST_F(SelectAndEditStandardTest, ThePanesInformationButtonShowsTheStandardsDeta
     EXPECT_TRUE(lHas("Information: glossy"));
     EXPECT_TRUE(lHas(alBlue->GetToleranz().GetToleranzStringForView().ToStdString()));
     EXPECT_TRUE(lHas("dE 2000"));
+}
+
+// Options and New as a user clicks them on the card index: the options
+// dialog sets what a new standard takes over, New opens the editor.
+TEST_F(SelectAndEditStandardTest, OptionsAndNewRunFromTheirButtons)
+{
+    StoreStandard("Blue 1", Grey(0.5));
+    pmModel->SetSelectedFilter("ACME");
+    SelectAndEditStandard alIndex(nullptr, *pmModel);
+    alIndex.Refresh(false);
+    alIndex.Show();
+    QWidget* plOptions = guiqt::OutputOf(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS));
+    QWidget* plNew = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_NEW));
+    ASSERT_TRUE(plOptions && plNew);
+
+    std::string alTitle;
+    Later([&] {
+        auto* plDialog = dynamic_cast<StandardMessenOptions*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_NE(plDialog, nullptr);
+        alTitle = plDialog->GetText().ToStdString();
+        plDialog->GetBox(0).Check(true);
+        QTest::mouseClick(guiqt::OutputOf(plDialog->GetBottomBar().GetButton(BOTTOMBUTTON_OK)), Qt::LeftButton);
+    });
+    QTest::mouseClick(plOptions, Qt::LeftButton);
+    EXPECT_EQ(alTitle, "Options for new standards");
+    EXPECT_EQ(UserConfig::Instance()->ReadKey(String("Settings"), String("StdOptions"), String()).ToStdString(),
+              "1,0,1");
+
+    Select(alIndex, "Blue 1");
+    QTest::mouseClick(plNew, Qt::LeftButton);
+    EXPECT_EQ(pmStandardEditors->amTitle, "New standard") << "the editor opened";
+    EXPECT_EQ(pmStandardEditors->amName, "Blue 2") << "the name taken over as the options now ask";
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Blue 1"})) << "the editor was cancelled";
 }

@@ -18,6 +18,7 @@
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/LockGuard.h"
+#include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQL.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/UseFacadeOnly.h"
@@ -510,4 +511,59 @@ TEST_F(AuftragIdTest, DeletingAJobLeavesNoRowOfIt)
     EXPECT_EQ(Committed().Count("JobToSerie"), 0);
     EXPECT_EQ(Committed().Count("Serie"), alSeries);
     EXPECT_EQ(Committed().Count("ObjectInfo"), alInfos + 1);
+}
+
+namespace
+{
+// The group of the job's information row as the database holds it.
+std::string StoredJobGroup(int axID)
+{
+    RecordSet alRow = DBServer::ExecuteSQL("SELECT ObjectInfo.OwnerGroup FROM Job JOIN ObjectInfo ON"
+                                           " (Job.ObjectInfoID = ObjectInfo.ID) WHERE Job.ID = " +
+                                               std::to_string(axID),
+                                           "");
+    return alRow.MoveFirst() ? alRow.Get<std::string>(0) : "<no row>";
+}
+} // namespace
+
+// A group set on a job's identity is the group stored when the user may
+// write the stored group and the new one; otherwise the store is refused
+// and the stored group stays.
+TEST_F(AuftragIdTest, AGroupSetOnTheIdentityIsStoredOrTheStoreIsRefused)
+{
+    using Groups = std::vector<std::string>;
+    const struct
+    {
+        const char* pmName;
+        Groups amReadable, amWriteable;
+        PtErrorCode amCode;
+        const char* pmStored;
+    } cgCases[] = {
+        {"without access control", {}, {}, PT_OK, "Shop"},
+        {"writes both groups", {"Lab", "Shop"}, {"Lab", "Shop"}, PT_OK, "Shop"},
+        {"writes only the stored group", {"Lab", "Shop"}, {"Lab"}, PT_NO_ACCESS, "Lab"},
+        {"writes only the new group", {"Lab", "Shop"}, {"Shop"}, PT_NO_ACCESS, "Lab"},
+    };
+    const boost::shared_ptr<Kunde> alCustomer = StoredCustomer("C");
+    for (const auto& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        AccessControl::Install({});
+        boost::shared_ptr<AuftragId> alJob = NewJob(alCustomer, rlCase.pmName);
+        alJob->SetOwnerGroup("Lab");
+        ASSERT_EQ(alJob->Store(), PT_OK);
+        const int alID = alJob->GetDbId("Job");
+        ASSERT_EQ(StoredJobGroup(alID), "Lab") << "the group given to a new job";
+        if (!rlCase.amReadable.empty())
+            AccessControl::Install(boost::shared_ptr<AccessControl>(
+                new FixedAccessControl("ann", rlCase.amReadable, rlCase.amWriteable, std::set<std::string>())));
+        boost::shared_ptr<AuftragId> alOpened = Reopened(alID);
+        EXPECT_EQ(alOpened->GetOwnerGroup(), "Lab");
+        alOpened->SetOwnerGroup("Shop");
+        EXPECT_EQ(alOpened->Store(), rlCase.amCode);
+        AccessControl::Install({});
+        EXPECT_EQ(StoredJobGroup(alID), rlCase.pmStored);
+        EXPECT_EQ(Reopened(alID)->GetAuftrag()->GetOwnerGroup(), rlCase.pmStored);
+    }
+    AccessControl::Install({});
 }

@@ -160,6 +160,25 @@ TEST_F(GrundEinstellungConfig, WhatIsSavedReadsBack)
     EXPECT_EQ(rlLoaded.GetFilterData().LastN, 42u);
 }
 
+TEST_F(GrundEinstellungConfig, UnsignedFilterValuesOfTheWholeRangeHoldOverTwoStarts)
+{
+    UseSettings("[Filter]\nLastN=4294967295\nFromNr=-3\nToNr=2147483648\nPlusMinus=3000000000\n");
+    for (int alStart = 1; alStart <= 2; ++alStart)
+    {
+        SCOPED_TRACE(alStart);
+        GrundEinstellung alBasic;
+        alBasic.LoadFromConfig();
+        const FilterData& rlFilter = alBasic.GetEinstellung().GetFilterData();
+        EXPECT_EQ(rlFilter.LastN, 4294967295u);
+        EXPECT_EQ(rlFilter.FromNr, 4294967293u);
+        EXPECT_EQ(rlFilter.ToNr, 2147483648u);
+        EXPECT_EQ(rlFilter.PlusMinus, 3000000000u);
+        alBasic.SaveToConfig();
+    }
+    const std::vector<std::string> alFilter = GroupLines("Filter");
+    EXPECT_NE(std::find(alFilter.begin(), alFilter.end(), "FromNr=4294967293"), alFilter.end());
+}
+
 TEST_F(GrundEinstellungConfig, AnEmptyListSavedStartsWithTheDefaultsAgain)
 {
     UseSettings("[Display]\n1=5\n");

@@ -219,7 +219,7 @@ TEST_F(ToleranceFromSamplesTest, WithoutSamplesTheMarginsAlone)
     CXFTolerance alDeltaE = Tolerance(0, {3, 3, 3, 3, 3, 3});
     ASSERT_TRUE(ToleranceFromSamples({nullptr}, alReference, alDeltaE, false));
     ExpectValues(alDeltaE, {0.01f, 3, 3, 3, 3, 3}, 1e-6, "CIE_dE");
-    // Zero widths never fit: 100 steps.
+    // An ellipse without samples has nothing to fit: the widths are zero at once.
     CXFTolerance alEllipse = Tolerance(8, {3, 3, 3, 3, 3, 3});
     ASSERT_TRUE(ToleranceFromSamples({}, alReference, alEllipse, false));
     ExpectValues(alEllipse, {0, 0, 0, 0, 0, 0}, 1e-6, "CIE_dLCH");

@@ -1,5 +1,6 @@
 #include "driver/BusyProtocol.h"
 #include "driver/CTransport.h"
+#include "driver/DriverLog.h"
 #include "driver/WireFrame.h"
 #include "platform/base/Clock.h"
 
@@ -55,6 +56,7 @@ public:
         const bool alBehind = axTimeoutMs <= int(SURPLUS_WINDOW_MS);
         if (alBehind && amBehind.empty())
         {
+            rmClock.Advance(unsigned(std::max(axTimeoutMs, 0))); // the window passes
             SetError(20485, "Receive: TIMEOUT");
             return 0;
         }
@@ -195,6 +197,34 @@ TEST_F(BusyProtocolTest, BusyRepliesTable)
         std::vector<std::string> alExpected = {"MEAS", "MEAS done?", "MEAS done?", "MEAS done?",
                                                "MEAS done?"};
         EXPECT_EQ(alTransport.Payloads(), alExpected);
+    }
+}
+
+TEST_F(BusyProtocolTest, TheElapsedTimeEndsWithTheReplyNotWithTheWindowBehindIt)
+{
+    struct Case
+    {
+        const char* amName;
+        TransactForm amForm;
+        std::vector<std::string> amReplies;
+        uint32_t amElapsed;
+    } clCases[] = {
+        {"USB answer", TransactForm::USB, {"version 0x00 1"}, 7},
+        {"serial answer", TransactForm::SERIAL, {"version 0x00 1"}, 7},
+        // Busy: from the busy reply, the delay of 100 ms and one receive.
+        {"serial busy", TransactForm::SERIAL, {"version 0x05 100 1000", "version 0x00"}, 107},
+        {"USB busy", TransactForm::USB, {"version 0x05 100 1000", "version 0x00"}, 107},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        ScriptedTransport alTransport(rlCase.amForm, *pmClock);
+        alTransport.amReceiveMs = 7;
+        for (const std::string& rlReply : rlCase.amReplies)
+            alTransport.Reply(rlReply);
+        std::string alReply;
+        ASSERT_EQ(alTransport.Transact("version", alReply, 3000, 0), 1);
+        EXPECT_EQ(Kivex::Diagnostics::Elapsed(), rlCase.amElapsed);
     }
 }
 

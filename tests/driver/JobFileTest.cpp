@@ -244,6 +244,32 @@ TEST(JobFile, MeasurementKeys)
     EXPECT_EQ(rlMeas.amImageFile, "a.png");
 }
 
+TEST(JobFile, AnImagesFileNameFollowsTheLastSeparatorOfEitherKind)
+{
+    struct Case
+    {
+        const char* amValue;
+        const char* amFile;
+    } clCases[] = {
+        {"pics/a.png", "a.png"},
+        {"C:\\img/sub\\b.png", "b.png"},
+        {"/srv/img\\c.png", "c.png"},
+        {"d.png", "d.png"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amValue);
+        std::istringstream alStream(std::string("[Measurement]\nimage=") + rlCase.amValue + "\n\n");
+        CJob alJob;
+        ASSERT_EQ(alJob.Read(alStream), 1);
+        const int alLast = alJob.GetItemCount() - 1;
+        ASSERT_EQ(alJob.GetItemType(alLast), SECTION_MEASUREMENT);
+        const auto& rlMeas = *static_cast<CItemMeas*>(alJob.GetItem(alLast));
+        EXPECT_EQ(rlMeas.amImagePath, rlCase.amValue);
+        EXPECT_EQ(rlMeas.amImageFile, rlCase.amFile);
+    }
+}
+
 TEST(JobFile, PathsAndMissingFiles)
 {
     CJob alJob;

@@ -72,6 +72,10 @@ TEST(KivexZip, EntriesFoldersAndTimesAsZipinfoReadsThem)
     std::time_t alRead = 0;
     ASSERT_TRUE(GetLastWriteTime(alTarget, alRead));
     EXPECT_NEAR(double(alRead), double(alTime), 2.0); // DOS times count two seconds
+    // The last access stays the extraction's own.
+    struct stat alStat{};
+    ASSERT_EQ(::stat(alTarget.c_str(), &alStat), 0);
+    EXPECT_GT(alStat.st_atime, alTime + 86400);
 }
 
 TEST(KivexZip, AppendingToNoFileCreatesOneAndExtensionsAreSkipped)

@@ -79,38 +79,60 @@ TEST_F(KivexFileGet, AChunkWithoutDataBeforeTheLastEndsTheBackup)
     EXPECT_EQ(Execute("backup " + alBackup), "<00>") << Text("GetLastErrorString");
 }
 
-// A "File Get" on the host's own thread: Abort from another thread ends it
-// between two chunks before it answers, and the target stays as it was.
-TEST_F(KivexFileGet, AbortEndsAFetchOnTheHostsThreadAndLeavesTheTargetAsItWas)
+// A "File Get" or a backup on the host's own thread: Abort from another
+// thread ends it between two chunks and answers once it has ended; the
+// target stays as it was.
+TEST_F(KivexFileGet, AbortEndsAFetchOrBackupOnTheHostsThreadAndLeavesTheTargetAsItWas)
 {
     LoadAndConnect();
-    const std::string alTarget = amDir / "J1.job";
-    TempDir::WriteFile(alTarget, "the file before");
-    ASSERT_EQ(amEngine.Control("countget 1000000 1"), "ok");
-    std::atomic<bool> alDone{false};
-    std::string alReply = "none";
-    std::thread alFetch([&] {
-        alReply = Execute("File Get JOBS J1 " + alTarget);
-        alDone = true;
-    });
-    ASSERT_TRUE(WaitFor([&] { return Chunks() >= 20; }));
-    EXPECT_EQ(Execute("Abort"), "<00>");
-    const int alChunks = Chunks();
-    const bool alEnded = WaitFor([&] { return alDone.load(); }, std::chrono::seconds(5));
-    EXPECT_TRUE(alEnded) << "the fetch went on after the abort";
-    if (!alEnded)
-        Call("Disconnect"); // the stop ends it
-    alFetch.join();
-    EXPECT_EQ(Chunks(), alChunks) << "no chunk asked for after Abort answered";
-    EXPECT_EQ(alReply, "");
-    EXPECT_EQ(Call("GetLastErrorCode"), 20508);
-    EXPECT_EQ(Text("GetLastErrorString"), "User aborted the operation");
-    EXPECT_EQ(TempDir::ReadFile(alTarget), "the file before");
-    EXPECT_FALSE(std::filesystem::exists(alTarget + ".part"));
-    if (!alEnded)
-        return;
-    // An abort that came before the next fetch leaves it alone.
-    amEngine.Control("countget 0 0");
-    EXPECT_EQ(Execute("File Get JOBS J1 " + alTarget), "<00>") << Text("GetLastErrorString");
-    ExpectTheSessionWorks();
+    struct Case
+    {
+        const char* amName;
+        std::string amLine;    // the target follows
+        std::string amBefore;  // the target's bytes before; none when empty
+        int amLeftService;     // "Access Set Level User" sent by the time Abort answers
+    } clCases[] = {
+        {"File Get", "File Get JOBS J1 ", "the file before", 0},
+        {"backup", "backup ", "", 1},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        const std::string alTarget = amDir / (std::string(rlCase.amName) + ".out");
+        if (!rlCase.amBefore.empty())
+            TempDir::WriteFile(alTarget, rlCase.amBefore);
+        ASSERT_EQ(amEngine.Control("countget 1000000 1"), "ok");
+        amEngine.ClearLog();
+        std::atomic<bool> alDone{false};
+        std::string alReply = "none";
+        std::thread alFetch([&] {
+            alReply = Execute(rlCase.amLine + alTarget);
+            alDone = true;
+        });
+        ASSERT_TRUE(WaitFor([&] { return Chunks() >= 20; }));
+        EXPECT_EQ(Execute("Abort"), "<00>");
+        const int alChunks = Chunks();
+        EXPECT_EQ(Count("Access Set Level User"), rlCase.amLeftService) << "Abort answered before the end";
+        const bool alEnded = WaitFor([&] { return alDone.load(); }, std::chrono::seconds(5));
+        EXPECT_TRUE(alEnded) << "the work went on after the abort";
+        if (!alEnded)
+            Call("Disconnect"); // the stop ends it
+        alFetch.join();
+        EXPECT_EQ(Chunks(), alChunks) << "no chunk asked for after Abort answered";
+        EXPECT_EQ(alReply, "");
+        EXPECT_EQ(Call("GetLastErrorCode"), 20508);
+        EXPECT_EQ(Text("GetLastErrorString"), "User aborted the operation");
+        if (rlCase.amBefore.empty())
+            EXPECT_FALSE(std::filesystem::exists(alTarget));
+        else
+            EXPECT_EQ(TempDir::ReadFile(alTarget), rlCase.amBefore);
+        EXPECT_FALSE(std::filesystem::exists(alTarget + ".part"));
+        if (!alEnded)
+            return;
+        // An abort that came before the next run leaves it alone.
+        amEngine.Control("countget 0 0");
+        EXPECT_EQ(Execute(rlCase.amLine + alTarget), "<00>") << Text("GetLastErrorString");
+        EXPECT_TRUE(std::filesystem::exists(alTarget));
+        ExpectTheSessionWorks();
+    }
 }

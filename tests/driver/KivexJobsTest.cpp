@@ -2,6 +2,7 @@
 #include "tests/driver/LibraryText.h"
 #include "tests/support/CommaLocale.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -59,8 +60,11 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
 {
     LoadAndConnect();
     const std::string alLib = amDir / "tol.qjf";
-    TempDir::WriteFile(alLib, Library(1, "std0tol0=DE00,D65/10,M0,1,2,3,0.8\nstd0tol1=DBOGUS,D65/10,M0,1\n"
-                                         "std0tol2=DECMC,D65/10,M2,2,1,1.5\nrefl1=M2,1,2,\nrefl2=X9,1,2,\n"
+    // A condition and an illuminant are the maps' own, letter case included:
+    // the first two are skipped (the reader writes a type in capitals).
+    TempDir::WriteFile(alLib, Library(1, "std0tol0=DE00,D65/10,m0,1,2,3,0.7\nstd0tol1=DE00,d65/10,M0,1,2,3,0.7\n"
+                                         "std0tol2=DE00,D65/10,M0,1,2,3,0.8\nstd0tol3=DBOGUS,D65/10,M0,1\n"
+                                         "std0tol4=DECMC,D65/10,M2,2,1,1.5\nrefl1=M2,1,2,\nrefl2=X9,1,2,\n"
                                          "colorspace0=density,StatusT,M0,1,2,3,4\n"));
     ASSERT_EQ(Add(alLib), 1) << Text("GetLastErrorString");
     ASSERT_EQ(Add(Fixture("template-two-patches.qjf")), 1);
@@ -70,6 +74,9 @@ TEST_F(KivexJobs, TolerancesAndALibraryFirst)
         return std::find(alCommands.begin(), alCommands.end(), rxCommand) != alCommands.end();
     };
     EXPECT_TRUE(Has("Standard Set Tolerance High 1 0.800000 0 0"));
+    EXPECT_TRUE(Has("Standard Set Tolerance illumfilter 1 M0"));
+    EXPECT_FALSE(Has("Standard Set Tolerance illumfilter 1 m0"));
+    EXPECT_FALSE(Has("Standard Set Tolerance High 1 0.700000 0 0"));
     EXPECT_TRUE(Has("Standard Set Tolerance coef 1 1.000000 2.000000 3.000000 0 0"));
     // The unknown type takes no number: the CMC tolerance is number 2.
     EXPECT_TRUE(Has("Standard Set Tolerance Type 2 DECMC"));
@@ -204,6 +211,16 @@ protected:
         KivexJobs::TearDown();
     }
     std::string Log() { return TempDir::ReadFile(amDir / "debug.log"); }
+    // The file added, then sent with Cancel after axUpdates dialog updates.
+    void SendCancelled(const std::string& rxPath, int axUpdates, const char* pxError)
+    {
+        ASSERT_EQ(::AddJob(rxPath.c_str()), 1) << ::GetLastErrorString();
+        pmUi->amCancelAfter = axUpdates;
+        amEngine.ClearLog();
+        EXPECT_EQ(::TransmitJobs(), 0);
+        EXPECT_EQ(::GetLastErrorCode(), 20508);
+        EXPECT_STREQ(::GetLastErrorString(), pxError);
+    }
 
     boost::shared_ptr<ScriptedDriverUi> pmUi;
     InProcessSession amSession;
@@ -214,13 +231,8 @@ TEST_F(KivexJobsInProcess, CancelAtTheSecondOf200StandardsAndClearJobsTimeouts)
 {
     std::string alLib = amDir / "big.qjf";
     TempDir::WriteFile(alLib, Library(200));
-    ASSERT_EQ(::AddJob(alLib.c_str()), 1) << ::GetLastErrorString();
     // Updates: the dialog, the library's title, standard 1; Cancel shows from the fourth.
-    pmUi->amCancelAfter = 2;
-    amEngine.ClearLog();
-    EXPECT_EQ(::TransmitJobs(), 0);
-    EXPECT_EQ(::GetLastErrorCode(), 20508);
-    EXPECT_STREQ(::GetLastErrorString(), "User aborted the operation");
+    SendCancelled(alLib, 2, "User aborted the operation");
     EXPECT_EQ(Count("Standard Store 1"), 1);
     EXPECT_EQ(Count("Standard Store 2"), 0);
     EXPECT_EQ(Count("Standard Set Finalize"), 1);
@@ -239,4 +251,51 @@ TEST_F(KivexJobsInProcess, CancelAtTheSecondOf200StandardsAndClearJobsTimeouts)
     amEngine.Control("summarize standards: 100");
     EXPECT_EQ(::ClearJobs(), 1);
     EXPECT_NE(Log().find("/3000 ms - SEND:Library Clear ALL"), std::string::npos) << Log();
+}
+
+// The dialog's range is every pending file's bytes, the libraries' among jobs too.
+TEST_F(KivexJobsInProcess, ProgressRunsOverTheBytesOfEveryPendingFile)
+{
+    const std::string alTemplate = Fixture("template-two-patches.qjf");
+    ASSERT_EQ(::AddJob(alTemplate.c_str()), 1) << ::GetLastErrorString();
+    std::uintmax_t alTotal = std::filesystem::file_size(alTemplate);
+    for (int i = 1; i <= 3; ++i)
+    {
+        const std::string alLib = amDir / ("lib" + std::to_string(i) + ".qjf");
+        TempDir::WriteFile(alLib, Library(i));
+        ASSERT_EQ(::AddJob(alLib.c_str()), 1) << ::GetLastErrorString();
+        alTotal += std::filesystem::file_size(alLib);
+    }
+    ASSERT_EQ(::TransmitJobs(), 1) << ::GetLastErrorString();
+    const std::string alRange = "/" + std::to_string(alTotal);
+    ASSERT_FALSE(pmUi->amCalls.empty());
+    const std::string& rlFirst = pmUi->amCalls.front();
+    EXPECT_EQ(rlFirst.substr(rlFirst.size() - alRange.size() - 2), "|0" + alRange) << rlFirst;
+    // The template's lines move it up to the template's own size.
+    const std::string alLast = "|" + std::to_string(std::filesystem::file_size(alTemplate)) + alRange;
+    EXPECT_TRUE(std::any_of(pmUi->amCalls.begin(), pmUi->amCalls.end(), [&](const std::string& rxCall) {
+        return rxCall.size() > alLast.size() && rxCall.compare(rxCall.size() - alLast.size(), alLast.size(), alLast) == 0;
+    })) << pmUi->amCalls.back();
+    EXPECT_EQ(Count("Library Set New"), 0) << "libraries among jobs are skipped";
+}
+
+// Cancel during a large job template: its open patch is finalised, the
+// template cleared and the menu closed; the error is the abort's.
+TEST_F(KivexJobsInProcess, CancelDuringALargeTemplateClearsIt)
+{
+    std::string alText = "[JobTemplate]\nName=Large\nMode=Strict\n";
+    for (int i = 0; i < 200; ++i)
+        alText += "[Patch]\nName=P" + std::to_string(i) + "\nCalStd=QNRA\n";
+    const std::string alPath = amDir / "large.qjf";
+    TempDir::WriteFile(alPath, alText);
+    SendCancelled(alPath, 20, "User aborted operation");
+    EXPECT_EQ(Count("JobTemplate Clear Large"), 2) << "once at the start, once after Cancel";
+    EXPECT_EQ(Commands().back(), "Menu Close");
+    const std::vector<std::string> alSent = Commands();
+    ASSERT_GE(alSent.size(), 3u);
+    EXPECT_EQ(alSent[alSent.size() - 3], "Patch Set Finalize");
+    EXPECT_EQ(alSent[alSent.size() - 2], "JobTemplate Clear Large");
+    EXPECT_GT(Count("Patch Set New"), 0);
+    EXPECT_LT(Count("Patch Set New"), 200);
+    EXPECT_EQ(Kivex::TheInstrument().PendingFileCount(), 0);
 }

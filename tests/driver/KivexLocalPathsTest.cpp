@@ -129,6 +129,9 @@ TEST_F(KivexLocalPaths, CommandsOnPathsThatNameNoRegularFileFailAtOnce)
     }
     for (const char* plNode : {"fifo", "socket", "folder"})
         alCases.push_back({"AddJob %", plNode, 20993, "FAILED AddJob: " + alNotAFile, "Menu"});
+    // No file may be made beside the target: its part file's name is too long.
+    static const std::string agLongName(252, 'n');
+    alCases.push_back({"File Get JOBS A %", agLongName.c_str(), 20500, "FAILED FileGet: fopen - %", "File Get"});
     // Sparse: larger than a library of every reference, without the bytes.
     TempDir::WriteFile(Node("huge.qjf"), "[JobTemplate]\nName=Huge\n");
     std::filesystem::resize_file(Node("huge.qjf"), Kivex::LocalBound(Kivex::LocalKind::JOB_FILE) + 1);

@@ -163,12 +163,32 @@ TEST_F(KivexConnected, CalibrationResults)
     EXPECT_EQ(Step(nullptr), 0);
     EXPECT_TRUE(amEngine.CommandLog().empty());
 
+    // A reply without a status: its own text for the step only.
+    const auto alCalWhite = amEngine.GetHandler("CalWhite");
+    amEngine.SetReply("CalWhite", "CalWhite");
+    EXPECT_EQ(Call("Calibrate"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), -1);
+    EXPECT_EQ(Text("GetLastErrorString"), "FAILED Calibration: Code FFFFFFFF");
+    EXPECT_EQ(Step("Auto"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), -1);
+    EXPECT_EQ(Text("GetLastErrorString"), "FAILED Calibration: Communications Error.");
+    amEngine.SetHandler("CalWhite", alCalWhite);
+
     amInstrument.SetCalWhiteStatus(0);
     EXPECT_EQ(Step("auto"), 1);
     EXPECT_EQ(Call("GetCalStatus"), 0);
     EXPECT_NE(Text("GetMeasAttributes").find("Calibration Status=Calibrated"), std::string::npos);
     EXPECT_STREQ(Fn<const char*()>("GetCalSteps")(), "Auto");
     EXPECT_STREQ(Fn<const char*()>("GetCalibrationStandard")(), "QNRA");
+
+    // Disconnected, the status is asked for all the same: the transport's
+    // error replaces an earlier one.
+    EXPECT_EQ(Call("Disconnect"), 1);
+    EXPECT_EQ(Step("Manual"), 0);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20494);
+    EXPECT_EQ(Call("GetCalStatus"), -1);
+    EXPECT_EQ(Call("GetLastErrorCode"), 20481);
+    EXPECT_EQ(Text("GetLastErrorString"), "Send: NOT Connected");
 }
 
 TEST_F(KivexConnected, SpectralRepliesThatFail)

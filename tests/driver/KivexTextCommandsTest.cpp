@@ -99,6 +99,41 @@ TEST_F(KivexExecute, LinesRepliesAndCodes)
     EXPECT_EQ(Code(), 20503);
 }
 
+// "status": data ready, a zero, calibrated, the stored configuration; the
+// data-ready flag is read and cleared as by IsDataReady.
+TEST_F(KivexExecute, StatusReadsAndClearsTheDataReadyFlag)
+{
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    EXPECT_EQ(Execute("status"), "") << "not connected";
+    ASSERT_EQ(Call("Connect"), 1) << Error();
+    EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
+    ASSERT_EQ(Call("Measure"), 1) << Error();
+    amEngine.ClearLog();
+    EXPECT_EQ(Execute("status"), "101C0.M0.T0.B2.N0");
+    EXPECT_TRUE(Commands().empty()) << "status sends nothing";
+    EXPECT_EQ(Call("IsDataReady"), 0);
+    EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
+    // IsDataReady clears it alike.
+    ASSERT_EQ(Call("Measure"), 1);
+    EXPECT_EQ(Call("IsDataReady"), 1);
+    EXPECT_EQ(Execute("status"), "001C0.M0.T0.B2.N0");
+}
+
+// While disconnected a configuration is stored, and of the session's fields
+// only the trigger follows it; the others wait for the next status refresh.
+TEST_F(KivexExecute, AConfigurationWhileDisconnectedWaitsForTheRefresh)
+{
+    ASSERT_TRUE(Load());
+    auto Set = Fn<int(const char*)>("SetConfiguration");
+    ASSERT_EQ(Set("STOP_POLL"), 1);
+    ASSERT_EQ(Set("N1.T1"), 1);
+    EXPECT_EQ(Text("GetConfiguration"), "C0.M0.T1.B2.N1");
+    char alBuffer[300];
+    EXPECT_STREQ(Fn<const char*(char*)>("Instrument_GetConfigString")(alBuffer), "M0") << "N waits";
+    EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(KivexExecute, RepliesWriteTheirNumbersAsUnderCWhateverTheHostsLocale)
 {
     LocaleScope alHostLocale(CommaLocale::Name());
@@ -393,9 +428,15 @@ TEST_F(KivexExecute, LegacyExports)
         EXPECT_FLOAT_EQ(alValues[6 + i], amInstrument.Value(0, i)) << i;
     EXPECT_EQ(alValues[37], -7.0f);
 
-    // The switch in the M1 position while the condition is M0.
-    Files().SetFilterPosition(1);
-    EXPECT_EQ(Fn<int(float*)>("Instrument_GetReflectances")(alValues), 0);
+    // The switch in the M1 position, or in none of its two, while the condition is M0.
+    for (int alPosition : {1, 2})
+    {
+        SCOPED_TRACE(alPosition);
+        ASSERT_EQ(Call("Measure"), 1);
+        Files().SetFilterPosition(alPosition);
+        EXPECT_EQ(Fn<int(float*)>("Instrument_GetReflectances")(alValues), 0);
+        EXPECT_EQ(Call("Instrument_IsDataAvailable"), 0);
+    }
     Files().SetFilterPosition(0);
 
     char alBuffer[300];

@@ -191,7 +191,9 @@ TEST_F(KivexWorker, PasswordsStayOutOfTheLogAndTheBugGroupWaitsForTheReset)
 
     auto plUi = boost::make_shared<ScriptedDriverUi>();
     DriverUi::Install(plUi);
-    FastClockGuard alClock;
+    // The reconnect tries for 30 s of the clock while the simulator makes
+    // its new terminal: at a tenth of real time a stalled host still fits.
+    FastClockGuard alClock(10);
     const std::string alReport = Exec("test bug");
     DriverUi::Install({});
     EXPECT_EQ(amInstrument.Files().ResetCount(), 1);

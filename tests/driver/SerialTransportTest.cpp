@@ -46,16 +46,20 @@ struct RawPty
         ::close(amMaster);
         ::close(amSlave);
     }
-    std::string ReadFor(int axMs)
+    // What the master reads in axMs.
+    std::string ReadFor(int axMs) { return Read(SIZE_MAX, milliseconds(axMs)); }
+    // What it reads until it holds axCount bytes, or all by the deadline.
+    std::string ReadCount(std::size_t axCount) { return Read(axCount, seconds(20)); }
+    std::string Read(std::size_t axCount, milliseconds axFor)
     {
         std::string alBytes;
-        auto alEnd = steady_clock::now() + milliseconds(axMs);
-        while (steady_clock::now() < alEnd)
+        auto alEnd = steady_clock::now() + axFor;
+        while (alBytes.size() < axCount && steady_clock::now() < alEnd)
         {
             pollfd alPoll{amMaster, POLLIN, 0};
             if (::poll(&alPoll, 1, 20) > 0)
             {
-                char alBuffer[256];
+                char alBuffer[4096];
                 ssize_t alRead = ::read(amMaster, alBuffer, sizeof alBuffer);
                 if (alRead > 0)
                     alBytes.append(alBuffer, std::size_t(alRead));
@@ -67,6 +71,32 @@ struct RawPty
     std::string amPath;
 };
 } // namespace
+
+// A frame sent right before the port closes (a reset, say) goes out whole
+// though nobody read it before the port opens again: the open drops only
+// what came in.
+TEST_F(SerialTest, WhatWasSentBeforeAReopenStillGoesOut)
+{
+    RawPty alPty;
+    PortIs(alPty.amPath);
+    CBluetooth alPort;
+    ASSERT_EQ(alPort.OpenPort("COM7"), 1) << alPort.GetErrorString();
+    // More than the reader's side of a pseudo-terminal holds at once.
+    const std::string alPayload(6000, 'r');
+    ASSERT_EQ(alPort.SendPacket(alPayload.data(), int(alPayload.size())), 1);
+    alPort.ClosePort();
+    const std::string alStale = "\x7E\0\0\0\x01Z\x7F";
+    ASSERT_EQ(::write(alPty.amMaster, alStale.data(), alStale.size()), ssize_t(alStale.size()));
+    ASSERT_EQ(alPort.OpenPort("COM7"), 1) << alPort.GetErrorString();
+    const std::string alFrame = std::string("\x7E\0\0", 3) + char(6000 >> 8) + char(6000 & 0xFF) + alPayload + "\x7F";
+    const std::string alRead = alPty.ReadCount(alFrame.size() + 2);
+    EXPECT_EQ(alRead.size(), alFrame.size() + 2);
+    EXPECT_TRUE(alRead == "*" + alFrame + "*") << alRead.size();
+    // What the instrument had sent before is not taken for a reply.
+    std::string alReply;
+    EXPECT_EQ(alPort.Receive(alReply, 100), 0);
+    alPort.ClosePort();
+}
 
 TEST_F(SerialTest, BytesPassRawBothWays)
 {
@@ -88,6 +118,21 @@ TEST_F(SerialTest, BytesPassRawBothWays)
     EXPECT_EQ(alReply, alPayload);
     alPort.ClosePort();
     EXPECT_FALSE(alPort.IsConnected());
+}
+
+// The number after "COM" names the port, whatever follows it.
+TEST_F(SerialTest, ThePortNumberIsReadUpToItsLastDigit)
+{
+    RawPty alPty;
+    PortIs(alPty.amPath);
+    for (const char* plText : {"COM7", "COM7x", "COM7:", "COM07"})
+    {
+        SCOPED_TRACE(plText);
+        CBluetooth alPort;
+        ASSERT_EQ(alPort.OpenPort(plText), 1) << alPort.GetErrorString();
+        EXPECT_EQ(alPty.ReadCount(1), "*");
+        alPort.ClosePort();
+    }
 }
 
 TEST_F(SerialTest, InjectedFaults)
@@ -241,7 +286,7 @@ TEST_F(SerialTest, OpenFailuresLeaveNothingOpen)
         const char* amText;
         int amCode;
     } clCases[] = {
-        {"COM7", 20737}, {"COMx", 20737}, {"COM0", 20737}, {"COM", 20737},
+        {"COM7", 20737}, {"COMx", 20737}, {"COM0", 20737}, {"COM", 20737}, {"COM-7", 20737},
     };
     for (const auto& rlCase : clCases)
     {

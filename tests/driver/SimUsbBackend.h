@@ -30,8 +30,9 @@ public:
     }
     int SetConfiguration(int axConfiguration) override
     {
-        amConfiguration = axConfiguration;
-        return 0;
+        if (amSetConfigurationError == 0)
+            amConfiguration = axConfiguration;
+        return amSetConfigurationError;
     }
     int ClaimInterface(int axInterface) override
     {
@@ -82,4 +83,5 @@ public:
     uint16_t amVendor = 0xF055, amProduct = 0x3040;
     bool amPlugged = true, amHasInterface = true, amIsOpen = false, amCut = false;
     int amConfiguration = 1;
+    int amSetConfigurationError = 0; // a libusb error of setting the configuration
 };

@@ -81,6 +81,21 @@ TEST_F(UsbTest, OpenSetsConfigurationAndNeedsTheInterface)
     EXPECT_EQ(pmUsb->GetErrorString(), "USB Device not found");
     EXPECT_FALSE(pmBackend->amIsOpen);
     EXPECT_FALSE(pmUsb->IsConnected());
+
+    // A configuration that cannot be set keeps libusb's code and name, a
+    // missing one included: only the interface's absence means no device.
+    pmBackend->amHasInterface = true;
+    pmBackend->amConfiguration = 2;
+    for (int alError : {LIBUSB_ERROR_NOT_FOUND, LIBUSB_ERROR_BUSY})
+    {
+        SCOPED_TRACE(alError);
+        pmBackend->amSetConfigurationError = alError;
+        EXPECT_EQ(pmUsb->OpenPort("3040"), 0);
+        EXPECT_EQ(pmUsb->GetErrorCode(), alError);
+        EXPECT_EQ(pmUsb->GetErrorString(), libusb_error_name(alError));
+        EXPECT_FALSE(pmBackend->amIsOpen);
+        EXPECT_FALSE(pmUsb->IsConnected());
+    }
 }
 
 TEST_F(UsbTest, PendingBytesAreLoggedAndIgnored)

@@ -242,6 +242,15 @@ TEST_F(CxfExchangeTest, ObjectsAreFoundByIdAndTurnedBackIntoMeasuredValues)
     EXPECT_EQ(alById.GetBezeichnung().ToStdString(), "Red-Reference");
     EXPECT_FALSE(alConverter.GetCxF3Measurement(alObject->GetId(), PolFilter).IsValid())
         << "another filter finds no values";
+
+    // Of two objects of one id the later in the document answers: here one
+    // without values.
+    const auto alSecond = CxF3Object::CreateCxFObject(alObject->GetId());
+    alSecond->SetName("Blue");
+    alDocument->AddObject(alSecond);
+    const TPtMesswert alLater = alConverter.GetCxF3Measurement(alObject->GetId(), ValueFilterTypeDummy);
+    EXPECT_NE(alLater.GetBezeichnung().ToStdString(), "Red-Reference");
+    EXPECT_FALSE(alLater.IsSpectrum());
 }
 
 TEST_F(CxfExchangeTest, TheJobExportWritesWhatTheChoiceAndTheJobHold)
@@ -509,6 +518,26 @@ TEST_F(CxfExchangeTest, OlderSampleSetsArePrefixedOnlyByTheImportAndWhenThereAre
     std::vector<boost::shared_ptr<objectId>> alByFormat;
     CxFStandardsImportExportFormat().Import(alTwo, alByFormat, ClassIDs::Standard, alMessages);
     EXPECT_EQ(NamesOf(alByFormat), (std::vector<std::string>{"Blue", "Red", "Ref"}));
+}
+
+// The name check runs over the whole result list: a standard it held before
+// keeps its name, and one read now that bears it is renamed.
+TEST_F(CxfExchangeTest, TheNamesOfStandardsHeldBeforeAreReservedForTheOnesRead)
+{
+    std::vector<boost::shared_ptr<objectId>> alWritten{NewStandard("Std 0", 0.1), NewStandard("Std 1", 0.2)};
+    const std::string alPath = amFolder.File("two.cxf");
+    CxFStandardsImportExportFormat().Export(alPath, alWritten, ExportSettings());
+    std::vector<boost::shared_ptr<objectId>> alRead{NewStandard("Std 1", 0.3)};
+    const boost::shared_ptr<objectId> alHeld = alRead.front();
+    bool alAborted = false;
+    std::vector<std::string> alMessages;
+    ASSERT_TRUE(CxFStandardsImport::ImportStandardsFromCxFFile(alPath, alRead, alAborted, alMessages));
+    ASSERT_EQ(alRead.size(), 3u);
+    EXPECT_EQ(alRead[0], alHeld);
+    EXPECT_EQ(alRead[0]->GetBezeichnung().ToStdString(), "Std 1");
+    EXPECT_EQ(alRead[1]->GetBezeichnung().ToStdString(), "Std 0");
+    const std::string alRenamed = alRead[2]->GetBezeichnung().ToStdString();
+    EXPECT_EQ(alRenamed.rfind("Std 1 (", 0), 0u) << alRenamed;
 }
 
 TEST_F(CxfExchangeTest, ProgressAbove20ObjectsAndAnAbortKeepsWhatWasReadRenamed)

@@ -65,6 +65,22 @@ TEST_F(HueRelayTest, RoundTripKeepsTheValueAndTheToleranceToFiveDecimals)
     EXPECT_NEAR(plRead->GetToleranz()[1], 2.5f, 1e-5);
 }
 
+// Loading reads into the given object in place: its owner and group stay.
+TEST_F(HueRelayTest, LoadingIntoAnObjectKeepsItsOwnerAndGroup)
+{
+    SampleMitToleranz alSample = Sample();
+    const std::string alText = Stream(alSample);
+    SampleMitToleranz alTarget;
+    alTarget.SetOwner("alice");
+    alTarget.SetOwnerGroup("GroupA");
+    SampleWithToleranceHueRelayAdapter alAdapter;
+    std::stringstream alStream(alText);
+    ASSERT_TRUE(alAdapter.LoadObject(alStream, &alTarget));
+    EXPECT_EQ(alTarget.GetBezeichnung().ToStdString(), "Relayed");
+    EXPECT_EQ(alTarget.GetOwner(), "alice");
+    EXPECT_EQ(alTarget.GetOwnerGroup(), "GroupA");
+}
+
 TEST_F(HueRelayTest, ABadStreamLeavesTheObjectUnchanged)
 {
     SampleMitToleranz alSample = Sample();

@@ -17,8 +17,12 @@
 #include <boost/make_shared.hpp>
 
 #include "platform/util/XML.h"
+#include "platform/util/CurrentWaitVisualizer.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
+#include "platform/util/VisualizerDisplays.h"
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -557,4 +561,33 @@ TEST_F(ExchangeTest, ANameTwiceInOneExchangeFileIsCheckedAsAStoredOne)
                 alNames.insert(rlRow.at(0).value_or(""));
         EXPECT_EQ(alNames, rlCase.amNames);
     }
+}
+
+// One storage reading many standards asks for a known customer's name once;
+// a name no customer has is asked for again at each standard.
+TEST_F(ExchangeTest, AKnownCustomerIsQueriedOnceAndAnUnknownOneEachTime)
+{
+    auto alKnown = boost::make_shared<Standard>(StoredCustomer("ACME"));
+    alKnown->SetBezeichnung(String("Std 1"));
+    auto alUnknown = boost::make_shared<Standard>(boost::make_shared<Kunde>());
+    alUnknown->SetBezeichnung(String("Std 2"));
+    alUnknown->GetKundeLink().Get()->SetBezeichnung(String("Nobody"));
+    XML alDocument("Standards", "", "", "", XML_TYPE_STREAM);
+    std::istringstream alIn(Exported({alKnown, alKnown, alUnknown, alUnknown}, "Standards"));
+    ASSERT_TRUE(alDocument.Load(alIn));
+    // Each customer query switches the progress off around itself.
+    auto alDisplays = boost::make_shared<RecordingVisualizerDisplays>();
+    VisualizerDisplays::Install(alDisplays);
+    size_t alRead = 0;
+    {
+        CurrentWaitVisualizer alProgress("Import", " ", true);
+        alDisplays->amEvents.clear();
+        auto alStorage = StorageFactory::Instance().Create(ClassIDs::Standard, alDocument, nullptr, StorageSwitches());
+        while (alStorage->Load())
+            alRead += alStorage->ReleaseObject() ? 1 : 0;
+    }
+    VisualizerDisplays::Install({});
+    EXPECT_EQ(alRead, 4u);
+    EXPECT_EQ(std::count(alDisplays->amEvents.begin(), alDisplays->amEvents.end(), "show"), 3)
+        << "one query for ACME, one for each Nobody";
 }

@@ -311,7 +311,7 @@ TEST_P(TextBackupTest, StoresEveryOtherRecordAndNamesTheBadOneWithItsLine)
     }
     EXPECT_EQ(alImport.GetSummary().size(), 2u) << alSummary;
     EXPECT_EQ(pmBoxes->ShownTexts(),
-              Lines{"Records of the file that cannot be read were left out; the summary names them: " +
+              Lines{"Records of the file that cannot be read or may not be written were left out; the summary names them: " +
                     std::to_string(alLeftOut)});
     EXPECT_FALSE(pmDisplays->amTextWindows.empty()) << "the summary is shown";
 }
@@ -353,7 +353,7 @@ TEST_F(BackupTest, TextBackupLeavesOutARecordWithALineItDoesNotTakeAndOneCutShor
     EXPECT_EQ(Committed().Count("Customer"), 1);
     EXPECT_EQ(Committed().Count("Standard"), 0);
     EXPECT_EQ(pmBoxes->ShownTexts(),
-              Lines{"Records of the file that cannot be read were left out; the summary names them: 3"});
+              Lines{"Records of the file that cannot be read or may not be written were left out; the summary names them: 3"});
 }
 
 // A user who writes only group A imports a backup that holds records of
@@ -388,7 +388,28 @@ TEST_F(BackupTest, TextBackupLeavesOutTheRecordsOfAGroupTheUserMayNotChange)
     EXPECT_EQ(Committed().Count("Standard"), 3);
     EXPECT_EQ(Committed().Count("Job"), 1);
     EXPECT_EQ(pmBoxes->ShownTexts(),
-              Lines{"Records of the file that cannot be read were left out; the summary names them: 6"});
+              Lines{"Records of the file that cannot be read or may not be written were left out; the summary names them: 6"});
+}
+
+// A customer of a group the user may not change whose name a stored customer
+// the user sees bears: it is not stored again, and its records of a group he
+// may change go to the stored one.
+TEST_F(BackupTest, TextBackupAppendsTheRecordsOfAnUnwritableCustomerToItsStoredNamesake)
+{
+    const boost::shared_ptr<Kunde> alStored = GroupCustomer("Alpha", "B");
+    const int alInB = Committed().Count("ObjectInfo", "OwnerGroup = 'B'");
+    const std::string alText = TextFiles::Of({{"Alpha@B", {"Std a@A"}, {"Job a@A"}}});
+    AccessControl::Install(boost::make_shared<FixedAccessControl>(
+        "ann", std::vector<std::string>{"A", "B"}, std::vector<std::string>{"A"},
+        std::set<std::string>{"TW_Database_Import"}));
+    BackupRestore alImport;
+    alImport.ImportTextBackup(WriteFile("namesake.txt", alText));
+    const std::string alOfStored = "CustomerID = " + std::to_string(alStored->GetDbId("Customer"));
+    EXPECT_EQ(Committed().Count("Customer"), 1) << Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("Standard", alOfStored), 1);
+    EXPECT_EQ(Committed().Count("Job", alOfStored), 1);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "OwnerGroup = 'B'"), alInB) << "nothing written in group B";
+    EXPECT_TRUE(pmBoxes->Shown().empty()) << "nothing left out";
 }
 
 // What is no regular file of at most the archive's bound is refused at once,

@@ -94,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RangeTest,
                          ::testing::Values(RangeCase{3, 1, {4, 5}, false}, RangeCase{2, 99, {1}, false},
                                            RangeCase{5, 5, {1, 2, 3, 4}, false}, RangeCase{0, 2, {1, 2, 3, 4, 5}, true},
                                            RangeCase{-3, 2, {1, 2, 3, 4, 5}, true},
-                                           RangeCase{2, 0, {1, 2, 3, 4, 5}, true}));
+                                           RangeCase{2, 0, {1, 2, 3, 4, 5}, true},
+                                           // wholly past the series: nothing is deleted
+                                           RangeCase{7, 9, {1, 2, 3, 4, 5}, false},
+                                           RangeCase{6, 6, {1, 2, 3, 4, 5}, false},
+                                           RangeCase{99, 6, {1, 2, 3, 4, 5}, false},
+                                           RangeCase{5, 99, {1, 2, 3, 4}, false}));
 
 TEST_F(JobHandlerTest, EachSampleOfAConfirmedRangeIsAskedWithItsNumber)
 {
@@ -115,6 +120,17 @@ TEST_F(JobHandlerTest, EachSampleOfAConfirmedRangeIsAskedWithItsNumber)
     pmEditors->amAccept = false;
     pmHandler->DeleteSamplesFromTo();
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 3) << "cancelled";
+}
+
+TEST_F(JobHandlerTest, AConfirmedRangePastTheSeriesAsksNothingAndDeletesNothing)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Five", {5});
+    pmEditors->amFirst = 7;
+    pmEditors->amLast = 9;
+    pmEditors->amConfirm = true;
+    pmHandler->DeleteSamplesFromTo();
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 5);
+    EXPECT_TRUE(pmBoxes->Shown().empty());
 }
 
 TEST_F(JobHandlerTest, TheCurrentSampleIsAlwaysAsked)

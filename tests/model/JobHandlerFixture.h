@@ -23,9 +23,11 @@ class SimulatedSpmBackend;
 class RecordingFrame : public FrameServices
 {
 public:
-    bool SendPartnerMessage(int axMessage) override
+    bool SendPartnerMessage(int axMessage, const MyMemoryBlock& rxBlock, int axWaitMode) override
     {
         amMessages.push_back(axMessage);
+        amMessageBlocks.emplace_back(rxBlock.GetDatenZeiger(), rxBlock.GetDatenZeiger() + rxBlock.Len());
+        amWaitModes.push_back(axWaitMode);
         return true;
     }
     Window* ControlPanelWindow() override { return pmPanel; }
@@ -48,6 +50,9 @@ public:
     void PrintScreenCopy() override { amPrints.push_back("screen"); }
 
     std::vector<int> amMessages;
+    // Each message's block and wait mode.
+    std::vector<std::vector<unsigned char>> amMessageBlocks;
+    std::vector<int> amWaitModes;
     Window* pmPanel = nullptr;
     std::map<int, String> amStatusItems;
     String amStatus;

@@ -17,6 +17,7 @@
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/AppConfig.h"
+#include "platform/util/PostOffice.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 
@@ -106,6 +107,9 @@ TEST_F(JobHandlerTest, AFailedOrThrowingMeasurementAddsNothingAndTellsThePartner
     pmHandler->MeasureSample();
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
     EXPECT_EQ(pmFrame->amMessages, (std::vector<int>{48, 48}));
+    // One byte 1, and the user interface served while the server answers.
+    EXPECT_EQ(pmFrame->amMessageBlocks, (std::vector<std::vector<unsigned char>>{{1}, {1}}));
+    EXPECT_EQ(pmFrame->amWaitModes, (std::vector<int>{PO_WAIT_RESCHEDULE, PO_WAIT_RESCHEDULE}));
     pmHandler->ShowOrvana();
     EXPECT_EQ(pmFrame->amMessages.back(), 49);
     EXPECT_FALSE(pmHandler->IsMeasuring());
@@ -324,6 +328,8 @@ TEST_F(TableTest, SeriesWithoutPositionAreMeasuredWhereTheTableStands)
 
 TEST_F(JobHandlerTest, ColourDataOfAnotherFilterIsRefused)
 {
+    Window alPanel(nullptr);
+    pmFrame->pmPanel = &alPanel;
     const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
     const MeasuringCondition alJob = JobConditionOf(*plJob);
     const MeasuringCondition alOther = TestCondition("D65", TenDeg, NoFilter, Pap);
@@ -336,7 +342,8 @@ TEST_F(JobHandlerTest, ColourDataOfAnotherFilterIsRefused)
     pmBoxes->Expect(RET_OK);
     pmHandler->MeasureFromHueRelay();
     EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
-    EXPECT_EQ(pmBoxes->Shown().size(), 1u);
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    EXPECT_EQ(pmBoxes->Shown()[0].pmParent, &alPanel) << "the box stands over the control panel";
     EXPECT_EQ(amBeeps, 1);
 
     pmFrame->amColourData.clear();

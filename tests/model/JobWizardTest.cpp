@@ -257,7 +257,7 @@ TEST_F(JobWizardTest, ANewJobIsStoredAndOpenedOnlyWhenTheEditorAcceptsAndTheStor
     EXPECT_EQ(OurLocks(plNew->GetDbId("Job")), 1);
     EXPECT_EQ(OurLocks(plOld->GetDbId("Job")), 0);
     EXPECT_EQ(plNew->GetKunde()->GetBezeichnung().ToStdString(), "Alpha");
-    EXPECT_EQ(pmWizardEditors->amJobTitle, "New job") << "the editor says what it edits, before the condition";
+    EXPECT_EQ(pmWizardEditors->amJobTitle, "") << "the editor adds the condition to an empty title";
 }
 
 TEST_F(JobWizardTest, TheCxFWizardTurnsPaletteEntriesIntoSeries)

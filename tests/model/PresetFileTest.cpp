@@ -168,6 +168,21 @@ TEST_F(PresetFileTest, TheDefaultPresetIsTheFirstOfItsName)
     EXPECT_FALSE(amCollection.GetDefaultPreset());
 }
 
+TEST_F(PresetFileTest, ANamelessPresetOfAnOlderFileGetsANameOfItsOwnAndCanBeTheDefault)
+{
+    for (const char* pxName : {"", "preset 1", "x", ""})
+        amCollection.GetPresets().push_back(MakePreset(pxName, 1));
+    amCollection.Store();
+    amCollection.Load();
+    ASSERT_EQ(amCollection.GetPresets().size(), 4u);
+    std::vector<std::string> alNames;
+    for (const auto& plPreset : amCollection.GetPresets())
+        alNames.push_back(plPreset->GetName().ToStdString());
+    EXPECT_EQ(alNames, (std::vector<std::string>{"preset 2", "preset 1", "x", "preset 3"}));
+    amCollection.SetDefaultPreset(amCollection.GetPresets()[3]);
+    EXPECT_EQ(amCollection.GetDefaultPreset(), amCollection.GetPresets()[3]);
+}
+
 TEST_F(PresetFileTest, TheShippedDefaultsAreCopiedOnceAndLoad)
 {
     const std::string alDefaults = TestPaths::Source("resources/DefaultPresets.xml");

@@ -4,6 +4,8 @@
 #include "tests/views/ViewFixture.h"
 
 #include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
+#include "platform/instrument/Toleranz.h"
 #include "domain/OpenWindow.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
@@ -136,6 +138,41 @@ TEST_F(DisplayWindowsTest, TheStatisticsAreWrittenAndTheCurrentSampleStays)
     EXPECT_TRUE(Contains(alTexts, Text("StatWin", 9)));
     EXPECT_FALSE(Contains(alTexts, Text("StatWin", 11))) << "check factor 1: no middle row";
     EXPECT_TRUE(alDevice.GetCalls(DRAW_RECT).empty()) << "bands only on the screen";
+}
+
+// Under a check factor the counts box gains the row of the samples between
+// the two limits, with its count and percentage on its line.
+TEST_F(DisplayWindowsTest, UnderACheckFactorTheCountsShowTheRowBetweenTheLimits)
+{
+    // dE 0.71, 1.41 and 2.12 (dL = -db = 0.5, 1.0, -1.5) against a limit of
+    // 2.2: the inner limit 1.76 leaves the last one between the two.
+    Toleranz alTolerance;
+    alTolerance.SetToleranceModus(0);
+    alTolerance.SetV(2.2f, 0, 0, 0, 0, 0);
+    SerieAt(0)->SetToleranz(alTolerance);
+    pmJob->GetEinstellung().SetCheckFactor(0.8f);
+    StatisticalWindow alWindow(pmMain.get(), nullptr, 1, String("Statistics"), NewRecord(1, 0));
+    RecordingDevice alDevice(Size(800, 600));
+    alWindow.GetPane().DrawStatistics(alDevice, Point(0, 0));
+    pmJob->GetEinstellung().SetCheckFactor(1.0f);
+    const std::vector<DrawCall> alCalls = alDevice.GetCalls(DRAW_TEXT);
+    // The texts drawn on the line of the label, in their order.
+    const auto OnLineOf = [&](const std::string& rxLabel) {
+        std::vector<std::string> alLine;
+        const auto alLabel = std::find_if(alCalls.begin(), alCalls.end(), [&](const DrawCall& rxCall) {
+            return rxCall.amText.ToStdString() == rxLabel;
+        });
+        if (alLabel == alCalls.end())
+            return alLine;
+        for (const DrawCall& rlCall : alCalls)
+            if (rlCall.amLogical.front().Y() == alLabel->amLogical.front().Y() && &rlCall != &*alLabel)
+                alLine.push_back(rlCall.amText.ToStdString());
+        return alLine;
+    };
+    EXPECT_EQ(OnLineOf(Text("StatWin", 0)), (std::vector<std::string>{"3", "100"}));
+    EXPECT_EQ(OnLineOf(Text("StatWin", 1)), (std::vector<std::string>{"2", "67"}));
+    EXPECT_EQ(OnLineOf(Text("StatWin", 11)), (std::vector<std::string>{"1", "33"}));
+    EXPECT_EQ(OnLineOf(Text("StatWin", 2)), (std::vector<std::string>{"0", "0"}));
 }
 
 TEST_F(DisplayWindowsTest, PrintingTheStatisticsScalesToEightHundredUnits)

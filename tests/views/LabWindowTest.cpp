@@ -426,6 +426,33 @@ TEST_F(LabWindowTest, CopyPutsPlaneAndBarPixelsOnTheClipboard)
     EXPECT_EQ(alCopied, guiqt::ImageOf(plWindow->GetBitmap(alTop, alArea)).convertToFormat(QImage::Format_RGB32));
 }
 
+// A plane and bar reaching past the window's output are copied as far as
+// the output goes, never beyond it.
+TEST_F(LabWindowTest, CopyCutsTheAreaToTheOutput)
+{
+    Use(LabSerie(LABVector(50, 10, 10), {LABVector(1, 2, -1), LABVector(-1, 1, 2)}, 1));
+    const std::unique_ptr<LabWindow> plWindow = Open(11, VT_LAB);
+    plWindow->SetOutputSizePixel(Size(700, 320));
+    plWindow->Show();
+    Process();
+    // An output smaller than the plane's least size: plane and bar reach past it.
+    const Point alTop = plWindow->GetPlane().GetPosPixel();
+    plWindow->SetOutputSizePixel(Size(alTop.X() + 20, alTop.Y() + 20));
+    Process();
+    const Point alTopNow = plWindow->GetPlane().GetPosPixel();
+    const Size alAreaNow(plWindow->GetPlane().GetSizePixel().Width() + 70, plWindow->GetBar().GetSizePixel().Height());
+    const Size alOutputNow = plWindow->GetOutputSizePixel();
+    ASSERT_GT(alTopNow.X() + alAreaNow.Width(), alOutputNow.Width()) << "the area reaches past the output";
+    ASSERT_GT(alTopNow.Y() + alAreaNow.Height(), alOutputNow.Height());
+    const Size alCut(alOutputNow.Width() - alTopNow.X(), alOutputNow.Height() - alTopNow.Y());
+    Clipboard::CopyString(String("before"));
+    plWindow->Copy(2, 0);
+    ASSERT_TRUE(Clipboard::HasBitmap());
+    const QImage alCopied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(alCopied.size(), QSize(int(alCut.Width()), int(alCut.Height())));
+    EXPECT_EQ(alCopied, guiqt::ImageOf(plWindow->GetBitmap(alTopNow, alCut)).convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(LabWindowTest, TheWindowsLookRight)
 {
     Use(LabSerie(LABVector(55, 30, 12),

@@ -1,6 +1,8 @@
 #include "tests/views/ViewFixture.h"
 
 #include "domain/Auftrag.h"
+#include "platform/base/Assertion.h"
+#include "platform/util/AbstractModel.h"
 #include "domain/OpenWindow.h"
 #include "model/TintWardenModel.h"
 #include "views/base/MyMDIWindow.h"
@@ -155,4 +157,18 @@ TEST_F(WindowListTest, AModelChangeFocusesTheWindowOfTheActiveRecord)
     Process();
     EXPECT_EQ(pmList->GetActiveIndex(), 7) << "no window of the active record: focus and index unchanged";
     InstallWindowList(nullptr);
+}
+
+// The list serves the program's model only; another is reported with the
+// list's source place and changes nothing.
+TEST_F(WindowListTest, AModelOfAnotherKindIsReportedWithItsSourcePlace)
+{
+    AbstractModel alOther;
+    MyMDIWindowList alList(alOther);
+    pmReports->Clear();
+    alList.ModelChanged("any");
+    ASSERT_EQ(pmReports->Reports().size(), 1u);
+    const std::string& rlReport = pmReports->Reports()[0];
+    EXPECT_NE(rlReport.find(".\\Source\\winpoint"), std::string::npos) << rlReport;
+    EXPECT_NE(rlReport.find("157"), std::string::npos) << rlReport;
 }

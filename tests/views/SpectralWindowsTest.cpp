@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -225,6 +226,40 @@ TEST_F(SpectralWindowsTest, TheCurrentSampleLiesOverTheStandardOverTheSamples)
     EXPECT_EQ(alImage.GetPixel(alSquares[0]), Color(COL_LIGHTGREEN));
 }
 
+// Each point lies at (Left + truncate(i * step), Bottom - truncate(pixels per
+// unit * value)): in a 500 x 300 pane with the top at 1.0 the plot runs from
+// y 8 to 263, 255 pixels a unit.
+TEST_F(SpectralWindowsTest, EachPointLiesAtTheBottomLessTheTruncatedHeightOfItsValue)
+{
+    const boost::shared_ptr<Serie> plSerie = Use(SpectralSerie(1, 0));
+    ReflectanceWindow alWindow(pmMain.get(), nullptr, 39, String("Curves"), NewRecord(39, 0));
+    RecordingDevice alDevice(Size(500, 300));
+    alWindow.GetPane().DrawCurves(alDevice, Size(500, 300));
+    ASSERT_FLOAT_EQ(alWindow.GetPane().GetTop(), 1.0f);
+    const std::vector<DrawCall> alStandard = LinesIn(alDevice, COL_LIGHTGREEN);
+    ASSERT_EQ(alStandard.size(), 36u);
+    const ReflectanceSpectrum& rlValues = plSerie->GetSpectrum();
+    int alFractional = 0;
+    for (size_t i = 0; i < 36; ++i)
+    {
+        const Point alPoint = i == 0 ? alStandard[0].amLogical[0] : alStandard[i - 1].amLogical[1];
+        const double alHeight = 255.0 * double(rlValues[int(i)]);
+        EXPECT_EQ(alPoint.Y(), 263 - long(alHeight)) << i;
+        alFractional += alHeight != std::floor(alHeight);
+    }
+    EXPECT_GT(alFractional, 0) << "the case shows the truncation";
+    // The markers sit on the points.
+    for (const DrawCall& rlCall : alDevice.GetCalls(DRAW_RECT))
+        if (rlCall.amState.amFillBrush.GetColor() == Color(COL_LIGHTGREEN) && rlCall.amLogical[0].Y() < 263)
+        {
+            const Point alCentre((rlCall.amLogical[0].X() + rlCall.amLogical[1].X()) / 2,
+                                 (rlCall.amLogical[0].Y() + rlCall.amLogical[1].Y()) / 2);
+            EXPECT_TRUE(std::any_of(alStandard.begin(), alStandard.end() - 1, [&alCentre](const DrawCall& rxLine) {
+                return rxLine.amLogical[1] == alCentre || rxLine.amLogical[0] == alCentre;
+            })) << alCentre.X() << "," << alCentre.Y();
+        }
+}
+
 TEST_F(SpectralWindowsTest, FarValuesSaturateAndAStandardWithoutSpectrumIsNamed)
 {
     ReflectanceSpectrum alSpectrum(0.5);
@@ -266,8 +301,10 @@ TEST_F(SpectralWindowsTest, TheCurveWindowCopiesItsPaneAndPrints800UnitsWide)
 
     const Size alPane = alWindow.GetPane().GetSizePixel();
     RecordingDevice alPrinter(Size(1600, 1200));
+    const Size alFont = alPrinter.GetFont().GetSize();
     alWindow.Print(alPrinter, Point(0, 0), Size(1600, 1200));
     EXPECT_EQ(alPrinter.GetMapMode(), MapMode());
+    EXPECT_EQ(alPrinter.GetFont().GetSize(), alFont) << "the printer's font comes back";
     const std::vector<DrawCall> alTexts = alPrinter.GetCalls(DRAW_TEXT);
     ASSERT_FALSE(alTexts.empty());
     EXPECT_EQ(alTexts.front().amState.amMapMode.GetOrigin(), Point(5, 5));

@@ -6,6 +6,8 @@
 #include "tests/views/ViewFixture.h"
 
 #include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
+#include "platform/instrument/Toleranz.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/KSSpectrum.h"
 #include "platform/gui/GString.h"
@@ -217,4 +219,57 @@ TEST_F(StrengthWindowTest, TheStrengthWindowLooksRight)
     const QImage alPrinted = guiqt::ImageOf(alPage.GetBitmap(Point(0, 0), Size(1200, 800)));
     EXPECT_TRUE(alPrinted.save("grabs/strength_print.png"));
     EXPECT_TRUE(IsDrawn(alPrinted));
+}
+
+// The current sample's verdict, bold in its colour: within the tolerance,
+// within only the looser limit under a check factor, or outside.
+TEST_F(StrengthWindowTest, TheVerdictIsPassMarginalOrFail)
+{
+    const boost::shared_ptr<Serie> plSerie = Use(SpectralSerie(2, 1, 0));
+    KSGraphicalTrendWin alWindow(pmMain.get(), nullptr, 7, String("Strength"), NewRecord(7, 0));
+    // The colour difference of sample 1, found where the judgement turns.
+    const auto WithLimit = [&](float axLimit) {
+        Toleranz alTolerance = plSerie->GetToleranz();
+        alTolerance.SetV(axLimit, 0, 0, 0, 0, 0);
+        plSerie->SetToleranz(alTolerance);
+    };
+    float alLow = 0, alHigh = 100;
+    for (int i = 0; i < 40; ++i)
+    {
+        const float alMiddle = (alLow + alHigh) / 2;
+        WithLimit(alMiddle);
+        (plSerie->IsCurrentSampleInTolerance() ? alHigh : alLow) = alMiddle;
+    }
+    const float alDeltaE = alHigh;
+    ASSERT_GT(alDeltaE, 0.01f);
+    const struct
+    {
+        const char* pmWhat;
+        float amLimit, amFactor;
+        int amText;
+        Color amColour;
+    } cgCases[] = {
+        {"well within", 2 * alDeltaE, 1.0f, 1, alWindow.GetPassTextColor()},
+        {"between the limits under a check factor", alDeltaE / 0.9f, 0.8f, 3, alWindow.GetMarginalTextColor()},
+        {"between the limits without a check factor", alDeltaE / 0.9f, 1.0f, 1, alWindow.GetPassTextColor()},
+        {"outside both limits", alDeltaE / 2, 0.8f, 2, alWindow.GetFailTextColor()},
+        {"outside", alDeltaE / 2, 1.0f, 2, alWindow.GetFailTextColor()},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmWhat);
+        WithLimit(rlCase.amLimit);
+        pmJob->GetEinstellung().SetCheckFactor(rlCase.amFactor);
+        RecordingDevice alDevice(Size(300, 250));
+        alDevice.SetFixedPitch(7, 14);
+        alWindow.GetPane().DrawValues(alDevice, Size(300, 250));
+        const std::vector<DrawCall> alVerdict = RecordedTextCalls(alDevice, Text("AllgDisplayStr", rlCase.amText));
+        ASSERT_EQ(alVerdict.size(), 1u);
+        EXPECT_EQ(alVerdict[0].amState.amFont.GetWeight(), WEIGHT_BOLD);
+        EXPECT_EQ(alVerdict[0].amState.amFont.GetColor(), rlCase.amColour);
+        for (int alOther : {1, 2, 3})
+            if (alOther != rlCase.amText)
+                EXPECT_FALSE(HasRecordedText(alDevice, Text("AllgDisplayStr", alOther))) << alOther;
+    }
+    pmJob->GetEinstellung().SetCheckFactor(1.0f);
 }

@@ -307,6 +307,46 @@ TEST_F(TableWinTest, NumbersCountInTheSeriesAndMarkTheCurrentSample)
     EXPECT_FALSE(rlBar.IsVisible());
 }
 
+// On a shown table whose rows overflow, the samples pane's bar is placed
+// right of the pane's output, 10 wide, as high as the rows drawn; a drawing
+// on paper or with every row fitting hides it. (The table itself never
+// shows the bar; here it is shown first, so that each hide shows.)
+TEST_F(TableWinTest, TheSampleBarIsPlacedWhileRowsOverflowAndHiddenOtherwise)
+{
+    LabSerie(40);
+    LabTable& rlTable = Make<LabTable>();
+    pmMain->Show();
+    rlTable.Show();
+    auto& rlPane = rlTable.GetSamplesPane();
+    ScrollBar& rlBar = const_cast<ScrollBar&>(rlPane.GetScrollBar());
+    const auto DrawOnScreen = [&] {
+        rlTable.SetSerie(SerieAt(0));
+        rlTable.UpdateView();
+        rlBar.Show();
+        rlPane.DrawOn(rlPane, rlPane.GetSizePixel());
+    };
+    DrawOnScreen();
+    const VisibleRange alRange =
+        ComputeVisibleRange(*SerieAt(0), rlPane, rlPane.GetSizePixel().Height(), rlPane.GetLineSpacing());
+    ASSERT_LT(alRange.amLast - alRange.amFirst, 40) << "the rows overflow";
+    EXPECT_TRUE(rlBar.IsVisible());
+    const Point alPane = rlPane.GetPosPixel();
+    EXPECT_EQ(rlBar.GetPosPixel(), Point(alPane.X() + rlPane.GetOutputSizePixel().Width() + 2, alPane.Y()));
+    // The writer ends below the last row drawn: that many rows of the screen's pitch.
+    const long alRows = alRange.amLast - alRange.amFirst;
+    const long alPitch = long(double(rlPane.GetTextHeight()) * rlPane.GetLineSpacing());
+    EXPECT_EQ(rlBar.GetSizePixel().Width(), 10);
+    EXPECT_NEAR(double(rlBar.GetSizePixel().Height()), double(alRows * alPitch - 3), double(alRows));
+
+    rlBar.Show();
+    rlPane.DrawOn(pmDevice, Size(600, 400));
+    EXPECT_FALSE(rlBar.IsVisible()) << "on paper";
+
+    LabSerie(3);
+    DrawOnScreen();
+    EXPECT_FALSE(rlBar.IsVisible()) << "every row fits";
+}
+
 TEST_F(TableWinTest, AuditIconsByStatusAndBlackAndWhiteOnPaper)
 {
     LabSerie(4);
@@ -505,6 +545,8 @@ TEST_F(TableWinTest, PrintingLaysTheTableOutOnEightHundredUnits)
         const double alFactor = alValueType == 24 ? 1.05 : 1.4;
         EXPECT_EQ(alTexts.front().amState.amFont.GetSize(),
                   Size(long(double(alNormal.Width()) * alFactor), long(double(alNormal.Height()) * alFactor)));
+        EXPECT_EQ(alPrinter.GetFont().GetSize(), alTexts.front().amState.amFont.GetSize())
+            << "the printer keeps the table's font";
 
         // The rows around the current sample fill the block under the heads.
         Font alFont = alTexts.front().amState.amFont;

@@ -18,6 +18,8 @@
 #include "platform/util/UserConfig.h"
 #include "views/base/DisplayValueType.h"
 #include "views/base/MakeDisplayWindow.h"
+#include "views/trend/TrendZoomRow.h"
+#include "platform/gui/WorkWindow.h"
 #include "views/base/PlotCoordinates.h"
 #include "views/base/SpectralValues.h"
 #include "views/base/ToleranceLabels.h"
@@ -608,4 +610,18 @@ TEST_F(TrendWindowsTest, ADensityTrendShowsItsFilterNamesWholeAndKeepsItsZoomRow
                   alDensity.GetZoomRow().GetUpButton().GetPosPixel().Y());
         EXPECT_GE(rlList.GetSizePixel().Height(), long(rlList.GetItemHeight()));
     }
+}
+
+// Before the window first lays it out, the zoom label sits at (5, 10) with
+// its text's size and the buttons at the button x, 5 and 27 apart.
+TEST_F(TrendWindowsTest, TheZoomRowStartsAtTheTopLeft)
+{
+    WorkWindow alWindow(pmMain.get());
+    TrendZoomRow alRow(&alWindow, Link(), Link());
+    const String alText = alRow.GetLabel().GetText();
+    EXPECT_EQ(alRow.GetLabel().GetPosPixel(), Point(5, 10));
+    EXPECT_EQ(alRow.GetLabel().GetSizePixel(), alWindow.GetTextSize(alText));
+    EXPECT_EQ(alRow.GetButtonX(), alWindow.GetTextWidth(alText) + 20);
+    EXPECT_EQ(alRow.GetUpButton().GetPosPixel(), Point(alRow.GetButtonX(), 5));
+    EXPECT_EQ(alRow.GetDownButton().GetPosPixel(), Point(alRow.GetButtonX() + 27, 5));
 }

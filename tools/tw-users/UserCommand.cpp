@@ -136,45 +136,67 @@ void ListUsers(const UserAdministration& rxUsers, std::ostream& rxOut)
                 alRights.push_back(rlName);
         rxOut << "  rights: " << (rlUser.amAdministrator ? std::string("all (administrator)") : Joined(alRights))
               << '\n';
-        rxOut << "  read groups: " << Joined(rlUser.amReadableGroups) << '\n';
+        rxOut << "  read groups: " << Joined(rlUser.amReadableGroups);
+        if (rlUser.amReadableGroups.empty() && rlUser.amWriteableGroups.empty())
+            rxOut << " (sees no group's data)";
+        rxOut << '\n';
         rxOut << "  write groups: " << Joined(rlUser.amWriteableGroups) << '\n';
     }
+    rxOut << "Each user, an administrator too, sees and backs up only the data of the groups he may read or write.\n";
 }
 
-void ChangeGroups(const UserCommand& rxCommand, UserAdministration& rxUsers)
+// The names once each, in their order.
+std::vector<std::string> OnceEach(const std::vector<std::string>& rxNames)
 {
-    UserRecord alUser = FindUser(rxUsers, rxCommand.amUser);
-    std::vector<std::string>& rlGroups = rxCommand.amWriteable ? alUser.amWriteableGroups : alUser.amReadableGroups;
-    for (const std::string& rlGroup : rxCommand.amNames)
-    {
-        const auto alAt = std::find(rlGroups.begin(), rlGroups.end(), rlGroup);
-        if (rxCommand.amKind == UserCommand::eGrantGroup && alAt == rlGroups.end())
-            rlGroups.push_back(rlGroup);
-        else if (rxCommand.amKind == UserCommand::eTakeGroup && alAt == rlGroups.end())
-            throw UserCommandError("Unknown data-access group \"" + rlGroup + "\": user \"" + alUser.amName
-                                   + "\" may not " + (rxCommand.amWriteable ? "write" : "read")
-                                   + " it; nothing changed");
-        else if (rxCommand.amKind == UserCommand::eTakeGroup)
-            rlGroups.erase(alAt);
-    }
-    rxUsers.SetDataAccessGroups(alUser.amName, alUser.amReadableGroups, alUser.amWriteableGroups);
+    std::vector<std::string> alOnce;
+    for (const std::string& rlName : rxNames)
+        if (std::find(alOnce.begin(), alOnce.end(), rlName) == alOnce.end())
+            alOnce.push_back(rlName);
+    return alOnce;
 }
 
-void ChangeRights(const UserCommand& rxCommand, UserAdministration& rxUsers)
+// What a grant changed: the names given, and those the user held already.
+void TellGranted(std::ostream& rxOut, const std::string& rxWhat, const std::string& rxUser,
+                 const std::vector<std::string>& rxAsked, const std::vector<std::string>& rxGiven)
+{
+    std::vector<std::string> alHeld;
+    for (const std::string& rlName : rxAsked)
+        if (std::find(rxGiven.begin(), rxGiven.end(), rlName) == rxGiven.end())
+            alHeld.push_back(rlName);
+    if (!rxGiven.empty())
+        rxOut << rxWhat << " of \"" << rxUser << "\" given: " << Joined(rxGiven) << ".\n";
+    if (!alHeld.empty())
+        rxOut << rxWhat << " of \"" << rxUser << "\" held already: " << Joined(alHeld) << ".\n";
+}
+
+void ChangeGroups(const UserCommand& rxCommand, UserAdministration& rxUsers, std::ostream& rxOut)
+{
+    const std::vector<std::string> alGroups = OnceEach(rxCommand.amNames);
+    const std::string alWhat = rxCommand.amWriteable ? "Write groups" : "Read groups";
+    if (rxCommand.amKind == UserCommand::eGrantGroup)
+        TellGranted(rxOut, alWhat, rxCommand.amUser, alGroups,
+                    rxUsers.GrantDataAccessGroups(rxCommand.amUser, rxCommand.amWriteable, alGroups));
+    else
+    {
+        rxUsers.TakeDataAccessGroups(rxCommand.amUser, rxCommand.amWriteable, alGroups);
+        rxOut << alWhat << " of \"" << rxCommand.amUser << "\" taken: " << Joined(alGroups) << ".\n";
+    }
+}
+
+void ChangeRights(const UserCommand& rxCommand, UserAdministration& rxUsers, std::ostream& rxOut)
 {
     for (const std::string& rlRight : rxCommand.amNames)
         if (!IsKnownRight(rlRight))
             throw UserCommandError("Unknown right \"" + rlRight + "\" (\"tintward-users rights\" lists them)");
-    UserRecord alUser = FindUser(rxUsers, rxCommand.amUser);
-    for (const std::string& rlRight : rxCommand.amNames)
+    const std::vector<std::string> alRights = OnceEach(rxCommand.amNames);
+    if (rxCommand.amKind == UserCommand::eGrant)
+        TellGranted(rxOut, "Rights", rxCommand.amUser, alRights,
+                    rxUsers.GrantAccessRights(rxCommand.amUser, alRights));
+    else
     {
-        if (rxCommand.amKind == UserCommand::eGrant)
-            alUser.amRights.insert(rlRight);
-        else if (alUser.amRights.erase(rlRight) == 0)
-            throw UserCommandError("User \"" + alUser.amName + "\" does not hold the right " + rlRight
-                                   + "; nothing changed");
+        rxUsers.TakeAccessRights(rxCommand.amUser, alRights);
+        rxOut << "Rights of \"" << rxCommand.amUser << "\" taken: " << Joined(alRights) << ".\n";
     }
-    rxUsers.SetAccessRights(alUser.amName, alUser.amRights);
 }
 } // namespace
 
@@ -257,7 +279,7 @@ void RunUserCommand(const UserCommand& rxCommand, UserAdministration& rxUsers, c
         rxOut << "User \"" << rxCommand.amUser << "\" added.\n";
         break;
     case UserCommand::eRemove:
-        rxUsers.DeleteUser(FindUser(rxUsers, rxCommand.amUser).amName);
+        rxUsers.DeleteUser(rxCommand.amUser);
         rxOut << "User \"" << rxCommand.amUser << "\" removed.\n";
         break;
     case UserCommand::ePassword:
@@ -266,8 +288,8 @@ void RunUserCommand(const UserCommand& rxCommand, UserAdministration& rxUsers, c
         rxOut << "Password of \"" << rxCommand.amUser << "\" set.\n";
         break;
     case UserCommand::eGrant:
-    case UserCommand::eTake: ChangeRights(rxCommand, rxUsers); break;
+    case UserCommand::eTake: ChangeRights(rxCommand, rxUsers, rxOut); break;
     case UserCommand::eGrantGroup:
-    case UserCommand::eTakeGroup: ChangeGroups(rxCommand, rxUsers); break;
+    case UserCommand::eTakeGroup: ChangeGroups(rxCommand, rxUsers, rxOut); break;
     }
 }

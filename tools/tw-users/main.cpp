@@ -104,6 +104,8 @@ int Run(std::vector<std::string> axArguments, const std::string& rxProgram)
 
 int main(int argc, char* argv[])
 {
+    // Passwords are typed in: no core dump may hold one.
+    PasswordHash::ForbidCoreDumps();
     const std::string alProgram = argc > 0 ? argv[0] : cgProgramBaseName;
     const int alCode = Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), alProgram);
     DBServer::Close();

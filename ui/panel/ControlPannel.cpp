@@ -23,10 +23,6 @@
 #include "platform/util/ui/TORVELBitmap.h"
 #include "ui/tabs/BarImage.h"
 
-#include <algorithm>
-#include <string>
-#include <string_view>
-
 namespace
 {
 enum PanelButton : uint16_t
@@ -52,20 +48,12 @@ String Without(String axText, const char* pxChars)
     return axText;
 }
 
-// The key is an integer of any length and sign; non-zero keeps deleting
-// off and the key as the site wrote it. What is no number reads as 0.
 bool DeleteSampleDisabled()
 {
     UserConfig* plConfig = UserConfig::Instance();
-    const std::string alValue =
-        plConfig->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("0")).ToStdString();
-    std::string_view alDigits = alValue;
-    if (!alDigits.empty() && (alDigits.front() == '-' || alDigits.front() == '+'))
-        alDigits.remove_prefix(1);
-    const bool alNumber = !alDigits.empty() && std::all_of(alDigits.begin(), alDigits.end(), [](char axChar) {
-        return axChar >= '0' && axChar <= '9';
-    });
-    const bool alDisabled = alNumber && alDigits.find_first_not_of('0') != std::string_view::npos;
+    // Any non-zero integer bans deleting, a negative or an over-long one too.
+    const bool alDisabled =
+        plConfig->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("0")).ToLong() != 0;
     if (!alDisabled)
         plConfig->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String("0"));
     return alDisabled;
@@ -241,8 +229,15 @@ long ControlPannel::ButtonHdl(void* pxButton)
         rlJobs.StartFormulation();
         break;
     case QuickCompare:
+    {
+        // Pressed while its wizard runs; a cancelled wizard leaves the mode as it was.
+        TOBitmapButton* plButton = static_cast<TOBitmapButton*>(pxButton);
+        plButton->ChangeBitmap(BarImage(1330, *this), BITMAPBUTTON_NORMAL);
+        plButton->ChangeActivatedBitmap(BarImage(1330, *this));
         rlJobs.StartQuickCompareSetupWizard();
+        Refresh();
         break;
+    }
     case NewJob:
         rlJobs.CreateNewJob(false);
         break;

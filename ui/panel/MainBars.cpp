@@ -42,12 +42,22 @@ MainBars::~MainBars()
     SetMainBars(nullptr, nullptr);
 }
 
+void MainBars::ReleaseControlPanel()
+{
+    SetMainBars(nullptr, pmTabs.get());
+    pmPanel.reset();
+}
+
 long MainBars::Layout()
 {
-    if (Window* plParent = pmPanel->GetParent())
-        pmPanel->SetSizePixel(Size(plParent->GetOutputSizePixel().Width(), pmPanel->GetSizePixel().Height()));
-    pmPanel->Resize();
-    const long alPanelHeight = pmPanel->GetSizePixel().Height();
+    long alPanelHeight = 0;
+    if (pmPanel)
+    {
+        if (Window* plParent = pmPanel->GetParent())
+            pmPanel->SetSizePixel(Size(plParent->GetOutputSizePixel().Width(), pmPanel->GetSizePixel().Height()));
+        pmPanel->Resize();
+        alPanelHeight = pmPanel->GetSizePixel().Height();
+    }
     pmTabs->SetPosPixel(Point(0, alPanelHeight));
     pmTabs->Resize();
     return alPanelHeight + pmTabs->GetSizePixel().Height();
@@ -55,7 +65,8 @@ long MainBars::Layout()
 
 void MainBars::Refresh()
 {
-    pmPanel->Refresh();
+    if (pmPanel)
+        pmPanel->Refresh();
     pmTabs->Refresh();
 }
 

@@ -22,7 +22,11 @@ public:
     // The panel across the top, the tabs below it; answers the height both take.
     long Layout();
     void Refresh();
+    // Needs the panel: before ReleaseControlPanel.
     ControlPannel& GetControlPanel() { return *pmPanel; }
+    bool HasControlPanel() const { return bool(pmPanel); }
+    // The closing main window lets its panel go; the tabs stay.
+    void ReleaseControlPanel();
     TabControl& GetTabControl() { return *pmTabs; }
 
 private:

@@ -161,6 +161,24 @@ void TabControl::BuildTabs(const TabControlModel::TabEntries& rxEntries)
     amCachedEntries = rxEntries;
 }
 
+namespace
+{
+// The icon drawn transparently: where it shows its key colour (the colour of
+// its top-left pixel) the ground shows through.
+Bitmap OnGround(const Bitmap& rxIcon, const Bitmap& rxGround)
+{
+    const BitmapPixels alIcon = BitmapTable::GetPixels(rxIcon);
+    BitmapPixels alShown = BitmapTable::GetPixels(rxGround);
+    if (alIcon.GetSizePixel() != alShown.GetSizePixel() || alIcon.Rgb().empty())
+        return rxIcon;
+    const uint32_t alKey = alIcon.Rgb().front();
+    for (size_t i = 0; i < alShown.Rgb().size(); ++i)
+        if (alIcon.Rgb()[i] != alKey)
+            alShown.Rgb()[i] = alIcon.Rgb()[i];
+    return Bitmap(boost::make_shared<const BitmapPixels>(std::move(alShown)));
+}
+} // namespace
+
 Bitmap TabControl::ComposeTabBitmap(const Bitmap& rxBackground, const Bitmap& rxIcon, const String& rxCaption)
 {
     const Size alSize = BitmapTable::GetSizePixel(rxBackground);
@@ -179,7 +197,7 @@ Bitmap TabControl::ComposeTabBitmap(const Bitmap& rxBackground, const Bitmap& rx
     }
     const Size alIcon = BitmapTable::GetSizePixel(rxIcon);
     const long alMargin = (alSize.Height() - alIcon.Height()) / 2;
-    alDevice.DrawBitmap(Point(alMargin, alMargin), rxIcon);
+    alDevice.DrawBitmap(Point(alMargin, alMargin), OnGround(rxIcon, alDevice.GetBitmap(Point(alMargin, alMargin), alIcon)));
     alDevice.DrawText(Point(2 * alMargin + alIcon.Width(), alMargin), rxCaption);
     return alDevice.GetBitmap(Point(0, 0), alSize);
 }

@@ -39,7 +39,8 @@ void PlacePaneOnPlate(GUIplatte& rxPlate, Window& rxPane, const Size& rxPlateSiz
 }
 
 void PrintScaled(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize,
-                 const std::function<void(OutputDevice&, const Point&)>& rxDraw, double axFontFactor)
+                 const std::function<void(OutputDevice&, const Point&)>& rxDraw, double axFontFactor,
+                 bool axKeepFont)
 {
     if (rxSize.Width() <= 0)
         return;
@@ -57,5 +58,6 @@ void PrintScaled(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rx
     const double alFactor = alScale.GetValue();
     rxDraw(rxPrinter, Point(long(double(rxTopLeft.X()) / alFactor), long(double(rxTopLeft.Y()) / alFactor)));
     rxPrinter.ChangeMapMode(alOldMode);
-    rxPrinter.ChangeFont(alOldFont);
+    if (!axKeepFont)
+        rxPrinter.ChangeFont(alOldFont);
 }

@@ -34,7 +34,8 @@ protected:
 void PlacePaneOnPlate(GUIplatte& rxPlate, Window& rxPane, const Size& rxPlateSize);
 
 // Draws through rxDraw with the origin of the rectangle in the scaled units,
-// in the normal printer font enlarged axFontFactor times; the printer's font
-// and map mode are restored afterwards.
+// in the normal printer font enlarged axFontFactor times; the printer's map
+// mode is restored afterwards, its font too unless axKeepFont.
 void PrintScaled(OutputDevice& rxPrinter, const Point& rxTopLeft, const Size& rxSize,
-                 const std::function<void(OutputDevice&, const Point&)>& rxDraw, double axFontFactor = 1.4);
+                 const std::function<void(OutputDevice&, const Point&)>& rxDraw, double axFontFactor = 1.4,
+                 bool axKeepFont = false);

@@ -43,21 +43,6 @@ MyMDIWindowList::WindowVector Leaving(const MyMDIWindowList::WindowVector& rxOld
 }
 } // namespace
 
-void ForgetDisplayWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord)
-{
-    if (!rxRecord)
-        return;
-    MyMDIWindowList::WindowVector& rlWindows = GetWindowList().Windows();
-    MyMDIWindowList::WindowVector alLeaving;
-    for (const boost::shared_ptr<MyMDIWindow>& rlWindow : rlWindows)
-        if (rlWindow && rlWindow->GetOpenWindow() == rxRecord)
-            alLeaving.push_back(rlWindow);
-    std::erase_if(rlWindows, [&rxRecord](const boost::shared_ptr<MyMDIWindow>& rxWindow) {
-        return rxWindow && rxWindow->GetOpenWindow() == rxRecord;
-    });
-    ReleaseLater(std::move(alLeaving));
-}
-
 void RebuildDisplayWindows(int& rxLastViewMode)
 {
     AutoLog alLog("UpdateViews", "View");

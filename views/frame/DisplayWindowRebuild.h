@@ -1,7 +1,4 @@
 #pragma once
-
-#include <boost/shared_ptr.hpp>
-
 // The display windows made to mirror the application model: a change of
 // view mode closes them all; windows of the same kind on the same series
 // stay; missing ones are made, superfluous ones leave the list (released
@@ -11,8 +8,3 @@
 // The view mode of the last rebuild (2, no job, before the first) is kept
 // by the caller.
 void RebuildDisplayWindows(int& rxLastViewMode);
-
-class OpenWindow;
-// Takes the windows of a closed record out of the list, released once the
-// running handler (perhaps the closing window's own) has returned.
-void ForgetDisplayWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord);

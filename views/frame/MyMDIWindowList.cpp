@@ -77,7 +77,7 @@ void MyMDIWindowList::ModelChanged(const std::string&)
     auto* plModel = dynamic_cast<TintWardenModel*>(&rmModel);
     if (!plModel)
     {
-        ShowErrorDialog("bad cast dynamic_cast<TintWardenModel>(rmModel)", "winpoint", __LINE__);
+        ShowErrorDialog("bad cast dynamic_cast<TintWardenModel>(rmModel)", ".\\Source\\winpoint", 157);
         return;
     }
     const boost::shared_ptr<OpenWindow> plActive = plModel->GetActiveOpenWindow();

@@ -30,6 +30,10 @@ enum class Marker { None, Square, Circle };
 // A float coordinate saturated to the 16-bit range before it is truncated.
 long Coordinate(double axValue) { return long(std::clamp(axValue, -32768.0, 32767.0)); }
 
+// A pixel offset truncated towards zero; far values are held in a range
+// that a coordinate saturates from.
+long Truncated(double axValue) { return long(std::clamp(axValue, -1.0e9, 1.0e9)); }
+
 void DrawMarker(OutputDevice& rxDevice, Marker axMarker, const Point& rxAt)
 {
     const Rectangle alBox(Point(rxAt.X() - 2, rxAt.Y() - 2), Point(rxAt.X() + 2, rxAt.Y() + 2));
@@ -161,7 +165,7 @@ void RemSbWin::DrawSpectra(OutputDevice& rxDevice, const Rectangle& rxPlot, doub
         std::array<Point, cgValues> alPoints;
         for (int i = 0; i < cgValues; ++i)
             alPoints[size_t(i)] = Point(rxPlot.Left() + long(i * axStep),
-                                        Coordinate(rxPlot.Bottom() - alPixelsPerUnit * rxSpectrum[i]));
+                                        Coordinate(double(rxPlot.Bottom() - Truncated(alPixelsPerUnit * rxSpectrum[i]))));
         rxDevice.ChangePen(Pen(rxColour));
         for (size_t i = 1; i < alPoints.size(); ++i)
             rxDevice.DrawLine(alPoints[i - 1], alPoints[i]);

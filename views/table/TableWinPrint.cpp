@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr unsigned cgAtX = 0;
 constexpr unsigned cgAtXThenLeftMargin = 3;
 
 void AppendFields(String& rxText, const std::vector<String>& rxFields)
@@ -127,10 +126,10 @@ void TableWin::Print(OutputDevice& rxDevice, const Point& rxTopLeft, const Size&
             Wout alWriter(&rxPrinter, 1.0);
             alWriter.SetPos(At(amNumbers.GetPosPixel().X() + m, 2 * m + h));
             alWriter.Write(amTexts[0], cgAtXThenLeftMargin, 0);
-            alWriter.Write(String("   ") + amTexts[1], cgAtX, 0);
+            alWriter.Write(String("   ") + amTexts[1], cgAtXThenLeftMargin, 0);
             alWriter.SetPos(At(alJudgmentX + 2, m));
             alWriter.Write(amTexts[2], cgAtXThenLeftMargin, 0);
         },
-        alFontFactor);
+        alFontFactor, true); // the printer keeps the table's font
     Resize();
 }

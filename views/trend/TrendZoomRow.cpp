@@ -12,7 +12,7 @@ TrendZoomRow::TrendZoomRow(Window* pxWindow, const Link& rxUp, const Link& rxDow
     const String alText = TextSegment(String("AllgDisplayStr"))[0];
     amButtonX = int16_t(pxWindow->GetTextWidth(alText) + LeftGap + Margin);
     amLabel.SetText(alText);
-    amLabel.SetPosSizePixel(Point(LeftGap, 10), pxWindow->GetTextSize(alText));
+    amLabel.SetPosSizePixel(Point(Margin, 10), pxWindow->GetTextSize(alText));
     amLabel.Show();
     amUp.SetPosPixel(Point(amButtonX, Margin));
     amDown.SetPosPixel(Point(amButtonX + ButtonStep + 2, Margin));

@@ -14,7 +14,7 @@ public:
     static constexpr int16_t LeftGap = 15;
     static constexpr int16_t ButtonStep = 25;
 
-    // The label at (15, 10) and the buttons at the zoom-button x, each shown
+    // The label at (5, 10) and the buttons at the zoom-button x, each shown
     // and calling the window's handlers.
     TrendZoomRow(Window* pxWindow, const Link& rxUp, const Link& rxDown);
 

@@ -36,6 +36,7 @@ DialogTemplate DialogTemplate::Parse(const std::string& rxXml)
     alResult.amTitle = alDialog.attribute("title").as_string();
     alResult.amFontPoints = alDialog.attribute("font").as_int(8);
     alResult.amCaption = alDialog.attribute("caption").as_int(1) != 0;
+    alResult.amBorder = alDialog.attribute("border").as_int(1) != 0;
     for (const pugi::xml_node& rlNode : alDialog.children())
     {
         if (rlNode.type() != pugi::node_element)

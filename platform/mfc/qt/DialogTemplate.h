@@ -1,6 +1,6 @@
 #pragma once
 // A dialog layout in the XML resource format, in dialog units:
-//   <dialog id="108" width="261" height="77" title="..." font="8" caption="1">
+//   <dialog id="108" width="261" height="77" title="..." font="8" caption="1" border="1">
 //     <PushButton id="2" x="105" y="59" width="50" height="14" text="Cancel" default="1"/>
 //   </dialog>
 // Each child element is one control: its kind, id, place, text and flags
@@ -29,6 +29,7 @@ struct DialogTemplate
     std::string amTitle;
     int amFontPoints = 8;
     bool amCaption = true;
+    bool amBorder = true; // a frame of its own, also without a caption
     std::vector<ControlTemplate> amControls;
 
     // Throws std::runtime_error for a document that is no dialog layout.

@@ -287,7 +287,7 @@ void CSkinProgressCtrl::paintEvent(QPaintEvent*)
 }
 
 CSkinDialog::CSkinDialog(const DialogTemplate& rxTemplate, QWidget* pxOwner)
-    : CDialog(rxTemplate, pxOwner, true), amHasCaption(rxTemplate.amCaption), amHasBorder(true)
+    : CDialog(rxTemplate, pxOwner, true), amHasCaption(rxTemplate.amCaption), amHasBorder(rxTemplate.amBorder)
 {
     CSkin& rlSkin = LoadedSkin();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

@@ -1,7 +1,8 @@
 #pragma once
-// A list box whose entries carry a check mark drawn before their text. A
-// click on the mark (x up to the mark's width) toggles it; a click on the
-// text only selects the entry.
+// A list box whose entries carry a check mark drawn before their text, on
+// the list's background. A click on the mark (x up to the right edge of the
+// mark as the list draws it, at least the mark's width) toggles it; a click on
+// the text only selects the entry.
 
 #include "platform/base/String.h"
 #include "platform/base/Bitmap.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/VirtualDevice.h"
 
+#include <algorithm>
 #include <vector>
 
 template <class ListBoxType>
@@ -70,7 +72,7 @@ public:
         agInside = true;
         ListBoxType::MouseButtonUp(rxEvent);
         const uint16_t alPos = ListBoxType::GetSelectEntryPos();
-        if (alPos < amEntries.size() && rxEvent.GetPosPixel().X() <= MARK_SIZE)
+        if (alPos < amEntries.size() && rxEvent.GetPosPixel().X() <= MarkRight(alPos))
         {
             SetCheckAt(alPos, !amEntries[alPos].amChecked);
             ListBoxType::SelectEntryPos(alPos);
@@ -86,13 +88,21 @@ private:
         bool amChecked;
     };
 
+    // The mark's last column in the list's output.
+    long MarkRight(uint16_t axPos) const
+    {
+        const Rectangle alDrawn = ListBoxType::GetEntryBitmapRect(axPos);
+        return alDrawn.IsEmpty() ? MARK_SIZE : std::max(MARK_SIZE, alDrawn.Right());
+    }
+
     Bitmap DrawMark(bool axChecked) const
     {
+        const Color alGround = ListBoxType::GetBackgroundBrush().GetColor();
         VirtualDevice alDevice;
-        alDevice.ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
+        alDevice.ChangeBackgroundBrush(Brush(alGround));
         alDevice.SetOutputSizePixel(Size(MARK_SIZE, MARK_SIZE));
         alDevice.ChangePen(Pen(Color(COL_BLACK), 0, PEN_SOLID));
-        alDevice.ChangeFillInBrush(Brush(Color(COL_WHITE), BRUSH_NULL));
+        alDevice.ChangeFillInBrush(Brush(alGround, BRUSH_NULL));
         alDevice.DrawRect(Rectangle(Point(2, 2), Point(12, 12)));
         if (axChecked)
         {

@@ -16,9 +16,19 @@ const Color cgFrame = Color::FromRgb8(0x80, 0x80, 0x80);
 
 ProgressBar::ProgressBar(Window* pxParent) : Window(pxParent) {}
 
+long ProgressBar::DoneWidth(double axFraction) const
+{
+    return long((GetOutputSizePixel().Width() - 2) * axFraction + 0.5);
+}
+
 void ProgressBar::SetFraction(double axFraction)
 {
-    amFraction = std::clamp(axFraction, 0.0, 1.0);
+    const double alFraction = std::clamp(axFraction, 0.0, 1.0);
+    const bool alSameLook = DoneWidth(alFraction) == DoneWidth(amFraction);
+    amFraction = alFraction;
+    // Many small steps come in a row: only a step the eye can see repaints.
+    if (alSameLook)
+        return;
     Invalidate();
     Update();
 }
@@ -35,7 +45,7 @@ void ProgressBar::Paint(const Rectangle&)
     ChangePen(Pen(cgFrame));
     ChangeFillInBrush(Brush(cgEmpty));
     DrawRect(Rectangle(Point(0, 0), alSize));
-    const long alDone = long((alSize.Width() - 2) * amFraction + 0.5);
+    const long alDone = DoneWidth(amFraction);
     if (alDone <= 0)
         return;
     const Color alColor = amColorChange ? cgDoneChanged : cgDone;

@@ -21,6 +21,9 @@ public:
     void Paint(const Rectangle& rxRect) override;
 
 private:
+    // The done part's width in pixels.
+    long DoneWidth(double axFraction) const;
+
     double amFraction = 0;
     bool amColorChange = false;
 };

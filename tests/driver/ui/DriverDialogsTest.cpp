@@ -216,6 +216,19 @@ TEST_F(ConfigTest, AStoredBluetoothConfigurationIsShownAsStored)
     EXPECT_EQ(plList->itemText(2), QStringLiteral("ZEV-7"));
 }
 
+TEST_F(ConfigTest, TheDeviceListSortsIgnoringLetterCase)
+{
+    pmDevices->amDevices = {Device("ZEV-1"), Device("Kivex B"), Device("Kivex a"), Device("Kivex C")};
+    WriteIni("[Options]\nConfig=C1.M0.T0.B2.N0\nConnection=Kivex C\n");
+    ConfigDlg alDialog(nullptr);
+    QComboBox* plList = alDialog.ItemAs<QComboBox>(1010);
+    QStringList alShown;
+    for (int i = 0; i < plList->count(); ++i)
+        alShown << plList->itemText(i);
+    EXPECT_EQ(alShown, (QStringList{"Kivex a", "Kivex B", "Kivex C", "ZEV-1"}));
+    EXPECT_EQ(plList->currentText(), QStringLiteral("Kivex C"));
+}
+
 TEST_F(ConfigTest, OutOfRangeItemsShowAsZeroAndOkWritesTheNormalisedString)
 {
     WriteIni("[Options]\nConfig=C5.M9.T1.B7.N1\nConnection=USB\n");

@@ -252,15 +252,32 @@ TEST_F(SkinTest, ACaptionedSkinnedDialogGrowsByItsFrameAndMovesItsControls)
             break;
     }
     ASSERT_LE(alPoints, 16);
-    const std::string alXml = "<dialog id=\"1\" width=\"" + std::to_string(alWidth) + "\" height=\"" +
-                              std::to_string(alHeight) + "\" font=\"" + std::to_string(alPoints) +
-                              "\" title=\"Skinned\">"
-                              "<PushButton id=\"5\" x=\"0\" y=\"0\" width=\"50\" height=\"14\" text=\"A\"/>"
-                              "<CheckBox id=\"6\" x=\"20\" y=\"30\" width=\"50\" height=\"10\" text=\"B\"/></dialog>";
-    CSkinDialog alDialog(DialogTemplate::Parse(alXml), nullptr);
-    EXPECT_EQ(alDialog.size(), QSize(308, 231));
-    EXPECT_EQ(alDialog.Item(5)->pos(), QPoint(4, 27));
-    EXPECT_EQ(alDialog.Item(6)->pos(), QPoint(alUnits.X(20) + 4, alUnits.Y(30) + 27));
+    const auto Xml = [&](const std::string& rxFrame) {
+        return "<dialog id=\"1\" width=\"" + std::to_string(alWidth) + "\" height=\"" + std::to_string(alHeight) +
+               "\" font=\"" + std::to_string(alPoints) + "\" title=\"Skinned\"" + rxFrame + ">"
+               "<PushButton id=\"5\" x=\"0\" y=\"0\" width=\"50\" height=\"14\" text=\"A\"/>"
+               "<CheckBox id=\"6\" x=\"20\" y=\"30\" width=\"50\" height=\"10\" text=\"B\"/></dialog>";
+    };
+    // Without a caption the frame is the border alone; without a border there is none.
+    struct Case
+    {
+        const char* amFrame;
+        QSize amSize;
+        QPoint amInset;
+    } clCases[] = {
+        {"", {308, 231}, {4, 27}},
+        {" caption=\"0\"", {308, 208}, {4, 4}},
+        {" caption=\"0\" border=\"0\"", {300, 200}, {0, 0}},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amFrame);
+        CSkinDialog alFramed(DialogTemplate::Parse(Xml(rlCase.amFrame)), nullptr);
+        EXPECT_EQ(alFramed.size(), rlCase.amSize);
+        EXPECT_EQ(alFramed.Item(5)->pos(), rlCase.amInset);
+        EXPECT_EQ(alFramed.Item(6)->pos(), QPoint(alUnits.X(20), alUnits.Y(30)) + rlCase.amInset);
+    }
+    CSkinDialog alDialog(DialogTemplate::Parse(Xml("")), nullptr);
     EXPECT_TRUE(dynamic_cast<CSkinButton*>(alDialog.Item(5)));
 
     // The frame: the caption band's corner at the top left, the caption text on it.

@@ -102,8 +102,7 @@ TEST_F(DatabaseFileImportTest, AnUnknownTypeShowsTheErrorBoxAndReadsNothing)
         ASSERT_TRUE(pmBoxes->AllAnswered());
         EXPECT_EQ(pmBoxes->Shown().back().amKind, BoxKind::Error);
         EXPECT_EQ(pmBoxes->Shown().back().amText.ToStdString(),
-                  TextSegment(String("MyAppDBBackup"))[12].ToStdString() + "\n" +
-                      std::filesystem::path(alPath).filename().string());
+                  TextSegment(String("MyAppDBBackup"))[12].ToStdString()) << "the text alone";
     }
     EXPECT_EQ(RowCounts(), alCounts);
     EXPECT_TRUE(amChooserTitles.empty());
@@ -183,6 +182,8 @@ TEST_F(DatabaseFileImportTest, AFileThatDoesNotReadShowsItsMessagesAndStoresNoth
     EXPECT_EQ(RowCounts(), alCounts);
     ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u);
     EXPECT_FALSE(pmDisplays->amTextWindows[0].amLines.empty());
+    EXPECT_EQ(pmDisplays->amTextWindows[0].amTitle, "") << "an empty title";
+    EXPECT_EQ(pmDisplays->amTextWindows[0].amWidth, 600);
     EXPECT_TRUE(amChooserTitles.empty());
 }
 

@@ -65,6 +65,9 @@ TEST(MifTolerance, TextsGiveTheirModeAndValues)
         {"DE", false, 0, {1, 0, 0, 0, 0, 0}},
         {"", false, 0, {1, 0, 0, 0, 0, 0}},
         {"1 CMC x 1e40 2", true, 3, {1, 0, 0, 0, 0, 0}},
+        {"1 DE x +1.5", true, 0, {1.5f, 0, 0, 0, 0, 0}},
+        {"1 DE x +-1.5", true, 0, {1, 0, 0, 0, 0, 0}},
+        {"1 DE x +", true, 0, {1, 0, 0, 0, 0, 0}},
     };
     MifConverter alConverter(nullptr);
     for (const Case& rlCase : clCases)
@@ -301,7 +304,12 @@ TEST_F(MifConversionTest, FailuresEndTheConversion)
         EXPECT_FALSE(MifConverter(&alObjects).ConvertQAJobs(alParser, rlCase.amFilter, alMessages));
         EXPECT_TRUE(alObjects.empty());
         ASSERT_EQ(alMessages.size(), 1u);
-        EXPECT_EQ(alMessages[0].ToStdString(), rlCase.amMessage);
+        // The row faults are shown by their kind; the log says where and why.
+        const std::string alShown = rlCase.amMessage.starts_with("Missing ")
+                                        ? rlCase.amMessage.substr(0, rlCase.amMessage.find(':'))
+                                        : rlCase.amMessage;
+        EXPECT_EQ(alMessages[0].ToStdString(), alShown);
+        EXPECT_TRUE(Logged(alShown));
         EXPECT_TRUE(Logged(rlCase.amMessage));
     }
 }

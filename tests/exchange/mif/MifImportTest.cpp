@@ -4,6 +4,7 @@
 #include "exchange/mif/MifStandardsImportExportFormat.h"
 #include "exchange/mif/ShadeVaultImportExportFormat.h"
 
+#include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Standard.h"
 #include "platform/util/TextSegment.h"
@@ -75,28 +76,25 @@ TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
         int amChoice;
         std::vector<std::string> amMessages;
         int amDialogs;
+        std::string amLogged; // a line the log holds besides the messages
     };
     const std::string alGood = CustomerSection(1, "A") + StandardSection("Red", 1);
     const Case clCases[] = {
         {"a missing file", "missing.mif", "", ClassIDs::AuftragId, 0,
-         {NotImported("missing.mif (2: the file does not exist)")}, 0},
+         {NotImported(" (2)")}, 0, NotImported("missing.mif (2: the file does not exist)")},
         {"a directory", "folder.mif", "", ClassIDs::Standard, 0,
-         {NotImported("folder.mif (1: the path is no regular file)")}, 0},
+         {NotImported(" (1)")}, 0, NotImported("folder.mif (1: the path is no regular file)")},
         {"a bad colorant line", "col.mif", "[COLORANT]\nx\n" + alGood, ClassIDs::AuftragId, 0,
-         {NotImported("col.mif (4: line 2 is no colorant line)")}, 0},
+         {NotImported(" (4)")}, 0, NotImported("col.mif (4: line 2 is no colorant line)")},
         {"three angles", "three.mif", "[FILE INFO]\nANGLE=254575\n" + alGood, ClassIDs::AuftragId, 0,
          {"Unsupported Instrument Geometry"}, 0},
         {"cancelled, jobs", "good.mif", alGood, ClassIDs::AuftragId, -1, {}, 1},
         {"cancelled, standards", "good.mif", alGood, ClassIDs::Standard, -1, {}, 1},
         {"no standard with reflectances", "bare.mif", "[STANDARD]\nNAME=A\n[STANDARD]\nNAME=B\n", ClassIDs::Standard,
-         0, {NotImported("bare.mif (no standard with reflectance data)")}, 1},
+         0, {NotImported("")}, 1, NotImported("bare.mif (no standard with reflectance data)")},
         {"the conversion fails", "nocust.mif", StandardSection("Red", 1), ClassIDs::AuftragId, 0,
          {"No customers in the file", "Mif QA Import Failed"}, 1},
         {"another class", "good.mif", alGood, ClassIDs::Kunde, 0, {}, 0},
-        {"a customer id twice", "twice.mif", CustomerSection(1, "A") + CustomerSection(1, "B") + StandardSection("Red", 1),
-         ClassIDs::AuftragId, 0, {"Customer B: ID=1 is given twice", "Mif QA Import Failed"}, 1},
-        {"a negative customer id", "minus.mif", CustomerSection(-1, "A") + StandardSection("Red", -1),
-         ClassIDs::AuftragId, 0, {"Customer A: ID=-1 is no customer id", "Mif QA Import Failed"}, 1},
         {"a standard of customer -1", "cust.mif", CustomerSection(1, "A") + StandardSection("Red", -1),
          ClassIDs::AuftragId, 0, {"Standard Red: customer -1 is not in the file", "Mif QA Import Failed"}, 1},
     };
@@ -115,6 +113,8 @@ TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
         EXPECT_EQ(int(amOffered.size()), rlCase.amDialogs);
         for (const std::string& rlMessage : rlCase.amMessages)
             EXPECT_TRUE(Logged(rlMessage));
+        if (!rlCase.amLogged.empty())
+            EXPECT_TRUE(Logged(rlCase.amLogged)) << rlCase.amLogged;
     }
 }
 
@@ -126,6 +126,18 @@ TEST_F(MifImportTest, StandardsWithoutReflectancesAreLeftOut)
     ASSERT_EQ(alImporter.GetObjects().size(), 2u) << "what the importer held stays";
     EXPECT_EQ(alImporter.GetObjects()[1]->GetBezeichnung().ToStdString(), "Red");
     EXPECT_TRUE(alImporter.GetMessages().empty());
+}
+
+// A file of which no standard converts fails also when the importer holds
+// objects already: the file imported nothing, and those objects stay.
+TEST_F(MifImportTest, AFileWithoutAConvertibleStandardFailsBesideHeldObjects)
+{
+    MifFileImporter alImporter(ClassIDs::Standard);
+    alImporter.GetObjects().push_back(boost::make_shared<::Standard>());
+    EXPECT_FALSE(alImporter.Import(WriteMif("bare.mif", "[STANDARD]\nNAME=A\n[STANDARD]\nNAME=B\n")));
+    EXPECT_EQ(alImporter.GetObjects().size(), 1u);
+    EXPECT_EQ(Texts(alImporter.GetMessages()), std::vector<std::string>{NotImported("")});
+    EXPECT_TRUE(Logged(NotImported("bare.mif (no standard with reflectance data)")));
 }
 
 TEST_F(MifImportTest, TheJobFormatReplacesTheStandardsFormatAppends)
@@ -145,7 +157,7 @@ TEST_F(MifImportTest, TheJobFormatReplacesTheStandardsFormatAppends)
     EXPECT_EQ(alMessages, std::vector<std::string>{"earlier"});
     alJobs.Import(amFolder.File("missing.mif"), alObjects, ClassIDs::AuftragId, alMessages);
     EXPECT_TRUE(alObjects.empty()) << "a file that reads nothing empties the objects";
-    EXPECT_EQ(alMessages, (std::vector<std::string>{"earlier", NotImported("missing.mif (2: the file does not exist)")}));
+    EXPECT_EQ(alMessages, (std::vector<std::string>{"earlier", NotImported(" (2)")}));
 
     MifStandardsImportExportFormat alStandards;
     EXPECT_EQ(alStandards.GetName(), "ShadeVault standards");
@@ -167,7 +179,26 @@ TEST_F(MifImportTest, TheJobFormatReplacesTheStandardsFormatAppends)
     EXPECT_EQ(rlWindow.amWidth, 600);
     EXPECT_EQ(rlWindow.amHeight, 440);
     EXPECT_TRUE(rlWindow.amWaited);
-    EXPECT_EQ(rlWindow.amLines, std::vector<std::string>{NotImported("missing.mif (2: the file does not exist)")});
+    EXPECT_EQ(rlWindow.amLines, std::vector<std::string>{NotImported(" (2)")});
+
+    // A failure without a message still shows the window, empty: another
+    // class, or the filter choice cancelled.
+    const std::pair<ClassIDTYPE, int> clSilent[] = {{109, 0}, {ClassIDs::Standard, -1}};
+    for (const auto& [rlClass, rlChoice] : clSilent)
+    {
+        SCOPED_TRACE(rlClass);
+        pmDisplays->amTextWindows.clear();
+        amFilterChoice = rlChoice;
+        alStandards.Import(alPath, alObjects, rlClass, alMessages);
+        amFilterChoice = 0;
+        EXPECT_EQ(alObjects.size(), 3u);
+        EXPECT_TRUE(alMessages.empty());
+        ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u);
+        EXPECT_EQ(pmDisplays->amTextWindows[0].amTitle, "");
+        EXPECT_EQ(pmDisplays->amTextWindows[0].amWidth, 600);
+        EXPECT_EQ(pmDisplays->amTextWindows[0].amHeight, 440);
+        EXPECT_TRUE(pmDisplays->amTextWindows[0].amLines.empty());
+    }
 
     // Neither exports.
     const std::string alTarget = amFolder.File("out.mif");
@@ -175,4 +206,37 @@ TEST_F(MifImportTest, TheJobFormatReplacesTheStandardsFormatAppends)
     alStandards.Export(alTarget, alObjects, ExportSettings());
     EXPECT_FALSE(std::filesystem::exists(alTarget));
     EXPECT_EQ(alObjects.size(), 3u);
+}
+
+// The jobs are made by customer number: two sections of one number give one
+// job, the later section's, holding the standards of that number; a negative
+// number is a number like any other.
+TEST_F(MifImportTest, ACustomerNumberGivenTwiceGivesOneJobAndANegativeNumberIsTaken)
+{
+    struct Case
+    {
+        const char* pmName;
+        std::string amText;
+        std::vector<size_t> amSeries; // of each job, in ascending number
+    };
+    const Case clCases[] = {
+        {"one number twice",
+         CustomerSection(1, "A") + CustomerSection(1, "B") + StandardSection("Red", 1) + StandardSection("Blue", 1),
+         {2}},
+        {"a negative number", CustomerSection(-1, "A") + CustomerSection(2, "B") + StandardSection("Red", -1), {1, 0}},
+    };
+    for (const Case& c : clCases)
+    {
+        SCOPED_TRACE(c.pmName);
+        MifFileImporter alImporter(ClassIDs::AuftragId);
+        ASSERT_TRUE(alImporter.Import(WriteMif("jobs.mif", c.amText)));
+        EXPECT_TRUE(alImporter.GetMessages().empty());
+        ASSERT_EQ(alImporter.GetObjects().size(), c.amSeries.size());
+        for (size_t i = 0; i < c.amSeries.size(); ++i)
+        {
+            auto alJob = boost::dynamic_pointer_cast<AuftragId>(alImporter.GetObjects()[i]);
+            ASSERT_TRUE(alJob && alJob->GetAuftrag());
+            EXPECT_EQ(size_t(alJob->GetAuftrag()->GetNrOfSeries()), c.amSeries[i]) << i;
+        }
+    }
 }

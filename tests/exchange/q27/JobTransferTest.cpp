@@ -441,6 +441,64 @@ TEST_F(JobTransferTest, InstrumentFaultsWhileWritingCloseTheFileAndSayIt)
     }
 }
 
+// A name the job file's code page lacks a character of would come back with
+// "?": the job is refused, naming the name and the character, before any
+// window opens or anything goes to the instrument. The code page's own
+// characters beyond ASCII pass.
+TEST_F(JobTransferTest, ANameTheJobFileCannotHoldIsRefusedBeforeAnythingIsSent)
+{
+    struct Case
+    {
+        const char* pmWhat;
+        const char* pmSeries;
+        const char* pmSample;
+        const char* pmNamed;
+        const char* pmCharacter;
+    };
+    const Case clCases[] = {
+        {"a series name", "Red \u03A9", nullptr, "Red \u03A9", "\u03A9"},
+        {"a sample name", "Red", "Probe \u20AC\u4E2D", "Probe \u20AC\u4E2D", "\u4E2D"},
+        {"outside the 16-bit plane", "Red", "A\U0001F600B", "A\U0001F600B", "\U0001F600"},
+    };
+    for (const Case& c : clCases)
+    {
+        SCOPED_TRACE(c.pmWhat);
+        ClearBoxes();
+        JobFixture alJob;
+        alJob.AddPaperWhite();
+        const boost::shared_ptr<Serie> alSerie = alJob.AddSeries(c.pmSeries, 2);
+        if (c.pmSample)
+        {
+            boost::shared_ptr<Sample> alSample;
+            ASSERT_EQ(alSerie->GetSample(alSample, 1), 0);
+            alSample->SetBezeichnung(String(c.pmSample));
+        }
+        pmBoxes->Expect(RET_OK);
+        EXPECT_FALSE(SaveTWJobToQ27(alJob.amJob));
+        EXPECT_EQ(BoxTexts(), std::vector<String>{String("\"") + String(c.pmNamed) + String("\"") + JobText(22)
+                                                  + String("\"") + String(c.pmCharacter) + String("\"")});
+        EXPECT_TRUE(amProposals.empty()) << "no file window";
+        EXPECT_TRUE(Folder().GetCalls().empty());
+        THMemoryStream alStream;
+        EXPECT_FALSE(ConvertV1ToQ27(alJob.amJob, alStream));
+        EXPECT_EQ(alStream.length(), 0);
+    }
+
+    // Accents, the euro sign and typographic quotes are the code page's own.
+    ClearBoxes();
+    JobFixture alJob;
+    alJob.AddPaperWhite();
+    alJob.AddSeries("Gr\u00FCn \u20AC \u201Cneu\u201D", 1);
+    TypeName("GREEN");
+    ASSERT_TRUE(SaveTWJobToQ27(alJob.amJob));
+    EXPECT_TRUE(BoxTexts().empty());
+    AuftragId alBack = NewJob();
+    ChooseFile("GREEN");
+    ASSERT_TRUE(LoadTWJobFromQ27(alBack));
+    ASSERT_EQ(alBack.GetAuftrag()->GetNrOfSeries(), 1);
+    EXPECT_EQ(alBack.GetAuftrag()->GetSeries()[0]->GetBezeichnung(), String("Gr\u00FCn \u20AC \u201Cneu\u201D"));
+}
+
 TEST_F(JobTransferTest, CancellingTheWaitWindow)
 {
     TwoSeriesJob alJob;

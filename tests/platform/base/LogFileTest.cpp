@@ -1,4 +1,5 @@
 #include "platform/base/LogFile.h"
+#include "tests/support/OtherNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,34 @@ TEST(LogFile, EveryEntryIsInTheFileAtOnceAndWholeBeforeTheNext)
         EXPECT_EQ(alLines[size_t(2 * i + 1)], "other " + std::to_string(i));
     }
     std::filesystem::remove(alPath);
+}
+
+// A log path where another node stands drops its lines at once: the node
+// stays as it was and nothing waits on it.
+TEST(LogFile, ALogThatIsNoRegularFileDropsItsLines)
+{
+    const auto alFolder = std::filesystem::temp_directory_path() / ("twlog-nodes-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(alFolder);
+    for (OtherNodes::Kind alKind : OtherNodes::cgAll)
+    {
+        SCOPED_TRACE(OtherNodes::Name(alKind));
+        const auto alPath = alFolder / (std::to_string(int(alKind)) + ".log");
+        ASSERT_TRUE(OtherNodes::Make(alPath, alKind));
+        LogFile::Instance().ClearRecent();
+        EXPECT_FALSE(LogFile::Instance().SetFile(alPath.string()));
+        LogFile::Instance().Write("dropped", "Order");
+        const std::vector<std::string> alRecent = LogFile::Instance().RecentLines();
+        ASSERT_EQ(alRecent.size(), 2u);
+        EXPECT_NE(alRecent.front().find("its lines are dropped"), std::string::npos) << alRecent.front();
+        EXPECT_TRUE(OtherNodes::StillAsMade(alPath, alKind));
+    }
+    // A link even to a regular file is not followed.
+    const auto alFile = alFolder / "real.log", alLink = alFolder / "link.log";
+    std::ofstream(alFile) << "";
+    std::filesystem::create_symlink(alFile, alLink);
+    EXPECT_FALSE(LogFile::Instance().SetFile(alLink.string()));
+    LogFile::Instance().Write("dropped");
+    EXPECT_TRUE(std::filesystem::is_empty(alFile));
+    LogFile::Instance().SetFile("");
+    std::filesystem::remove_all(alFolder);
 }

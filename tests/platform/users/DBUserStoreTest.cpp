@@ -170,3 +170,69 @@ TEST_F(DBUserStoreTest, LoginThroughTheDatabaseKeepsNoPasswordInTheClear)
     DBServer::Close();
     EXPECT_EQ(FileBytes().find("Kl4rtext"), std::string::npos);
 }
+
+TEST_F(DBUserStoreTest, ARightOrGroupIsAddedOrTakenAsOneRowBesideTheOthers)
+{
+    amStore.StoreUser(Clerk("clerk"));
+    amStore.StoreUser(Clerk("other"));
+    const struct
+    {
+        bool (DBUserStore::*pmChange)(const std::string&, const std::string&);
+        const char* pmRight;
+        bool amChanged;
+    } cgRights[] = {
+        {&DBUserStore::AddRight, "TW_Jobs_Print", true},
+        {&DBUserStore::AddRight, "TW_Jobs_New", false},
+        {&DBUserStore::TakeRight, "TW_Samples_Measure", true},
+        {&DBUserStore::TakeRight, "TW_Samples_Measure", false},
+    };
+    for (const auto& rlCase : cgRights)
+        EXPECT_EQ((amStore.*rlCase.pmChange)("clerk", rlCase.pmRight), rlCase.amChanged) << rlCase.pmRight;
+    const struct
+    {
+        bool (DBUserStore::*pmChange)(const std::string&, bool, const std::string&);
+        bool amWriteable;
+        const char* pmGroup;
+        bool amChanged;
+    } cgGroups[] = {
+        {&DBUserStore::AddGroup, true, "Zeta", true},
+        {&DBUserStore::AddGroup, true, "Lab", false},
+        {&DBUserStore::TakeGroup, true, "Lab", true},
+        {&DBUserStore::AddGroup, true, "Lab", true},
+        {&DBUserStore::TakeGroup, false, "Annex", false},
+        {&DBUserStore::AddGroup, false, "Annex", true},
+        {&DBUserStore::TakeGroup, false, "Office", true},
+    };
+    for (const auto& rlCase : cgGroups)
+        EXPECT_EQ((amStore.*rlCase.pmChange)("clerk", rlCase.amWriteable, rlCase.pmGroup), rlCase.amChanged)
+            << rlCase.pmGroup;
+
+    UserRecord alExpected = Clerk("clerk");
+    alExpected.amRights = {"TW_Jobs_New", "TW_Jobs_Print"};
+    alExpected.amReadableGroups = {"Lab", "Annex"};
+    alExpected.amWriteableGroups = {"Annex", "Zeta", "Lab"};
+    UserRecord alFound;
+    ASSERT_TRUE(amStore.FindUser("clerk", alFound));
+    ExpectSame(alFound, alExpected);
+    ASSERT_TRUE(amStore.FindUser("other", alFound));
+    ExpectSame(alFound, Clerk("other"));
+}
+
+TEST_F(DBUserStoreTest, AChangeThatFailsKeepsNoneOfItsRows)
+{
+    amStore.StoreUser(Clerk("clerk"));
+    EXPECT_THROW(amStore.Change([&] {
+        amStore.AddRight("clerk", "TW_Jobs_Print");
+        amStore.TakeGroup("clerk", true, "Lab");
+        amStore.DeleteUser("clerk");
+        throw std::runtime_error("refused");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(DBServer::GetCurrentTransaction(), 0u);
+    UserRecord alFound;
+    ASSERT_TRUE(amStore.FindUser("clerk", alFound));
+    ExpectSame(alFound, Clerk("clerk"));
+    amStore.Change([&] { amStore.AddRight("clerk", "TW_Jobs_Print"); });
+    ASSERT_TRUE(amStore.FindUser("clerk", alFound));
+    EXPECT_EQ(alFound.amRights.count("TW_Jobs_Print"), 1u);
+}

@@ -1,11 +1,17 @@
 #include "platform/users/UserAccessControl.h"
 #include "platform/users/UserAdministration.h"
+#include "platform/users/PasswordHash.h"
 #include "platform/base/Clock.h"
 #include "platform/base/LogFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace
@@ -32,6 +38,20 @@ public:
             return false;
         rxUser = alAt->second;
         return true;
+    }
+    // All or nothing: a change that throws leaves the users as they were.
+    void Change(const boost::function<void()>& rxChange) override
+    {
+        const auto alBefore = amUsers;
+        try
+        {
+            rxChange();
+        }
+        catch (...)
+        {
+            amUsers = alBefore;
+            throw;
+        }
     }
     void StoreUser(const UserRecord& rxUser) override { amUsers[rxUser.amName] = rxUser; }
     bool DeleteUser(const std::string& rxName) override { return amUsers.erase(rxName) > 0; }
@@ -321,4 +341,186 @@ TEST_F(UserAdministrationTest, ReadingTheUsersAgainTakesTheNewRecordOrLogsOut)
     amAdministration->ReadUsersAgain();
     EXPECT_FALSE(amAdministration->GetCurrentUser());
     EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Print"));
+}
+
+TEST_F(UserAdministrationTest, NamesAreValidUtf8OfAtMost64Characters)
+{
+    auto alTimes = [](const std::string& rxText, int axCount) {
+        std::string alText;
+        for (int i = 0; i < axCount; ++i)
+            alText += rxText;
+        return alText;
+    };
+    const struct
+    {
+        std::string amName;
+        bool amValid;
+    } cgCases[] = {
+        {alTimes("\xC3\xA9", 40), true},          // 80 bytes, 40 characters
+        {alTimes("\xC3\xA9", 64), true},
+        {alTimes("\xC3\xA9", 65), false},
+        {alTimes("\xF0\x9D\x84\x9E", 64), true},  // 256 bytes, 64 characters beyond the first plane
+        {alTimes("\xF0\x9D\x84\x9E", 65), false},
+        {alTimes("n", 64), true},
+        {"M\xC3\xBCller", true},
+        {"bad\xFF\xFE", false},                   // no UTF-8 at all
+        {"bad\xC3", false},                       // cut in the middle of a character
+        {"\xC0\xAF", false},                      // an overlong "/"
+        {"\xED\xA0\x80", false},                  // a surrogate
+        {"\xEF\xBF\xBD", true},                   // the replacement character itself is text
+        {"esc\xC2\x9B" "31m", false},             // a control character of the second set
+        {"tab\tin", false},
+    };
+    SetUpAdministrator();
+    amAdministration->CreateUser("clerk", cgClerkPassword, false);
+    for (const auto& rlCase : cgCases)
+    {
+        if (rlCase.amValid)
+        {
+            EXPECT_NO_THROW(amAdministration->CreateUser(rlCase.amName, "", false)) << rlCase.amName;
+            EXPECT_EQ(amAdministration->GrantDataAccessGroups("clerk", true, {rlCase.amName}),
+                      std::vector<std::string>{rlCase.amName});
+            continue;
+        }
+        for (const auto& rlChange : std::vector<std::pair<std::function<void()>, const char*>>{
+                 {[&] { amAdministration->CreateUser(rlCase.amName, "", false); }, "Invalid user name"},
+                 {[&] { amAdministration->GrantDataAccessGroups("clerk", false, {"Lab", rlCase.amName}); },
+                  "Invalid data-access group name"},
+                 {[&] { amAdministration->SetDataAccessGroups("clerk", {}, {rlCase.amName}); },
+                  "Invalid data-access group name"},
+             })
+        {
+            try
+            {
+                rlChange.first();
+                ADD_FAILURE() << "accepted: " << rlCase.amName;
+            }
+            catch (const UserAdministrationException& rlError)
+            {
+                EXPECT_EQ(std::string(rlError.what()), rlChange.second) << rlCase.amName;
+            }
+        }
+        EXPECT_EQ(amStore->amUsers.count(rlCase.amName), 0u);
+    }
+    EXPECT_TRUE(amStore->amUsers.at("clerk").amReadableGroups.empty()) << "nothing of a refused change";
+}
+
+TEST_F(UserAdministrationTest, GrantAndTakeChangeOnlyTheNamesGivenAndAFailedTakeChangesNothing)
+{
+    SetUpAdministrator();
+    amAdministration->CreateUser("clerk", cgClerkPassword, false);
+    EXPECT_EQ(amAdministration->GrantAccessRights("clerk", {"TW_Jobs_New", "TW_Jobs_Print"}),
+              (std::vector<std::string>{"TW_Jobs_New", "TW_Jobs_Print"}));
+    EXPECT_EQ(amAdministration->GrantAccessRights("clerk", {"TW_Jobs_Print", "TW_Samples_Measure"}),
+              std::vector<std::string>{"TW_Samples_Measure"})
+        << "a right held already is not given again";
+    EXPECT_THROW(amAdministration->TakeAccessRights("clerk", {"TW_Jobs_New", "TW_Jobs_Delete"}),
+                 UserAdministrationException);
+    EXPECT_EQ(amStore->amUsers.at("clerk").amRights,
+              (std::set<std::string>{"TW_Jobs_New", "TW_Jobs_Print", "TW_Samples_Measure"}));
+    amAdministration->TakeAccessRights("clerk", {"TW_Jobs_New", "TW_Samples_Measure"});
+    EXPECT_EQ(amStore->amUsers.at("clerk").amRights, std::set<std::string>{"TW_Jobs_Print"});
+
+    EXPECT_EQ(amAdministration->GrantDataAccessGroups("clerk", true, {"Lab", "Annex"}),
+              (std::vector<std::string>{"Lab", "Annex"}));
+    EXPECT_EQ(amAdministration->GrantDataAccessGroups("clerk", true, {"Annex", "Office"}),
+              std::vector<std::string>{"Office"});
+    EXPECT_THROW(amAdministration->TakeDataAccessGroups("clerk", false, {"Lab"}), UserAdministrationException)
+        << "a write group is no read group";
+    EXPECT_THROW(amAdministration->TakeDataAccessGroups("clerk", true, {"Annex", "Sales"}), UserAdministrationException);
+    amAdministration->TakeDataAccessGroups("clerk", true, {"Annex"});
+    EXPECT_EQ(amStore->amUsers.at("clerk").amWriteableGroups, (std::vector<std::string>{"Lab", "Office"}));
+    EXPECT_TRUE(amStore->amUsers.at("clerk").amReadableGroups.empty());
+    EXPECT_THROW(amAdministration->GrantAccessRights("nobody", {"TW_Jobs_New"}), UserAdministrationException);
+}
+
+// Two workstations, each with the state it read last: every change checks
+// access control and its administrator as they are stored now.
+TEST_F(UserAdministrationTest, AChangeChecksTheStoredUsersNotThoseReadBefore)
+{
+    auto alSecond = boost::shared_ptr<UserAdministration>(new UserAdministration(amStore));
+    SetUpAdministrator();
+    // Inactive when the second read it, active now: it needs a login.
+    EXPECT_FALSE(alSecond->IsActive());
+    EXPECT_THROW(alSecond->CreateUser("intruder", cgClerkPassword, true), UserAdministrationException);
+    EXPECT_THROW(alSecond->GrantAccessRights("admin", {"TW_Jobs_New"}), UserAdministrationException);
+    EXPECT_EQ(amStore->amUsers.count("intruder"), 0u);
+
+    // Each administrator removes the other: the second finds himself removed.
+    amAdministration->CreateUser("deputy", cgClerkPassword, true);
+    ASSERT_TRUE(alSecond->Login("TW", Typing({{"deputy", cgClerkPassword}})));
+    amAdministration->DeleteUser("deputy");
+    try
+    {
+        alSecond->DeleteUser("admin");
+        ADD_FAILURE() << "a removed administrator removed the last one";
+    }
+    catch (const UserAdministrationException& rlError)
+    {
+        EXPECT_STREQ(rlError.what(), "Only a logged-in administrator may change users");
+    }
+    EXPECT_EQ(amAdministration->GetUserNames(), std::vector<std::string>{"admin"});
+    EXPECT_TRUE(alSecond->IsActive());
+}
+
+TEST_F(UserAdministrationTest, AnUnknownNameRunsTheSlowCheckOnceAsAWrongPasswordDoes)
+{
+    SetUpAdministrator();
+    amAdministration->CreateUser("clerk", cgClerkPassword, false);
+    amAdministration->CreateUser("newcomer", "", false);
+    amAdministration->Logout();
+    const struct
+    {
+        const char* pmUser;
+        const char* pmPassword;
+    } cgCases[] = {
+        {"clerk", cgWrongPassword},
+        {"nobody", cgWrongPassword},
+        {"newcomer", ""},             // a user without a password yet
+        {"newcomer", cgWrongPassword},
+        {"clerk", cgClerkPassword},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        const unsigned long alBefore = PasswordHash::SlowChecks();
+        LoginAs(rlCase.pmUser, rlCase.pmPassword);
+        EXPECT_EQ(PasswordHash::SlowChecks() - alBefore, 1u) << rlCase.pmUser;
+    }
+    EXPECT_TRUE(amAdministration->GetCurrentUser()) << "the last one logged in";
+    EXPECT_FALSE(PasswordHash::VerifyNone(cgWrongPassword));
+    EXPECT_FALSE(PasswordHash::VerifyNone(""));
+    // The check for an unknown name costs what a stored hash costs: the same parameters.
+    // "$argon2id$v=19$m=…,t=…,p=…$salt$hash" without its salt and hash.
+    const auto alParameters = [](const std::string& rxHash) {
+        return rxHash.substr(0, rxHash.rfind('$', rxHash.rfind('$') - 1));
+    };
+    const std::string alFresh = PasswordHash::Create(cgWrongPassword);
+    EXPECT_EQ(alParameters(PasswordHash::NoneHash()), alParameters(alFresh)) << alFresh;
+    EXPECT_EQ(alParameters(alFresh).rfind("$argon2id$v=19$m=", 0), 0u) << alFresh;
+    EXPECT_NE(alParameters(alFresh).find(",p="), std::string::npos) << alFresh;
+}
+
+TEST_F(UserAdministrationTest, TheProcessMakesNoCoreDumpWhileAPasswordIsAsked)
+{
+    SetUpAdministrator();
+    amAdministration->Logout();
+    // As a process starts: dumpable, with room for a core.
+    ASSERT_EQ(prctl(PR_SET_DUMPABLE, 1, 0, 0, 0), 0);
+    rlimit alCore{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &alCore), 0);
+    alCore.rlim_cur = alCore.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &alCore), 0);
+    ASSERT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
+
+    int alDumpable = -1;
+    rlimit alAsked{};
+    ASSERT_TRUE(amAdministration->Login("TW", [&](const LoginPrompt&, Credentials& rxCredentials) {
+        alDumpable = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+        getrlimit(RLIMIT_CORE, &alAsked);
+        rxCredentials.amUser = "admin";
+        rxCredentials.amPassword = cgAdminPassword;
+        return true;
+    }));
+    EXPECT_EQ(alDumpable, 0);
+    EXPECT_EQ(alAsked.rlim_cur, rlim_t(0));
 }

@@ -1,6 +1,7 @@
 #include "platform/base/AtomicFile.h"
 
 #include "TempDir.h"
+#include "tests/support/OtherNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,26 @@ TEST(AtomicFile, AProducerThatThrowsLeavesTheOldFile)
                  std::runtime_error);
     EXPECT_EQ(TempDir::ReadFile(alPath), "the old contents");
     EXPECT_EQ(Names(alDir), std::vector<std::string>{"out.xml"});
+}
+
+// A FIFO, folder or link to a device at the path is never replaced.
+TEST(AtomicFile, AnotherNodeThanAFileIsLeftAsItStands)
+{
+    for (OtherNodes::Kind alKind : OtherNodes::cgAll)
+    {
+        SCOPED_TRACE(OtherNodes::Name(alKind));
+        TempDir alDir;
+        const std::string alPath = alDir / "out.ini";
+        ASSERT_TRUE(OtherNodes::Make(alPath, alKind));
+        EXPECT_TRUE(AtomicFile::StandsOtherThanAFile(alPath));
+        EXPECT_FALSE(AtomicFile::Write(alPath, "new"));
+        EXPECT_TRUE(OtherNodes::StillAsMade(alPath, alKind));
+        const std::vector<std::string> alNames = Names(alDir);
+        EXPECT_TRUE(std::none_of(alNames.begin(), alNames.end(),
+                                 [](const std::string& rxName) { return rxName.find(".tmp-") != std::string::npos; }));
+    }
+    TempDir alDir;
+    EXPECT_FALSE(AtomicFile::StandsOtherThanAFile(alDir / "nothing"));
+    EXPECT_TRUE(AtomicFile::Write(alDir / "nothing", "new"));
+    EXPECT_FALSE(AtomicFile::StandsOtherThanAFile(alDir / "nothing"));
 }

@@ -3,6 +3,10 @@
 #include "platform/util/UserConfig.h"
 
 #include "TempDir.h"
+#include "platform/base/LogFile.h"
+#include "tests/support/OtherNodes.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +208,49 @@ TEST(Config, ABareFileNameGoesToTheUserSettingsFolder)
     EXPECT_TRUE(std::filesystem::is_directory(alFolder));
     EXPECT_TRUE(plConfig->WriteKey("Last", "JobOpen", "true"));
     EXPECT_TRUE(std::filesystem::exists(alFolder + "/tintward.ini"));
+}
+
+// Settings where another node than a file stands are read as missing, said
+// once in the log, and never written there; once nothing stands there they
+// are written again.
+TEST(Config, SettingsThatAreNoRegularFileServeTheDefaultsAndLeaveTheNode)
+{
+    for (OtherNodes::Kind alKind : OtherNodes::cgAll)
+    {
+        SCOPED_TRACE(OtherNodes::Name(alKind));
+        TempDir alDir;
+        const std::string alPath = alDir / "tintward.ini";
+        ASSERT_TRUE(OtherNodes::Make(alPath, alKind));
+        LogFile::Instance().ClearRecent();
+        Config alConfig(alPath, "6.12");
+        EXPECT_EQ(alConfig.ReadKey("Database", "Server", "default"), String("default"));
+        EXPECT_FALSE(alConfig.WriteKey("Last", "JobOpen", "true"));
+        EXPECT_FALSE(alConfig.WriteKey("Last", "JobOpen", "false"));
+        EXPECT_EQ(alConfig.ReadKey("Last", "JobOpen", ""), String("false")) << "kept in memory";
+        EXPECT_TRUE(OtherNodes::StillAsMade(alPath, alKind));
+        const std::vector<std::string> alLines = LogFile::Instance().RecentLines();
+        EXPECT_EQ(std::count_if(alLines.begin(), alLines.end(),
+                                [](const std::string& rxLine) {
+                                    return rxLine.find("not a regular file") != std::string::npos;
+                                }),
+                  1);
+
+        std::filesystem::remove_all(alPath);
+        EXPECT_TRUE(alConfig.WriteKey("Last", "JobOpen", "true"));
+        EXPECT_EQ(TempDir::GroupLines(alPath, "Last"), std::vector<std::string>{"JobOpen=true"});
+    }
+}
+
+// A file that turns into another node while the program runs is left so.
+TEST(Config, AFileReplacedByAFifoIsNotWrittenOver)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "user.ini";
+    TempDir::WriteFile(alPath, "[Last]\nJobOpen=true\n");
+    Config alConfig(alPath, "6.12");
+    EXPECT_EQ(alConfig.ReadKey("Last", "JobOpen", ""), String("true"));
+    std::filesystem::remove(alPath);
+    ASSERT_TRUE(OtherNodes::Make(alPath, OtherNodes::FIFO));
+    EXPECT_FALSE(alConfig.WriteKey("Last", "JobOpen", "false"));
+    EXPECT_TRUE(OtherNodes::StillAsMade(alPath, OtherNodes::FIFO));
 }

@@ -5,6 +5,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/util/TempDir.h"
+#include "tests/support/OtherNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,28 @@ TEST_F(LanguageFilesTest, APositionOutsideTheListChangesNothing)
     {
         UserConfig::Instance()->WriteKey("Language", "CountryCode", plStored);
         EXPECT_EQ(Language::GetStoredCountryCode(44), 44) << plStored;
+    }
+}
+
+// A language file or a translation that is no regular file is refused or
+// passed over at once, never waited on.
+TEST(LanguageFileNodes, AreRefusedOrPassedOverWithoutWaiting)
+{
+    for (OtherNodes::Kind alKind : OtherNodes::cgAll)
+    {
+        SCOPED_TRACE(OtherNodes::Name(alKind));
+        TempDir alFolder;
+        UserConfig::CreateUserConfig(alFolder / "user.ini", "6.12");
+        ASSERT_TRUE(OtherNodes::Make(alFolder / "XX.LNG", alKind));
+        EXPECT_FALSE(Language::CreateLanguage(alFolder / "XX.LNG"));
+        EXPECT_FALSE(Text::LoadText(alFolder / "XX.LNG", 0));
+
+        TempDir::WriteFile(alFolder / "TW.LNG", "[Language]\n0=English\n[Greeting]\n0=Hello\n");
+        ASSERT_TRUE(OtherNodes::Make(alFolder / "TW049.LNG", alKind));
+        ASSERT_TRUE(Language::CreateLanguage(alFolder / "TW.LNG"));
+        ASSERT_TRUE(Text::LoadText(alFolder / "TW.LNG", 49));
+        EXPECT_EQ(TextSegment(String("Greeting"))[0].ToStdString(), "Hello");
+        Language::DeleteLanguage();
+        Text::FreeResources();
     }
 }

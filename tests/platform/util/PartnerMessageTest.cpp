@@ -43,7 +43,7 @@ protected:
     }
 
     // A server under the name that writes each message's number to the
-    // pipe, and ends at 99.
+    // pipe (for 48 also its block's length and first byte), and ends at 99.
     void StartRecordingPeer(const std::string& rxName)
     {
         amPeer = ::fork();
@@ -51,12 +51,20 @@ protected:
         {
             PostOffice* plOffice = PostOffice::CreatePostOffice(rxName);
             bool alDone = false;
-            for (unsigned short alNumber : {45, 46, 49, 99})
+            for (unsigned short alNumber : {45, 46, 48, 49, 99})
                 plOffice->ChangeMessageHdl(alNumber, [this, &alDone](TORVELEvent* pxEvent) {
                     const unsigned short alGot = pxEvent->GetMessageNumber();
                     alDone = alGot == 99;
-                    if (::write(amPipe[1], &alGot, sizeof alGot) != sizeof alGot)
-                        ::_exit(3);
+                    std::vector<unsigned short> alWords{alGot};
+                    if (alGot == 48)
+                    {
+                        const MyMemoryBlock& rlData = pxEvent->GetData();
+                        alWords.push_back(static_cast<unsigned short>(rlData.Len()));
+                        alWords.push_back(rlData.Len() > 0 ? rlData.GetDatenZeiger()[0] : 0xFFFF);
+                    }
+                    for (unsigned short alWord : alWords)
+                        if (::write(amPipe[1], &alWord, sizeof alWord) != sizeof alWord)
+                            ::_exit(3);
                     return 0L;
                 }, 1);
             const auto alEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -99,6 +107,20 @@ TEST_F(PartnerMessageTest, TheConfiguredServerHearsEachMessageOnce)
     MyMemoryBlock alAnswer;
     ASSERT_TRUE(plOffice->SendAndReceive("Server", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
     EXPECT_EQ(Heard(), (std::vector<unsigned short>{45, 46}));
+}
+
+TEST_F(PartnerMessageTest, AMessageCarriesItsBlockToTheServer)
+{
+    AppConfig::Instance()->WriteKey("Communication", "Orvana", "Server");
+    StartRecordingPeer("Server");
+    PostOffice* plOffice = PostOffice::CreatePostOffice("tintward-test");
+    MyMemoryBlock alBlock;
+    alBlock << static_cast<unsigned char>(1);
+    EXPECT_TRUE(CommunicationSettings::GetCommunicationSettings().SendToOrvana(48, alBlock, PO_WAIT_RESCHEDULE));
+    EXPECT_EQ(alBlock.Len(), 1u) << "the caller's block stays as it was";
+    MyMemoryBlock alAnswer;
+    ASSERT_TRUE(plOffice->SendAndReceive("Server", 99, MyMemoryBlock(), alAnswer, PO_WAIT_SERVE));
+    EXPECT_EQ(Heard(), (std::vector<unsigned short>{48, 1, 1}));
 }
 
 TEST_F(PartnerMessageTest, WithoutAServerOrAnOfficeNothingIsSent)

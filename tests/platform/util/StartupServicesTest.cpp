@@ -35,6 +35,9 @@ TEST(Language, CountryCodeFromTheCommandLine)
     for (const auto& rlCase : cgCases)
         EXPECT_EQ(Language::FindCountryCode(rlCase.amWords), rlCase.amCode) << ::testing::PrintToString(rlCase.amWords);
     EXPECT_EQ(Language::FindCountryCode({"-LNG", "x"}, 44), 44) << "bad input keeps what was chosen";
+    EXPECT_EQ(Language::FindCountryCode({"-LNG", "0"}, 49), 49) << "0 is as if no code were given";
+    EXPECT_EQ(Language::FindCountryCode({"-LNG", "33", "-LNG", "0"}, 49), 49) << "the last pair wins";
+    EXPECT_EQ(Language::FindCountryCode({"-LNG", "33"}, 49), 33);
 }
 
 TEST(Language, AMissingFileIsRefusedAndALanguageKnowsItsScript)

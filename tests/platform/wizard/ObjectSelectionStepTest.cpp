@@ -7,6 +7,8 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/objdb/objectId.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/CurrentWaitVisualizer.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
 #include "platform/wizard/Wizard.h"
 #include "tests/platform/gui/GuiTest.h"
 #include "tests/support/TestPaths.h"
@@ -117,6 +119,29 @@ TEST_F(SelectionStepTest, ListsTheObjectsInOrderAndFillsThePageArea)
     EXPECT_EQ(alStep.GetDirections(), "Choose one.");
     alStep.Hide();
     EXPECT_FALSE(alStep.GetListBox());
+}
+
+TEST_F(SelectionStepTest, FillingTheListShowsTheProgressOfEveryEntry)
+{
+    const auto plDisplays = boost::make_shared<RecordingVisualizerDisplays>();
+    VisualizerDisplays::Install(plDisplays);
+    amRepository.amObjects.clear();
+    for (int i = 0; i < 1000; ++i)
+        amRepository.amObjects.push_back(Named("object"));
+    Step<false> alStep(amRepository, "Choose one.");
+    {
+        CurrentWaitVisualizer alProgress(String("Objects"), String(" "), false);
+        ShowStep(alStep);
+    }
+    VisualizerDisplays::Install({});
+    std::vector<std::string> alFractions;
+    for (const std::string& rlEvent : plDisplays->amEvents)
+        if (rlEvent.rfind("fraction ", 0) == 0)
+            alFractions.push_back(rlEvent.substr(9));
+    ASSERT_EQ(alFractions.size(), 1000u) << "0, 1/N, ... (N - 1)/N";
+    EXPECT_EQ(alFractions.front(), "0.000");
+    EXPECT_EQ(alFractions[500], "0.500");
+    EXPECT_EQ(alFractions.back(), "0.999");
 }
 
 // Every entry's icon on a white key made transparent: odd entries a red

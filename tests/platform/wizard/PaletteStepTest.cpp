@@ -87,6 +87,11 @@ TEST_F(PaletteStepTest, TheDefaultPaletteIsTheLastPreferredNameTheFileHas)
             alPalettes.push_back({rlName, {{rlName.c_str(), "NoFilter"}}});
         Write(alPalettes);
         Show();
+        // The page area 0..399 x 0..299, whole.
+        ListBox& rlObjects = amStep.GetDataView()->GetObjectList();
+        EXPECT_EQ(amStep.GetDataView()->GetPaletteList().GetPosPixel(), Point(0, 0));
+        EXPECT_EQ(amStep.GetDataView()->GetPaletteList().GetSizePixel().Width(), 400);
+        EXPECT_EQ(rlObjects.GetPosPixel().Y() + rlObjects.GetSizePixel().Height(), 300);
         EXPECT_EQ(amStep.GetDataView()->GetPalettes(), rlCase.amPalettes);
         EXPECT_EQ(amStep.GetDataView()->GetCurrentPalette(), rlCase.amShown);
         amStep.Hide();

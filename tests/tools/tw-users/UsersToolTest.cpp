@@ -11,6 +11,7 @@
 #include "platform/users/UserAdministration.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -19,6 +20,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <set>
 
 extern char** environ;
@@ -33,6 +35,27 @@ struct ToolRun
     std::string amOut;
     std::string amErr;
 };
+
+// Reads a terminal's other side or a pipe until rxText has come; false when
+// it does not come within the bound (the tool hangs) or the other side closed.
+bool ReadUntil(int axMaster, std::string& rxSeen, const std::string& rxText)
+{
+    const auto alUntil = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (rxSeen.find(rxText) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() > alUntil)
+            return false;
+        pollfd alPoll{axMaster, POLLIN, 0};
+        if (poll(&alPoll, 1, 1000) <= 0)
+            continue;
+        char alBuffer[256];
+        const ssize_t alRead = read(axMaster, alBuffer, sizeof alBuffer);
+        if (alRead <= 0)
+            return false;
+        rxSeen.append(alBuffer, size_t(alRead));
+    }
+    return true;
+}
 
 std::string ReadAll(const fs::path& rxPath)
 {
@@ -151,6 +174,58 @@ protected:
         return alGranted;
     }
 
+    // A tool started on the site that waits for its standard input, a FIFO
+    // in the test's folder: tools started one after the other wait at the
+    // same point, and what the test sends lets them go at one moment.
+    struct Waiting
+    {
+        pid_t amPid = -1;
+        // The FIFO, open for writing; the other side of its standard error.
+        int amIn = -1;
+        int amErr = -1;
+        fs::path amOut;
+        std::string amSeen;
+    };
+    Waiting StartWaiting(const std::vector<std::string>& rxArguments, const std::string& rxName) const
+    {
+        Waiting alTool;
+        const fs::path alFifo = amBase / (rxName + ".in");
+        alTool.amOut = amBase / (rxName + ".out");
+        fs::remove(alFifo);
+        int alErr[2] = {-1, -1};
+        // Open for reading and writing, so that neither this open nor the tool's waits for the other.
+        if (mkfifo(alFifo.c_str(), 0600) != 0 || (alTool.amIn = open(alFifo.c_str(), O_RDWR | O_CLOEXEC)) < 0
+            || pipe2(alErr, O_CLOEXEC) != 0)
+            return alTool;
+        posix_spawn_file_actions_t alActions;
+        posix_spawn_file_actions_init(&alActions);
+        posix_spawn_file_actions_addopen(&alActions, 0, alFifo.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&alActions, 1, alTool.amOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&alActions, alErr[1], 2);
+        alTool.amPid = Spawn(rxArguments, alActions);
+        posix_spawn_file_actions_destroy(&alActions);
+        close(alErr[1]);
+        alTool.amErr = alErr[0];
+        return alTool;
+    }
+    static bool Send(const Waiting& rxTool, const std::string& rxText)
+    {
+        return write(rxTool.amIn, rxText.data(), rxText.size()) == ssize_t(rxText.size());
+    }
+    // Ends its input and waits for its end.
+    static ToolRun Finish(Waiting& rxTool)
+    {
+        close(rxTool.amIn);
+        // No tool writes a NUL: this reads until the tool closes its standard error.
+        ReadUntil(rxTool.amErr, rxTool.amSeen, std::string(1, '\0'));
+        close(rxTool.amErr);
+        ToolRun alRun;
+        alRun.amCode = ExitCode(rxTool.amPid);
+        alRun.amOut = ReadAll(rxTool.amOut);
+        alRun.amErr = rxTool.amSeen;
+        return alRun;
+    }
+
     fs::path amSite;
 };
 } // namespace
@@ -165,25 +240,50 @@ TEST_F(UsersTool, ASiteSwitchesAccessControlOnAndAUserLogsInWithExactlyTheRights
     EXPECT_EQ(alNobody.amCode, 1);
     EXPECT_NE(alNobody.amErr.find("Login refused"), std::string::npos) << alNobody.amErr;
 
-    for (const std::vector<std::string>& rlChange : std::vector<std::vector<std::string>>{
-             {"grant", "anna", "TW_Jobs_Print", "TW_Samples_Measure", "TW_Customers_New"},
-             {"take", "anna", "TW_Samples_Measure"},
-             {"grant-group", "anna", "read", "lab", "shop"},
-             {"grant-group", "anna", "write", "lab", "paint shop"},
-             {"take-group", "anna", "read", "shop"},
-         })
+    // Each change says what it changed.
+    const struct
     {
-        const ToolRun alRun = AsAdmin(rlChange);
-        EXPECT_EQ(alRun.amCode, 0) << rlChange.front() << ": " << alRun.amErr;
+        std::vector<std::string> amChange;
+        const char* pmTold;
+    } cgChanges[] = {
+        {{"grant", "anna", "TW_Jobs_Print", "TW_Samples_Measure", "TW_Customers_New"},
+         "Rights of \"anna\" given: TW_Jobs_Print TW_Samples_Measure TW_Customers_New.\n"},
+        {{"grant", "anna", "TW_Jobs_Print", "TW_Jobs_Export"},
+         "Rights of \"anna\" given: TW_Jobs_Export.\nRights of \"anna\" held already: TW_Jobs_Print.\n"},
+        {{"take", "anna", "TW_Samples_Measure", "TW_Jobs_Export"},
+         "Rights of \"anna\" taken: TW_Samples_Measure TW_Jobs_Export.\n"},
+        {{"grant-group", "anna", "read", "lab", "shop"}, "Read groups of \"anna\" given: lab shop.\n"},
+        {{"grant-group", "anna", "write", "lab", "paint shop", "lab"},
+         "Write groups of \"anna\" given: lab paint shop.\n"},
+        {{"grant-group", "anna", "write", "lab"}, "Write groups of \"anna\" held already: lab.\n"},
+        {{"take-group", "anna", "read", "shop"}, "Read groups of \"anna\" taken: shop.\n"},
+    };
+    for (const auto& rlCase : cgChanges)
+    {
+        const ToolRun alRun = AsAdmin(rlCase.amChange);
+        EXPECT_EQ(alRun.amCode, 0) << rlCase.amChange.front() << ": " << alRun.amErr;
+        EXPECT_EQ(alRun.amOut, rlCase.pmTold);
     }
     const ToolRun alList = AsAdmin({"list"});
     EXPECT_NE(alList.amOut.find("Access control is active.\n"), std::string::npos) << alList.amOut;
-    EXPECT_NE(alList.amOut.find("admin (administrator)\n  rights: all (administrator)\n"), std::string::npos)
+    // An administrator sees and backs up only his groups, as every user does, and is told so.
+    EXPECT_NE(alList.amOut.find("admin (administrator)\n  rights: all (administrator)\n"
+                                "  read groups: - (sees no group's data)\n  write groups: -\n"),
+              std::string::npos)
         << alList.amOut;
     EXPECT_NE(alList.amOut.find("anna\n  rights: TW_Customers_New TW_Jobs_Print\n  read groups: lab\n"
                                 "  write groups: lab paint shop\n"),
               std::string::npos)
         << alList.amOut;
+    EXPECT_NE(alList.amOut.find("\nEach user, an administrator too, sees and backs up only the data of the groups"
+                                " he may read or write.\n"),
+              std::string::npos)
+        << alList.amOut;
+    const ToolRun alGiven = AsAdmin({"grant-group", "admin", "read", "lab"});
+    EXPECT_EQ(alGiven.amOut, "Read groups of \"admin\" given: lab.\n");
+    EXPECT_NE(AsAdmin({"list"}).amOut.find("admin (administrator)\n  rights: all (administrator)\n"
+                                          "  read groups: lab\n  write groups: -\n"),
+              std::string::npos);
 
     const Granted alAnna = LoginAs("anna", "anna-pw");
     ASSERT_TRUE(alAnna.amLoggedIn);
@@ -268,6 +368,7 @@ TEST_F(UsersTool, AnUnknownRightUserOrGroupIsToldAndChangesNothing)
         {{"take-group", "anna", "read", "lab", "shop"}, "Unknown data-access group \"shop\""},
         {{"grant-group", "anna", "own", "lab"}, "\"read\" or \"write\""},
         {{"grant-group", "anna", "read", ""}, "Invalid data-access group name"},
+        {{"grant-group", "anna", "write", "bad\xFF\xFE"}, "Invalid data-access group name"},
         {{"remove", "admin"}, "cannot be deleted"},
         {{"forget", "anna"}, "Unknown command \"forget\""},
     };
@@ -293,29 +394,6 @@ TEST_F(UsersTool, AnUnknownRightUserOrGroupIsToldAndChangesNothing)
     EXPECT_NE(alRights.amOut.find("\nTW_Jobs_Print\n"), std::string::npos) << alRights.amOut;
 }
 
-namespace
-{
-// Reads the terminal's other side until rxText has come; false when it does
-// not come within the bound (the tool hangs) or the other side closed.
-bool ReadUntil(int axMaster, std::string& rxSeen, const std::string& rxText)
-{
-    const auto alUntil = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (rxSeen.find(rxText) == std::string::npos)
-    {
-        if (std::chrono::steady_clock::now() > alUntil)
-            return false;
-        pollfd alPoll{axMaster, POLLIN, 0};
-        if (poll(&alPoll, 1, 1000) <= 0)
-            continue;
-        char alBuffer[256];
-        const ssize_t alRead = read(axMaster, alBuffer, sizeof alBuffer);
-        if (alRead <= 0)
-            return false;
-        rxSeen.append(alBuffer, size_t(alRead));
-    }
-    return true;
-}
-} // namespace
 
 TEST_F(UsersTool, OnATerminalThePasswordIsNotEchoedAndTheEchoComesBack)
 {
@@ -346,4 +424,107 @@ TEST_F(UsersTool, OnATerminalThePasswordIsNotEchoedAndTheEchoComesBack)
     close(alMaster);
 
     EXPECT_EQ(Tool({"list"}, "admin\ntty-secret\n").amCode, 0) << "the password typed is the administrator's";
+}
+
+TEST_F(UsersTool, WhileAPasswordIsAskedTheToolMakesNoCoreDump)
+{
+    Waiting alTool = StartWaiting({"add", "admin", "--administrator"}, "add");
+    ASSERT_GT(alTool.amPid, 0);
+    ASSERT_TRUE(ReadUntil(alTool.amErr, alTool.amSeen, "New password: ")) << alTool.amSeen;
+    ASSERT_TRUE(Send(alTool, "core-secret\n"));
+    ASSERT_TRUE(ReadUntil(alTool.amErr, alTool.amSeen, "Repeat the password: ")) << alTool.amSeen;
+    // The first password is held now.
+    std::istringstream alLimits(ReadAll(fs::path("/proc") / std::to_string(alTool.amPid) / "limits"));
+    std::string alCoreSize;
+    for (std::string alLine; std::getline(alLimits, alLine);)
+        if (alLine.rfind("Max core file size", 0) == 0)
+            std::istringstream(alLine.substr(std::string("Max core file size").size())) >> alCoreSize;
+    EXPECT_EQ(alCoreSize, "0");
+    ASSERT_TRUE(Send(alTool, "core-secret\n"));
+    const ToolRun alRun = Finish(alTool);
+    EXPECT_EQ(alRun.amCode, 0) << alRun.amErr;
+    EXPECT_EQ(alRun.amOut, "User \"admin\" added.\n");
+}
+
+// Two administrators at two workstations, their logins arriving at one
+// moment: each change and the checks it rests on are one transaction.
+TEST_F(UsersTool, TwoAdministratorsAtOneMomentKeepAnAdministratorAndEveryChangeTheyWereTold)
+{
+    ASSERT_EQ(Tool({"add", "a1", "--administrator"}, "pw-1\npw-1\n").amCode, 0);
+    ASSERT_EQ(Tool({"add", "a2", "--administrator"}, "a1\npw-1\npw-2\npw-2\n").amCode, 0);
+    ASSERT_EQ(Tool({"add", "anna"}, "a1\npw-1\nanna-pw\nanna-pw\n").amCode, 0);
+    const CommittedView alTables((amSite / "data" / "twsqlite.db").string());
+    alTables.Execute("CREATE TABLE SavedUser AS SELECT * FROM AccessUser");
+    const auto alHolds = [&](const std::string& rxRight) {
+        return alTables.Count("AccessUserRight", "UserName = 'anna' AND RightName = '" + rxRight + "'") == 1;
+    };
+    const auto alExists = [&](const std::string& rxUser) {
+        return alTables.Count("AccessUser", "Name = '" + rxUser + "'") == 1;
+    };
+    const struct
+    {
+        std::vector<std::string> amByA1;
+        std::vector<std::string> amByA2;
+        // Anna's right before each round.
+        const char* pmHeld;
+        // Whether both may succeed: one who is removed no longer changes users.
+        bool amBoth;
+    } cgRaces[] = {
+        {{"remove", "a2"}, {"remove", "a1"}, "TW_Jobs_Delete", false},
+        {{"grant", "anna", "TW_Jobs_Print"}, {"grant", "anna", "TW_Samples_Measure"}, "TW_Jobs_Delete", true},
+        {{"take", "anna", "TW_Jobs_Delete"}, {"grant", "anna", "TW_Jobs_Print"}, "TW_Jobs_Delete", true},
+    };
+    constexpr int cgRounds = 10;
+    for (const auto& rlRace : cgRaces)
+        for (int alRound = 0; alRound < cgRounds; ++alRound)
+        {
+            SCOPED_TRACE(rlRace.amByA1.front() + " beside " + rlRace.amByA2.front() + ", round "
+                         + std::to_string(alRound));
+            alTables.Execute("DELETE FROM AccessUserRight; DELETE FROM AccessUserGroup; DELETE FROM AccessUser;"
+                             " INSERT INTO AccessUser SELECT * FROM SavedUser;"
+                             " INSERT INTO AccessUserRight (UserName, RightName) VALUES ('anna', '"
+                             + std::string(rlRace.pmHeld) + "')");
+            Waiting alFirst = StartWaiting(rlRace.amByA1, "a1");
+            Waiting alSecond = StartWaiting(rlRace.amByA2, "a2");
+            ASSERT_GT(alFirst.amPid, 0);
+            ASSERT_GT(alSecond.amPid, 0);
+            // Both wait for their login; then it arrives for both at once.
+            ASSERT_TRUE(ReadUntil(alFirst.amErr, alFirst.amSeen, "Administrator: ")) << alFirst.amSeen;
+            ASSERT_TRUE(ReadUntil(alSecond.amErr, alSecond.amSeen, "Administrator: ")) << alSecond.amSeen;
+            ASSERT_TRUE(Send(alFirst, "a1\npw-1\n"));
+            ASSERT_TRUE(Send(alSecond, "a2\npw-2\n"));
+            const ToolRun alRuns[] = {Finish(alFirst), Finish(alSecond)};
+
+            EXPECT_GE(alTables.Count("AccessUser", "Administrator <> 0 AND PasswordHash <> ''"), 1)
+                << "an administrator with a password is left";
+            int alDone = 0;
+            for (int i = 0; i < 2; ++i)
+            {
+                const std::vector<std::string>& rlCommand = i == 0 ? rlRace.amByA1 : rlRace.amByA2;
+                const ToolRun& rlRun = alRuns[i];
+                if (rlRun.amCode != 0)
+                {
+                    EXPECT_EQ(rlRun.amOut, "") << "a refused change tells nothing done";
+                    continue;
+                }
+                ++alDone;
+                // What the run was told is in the tables.
+                if (rlCommand.front() == "remove")
+                {
+                    EXPECT_EQ(rlRun.amOut, "User \"" + rlCommand[1] + "\" removed.\n");
+                    EXPECT_FALSE(alExists(rlCommand[1])) << rlCommand[1];
+                }
+                else if (rlCommand.front() == "grant")
+                {
+                    EXPECT_EQ(rlRun.amOut, "Rights of \"anna\" given: " + rlCommand[2] + ".\n");
+                    EXPECT_TRUE(alHolds(rlCommand[2])) << rlCommand[2];
+                }
+                else
+                {
+                    EXPECT_EQ(rlRun.amOut, "Rights of \"anna\" taken: " + rlCommand[2] + ".\n");
+                    EXPECT_FALSE(alHolds(rlCommand[2])) << rlCommand[2];
+                }
+            }
+            EXPECT_EQ(alDone, rlRace.amBoth ? 2 : 1) << alRuns[0].amErr << alRuns[1].amErr;
+        }
 }

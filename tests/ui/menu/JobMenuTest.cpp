@@ -172,6 +172,9 @@ TEST_F(JobMenuTest, DisabledFunctionsKeys)
         {"1", "1", false, false, "1", "1"},
         {"x", "x", true, true, "0", "0"},
         {"65537", "2", false, false, "1", "2"},
+        // Any non-zero number bans deleting and stays as it is.
+        {nullptr, "-1", true, false, "0", "-1"},
+        {nullptr, "99999999999999999999", true, false, "0", "99999999999999999999"},
     };
     for (const auto& rlCase : alCases)
     {
@@ -180,7 +183,8 @@ TEST_F(JobMenuTest, DisabledFunctionsKeys)
             SetKey("ModifyJob", rlCase.amModifyJob);
         if (rlCase.amDeleteSample)
             SetKey("DeleteSample", rlCase.amDeleteSample);
-        SCOPED_TRACE(rlCase.amModifyJob ? rlCase.amModifyJob : "missing");
+        SCOPED_TRACE(std::string(rlCase.amModifyJob ? rlCase.amModifyJob : "missing") + " / " +
+                     (rlCase.amDeleteSample ? rlCase.amDeleteSample : "missing"));
         AuftragMenu alMenu;
         EXPECT_EQ(Key("ModifyJob"), String(rlCase.amModifyAfter));
         EXPECT_EQ(Key("DeleteSample"), String(rlCase.amDeleteAfter));

@@ -17,6 +17,9 @@
 #include "model/Preset.h"
 #include "model/PresetCollection.h"
 #include "ui/tabs/TabControl.h"
+#include "ui/tabs/BarImage.h"
+#include "WizardDriver.h"
+#include <QTest>
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -226,6 +229,60 @@ TEST_F(PanelTest, DeleteSampleSettingKeepsButton6Disabled)
     UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String("1"));
     Panel().Refresh();
     EXPECT_FALSE(Enabled(6));
+}
+
+TEST_F(PanelTest, TheDeleteSampleKeyIsReadAsAnIntegerAndOnlyZeroIsWrittenBack)
+{
+    const struct
+    {
+        const char* amValue; // nullptr: missing
+        bool amEnabled;
+        const char* amAfter;
+    } alCases[] = {
+        {nullptr, true, "0"},
+        {"0", true, "0"},
+        {"-1", false, "-1"},
+        {"99999999999999999999", false, "99999999999999999999"},
+        {"-99999999999999999999", false, "-99999999999999999999"},
+        {"2", false, "2"},
+        {"000", true, "0"},
+        {"no", true, "0"},
+    };
+    OpenJobWithSamples("Batch", {3});
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.amValue ? rlCase.amValue : "missing");
+        UserConfig::Instance()->EmptyGroup(String("DisabledFunctions"));
+        if (rlCase.amValue)
+            UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String(rlCase.amValue));
+        pmBars.reset();
+        EXPECT_NO_THROW(Panel());
+        EXPECT_EQ(Enabled(6), rlCase.amEnabled);
+        EXPECT_EQ(UserConfig::Instance()->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String("missing")),
+                  String(rlCase.amAfter));
+    }
+}
+
+TEST_F(PanelTest, TheQuickCompareButtonShowsItsPressedImageWhileItsWizardRuns)
+{
+    const auto lPixels = [this](const Bitmap& rxBitmap) { return BitmapTable::GetPixels(rxBitmap).Rgb(); };
+    TOBitmapButton* plButton = Panel().SearchButton(11);
+    ASSERT_TRUE(plButton);
+    const auto alNormal = lPixels(BarImage(1030, Panel()));
+    const auto alPressed = lPixels(BarImage(1330, Panel()));
+    ASSERT_NE(alNormal, alPressed);
+    ASSERT_EQ(lPixels(plButton->GetShownBitmap()), alNormal);
+    bool alSeen = false;
+    InWizard([&](Wizard& rxWizard) {
+        alSeen = lPixels(plButton->GetShownBitmap()) == alPressed;
+        rxWizard.GetCancelButton().Click();
+    });
+    QWidget* plWidget = guiqt::FrameOf(plButton);
+    ASSERT_TRUE(plWidget);
+    QTest::mouseClick(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(34, 34));
+    EXPECT_TRUE(alSeen) << "image 1330 while the wizard is open";
+    EXPECT_FALSE(pmModel->IsQuickCompareJob());
+    EXPECT_EQ(lPixels(plButton->GetShownBitmap()), alNormal) << "cancelled: the normal image again";
 }
 
 TEST_F(PanelTest, FilterTextsByMode)
@@ -531,36 +588,6 @@ TEST_F(PanelTest, TheLayoutIsNarrowOnASmallScreenOrWhenAskedForAndWideOtherwise)
     }
     System::SetScreenSizeForTest(Size());
     UserConfig::Instance()->WriteKey(String("Settings"), String("SmallScreen"), String("0"));
-}
-
-// Any non-zero "DeleteSample", however written, keeps button 6 off and stays
-// as it is; only 0 (or what reads as no number) is written back as "0".
-TEST_F(PanelTest, TheDeleteSampleKeyIsReadAsAnIntegerAndNeverRewrittenWhenNonZero)
-{
-    OpenJobWithSamples("Batch", {3});
-    const struct
-    {
-        const char* pmValue;
-        bool amDisabled;
-        const char* pmAfter;
-    } alCases[] = {{"1", true, "1"},
-                   {"-1", true, "-1"},
-                   {"12345678901234567890", true, "12345678901234567890"},
-                   {"-99999999999999999999", true, "-99999999999999999999"},
-                   {"0", false, "0"},
-                   {"000", false, "0"},
-                   {"no", false, "0"}};
-    for (const auto& rlCase : alCases)
-    {
-        SCOPED_TRACE(rlCase.pmValue);
-        UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String(rlCase.pmValue));
-        pmBars.reset();
-        Panel().Refresh();
-        EXPECT_EQ(Enabled(6), !rlCase.amDisabled);
-        EXPECT_EQ(UserConfig::Instance()->ReadKey(String("DisabledFunctions"), String("DeleteSample"), String()),
-                  String(rlCase.pmAfter));
-    }
-    UserConfig::Instance()->WriteKey(String("DisabledFunctions"), String("DeleteSample"), String("0"));
 }
 
 // The QuickCompare button: clicked, it runs the QuickCompare setup; while

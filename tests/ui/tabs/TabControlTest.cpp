@@ -145,9 +145,19 @@ TEST_F(TabControlTest, TheFrontTabShowsItsBackgroundWithTheIconAt4_4)
     ASSERT_EQ(alShown.GetSizePixel(), Size(195, 24));
     EXPECT_EQ(alShown.GetPixel(0, 0), alBackground.GetPixel(0, 0));
     EXPECT_EQ(alShown.GetPixel(190, 20), alBackground.GetPixel(190, 20));
+    // The icon's light ground is not drawn: the tab's background shows around its lines.
+    const Color alGround = alIcon.GetPixel(0, 0);
+    int alLines = 0;
     for (long y = 0; y < 16; ++y)
         for (long x = 0; x < 30; ++x)
-            ASSERT_EQ(alShown.GetPixel(4 + x, 4 + y), alIcon.GetPixel(x, y)) << x << "," << y;
+        {
+            const bool alLine = alIcon.GetPixel(x, y) != alGround;
+            alLines += alLine;
+            ASSERT_EQ(alShown.GetPixel(4 + x, 4 + y), alLine ? alIcon.GetPixel(x, y) : alBackground.GetPixel(4 + x, 4 + y))
+                << x << "," << y;
+        }
+    ASSERT_GT(alLines, 0);
+    ASSERT_LT(alLines, 30 * 16);
 
     // On the bar the selected tab shows the front look on the bar's background, the others the normal one.
     OpenJob({0, 3});
