@@ -34,6 +34,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -57,6 +58,11 @@ public:
     std::vector<bool> amReadOnly;
 };
 
+// The rights of the customer card index's buttons.
+const std::set<std::string> CUSTOMER_RIGHTS = {"TW_Customers_New",    "TW_Customers_Modify", "TW_Customers_Import",
+                                               "TW_Customers_Export", "TW_Customers_Send",   "TW_Customers_Print",
+                                               "TW_Customers_Delete"};
+
 class SelectAndEditKundeTest : public DialogTest
 {
 protected:
@@ -64,7 +70,7 @@ protected:
     {
         DialogTest::SetUp();
         pmUser = boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"Lab", "Other"},
-                                                        std::vector<std::string>{"Lab"}, std::set<std::string>{});
+                                                        std::vector<std::string>{"Lab"}, CUSTOMER_RIGHTS);
         AccessControl::Install(pmUser);
         pmCustomerEditors = boost::make_shared<CustomerEditors>();
         Editors::Install(pmCustomerEditors);
@@ -404,7 +410,7 @@ TEST_F(SelectAndEditKundeTest, AUserWithOnlyAWriteGroupListsOpensAndChangesWhatH
     StoreForeign();
     AccessControl::Install(boost::make_shared<FixedAccessControl>("tom", std::vector<std::string>{},
                                                                   std::vector<std::string>{"lab"},
-                                                                  std::set<std::string>{}));
+                                                                  CUSTOMER_RIGHTS));
     auto alIndex = MakeIndex();
     ASSERT_TRUE(alIndex->GetShownObjects().empty());
     guiqt::FrameOf(alIndex.get())->show();
