@@ -337,9 +337,14 @@ void Auftrag::CheckDisplays(short axDisplay)
     amDisplaysValidated = true;
     if (aEinstellung.FindOpenDisplay(axDisplay) != -1)
         return;
-    SetCurrentDisplay(short(aEinstellung.GetOpenDisplay(0)));
-    for (const boost::shared_ptr<OpenWindow>& rlWindow : amJobModeWindows)
-        rlWindow->SetDisplay(axDisplay);
+    // The job-mode records take the replacement with the current display, as
+    // the kind replaced is no longer open; with no open kind left (-1 names
+    // none) they keep theirs.
+    const short alFirst = short(aEinstellung.GetOpenDisplay(0));
+    SetCurrentDisplay(alFirst);
+    if (alFirst < 0)
+        for (const boost::shared_ptr<OpenWindow>& rlWindow : amJobModeWindows)
+            rlWindow->SetDisplay(axDisplay);
 }
 
 short Auftrag::GetCurrentDisplay()

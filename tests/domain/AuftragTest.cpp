@@ -244,11 +244,18 @@ TEST_F(AuftragTest, AnUnlistedDisplayIsReturnedOnceThenReplaced)
     alJob.AddJobModeWindow(39, 0);
     EXPECT_EQ(alJob.GetCurrentDisplay(), 39);
     EXPECT_EQ(alJob.GetCurrentDisplay(), 4);
-    EXPECT_EQ(JobWindows(alJob), (Pairs{{39, 0}}));
+    EXPECT_EQ(JobWindows(alJob), (Pairs{{4, 0}})) << "the records follow the replacement";
     alJob.SetCurrentDisplay(5);
     EXPECT_EQ(alJob.GetValidCurrentDisplay(), 4);
     EXPECT_EQ(alJob.GetCurrentDisplayIndex(), 0);
     EXPECT_EQ(JobWindows(alJob), (Pairs{{4, 0}}));
+
+    Auftrag alNone(SettingsWith({}), MeasuringCondition());
+    alNone.SetCurrentDisplay(39);
+    alNone.AddJobModeWindow(39, 0);
+    alNone.GetCurrentDisplay();
+    EXPECT_EQ(alNone.GetCurrentDisplay(), -1);
+    EXPECT_EQ(JobWindows(alNone), (Pairs{{39, 0}})) << "no open kind to follow";
 }
 
 TEST_F(AuftragTest, RemoveOpenWindowTakesThatRecordOfTheActiveModeOnly)

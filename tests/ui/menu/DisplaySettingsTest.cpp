@@ -38,13 +38,7 @@ protected:
     // (its window in the list in job mode), in series mode one record of each.
     boost::shared_ptr<Auftrag> JobWithWindows(EditingMode axMode)
     {
-        const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1});
-        Einstellung& rlSettings = plJob->GetEinstellung();
-        rlSettings.ClearOpenDisplays();
-        for (short alId : {0, 3, 16})
-            rlSettings.AddOpenDisplay(alId);
-        plJob->ClearJobModeWindows();
-        plJob->ClearSerieModeWindows();
+        const boost::shared_ptr<Auftrag> plJob = OpenJobShowing({1}, {0, 3, 16});
         for (EditingMode alMode : {SerieModus, AuftragModus})
         {
             plJob->SetEditingMode(alMode);

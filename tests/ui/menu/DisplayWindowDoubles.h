@@ -6,6 +6,8 @@
 #include "JobHandlerFixture.h"
 
 #include "domain/AppServices.h"
+#include "domain/Auftrag.h"
+#include "domain/Einstellung.h"
 #include "domain/OpenWindow.h"
 #include "model/ApplicationModel.h"
 #include "model/ModelAppServices.h"
@@ -71,6 +73,20 @@ protected:
         ApplicationModel::Install({});
         AppServices::Install({});
         JobHandlerTest::TearDown();
+    }
+
+    // An opened job of the given series that opens the given display kinds
+    // and holds no window records yet.
+    boost::shared_ptr<Auftrag> OpenJobShowing(const std::vector<int>& rxSamples, std::initializer_list<short> axDisplays)
+    {
+        const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", rxSamples);
+        Einstellung& rlSettings = plJob->GetEinstellung();
+        rlSettings.ClearOpenDisplays();
+        for (short alId : axDisplays)
+            rlSettings.AddOpenDisplay(alId);
+        plJob->ClearJobModeWindows();
+        plJob->ClearSerieModeWindows();
+        return plJob;
     }
 
     std::unique_ptr<WorkWindow> pmMain;

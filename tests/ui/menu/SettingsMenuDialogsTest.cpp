@@ -239,3 +239,50 @@ TEST_F(SettingsMenuDialogsTest, ProgramSettingsOkRefreshesTheDisplaysAndCancelKe
     TolSet(UserConfig::Instance()).GetData(alAfterOk, alFactor);
     EXPECT_FLOAT_EQ(alAfterOk[0], 7.5f);
 }
+
+// After OK every job-mode record names a kind that is still open: in series
+// mode the records of unticked kinds take the job's valid current display;
+// the job's display check, first run here on the freshly opened job, leaves
+// the records at the display it chose, not at the one it replaced.
+TEST_F(SettingsMenuDialogsTest, DisplaysOkLeavesTheJobModeRecordsOnAnOpenKind)
+{
+    const struct
+    {
+        EditingMode amMode;
+        short amCurrent;
+        int amUntick;
+        std::vector<int> amRecords;
+    } clCases[] = {
+        {SerieModus, 0, 3, {0, 0}},
+        {SerieModus, 3, 3, {0, 0}},
+        {SerieModus, 16, 0, {16, 16}},
+        {AuftragModus, 3, 3, {0, 0}},
+        {AuftragModus, 16, 16, {0, 0}},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        const boost::shared_ptr<Auftrag> plJob = OpenJobShowing({1, 1}, {0, 3, 16});
+        plJob->SetEditingMode(rlCase.amMode);
+        plJob->SetCurrentDisplay(rlCase.amCurrent);
+        for (int alSerie : {0, 1})
+        {
+            // In job mode the windows of the series show the ticked kind 0.
+            auto plRecord = boost::make_shared<OpenWindow>(rlCase.amMode == AuftragModus ? 0 : rlCase.amCurrent, alSerie);
+            plJob->AddJobModeWindow(plRecord);
+            if (rlCase.amMode == AuftragModus)
+                GetWindowList().Windows().push_back(boost::make_shared<RecordWindow>(pmMain.get(), plRecord));
+        }
+        EXPECT_TRUE(Answer<ModalDialogEinstellungAnzeige>(SettingsMenu::Displays, [&](ModalDialogEinstellungAnzeige& rxDialog) {
+            rxDialog.GetBox(size_t(rlCase.amUntick))->Check(false);
+            Press(rxDialog.GetBottomBar(), BOTTOMBUTTON_OK);
+        }));
+        std::vector<int> alRecords;
+        for (const auto& rlRecord : plJob->GetOpenWindows(false))
+            alRecords.push_back(rlRecord->GetDisplay());
+        const std::string alCase = std::to_string(int(rlCase.amMode)) + "/" + std::to_string(rlCase.amCurrent);
+        EXPECT_EQ(alRecords, rlCase.amRecords) << alCase;
+        EXPECT_EQ(plJob->GetEinstellung().FindOpenDisplay(short(rlCase.amUntick)), -1) << alCase;
+        GetWindowList().Windows().clear();
+        pmModel->CloseJob();
+    }
+}
