@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <QFont>
 #include <QStyleFactory>
@@ -117,11 +118,25 @@ QString MnemonicToQ(const String& rxText)
     return alText;
 }
 
+namespace
+{
+QPointer<QWidget>& LastRaisedWindow()
+{
+    static QPointer<QWidget> agWindow;
+    return agWindow;
+}
+} // namespace
+
 void Raise(QWidget* pxWindow)
 {
-    if (pxWindow && QGuiApplication::platformName() != "offscreen")
+    if (!pxWindow)
+        return;
+    LastRaisedWindow() = pxWindow;
+    if (QGuiApplication::platformName() != "offscreen")
         pxWindow->raise();
 }
+
+QWidget* LastRaised() { return LastRaisedWindow().data(); }
 
 QRect ToQ(const Rectangle& rxRect)
 {
