@@ -50,13 +50,15 @@ run_on_display() {
 over=()
 while read -r program; do
   [ -n "$program" ] || continue
-  echo "== $program"
+  # Each figure beside the load it was measured under.
+  echo "== $program (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   if [ "$program" = bench_startup ]; then
     run_on_display out/bench/bench/"$program" "$@" </dev/null || over+=("$program")
   else
     out/bench/bench/"$program" "$@" </dev/null || over+=("$program")
   fi
 done < out/bench/bench/programs.txt
+echo "== done (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 if [ ${#over[@]} -gt 0 ]; then
   echo "over a limit or failed: ${over[*]}" >&2
   exit 1

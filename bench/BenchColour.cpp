@@ -1,10 +1,13 @@
 // Our colour differences against Little CMS on the same pairs, and spectra
-// to L*a*b* per second; the ratios are printed after the runs.
+// to L*a*b* per second; the ratios, of the rounds' times, are printed after
+// the runs.
 
 #include "platform/colour/ColourFormulas.h"
 #include "platform/colour/IlluminantRepository.h"
 #include "platform/colour/LABVector.h"
 #include "platform/colour/ReflectanceSpectrum.h"
+
+#include "bench/BenchReport.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -12,9 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -123,37 +124,6 @@ BENCHMARK(CIE94_Ours);
 BENCHMARK(CIE94_LittleCMS);
 BENCHMARK(SpectrumToLab);
 
-// Keeps every run's rate for the ratios.
-class RateReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& rxRuns) override
-    {
-        // With repetitions the median counts, else the single run.
-        for (const Run& rlRun : rxRuns)
-        {
-            const auto alRate = rlRun.counters.find("items_per_second");
-            const bool alMedian = rlRun.run_type == Run::RT_Aggregate && rlRun.aggregate_name == "median";
-            if (alRate == rlRun.counters.end() || (rlRun.run_type == Run::RT_Aggregate && !alMedian))
-                continue;
-            if (alMedian || !amMedians.count(rlRun.run_name.function_name))
-                amRates[rlRun.run_name.function_name] = alRate->second.value;
-            if (alMedian)
-                amMedians.insert(rlRun.run_name.function_name);
-        }
-        ConsoleReporter::ReportRuns(rxRuns);
-    }
-    double Rate(const std::string& rxName) const
-    {
-        const auto alFound = amRates.find(rxName);
-        return alFound == amRates.end() ? 0.0 : alFound->second;
-    }
-
-private:
-    std::map<std::string, double> amRates;
-    std::set<std::string> amMedians;
-};
-
 // The largest difference from Little CMS over the pairs, in both argument orders.
 template <class Ours, class Theirs>
 void PrintAgreement(const char* pxName, Ours axOurs, Theirs axTheirs)
@@ -172,16 +142,8 @@ void PrintAgreement(const char* pxName, Ours axOurs, Theirs axTheirs)
 
 int main(int argc, char** argv)
 {
-    // Repeated and interleaved by default, so that a busy machine tilts no ratio.
-    std::vector<char*> alArguments(argv, argv + argc);
-    std::string alRepetitions = "--benchmark_repetitions=7";
-    std::string alInterleave = "--benchmark_enable_random_interleaving=true";
-    std::string alAggregates = "--benchmark_report_aggregates_only=true";
-    alArguments.insert(alArguments.begin() + 1, {alRepetitions.data(), alInterleave.data(), alAggregates.data()});
-    int alCount = int(alArguments.size());
-    benchmark::Initialize(&alCount, alArguments.data());
-    RateReporter alReporter;
-    benchmark::RunSpecifiedBenchmarks(&alReporter);
+    MedianReporter alReporter;
+    RunBenchmarks(argc, argv, BenchTiming::cgRounds, alReporter);
 
     std::printf("\n");
     PrintAgreement("CIEDE2000", [](const Pair& p) { return ColourFormulas::CIEDE2000(p.amSample, p.amStandard, 1, 1, 1); },
@@ -191,17 +153,18 @@ int main(int argc, char** argv)
     PrintAgreement("CIE94", [](const Pair& p) { return ColourFormulas::CIE94(p.amSample, p.amStandard, 1, 1, 1); },
                    [](const cmsCIELab& a, const cmsCIELab& b) { return cmsCIE94DeltaE(&a, &b); });
     std::printf("\n");
+    // Both sides take the same pairs: the ratio of the speeds is that of the times, turned over.
+    const double alPairs = double(Pairs().size());
     for (const char* plFormula : {"CIEDE2000", "CMC", "CIE94"})
     {
-        const double alOurs = alReporter.Rate(std::string(plFormula) + "_Ours");
-        const double alTheirs = alReporter.Rate(std::string(plFormula) + "_LittleCMS");
-        if (alOurs > 0.0 && alTheirs > 0.0)
-            std::printf("%-10s %.1f M pairs/s against Little CMS %.1f M pairs/s: %.2fx\n", plFormula, alOurs / 1e6,
-                        alTheirs / 1e6, alOurs / alTheirs);
+        const std::string alOurs = std::string(plFormula) + "_Ours", alTheirs = std::string(plFormula) + "_LittleCMS";
+        const double alOursNs = alReporter.Median(alOurs), alTheirsNs = alReporter.Median(alTheirs);
+        if (alOursNs > 0.0 && alTheirsNs > 0.0)
+            std::printf("%-10s %.1f M pairs/s against Little CMS %.1f M pairs/s: %.2fx\n", plFormula,
+                        alPairs / alOursNs * 1e3, alPairs / alTheirsNs * 1e3, alReporter.Ratio(alTheirs, alOurs));
     }
-    const double alSpectra = alReporter.Rate("SpectrumToLab");
-    if (alSpectra > 0.0)
-        std::printf("Spectra to L*a*b*: %.1f M per second\n", alSpectra / 1e6);
+    if (const double alSpectraNs = alReporter.Median("SpectrumToLab"); alSpectraNs > 0.0)
+        std::printf("Spectra to L*a*b*: %.1f M per second\n", double(Spectra().size()) / alSpectraNs * 1e3);
     benchmark::Shutdown();
     return 0;
 }

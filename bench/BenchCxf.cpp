@@ -233,11 +233,12 @@ void BM_ExportJob(benchmark::State& rxState)
     DBServer::Close();
 }
 
+// Each import beside the bare parse it is weighed against.
 BENCHMARK(BM_ImportObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportJobEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportCustomSpectra)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCustomSpectra)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParseCustomSpectra)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportJobEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SafeLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCxF)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJob)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -249,7 +250,8 @@ void PrintRate(const MedianReporter& rxReporter, const std::string& rxName)
     if (alSmall <= 0.0 || alLarge <= 0.0)
         return;
     BenchGoal::AtLeast((rxName + " items/s at 10,000").c_str(), 10000.0 / (alLarge / 1000.0), 10000.0);
-    BenchGoal::AtMost((rxName + " per item 10,000 / 1,000").c_str(), (alLarge / 10000.0) / (alSmall / 1000.0), 1.2);
+    BenchGoal::AtMost((rxName + " per item 10,000 / 1,000").c_str(),
+                      rxReporter.Ratio(rxName + "/10000", rxName + "/1000", 0.1), 1.2);
 }
 } // namespace
 
@@ -275,7 +277,8 @@ int main(int argc, char** argv)
     if (alParse > 0.0)
         for (const char* plStep : {"BM_SafeLoad/10000", "BM_LoadCxF/10000"})
             if (const double alStep = alReporter.Median(plStep); alStep > 0.0)
-                std::printf("%-48s %10.2fx\n", (std::string(plStep) + " / bare parse").c_str(), alStep / alParse);
+                std::printf("%-48s %10.2fx\n", (std::string(plStep) + " / bare parse").c_str(),
+                            alReporter.Ratio(plStep, "BM_BareParse/10000"));
     benchmark::Shutdown();
     return BenchGoal::ExitCode();
 }

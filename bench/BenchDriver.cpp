@@ -5,6 +5,7 @@
 // judged by its growth from a small library to a large one.
 
 #include "bench/BenchGoal.h"
+#include "bench/BenchTiming.h"
 #include "driver/CBluetooth.h"
 #include "driver/DriverSettings.h"
 #include "tools/kivex-sim/SimEngine.h"
@@ -24,7 +25,8 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr int ROUNDS = 5;
+// A warm-up round, its times dropped, then the rounds the figures are the medians of.
+constexpr int ROUNDS = BenchTiming::cgRounds + 1;
 constexpr int MEASURES = 40;
 
 double MsSince(Clock::time_point axStart)
@@ -32,10 +34,14 @@ double MsSince(Clock::time_point axStart)
     return std::chrono::duration<double, std::milli>(Clock::now() - axStart).count();
 }
 
-double Median(std::vector<double> axValues)
+// The median over the rounds after the warm-up of rxWhat(round).
+template <typename What>
+double MedianOfRounds(What&& rxWhat)
 {
-    std::sort(axValues.begin(), axValues.end());
-    return axValues[axValues.size() / 2];
+    std::vector<double> alValues;
+    for (int r = 1; r < ROUNDS; ++r)
+        alValues.push_back(rxWhat(std::size_t(r)));
+    return BenchTiming::Median(alValues);
 }
 
 // A job library of that many standards, each with a tolerance and a spectrum.
@@ -125,18 +131,20 @@ int main()
     }
     for (int r = 0; r < ROUNDS; ++r)
         std::printf("round %d: driver %.3f ms, raw %.3f ms\n", r + 1, alDriver[std::size_t(r)], alRaw[std::size_t(r)]);
-    double alDriverMs = Median(alDriver), alRawMs = Median(alRaw);
-    double alOverhead = alDriverMs - alRawMs;
+    const double alDriverMs = MedianOfRounds([&](std::size_t r) { return alDriver[r]; });
+    const double alRawMs = MedianOfRounds([&](std::size_t r) { return alRaw[r]; });
+    const double alOverhead = MedianOfRounds([&](std::size_t r) { return alDriver[r] - alRaw[r]; });
+    const double alShare = MedianOfRounds([&](std::size_t r) { return 100.0 * (alDriver[r] - alRaw[r]) / alRaw[r]; });
     std::printf("frames per measurement: %zu\n", alFrames.size());
     std::printf("driver: %.3f ms per Measure + 93 values; raw link: %.3f ms; overhead %.3f ms (%.1f %% of the link)\n",
-                alDriverMs, alRawMs, alOverhead, 100.0 * alOverhead / alRawMs);
-    BenchGoal::AtMost("Driver overhead, % of the link", 100.0 * alOverhead / alRawMs, 25.0, " %");
+                alDriverMs, alRawMs, alOverhead, alShare);
+    BenchGoal::AtMost("Driver overhead, % of the link", alShare, 25.0, " %");
     BenchGoal::AtMost("Driver overhead per measurement", alOverhead, 5.0, " ms");
     if (alSum <= 0)
         std::printf("no spectral values were read\n");
 
     // AddJob's growth: a library of 32,000 standards against one of 8,000, in turn over the rounds
-    // of one run, their medians compared. Each job stays pending, so that every AddJob fills memory
+    // of one run, the median of the rounds' ratios. Each job stays pending, so that every AddJob fills memory
     // of its own, as the first does; that memory is most of its cost, so only the growth is judged.
     auto AddJob = reinterpret_cast<int (*)(const char*)>(::dlsym(plLibrary, "AddJob"));
     const std::string alSmall = WriteLibrary(alDir / "small.qjf", 8000);
@@ -160,7 +168,8 @@ int main()
         return 1;
     }
     // Four times the standards, at most five times the time.
-    BenchGoal::AtMost("AddJob 32,000 / 8,000 standards", Median(alLargeAdds) / Median(alSmallAdds), 5.0);
+    BenchGoal::AtMost("AddJob 32,000 / 8,000 standards",
+                      MedianOfRounds([&](std::size_t r) { return alLargeAdds[r] / alSmallAdds[r]; }), 5.0);
 
     ::dlclose(plLibrary);
     alPty.Stop();

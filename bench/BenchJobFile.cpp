@@ -82,7 +82,8 @@ int main(int argc, char** argv)
     if (alSmall > 0.0 && alLarge > 0.0)
     {
         std::printf("\nJob file per sample: %.2f us at 10,000, %.2f us at 1,000\n", alLarge * 1000, alSmall * 1000);
-        BenchGoal::AtMost("Job file per sample 10,000 / 1,000", alLarge / alSmall, 1.2);
+        BenchGoal::AtMost("Job file per sample 10,000 / 1,000",
+                          alReporter.Ratio("BM_JobFile10000", "BM_JobFile1000", 0.1), 1.2);
     }
     benchmark::Shutdown();
     return BenchGoal::ExitCode();

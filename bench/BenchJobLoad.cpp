@@ -1,8 +1,9 @@
 // Loading stored jobs: one plain load of a job against a raw SELECT of its
 // measured values (samples with L*a*b* values, and samples with spectra),
-// the plain load of ten times the samples against the small one, and the
-// model's OpenJob against one plain load of the same job; the ratios are
-// printed after the runs.
+// the plain load of ten times the samples against the small one, and the job
+// opened through the job handler against one plain load of the same job, a
+// spectral one against the raw SELECT of its rows and against one of a tenth
+// of its samples; the ratios are printed after the runs.
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
@@ -11,10 +12,13 @@
 #include "domain/Kunde.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 #include "platform/colour/LABVector.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/base/LogFile.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
+#include "platform/instrument/SpmBackend.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/objdb/DBServer.h"
 
@@ -50,6 +54,12 @@ const Database& Short()
 const Database& Large()
 {
     static const Database agDatabase = MakeDatabase("job100x100", 100, 100);
+    return agDatabase;
+}
+
+const Database& ShortSpectral()
+{
+    static const Database agDatabase = MakeDatabase("job100x10spectral", 100, 10, "", SampleKind::eSpectral);
     return agDatabase;
 }
 
@@ -99,19 +109,23 @@ void BM_PlainLoad100x10(benchmark::State& rxState)
     PlainLoad(rxState, Short());
 }
 
-void BM_OpenJob30x300(benchmark::State& rxState)
+// The job opened as the program opens it: the job handler over the model,
+// locked, loaded, its first series current and the instrument told its
+// measuring conditions; closed again between the rounds, untimed.
+void OpenJob(benchmark::State& rxState, const Database& rxDatabase)
 {
-    const Database& rlDatabase = Small();
-    DBServer::Open(rlDatabase.amPath);
+    DBServer::Open(rxDatabase.amPath);
+    InstallSpmBackend(std::make_shared<SimulatedSpmBackend>());
     {
         TintWardenModel alModel;
+        JobHandler alHandler(alModel);
         for (auto _ : rxState)
         {
             rxState.PauseTiming();
-            alModel.CloseJob();
-            boost::shared_ptr<AuftragId> plJob = Identity(rlDatabase.amJobID);
+            alHandler.CloseJob();
+            boost::shared_ptr<AuftragId> plJob = Identity(rxDatabase.amJobID);
             rxState.ResumeTiming();
-            alModel.OpenJob(plJob);
+            alHandler.OpenJob(plJob);
             if (!alModel.HasJob())
             {
                 for (const std::string& rlLine : LogFile::Instance().RecentLines())
@@ -120,9 +134,25 @@ void BM_OpenJob30x300(benchmark::State& rxState)
                 break;
             }
         }
-        alModel.CloseJob();
+        alHandler.CloseJob();
     }
+    InstallSpmBackend(nullptr);
     DBServer::Close();
+}
+
+void BM_OpenJob30x300(benchmark::State& rxState)
+{
+    OpenJob(rxState, Small());
+}
+
+void BM_OpenJob100x100Spectral(benchmark::State& rxState)
+{
+    OpenJob(rxState, LargeSpectral());
+}
+
+void BM_OpenJob100x10Spectral(benchmark::State& rxState)
+{
+    OpenJob(rxState, ShortSpectral());
 }
 
 // Every column of every measured-value row, read as text.
@@ -164,6 +194,8 @@ BENCHMARK(BM_PlainLoad100x10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoad100x100Spectral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSelect100x100Spectral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenJob100x100Spectral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenJob100x10Spectral)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -174,6 +206,7 @@ int main(int argc, char** argv)
     Short();
     Large();
     LargeSpectral();
+    ShortSpectral();
     MedianReporter alReporter;
     RunBenchmarks(argc, argv, 5, alReporter);
     std::printf("\n");
@@ -182,6 +215,10 @@ int main(int argc, char** argv)
     PrintRatio(alReporter, "Plain load 100x100 spectral / raw SELECT", "BM_PlainLoad100x100Spectral",
                "BM_RawSelect100x100Spectral", 3.0);
     PrintRatio(alReporter, "Plain load 100x100 / 100x10", "BM_PlainLoad100x100", "BM_PlainLoad100x10", 10.0);
+    PrintRatio(alReporter, "Job opened 100x100 spectral / raw SELECT", "BM_OpenJob100x100Spectral",
+               "BM_RawSelect100x100Spectral", 3.0);
+    PrintRatio(alReporter, "Job opened 100x100 / 100x10 spectral", "BM_OpenJob100x100Spectral",
+               "BM_OpenJob100x10Spectral", 10.0);
     benchmark::Shutdown();
     return BenchGoal::ExitCode();
 }

@@ -24,8 +24,6 @@
 
 namespace
 {
-using BenchTiming::Median;
-using BenchTiming::Seconds;
 std::filesystem::path Folder()
 {
     const std::filesystem::path alFolder = std::filesystem::temp_directory_path() / "tw-bench";
@@ -87,18 +85,15 @@ int main()
         std::filesystem::remove(alDatabase.string() + pxSuffix);
     DBServer::Open(alDatabase.string());
     const std::string alSmallFile = WriteFile(100), alLargeFile = WriteFile(1000);
-    // Rounds of both sizes in turn, so that a busy machine tilts no ratio.
-    std::vector<double> alSmallRounds, alLargeRounds;
-    for (int alRound = 0; alRound < 9; ++alRound)
-    {
-        alSmallRounds.push_back(Seconds([&] { Convert(alSmallFile); }));
-        alLargeRounds.push_back(Seconds([&] { Convert(alLargeFile); }));
-    }
+    BenchTiming::RoundTimes alTimes;
+    BenchTiming::RunRounds(alTimes, [&](BenchTiming::RoundTimes& rxRound) {
+        rxRound.Time("small", [&] { Convert(alSmallFile); });
+        rxRound.Time("large", [&] { Convert(alLargeFile); });
+    }, 9);
     DBServer::Close();
-    const double alSmall = Median(alSmallRounds), alLarge = Median(alLargeRounds);
     const double alMeasurements = 1000.0 * 11;
-    BenchGoal::AtLeast("Mif of 1,000 standards x 10 samples, measurements/s", alMeasurements / alLarge, 20000.0);
-    BenchGoal::AtMost("Per measurement, 1,000 / 100 standards", (alLarge / alMeasurements) / (alSmall / (100.0 * 11)),
-                      1.2);
+    BenchGoal::AtLeast("Mif of 1,000 standards x 10 samples, measurements/s", alMeasurements / alTimes.Median("large"),
+                       20000.0);
+    BenchGoal::AtMost("Per measurement, 1,000 / 100 standards", alTimes.Ratio("large", "small", 0.1), 1.2);
     return BenchGoal::ExitCode();
 }

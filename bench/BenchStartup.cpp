@@ -6,6 +6,7 @@
 // runs. Each start is ended by SIGTERM.
 
 #include "bench/BenchGoal.h"
+#include "bench/BenchTiming.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"
 
@@ -26,13 +27,8 @@ namespace fs = std::filesystem;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr int ROUNDS = 5;
-
-double Median(std::vector<double> axValues)
-{
-    std::sort(axValues.begin(), axValues.end());
-    return axValues[axValues.size() / 2];
-}
+constexpr int ROUNDS = BenchTiming::cgRounds;
+using BenchTiming::Median;
 
 // Milliseconds until the program's event loop runs; negative when it never did.
 double StartOnce(const fs::path& rxDataDir)

@@ -36,6 +36,7 @@ public:
     DateField& GetFromDateField() { return amDateField1; }
     TimeField& GetFromTimeField() { return amTimeField3; }
     TimeField& GetToTimeField() { return amTimeField4; }
+    TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
 
 private:
     void PlaceBelowParent();

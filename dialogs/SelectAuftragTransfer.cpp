@@ -13,6 +13,7 @@
 #include "platform/base/Boxes.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/instrument/SPMLib.h"
+#include "platform/objui/CardIndexRights.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TextInputDialog.h"
 
@@ -134,7 +135,8 @@ bool SelectAuftrag::AcceptJobName(String& rxName)
 long SelectAuftrag::LoadJobFromQ27Hdl(void*)
 {
     const boost::shared_ptr<Kunde> alCustomer = rmJobs.GetCustomer();
-    if (!alCustomer)
+    // Loading imports a job: the import's right, as the user holds it now.
+    if (!alCustomer || !CardIndexRights::MayPress(this, ClassIDs::AuftragId, SELECTFLAG_IMPORT))
         return 0;
     try
     {

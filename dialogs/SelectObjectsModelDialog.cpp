@@ -10,12 +10,6 @@ namespace
 constexpr int WIDTH = 730;
 constexpr int HEIGHT = 480;
 
-// The button flag of each function id.
-constexpr long FUNCTION_FLAGS[] = {
-    SELECTFLAG_NEW,    SELECTFLAG_MODIFY, SELECTFLAG_DELETE, SELECTFLAG_IMPORT, SELECTFLAG_EXPORT,
-    SELECTFLAG_SEARCH, SELECTFLAG_CHOOSE, SELECTFLAG_PRINT,  SELECTFLAG_SEND,
-};
-
 bool Chooses(int axMode)
 {
     return axMode == 1 || axMode == 2;
@@ -47,9 +41,9 @@ SelectObjectsModelDialog::~SelectObjectsModelDialog() = default;
 long SelectObjectsModelDialog::GetButtonFlags(SelectObjectsModel& rxModel)
 {
     long alFlags = 0;
-    for (int i = 0; i < int(std::size(FUNCTION_FLAGS)); ++i)
+    for (int i = 0; SelectObjectsModel::ButtonFlagOf(i) != 0; ++i)
         if (rxModel.HasFunction(i))
-            alFlags |= FUNCTION_FLAGS[i];
+            alFlags |= SelectObjectsModel::ButtonFlagOf(i);
     const int alMode = rxModel.GetSelectionMode();
     if (alMode == 0)
         alFlags |= SELECTFLAG_CLOSE;

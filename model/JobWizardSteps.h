@@ -25,6 +25,8 @@ public:
     // when the user accepts the editor and the store succeeds.
     long NewCustomerHdl(void*);
     static constexpr uint16_t NewCustomerButton = 256;
+    // The bar that holds the button, while the step is shown.
+    using ObjectSelectionStep<Kunde>::GetButtonBar;
 };
 
 class PhysicalConditionsSelectionWizardStep : public WizardStep

@@ -934,12 +934,12 @@ void StoreTextRecord(objectId& rxObject, std::vector<String>& rxBlockNames)
         throw std::runtime_error("\"" + rxObject.GetBezeichnung().ToStdString() + "\" not stored");
 }
 
-// Reads the records of one list of a customer's block; false when the user aborted.
+// Reads the records of one list of a customer's block; false when the user
+// aborted. pxCheck, made once for the file, knows the names stored before.
 template <class X>
 bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer,
-                    WaitVisualizer& rxWindow, ClassIDTYPE axClassID, std::vector<String>& rxBlockNames)
+                    WaitVisualizer& rxWindow, ObjectImportCheckInterface* pxCheck, std::vector<String>& rxBlockNames)
 {
-    boost::shared_ptr<ObjectImportCheckInterface> plCheck = ObjectImportCheckFactory::Create(axClassID);
     if (rxWindow.Aborted())
         return false;
     for (;;)
@@ -951,7 +951,7 @@ bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::
             return true;
         if (alRead == TextBackupReader::Taken && !MayStoreInItsGroup(*plObject))
             rxReader.LeaveOutTaken(*plObject, GroupRefusal(plObject->GetOwnerGroup()));
-        else if (alRead == TextBackupReader::Taken && (!plCheck || plCheck->CheckObject(*plObject)))
+        else if (alRead == TextBackupReader::Taken && (!pxCheck || pxCheck->CheckObject(*plObject)))
         {
             StoreTextRecord(*plObject, rxBlockNames);
             if constexpr (std::is_same_v<X, Standard>)
@@ -1019,7 +1019,11 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
     {
         WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
                                 true);
+        // Made once: each reads the stored names when it is made.
         boost::shared_ptr<ObjectImportCheckInterface> plCustomers = ObjectImportCheckFactory::Create(ClassIDs::Kunde);
+        const boost::shared_ptr<ObjectImportCheckInterface> plStandards =
+            ObjectImportCheckFactory::Create(ClassIDs::Standard);
+        const boost::shared_ptr<ObjectImportCheckInterface> plJobs = ObjectImportCheckFactory::Create(ClassIDs::AuftragId);
         while (!alAborted && !alReader.AtEnd())
         {
             String alCustomerName;
@@ -1061,9 +1065,9 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                         plCustomer->SetBezeichnung(alCustomerName + String(" (") + String(alNumber) + String(")"));
                     StoreTextRecord(*plCustomer, alBlockNames);
                 }
-                alAborted = !ImportTextList<Standard>(alReader, *plFile, plCustomer, alWindow, ClassIDs::Standard,
+                alAborted = !ImportTextList<Standard>(alReader, *plFile, plCustomer, alWindow, plStandards.get(),
                                                       alBlockNames) ||
-                            !ImportTextList<AuftragId>(alReader, *plFile, plCustomer, alWindow, ClassIDs::AuftragId,
+                            !ImportTextList<AuftragId>(alReader, *plFile, plCustomer, alWindow, plJobs.get(),
                                                        alBlockNames) ||
                             alWindow.Aborted();
                 plCustomer->ClearStandards();

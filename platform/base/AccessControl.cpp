@@ -4,10 +4,12 @@
 #include "platform/base/InstalledSlot.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
 InstalledSlot<AccessControl> agAccess;
+std::atomic<unsigned long> agCommands{0};
 
 bool Contains(const std::vector<std::string>& rxGroups, const std::string& rxGroup)
 {
@@ -39,7 +41,18 @@ AccessControl::ReadingAs::~ReadingAs()
 
 std::vector<std::string> AccessControl::GetReadableGroupsNow() const
 {
-    return tgReadingAs ? *tgReadingAs : GetReadableDataAccessGroups();
+    return tgReadingAs ? *tgReadingAs : ReadableWith(GetReadableDataAccessGroups(), GetWriteableDataAccessGroups());
+}
+
+std::vector<std::string> AccessControl::ReadableWith(const std::vector<std::string>& rxRead,
+                                                     const std::vector<std::string>& rxWrite)
+{
+    std::vector<std::string> alGroups;
+    for (const auto* plGroups : {&rxRead, &rxWrite})
+        for (const std::string& rlGroup : *plGroups)
+            if (!Contains(alGroups, rlGroup))
+                alGroups.push_back(rlGroup);
+    return alGroups;
 }
 
 bool AccessControl::UserHasAccessRight(const std::string&) const
@@ -50,7 +63,7 @@ bool AccessControl::UserHasAccessRight(const std::string&) const
 std::optional<std::vector<std::string>> AccessControl::GetReadableDataAccessGroupsOf(const std::string& rxUser) const
 {
     if (rxUser == GetCurrentUser())
-        return GetReadableDataAccessGroups();
+        return ReadableWith(GetReadableDataAccessGroups(), GetWriteableDataAccessGroups());
     return std::nullopt;
 }
 
@@ -58,9 +71,7 @@ bool AccessControl::CanRead(const std::string& rxOwnerGroup) const
 {
     if (!IsActive() || rxOwnerGroup.empty())
         return true;
-    if (tgReadingAs)
-        return Contains(*tgReadingAs, rxOwnerGroup);
-    return Contains(GetReadableDataAccessGroups(), rxOwnerGroup) || Contains(GetWriteableDataAccessGroups(), rxOwnerGroup);
+    return Contains(GetReadableGroupsNow(), rxOwnerGroup);
 }
 
 bool AccessControl::CanWrite(const std::string& rxOwnerGroup) const
@@ -72,6 +83,16 @@ std::string AccessControl::GetDefaultOwnerGroup() const
 {
     auto alGroups = GetWriteableDataAccessGroups();
     return alGroups.empty() ? std::string() : alGroups.front();
+}
+
+void AccessControl::CommandStarts()
+{
+    agCommands.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long AccessControl::CommandCount()
+{
+    return agCommands.load(std::memory_order_relaxed);
 }
 
 AccessControl& AccessControl::Get()

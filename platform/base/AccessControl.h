@@ -1,7 +1,10 @@
 #pragma once
 // The data side of access control: who is logged in, which data-access groups
 // the user may read and write, and the user's rights. The default is inactive
-// access control, which grants every right and every group.
+// access control, which grants every right and every group. A group the user
+// may write he may read. Where the user is kept elsewhere, it is read again
+// once after each command start, so that a right or group taken meanwhile
+// counts from the next command on.
 
 #include <boost/shared_ptr.hpp>
 
@@ -19,10 +22,13 @@ public:
 
     virtual bool IsActive() const { return false; }
     virtual std::string GetCurrentUser() const { return std::string(); }
+    // The groups given to the user for reading; what he may read are these
+    // and his write groups (GetReadableGroupsNow, CanRead).
     virtual std::vector<std::string> GetReadableDataAccessGroups() const { return {}; }
-    // The data-access groups another user may read, for the queries that find
-    // what an object's owner may read; empty (no answer) for a user that is
-    // not known here. The default knows only the current user.
+    // The data-access groups another user may read (his read and write
+    // groups), for the queries that find what an object's owner may read;
+    // empty (no answer) for a user that is not known here. The default knows
+    // only the current user.
     virtual std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const;
     virtual std::vector<std::string> GetWriteableDataAccessGroups() const { return {}; }
     virtual bool UserHasAccessRight(const std::string& rxRight) const;
@@ -31,11 +37,23 @@ public:
     // While a ReadingAs lives on this thread, the groups of its user count.
     bool CanRead(const std::string& rxOwnerGroup) const;
     // The groups that reading keeps to now: those of the user of the
-    // ReadingAs that lives on this thread, else the current user's.
+    // ReadingAs that lives on this thread, else the current user's read and
+    // write groups.
     std::vector<std::string> GetReadableGroupsNow() const;
+    // What a user may read: his read groups and his write groups, each once.
+    static std::vector<std::string> ReadableWith(const std::vector<std::string>& rxRead,
+                                                 const std::vector<std::string>& rxWrite);
     bool CanWrite(const std::string& rxOwnerGroup) const;
     // The group a new object gets: the user's first writeable group, or none.
     std::string GetDefaultOwnerGroup() const;
+
+    // A user starts a command (a click, a key, a drop, a menu item): what
+    // the installed access control holds of the current user is read again
+    // at the next question. Any thread may call it.
+    static void CommandStarts();
+    // How many command starts there were; a keeper of the user reads again
+    // when the count moved since its last read.
+    static unsigned long CommandCount();
 
     static AccessControl& Get();
     // An empty pointer restores the inactive default.

@@ -1,9 +1,11 @@
 #include "platform/gui/GuiQt.h"
 
+#include "platform/base/AccessControl.h"
 #include "platform/gui/QtConvert.h"
 #include "platform/gui/QtRuntime.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -58,6 +60,28 @@ private:
     std::vector<std::function<void()>> amWork;
 };
 
+// Each click, key and drop of the user may start a command: the rights it
+// meets are those the user holds then.
+class CommandStartWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* pxEvent) override
+    {
+        switch (pxEvent->type())
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+        case QEvent::Drop: AccessControl::CommandStarts(); break;
+        default: break;
+        }
+        return false;
+    }
+};
+
 void PostAfterDispatch()
 {
     if (agAfterDispatch.empty())
@@ -96,6 +120,7 @@ void EnsureQtApplication(int axArgc, char** pxArgv)
         new QApplication(agArgc, agArgv.data());
     }
     InitGuiResources();
+    qApp->installEventFilter(new CommandStartWatch(qApp));
     qApp->setQuitOnLastWindowClosed(false);
     if (auto* plStyle = QStyleFactory::create("Fusion"))
         QApplication::setStyle(plStyle);

@@ -1,5 +1,6 @@
 #include "platform/gui/Menu.h"
 
+#include "platform/base/AccessControl.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/MenuImpl.h"
@@ -97,6 +98,8 @@ void MenuImpl::RunSelect(uint16_t axId, QAction* pxAction)
     else if (plItem && pxAction)
         plItem->amChecked = pxAction->isChecked();
     amCurItemId = axId;
+    // A menu item is a command of its own, however it was chosen.
+    AccessControl::CommandStarts();
     pmOwner->Select();
 }
 

@@ -125,6 +125,10 @@ RowLocks::RowLocks(const std::string& rxPath, const std::string& rxServer, int a
         amPid = amSession->amPid;
         amProcessStart = amSession->amStart;
     }
+    // A lock is no data to keep through a crash of the machine, where its
+    // holder ends too: its commit waits for no disk (a killed process loses none).
+    if (rxServer.empty())
+        pmConnection->ExecuteScript("PRAGMA synchronous=NORMAL;");
     pmConnection->ExecuteScript(cgCreate);
 }
 

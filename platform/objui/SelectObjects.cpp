@@ -7,6 +7,7 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/objectId.h"
+#include "platform/objui/CardIndexRights.h"
 #include "platform/objui/CXFExporter.h"
 #include "platform/objui/DBObjectInfoDialog.h"
 #include "platform/objui/MailSender.h"
@@ -234,6 +235,9 @@ long SelectObjects::ButtonHdl(void* pxButton)
     for (const ButtonEntry& rlButton : amButtons)
         if (rlButton.pmButton.get() == pxButton)
             alFlag = rlButton.amFlag;
+    // The button's right as the user holds it now, not when the card index opened.
+    if (!CardIndexRights::MayPress(this, GetObjectType(), alFlag))
+        return 0;
     auto alExtra = amExtraLinks.find(alFlag);
     if (alExtra != amExtraLinks.end())
         return alExtra->second.Call(pxButton);
@@ -260,7 +264,8 @@ long SelectObjects::ListDoubleClickHdl(void*)
 {
     if ((amFlags & SELECTFLAG_CHOOSE) && pmList->GetSelectEntryCount() > 0)
         DoSelect();
-    else if ((amFlags & SELECTFLAG_MODIFY) && pmList->GetSelectEntryCount() > 0)
+    else if ((amFlags & SELECTFLAG_MODIFY) && pmList->GetSelectEntryCount() > 0 &&
+             CardIndexRights::MayPress(this, GetObjectType(), SELECTFLAG_MODIFY))
         DoModify();
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The modal card index: a list of objects with a filter list, a sort list
 // and a column of buttons, one for each flag bit given. Derived card indexes
-// fill the list (Refresh) and override the hooks of each function.
+// fill the list (Refresh) and override the hooks of each function. A button
+// that a right gates (CardIndexRights) asks it again when pressed.
 //
 // Import: the user picks a file of one of GetImportFormats; CustomImport or
 // the format reads it; PostProcessImportedObjects; the class's name check

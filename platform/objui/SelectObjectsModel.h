@@ -62,6 +62,9 @@ public:
     // The number of objects deleted.
     virtual int DeleteObjects(const Objects& rxObjects);
 
+    // The card-index button flag of a function id (SELECTFLAG_…); 0 for an unknown id.
+    static long ButtonFlagOf(int axFunction);
+
     void SetMultiSelect(bool axMultiSelect) { amMultiSelect = axMultiSelect; }
     int GetSorting() const { return amSorting; }
     void SetHelpId(int axId, const std::string& rxPage);

@@ -1,10 +1,42 @@
 #include "platform/users/UserAccessControl.h"
 
+#include "platform/base/LogFile.h"
 #include "platform/users/UserAdministration.h"
 
 UserAccessControl::UserAccessControl(const boost::shared_ptr<UserAdministration>& rxAdministration)
-    : pmAdministration(rxAdministration)
+    : pmAdministration(rxAdministration), amReadAt(CommandCount()), amReadingThread(std::this_thread::get_id())
 {
+    // The login or the database switch before has just read the user.
+}
+
+bool UserAccessControl::ReadIfCommandStarted() const
+{
+    std::lock_guard alLock(amMutex);
+    const unsigned long alCommands = CommandCount();
+    if (alCommands != amReadAt && std::this_thread::get_id() == amReadingThread)
+    {
+        amReadAt = alCommands;
+        try
+        {
+            pmAdministration->ReadCurrentUserAgain();
+            amReadFailed = false;
+        }
+        catch (const std::exception& rlError)
+        {
+            amReadFailed = true;
+            LogFile::Instance().Write(std::string("The user could not be read again: ") + rlError.what(),
+                                      "AccessControl");
+        }
+    }
+    return !amReadFailed;
+}
+
+std::optional<UserRecord> UserAccessControl::Current() const
+{
+    std::lock_guard alLock(amMutex);
+    if (!ReadIfCommandStarted())
+        return std::nullopt;
+    return pmAdministration->GetCurrentUser();
 }
 
 bool UserAccessControl::IsActive() const
@@ -14,31 +46,34 @@ bool UserAccessControl::IsActive() const
 
 std::string UserAccessControl::GetCurrentUser() const
 {
-    auto alUser = pmAdministration->GetCurrentUser();
+    auto alUser = Current();
     return alUser ? alUser->amName : std::string();
 }
 
 std::vector<std::string> UserAccessControl::GetReadableDataAccessGroups() const
 {
-    auto alUser = pmAdministration->GetCurrentUser();
+    auto alUser = Current();
     return alUser ? alUser->amReadableGroups : std::vector<std::string>();
 }
 
 std::optional<std::vector<std::string>> UserAccessControl::GetReadableDataAccessGroupsOf(const std::string& rxUser) const
 {
-    auto alUser = pmAdministration->GetCurrentUser();
+    auto alUser = Current();
     if (alUser && alUser->amName == rxUser)
-        return alUser->amReadableGroups;
+        return ReadableWith(alUser->amReadableGroups, alUser->amWriteableGroups);
     return pmAdministration->GetReadableDataAccessGroupsOf(rxUser);
 }
 
 std::vector<std::string> UserAccessControl::GetWriteableDataAccessGroups() const
 {
-    auto alUser = pmAdministration->GetCurrentUser();
+    auto alUser = Current();
     return alUser ? alUser->amWriteableGroups : std::vector<std::string>();
 }
 
 bool UserAccessControl::UserHasAccessRight(const std::string& rxRight) const
 {
+    std::lock_guard alLock(amMutex);
+    if (!ReadIfCommandStarted())
+        return !IsActive();
     return pmAdministration->HasAccessRight(rxRight);
 }

@@ -2,11 +2,20 @@
 // The access-control seam answered by the user administration: the logged-in
 // user's rights and data-access groups. While access control is active and
 // nobody is logged in, no right is held and only objects without an owner
-// group are open.
+// group are open. The user's record is read again from the store at the first
+// question after each command start (AccessControl::CommandStarts): a right
+// or group taken since, or the user removed, counts from that command on.
+// While that read fails, the user holds no right and no group. The store is
+// read on the thread that made the access control only (the program's own);
+// another thread gets what was read last.
 
 #include "platform/base/AccessControl.h"
 
+#include <mutex>
+#include <thread>
+
 class UserAdministration;
+struct UserRecord;
 
 class UserAccessControl : public AccessControl
 {
@@ -24,5 +33,15 @@ public:
     bool UserHasAccessRight(const std::string& rxRight) const override;
 
 private:
+    // The logged-in user as last read; empty when nobody is or the last read failed.
+    std::optional<UserRecord> Current() const;
+    // False when the last read failed.
+    bool ReadIfCommandStarted() const;
+
     boost::shared_ptr<UserAdministration> pmAdministration;
+    // Questions come again while the store is read.
+    mutable std::recursive_mutex amMutex;
+    mutable unsigned long amReadAt;
+    std::thread::id amReadingThread;
+    mutable bool amReadFailed = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/users/UserAdministration.h"
 
 #include "platform/users/PasswordHash.h"
+#include "platform/base/AccessControl.h"
 #include "platform/base/Clock.h"
 #include "platform/base/String.h"
 #include "platform/base/LogFile.h"
@@ -144,13 +145,21 @@ void UserAdministration::Logout()
 void UserAdministration::ReadUsersAgain()
 {
     Refresh();
+    ReadCurrentUserAgain();
+}
+
+void UserAdministration::ReadCurrentUserAgain()
+{
     if (!amCurrent)
         return;
     UserRecord alUser;
     if (pmStore->FindUser(amCurrent->amName, alUser))
         amCurrent = alUser;
     else
+    {
+        Log("User \"" + amCurrent->amName + "\" is not in the database");
         Logout();
+    }
 }
 
 bool UserAdministration::HasAccessRight(const std::string& rxRight) const
@@ -174,7 +183,7 @@ std::optional<std::vector<std::string>> UserAdministration::GetReadableDataAcces
     UserRecord alUser;
     if (rxName.empty() || !pmStore->FindUser(rxName, alUser))
         return std::nullopt;
-    return alUser.amReadableGroups;
+    return AccessControl::ReadableWith(alUser.amReadableGroups, alUser.amWriteableGroups);
 }
 
 UserRecord UserAdministration::FindExisting(const std::string& rxName) const

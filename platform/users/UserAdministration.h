@@ -66,11 +66,15 @@ public:
     // logged-in user keeps the name and takes that database's record; a name
     // that database does not know leaves nobody logged in.
     void ReadUsersAgain();
+    // Reads the logged-in user's record again, one read of the store: the
+    // rights and groups given or taken since count, and a user removed since
+    // is logged out. A store that fails throws.
+    void ReadCurrentUserAgain();
 
     // The logged-in user; empty when nobody is.
     std::optional<UserRecord> GetCurrentUser() const { return amCurrent; }
-    // The groups a user of the store may read, as stored; no answer for a
-    // user the store does not know. Anybody may ask.
+    // The groups a user of the store may read (his read and write groups),
+    // as stored; no answer for a user the store does not know. Anybody may ask.
     std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxName) const;
     bool HasAccessRight(const std::string& rxRight) const;
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <iterator>
 #include <ostream>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -110,6 +111,12 @@ std::string TextOf(const pugi::xml_node& rxNode)
 bool IsOneElement(const pugi::xml_node& rxFirst)
 {
     return rxFirst.type() == pugi::node_element && !rxFirst.next_sibling();
+}
+
+// Names compared without measuring either first: most differ at once.
+bool SameName(pugi::xml_node axNode, const std::string& rxName)
+{
+    return std::strcmp(axNode.name(), rxName.c_str()) == 0;
 }
 
 pugi::xml_node NextElement(pugi::xml_node axNode)
@@ -524,12 +531,12 @@ public:
         if (rlLevel.amNextPart != npos)
         {
             for (std::size_t k = rlLevel.amNextPart; k < rlLevel.amPartsEnd; ++k)
-                if (const pugi::xml_node alPart = Part(k); rxName == alPart.name())
+                if (const pugi::xml_node alPart = Part(k); SameName(alPart, rxName))
                     return {alPart, k};
             return {};
         }
         for (pugi::xml_node alNode = NextElement(rlLevel.amNext); alNode; alNode = NextElement(alNode.next_sibling()))
-            if (rxName == alNode.name())
+            if (SameName(alNode, rxName))
                 return {alNode};
         return {};
     }
@@ -559,7 +566,7 @@ public:
             alOffset = rlLevel.amPartBase != npos ? rlLevel.amPartBase + alOwn : InFile(alOwn);
             const char* plName = rxFound.amNode.name();
             auto plTaken = std::find_if(rlLevel.amTaken.begin(), rlLevel.amTaken.end(),
-                                        [plName](const auto& rxTaken) { return rxTaken.first == plName; });
+                                        [plName](const auto& rxTaken) { return std::strcmp(rxTaken.first.c_str(), plName) == 0; });
             if (plTaken == rlLevel.amTaken.end())
                 rlLevel.amTaken.emplace_back(plName, 1);
             else
@@ -572,20 +579,33 @@ public:
     // A single element is there once: a child of a name read once that
     // stands there again would otherwise go unseen. (Lists and the names
     // read more than once end where their reader ends them.)
+    // The children are passed once, however many names were read once.
     void RequireSinglesOnce() const
     {
         const ReadLevel& rlLevel = amReadLevels.back();
+        // Each name read once, with how often it stands there.
+        std::vector<std::pair<std::string_view, std::size_t>> alSingles;
         for (const auto& [rlName, alTimes] : rlLevel.amTaken)
+            if (alTimes == 1)
+                alSingles.emplace_back(rlName, 0);
+        if (alSingles.empty())
+            return;
+        for (pugi::xml_node alNode = rlLevel.amElement.first_child(); alNode; alNode = alNode.next_sibling())
         {
-            if (alTimes != 1)
+            if (alNode.type() != pugi::node_element)
                 continue;
-            std::size_t alThere = 0;
-            for (pugi::xml_node alNode = rlLevel.amElement.first_child(); alNode; alNode = alNode.next_sibling())
-                alThere += alNode.type() == pugi::node_element && rlName == alNode.name() ? 1 : 0;
-            if (alThere > 1)
-                throw XMLException(XMLException::XML_REFUSED,
-                                   CurrentPath() + rlName + ": given " + std::to_string(alThere) + " times, read once");
+            const std::string_view alName = alNode.name();
+            for (auto& [rlName, rlThere] : alSingles)
+                if (rlName == alName)
+                {
+                    ++rlThere;
+                    break;
+                }
         }
+        for (const auto& [rlName, alThere] : alSingles)
+            if (alThere > 1)
+                throw XMLException(XMLException::XML_REFUSED, CurrentPath() + std::string(rlName) + ": given " +
+                                                                  std::to_string(alThere) + " times, read once");
     }
 
     std::string CurrentPath() const
@@ -862,7 +882,7 @@ bool XML::IsNodeAvailable(const std::string& rxName) const
     if (!rlImpl.amReading)
         return rlImpl.amType != XML_TYPE_READ;
     const pugi::xml_node alNode = rlImpl.Next();
-    return alNode && rxName == alNode.name();
+    return alNode && SameName(alNode, rxName);
 }
 
 void XML::SetValue(const std::string& rxName, const std::string& rxText)

@@ -146,7 +146,7 @@ TEST_F(InProcessStart, AScriptedCloseRunsEveryStepInOrderAndShutsDown)
     // The CxF entries wrap the program's own: the Mif formats stay offered.
     EXPECT_TRUE(alCxFExporters);
     EXPECT_EQ(alJobFormats, (std::vector<std::string>{"ShadeVault"}));
-    EXPECT_EQ(alStandardFormats, (std::vector<std::string>{"ShadeVault standards", "Color eXchange Format"}));
+    EXPECT_EQ(alStandardFormats, (std::vector<std::string>{"Color eXchange Format", "ShadeVault standards"}));
     ExchangeServices::Install({});
 }
 

@@ -5,6 +5,7 @@
 // bar, chosen in its menus with the mouse and the keys, leave the menu of
 // the choice standing until Qt has finished with it.
 
+#include "ChooseInMenu.h"
 #include "InProcessStart.h"
 #include "OpenQuickCompareJob.h"
 #include "tests/platform/gui/EventSurvival.h"
@@ -27,6 +28,7 @@
 #include "platform/users/UserAccessControl.h"
 #include "platform/users/UserAdministration.h"
 #include "platform/users/UserStore.h"
+#include "tests/platform/users/MemoryUserStore.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/DatabaseMenu.h"
 #include "ui/menu/FileMenu.h"
@@ -84,7 +86,7 @@ std::vector<std::string> Ids(const Menu& rxMenu)
 
 // An administrator, a user with every right and one with none, all with the
 // password "pw".
-class ThreeUserStore : public UserStore
+class ThreeUserStore : public MemoryUsers
 {
 public:
     ThreeUserStore()
@@ -97,24 +99,9 @@ public:
         amUsers["all"] = {"all", alHash, false, alAll, {}, {}};
         amUsers["none"] = {"none", alHash, false, {}, {}, {}};
     }
-    std::vector<UserRecord> LoadUsers() override
-    {
-        std::vector<UserRecord> alUsers;
-        for (const auto& [rlName, rlUser] : amUsers)
-            alUsers.push_back(rlUser);
-        return alUsers;
-    }
-    bool FindUser(const std::string& rxName, UserRecord& rxUser) override
-    {
-        const auto alFound = amUsers.find(rxName);
-        if (alFound == amUsers.end())
-            return false;
-        rxUser = alFound->second;
-        return true;
-    }
+    // The users stay as made.
     void StoreUser(const UserRecord&) override {}
     bool DeleteUser(const std::string&) override { return false; }
-    std::map<std::string, UserRecord> amUsers;
 };
 
 // The program's logins from the three users: each takes the user named at
@@ -362,77 +349,6 @@ TEST_F(InProcessStart, TheCommandsOfTheRightsGoneRefuseAndThePanelFollowsTheUser
     EXPECT_EQ(alOfferedAgain, clEvery);
 }
 
-namespace
-{
-// How an item of the bar's menus is chosen: a click on the bar's entry and
-// then on the item, or the entry's Alt key and then Down to the item and
-// Return. Each watches the menu of the item for the event that chooses it.
-enum class ChosenBy
-{
-    Mouse,
-    Keys
-};
-
-struct MenuChoice
-{
-    bool amDone = false;
-    bool amMenuOutlived = false;
-    bool amChosen = false;
-    bool amBarRebuilt = false;
-    QPointer<QMenu> pmMenu;
-};
-
-// Chooses the item from the event loop itself, outside any call of the
-// program, as a person's click or key is.
-void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy axWay, MenuChoice& rxChoice)
-{
-    MainMenu* plBarBefore = rxApp.GetMainMenu();
-    QMenuBar* plQtBar = plBarBefore->GetMenuImpl()->pmBar;
-    QMenu* plMenu = rxMenu.GetMenuImpl()->pmMenu;
-    const MenuItem* plItem = rxMenu.GetMenuImpl()->FindItem(axItem);
-    ASSERT_TRUE(plQtBar && plMenu && plItem && plItem->pmAction) << "item " << axItem << " is there";
-    QAction* plAction = plItem->pmAction;
-    rxChoice = MenuChoice();
-    rxChoice.pmMenu = plMenu;
-    QTimer::singleShot(0, qApp, [&rxApp, &rxChoice, plQtBar, plMenu, plAction, plBarBefore, axWay] {
-        struct Done
-        {
-            bool& rmDone;
-            ~Done() { rmDone = true; }
-        } alDone{rxChoice.amDone};
-        if (axWay == ChosenBy::Mouse)
-            QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
-        else
-        {
-            QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
-            QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(plMenu->title()));
-        }
-        if (!plMenu->isVisible())
-        {
-            ADD_FAILURE() << "the menu did not open";
-            return;
-        }
-        std::unique_ptr<EventSurvival> plSurvival;
-        if (axWay == ChosenBy::Mouse)
-        {
-            plSurvival = std::make_unique<EventSurvival>(plMenu, std::set<QEvent::Type>{QEvent::MouseButtonRelease});
-            QTest::mouseClick(plMenu, Qt::LeftButton, {}, plMenu->actionGeometry(plAction).center());
-        }
-        else
-        {
-            for (int i = 0; i < plMenu->actions().size() && plMenu->activeAction() != plAction; ++i)
-                QTest::keyClick(plMenu, Qt::Key_Down);
-            ASSERT_EQ(plMenu->activeAction(), plAction);
-            plSurvival = std::make_unique<EventSurvival>(plMenu, std::set<QEvent::Type>{QEvent::KeyPress});
-            QTest::keyClick(plMenu, Qt::Key_Return);
-        }
-        rxChoice.amMenuOutlived = plSurvival->Outlived() == std::vector<bool>{true};
-        rxChoice.amBarRebuilt = rxApp.GetMainMenu() != plBarBefore;
-        rxChoice.amChosen = true;
-    });
-}
-} // namespace
-
 // Changing the user without and with a job, the database switch's fresh
 // login and a failed login, each chosen in its menu with the mouse or the
 // keys: the bar is built anew, and the menu whose item was chosen is still
@@ -468,9 +384,14 @@ TEST_F(InProcessStart, TheCommandsThatRebuildTheBarLeaveTheirMenuUntilItsEventIs
         {"failed login by mouse", ChosenBy::Mouse, false, false, false},
     };
     std::vector<MenuChoice> alChoices(std::size(clCases));
+    // The boxes each case showed once its menu was chosen.
+    std::vector<std::vector<std::string>> alBoxesShown(std::size(clCases));
+    size_t alBoxesBefore = 0;
+    std::string alNobodyText;
     std::vector<CommandStep> alSteps = {[&] {
         plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
         LogInFromThreeUsers(alApp, alUser, alLoginSucceeds);
+        alNobodyText = TextSegment(String("UserAdministration"))[1].ToStdString();
         ASSERT_TRUE(FrameServices::Get().ChangeUser());
         TintWardenApplicationController* plController = alApp.GetController();
         ASSERT_TRUE(Database::Connect(plController->GetUIProvider(), plController->GetDataFolder(), "other"));
@@ -479,6 +400,7 @@ TEST_F(InProcessStart, TheCommandsThatRebuildTheBarLeaveTheirMenuUntilItsEventIs
     {
         const auto& rlCase = clCases[c];
         MenuChoice& rlChoice = alChoices[c];
+        std::vector<std::string>& rlShownAfter = alBoxesShown[c];
         alSteps.push_back([&] {
             alLoginSucceeds = rlCase.amLoginSucceeds;
             if (rlCase.amWithJob)
@@ -486,6 +408,10 @@ TEST_F(InProcessStart, TheCommandsThatRebuildTheBarLeaveTheirMenuUntilItsEventIs
                 OpenQuickCompareJob(alApp);
                 plBoxes->Expect(RET_NO);
             }
+            // A login that fails says that nobody is logged in.
+            if (!rlCase.amLoginSucceeds)
+                plBoxes->Expect(RET_OK);
+            alBoxesBefore = plBoxes->Shown().size();
             // Each switch goes to the database it is not on.
             alPick = DBServer::GetPath().find("other") != std::string::npos ? "Twsqlite" : "Other";
             MainMenu& rlBar = *alApp.GetMainMenu();
@@ -497,6 +423,13 @@ TEST_F(InProcessStart, TheCommandsThatRebuildTheBarLeaveTheirMenuUntilItsEventIs
         alSteps.push_back({[&] { return rlChoice.amDone && rlChoice.pmMenu.isNull(); }, [&] {
                                EXPECT_TRUE(plBoxes->AllAnswered()) << rlCase.amName;
                                EXPECT_FALSE(alApp.GetModel().HasJob()) << rlCase.amName;
+                               EXPECT_EQ(AccessControl::Get().GetCurrentUser().empty(), !rlCase.amLoginSucceeds)
+                                   << rlCase.amName;
+                               const std::vector<std::string> alShown = plBoxes->ShownTexts();
+                               // Past the question about the open job.
+                               const size_t alFrom = alBoxesBefore + (rlCase.amWithJob ? 1 : 0);
+                               if (alFrom <= alShown.size())
+                                   rlShownAfter.assign(alShown.begin() + long(alFrom), alShown.end());
                            }});
     }
     RunWithCommands(alApp, alSteps, amBase);
@@ -509,5 +442,8 @@ TEST_F(InProcessStart, TheCommandsThatRebuildTheBarLeaveTheirMenuUntilItsEventIs
         EXPECT_TRUE(alChoices[c].amBarRebuilt);
         EXPECT_TRUE(alChoices[c].amMenuOutlived) << "the menu of the choice went inside its own event";
         EXPECT_TRUE(alChoices[c].pmMenu.isNull()) << "the old bar's menu is gone after";
+        EXPECT_FALSE(alNobodyText.empty());
+        const std::vector<std::string> alNobody = {alNobodyText};
+        EXPECT_EQ(alBoxesShown[c], clCases[c].amLoginSucceeds ? std::vector<std::string>{} : alNobody);
     }
 }

@@ -54,7 +54,7 @@ TEST_F(CardIndexHelpTest, EachCardIndexOpensThePageOfItsCaller)
     };
     const Case clCases[] = {
         {"standards from the database menu",
-         [&] { alEditors.ManageStandards(pmParent.get(), String("Standards"), {}, nullptr); }, 0,
+         [&] { alEditors.ManageStandards(pmParent.get(), String("Standards"), {}, nullptr); }, 61,
          "Modifying_standards_and_creating_new_standards_General.html"},
         {"standards from the series editor",
          [&] {

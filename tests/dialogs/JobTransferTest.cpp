@@ -12,13 +12,18 @@
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
+#include "platform/base/AccessControl.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/gui/GuiQt.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/instrument/KivexSpmBackend.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/util/MyPrinter.h"
 #include "platform/util/RecordingPrinter.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TextInputDialog.h"
+
+#include <QTest>
 
 #include <boost/make_shared.hpp>
 
@@ -40,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        AccessControl::Install({});
         SPMLib::DestroySPMLib();
         DialogTest::TearDown();
     }
@@ -146,6 +152,33 @@ TEST_F(JobTransferTest, LoadNeedsACustomerAndShowsItsGreyImageWithout)
     pmExchange->amLoadName = "Q";
     alIndex.LoadJobFromQ27Hdl(nullptr);
     EXPECT_TRUE(AcmeJobs().empty()) << "nothing loaded without a customer";
+}
+
+// Loading imports a job: once the import's right is taken, the load button
+// of a card index opened with it refuses; given again, it loads.
+TEST_F(JobTransferTest, LoadAsksTheImportRightWhenPressed)
+{
+    SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+    guiqt::FrameOf(&alIndex)->show();
+    PushButton* plLoad = alIndex.GetButton(SelectAuftrag::LOAD_FROM_INSTRUMENT);
+    ASSERT_TRUE(plLoad && plLoad->IsEnabled());
+    pmExchange->amLoadName = "Q";
+    const auto lAs = [](std::set<std::string> axRights) {
+        AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{},
+                                                                      std::vector<std::string>{}, std::move(axRights)));
+    };
+
+    lAs({"TW_Jobs_New"});
+    pmBoxes->Expect(RET_OK);
+    QTest::mouseClick(guiqt::OutputOf(plLoad), Qt::LeftButton);
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector<std::string>{TextSegment("CardIndexRights")[16].ToStdString()});
+    EXPECT_TRUE(AcmeJobs().empty());
+
+    lAs({"TW_Jobs_Import"});
+    pmBoxes->Expect(RET_YES); // the confirmation of the loaded job
+    QTest::mouseClick(guiqt::OutputOf(plLoad), Qt::LeftButton);
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    EXPECT_EQ(AcmeJobs(), std::vector<std::string>{"Q"});
 }
 
 TEST_F(JobTransferTest, OnlyASameNamedCustomersJobRaisesTheQuestion)

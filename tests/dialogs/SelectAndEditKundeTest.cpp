@@ -21,6 +21,7 @@
 #include "model/TintWardenModel.h"
 #include "model/JobWizardSteps.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/base/AccessControl.h"
@@ -30,12 +31,14 @@
 #include "platform/util/TextSegment.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -59,6 +62,11 @@ public:
     std::vector<bool> amReadOnly;
 };
 
+// The rights of the customer card index's buttons.
+const std::set<std::string> CUSTOMER_RIGHTS = {"TW_Customers_New",    "TW_Customers_Modify", "TW_Customers_Import",
+                                               "TW_Customers_Export", "TW_Customers_Send",   "TW_Customers_Print",
+                                               "TW_Customers_Delete"};
+
 class SelectAndEditKundeTest : public DialogTest
 {
 protected:
@@ -66,7 +74,7 @@ protected:
     {
         DialogTest::SetUp();
         pmUser = boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"Lab", "Other"},
-                                                        std::vector<std::string>{"Lab"}, std::set<std::string>{});
+                                                        std::vector<std::string>{"Lab"}, CUSTOMER_RIGHTS);
         AccessControl::Install(pmUser);
         pmCustomerEditors = boost::make_shared<CustomerEditors>();
         Editors::Install(pmCustomerEditors);
@@ -418,4 +426,48 @@ TEST_F(SelectAndEditKundeTest, Picture)
     DBObjectInfoDialog* plPane = alIndex->GetObjectInfoDialog();
     ASSERT_TRUE(plPane);
     EXPECT_TRUE(IsDrawn(GrabImage(*plPane, "CustomerObjectInfoDialog")));
+}
+
+// A user given only a write group reads what he stores in it: the card index
+// lists it, opens it for a change and shows the change; another group's
+// customer stays hidden.
+TEST_F(SelectAndEditKundeTest, AUserWithOnlyAWriteGroupListsOpensAndChangesWhatHeStored)
+{
+    StoreForeign();
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("tom", std::vector<std::string>{},
+                                                                  std::vector<std::string>{"lab"},
+                                                                  CUSTOMER_RIGHTS));
+    auto alIndex = MakeIndex();
+    ASSERT_TRUE(alIndex->GetShownObjects().empty());
+    guiqt::FrameOf(alIndex.get())->show();
+    const auto lClick = [&](long axFlag) {
+        PushButton* plButton = alIndex->GetButton(axFlag);
+        ASSERT_TRUE(plButton) << axFlag;
+        QTest::mouseClick(guiqt::OutputOf(plButton), Qt::LeftButton);
+    };
+    const auto lShown = [&] {
+        std::vector<std::string> alNames;
+        for (const auto& rlObject : alIndex->GetShownObjects())
+            alNames.push_back(rlObject->GetBezeichnung().ToStdString() + " in " + rlObject->GetOwnerGroup());
+        return alNames;
+    };
+
+    pmCustomerEditors->amNames = {"Mine"};
+    lClick(SELECTFLAG_NEW);
+    EXPECT_EQ(lShown(), std::vector<std::string>{"Mine in lab"});
+
+    // Chosen in the list as a person chooses it: the modify button follows.
+    auto* plList = static_cast<QListWidget*>(guiqt::OutputOf(&alIndex->GetObjectListBox()));
+    ASSERT_TRUE(plList && plList->item(0));
+    QTest::mouseClick(plList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      plList->visualItemRect(plList->item(0)).center());
+    pmCustomerEditors->amNames = {"Mine changed"};
+    lClick(SELECTFLAG_MODIFY);
+    ASSERT_FALSE(pmCustomerEditors->amReadOnly.empty());
+    EXPECT_FALSE(pmCustomerEditors->amReadOnly.back()) << "his own customer opens for a change";
+    EXPECT_EQ(lShown(), std::vector<std::string>{"Mine changed in lab"});
+
+    EXPECT_EQ(MakeIndex()->GetShownObjects().size(), 1u) << "a new card index lists it too";
+    EXPECT_EQ(StoredCustomers(), std::vector<std::string>{"Mine changed"});
+    EXPECT_TRUE(pmBoxes->ShownTexts().empty()) << testing::PrintToString(pmBoxes->ShownTexts());
 }

@@ -91,9 +91,11 @@ TEST_F(KundeDeleteTest, WithDependantsNoDeletesNothingAndYesDeletesThemAll)
     EXPECT_TRUE(pmReports->Reports().empty());
 }
 
-TEST_F(KundeDeleteTest, ADependantTheUserCannotReadButMayWriteIsAskedForAndDeleted)
+// A group the user may write he may read: its dependant is the customer's,
+// asked for and deleted with it.
+TEST_F(KundeDeleteTest, ADependantOfAGroupTheUserMayOnlyWriteIsReadAskedForAndDeleted)
 {
-    // Only one of each kind hidden at a time, so that each alone must count.
+    // Only one of each kind in the group at a time, so that each alone must count.
     const std::pair<const char*, const char*> cgCases[] = {{"Hidden", ""}, {"", "Hidden"}};
     for (const auto& [plJobGroup, plStandardGroup] : cgCases)
     {
@@ -103,7 +105,7 @@ TEST_F(KundeDeleteTest, ADependantTheUserCannotReadButMayWriteIsAskedForAndDelet
         else
             StoredStandard(pmCustomer, "Hidden standard", plStandardGroup);
         RestrictTo({"Open"}, {"Open", "Hidden"});
-        EXPECT_EQ(pmCustomer->GetNrOfJobs() + pmCustomer->GetNrOfStandards(), 0);
+        EXPECT_EQ(pmCustomer->GetNrOfJobs() + pmCustomer->GetNrOfStandards(), 1);
 
         pmBoxes->Expect(RET_YES);
         const std::size_t alShown = pmBoxes->Shown().size();

@@ -225,6 +225,51 @@ TEST_F(StandardLinkTest, TheQueryFindsExactlyTheNamedStandardOfTheReadableGroups
     EXPECT_EQ(std::count(alReadable.begin(), alReadable.end(), "Lab red"), 0);
 }
 
+TEST_F(StandardLinkTest, AnIdFindsExactlyItsStandardWhateverTheOtherConditionsButOnlyForItsReaders)
+{
+    boost::shared_ptr<Kunde> alFirst = StoredCustomer();
+    boost::shared_ptr<Kunde> alSecond = StoredCustomer();
+    StoredStandard(alFirst, "Blue");
+    boost::shared_ptr<Standard> alLab =
+        boost::make_shared<Standard>(*SerieTestData::SpectralSample(0.5, "Lab red"), alSecond);
+    alLab->SetOwnerGroup("Lab");
+    ASSERT_EQ(alLab->Store(), PT_OK);
+    const int alId = alLab->GetDbId("Standard");
+    ASSERT_NE(alId, 0);
+
+    struct Case
+    {
+        const char* pmName;
+        const Kunde* pmCustomer;
+    };
+    for (const Case& rlCase : {Case{nullptr, nullptr}, Case{"Blue", nullptr}, Case{"*", alFirst.get()},
+                               Case{"no such name", alFirst.get()}})
+    {
+        StandardQuery alQuery;
+        if (rlCase.pmName)
+            alQuery.SetNameCondition(rlCase.pmName);
+        if (rlCase.pmCustomer)
+            alQuery.SetCustomer(*rlCase.pmCustomer);
+        alQuery.SetIDCondition(alId);
+        const std::vector<boost::shared_ptr<objectId>> alFound = alQuery.Execute(false);
+        ASSERT_EQ(alFound.size(), 1u) << (rlCase.pmName ? rlCase.pmName : "no name");
+        EXPECT_EQ(alFound[0]->GetDbId("Standard"), alId);
+        EXPECT_EQ(alFound[0]->GetBezeichnung().ToStdString(), "Lab red");
+    }
+
+    StandardQuery alUnknown;
+    alUnknown.SetIDCondition(alId + 100);
+    EXPECT_TRUE(alUnknown.Execute(false).empty());
+
+    AccessControl::Install(boost::shared_ptr<AccessControl>(
+        new FixedAccessControl("ann", {"Other"}, {"Other"}, std::set<std::string>())));
+    StandardQuery alHidden;
+    alHidden.SetIDCondition(alId);
+    const bool alNoneForOthers = alHidden.Execute(false).empty();
+    AccessControl::Install({});
+    EXPECT_TRUE(alNoneForOthers) << "a user who may not read the group finds nothing by its id";
+}
+
 TEST_F(StandardLinkTest, ACustomerGivesItsStandardsAsTheAskedKindOfChildren)
 {
     boost::shared_ptr<Kunde> alCustomer = StoredCustomer();

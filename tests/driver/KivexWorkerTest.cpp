@@ -116,7 +116,9 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
 {
     for (int i = 0; i < 60; ++i)
         amInstrument.Files().AddFile("JOBS", "J" + std::to_string(i), SimFiles::PatternBytes("J", 20000));
-    FastClockGuard alClock;
+    // The worker waits 10 s of the clock for the lock that "start" still
+    // holds: at a tenth of real time a stalled host still fits.
+    FastClockGuard alClock(10);
     const std::string alBackup = amDir / "worker.bak";
     {
         // The backup's first file command waits at the instrument meanwhile.

@@ -414,6 +414,36 @@ TEST_F(BackupTest, TextBackupAppendsTheRecordsOfAnUnwritableCustomerToItsStoredN
 
 // What is no regular file of at most the archive's bound is refused at once,
 // with one line that says why; nothing is stored.
+// The records are checked against what earlier blocks stored as much as
+// against the database: a standard's name its customer holds already is made
+// free, the same name under another customer stays; a job's name is made
+// free among all jobs.
+TEST_F(BackupTest, TextBackupFreesANameItsCustomerHoldsFromTheDatabaseOrAnEarlierBlock)
+{
+    const boost::shared_ptr<Kunde> alAcme = StoredCustomer("ACME");
+    GroupStandard(alAcme, "Std 1", "");
+    const std::string alPath =
+        WriteFile("blocks.txt", TextFiles::Of({{"ACME", {"Std 1", "Std 2"}, {"Red"}},
+                                               {"Beta", {"Std 1"}, {"Red"}},
+                                               {"ACME", {"Std 2", "Std 3"}, {"Red"}}}));
+
+    BackupRestore alImport;
+    alImport.ImportTextBackup(alPath);
+
+    const std::string alSummary = Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("Customer"), 2) << alSummary;
+    EXPECT_EQ(Committed().Count("Standard"), 6) << alSummary;
+    EXPECT_EQ(Committed().Count("Job"), 3) << alSummary;
+    const std::string alAcmeID = std::to_string(alAcme->GetDbId("Customer"));
+    EXPECT_EQ(Committed().Count("Standard", "CustomerID = " + alAcmeID), 5);
+    EXPECT_EQ(Committed().Count("Job", "CustomerID = " + alAcmeID), 2);
+    for (const auto& [rlName, rlCount] : std::vector<std::pair<std::string, int>>{
+             {"Std 1", 2}, {"Std 1 (2)", 1}, {"Std 2", 1}, {"Std 2 (2)", 1}, {"Std 3", 1}, {"Std 3 (2)", 0},
+             {"Red", 1}, {"Red (2)", 1}, {"Red (3)", 1}, {"Red (4)", 0}})
+        EXPECT_EQ(Committed().Count("ObjectInfo", "Name = '" + rlName + "'"), rlCount) << rlName << "\n" << alSummary;
+    EXPECT_TRUE(pmBoxes->Shown().empty()) << alSummary;
+}
+
 TEST_F(BackupTest, TextBackupTakesOnlyARegularFileWithinTheBound)
 {
     const std::string alFifo = amFolder.File("backup.fifo");

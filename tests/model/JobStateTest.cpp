@@ -11,6 +11,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
 #include "domain/Kunde.h"
+#include "domain/Serie.h"
 #include "model/FrameServices.h"
 #include "model/ModelAppServices.h"
 #include "platform/colour/CMetry.h"
@@ -18,6 +19,8 @@
 #include "platform/util/UserConfig.h"
 
 #include <boost/make_shared.hpp>
+
+#include <functional>
 
 namespace
 {
@@ -342,3 +345,53 @@ TEST_F(ModelTest, TheDataCoreSeesTheModelsJobThroughItsServices)
     AppServices::Install({});
 }
 } // namespace
+
+// Opening a job enters its paper white in the colorimetry when it is a
+// valid measurement; a job without one leaves the white as it was.
+TEST_F(ModelTest, AJobsValidPaperWhiteIsEnteredAndAnInvalidOneIsNot)
+{
+    const ReflectanceSpectrum alBefore(0.5);
+    const auto lWhiteOf = [](double axLevel) {
+        Serie alWhite;
+        alWhite.SetSpectrum(ReflectanceSpectrum(axLevel));
+        return alWhite;
+    };
+
+    auto plStored = boost::make_shared<AuftragId>(Einstellung(), LabMeasurement(0, 0, 0).GetMeasuringCondition(), pmCustomer);
+    plStored->SetBezeichnung(String("White"));
+    plStored->GetAuftrag()->AddSerie(boost::make_shared<Serie>(LabMeasurement(50.0f, 0, 0)));
+    plStored->GetAuftrag()->SetPaperWhite(lWhiteOf(0.875));
+    ASSERT_EQ(plStored->Store(), PT_OK);
+    const int alStored = plStored->GetDbId("Job");
+
+    const struct
+    {
+        const char* pmCase;
+        std::function<void()> amOpen;
+        double amWhite;
+    } alCases[] = {
+        {"stored job with a white", [&] { pmModel->OpenJob(Reloaded(alStored)); }, 0.875},
+        {"stored job without", [&] { pmModel->OpenJob(Reloaded(StoredJob("Plain", 1)->GetDbId("Job"))); }, 0.5},
+        {"QuickCompare job with a white",
+         [&] {
+             auto plJob = boost::make_shared<Auftrag>();
+             plJob->SetPaperWhite(lWhiteOf(0.75));
+             CMetry::Instance().EnterWhite(alBefore);
+             pmModel->SetQuickCompareJob(plJob);
+         },
+         0.75},
+        {"QuickCompare job without", [&] { pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>()); }, 0.5},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmCase);
+        CMetry::Instance().EnterWhite(alBefore);
+        rlCase.amOpen();
+        ASSERT_TRUE(pmModel->HasJob());
+        ASSERT_TRUE(CMetry::Instance().IsPaperSpectrumDefined());
+        EXPECT_DOUBLE_EQ(CMetry::Instance().GetPaperSpectrum()[0], rlCase.amWhite);
+        EXPECT_DOUBLE_EQ(CMetry::Instance().GetPaperSpectrum()[35], rlCase.amWhite);
+        pmModel->CloseJob();
+    }
+    CMetry::Instance().EnterWhite(ReflectanceSpectrum());
+}

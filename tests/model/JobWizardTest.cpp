@@ -574,11 +574,15 @@ TEST_F(JobWizardTest, TheNewCustomerButtonNeedsItsRightAndAppendsTheCustomerUnse
             Choose(*plList, {0});
             // A failed store lists nothing; an accepted one comes last, unselected.
             Committed().Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Customer BEGIN SELECT RAISE(ABORT, 'no'); END;");
+            // The step's own button, as the user presses it.
+            ASSERT_TRUE(plStep->GetButtonBar());
+            TOBitmapButton* plNew = plStep->GetButtonBar()->SearchButton(CustomerSelectionStep::NewCustomerButton);
+            ASSERT_TRUE(plNew);
             pmBoxes->Expect(RET_OK);
-            plStep->NewCustomerHdl(nullptr);
+            plNew->Click();
             Committed().Execute("DROP TRIGGER Refuse;");
             EXPECT_EQ(Entries(*plList), (std::vector<std::string>{"Beta", "Customer"}));
-            plStep->NewCustomerHdl(nullptr);
+            plNew->Click();
             EXPECT_EQ(Entries(*plList), (std::vector<std::string>{"Beta", "Customer", "Aaron"}));
             EXPECT_EQ(plList->GetSelectEntryCount(), 0) << "the repository's selection is shown";
             rxWizard.GetCancelButton().Click();

@@ -69,11 +69,16 @@ boost::shared_ptr<Kunde> ModelTest::StoredCustomer(const char* pxName)
     return alCustomer;
 }
 
-boost::shared_ptr<AuftragId> ModelTest::StoredJob(const char* pxName, int axSeries)
+boost::shared_ptr<AuftragId> ModelTest::StoredJob(const char* pxName, int axSeries, const char* pxOwnerGroup)
 {
     boost::shared_ptr<AuftragId> alJob =
         boost::make_shared<AuftragId>(Einstellung(), LabMeasurement(0, 0, 0).GetMeasuringCondition(), pmCustomer);
     alJob->SetBezeichnung(String(pxName));
+    if (pxOwnerGroup)
+    {
+        alJob->SetOwnerGroup(pxOwnerGroup);
+        alJob->GetAuftrag()->SetOwnerGroup(pxOwnerGroup);
+    }
     for (int i = 0; i < axSeries; ++i)
         alJob->GetAuftrag()->AddSerie(boost::make_shared<Serie>(LabMeasurement(50.0f, 10.0f * i, 0)));
     EXPECT_EQ(alJob->Store(), PT_OK);

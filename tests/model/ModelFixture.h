@@ -47,8 +47,9 @@ protected:
     int OurLocks(int axJobID) const;
 
     boost::shared_ptr<Kunde> StoredCustomer(const char* pxName);
-    // A stored job with series of the given standards (no samples).
-    boost::shared_ptr<AuftragId> StoredJob(const char* pxName, int axSeries);
+    // A stored job with series of the given standards (no samples), of the
+    // owner group when one is given.
+    boost::shared_ptr<AuftragId> StoredJob(const char* pxName, int axSeries, const char* pxOwnerGroup = nullptr);
     // The job as a card index hands it over: a fresh identity read by id.
     boost::shared_ptr<AuftragId> Reloaded(int axJobID);
     // Closes our connection, lets a child process lock the job, opens again.

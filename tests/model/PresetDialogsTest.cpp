@@ -4,6 +4,8 @@
 
 #include "JobHandlerFixture.h"
 
+#include "domain/Auftrag.h"
+#include "domain/OpenWindow.h"
 #include "model/ApplicationModel.h"
 #include "model/ManagePresetsDialog.h"
 #include "model/SavePresetsDialog.h"
@@ -13,6 +15,8 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
+#include <iterator>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -334,4 +338,98 @@ TEST_F(PresetDialogsTest, ATakenNameAnsweredNoBringsTheSameDialogBackAsTheUserLe
     EXPECT_EQ(pmModel->GetActivePreset()->GetName(), String("same"));
     Presets().Load();
     EXPECT_EQ(Presets().GetPresets().size(), 2u);
+}
+
+// What a saved arrangement holds: one job-mode setting of the first job-mode
+// window's kind and the arrangement mode, one series-mode setting per
+// series-mode window with its kind, place and size; none for job mode when
+// it has no windows. Without the default tick the active preset stays.
+TEST_F(PresetDialogsTest, ASavedArrangementHoldsEachWindowsSettingAndLeavesTheActivePreset)
+{
+    auto plFrame = boost::make_shared<SaveDialogFrame>();
+    FrameServices::Install(plFrame);
+    const struct
+    {
+        const char* pmName;
+        std::vector<int> amJobKinds;
+    } alCases[] = {{"with job windows", {4, 4}}, {"without job windows", {}}};
+    std::string alName = "saved";
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Job", {1, 1});
+        pmModel->SetActivePreset({});
+        // Records of kinds the job shows.
+        plJob->GetEinstellung().ClearOpenDisplays();
+        for (short alKind : {1, 3, 4, 16})
+            plJob->GetEinstellung().AddOpenDisplay(alKind);
+        plJob->SetCurrentDisplay(4);
+        plJob->ClearJobModeWindows();
+        for (size_t i = 0; i < rlCase.amJobKinds.size(); ++i)
+            plJob->AddJobModeWindow(rlCase.amJobKinds[i], int(i));
+        plJob->ClearSerieModeWindows();
+        const struct
+        {
+            int amKind;
+            Point amAt;
+            Size amSize;
+        } alSeriesWindows[] = {{3, Point(10, 20), Size(300, 200)}, {16, Point(320, 20), Size(250, 180)}};
+        for (const auto& rlWindow : alSeriesWindows)
+        {
+            auto plRecord = boost::make_shared<OpenWindow>(rlWindow.amKind, 0);
+            plRecord->SetPosition(rlWindow.amAt);
+            plRecord->SetSize(rlWindow.amSize);
+            plJob->AddSerieModeWindow(plRecord);
+        }
+        pmModel->SetArrangeMode(2);
+        plFrame->pmDialog.reset();
+        When([&] { return plFrame->pmDialog && plFrame->pmDialog->IsInExecute(); }, [&] {
+            Type(*plFrame->pmDialog, alName.c_str());
+            plFrame->pmDialog->GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+        });
+        pmModel->SaveArrangementAsPreset();
+
+        EXPECT_FALSE(pmModel->IsPresetActive()) << "without the default tick none becomes active";
+        const boost::shared_ptr<Preset> plSaved = Presets().GetPresets().back();
+        ASSERT_EQ(plSaved->GetName(), String(alName));
+        const auto& rlJobSettings = plSaved->GetJobViewSettings();
+        if (rlCase.amJobKinds.empty())
+            EXPECT_TRUE(rlJobSettings.empty());
+        else
+        {
+            ASSERT_EQ(rlJobSettings.size(), 1u);
+            EXPECT_EQ(rlJobSettings.front().GetDisplay(), 4u);
+            EXPECT_EQ(rlJobSettings.front().GetArrangement(), 2u);
+        }
+        const auto& rlSerieSettings = plSaved->GetSerieViewSettings();
+        ASSERT_EQ(rlSerieSettings.size(), std::size(alSeriesWindows));
+        for (size_t i = 0; i < rlSerieSettings.size(); ++i)
+        {
+            EXPECT_EQ(rlSerieSettings[i].GetDisplay(), uint32_t(alSeriesWindows[i].amKind)) << i;
+            EXPECT_EQ(rlSerieSettings[i].GetPosition(), alSeriesWindows[i].amAt) << i;
+            EXPECT_EQ(rlSerieSettings[i].GetSize(), alSeriesWindows[i].amSize) << i;
+        }
+        // As stored in the presets file.
+        Presets().Load();
+        ASSERT_FALSE(Presets().GetPresets().empty());
+        EXPECT_EQ(Presets().GetPresets().back()->GetSerieViewSettings().size(), std::size(alSeriesWindows));
+        EXPECT_EQ(Presets().GetPresets().back()->GetJobViewSettings().size(), rlCase.amJobKinds.empty() ? 0u : 1u);
+        pmModel->CloseJob();
+        alName += "+";
+    }
+
+    // An active preset stays active when the new one is saved without the tick.
+    OpenJobWithSamples("Job", {1});
+    pmModel->SetActivePreset(Presets().GetPresets()[1]);
+    const String alActive = pmModel->GetActivePreset()->GetName();
+    plFrame->pmDialog.reset();
+    When([&] { return plFrame->pmDialog && plFrame->pmDialog->IsInExecute(); }, [&] {
+        Type(*plFrame->pmDialog, "another");
+        plFrame->pmDialog->GetBottomBar().GetButton(BOTTOMBUTTON_OK)->Click();
+    });
+    pmModel->SaveArrangementAsPreset();
+    EXPECT_EQ(Presets().GetPresets().back()->GetName(), String("another"));
+    ASSERT_TRUE(pmModel->IsPresetActive());
+    EXPECT_EQ(pmModel->GetActivePreset()->GetName(), alActive);
+    FrameServices::Install(pmFrame);
 }

@@ -35,16 +35,30 @@ Step* CurrentStep(Wizard& rxWizard)
     return plStep;
 }
 
-// In a measurement dialog: measures at the instrument (the first source) and finishes.
+// On a measurement step: measures at the instrument (the first source) and finishes.
+inline void MeasureAndFinish(Wizard& rxWizard)
+{
+    auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
+    ASSERT_TRUE(plStep);
+    ListBox& rlSources = *plStep->GetSourceList();
+    rlSources.SelectEntryPos(0);
+    rlSources.Select();
+    plStep->GetMeasureButton()->Click();
+    rxWizard.GetFinishButton().Click();
+}
+
+// In a measurement dialog: measures at the instrument and finishes.
 inline void MeasureInWizard()
 {
+    InWizard([](Wizard& rxWizard) { MeasureAndFinish(rxWizard); });
+}
+
+// In the QuickCompare setup: keeps the measuring condition, measures the
+// standard at the instrument and finishes.
+inline void MeasureQuickCompareStandard()
+{
     InWizard([](Wizard& rxWizard) {
-        auto* plStep = CurrentStep<MeasurementStep>(rxWizard);
-        ASSERT_TRUE(plStep);
-        ListBox& rlSources = *plStep->GetSourceList();
-        rlSources.SelectEntryPos(0);
-        rlSources.Select();
-        plStep->GetMeasureButton()->Click();
-        rxWizard.GetFinishButton().Click();
+        rxWizard.GetNextButton().Click();
+        MeasureAndFinish(rxWizard);
     });
 }

@@ -268,8 +268,10 @@ TEST_F(StrengthWindowTest, TheVerdictIsPassMarginalOrFail)
         EXPECT_EQ(alVerdict[0].amState.amFont.GetWeight(), WEIGHT_BOLD);
         EXPECT_EQ(alVerdict[0].amState.amFont.GetColor(), rlCase.amColour);
         for (int alOther : {1, 2, 3})
+        {
             if (alOther != rlCase.amText)
                 EXPECT_FALSE(HasRecordedText(alDevice, Text("AllgDisplayStr", alOther))) << alOther;
+        }
     }
     pmJob->GetEinstellung().SetCheckFactor(1.0f);
 }

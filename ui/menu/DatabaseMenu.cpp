@@ -14,6 +14,8 @@
 #include "platform/gui/KeyCode.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/instrument/SpmSet.h"
+#include "platform/objui/CardIndexRights.h"
+#include "platform/objui/SelectObjects.h"
 #include "platform/objui/SelectObjectsModel.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/UserConfig.h"
@@ -29,18 +31,16 @@ struct Item
     uint16_t amKey;
 };
 
-struct ByRight
-{
-    int amFunction;
-    AccessRight amRight;
-};
+// The functions a right gates, in the order the card indexes are given them.
+constexpr int GATED[] = {SELECT_SEND,  SELECT_IMPORT, SELECT_EXPORT, SELECT_DELETE,
+                         SELECT_PRINT, SELECT_NEW,    SELECT_MODIFY};
 
-// The card-index functions whose rights the user holds, in the table's order.
-std::vector<int> Granted(std::vector<int> axFunctions, std::initializer_list<ByRight> axTable)
+// The given functions, then those whose rights the user holds in the card index of the class.
+std::vector<int> Granted(std::vector<int> axFunctions, ClassIDTYPE axClassId)
 {
-    for (const ByRight& rlEntry : axTable)
-        if (AccessControl::UserHasAccessRight(rlEntry.amRight))
-            axFunctions.push_back(rlEntry.amFunction);
+    for (int alFunction : GATED)
+        if (CardIndexRights::Holds(axClassId, SelectObjectsModel::ButtonFlagOf(alFunction)))
+            axFunctions.push_back(alFunction);
     return axFunctions;
 }
 } // namespace
@@ -68,42 +68,21 @@ DatabaseMenu::~DatabaseMenu() = default;
 
 std::vector<int> DatabaseMenu::JobFunctions()
 {
-    return Granted({SELECT_COMMON},
-                   {{SELECT_SEND, AccessRights::TW_Jobs_Send()},
-                    {SELECT_IMPORT, AccessRights::TW_Jobs_Import()},
-                    {SELECT_EXPORT, AccessRights::TW_Jobs_Export()},
-                    {SELECT_DELETE, AccessRights::TW_Jobs_Delete()},
-                    {SELECT_PRINT, AccessRights::TW_Jobs_Print()},
-                    {SELECT_NEW, AccessRights::TW_Jobs_New()},
-                    {SELECT_MODIFY, AccessRights::TW_Jobs_Modify()}});
+    return Granted({SELECT_COMMON}, ClassIDs::AuftragId);
 }
 
 std::vector<int> DatabaseMenu::StandardFunctions()
 {
-    std::vector<int> alFunctions = Granted({}, {{SELECT_SEND, AccessRights::TW_Standards_Send()},
-                                                {SELECT_IMPORT, AccessRights::TW_Standards_Import()},
-                                                {SELECT_EXPORT, AccessRights::TW_Standards_Export()},
-                                                {SELECT_DELETE, AccessRights::TW_Standards_Delete()},
-                                                {SELECT_PRINT, AccessRights::TW_Standards_Print()},
-                                                {SELECT_NEW, AccessRights::TW_Standards_New()},
-                                                {SELECT_MODIFY, AccessRights::TW_Standards_Modify()}});
+    std::vector<int> alFunctions = Granted({}, ClassIDs::Standard);
     alFunctions.push_back(SELECT_COMMON);
     return alFunctions;
 }
 
 long DatabaseMenu::CustomerFlags()
 {
-    // The card index's function bits, as the card index reads them.
-    long alFlags = 0x401;
-    if (AccessControl::UserHasAccessRight(AccessRights::TW_Customers_Send()))
-        alFlags = 0x1000401;
-    for (int alBit : Granted({}, {{0x8, AccessRights::TW_Customers_Import()},
-                                  {0x10, AccessRights::TW_Customers_Export()},
-                                  {0x40, AccessRights::TW_Customers_Delete()},
-                                  {0x20, AccessRights::TW_Customers_Print()},
-                                  {0x100, AccessRights::TW_Customers_New()},
-                                  {0x200, AccessRights::TW_Customers_Modify()}}))
-        alFlags |= alBit;
+    long alFlags = SELECTFLAG_CLOSE | SELECTFLAG_SEARCH;
+    for (int alFunction : Granted({}, ClassIDs::Kunde))
+        alFlags |= SelectObjectsModel::ButtonFlagOf(alFunction);
     return alFlags;
 }
 

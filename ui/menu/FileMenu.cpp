@@ -4,6 +4,7 @@
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/Boxes.h"
 #include "platform/gui/Application.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/gui/KeyCode.h"
@@ -119,8 +120,9 @@ long FileMenu::SelectHdl(void* pxMenu)
         break;
     case ChangeUser:
         // The login replaces this menu's bar: nothing of it is touched after.
-        if (JobHandler::Instance().CloseJob())
-            FrameServices::Get().ChangeUser();
+        // A login that failed or was cancelled leaves nobody logged in, and says so.
+        if (JobHandler::Instance().CloseJob() && !FrameServices::Get().ChangeUser())
+            InfoBox(RegisterTopWindow::GetActiveTopWindow(), TextSegment(String("UserAdministration"))[1]).Execute();
         break;
     default: break;
     }

@@ -36,6 +36,8 @@ public:
     CheckBox* GetBox(size_t axDisplayID) const;
     size_t GetBoxCount() const { return amBoxes.size(); }
     ListBox& GetCategories() { return amCategories; }
+    BitmapPushButton& GetDefaultButton() { return amDefault; }
+    TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
     // Shows the boxes of a category, as a choice in the list does.
     void ShowCategory(uint16_t axCategory);
 

@@ -30,6 +30,7 @@ public:
 
     Edit& GetFactorEdit() { return amFactor; }
     BitmapPushButton& GetDefaultButton() { return amDefault; }
+    TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
 
 private:
     // The factor in range, or the error box and the focus back on the field.

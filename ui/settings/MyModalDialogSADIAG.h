@@ -37,6 +37,7 @@ public:
     CheckListBox<ListBox>& GetList() { return *pmList; }
     BitmapPushButton& GetNextButton() { return amBitmapPushButton3; }
     BitmapPushButton& GetPreviousButton() { return amBitmapPushButton5; }
+    BitmapPushButton& GetCheckAllButton() { return amBitmapPushButton2; }
     // Whether job mode arranges its windows ("Job"/"ArrangeWin").
     CheckBox& GetArrangeBox() { return amCheckBox6; }
     long CheckAllHdl(void*);
@@ -67,6 +68,7 @@ public:
     void GetCheckedDisplays(std::vector<int>& rxDisplays) const;
 
     CheckBox* GetBox(int axDisplayID) const;
+    BitmapPushButton& GetCheckAllButton() { return amBitmapPushButton2; }
     // Whether series mode arranges its windows ("Serie"/"ArrangeWin").
     CheckBox& GetArrangeBox() { return amCheckBox6; }
     long CheckAllHdl(void*);
@@ -93,6 +95,7 @@ public:
     MyWindowAACTWIN& GetDisplayPane() { return amDisplays; }
     RadioButton& GetJobModeButton() { return amJobMode; }
     RadioButton& GetSeriesModeButton() { return amSeriesMode; }
+    TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
 
 private:
     // Checks the mode's button and shows its pane, the other's hidden.

@@ -33,6 +33,7 @@ public:
     ListBox& GetList(List axList) { return *pmLists[axList]; }
     CheckBox& GetIccBox() { return amIcc; }
     TolSetVisual& GetToleranceEditor() { return *pmTolerance; }
+    TOBottomBitmapButtonBar& GetBottomBar() { return amBottomBar; }
 
 private:
     TextSegment amTexts{String("ProgrammEinstellungen")};

@@ -128,6 +128,18 @@ TEST_F(MifImportTest, StandardsWithoutReflectancesAreLeftOut)
     EXPECT_TRUE(alImporter.GetMessages().empty());
 }
 
+// A file of which no standard converts fails also when the importer holds
+// objects already: the file imported nothing, and those objects stay.
+TEST_F(MifImportTest, AFileWithoutAConvertibleStandardFailsBesideHeldObjects)
+{
+    MifFileImporter alImporter(ClassIDs::Standard);
+    alImporter.GetObjects().push_back(boost::make_shared<::Standard>());
+    EXPECT_FALSE(alImporter.Import(WriteMif("bare.mif", "[STANDARD]\nNAME=A\n[STANDARD]\nNAME=B\n")));
+    EXPECT_EQ(alImporter.GetObjects().size(), 1u);
+    EXPECT_EQ(Texts(alImporter.GetMessages()), std::vector<std::string>{NotImported("")});
+    EXPECT_TRUE(Logged(NotImported("bare.mif (no standard with reflectance data)")));
+}
+
 TEST_F(MifImportTest, TheJobFormatReplacesTheStandardsFormatAppends)
 {
     const std::string alPath = WriteMif("two.mif", CustomerSection(1, "A") + StandardSection("Red", 1) + StandardSection("Blue", 1));

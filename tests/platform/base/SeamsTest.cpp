@@ -135,6 +135,9 @@ TEST_F(Seams, RestrictedUserSeesOnlyItsGroups)
     EXPECT_FALSE(rlAccess.CanWrite("Read"));
     EXPECT_TRUE(rlAccess.CanRead("Lab"));
     EXPECT_FALSE(rlAccess.CanRead("Other"));
+    // What the lists keep to is what CanRead answers: read and write groups.
+    EXPECT_EQ(rlAccess.GetReadableGroupsNow(), (std::vector<std::string>{"Read", "Lab", "Print"}));
+    EXPECT_EQ(rlAccess.GetReadableDataAccessGroupsOf("anna"), (std::vector<std::string>{"Read", "Lab", "Print"}));
     EXPECT_TRUE(rlAccess.CanWrite(""));
     EXPECT_EQ(rlAccess.GetDefaultOwnerGroup(), "Lab");
     EXPECT_TRUE(rlAccess.UserHasAccessRight("TW_Samples_Measure"));

@@ -3,6 +3,7 @@
 #include "platform/users/PasswordHash.h"
 #include "platform/base/Clock.h"
 #include "platform/base/LogFile.h"
+#include "tests/platform/users/MemoryUserStore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,45 +21,6 @@ const char* const cgAdminPassword = "Adm1n-Pässword";
 const char* const cgClerkPassword = "S3cret-Pa55word!";
 const char* const cgWrongPassword = "Wr0ng-Pa55word!";
 
-// A store that keeps its users in memory.
-class MemoryUserStore : public UserStore
-{
-public:
-    std::vector<UserRecord> LoadUsers() override
-    {
-        std::vector<UserRecord> alUsers;
-        for (const auto& [alName, rlUser] : amUsers)
-            alUsers.push_back(rlUser);
-        return alUsers;
-    }
-    bool FindUser(const std::string& rxName, UserRecord& rxUser) override
-    {
-        auto alAt = amUsers.find(rxName);
-        if (alAt == amUsers.end())
-            return false;
-        rxUser = alAt->second;
-        return true;
-    }
-    // All or nothing: a change that throws leaves the users as they were.
-    void Change(const boost::function<void()>& rxChange) override
-    {
-        const auto alBefore = amUsers;
-        try
-        {
-            rxChange();
-        }
-        catch (...)
-        {
-            amUsers = alBefore;
-            throw;
-        }
-    }
-    void StoreUser(const UserRecord& rxUser) override { amUsers[rxUser.amName] = rxUser; }
-    bool DeleteUser(const std::string& rxName) override { return amUsers.erase(rxName) > 0; }
-
-    std::map<std::string, UserRecord> amUsers;
-};
-
 struct Attempt
 {
     std::string amUser;
@@ -70,7 +32,7 @@ class UserAdministrationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        amStore.reset(new MemoryUserStore);
+        amStore.reset(new MemoryUsers);
         amAdministration.reset(new UserAdministration(amStore));
         AccessControl::Install(boost::shared_ptr<AccessControl>(new UserAccessControl(amAdministration)));
         amClock.reset(new FakeClock);
@@ -118,7 +80,7 @@ protected:
         return false;
     }
 
-    boost::shared_ptr<MemoryUserStore> amStore;
+    boost::shared_ptr<MemoryUsers> amStore;
     boost::shared_ptr<UserAdministration> amAdministration;
     boost::shared_ptr<FakeClock> amClock;
     std::vector<LoginPrompt> amPrompts;

@@ -4,6 +4,7 @@
 
 #include "tests/support/OtherNodes.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/tw-users/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -44,14 +43,9 @@ Answer ListUsers(const fs::path& rxSite)
     posix_spawn_file_actions_init(&alActions);
     posix_spawn_file_actions_addopen(&alActions, 0, alIn.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&alActions, 1, alOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> alWords = {TestPaths::Of("tintward-users"), "--data-dir", rxSite.string(), "list"};
-    std::vector<char*> alArgv;
-    for (std::string& rlWord : alWords)
-        alArgv.push_back(rlWord.data());
-    alArgv.push_back(nullptr);
-    pid_t alPid = -1;
     Answer alAnswer;
-    const bool alStarted = posix_spawn(&alPid, alArgv.front(), &alActions, nullptr, alArgv.data(), environ) == 0;
+    const pid_t alPid = SpawnUsersTool(rxSite, {"list"}, alActions);
+    const bool alStarted = alPid > 0;
     posix_spawn_file_actions_destroy(&alActions);
     if (!alStarted)
         return alAnswer;

@@ -4,6 +4,7 @@
 
 #include "tests/app/InProcessStart.h"
 #include "tests/platform/objdb/TempDatabase.h"
+#include "tests/tools/tw-users/ToolProcess.h"
 
 #include "platform/base/AccessControl.h"
 #include "platform/base/AccessRight.h"
@@ -22,8 +23,6 @@
 #include <iterator>
 #include <sstream>
 #include <set>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -87,27 +86,11 @@ protected:
             std::ofstream(amSite / "config" / "tintward.ini") << "[Database]\nServer=" << alServer << "\n";
     }
 
-    // Starts the tool on the site with the file actions given; -1 when it does not start.
     pid_t Spawn(const std::vector<std::string>& rxArguments, posix_spawn_file_actions_t& rxActions) const
     {
-        std::vector<std::string> alWords = {TestPaths::Of("tintward-users"), "--data-dir", amSite.string()};
-        alWords.insert(alWords.end(), rxArguments.begin(), rxArguments.end());
-        std::vector<char*> alArgv;
-        for (std::string& rlWord : alWords)
-            alArgv.push_back(rlWord.data());
-        alArgv.push_back(nullptr);
-        pid_t alPid = -1;
-        if (posix_spawn(&alPid, alArgv.front(), &rxActions, nullptr, alArgv.data(), environ) != 0)
-            return -1;
-        return alPid;
+        return SpawnUsersTool(amSite, rxArguments, rxActions);
     }
-    static int ExitCode(pid_t axPid)
-    {
-        int alStatus = 0;
-        if (axPid <= 0 || waitpid(axPid, &alStatus, 0) != axPid || !WIFEXITED(alStatus))
-            return -1;
-        return WEXITSTATUS(alStatus);
-    }
+    static int ExitCode(pid_t axPid) { return UsersToolExitCode(axPid); }
     // The tool on the site, its standard input fed from rxInput.
     ToolRun Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
     {

@@ -14,7 +14,14 @@
 #include "platform/util/UserSettingAccessors.h"
 #include "ui/settings/MyModalDialogSADIAG.h"
 
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
+#include "tests/platform/gui/UserClicks.h"
+
 #include <boost/make_shared.hpp>
+
+#include <QTimer>
+
+#include <functional>
 
 namespace
 {
@@ -135,4 +142,62 @@ TEST_F(ActivationDialogTest, SeriesModeWithCheckAllAndArrangeShowsWindowsAndIsRe
         EXPECT_TRUE(plBox->IsChecked()) << i;
     }
     EXPECT_TRUE(alAgain.GetDisplayPane().GetArrangeBox().IsChecked());
+}
+
+namespace
+{
+// Runs the dialog on the model and answers it with the call, which closes it.
+void RunActivation(TintWardenModel& rxModel, const std::function<void(MyModalDialogSADIAG&)>& rxAnswer)
+{
+    MyModalDialogSADIAG alDialog(nullptr, rxModel);
+    QTimer::singleShot(0, [&] { rxAnswer(alDialog); });
+    alDialog.Execute();
+}
+
+void Press(MyModalDialogSADIAG& rxDialog, uint32_t axKind)
+{
+    PushButton* plButton = rxDialog.GetBottomBar().GetButton(axKind);
+    ASSERT_TRUE(plButton) << axKind;
+    plButton->Click();
+}
+} // namespace
+
+// A series-mode record of a kind the settings do not list is not offered
+// and goes on OK; Cancel after ticks and a mode change leaves all as it was.
+TEST_F(ActivationDialogTest, AKindOutsideTheSettingsIsDroppedOnOkAndCancelKeepsEverything)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("A", {1, 1});
+    plJob->GetEinstellung().ClearOpenDisplays();
+    for (short alKind : {3, 11})
+        plJob->GetEinstellung().AddOpenDisplay(alKind);
+    plJob->ClearSerieModeWindows();
+    for (int alKind : {3, 16})
+        plJob->AddSerieModeWindow(alKind, 0);
+    plJob->SetEditingMode(SerieModus);
+
+    RunActivation(*pmModel, [](MyModalDialogSADIAG& rxDialog) {
+        EXPECT_TRUE(rxDialog.GetSeriesModeButton().IsChecked());
+        EXPECT_EQ(rxDialog.GetDisplayPane().GetBox(16), nullptr) << "not offered";
+        rxDialog.GetDisplayPane().GetCheckAllButton().Click();
+        ClickControl(rxDialog.GetJobModeButton());
+        EXPECT_TRUE(rxDialog.GetJobModeButton().IsChecked());
+        EXPECT_FALSE(rxDialog.GetSeriesModeButton().IsChecked());
+        Press(rxDialog, BOTTOMBUTTON_CANCEL);
+    });
+    std::vector<int> alKinds;
+    for (const auto& rlRecord : plJob->GetOpenWindows(true))
+        alKinds.push_back(rlRecord->GetDisplay());
+    EXPECT_EQ(alKinds, (std::vector<int>{3, 16})) << "Cancel keeps the records";
+    EXPECT_EQ(int(plJob->GetEditingMode()), 1) << "and the mode";
+
+    RunActivation(*pmModel, [](MyModalDialogSADIAG& rxDialog) {
+        ASSERT_TRUE(rxDialog.GetDisplayPane().GetBox(3));
+        EXPECT_TRUE(rxDialog.GetDisplayPane().GetBox(3)->IsChecked());
+        EXPECT_FALSE(rxDialog.GetDisplayPane().GetBox(11)->IsChecked());
+        Press(rxDialog, BOTTOMBUTTON_OK);
+    });
+    alKinds.clear();
+    for (const auto& rlRecord : pmModel->GetOpenWindows(1))
+        alKinds.push_back(rlRecord->GetDisplay());
+    EXPECT_EQ(alKinds, (std::vector<int>{3})) << "the kind outside the settings is gone";
 }

@@ -2,6 +2,7 @@
 // categories, OK on the open job (windows of unticked kinds closed, the
 // other mode's records tidied), the default button on the basic settings.
 
+#include "DisplayWindowDoubles.h"
 #include "JobHandlerFixture.h"
 
 #include "domain/AppServices.h"
@@ -30,56 +31,9 @@
 
 namespace
 {
-class RecordWindow : public MyMDIWindow
-{
-public:
-    RecordWindow(WorkWindow* pxParent, const boost::shared_ptr<OpenWindow>& rxRecord)
-        : MyMDIWindow(pxParent, nullptr, uint32_t(rxRecord->GetDisplay()), String("W"), rxRecord)
-    {
-    }
-    Size GetMinSize() const override { return Size(100, 100); }
-    void UpdateView() override {}
-    void UpdateTitle(const boost::shared_ptr<Serie>&) override {}
-    void Show() override
-    {
-        ++amShown;
-        MyMDIWindow::Show();
-    }
-    int amShown = 0;
-};
-
-// Forgetting a record drops its windows from the list, as the program's frame does.
-class ForgettingFrame : public RecordingFrame
-{
-public:
-    void ForgetWindowsOfRecord(const boost::shared_ptr<OpenWindow>& rxRecord) override
-    {
-        std::erase_if(GetWindowList().Windows(),
-                      [&rxRecord](const auto& rxWindow) { return rxWindow && rxWindow->GetOpenWindow() == rxRecord; });
-    }
-};
-
-class DisplaySettingsTest : public JobHandlerTest
+class DisplaySettingsTest : public DisplayWindowsTest
 {
 protected:
-    void SetUp() override
-    {
-        JobHandlerTest::SetUp();
-        FrameServices::Install(boost::make_shared<ForgettingFrame>());
-        AppServices::Install(boost::make_shared<ModelAppServices>(*pmModel));
-        // The dialog reaches the model through the job handler.
-        ApplicationModel::Install(boost::shared_ptr<TintWardenModel>(pmModel.get(), [](TintWardenModel*) {}));
-        pmMain = std::make_unique<WorkWindow>(nullptr);
-        pmMain->SetOutputSizePixel(Size(800, 600));
-    }
-    void TearDown() override
-    {
-        GetWindowList().Windows().clear();
-        pmMain.reset();
-        ApplicationModel::Install({});
-        AppServices::Install({});
-        JobHandlerTest::TearDown();
-    }
     // A job with the displays 0, 3 and 16: in job mode display 0 of series 0
     // (its window in the list in job mode), in series mode one record of each.
     boost::shared_ptr<Auftrag> JobWithWindows(EditingMode axMode)
@@ -117,7 +71,6 @@ protected:
             alIds.push_back(rlRecord->GetDisplay());
         return alIds;
     }
-    std::unique_ptr<WorkWindow> pmMain;
 };
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/gui/Application.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/objdb/DBServer.h"
 #include "platform/objdb/PtDate.h"
 #include "tests/domain/LockingChild.h"
 #include "tests/support/BusyClock.h"
@@ -545,3 +546,92 @@ TEST_F(JobMenuTest, TheNewJobItemRunsTheWizardThenTheJobEditor)
     EXPECT_EQ(plEditors->amEdits[0].substr(plEditors->amEdits[0].size() - 2), " 0") << "help id 0";
 }
 } // namespace
+
+// Item 11, clicked in the menu, enters QuickCompare mode with the measured
+// standard and leaves it again; a new job started meanwhile discards the
+// QuickCompare job, also when its wizard is cancelled.
+namespace
+{
+// Hands the job menu's items to the menu and keeps its QuickCompare items
+// in step, as the program's frame does.
+class JobMenuFrame : public RecordingFrame
+{
+public:
+    explicit JobMenuFrame(AuftragMenu& rxMenu) : rmMenu(rxMenu) {}
+    void DispatchJobMenuItem(int axItem) override { rmMenu.ExecuteCommand(uint16_t(axItem)); }
+    void UpdateQuickCompareItems() override { rmMenu.UpdateQuickCompareItems(); }
+
+private:
+    AuftragMenu& rmMenu;
+};
+} // namespace
+
+TEST_F(JobMenuTest, TheQuickCompareItemEntersAndLeavesTheModeAndANewJobDiscardsIt)
+{
+    MainMenu alBar;
+    AuftragMenu& rlMenu = alBar.GetAuftragMenu();
+    FrameServices::Install(boost::make_shared<JobMenuFrame>(rlMenu));
+    MeasureQuickCompareStandard();
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::QuickCompare));
+    ASSERT_TRUE(pmModel->IsQuickCompareJob());
+    EXPECT_EQ(pmModel->GetCurrentJob()->GetNrOfSeries(), 1);
+    EXPECT_TRUE(rlMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_TRUE(rlMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::QuickCompare));
+    EXPECT_FALSE(pmModel->HasJob()) << "chosen again: the QuickCompare job is gone";
+    EXPECT_FALSE(rlMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    EXPECT_FALSE(rlMenu.IsItemEnabled(AuftragMenu::StoreQuickCompare));
+
+    MeasureQuickCompareStandard();
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::QuickCompare));
+    ASSERT_TRUE(pmModel->IsQuickCompareJob());
+    InWizard([](Wizard& rxWizard) { rxWizard.GetCancelButton().Click(); });
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::NewJob));
+    EXPECT_FALSE(pmModel->IsQuickCompareJob());
+    EXPECT_FALSE(pmModel->HasJob()) << "the new job's wizard was cancelled";
+    EXPECT_FALSE(rlMenu.IsItemChecked(AuftragMenu::QuickCompare));
+    FrameServices::Install(pmPrintFrame);
+}
+
+namespace
+{
+void WriteRecentJobs(const std::vector<int>& rxIds)
+{
+    const String alGroup("Recent Projects");
+    UserConfig::Instance()->DeleteGroup(alGroup);
+    for (size_t p = 0; p < rxIds.size(); ++p)
+        UserConfig::Instance()->WriteKey(alGroup, String(DBServer::GetDBIdString() + "-" + std::to_string(p)),
+                                         String(std::to_string(rxIds[p])));
+}
+} // namespace
+
+// The open-job popup lists the recent jobs the user may read; the item
+// clicked there opens its job. The start-up reopen holds the same check.
+TEST_F(JobMenuTest, TheRecentJobsLeaveOutAnUnreadableJobAndAClickedOneOpens)
+{
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    const int alLab = StoredJob("Lab job", 1, "Lab")->GetDbId("Job");
+    ASSERT_EQ(Reloaded(alLab)->GetOwnerGroup(), "Lab");
+    const int alC = StoredJob("C", 1)->GetDbId("Job");
+    std::set<std::string> alAll;
+    for (const AccessRight& rlRight : AccessRights::GetAll())
+        alAll.insert(rlRight.GetName());
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"Other"},
+                                                                  std::vector<std::string>{"Other"}, alAll));
+    WriteRecentJobs({alA, alLab, alC});
+    MainMenu alBar;
+    PopupMenu& rlRecent = alBar.GetAuftragMenu().GetOpenJobMenu();
+    ASSERT_TRUE(ClickMenuItem(rlRecent, 22));
+    EXPECT_EQ(Items(rlRecent), (std::vector<std::string>{"2", "-", "20", "22"})) << "the Lab job is left out";
+    EXPECT_EQ(rlRecent.GetItemText(22), String("~2 C"));
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alC);
+    ASSERT_TRUE(pmHandler->CloseJob());
+
+    WriteRecentJobs({alLab, alA});
+    UserConfig::Instance()->WriteKey(String("Last"), String("JobOpen"), String("true"));
+    pmHandler->ReopenLastJob();
+    EXPECT_FALSE(pmModel->HasJob()) << "the last job may not be read";
+    UserConfig::Instance()->DeleteGroup(String("Recent Projects"));
+}

@@ -5,6 +5,7 @@
 #include "platform/base/AccessControl.h"
 #include "platform/gui/Menu.h"
 #include "platform/util/UserConfig.h"
+#include "tests/platform/gui/UserClicks.h"
 
 #include <set>
 #include <string>

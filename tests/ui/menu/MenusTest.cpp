@@ -53,7 +53,7 @@ std::set<std::string> AllRights()
 class MenuFrame : public RecordingFrame
 {
 public:
-    bool ChangeUser() override { return ++amUserChanges, false; }
+    bool ChangeUser() override { return ++amUserChanges, true; }
     bool SwitchDatabase() override
     {
         amCalls.push_back(JobHandler::GetCurrentJob() ? "switch with job" : "switch");

@@ -3,6 +3,7 @@
 // and the main window's bars grabbed.
 
 #include "JobHandlerFixture.h"
+#include "WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "dialogs/SerieInfo.h"
@@ -36,6 +37,7 @@
 #include "platform/base/BitmapPixels.h"
 #include "platform/gui/BitmapTable.h"
 #include "platform/gui/KeyCode.h"
+#include "platform/gui/System.h"
 #include "platform/util/ui/TransparentBitmap.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/MyMemoryBlock.h"
@@ -47,7 +49,12 @@
 
 #include <boost/make_shared.hpp>
 
+#include <functional>
+#include <utility>
+
 #include <QApplication>
+#include <QKeySequence>
+#include <QTest>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QTimer>
@@ -107,6 +114,30 @@ protected:
         return alIds;
     }
     bool Enabled(uint16_t axId) { return Panel().SearchButton(axId) && Panel().SearchButton(axId)->IsEnabled(); }
+    // How many pixels of the button as shown differ from the bitmap as the
+    // panel shows it (its key colour on the panel's grey); -1 without the button.
+    int PixelsUnlike(uint16_t axButton, uint32_t axBitmap, const char* pxGrab)
+    {
+        const TOBitmapButton* plButton = Panel().SearchButton(axButton);
+        QWidget* plWidget = plButton ? guiqt::FrameOf(plButton) : nullptr;
+        if (!plWidget)
+            return -1;
+        const QImage alGrab = plWidget->grab().toImage();
+        const BitmapPixels alExpected =
+            BitmapTable::GetPixels(TransparentBitmap(ResId(axBitmap), Panel(), Point(0, 0), Point(0, 0)));
+        EXPECT_EQ(alExpected.GetSizePixel(), Size(68, 68));
+        int alDiffer = 0;
+        for (int y = 0; y < 68; ++y)
+            for (int x = 0; x < 68; ++x)
+            {
+                const Color alColor = alExpected.GetPixel(x, y);
+                alDiffer += QColor(alGrab.pixel(x, y + (alGrab.height() - 68) / 2)) !=
+                            QColor(alColor.GetRed() >> 8, alColor.GetGreen() >> 8, alColor.GetBlue() >> 8);
+            }
+        if (alDiffer)
+            alGrab.save(QString("grabs/%1.png").arg(pxGrab));
+        return alDiffer;
+    }
     int Position() { return pmModel->GetCurrentJob()->GetSeries()[0]->GetCurSamplePos() + 1; }
 
     boost::shared_ptr<StatusFrame> pmStatus;
@@ -160,26 +191,7 @@ TEST_F(PanelTest, ADisconnectSetsAudit3AndTheInstrumentButtonShowsBitmap1010)
     Panel();
     rlModel.SetInstrumentConnected(false);
     EXPECT_EQ(rlModel.GetAuditrixStatus(), AuditrixStatus3);
-    const TOBitmapButton* plButton = Panel().SearchButton(9);
-    ASSERT_TRUE(plButton);
-    QWidget* plWidget = guiqt::FrameOf(plButton);
-    ASSERT_TRUE(plWidget);
-    const QImage alGrab = plWidget->grab().toImage();
-    // Bitmap 1010 as the panel shows it: its key colour on the panel's grey.
-    const BitmapPixels alExpected =
-        BitmapTable::GetPixels(TransparentBitmap(ResId(1010), Panel(), Point(0, 0), Point(0, 0)));
-    ASSERT_EQ(alExpected.GetSizePixel(), Size(68, 68));
-    int alDiffer = 0;
-    for (int y = 0; y < 68; ++y)
-        for (int x = 0; x < 68; ++x)
-        {
-            const Color alColor = alExpected.GetPixel(x, y);
-            alDiffer += QColor(alGrab.pixel(x, y + (alGrab.height() - 68) / 2)) !=
-                        QColor(alColor.GetRed() >> 8, alColor.GetGreen() >> 8, alColor.GetBlue() >> 8);
-        }
-    EXPECT_EQ(alDiffer, 0);
-    if (alDiffer)
-        alGrab.save("grabs/instrument-button.png");
+    EXPECT_EQ(PixelsUnlike(9, 1010, "instrument-button"), 0);
 }
 
 TEST_F(PanelTest, Message44WithAnEmptyBlockReadsNothingAndAnnounces)
@@ -231,7 +243,10 @@ TEST_F(PanelTest, TheDeleteSampleKeyIsReadAsAnIntegerAndOnlyZeroIsWrittenBack)
         {"0", true, "0"},
         {"-1", false, "-1"},
         {"99999999999999999999", false, "99999999999999999999"},
+        {"-99999999999999999999", false, "-99999999999999999999"},
         {"2", false, "2"},
+        {"000", true, "0"},
+        {"no", true, "0"},
     };
     OpenJobWithSamples("Batch", {3});
     for (const auto& rlCase : alCases)
@@ -613,4 +628,142 @@ TEST_F(PanelTest, ARightClickOnThePresetsButtonOpensThePresetsAsTheyAreNow)
     AccessControl::Install(boost::make_shared<NoRights>());
     rlWithout.RebuildButtons();
     EXPECT_FALSE(rlWithout.GetPresetsMenu());
+}
+
+// The panel's least size: 740 x 127 on a screen below 900 x 750 or with
+// "SmallScreen" on, else 1012 x 127; the setting is read on large screens only.
+TEST_F(PanelTest, TheLayoutIsNarrowOnASmallScreenOrWhenAskedForAndWideOtherwise)
+{
+    const struct
+    {
+        Size amScreen;
+        const char* pmSmallScreen;
+        long amWidth;
+    } alCases[] = {{Size(1024, 700), "0", 740},  {Size(899, 1024), "0", 740}, {Size(1280, 749), "0", 740},
+                   {Size(1280, 1024), "1", 740}, {Size(1280, 1024), "0", 1012}, {Size(900, 750), "0", 1012},
+                   {Size(900, 750), "yes", 1012}, {Size(1024, 700), "1", 740}};
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(std::to_string(rlCase.amScreen.Width()) + "x" + std::to_string(rlCase.amScreen.Height()) +
+                     " SmallScreen " + rlCase.pmSmallScreen);
+        System::SetScreenSizeForTest(rlCase.amScreen);
+        UserConfig::Instance()->WriteKey(String("Settings"), String("SmallScreen"), String(rlCase.pmSmallScreen));
+        Panel().SetSizePixel(Size(600, 40));
+        Panel().Resize();
+        EXPECT_EQ(Panel().GetSizePixel(), Size(rlCase.amWidth, 127));
+        Panel().SetSizePixel(Size(1300, 150));
+        Panel().Resize();
+        EXPECT_EQ(Panel().GetSizePixel(), Size(1300, 150)) << "a larger panel keeps its size";
+    }
+    System::SetScreenSizeForTest(Size());
+    UserConfig::Instance()->WriteKey(String("Settings"), String("SmallScreen"), String("0"));
+}
+
+// The QuickCompare button: clicked, it runs the QuickCompare setup; while
+// the mode holds it shows its pressed image 1330, after it 1030 again.
+TEST_F(PanelTest, TheQuickCompareButtonEntersTheModeAndShowsItsPressedImage)
+{
+    pmParent->Show();
+    EXPECT_EQ(PixelsUnlike(11, 1030, "quickcompare-button"), 0);
+    MeasureQuickCompareStandard();
+    Panel().SearchButton(11)->Click();
+    ASSERT_TRUE(pmModel->IsQuickCompareJob());
+    Panel().Refresh();
+    EXPECT_EQ(PixelsUnlike(11, 1330, "quickcompare-button-on"), 0);
+    Panel().SearchButton(11)->Click();
+    EXPECT_FALSE(pmModel->HasJob());
+    Panel().Refresh();
+    EXPECT_EQ(PixelsUnlike(11, 1030, "quickcompare-button-off"), 0);
+}
+
+namespace
+{
+// Runs a call the first time the panel writes the sample counter, as a
+// nested event loop would let another key in.
+class NestingFrame : public StatusFrame
+{
+public:
+    void SetStatusText(int axItem, const String& rxText) override
+    {
+        StatusFrame::SetStatusText(axItem, rxText);
+        if (axItem == 3 && amNested)
+            std::exchange(amNested, {})();
+    }
+    std::function<void()> amNested;
+};
+} // namespace
+
+// The six Ctrl keys move through the series as the user presses them; a key
+// that comes while the previous one still runs is ignored.
+TEST_F(PanelTest, TheCtrlKeysMoveAndAKeyDuringTheLastOneIsIgnored)
+{
+    OpenJobWithSamples("Batch", {100});
+    pmModel->GetCurrentJob()->SetCurSamplePosInAllSeries(49);
+    Panel().Refresh();
+    pmParent->Show();
+    QWidget* plWindow = guiqt::FrameOf(pmParent.get());
+    ASSERT_TRUE(plWindow);
+    QApplication::setActiveWindow(plWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(plWindow));
+    const struct
+    {
+        Qt::Key amKey;
+        int amPosition;
+    } alCases[] = {{Qt::Key_Right, 51}, {Qt::Key_Left, 50},   {Qt::Key_PageUp, 30}, {Qt::Key_PageDown, 50},
+                   {Qt::Key_End, 100},  {Qt::Key_Right, 100}, {Qt::Key_Home, 1},    {Qt::Key_Left, 1}};
+    for (const auto& rlCase : alCases)
+    {
+        QTest::keyClick(plWindow, rlCase.amKey, Qt::ControlModifier);
+        EXPECT_EQ(Position(), rlCase.amPosition) << QKeySequence(rlCase.amKey).toString().toStdString();
+    }
+
+    auto plNesting = boost::make_shared<NestingFrame>();
+    FrameServices::Install(plNesting);
+    plNesting->amNested = [plWindow] { QTest::keyClick(plWindow, Qt::Key_Right, Qt::ControlModifier); };
+    QTest::keyClick(plWindow, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_FALSE(plNesting->amNested) << "the second key came while the first ran";
+    EXPECT_EQ(Position(), 2) << "the second Ctrl+Right was ignored";
+    QTest::keyClick(plWindow, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Position(), 3) << "and the next one counts again";
+    FrameServices::Install(pmStatus);
+
+    pmModel->CloseJob();
+    QTest::keyClick(plWindow, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(pmModel->HasJob()) << "no job: the keys do nothing";
+}
+
+// The move buttons of the bar and the two mode buttons, clicked.
+TEST_F(PanelTest, TheMoveAndModeButtonsOfTheBarMoveAndSwitch)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Batch", {100, 1});
+    plJob->SetCurSamplePosInAllSeries(49);
+    Panel().Refresh();
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    const struct
+    {
+        uint16_t amButton;
+        int amPosition;
+    } alCases[] = {{NavigationControl::NextButton, 51},        {NavigationControl::PreviousButton, 50},
+                   {NavigationControl::PageBackButton, 30},    {NavigationControl::PageForwardButton, 50},
+                   {NavigationControl::LastButton, 100},       {NavigationControl::FirstButton, 1}};
+    for (const auto& rlCase : alCases)
+    {
+        TOBitmapButton* plButton = rlNavigation.GetBackBar().SearchButton(rlCase.amButton);
+        if (!plButton)
+            plButton = rlNavigation.GetForwardBar().SearchButton(rlCase.amButton);
+        ASSERT_TRUE(plButton) << rlCase.amButton;
+        plButton->Click();
+        EXPECT_EQ(Position(), rlCase.amPosition) << rlCase.amButton;
+    }
+
+    for (int alMode : {1, 0, 1})
+    {
+        SCOPED_TRACE(alMode);
+        TOBitmapButton* plMode = rlNavigation.GetModeBar().SearchButton(uint16_t(alMode));
+        ASSERT_TRUE(plMode);
+        ASSERT_TRUE(plMode->IsEnabled()) << "the other mode is offered";
+        plMode->Click();
+        EXPECT_EQ(int(plJob->GetEditingMode()), alMode);
+        EXPECT_FALSE(plMode->IsEnabled()) << "the mode now held is not offered";
+    }
 }

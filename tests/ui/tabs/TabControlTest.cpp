@@ -3,6 +3,9 @@
 
 #include "tests/model/ModelFixture.h"
 #include "tests/platform/gui/GuiTest.h"
+#include "tests/platform/gui/UserClicks.h"
+#include "tests/platform/gui/ModalAnswer.h"
+#include "tests/model/WizardDriver.h"
 
 #include "ui/tabs/BarImage.h"
 #include "ui/tabs/TabControl.h"
@@ -18,9 +21,16 @@
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/ui/TextInputDialog.h"
+#include "platform/util/ui/TOBottomBitmapButtonBar.h"
+#include "platform/wizard/ObjectSelectionStep.h"
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
 
 namespace
 {
@@ -223,3 +233,93 @@ TEST_F(TabControlTest, ASeriesTabWithoutIconAsksForNoPicture)
         EXPECT_EQ(rlLine.find("Bitmap not found"), std::string::npos) << rlLine;
 }
 } // namespace
+
+// A click on a tab, on the scroll buttons and on a tab-menu item, as the user does.
+TEST_F(TabControlTest, ATabAScrollButtonAndAMenuItemActAsClicked)
+{
+    OpenJob({0, 1, 3, 4, 5, 6, 7});
+    Tabs().Refresh();
+    pmParent->Show();
+    TOBitmapButton* plTab = Tabs().GetTabBar().SearchButton(4);
+    ASSERT_TRUE(plTab);
+    plTab->Click();
+    EXPECT_EQ(Tabs().GetSelectedId(), 4);
+    EXPECT_EQ(pmModel->GetCurrentJob()->GetCurrentDisplay(), 4);
+
+    ASSERT_LT(uint32_t(Tabs().GetVisibleCount()), Tabs().GetTabCount()) << "the row can scroll";
+    const uint32_t alFirst = Tabs().GetFirstVisible();
+    TOBitmapButton* plRight = Tabs().GetNavigationBar().SearchButton(3);
+    TOBitmapButton* plLeft = Tabs().GetNavigationBar().SearchButton(1);
+    ASSERT_TRUE(plRight && plLeft);
+    plRight->Click();
+    EXPECT_EQ(Tabs().GetFirstVisible(), alFirst + 1);
+    plLeft->Click();
+    EXPECT_EQ(Tabs().GetFirstVisible(), alFirst);
+
+    ASSERT_TRUE(ClickMenuItem(Tabs().GetTabMenu(), 6 + 1));
+    EXPECT_EQ(Tabs().GetSelectedId(), 6);
+    EXPECT_TRUE(Tabs().GetTabMenu().IsItemChecked(7));
+    EXPECT_FALSE(Tabs().GetTabMenu().IsItemChecked(5));
+}
+
+namespace
+{
+// Answers the search's text question with the text.
+std::unique_ptr<ModalAnswer<TextInputDialog>> SearchFor(const std::string& rxText)
+{
+    return std::make_unique<ModalAnswer<TextInputDialog>>([rxText](TextInputDialog& rxDialog) {
+        rxDialog.GetEdit().SetText(String(rxText));
+        rxDialog.GetButtonBar().GetButton(BOTTOMBUTTON_OK)->Click();
+    });
+}
+} // namespace
+
+// The menu's search item: one hit is selected at once; several are offered
+// for a choice, and the chosen one is selected.
+TEST_F(TabControlTest, TheSearchSelectsASingleHitAndOffersSeveralForAChoice)
+{
+    AppConfig::Instance()->WriteKey(String("AdvancedSettings"), String("MaxTabMenuItems"), String("2"));
+    OpenJob({0, 1, 3, 4, 5});
+    Tabs().ClearTabs();
+    const std::vector<TabControlModel::TabEntry> alEntries = pmTabModel->GetEntries();
+    ASSERT_EQ(alEntries.size(), 5u);
+    // A caption that no other one contains.
+    auto lLower = [](std::string axText) {
+        for (char& rlChar : axText)
+            rlChar = char(std::tolower(static_cast<unsigned char>(rlChar)));
+        return axText;
+    };
+    const TabControlModel::TabEntry* plUnique = nullptr;
+    for (const auto& rlEntry : alEntries)
+        if (std::count_if(alEntries.begin(), alEntries.end(), [&](const auto& rxOther) {
+                return lLower(rxOther.GetText()).find(lLower(rlEntry.GetText())) != std::string::npos;
+            }) == 1 && rlEntry.GetId() != Tabs().GetSelectedId())
+            plUnique = &rlEntry;
+    ASSERT_TRUE(plUnique);
+
+    {
+        const auto alSearch = SearchFor(plUnique->GetText());
+        ASSERT_TRUE(ClickMenuItem(Tabs().GetTabMenu(), TabControl::MenuSearchItem));
+        EXPECT_TRUE(alSearch->Answered());
+    }
+    EXPECT_EQ(Tabs().GetSelectedId(), plUnique->GetId());
+
+    // An empty text is found in every caption: the user chooses the third.
+    const auto alSearch = SearchFor("");
+    std::vector<std::string> alOffered;
+    ModalAnswer<Wizard> alChoice([&](Wizard& rxWizard) {
+        auto* plStep = CurrentStep<ObjectSelectionStep<TabControl::TabItem>>(rxWizard);
+        ASSERT_TRUE(plStep);
+        ListBox& rlList = *plStep->GetListBox();
+        for (uint16_t p = 0; p < rlList.GetEntryCount(); ++p)
+            alOffered.push_back(rlList.GetEntry(p).ToStdString());
+        rlList.SelectEntryPos(2);
+        rlList.Select();
+        rxWizard.GetFinishButton().Click();
+    });
+    ASSERT_TRUE(ClickMenuItem(Tabs().GetTabMenu(), TabControl::MenuSearchItem));
+    EXPECT_TRUE(alChoice.Answered()) << "several hits are offered";
+    EXPECT_EQ(alOffered.size(), 5u);
+    EXPECT_EQ(Tabs().GetSelectedId(), alEntries[2].GetId());
+    AppConfig::Instance()->WriteKey(String("AdvancedSettings"), String("MaxTabMenuItems"), String("0"));
+}

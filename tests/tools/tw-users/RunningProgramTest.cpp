@@ -1,0 +1,222 @@
+// What tintward-users changes counts in the program that runs beside it: a
+// right taken, a read group taken and the user removed hold from the next
+// command chosen in its menus on.
+
+#include "tests/app/ChooseInMenu.h"
+#include "tests/app/InProcessStart.h"
+#include "tests/platform/objdb/TempDatabase.h"
+#include "tests/tools/tw-users/ToolProcess.h"
+
+#include "app/TintWardenApplicationController.h"
+#include "dialogs/DialogEditors.h"
+#include "dialogs/JobDBModel.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "model/CommandRights.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/objui/SelectObjectsModel.h"
+#include "platform/users/UserAccessControl.h"
+#include "ui/menu/AuftragMenu.h"
+#include "ui/menu/DatabaseMenu.h"
+
+#include <boost/make_shared.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The job card index as the database menu opens it: the functions it is
+// given and the jobs it lists, kept in place of the dialog.
+class JobIndexRecorder : public DialogEditors
+{
+public:
+    void ManageJobs(Window*, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>&,
+                    const MeasuringCondition&) override
+    {
+        amFunctions = rxFunctions;
+        JobDBModel alModel;
+        alModel.SetSelectionMode(0);
+        amListed.clear();
+        for (const auto& rlJob : alModel.QueryObjects())
+            amListed.push_back(rlJob->GetBezeichnung().ToStdString());
+        std::sort(amListed.begin(), amListed.end());
+        ++amOpened;
+    }
+    bool Offers(int axFunction) const
+    {
+        return std::find(amFunctions.begin(), amFunctions.end(), axFunction) != amFunctions.end();
+    }
+
+    int amOpened = 0;
+    std::vector<int> amFunctions;
+    std::vector<std::string> amListed;
+};
+
+class ToolBesideTheProgram : public InProcessStart
+{
+protected:
+    ToolBesideTheProgram()
+    {
+        amSite = amBase / "site";
+        fs::create_directories(amSite / "config");
+        const std::string alServer = TestServerDatabase((amSite / "data" / "twsqlite.db").string());
+        if (!alServer.empty())
+            std::ofstream(amSite / "config" / "tintward.ini") << "[Database]\nServer=" << alServer << "\n";
+    }
+    // The tool's exit code on the site, its input the lines given; its
+    // error output goes to the failure message.
+    int Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput)
+    {
+        const fs::path alIn = amBase / "tool-in", alOut = amBase / "tool-out", alErr = amBase / "tool-err";
+        std::ofstream(alIn, std::ios::binary) << rxInput;
+        posix_spawn_file_actions_t alActions;
+        posix_spawn_file_actions_init(&alActions);
+        posix_spawn_file_actions_addopen(&alActions, 0, alIn.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&alActions, 1, alOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&alActions, 2, alErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int alCode = UsersToolExitCode(SpawnUsersTool(amSite, rxArguments, alActions));
+        posix_spawn_file_actions_destroy(&alActions);
+        if (alCode != 0)
+        {
+            std::ifstream alErrors(alErr);
+            ADD_FAILURE() << rxArguments.front() << " ended with " << alCode << ": " << alErrors.rdbuf();
+        }
+        return alCode;
+    }
+    int AsAdmin(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
+    {
+        return Tool(rxArguments, "admin\nadmin-pw\n" + rxInput);
+    }
+
+    fs::path amSite;
+};
+
+// A customer and a job open to everybody and a job of group "A", stored by
+// a user who writes "A"; then the program's own access control again.
+void StoreJobsOfOpenAndA(MyApp& rxApp)
+{
+    const auto lJob = [](const char* pxName, const boost::shared_ptr<Kunde>& rxCustomer) {
+        auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), rxCustomer);
+        alJob->SetBezeichnung(String(pxName));
+        EXPECT_EQ(alJob->Store(), PT_OK) << pxName;
+    };
+    AccessControl::Install({});
+    auto alCustomer = boost::make_shared<Kunde>();
+    alCustomer->SetBezeichnung(String("Everybody's"));
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    lJob("Open job", alCustomer);
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("site", std::vector<std::string>{},
+                                                                  std::vector<std::string>{"A"},
+                                                                  std::set<std::string>{}));
+    lJob("Job of A", alCustomer);
+    AccessControl::Install(boost::make_shared<UserAccessControl>(rxApp.GetController()->GetUserAdministration()));
+}
+} // namespace
+
+// Each change is made by the tool while anna works in the program, and the
+// command after it is chosen in the program's menus with the mouse or the
+// keys: the job card index without the delete function, then without group
+// A's job, and once anna is removed a command of a right she held refuses
+// and the card index offers no right's function.
+TEST_F(ToolBesideTheProgram, ARightOrGroupTakenOrTheUserRemovedCountsFromTheNextCommand)
+{
+    ASSERT_EQ(Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n"), 0);
+    ASSERT_EQ(AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n"), 0);
+    ASSERT_EQ(AsAdmin({"grant", "anna", "TW_Jobs_Delete", "TW_Jobs_New"}), 0);
+    ASSERT_EQ(AsAdmin({"grant-group", "anna", "read", "A"}), 0);
+
+    MyApp alApp;
+    alApp.SetCredentialsProvider([](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
+        rxCredentials.amUser = "anna";
+        rxCredentials.amPassword = "anna-pw";
+        return rxPrompt.amAttempt == 1;
+    });
+    const auto plIndex = boost::make_shared<JobIndexRecorder>();
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    MenuChoice alChoice;
+    const auto lChoose = [&](auto axMenu, uint16_t axItem, ChosenBy axWay) {
+        return [&, axMenu, axItem, axWay] { ChooseLater(alApp, axMenu(), axItem, axWay, alChoice); };
+    };
+    const auto lJobIndex = [&](ChosenBy axWay) {
+        return lChoose([&]() -> Menu& { return alApp.GetMainMenu()->GetDatabaseMenu(); }, DatabaseMenu::Jobs, axWay);
+    };
+    const auto lChosen = [&] { return alChoice.amDone; };
+    // What each opening of the card index found, in order.
+    struct Seen
+    {
+        bool amDelete = false;
+        bool amNew = false;
+        std::vector<std::string> amListed;
+    };
+    std::vector<Seen> alSeen;
+    const auto lKeep = [&] { alSeen.push_back({plIndex->Offers(SELECT_DELETE), plIndex->Offers(SELECT_NEW), plIndex->amListed}); };
+    std::string alUserAfterRemoval = "?";
+    std::vector<std::string> alRefusals;
+
+    RunWithCommands(
+        alApp,
+        {[&] {
+             plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+             StoreJobsOfOpenAndA(alApp);
+             Editors::Install(plIndex);
+             lJobIndex(ChosenBy::Mouse)();
+         },
+         {lChosen,
+          [&] {
+              lKeep();
+              AsAdmin({"take", "anna", "TW_Jobs_Delete"});
+              lJobIndex(ChosenBy::Keys)();
+          }},
+         {lChosen,
+          [&] {
+              lKeep();
+              AsAdmin({"take-group", "anna", "read", "A"});
+              lJobIndex(ChosenBy::Mouse)();
+          }},
+         {lChosen,
+          [&] {
+              lKeep();
+              AsAdmin({"remove", "anna"});
+              plBoxes->Expect(RET_OK);
+              lChoose([&]() -> Menu& { return alApp.GetMainMenu()->GetAuftragMenu(); }, AuftragMenu::NewJob,
+                      ChosenBy::Mouse)();
+          }},
+         {lChosen,
+          [&] {
+              alRefusals = plBoxes->ShownTexts();
+              alRefusals.push_back(CommandRights::RefusalOf(GuardedCommand::NewJob).ToStdString());
+              alUserAfterRemoval = AccessControl::Get().GetCurrentUser();
+              lJobIndex(ChosenBy::Keys)();
+          }},
+         {lChosen, [&] { lKeep(); }}},
+        amSite);
+    Editors::Install({});
+    AccessControl::Install({});
+
+    ASSERT_EQ(alSeen.size(), 4u);
+    EXPECT_EQ(plIndex->amOpened, 4);
+    const std::vector<std::string> clBoth = {"Job of A", "Open job"}, clOpen = {"Open job"};
+    EXPECT_TRUE(alSeen[0].amDelete);
+    EXPECT_EQ(alSeen[0].amListed, clBoth);
+    EXPECT_FALSE(alSeen[1].amDelete) << "the right taken";
+    EXPECT_TRUE(alSeen[1].amNew);
+    EXPECT_EQ(alSeen[1].amListed, clBoth);
+    EXPECT_EQ(alSeen[2].amListed, clOpen) << "the group taken";
+    // The refusal expected comes last.
+    ASSERT_FALSE(alRefusals.empty());
+    EXPECT_EQ(alRefusals, std::vector<std::string>(2, alRefusals.back())) << "the removed user's command";
+    EXPECT_EQ(alUserAfterRemoval, "");
+    EXPECT_FALSE(alSeen[3].amDelete);
+    EXPECT_FALSE(alSeen[3].amNew);
+    EXPECT_EQ(alSeen[3].amListed, clOpen);
+}
