@@ -54,18 +54,20 @@ void DialogEditors::ManageJobs(Window* pxParent, const std::vector<int>& rxFunct
     alDialog.ExecuteView();
 }
 
-bool DialogEditors::SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>& rxChosen)
-{
-    return ChooseJobs(2, OPEN_JOB_HELP_ID, HelpTopicFiles::Opening_a_job, rxChosen);
-}
-
-bool DialogEditors::SelectJobsToRepeat(Window*, std::vector<boost::shared_ptr<objectId>>& rxChosen)
-{
-    return ChooseJobs(3, REPEAT_JOB_HELP_ID, HelpTopicFiles::Opening_repeat_job, rxChosen);
-}
-
-bool DialogEditors::ChooseJobs(int axTitle, int axHelpId, const std::string& rxPage,
+bool DialogEditors::SelectJobs(Window* pxParent, const MeasuringCondition& rxCondition,
                                std::vector<boost::shared_ptr<objectId>>& rxChosen)
+{
+    return ChooseJobs(pxParent, rxCondition, 2, OPEN_JOB_HELP_ID, HelpTopicFiles::Opening_a_job, rxChosen);
+}
+
+bool DialogEditors::SelectJobsToRepeat(Window* pxParent, const MeasuringCondition& rxCondition,
+                                       std::vector<boost::shared_ptr<objectId>>& rxChosen)
+{
+    return ChooseJobs(pxParent, rxCondition, 3, REPEAT_JOB_HELP_ID, HelpTopicFiles::Opening_repeat_job, rxChosen);
+}
+
+bool DialogEditors::ChooseJobs(Window* pxParent, const MeasuringCondition& rxCondition, int axTitle, int axHelpId,
+                               const std::string& rxPage, std::vector<boost::shared_ptr<objectId>>& rxChosen)
 {
     rxChosen.clear();
     JobDBModel alModel;
@@ -79,8 +81,7 @@ bool DialogEditors::ChooseJobs(int axTitle, int axHelpId, const std::string& rxP
     alModel.InitCustomerFilter(AppServices::Get().GetCurrentCustomer());
     bool alDone = false;
     {
-        // Choosing makes no new job: the measuring condition of new jobs is not used.
-        SelectAuftrag alDialog(nullptr, alModel, MeasuringCondition());
+        SelectAuftrag alDialog(pxParent, alModel, rxCondition);
         alDialog.ChangeHelpId(0, String(rxPage));
         alDone = alDialog.ExecuteView();
     }

@@ -13,8 +13,10 @@ public:
     // customer's entry (or the one stored); the caller opens the first. The
     // same for repeating jobs, with its own title and help. Both print the
     // highlighted entries for a user who may print jobs.
-    bool SelectJobs(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
-    bool SelectJobsToRepeat(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
+    bool SelectJobs(Window* pxParent, const MeasuringCondition& rxCondition,
+                    std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
+    bool SelectJobsToRepeat(Window* pxParent, const MeasuringCondition& rxCondition,
+                            std::vector<boost::shared_ptr<objectId>>& rxChosen) override;
     void ManageJobs(Window* pxParent, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>& rxCustomer,
                     const MeasuringCondition& rxCondition) override;
     // A customer's job and standard nodes of the object browser.
@@ -51,6 +53,7 @@ public:
 private:
     // The job card index titled with that "MyApp" text, its help id on the
     // model and its page on the dialog; the chosen jobs come back.
-    static bool ChooseJobs(int axTitle, int axHelpId, const std::string& rxPage,
+    static bool ChooseJobs(Window* pxParent, const MeasuringCondition& rxCondition, int axTitle, int axHelpId,
+                           const std::string& rxPage,
                            std::vector<boost::shared_ptr<objectId>>& rxChosen);
 };

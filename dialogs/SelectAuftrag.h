@@ -39,6 +39,8 @@ public:
     void CheckImportObjects(Objects& rxObjects) override;
 
     JobDBModel& GetJobModel() { return rmJobs; }
+    // The measuring condition new jobs made here get.
+    const MeasuringCondition& GetCondition() const { return amCondition; }
     // Deletes a customer "Default" left without standards and jobs; the
     // in-use check sees every group's objects.
     static void RemoveUnusedDefaultCustomer();

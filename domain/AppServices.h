@@ -10,6 +10,7 @@ class AuftragId;
 class Kunde;
 class GrundEinstellung;
 class MeasuringCondition;
+class Window;
 
 class AppServices
 {
@@ -41,6 +42,8 @@ public:
     }
     // How much taller a dialog is made for the frame's menu bar, in pixels.
     virtual long GetMenuBarOffset() { return 0; }
+    // The main window, which questions about whole objects stand over; none before it exists.
+    virtual Window* GetAppWindow() { return nullptr; }
 
     static AppServices& Get();
     // An empty pointer restores the default.

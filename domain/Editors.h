@@ -43,12 +43,17 @@ public:
         return EditObjectName(pxParent, rxTitle, rxObject);
     }
 
-    // The job card index: the chosen job identities; false when cancelled.
-    virtual bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>&) { return false; }
-    // The same card index, titled and helped for repeating the jobs chosen.
-    virtual bool SelectJobsToRepeat(Window* pxParent, std::vector<boost::shared_ptr<objectId>>& rxChosen)
+    // The job card index over the main window with the condition of new
+    // jobs: the chosen job identities; false when cancelled.
+    virtual bool SelectJobs(Window*, const MeasuringCondition&, std::vector<boost::shared_ptr<objectId>>&)
     {
-        return SelectJobs(pxParent, rxChosen);
+        return false;
+    }
+    // The same card index, titled and helped for repeating the jobs chosen.
+    virtual bool SelectJobsToRepeat(Window* pxParent, const MeasuringCondition& rxCondition,
+                                    std::vector<boost::shared_ptr<objectId>>& rxChosen)
+    {
+        return SelectJobs(pxParent, rxCondition, rxChosen);
     }
     // The job card index for managing jobs with the select functions given,
     // filtered to the customer when there is one; new jobs get the condition.

@@ -101,7 +101,7 @@ bool Kunde::DoDelete()
         return false;
     if (!alDependants.empty())
     {
-        WarningBox alQuestion(nullptr, cgQuestionStyle, alTexts[3] + "\n\n" + alTexts[4]);
+        WarningBox alQuestion(AppServices::Get().GetAppWindow(), cgQuestionStyle, alTexts[3] + "\n\n" + alTexts[4]);
         alQuestion.SetText(GetBezeichnung());
         if (alQuestion.Execute() != RET_YES)
             return false;

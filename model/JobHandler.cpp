@@ -16,6 +16,8 @@
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/base/WaitHandler.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/instrument/MeasureAtSPM.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/CommunicationSettings.h"
@@ -86,7 +88,7 @@ void JobHandler::SelectAndOpenJob()
     if (rmModel.IsQuickCompareJob())
         StartQuickCompareSetupWizard();
     std::vector<boost::shared_ptr<objectId>> alChosen;
-    if (!Editors::Get().SelectJobs(RegisterTopWindow::GetActiveTopWindow(), alChosen) || alChosen.empty())
+    if (!Editors::Get().SelectJobs(Application::GetAppWindow(), GetMeasuringCondition(), alChosen) || alChosen.empty())
         return;
     // The model's open closes the open job.
     OpenJob(alChosen.front());

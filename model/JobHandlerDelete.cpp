@@ -20,6 +20,8 @@ namespace
 {
 using SampleList = std::vector<boost::shared_ptr<Sample>>;
 
+constexpr int cgNumbersStartAtOne = 60;
+
 Window* Parent()
 {
     return RegisterTopWindow::GetActiveTopWindow();
@@ -104,7 +106,7 @@ void JobHandler::DeleteSamplesFromTo()
     // which names no sample, so a range wholly past the series deletes nothing.
     if (alFirst < 1 || alLast < 1)
     {
-        ErrorBox(Parent(), WB_OK, TextSegment(String("ControlPannel"))[58]).Execute();
+        ErrorBox(Parent(), WB_OK, TextSegment(String("ControlPannel"))[cgNumbersStartAtOne]).Execute();
         return;
     }
     int alFrom = std::min(alFirst - 1, alCount);

@@ -115,12 +115,16 @@ void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
         if (plLib->GetDeviceType() == cgBeepingDevice)
             Sound::Beep(0);
     }
-    else if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+    else
     {
-        // One byte 1 out and back; the user interface stays served meanwhile.
-        MyMemoryBlock alBlock;
-        alBlock << static_cast<unsigned char>(1);
-        FrameServices::Get().SendPartnerMessage(48, alBlock, PO_WAIT_RESCHEDULE);
+        if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+        {
+            // One byte 1 out and back; the user interface stays served meanwhile.
+            MyMemoryBlock alBlock;
+            alBlock << static_cast<unsigned char>(1);
+            FrameServices::Get().SendPartnerMessage(48, alBlock, PO_WAIT_RESCHEDULE);
+        }
+        // In front again, the focus left where it is.
         if (Window* plTop = RegisterTopWindow::GetActiveTopWindow())
             plTop->ToTop(TOTOP_NOGRABFOCUS);
     }

@@ -31,7 +31,7 @@ ManagePresetsDialog::ManagePresetsDialog(Window* pxParent)
 {
     const TextSegment alTexts(String("Presets"));
     SetText(alTexts[1]);
-    amButtonBar.AddButton(Bitmap(ResId(3001)), Link(this, &ManagePresetsDialog::DeleteHdl), DeleteButton);
+    amButtonBar.AddButton(Bitmap(ResId(3003)), Link(this, &ManagePresetsDialog::DeleteHdl), DeleteButton);
     amButtonBar.AddGap(2);
     amButtonBar.AddButton(Bitmap(ResId(3002)), Link(this, &ManagePresetsDialog::SetDefaultHdl), DefaultButton);
     amBottomBar.AddButton(BOTTOMBUTTON_OK, BOTTOMBUTTON_STANDARD, Link(this, &ManagePresetsDialog::OkHdl));

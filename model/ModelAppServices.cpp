@@ -9,6 +9,8 @@
 #include "model/JobHandler.h"
 #include "model/JobSetupWizard.h"
 #include "model/TintWardenModel.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/wizard/Wizard.h"
 
 boost::shared_ptr<Auftrag> ModelAppServices::GetCurrentJob()
@@ -44,6 +46,8 @@ double ModelAppServices::CurrentCheckFactor()
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
     return plJob ? plJob->GetEinstellung().GetCheckFactor() : 1.0;
 }
+
+Window* ModelAppServices::GetAppWindow() { return Application::GetAppWindow(); }
 
 ModelAppServices::ModelAppServices(TintWardenModel& rxModel) : rmModel(rxModel) {}
 

@@ -28,6 +28,7 @@ public:
     void RefreshTabBar() override;
     void UpdateMainWindowTitle() override;
     double CurrentCheckFactor() override;
+    Window* GetAppWindow() override;
     // The basic settings, read from the user configuration at first use.
     GrundEinstellung* GetGrundEinstellung() override;
     // The job setup wizard, its customer preset when one is given.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <QFont>
 #include <QStyleFactory>
@@ -142,11 +143,25 @@ QString MnemonicToQ(const String& rxText)
     return alText;
 }
 
+namespace
+{
+QPointer<QWidget>& LastRaisedWindow()
+{
+    static QPointer<QWidget> agWindow;
+    return agWindow;
+}
+} // namespace
+
 void Raise(QWidget* pxWindow)
 {
-    if (pxWindow && QGuiApplication::platformName() != "offscreen")
+    if (!pxWindow)
+        return;
+    LastRaisedWindow() = pxWindow;
+    if (QGuiApplication::platformName() != "offscreen")
         pxWindow->raise();
 }
+
+QWidget* LastRaised() { return LastRaisedWindow().data(); }
 
 QRect ToQ(const Rectangle& rxRect)
 {

@@ -32,6 +32,9 @@ QRect ToQ(const Rectangle& rxRect);
 
 // Raises a top-level window where the platform can.
 void Raise(QWidget* pxWindow);
+// The window raised last, also where the platform stacks no windows
+// (offscreen); null when none was or it is gone.
+QWidget* LastRaised();
 Rectangle FromQ(const QRect& rxRect);
 
 // Held while Qt calls into the program. Work handed to AfterDispatch runs

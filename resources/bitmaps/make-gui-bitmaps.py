@@ -241,9 +241,7 @@ for base, kind in [(1047, "jobmode"), (1048, "seriesmode"), (1049, "displays"), 
 for base, kind in [(1032, "first"), (1033, "pageback"), (1034, "left"), (1037, "right"), (1036, "pageforward"),
                    (1035, "last")]:
     family(base, kind, 32, 20)
-for offset, number in zip(FAMILY, (2801, 2901, 3001, 3101)):
-    if number == 3001:
-        continue  # 3001 is the preset dialog's delete button
+for offset, number in zip(FAMILY, (2801, 2901, 3101, 3001)):
     name = "bar-%d.png" % number
     write_png(name, 20, 20, button("info", 20, 20, offset))
 # Tab bar navigation buttons, 22 x 22, and the spacer 2029.

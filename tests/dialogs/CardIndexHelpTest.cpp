@@ -5,6 +5,7 @@
 
 #include "dialogs/DialogEditors.h"
 #include "dialogs/EditSerie.h"
+#include "dialogs/SelectAuftrag.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/objui/SelectObjects.h"
 
@@ -64,8 +65,8 @@ TEST_F(CardIndexHelpTest, EachCardIndexOpensThePageOfItsCaller)
         {"customers from the database menu",
          [&] { alEditors.ManageCustomers(pmParent.get(), String("Customers"), 0x401); }, 0,
          "Modifying_customers_and_entering_new_customers.html"},
-        {"jobs to open", [&] { alEditors.SelectJobs(pmParent.get(), alChosen); }, 0, "Opening_a_job.html"},
-        {"jobs to repeat", [&] { alEditors.SelectJobsToRepeat(pmParent.get(), alChosen); }, 0,
+        {"jobs to open", [&] { alEditors.SelectJobs(pmParent.get(), MeasuringCondition(), alChosen); }, 0, "Opening_a_job.html"},
+        {"jobs to repeat", [&] { alEditors.SelectJobsToRepeat(pmParent.get(), MeasuringCondition(), alChosen); }, 0,
          "Opening_repeat_job.html"},
         // No page of its own: the help id the database menu gives.
         {"jobs from the database menu", [&] { alEditors.ManageJobs(pmParent.get(), {}, nullptr, {}); }, 57, ""},
@@ -82,12 +83,41 @@ TEST_F(CardIndexHelpTest, EachCardIndexOpensThePageOfItsCaller)
     }
 }
 
+// The open and repeat card indexes stand over the main window and make new
+// jobs under the condition they were given.
+TEST_F(CardIndexHelpTest, TheJobCardIndexesStandOverTheMainWindowWithTheirCondition)
+{
+    DialogEditors alEditors;
+    std::vector<boost::shared_ptr<objectId>> alChosen;
+    MeasuringCondition alCondition;
+    alCondition.SetObserver(ObserverClass(TwoDeg));
+    ASSERT_NE(alCondition, MeasuringCondition());
+    for (auto plCommand : {&DialogEditors::SelectJobs, &DialogEditors::SelectJobsToRepeat})
+    {
+        Window* plParent = nullptr;
+        MeasuringCondition alSeen;
+        bool alShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* plIndex = dynamic_cast<SelectAuftrag*>(guiqt::WindowOf(QApplication::activeModalWidget()));
+            ASSERT_TRUE(plIndex);
+            alShown = true;
+            plParent = plIndex->GetParent();
+            alSeen = plIndex->GetCondition();
+            plIndex->EndDialog(0);
+        });
+        EXPECT_FALSE((alEditors.*plCommand)(pmParent.get(), alCondition, alChosen));
+        ASSERT_TRUE(alShown);
+        EXPECT_EQ(plParent, pmParent.get());
+        EXPECT_EQ(alSeen, alCondition);
+    }
+}
+
 TEST_F(CardIndexHelpTest, TheRepeatCardIndexIsTitledForRepeating)
 {
     DialogEditors alEditors;
     std::vector<boost::shared_ptr<objectId>> alChosen;
     HelpShown alHelp;
     ReadAndEnd(alHelp);
-    EXPECT_FALSE(alEditors.SelectJobsToRepeat(pmParent.get(), alChosen));
+    EXPECT_FALSE(alEditors.SelectJobsToRepeat(pmParent.get(), MeasuringCondition(), alChosen));
     EXPECT_EQ(alHelp.amTitle, "Repeat job");
 }

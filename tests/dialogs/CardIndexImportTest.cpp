@@ -346,7 +346,7 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
         rlList.Select();
         plIndex->GetButton(SELECTFLAG_OK)->Click();
     });
-    EXPECT_TRUE(alEditors.SelectJobs(nullptr, alChosen));
+    EXPECT_TRUE(alEditors.SelectJobs(nullptr, MeasuringCondition(), alChosen));
     ASSERT_EQ(alChosen.size(), 1u);
     EXPECT_EQ(alChosen[0]->GetBezeichnung().ToStdString(), "J1");
 
@@ -355,7 +355,7 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
         ASSERT_TRUE(plIndex);
         plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
     });
-    EXPECT_FALSE(alEditors.SelectJobs(nullptr, alChosen));
+    EXPECT_FALSE(alEditors.SelectJobs(nullptr, MeasuringCondition(), alChosen));
     EXPECT_TRUE(alChosen.empty());
     AppServices::Install({});
 }
@@ -366,7 +366,7 @@ TEST_F(CardIndexImportTest, TheOpenAndRepeatCardIndexesPrintWithTheRight)
     struct Case
     {
         const char* pmName;
-        bool (DialogEditors::*pmCommand)(Window*, std::vector<boost::shared_ptr<objectId>>&);
+        bool (DialogEditors::*pmCommand)(Window*, const MeasuringCondition&, std::vector<boost::shared_ptr<objectId>>&);
         std::set<std::string> amRights;
         long amPrint;
     };
@@ -395,7 +395,7 @@ TEST_F(CardIndexImportTest, TheOpenAndRepeatCardIndexesPrintWithTheRight)
             plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
         });
         std::vector<boost::shared_ptr<objectId>> alChosen;
-        EXPECT_FALSE((alEditors.*c.pmCommand)(nullptr, alChosen));
+        EXPECT_FALSE((alEditors.*c.pmCommand)(nullptr, MeasuringCondition(), alChosen));
         EXPECT_EQ(alFlags, SELECTFLAG_CHOOSE | SELECTFLAG_SEARCH | c.amPrint | SELECTFLAG_OK | SELECTFLAG_CANCEL);
     }
 }

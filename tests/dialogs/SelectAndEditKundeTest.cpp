@@ -10,13 +10,17 @@
 #include "dialogs/CustomerObjectInfoDialog.h"
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
+#include "domain/AppServices.h"
 #include "domain/AuftragId.h"
 #include "domain/CustomerQuery.h"
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
 #include "exchange/ImportCustomerChoice.h"
 #include "model/JobSetupWizard.h"
+#include "model/ModelAppServices.h"
+#include "model/TintWardenModel.h"
 #include "model/JobWizardSteps.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/WindowImpl.h"
@@ -183,6 +187,28 @@ TEST_F(SelectAndEditKundeTest, NewAndDeleteRunFromTheirButtons)
     EXPECT_TRUE(pmBoxes->AllAnswered());
     EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Brand new"}));
     EXPECT_EQ(alIndex->GetShownObjects().size(), 1u);
+}
+
+// The question about a customer's jobs and standards stands over the
+// program's main window, also while another window is the active one.
+TEST_F(SelectAndEditKundeTest, TheCustomersDeleteQuestionStandsOverTheMainWindow)
+{
+    const boost::shared_ptr<Kunde> alCustomer = StoreCustomer("Used");
+    StoreJob("Its job", alCustomer);
+    TintWardenModel alModel;
+    AppServices::Install(boost::make_shared<ModelAppServices>(alModel));
+    ASSERT_EQ(Application::GetAppWindow(), pmParent.get());
+    auto alIndex = MakeIndex();
+    const RegisterTopWindow alIndexOnTop(alIndex.get());
+    ASSERT_EQ(RegisterTopWindow::GetActiveTopWindow(), alIndex.get());
+    pmBoxes->Expect(RET_NO);
+    EXPECT_FALSE(alCustomer->DoDelete());
+    AppServices::Install({});
+    ASSERT_EQ(pmBoxes->Shown().size(), 1u);
+    const BoxRequest& rlQuestion = pmBoxes->Shown()[0];
+    EXPECT_EQ(rlQuestion.amText, TextSegment("Kunde")[3] + "\n\n" + TextSegment("Kunde")[4]);
+    EXPECT_EQ(rlQuestion.pmParent, pmParent.get());
+    EXPECT_EQ(StoredCustomers(), (std::vector<std::string>{"Used"}));
 }
 
 // The pane shows the customer as stored, not as it was listed.

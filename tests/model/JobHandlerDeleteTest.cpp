@@ -87,7 +87,12 @@ TEST_P(RangeTest, DeletesTheRangeOfTheCurrentSeries)
     ASSERT_EQ(rlAfter.size(), rlCase.amLeft.size());
     for (size_t i = 0; i < rlAfter.size(); ++i)
         EXPECT_EQ(rlAfter[i], alBefore[size_t(rlCase.amLeft[i] - 1)]);
-    EXPECT_EQ(pmBoxes->Shown().size(), rlCase.amRefused ? 1u : 0u);
+    ASSERT_EQ(pmBoxes->Shown().size(), rlCase.amRefused ? 1u : 0u);
+    if (rlCase.amRefused)
+    {
+        EXPECT_EQ(pmBoxes->Shown()[0].amKind, BoxKind::Error);
+        EXPECT_EQ(pmBoxes->Shown()[0].amText, String("Sample numbers start at 1."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangeTest,

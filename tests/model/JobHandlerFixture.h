@@ -10,6 +10,7 @@
 #include "domain/Editors.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
+#include "platform/colour/MeasuringCondition.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -66,8 +67,11 @@ public:
 class ScriptedEditors : public Editors
 {
 public:
-    bool SelectJobs(Window*, std::vector<boost::shared_ptr<objectId>>& rxJobs) override
+    bool SelectJobs(Window* pxParent, const MeasuringCondition& rxCondition,
+                    std::vector<boost::shared_ptr<objectId>>& rxJobs) override
     {
+        pmSelectParent = pxParent;
+        amSelectCondition = rxCondition;
         rxJobs = amChosenJobs;
         return amAccept;
     }
@@ -83,6 +87,8 @@ public:
 
     bool amAccept = true;
     std::vector<boost::shared_ptr<objectId>> amChosenJobs;
+    Window* pmSelectParent = nullptr;
+    MeasuringCondition amSelectCondition;
     int amFirst = 1, amLast = 1;
     bool amConfirm = false;
     String amRangeSerie;

@@ -12,7 +12,11 @@
 #include "model/RecentJobList.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/TextSegment.h"
@@ -222,9 +226,21 @@ TEST_F(JobsTest, SelectingOpensTheFirstChosenJob)
     pmHandler->SelectAndOpenJob();
     EXPECT_FALSE(pmModel->HasJob()) << "QuickCompare mode was left before the card index";
 
+    // The card index is asked for over the main window, also while another
+    // window is the active one, with the model's condition for new jobs.
+    WorkWindow alMain(nullptr);
+    ASSERT_EQ(Application::GetAppWindow(), &alMain);
+    WorkWindow alOther(nullptr);
+    const RegisterTopWindow alOtherOnTop(&alOther);
+    MeasuringCondition alCondition;
+    alCondition.SetObserver(ObserverClass(TwoDeg));
+    ASSERT_NE(alCondition, MeasuringCondition());
+    pmModel->SetDefaultMeasuringCondition(alCondition);
     pmEditors->amAccept = true;
     pmEditors->amChosenJobs = {Reloaded(alB), Reloaded(alA)};
     pmHandler->SelectAndOpenJob();
+    EXPECT_EQ(pmEditors->pmSelectParent, &alMain);
+    EXPECT_EQ(pmEditors->amSelectCondition, alCondition);
     ASSERT_TRUE(pmModel->GetCurrentJobId());
     EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alB);
     EXPECT_TRUE(pmHandler->GetInstrumentListener());

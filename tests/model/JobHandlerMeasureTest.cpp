@@ -11,7 +11,10 @@
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/RegisterTopWindow.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/instrument/MeasureAtSPM.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
@@ -23,6 +26,9 @@
 
 #include <boost/make_shared.hpp>
 #include <boost/scope_exit.hpp>
+
+#include <QApplication>
+#include <QDeadlineTimer>
 
 #include <stdexcept>
 
@@ -113,6 +119,47 @@ TEST_F(JobHandlerTest, AFailedOrThrowingMeasurementAddsNothingAndTellsThePartner
     pmHandler->ShowOrvana();
     EXPECT_EQ(pmFrame->amMessages.back(), 49);
     EXPECT_FALSE(pmHandler->IsMeasuring());
+}
+
+// Until the window is the active one, with a generous deadline.
+bool BecomesActive(const Window& rxWindow)
+{
+    QDeadlineTimer alDeadline(10000);
+    while (QApplication::activeWindow() != guiqt::FrameOf(&rxWindow) && !alDeadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QApplication::activeWindow() == guiqt::FrameOf(&rxWindow);
+}
+
+// After a failed measurement, told to the partner or not, the active top
+// window comes to the front and the focus stays where it was; a measurement
+// that works brings nothing forward.
+TEST_F(JobHandlerTest, AFailedMeasurementBringsTheTopWindowForwardAndLeavesTheFocus)
+{
+    OpenJobWithSamples("One", {1});
+    WorkWindow alMain(nullptr);
+    alMain.Show();
+    const RegisterTopWindow alMainOnTop(&alMain);
+    Window alOther(nullptr);
+    alOther.Show();
+    alOther.ToTop();
+    ASSERT_TRUE(BecomesActive(alOther));
+    BOOST_SCOPE_EXIT_ALL(&) { AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String()); };
+    for (const char* plPartner : {"", "Orvana"})
+    {
+        SCOPED_TRACE(*plPartner ? "with the partner" : "without a partner");
+        AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String(plPartner));
+        alOther.ToTop(TOTOP_NOGRABFOCUS);
+        ASSERT_EQ(guiqt::LastRaised(), guiqt::FrameOf(&alOther));
+        pmBackend->FailNextMeasurement("no contact");
+        pmBoxes->Expect(RET_OK);
+        pmHandler->MeasureSample();
+        EXPECT_EQ(guiqt::LastRaised(), guiqt::FrameOf(&alMain));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), guiqt::FrameOf(&alOther)) << "the focus stays";
+    }
+    alOther.ToTop(TOTOP_NOGRABFOCUS);
+    pmHandler->MeasureSample();
+    EXPECT_EQ(guiqt::LastRaised(), guiqt::FrameOf(&alOther)) << "a measurement that works";
 }
 
 // The failure as the user meets it: one box over the control panel and the

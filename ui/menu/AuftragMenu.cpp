@@ -4,7 +4,10 @@
 #include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
+#include "platform/colour/MeasuringCondition.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/KeyCode.h"
+#include "platform/gui/WorkWindow.h"
 #include "platform/gui/Printer.h"
 #include "platform/users/AccessRights.h"
 #include "platform/util/MyPrinter.h"
@@ -13,7 +16,6 @@
 #include "ui/menu/MenuCommand.h"
 #include "ui/menu/RepeatJob.h"
 #include "domain/Editors.h"
-#include "platform/base/RegisterTopWindow.h"
 #include "platform/objdb/objectId.h"
 #include "views/frame/MyMDIWindowList.h"
 
@@ -32,7 +34,8 @@ void RepeatChosenJobs()
     if (!CommandRights::MayRun(GuardedCommand::RepeatJob))
         return;
     std::vector<boost::shared_ptr<objectId>> alChosen;
-    if (Editors::Get().SelectJobsToRepeat(RegisterTopWindow::GetActiveTopWindow(), alChosen))
+    if (Editors::Get().SelectJobsToRepeat(Application::GetAppWindow(), JobHandler::Instance().GetMeasuringCondition(),
+                                          alChosen))
         RepeatJobs(alChosen);
 }
 

@@ -174,6 +174,7 @@ void NavigationControl::CreateButtons()
     {
         plInfo->ChangeBitmap(Bitmap(ResId(2801)), BITMAPBUTTON_NORMAL);
         plInfo->ChangeActivatedBitmap(Bitmap(ResId(2901)));
+        plInfo->ChangePressedBitmap(Bitmap(ResId(3001)));
         plInfo->ChangeBitmap(Bitmap(ResId(3101)), BITMAPBUTTON_DISABLED);
         plInfo->ToTop();
         plInfo->Show();

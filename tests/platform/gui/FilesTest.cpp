@@ -11,12 +11,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QClipboard>
+#include <QFile>
 #include <QMimeData>
 
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <unistd.h>
 
@@ -166,6 +168,32 @@ TEST(BitmapTableTest, IdsAndFileNamesFindTheirPictures)
     EXPECT_EQ(BitmapTable::GetSizePixel(Bitmap(ResId(256))), Size(32, 32));
     EXPECT_FALSE(BitmapTable::Exists(Bitmap(ResId(31337))));
     EXPECT_TRUE(BitmapTable::GetPath(Bitmap(std::string("nowhere.bmp"))).empty());
+}
+
+// Every id or file name stands once in the table, and names a picture that
+// is there: a second line for an id would silently replace the first.
+TEST(BitmapTableTest, EachNameStandsOnceAndNamesAPicture)
+{
+    guiqt::EnsureQtApplication();
+    QFile alFile(":/bitmaps/bitmaps.tsv");
+    ASSERT_TRUE(alFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<std::string, int> alLines;
+    int alLine = 0;
+    while (!alFile.atEnd())
+    {
+        ++alLine;
+        QString alText = QString::fromUtf8(alFile.readLine()).trimmed();
+        if (alText.indexOf('#') >= 0)
+            alText.truncate(alText.indexOf('#'));
+        const QStringList alParts = alText.split('\t', Qt::SkipEmptyParts);
+        if (alParts.size() != 2)
+            continue;
+        const std::string alName = alParts[0].trimmed().toStdString();
+        const auto [plAt, alNew] = alLines.emplace(alName, alLine);
+        EXPECT_TRUE(alNew) << alName << " on lines " << plAt->second << " and " << alLine;
+        EXPECT_TRUE(QFile::exists(":/bitmaps/" + alParts[1].trimmed())) << alName;
+    }
+    EXPECT_GT(alLines.size(), 100u);
 }
 
 // Opaque pictures are handed out in the screen's format, pixel for pixel as

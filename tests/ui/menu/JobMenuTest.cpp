@@ -26,6 +26,8 @@
 #include "domain/Kunde.h"
 #include "domain/Serie.h"
 #include "platform/gui/WorkWindow.h"
+#include "platform/gui/Application.h"
+#include "platform/colour/MeasuringCondition.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/PtDate.h"
 #include "tests/domain/LockingChild.h"
@@ -390,9 +392,18 @@ TEST_F(JobMenuTest, TheRepeatCommandRepeatsTheJobsChosenInTheCardIndex)
     alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
     EXPECT_FALSE(pmModel->GetCurrentJobId()) << "cancelled";
 
+    // Asked for over the main window with the model's condition for new jobs.
+    WorkWindow alMain(nullptr);
+    ASSERT_EQ(Application::GetAppWindow(), &alMain);
+    MeasuringCondition alCondition;
+    alCondition.SetObserver(ObserverClass(TwoDeg));
+    ASSERT_NE(alCondition, MeasuringCondition());
+    pmModel->SetDefaultMeasuringCondition(alCondition);
     pmEditors->amAccept = true;
     pmEditors->amChosenJobs = {Reloaded(alA), Reloaded(alB)};
     alMenu.ExecuteCommand(AuftragMenu::RepeatJob);
+    EXPECT_EQ(pmEditors->pmSelectParent, &alMain);
+    EXPECT_EQ(pmEditors->amSelectCondition, alCondition);
     ASSERT_TRUE(pmModel->GetCurrentJobId());
     EXPECT_EQ(pmModel->GetCurrentJobId()->GetBezeichnung(), TextSegment(String("MyApp"))[1] + String("B"));
     EXPECT_EQ(Committed().Count("Job"), alJobs + 2) << "one new job for each chosen one";

@@ -418,6 +418,75 @@ TEST_F(PanelTest, TheInfoButtonsOpenTheSeriesDialogAndTheInformationWindow)
 }
 } // namespace
 
+namespace
+{
+// Pixels of the colour in the picture's box.
+int CountColour(const QImage& rxPicture, const QRect& rxBox, QRgb axColour)
+{
+    int alCount = 0;
+    for (int y = rxBox.top(); y <= rxBox.bottom(); ++y)
+        for (int x = rxBox.left(); x <= rxBox.right(); ++x)
+            alCount += (rxPicture.pixel(x, y) & 0xFFFFFF) == (axColour & 0xFFFFFF);
+    return alCount;
+}
+
+// Pressed with the mouse, each info button shows its own pressed image; let go
+// off the button it runs nothing and shows its normal image again.
+TEST_F(PanelTest, TheInfoButtonsShowTheirPressedImageWhilePressed)
+{
+    const auto lPixels = [](uint32_t axId) { return BitmapTable::GetPixels(Bitmap(ResId(axId))).Rgb(); };
+    const auto lShown = [](const TOBitmapButton& rxButton) { return BitmapTable::GetPixels(rxButton.GetShownBitmap()).Rgb(); };
+    ASSERT_NE(lPixels(3001), lPixels(2801));
+    ASSERT_NE(lPixels(3001), lPixels(2901));
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    Panel().UpdateSampleInfo();
+    EXPECT_EQ(lShown(rlNavigation.GetSeriesInfoButton()), lPixels(3101)) << "disabled without a job";
+    OpenJobWithSamples("Batch", {3});
+    Panel().UpdateSampleInfo();
+    MessWertInfoModeless alWindow(pmParent.get(), {}, String(), String());
+    SetMeasurementInfoWindow(&alWindow);
+    DisplayServices::Install(boost::make_shared<PanelDisplayServices>());
+    // The pressed image's dark face, found in no other image of the buttons.
+    const QRgb alPressedFace = qRgb(0x40, 0x40, 0x40);
+    for (TOBitmapButton* plButton : {&rlNavigation.GetSeriesInfoButton(), &rlNavigation.GetValueInfoButton()})
+    {
+        SCOPED_TRACE(plButton == &rlNavigation.GetSeriesInfoButton() ? "series info" : "value info");
+        ASSERT_TRUE(plButton->IsEnabled());
+        QWidget* plWidget = guiqt::FrameOf(plButton);
+        ASSERT_TRUE(plWidget);
+        const QImage alNormal = GrabImage(*pmParent, "info-normal");
+        const QRect alBox = BoxIn(*pmParent, *plButton);
+        ASSERT_FALSE(alBox.isEmpty());
+        EXPECT_EQ(lShown(*plButton), lPixels(2801));
+        EXPECT_EQ(CountColour(alNormal, alBox, alPressedFace), 0);
+
+        QTest::mousePress(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        EXPECT_EQ(lShown(*plButton), lPixels(3001));
+        EXPECT_GT(CountColour(GrabImage(*pmParent, "info-pressed"), alBox, alPressedFace), 100);
+
+        // A series dialog opened by mistake is closed and noted, not waited for.
+        bool alDialog = false;
+        QTimer alGuard;
+        alGuard.setSingleShot(true);
+        QObject::connect(&alGuard, &QTimer::timeout, [&] {
+            if (auto* plDialog = dynamic_cast<SerieInfo*>(RegisterTopWindow::GetActiveTopWindow()))
+            {
+                alDialog = true;
+                plDialog->EndDialog(0);
+            }
+        });
+        alGuard.start(0);
+        QTest::mouseRelease(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lShown(*plButton), lPixels(2801));
+        EXPECT_FALSE(alDialog) << "let go off the button: no dialog";
+        EXPECT_FALSE(alWindow.IsVisible()) << "let go off the button: no window";
+    }
+    DisplayServices::Install({});
+    SetMeasurementInfoWindow(nullptr);
+}
+} // namespace
+
 TEST_F(PanelTest, TheFormulationButtonIsThereWithAPartnerAndConnectsToIt)
 {
     EXPECT_FALSE(Panel().SearchButton(10));
