@@ -84,10 +84,16 @@ int CInstrument::GetMeasData()
         return 0;
     amM1Mode = GetReplyData(alReply) == "M1";
     SetSpectralSets();
+    std::string alPrevious;
     for (int s = 0; s < amSetCount; ++s)
     {
         std::string alName = GetSetName(s);
         int alStatus = DoCommand("Meas Get " + alName, alReply);
+        // The replies of all sets share one word and name no set: one equal
+        // to the set before may be that set's reply delivered again late.
+        // The set is asked again; an equal second answer is its own.
+        if (alStatus == 0 && s > 0 && alReply == alPrevious)
+            alStatus = DoCommand("Meas Get " + alName, alReply);
         // The buffer stays empty: the host finds no values in any set.
         if (alStatus == 177)
         {
@@ -98,6 +104,7 @@ int CInstrument::GetMeasData()
             return 0;
         if (!ReadSetValues(alReply, alName, &amBuffer[std::size_t(s * SET_STRIDE)]))
             return 0;
+        alPrevious = alReply;
     }
     UpdateInstrumentStatus();
     SetDriverErrorCode(0);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -48,6 +49,7 @@ const std::map<std::string, SimEngine::Fault>& FaultNames()
         {"lengthfield", SimEngine::Fault::LENGTH_FIELD},
         {"repeat", SimEngine::Fault::REPEAT},
         {"status", SimEngine::Fault::STATUS},
+        {"stale", SimEngine::Fault::STALE},
     };
     return agNames;
 }
@@ -175,6 +177,7 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
     });
     if (alReply == CUT_LINK)
         return {Output{{}, 0, true}};
+    const std::string alPrevious = std::exchange(amPreviousReply, alReply);
     std::vector<Output> alOut;
     if (alFault == amFaults.end())
         alOut = {Output{SimFrame::Encode(alReply)}};
@@ -184,6 +187,8 @@ std::vector<SimEngine::Output> SimEngine::Handle(const std::string& rxPayload)
         amFaults.erase(alFault);
         if (alRule.amFault == Fault::REPEAT)
             alOut = {Output{SimFrame::Encode(alReply)}, Output{SimFrame::Encode(alReply), alRule.amValue}};
+        else if (alRule.amFault == Fault::STALE)
+            alOut = {Output{SimFrame::Encode(alPrevious)}, Output{SimFrame::Encode(alReply), alRule.amValue}};
         else if (alRule.amFault != Fault::DROP)
             alOut = {ApplyFault(alRule, alReply)};
     }
@@ -235,6 +240,7 @@ SimEngine::Output SimEngine::ApplyFault(const FaultRule& rxFault, const std::str
     }
     case Fault::DROP:
     case Fault::REPEAT:
+    case Fault::STALE:
         break;
     }
     return alOut;

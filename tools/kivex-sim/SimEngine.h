@@ -36,6 +36,7 @@ public:
         LENGTH_FIELD, // the length field says amValue, nothing follows the head
         REPEAT,       // the reply, then the same again amValue ms later
         STATUS,       // the reply's word with the status amValue and no data
+        STALE,        // the previous reply again, then this one amValue ms later
     };
     struct FaultRule
     {
@@ -111,4 +112,5 @@ private:
     std::vector<std::string> amLog;
     bool amEcho = false;
     unsigned amLatencyMs = 0, amRepeatLateMs = 0;
+    std::string amPreviousReply; // the last reply text answered
 };
