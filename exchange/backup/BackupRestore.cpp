@@ -200,6 +200,42 @@ std::string Key(ClassIDTYPE axClassID, objectId& rxObject)
            rxObject.GetBezeichnung().ToStdString();
 }
 
+// While one lives with axDefer, the commits of the reading's transactions
+// wait for no disk flush; Finish, after the last, brings them to the disk.
+// A killed process loses none either way.
+class DeferredDiskWaits
+{
+public:
+    explicit DeferredDiskWaits(bool axDefer) : amDeferred(axDefer)
+    {
+        if (amDeferred)
+            DBServer::SetCommitsWaitForDisk(false);
+    }
+    ~DeferredDiskWaits()
+    {
+        try
+        {
+            Finish();
+        }
+        catch (const std::exception&)
+        {
+            // The connection is gone or failing: nothing commits through it.
+        }
+    }
+    DeferredDiskWaits(const DeferredDiskWaits&) = delete;
+    DeferredDiskWaits& operator=(const DeferredDiskWaits&) = delete;
+    void Finish()
+    {
+        if (!amDeferred)
+            return;
+        amDeferred = false;
+        DBServer::SetCommitsWaitForDisk(true);
+    }
+
+private:
+    bool amDeferred;
+};
+
 String Named(objectId& rxObject)
 {
     const std::string alCustomer = CustomerName(rxObject);
@@ -739,6 +775,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     XMLNodeGuard alGroup(*pmDocument, rxName);
     StorageSwitches alSwitches{{"ImportOwnerOwnerGroup", amImportOwnerGroup}};
     alSwitches.insert(amSwitches.begin(), amSwitches.end());
+    DeferredDiskWaits alDiskWaits(!axOneTransaction);
     std::unique_ptr<TransactionGuardSQL> plWindow;
     unsigned long long alStart = 0;
     unsigned long alIndex = 0;
@@ -794,6 +831,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     if (plWindow)
         EndWindow(*plWindow, rxName);
     plWindow.reset();
+    alDiskWaits.Finish();
     if (alAborted || amDiskFull)
         return false;
     alGroup.Leave();

@@ -104,6 +104,12 @@ public:
     virtual unsigned long Reconnects() const { return 0; }
     // The name of the database, for titles and the log; never a credential.
     virtual std::string ShortName() const = 0;
+    // Whether a commit waits until the disk holds it (the default) or only
+    // until the database's own log has it: a killed process loses no commit
+    // either way, a crash of the machine those not yet on the disk. Set
+    // outside a transaction; waiting again brings the commits before to
+    // the disk.
+    virtual void SetCommitsWaitForDisk(bool) {}
 
 protected:
     // The placeholder list "?, ?, …" for axCount values.

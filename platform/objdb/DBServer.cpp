@@ -343,6 +343,11 @@ DBConnection& DBServer::Connection()
     return *State().pmData;
 }
 
+void DBServer::SetCommitsWaitForDisk(bool axWait)
+{
+    Connection().SetCommitsWaitForDisk(axWait);
+}
+
 uint64_t DBServer::ConnectionNumber()
 {
     return State().amConnections;

@@ -49,6 +49,10 @@ public:
     // The ids of the table that another workstation holds locked.
     static std::set<int> LockedElsewhere(const std::string& rxTable, const std::set<int>& rxIDs);
     static std::string GetWorkstationId();
+    // Whether the commits from now on wait until the disk holds them (as
+    // when the database is opened), or only until the database's log has
+    // them (see DBConnection). Outside a transaction.
+    static void SetCommitsWaitForDisk(bool axWait);
     // How long a transaction waits for another's lock before it fails, for
     // the databases opened from now on; 10 s unless set.
     static void SetLockWaitMs(int axMilliseconds);

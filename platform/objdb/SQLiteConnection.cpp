@@ -268,6 +268,28 @@ std::string SQLiteConnection::ShortName() const
     return std::filesystem::path(amPath).stem().string();
 }
 
+void SQLiteConnection::SetCommitsWaitForDisk(bool axWait)
+{
+    // FULL is what a file is opened with; NORMAL syncs the log only when it
+    // is written back into the file. Neither changes inside a transaction.
+    if (!axWait)
+    {
+        ExecuteScript("PRAGMA synchronous=NORMAL;");
+        return;
+    }
+    ExecuteScript("PRAGMA synchronous=FULL;");
+    // The commits that waited for no flush reach the disk now: writing the
+    // log back syncs it first. Where that fails they stay in the log, which
+    // is written back later.
+    try
+    {
+        ExecuteScript("PRAGMA wal_checkpoint(PASSIVE);");
+    }
+    catch (const DBServerException&)
+    {
+    }
+}
+
 std::vector<std::string> SQLiteConnection::TableNames()
 {
     std::vector<std::string> alNames;

@@ -35,6 +35,7 @@ public:
     std::optional<long long> RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues) override;
     std::string RowKey() const override { return "rowid"; }
     std::string ShortName() const override;
+    void SetCommitsWaitForDisk(bool axWait) override;
 
     // The prepared statements kept, for the tests.
     std::size_t KeptStatements() const;

@@ -10,8 +10,21 @@
 
 #include <boost/make_shared.hpp>
 
+namespace
+{
+// The switches of the storage made last, or a copy of new ones: storages
+// made inside one another share one copy.
+boost::shared_ptr<const StorageSwitches> SharedSwitches(const StorageSwitches& rxSwitches)
+{
+    thread_local boost::shared_ptr<const StorageSwitches> tlLast;
+    if (!tlLast || (tlLast.get() != &rxSwitches && *tlLast != rxSwitches))
+        tlLast = boost::make_shared<const StorageSwitches>(rxSwitches);
+    return tlLast;
+}
+} // namespace
+
 Storage::Storage(XML& rxDocument, const std::string& rxElementName, const StorageSwitches& rxSwitches)
-    : amDocument(rxDocument), amElementName(rxElementName), amSwitches(rxSwitches)
+    : amDocument(rxDocument), amElementName(rxElementName), pmSwitches(SharedSwitches(rxSwitches))
 {
 }
 
@@ -199,7 +212,7 @@ boost::shared_ptr<Storage> Storage::Inherit(const boost::shared_ptr<Storage>& rx
 
 boost::shared_ptr<Storage> Storage::CreateStorage(ClassIDTYPE axClassID, objectId* pxObject)
 {
-    boost::shared_ptr<Storage> alStorage = StorageFactory::Instance().Create(axClassID, amDocument, pxObject, amSwitches);
+    boost::shared_ptr<Storage> alStorage = StorageFactory::Instance().Create(axClassID, amDocument, pxObject, *pmSwitches);
     if (!alStorage)
         throw StorageException(StorageException::NO_STORAGE,
                                "No storage for class " + std::to_string(axClassID) + " at " + amDocument.GetCurrentPath());

@@ -46,7 +46,7 @@ public:
     XML& GetDocument() { return amDocument; }
     int GetMode() const { return amMode; }
     void SetMode(int axMode) { amMode = axMode; }
-    const StorageSwitches& GetSwitches() const { return amSwitches; }
+    const StorageSwitches& GetSwitches() const { return *pmSwitches; }
 
 protected:
     virtual void StoreObject() = 0;
@@ -99,7 +99,8 @@ private:
 
     XML& amDocument;
     std::string amElementName;
-    StorageSwitches amSwitches;
+    // Shared with the storages made inside this one; never changed.
+    boost::shared_ptr<const StorageSwitches> pmSwitches;
     int amMode = STRICT_MODE;
     boost::shared_ptr<ConditionNameCache> amConditionNames;
 };

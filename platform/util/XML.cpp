@@ -114,9 +114,14 @@ bool IsOneElement(const pugi::xml_node& rxFirst)
 }
 
 // Names compared without measuring either first: most differ at once.
+bool SameText(const char* pxA, const char* pxB)
+{
+    return pxA[0] == pxB[0] && std::strcmp(pxA, pxB) == 0;
+}
+
 bool SameName(pugi::xml_node axNode, const std::string& rxName)
 {
-    return std::strcmp(axNode.name(), rxName.c_str()) == 0;
+    return SameText(axNode.name(), rxName.c_str());
 }
 
 pugi::xml_node NextElement(pugi::xml_node axNode)
@@ -147,6 +152,14 @@ public:
         bool amElementChild = false; // a child started on its own line
     };
     static constexpr std::size_t npos = std::string::npos;
+    // A name as the document holds it, which lives as long as the level.
+    struct Taken
+    {
+        const char* pmName;
+        std::size_t amTimes;
+        // How often it stands there, while that is counted.
+        std::size_t amThere = 0;
+    };
     struct ReadLevel
     {
         pugi::xml_node amElement;
@@ -158,7 +171,7 @@ public:
         std::size_t amPartsEnd = 0;
         std::size_t amPartBase = npos;
         // The names of the children read, each with how often.
-        std::vector<std::pair<std::string, std::size_t>> amTaken{};
+        std::vector<Taken> amTaken{};
     };
     struct Found
     {
@@ -196,6 +209,8 @@ public:
     pugi::xml_document amDocument;
     bool amReading = false;
     std::vector<ReadLevel> amReadLevels;
+    // The lists of names of levels left, kept for the levels entered next.
+    std::vector<std::vector<Taken>> amSpareTaken;
     unsigned long long amReadPos = 0;
     std::string amLoadedApplication, amLoadedApplicationVersion, amLoadedDocumentVersion;
 
@@ -566,11 +581,11 @@ public:
             alOffset = rlLevel.amPartBase != npos ? rlLevel.amPartBase + alOwn : InFile(alOwn);
             const char* plName = rxFound.amNode.name();
             auto plTaken = std::find_if(rlLevel.amTaken.begin(), rlLevel.amTaken.end(),
-                                        [plName](const auto& rxTaken) { return std::strcmp(rxTaken.first.c_str(), plName) == 0; });
+                                        [plName](const Taken& rxTaken) { return SameText(rxTaken.pmName, plName); });
             if (plTaken == rlLevel.amTaken.end())
-                rlLevel.amTaken.emplace_back(plName, 1);
+                rlLevel.amTaken.push_back({plName, 1});
             else
-                ++plTaken->second;
+                ++plTaken->amTimes;
         }
         if (alOffset > amReadPos)
             amReadPos = alOffset;
@@ -580,32 +595,51 @@ public:
     // stands there again would otherwise go unseen. (Lists and the names
     // read more than once end where their reader ends them.)
     // The children are passed once, however many names were read once.
-    void RequireSinglesOnce() const
+    void RequireSinglesOnce()
     {
-        const ReadLevel& rlLevel = amReadLevels.back();
-        // Each name read once, with how often it stands there.
-        std::vector<std::pair<std::string_view, std::size_t>> alSingles;
-        for (const auto& [rlName, alTimes] : rlLevel.amTaken)
-            if (alTimes == 1)
-                alSingles.emplace_back(rlName, 0);
-        if (alSingles.empty())
+        ReadLevel& rlLevel = amReadLevels.back();
+        bool alAnySingle = false;
+        for (Taken& rlTaken : rlLevel.amTaken)
+        {
+            rlTaken.amThere = 0;
+            alAnySingle = alAnySingle || rlTaken.amTimes == 1;
+        }
+        if (!alAnySingle)
             return;
         for (pugi::xml_node alNode = rlLevel.amElement.first_child(); alNode; alNode = alNode.next_sibling())
         {
             if (alNode.type() != pugi::node_element)
                 continue;
-            const std::string_view alName = alNode.name();
-            for (auto& [rlName, rlThere] : alSingles)
-                if (rlName == alName)
+            const char* plName = alNode.name();
+            for (Taken& rlTaken : rlLevel.amTaken)
+                if (rlTaken.amTimes == 1 && SameText(rlTaken.pmName, plName))
                 {
-                    ++rlThere;
+                    ++rlTaken.amThere;
                     break;
                 }
         }
-        for (const auto& [rlName, alThere] : alSingles)
-            if (alThere > 1)
-                throw XMLException(XMLException::XML_REFUSED, CurrentPath() + std::string(rlName) + ": given " +
-                                                                  std::to_string(alThere) + " times, read once");
+        for (const Taken& rlTaken : rlLevel.amTaken)
+            if (rlTaken.amTimes == 1 && rlTaken.amThere > 1)
+                throw XMLException(XMLException::XML_REFUSED, CurrentPath() + rlTaken.pmName + ": given " +
+                                                                  std::to_string(rlTaken.amThere) + " times, read once");
+    }
+
+    // A level entered, its list of names taken from those kept.
+    void PushLevel(ReadLevel axLevel)
+    {
+        if (!amSpareTaken.empty())
+        {
+            axLevel.amTaken = std::move(amSpareTaken.back());
+            amSpareTaken.pop_back();
+            axLevel.amTaken.clear();
+        }
+        amReadLevels.push_back(std::move(axLevel));
+    }
+
+    void PopLevel()
+    {
+        amSpareTaken.push_back(std::move(amReadLevels.back().amTaken));
+        amReadLevels.pop_back();
     }
 
     std::string CurrentPath() const
@@ -850,7 +884,7 @@ bool XML::EnterNode(const std::string& rxName)
         if (!alFound.amNode)
             return false;
         rlImpl.Consume(alFound);
-        rlImpl.amReadLevels.push_back(rlImpl.LevelOf(alFound));
+        rlImpl.PushLevel(rlImpl.LevelOf(alFound));
         return true;
     }
     rlImpl.EnsureWriting();
@@ -868,7 +902,7 @@ void XML::LeaveNode()
         if (rlImpl.amReadLevels.size() <= 1)
             rlImpl.Misuse("left the root element");
         rlImpl.RequireSinglesOnce();
-        rlImpl.amReadLevels.pop_back();
+        rlImpl.PopLevel();
         return;
     }
     if (rlImpl.amWriteLevels.size() <= 1)

@@ -17,6 +17,7 @@
 #include "platform/instrument/MeasuringConditionText.h"
 #include "platform/instrument/ValueRules.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/RecordSet.h"
 #include "platform/util/ASCIIFile.h"
 
 #include <boost/function.hpp>
@@ -106,6 +107,32 @@ TEST_F(BackupTest, TheStoredCountIsWhatWasCommitted)
                                       : "The disk is full. Make room on the disk and start again. Not stored: ACME / Red, "
                                         "Beta / Blue and what follows them in the file";
     EXPECT_NE(alSummary.find(alRefusal), std::string::npos) << alSummary;
+}
+
+// The reading's commits wait for no disk flush, the last one does: the
+// restore gives the connection back as it was opened, also when aborted.
+TEST_F(BackupTest, AfterARestoreTheCommitsWaitForTheDiskAgain)
+{
+    if (!TestServer().empty())
+        GTEST_SKIP() << "a setting of database files";
+    StoreFixture();
+    const std::string alPath = amFolder.File("flushed.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    SwitchDatabase("empty.db");
+    const auto Synchronous = [] { return RecordSet("PRAGMA synchronous", "").GetValue(0); };
+    const std::string alOpened = Synchronous();
+    pmQuestions->amModes = {2};
+    BackupRestore alRestore;
+    alRestore.RestoreFile(alPath);
+    EXPECT_EQ(Current().Count("Job"), 2);
+    EXPECT_EQ(Synchronous(), alOpened);
+    SwitchDatabase("aborted.db");
+    InstallDisplays(boost::make_shared<RecordingVisualizerDisplays>(2));
+    pmQuestions->amModes = {2};
+    BackupRestore alAborted;
+    alAborted.RestoreFile(alPath);
+    EXPECT_LT(Current().Count("Job"), 2);
+    EXPECT_EQ(Synchronous(), alOpened);
 }
 
 TEST_F(BackupTest, ABackupOfAnSQLiteFileRestoredOnTheServerGivesEqualObjects)
