@@ -86,19 +86,27 @@ TEST_F(KivexSlowLink, FileGetAndMeasureTakeTheirOwnRepliesWhenCopiesCome12msLate
         EXPECT_NE(Call("GetLastErrorCode"), 0) << rxWhat;
         EXPECT_FALSE(Text("GetLastErrorString").empty()) << rxWhat;
         if (!Call("IsConnected"))
+        {
             ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+        }
     };
     auto FetchAndMeasure = [&](const std::string& rxLocal, bool axMustPass) {
         if (std::string(Execute(("File Get JOBS BIG " + rxLocal).c_str())) == "<00>")
+        {
             EXPECT_EQ(TempDir::ReadFile(rxLocal), alBytes) << rxLocal;
+        }
         else if (axMustPass)
+        {
             ADD_FAILURE() << "File Get: " << Text("GetLastErrorString");
+        }
         else
             Failed("File Get " + rxLocal);
         if (Call("Measure") != 1)
         {
             if (axMustPass)
+            {
                 ADD_FAILURE() << "Measure: " << Text("GetLastErrorString");
+            }
             else
                 Failed("Measure " + rxLocal);
             return;

@@ -270,7 +270,9 @@ TEST_F(StrengthWindowTest, TheVerdictIsPassMarginalOrFail)
         for (int alOther : {1, 2, 3})
         {
             if (alOther != rlCase.amText)
+            {
                 EXPECT_FALSE(HasRecordedText(alDevice, Text("AllgDisplayStr", alOther))) << alOther;
+            }
         }
     }
     pmJob->GetEinstellung().SetCheckFactor(1.0f);

@@ -87,16 +87,16 @@ TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
         {"a bad colorant line", "col.mif", "[COLORANT]\nx\n" + alGood, ClassIDs::AuftragId, 0,
          {NotImported(" (4)")}, 0, NotImported("col.mif (4: line 2 is no colorant line)")},
         {"three angles", "three.mif", "[FILE INFO]\nANGLE=254575\n" + alGood, ClassIDs::AuftragId, 0,
-         {"Unsupported Instrument Geometry"}, 0},
-        {"cancelled, jobs", "good.mif", alGood, ClassIDs::AuftragId, -1, {}, 1},
-        {"cancelled, standards", "good.mif", alGood, ClassIDs::Standard, -1, {}, 1},
+         {"Unsupported Instrument Geometry"}, 0, ""},
+        {"cancelled, jobs", "good.mif", alGood, ClassIDs::AuftragId, -1, {}, 1, ""},
+        {"cancelled, standards", "good.mif", alGood, ClassIDs::Standard, -1, {}, 1, ""},
         {"no standard with reflectances", "bare.mif", "[STANDARD]\nNAME=A\n[STANDARD]\nNAME=B\n", ClassIDs::Standard,
          0, {NotImported("")}, 1, NotImported("bare.mif (no standard with reflectance data)")},
         {"the conversion fails", "nocust.mif", StandardSection("Red", 1), ClassIDs::AuftragId, 0,
-         {"No customers in the file", "Mif QA Import Failed"}, 1},
-        {"another class", "good.mif", alGood, ClassIDs::Kunde, 0, {}, 0},
+         {"No customers in the file", "Mif QA Import Failed"}, 1, ""},
+        {"another class", "good.mif", alGood, ClassIDs::Kunde, 0, {}, 0, ""},
         {"a standard of customer -1", "cust.mif", CustomerSection(1, "A") + StandardSection("Red", -1),
-         ClassIDs::AuftragId, 0, {"Standard Red: customer -1 is not in the file", "Mif QA Import Failed"}, 1},
+         ClassIDs::AuftragId, 0, {"Standard Red: customer -1 is not in the file", "Mif QA Import Failed"}, 1, ""},
     };
     for (const Case& rlCase : clCases)
     {
@@ -114,7 +114,9 @@ TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
         for (const std::string& rlMessage : rlCase.amMessages)
             EXPECT_TRUE(Logged(rlMessage));
         if (!rlCase.amLogged.empty())
+        {
             EXPECT_TRUE(Logged(rlCase.amLogged)) << rlCase.amLogged;
+        }
     }
 }
 
