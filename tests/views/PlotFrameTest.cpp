@@ -154,6 +154,23 @@ TEST(PlotAxes, YTicksKeepTenPixelsApartAndTheCurveHasNoTexts)
     EXPECT_EQ(alDevice.GetCalls(DRAW_TEXT)[1].amText, String("-5.00"));
 }
 
+// The strength chart's margin is as wide as " 100 %"; its top label "200.00"
+// is wider and starts at the canvas' left edge rather than before it.
+TEST(PlotAxes, TrendLabelsWiderThanTheMarginStartAtTheLeftEdge)
+{
+    RecordingDevice alDevice;
+    const long alMargin = alDevice.GetTextWidth(String(" 100 %"));
+    ASSERT_GT(alDevice.GetTextWidth(String("200.00")) + 3, alMargin);
+    DrawAxes(&alDevice, Rectangle(alMargin, 0, 339, 200), GL_TREND, 0, 0, String(), String("%"), 0, 0, 200, 0, 1);
+    const std::vector<DrawCall> alTexts = alDevice.GetCalls(DRAW_TEXT);
+    ASSERT_EQ(alTexts.size(), 3u);
+    EXPECT_EQ(alTexts[0].amText, String("200.00"));
+    EXPECT_EQ(alTexts[0].amLogical[0].X(), 0);
+    // A label that fits keeps its place beside the margin.
+    EXPECT_EQ(alTexts[2].amText, String("%"));
+    EXPECT_EQ(alTexts[2].amLogical[0].X(), alMargin - alDevice.GetTextWidth(String("%")) - 3);
+}
+
 TEST(ToleranceAreas, TheAreaOfEachLayoutValueTypeAndMode)
 {
     using K = ToleranceAreaKind;

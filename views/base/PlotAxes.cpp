@@ -5,6 +5,8 @@
 #include "views/base/DisplayValueType.h"
 #include "views/base/PlotCoordinates.h"
 
+#include <algorithm>
+
 namespace
 {
 // Pixels between two ticks: a value unit, but at least 10.
@@ -124,9 +126,11 @@ void PlotAxes::DrawLabels()
     case GL_TREND:
     {
         const String alYMin = Number(double(amYMin) + amValueOffset.Y());
-        Text(L - Width(alYMax) - 3, T, alYMax);
-        Text(L - Width(alYMin) - 3, B - h, alYMin);
-        Text(L - Width(amYLabel) - 3, oy - h / 2, amYLabel);
+        // A label wider than the margin starts at the canvas' left edge, whole.
+        auto Left = [&](const String& rxText) { return std::max(0L, L - Width(rxText) - 3); };
+        Text(Left(alYMax), T, alYMax);
+        Text(Left(alYMin), B - h, alYMin);
+        Text(Left(amYLabel), oy - h / 2, amYLabel);
         break;
     }
     default:
