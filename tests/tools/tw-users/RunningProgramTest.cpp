@@ -24,10 +24,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <fstream>
 
@@ -77,21 +73,10 @@ protected:
     // error output goes to the failure message.
     int Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput)
     {
-        const fs::path alIn = amBase / "tool-in", alOut = amBase / "tool-out", alErr = amBase / "tool-err";
-        std::ofstream(alIn, std::ios::binary) << rxInput;
-        posix_spawn_file_actions_t alActions;
-        posix_spawn_file_actions_init(&alActions);
-        posix_spawn_file_actions_addopen(&alActions, 0, alIn.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&alActions, 1, alOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&alActions, 2, alErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int alCode = UsersToolExitCode(SpawnUsersTool(amSite, rxArguments, alActions));
-        posix_spawn_file_actions_destroy(&alActions);
-        if (alCode != 0)
-        {
-            std::ifstream alErrors(alErr);
-            ADD_FAILURE() << rxArguments.front() << " ended with " << alCode << ": " << alErrors.rdbuf();
-        }
-        return alCode;
+        const ToolRun alRun = RunUsersTool(amSite, rxArguments, rxInput, amBase / "tool");
+        if (alRun.amCode != 0)
+            ADD_FAILURE() << rxArguments.front() << " ended with " << alRun.amCode << ": " << alRun.amErr;
+        return alRun.amCode;
     }
     int AsAdmin(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
     {

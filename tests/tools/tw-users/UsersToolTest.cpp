@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct ToolRun
-{
-    int amCode = -1;
-    std::string amOut;
-    std::string amErr;
-};
-
 // Reads a terminal's other side or a pipe until rxText has come; false when
 // it does not come within the bound (the tool hangs) or the other side closed.
 bool ReadUntil(int axMaster, std::string& rxSeen, const std::string& rxText)
@@ -54,12 +47,6 @@ bool ReadUntil(int axMaster, std::string& rxSeen, const std::string& rxText)
         rxSeen.append(alBuffer, size_t(alRead));
     }
     return true;
-}
-
-std::string ReadAll(const fs::path& rxPath)
-{
-    std::ifstream alIn(rxPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(alIn), std::istreambuf_iterator<char>());
 }
 
 // What the running program grants after its start-up login.
@@ -94,19 +81,7 @@ protected:
     // The tool on the site, its standard input fed from rxInput.
     ToolRun Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
     {
-        const fs::path alIn = amBase / "in", alOut = amBase / "out", alErr = amBase / "err";
-        std::ofstream(alIn, std::ios::binary) << rxInput;
-        posix_spawn_file_actions_t alActions;
-        posix_spawn_file_actions_init(&alActions);
-        posix_spawn_file_actions_addopen(&alActions, 0, alIn.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&alActions, 1, alOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&alActions, 2, alErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ToolRun alRun;
-        alRun.amCode = ExitCode(Spawn(rxArguments, alActions));
-        posix_spawn_file_actions_destroy(&alActions);
-        alRun.amOut = ReadAll(alOut);
-        alRun.amErr = ReadAll(alErr);
-        return alRun;
+        return RunUsersTool(amSite, rxArguments, rxInput, amBase);
     }
     // As the administrator the site made first.
     ToolRun AsAdmin(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
