@@ -115,7 +115,6 @@ public:
     int GetSetCount() const { return amSetCount; }
     std::string GetSetName(int axSet);
     void SetSpectralSets();
-    bool InM1Mode() const { return amM1Mode != 0; }
     // The switch position the legacy filter check read (0 when none was read).
     int M1Flag() const { return amM1Mode; }
 

@@ -37,12 +37,12 @@ bool IsOpenWindowOf(const boost::shared_ptr<OpenWindow>& rxWindow, int axDisplay
 ViewSetting MakeViewSetting(const boost::shared_ptr<OpenWindow>& pxOpenWindow, const Auftrag& rxJob)
 {
     const Auftrag::SerieList& axSeries = rxJob.GetSeries();
-    // Compared as unsigned: a negative position is reported as well.
-    if (!(static_cast<size_t>(pxOpenWindow->GetSeriePos()) < axSeries.size()))
-        ShowAssertionDialog("pxOpenWindow->GetSeriePos() < axSeries.size()", cgFile, __LINE__);
     const int alPos = pxOpenWindow->GetSeriePos();
     if (alPos < 0 || alPos >= int(axSeries.size()))
+    {
+        ShowAssertionDialog("pxOpenWindow->GetSeriePos() < axSeries.size()", cgFile, __LINE__);
         return ViewSetting(uint16_t(pxOpenWindow->GetDisplay()), {});
+    }
     return ViewSetting(uint16_t(pxOpenWindow->GetDisplay()), axSeries[size_t(alPos)]);
 }
 } // namespace

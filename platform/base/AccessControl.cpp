@@ -71,7 +71,11 @@ bool AccessControl::CanRead(const std::string& rxOwnerGroup) const
 {
     if (!IsActive() || rxOwnerGroup.empty())
         return true;
-    return Contains(GetReadableGroupsNow(), rxOwnerGroup);
+    // Asked for each row: the groups are looked through, not joined.
+    if (tgReadingAs)
+        return Contains(*tgReadingAs, rxOwnerGroup);
+    return Contains(GetReadableDataAccessGroups(), rxOwnerGroup) ||
+           Contains(GetWriteableDataAccessGroups(), rxOwnerGroup);
 }
 
 bool AccessControl::CanWrite(const std::string& rxOwnerGroup) const

@@ -1,6 +1,7 @@
 #include "platform/base/AtomicFile.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/RegularFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -28,22 +29,6 @@ bool Fail(const std::string& rxWhat, const std::string& rxPath)
 {
     LogFile::Instance().Write(rxWhat + " " + rxPath + ": " + std::strerror(errno), "File");
     return false;
-}
-
-bool WriteAll(int axFd, const char* pxData, std::size_t axSize)
-{
-    std::size_t alLeft = axSize;
-    while (alLeft > 0)
-    {
-        ssize_t alDone = ::write(axFd, pxData, alLeft);
-        if (alDone < 0 && errno == EINTR)
-            continue;
-        if (alDone <= 0)
-            return false;
-        pxData += alDone;
-        alLeft -= std::size_t(alDone);
-    }
-    return true;
 }
 
 // Pieces are gathered up to this size before they are written; the block

@@ -22,20 +22,6 @@ void AppendPadded(std::string& rxText, unsigned axValue, std::size_t axWidth)
     rxText.append(alDigits, alCount);
 }
 
-// One write where the system takes it whole; a failed write drops the line.
-void WriteWhole(int axFd, const std::string& rxText)
-{
-    for (std::size_t alDone = 0; alDone < rxText.size();)
-    {
-        const ssize_t alWritten = ::write(axFd, rxText.data() + alDone, rxText.size() - alDone);
-        if (alWritten < 0 && errno == EINTR)
-            continue;
-        if (alWritten <= 0)
-            return;
-        alDone += std::size_t(alWritten);
-    }
-}
-
 std::string Stamp()
 {
     const Date alDate = Date::Today();
@@ -85,8 +71,12 @@ void LogFile::Write(const std::string& rxText, const std::string& rxCategory)
         std::string alLine = rxCategory.empty() ? rxText : "[" + rxCategory + "] " + rxText;
         // Every entry reaches the file at once, in one write, so that a
         // reader sees it now and two programs on one log do not interleave.
+        // A failed write drops the line.
         if (amFd >= 0)
-            WriteWhole(amFd, Stamp() + ' ' + alLine + '\n');
+        {
+            const std::string alText = Stamp() + ' ' + alLine + '\n';
+            WriteAll(amFd, alText.data(), alText.size());
+        }
         amRecent.push_back(alLine);
         if (amRecent.size() > cgRecentLines)
             amRecent.pop_front();

@@ -108,3 +108,19 @@ int OpenRegularFileToAppend(const std::string& rxPath, mode_t axMode)
     ::fcntl(alFd, F_SETFL, O_APPEND);
     return alFd;
 }
+
+bool WriteAll(int axFd, const char* pxData, std::size_t axSize)
+{
+    std::size_t alLeft = axSize;
+    while (alLeft > 0)
+    {
+        const ssize_t alDone = ::write(axFd, pxData, alLeft);
+        if (alDone < 0 && errno == EINTR)
+            continue;
+        if (alDone <= 0)
+            return false;
+        pxData += alDone;
+        alLeft -= std::size_t(alDone);
+    }
+    return true;
+}

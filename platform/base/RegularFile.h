@@ -3,6 +3,7 @@
 // regular files: a FIFO, device, socket or folder at a path never holds the
 // caller, and a reader takes no more than its bound.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -46,3 +47,6 @@ RegularFileInput::Result ReadRegularFile(const std::string& rxPath, std::uint64_
 // link and without waiting; a file made here gets axMode whatever the
 // umask. -1 where the path names anything else or cannot be opened.
 int OpenRegularFileToAppend(const std::string& rxPath, mode_t axMode);
+
+// Writes all axSize bytes, again after an interrupt; false when a write fails.
+bool WriteAll(int axFd, const char* pxData, std::size_t axSize);

@@ -277,17 +277,37 @@ void UserAdministration::SetDataAccessGroups(const std::string& rxName, const st
     Log("Data-access groups of user \"" + rxName + "\" changed");
 }
 
-std::vector<std::string> UserAdministration::GrantAccessRights(const std::string& rxName,
-                                                               const std::vector<std::string>& rxRights)
+std::vector<std::string> UserAdministration::GiveEach(const std::string& rxName, const std::vector<std::string>& rxNames,
+                                                      const boost::function<bool(const std::string&)>& rxAdd)
 {
     std::vector<std::string> alGiven;
     Change([&] {
         FindExisting(rxName);
         alGiven.clear();
-        for (const std::string& rlRight : rxRights)
-            if (pmStore->AddRight(rxName, rlRight))
-                alGiven.push_back(rlRight);
+        for (const std::string& rlName : rxNames)
+            if (rxAdd(rlName))
+                alGiven.push_back(rlName);
     });
+    return alGiven;
+}
+
+void UserAdministration::TakeEach(const std::string& rxName, const std::vector<std::string>& rxNames,
+                                  const boost::function<bool(const std::string&)>& rxTake,
+                                  const boost::function<std::string(const std::string&)>& rxRefusal)
+{
+    Change([&] {
+        FindExisting(rxName);
+        for (const std::string& rlName : rxNames)
+            if (!rxTake(rlName))
+                throw UserAdministrationException(rxRefusal(rlName));
+    });
+}
+
+std::vector<std::string> UserAdministration::GrantAccessRights(const std::string& rxName,
+                                                               const std::vector<std::string>& rxRights)
+{
+    const std::vector<std::string> alGiven =
+        GiveEach(rxName, rxRights, [&](const std::string& rxRight) { return pmStore->AddRight(rxName, rxRight); });
     if (!alGiven.empty())
         Log("Rights of user \"" + rxName + "\" changed");
     return alGiven;
@@ -295,13 +315,11 @@ std::vector<std::string> UserAdministration::GrantAccessRights(const std::string
 
 void UserAdministration::TakeAccessRights(const std::string& rxName, const std::vector<std::string>& rxRights)
 {
-    Change([&] {
-        FindExisting(rxName);
-        for (const std::string& rlRight : rxRights)
-            if (!pmStore->TakeRight(rxName, rlRight))
-                throw UserAdministrationException("User \"" + rxName + "\" does not hold the right " + rlRight
-                                                  + "; nothing changed");
-    });
+    TakeEach(
+        rxName, rxRights, [&](const std::string& rxRight) { return pmStore->TakeRight(rxName, rxRight); },
+        [&](const std::string& rxRight) {
+            return "User \"" + rxName + "\" does not hold the right " + rxRight + "; nothing changed";
+        });
     Log("Rights of user \"" + rxName + "\" changed");
 }
 
@@ -310,14 +328,8 @@ std::vector<std::string> UserAdministration::GrantDataAccessGroups(const std::st
 {
     for (const std::string& rlGroup : rxGroups)
         CheckName(rlGroup, "Invalid data-access group name");
-    std::vector<std::string> alGiven;
-    Change([&] {
-        FindExisting(rxName);
-        alGiven.clear();
-        for (const std::string& rlGroup : rxGroups)
-            if (pmStore->AddGroup(rxName, axWriteable, rlGroup))
-                alGiven.push_back(rlGroup);
-    });
+    const std::vector<std::string> alGiven = GiveEach(
+        rxName, rxGroups, [&](const std::string& rxGroup) { return pmStore->AddGroup(rxName, axWriteable, rxGroup); });
     if (!alGiven.empty())
         Log("Data-access groups of user \"" + rxName + "\" changed");
     return alGiven;
@@ -326,14 +338,12 @@ std::vector<std::string> UserAdministration::GrantDataAccessGroups(const std::st
 void UserAdministration::TakeDataAccessGroups(const std::string& rxName, bool axWriteable,
                                               const std::vector<std::string>& rxGroups)
 {
-    Change([&] {
-        FindExisting(rxName);
-        for (const std::string& rlGroup : rxGroups)
-            if (!pmStore->TakeGroup(rxName, axWriteable, rlGroup))
-                throw UserAdministrationException("Unknown data-access group \"" + rlGroup + "\": user \"" + rxName
-                                                  + "\" may not " + (axWriteable ? "write" : "read")
-                                                  + " it; nothing changed");
-    });
+    TakeEach(
+        rxName, rxGroups, [&](const std::string& rxGroup) { return pmStore->TakeGroup(rxName, axWriteable, rxGroup); },
+        [&](const std::string& rxGroup) {
+            return "Unknown data-access group \"" + rxGroup + "\": user \"" + rxName + "\" may not " +
+                   (axWriteable ? "write" : "read") + " it; nothing changed";
+        });
     Log("Data-access groups of user \"" + rxName + "\" changed");
 }
 

@@ -114,6 +114,13 @@ private:
     // it rests on and before the check that an administrator with a password
     // is left; then takes the logged-in user's record as stored.
     void Change(const boost::function<void()>& rxChange);
+    // One change adding each name through rxAdd; the names it added.
+    std::vector<std::string> GiveEach(const std::string& rxName, const std::vector<std::string>& rxNames,
+                                      const boost::function<bool(const std::string&)>& rxAdd);
+    // One change taking each name through rxTake; a name not held refuses it whole with rxRefusal's text.
+    void TakeEach(const std::string& rxName, const std::vector<std::string>& rxNames,
+                  const boost::function<bool(const std::string&)>& rxTake,
+                  const boost::function<std::string(const std::string&)>& rxRefusal);
 
     boost::shared_ptr<UserStore> pmStore;
     bool amActive = false;

@@ -2,6 +2,7 @@
 
 #include "platform/base/IniSyntax.h"
 #include "platform/base/LogFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
 #include "platform/util/TextSegment.h"
@@ -78,8 +79,8 @@ bool TranslationCode(const std::string& rxName, const std::string& rxStem, const
 
 bool Language::CreateLanguage(const std::string& rxLanguageFile)
 {
-    std::string alContent;
-    if (!TextFile::Read(rxLanguageFile, alContent))
+    // Checked as a regular file within the bound; its texts are read when loaded.
+    if (RegularFileInput alFile; alFile.Open(rxLanguageFile, TextFile::MAX_BYTES) != RegularFileInput::OK)
     {
         LogFile::Instance().Write("The language file " + rxLanguageFile + " cannot be read.", "Language");
         return false;

@@ -7,6 +7,7 @@
 #include "model/CommandRights.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
+#include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
 #include "platform/colour/CMetry.h"
 #include "platform/colour/MeasuringCondition.h"
@@ -90,15 +91,14 @@ void DatabaseMenu::ManageStandards()
 {
     // The card index works in the user's default condition, the open job's
     // condition comes back afterwards.
-    CMetry& rlMetry = CMetry::Instance();
-    rlMetry.SetMeasuringConditions(SpmSet(UserConfig::Instance(), 0).GetData());
+    TintWardenModel::ApplyUserMeasuringCondition();
     Editors::Get().ManageStandards(Application::GetAppWindow(), amTitles[1], StandardFunctions(),
                                    AppServices::Get().GetCurrentCustomer());
     if (const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob())
     {
         MeasuringCondition alCondition;
         plJob->GetMeasuringCondition(alCondition);
-        rlMetry.SetMeasuringConditions(alCondition);
+        CMetry::Instance().SetMeasuringConditions(alCondition);
     }
 }
 

@@ -231,9 +231,7 @@ long ControlPannel::ButtonHdl(void* pxButton)
     case QuickCompare:
     {
         // Pressed while its wizard runs; a cancelled wizard leaves the mode as it was.
-        TOBitmapButton* plButton = static_cast<TOBitmapButton*>(pxButton);
-        plButton->ChangeBitmap(BarImage(1330, *this), BITMAPBUTTON_NORMAL);
-        plButton->ChangeActivatedBitmap(BarImage(1330, *this));
+        ShowQuickCompareImage(*static_cast<TOBitmapButton*>(pxButton), true);
         rlJobs.StartQuickCompareSetupWizard();
         Refresh();
         break;
@@ -268,17 +266,19 @@ void ControlPannel::Resize()
 
 void ControlPannel::ModelChanged(const std::string&) { Refresh(); }
 
+// Pressed while QuickCompare is on, or its wizard runs.
+void ControlPannel::ShowQuickCompareImage(TOBitmapButton& rxButton, bool axOn)
+{
+    rxButton.ChangeBitmap(BarImage(axOn ? 1330 : 1030, *this), BITMAPBUTTON_NORMAL);
+    rxButton.ChangeActivatedBitmap(BarImage(axOn ? 1330 : 1130, *this));
+}
+
 void ControlPannel::Refresh()
 {
     AutoLog alLog("ControlPanel::Refresh", "View");
     TintWardenModel& rlModel = JobHandler::Instance().GetModel();
     if (TOBitmapButton* plQuick = SearchButton(QuickCompare))
-    {
-        const bool alQuick = rlModel.IsQuickCompareJob();
-        const auto lImage = [&](uint32_t axId) { return BarImage(axId, *this); };
-        plQuick->ChangeBitmap(lImage(alQuick ? 1330 : 1030), BITMAPBUTTON_NORMAL);
-        plQuick->ChangeActivatedBitmap(lImage(alQuick ? 1330 : 1130));
-    }
+        ShowQuickCompareImage(*plQuick, rlModel.IsQuickCompareJob());
     const boost::shared_ptr<Auftrag> plJob = rlModel.GetCurrentJob();
     const bool alOpen = bool(plJob);
     ControlPanelModel& rlPanel = GetPanelModel();

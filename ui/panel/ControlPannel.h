@@ -38,6 +38,7 @@ private:
     void CreateButtons();
     void AddPanelButton(TOBitmapButtonBar& rxBar, uint16_t axId, uint32_t axImage, const String& rxBalloon);
     void SetFamily(TOBitmapButton& rxButton, uint32_t axImage, int axAuditStatus);
+    void ShowQuickCompareImage(TOBitmapButton& rxButton, bool axOn);
     long ButtonHdl(void* pxButton);
     void EnableButton(uint16_t axId, bool axEnable);
     ControlPanelModel& GetPanelModel();
