@@ -151,13 +151,19 @@ bool Config::Impl::Save()
         amToldNotAFile = true;
         return false;
     }
+    // Reading takes a CR before the LF with the break: a line that ends in
+    // CR of its own gets CR LF, so that it reads back as it stands.
     std::string alText;
+    const auto lAdd = [&](const std::string& rxRaw) {
+        alText += rxRaw;
+        alText += !rxRaw.empty() && rxRaw.back() == '\r' ? "\r\n" : "\n";
+    };
     for (const IniGroup& rlGroup : amGroups)
     {
         if (!rlGroup.amHeader.empty())
-            alText += rlGroup.amHeader + '\n';
+            lAdd(rlGroup.amHeader);
         for (const IniEntry& rlLine : rlGroup.amLines)
-            alText += rlLine.amRaw + '\n';
+            lAdd(rlLine.amRaw);
     }
     std::error_code alError;
     std::filesystem::path alFolder = std::filesystem::path(amPath).parent_path();

@@ -143,6 +143,32 @@ TEST(Config, HandWrittenFilesAreReadAsTheyStandAndKept)
     EXPECT_EQ(rlConfig.GetPathName(), String(alPath));
 }
 
+// A line ending in carriage returns of its own keeps them through a save:
+// "[Fuzz]" followed by CRs is no group, before and after a key is written.
+TEST(Config, ALineEndingInCarriageReturnsReadsAlikeAfterASave)
+{
+    TempDir alDir;
+    const std::string alPath = alDir / "cr.ini";
+    for (const char* pxText : {"[Fuzz]\r\r\r", "[Fuzz]\r\r\r\n", "Other=1\r\r\n[Fuzz]\r\r\nOther=2\r\r"})
+    {
+        SCOPED_TRACE(::testing::PrintToString(std::string(pxText)));
+        TempDir::WriteFile(alPath, pxText);
+        String alBefore;
+        {
+            Config alConfig(alPath);
+            alBefore = alConfig.ReadKey(String("Fuzz"), String("Other"), String("none"));
+            ASSERT_TRUE(alConfig.WriteKey(String("Fuzz"), String("Written"), String("1")));
+        }
+        for (int alSave = 0; alSave < 3; ++alSave)
+        {
+            Config alAgain(alPath);
+            EXPECT_EQ(alAgain.ReadKey(String("Fuzz"), String("Other"), String("none")), alBefore) << alSave;
+            EXPECT_EQ(alAgain.ReadKey(String("Fuzz"), String("Written"), String()), String("1")) << alSave;
+            ASSERT_TRUE(alAgain.WriteKey(String("Fuzz"), String("Later"), String(std::to_string(alSave))));
+        }
+    }
+}
+
 TEST(Config, GroupsCanBeEmptiedOrDeleted)
 {
     TempDir alDir;
