@@ -19,6 +19,7 @@
 #include "sql/BulkLoadRows.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -50,6 +51,12 @@ std::string WithSerieIDs(const char* pxStatement, const std::string& rxIDs)
     std::string alStatement = pxStatement;
     StringHelpers::Replace(alStatement, "R-SerieIDs-R", rxIDs);
     return alStatement;
+}
+
+RowInsert& LinkInsert()
+{
+    static RowInsert agLink(cgLinkTable, {"SerieID", "SampleID"});
+    return agLink;
 }
 
 boost::shared_ptr<Sample> NewStoredSample(int axID)
@@ -153,8 +160,38 @@ void SerieSQL::WriteSamples(RecordSet& rxRecordSet)
 {
     // The series needs its id before its samples are linked to it.
     CompleteRow(rxRecordSet);
+    // A run of samples without rows is stored together and linked together,
+    // the rows as one at a time would write them; a sample twice in the run
+    // is linked once stored.
+    std::vector<TPtMesswert*> alNew;
+    std::unordered_set<const Sample*> alInRun;
+    const auto StoreRun = [&] {
+        if (alNew.empty())
+            return;
+        TPtMesswertSQL::StoreNewRows(alNew);
+        SQLParameters alLinks;
+        alLinks.reserve(2 * alNew.size());
+        for (TPtMesswert* plSample : alNew)
+        {
+            alLinks.emplace_back(pmObject->GetDbId(cgSerieTable));
+            alLinks.emplace_back(plSample->GetDbId(cgSampleTable));
+        }
+        LinkInsert().InsertRows(std::move(alLinks));
+        alNew.clear();
+        alInRun.clear();
+    };
     for (const boost::shared_ptr<Sample>& rlSample : pmObject->aSampleSet)
+    {
+        if (rlSample && rlSample->GetDbId(cgSampleTable) == 0 && TPtMesswertSQL::HasNoRows(*rlSample) &&
+            alInRun.insert(rlSample.get()).second)
+        {
+            alNew.push_back(rlSample.get());
+            continue;
+        }
+        StoreRun();
         StoreSampleLink(rlSample, *pmObject);
+    }
+    StoreRun();
 }
 
 void SerieSQL::StoreSampleLink(const boost::shared_ptr<Sample>& rxSample, Serie& rxSerie)
@@ -164,8 +201,7 @@ void SerieSQL::StoreSampleLink(const boost::shared_ptr<Sample>& rxSample, Serie&
     if (alSampleID == 0)
     {
         TPtMesswertSQL::StoreNew(*rxSample);
-        static RowInsert agLink(cgLinkTable, {"SerieID", "SampleID"});
-        agLink.Insert({alSerieID, rxSample->GetDbId(cgSampleTable)});
+        LinkInsert().Insert({alSerieID, rxSample->GetDbId(cgSampleTable)});
         return;
     }
     std::string alStatement = cgCountLinks;

@@ -168,33 +168,62 @@ void TPtMesswertSQL::WriteOwnFields(RecordSet& rxRecordSet)
         rxRecordSet.SetValue(rlColumns[i], alTexts[i]);
 }
 
+namespace
+{
+RowInsert& NewRowInsert()
+{
+    static RowInsert agInsert = [] {
+        std::vector<std::string> alColumns{"ObjectInfoID"};
+        const std::vector<std::string>& rlOwn = TPtMesswertSQL::GetMeasurementColumns();
+        alColumns.insert(alColumns.end(), rlOwn.begin(), rlOwn.end());
+        return RowInsert(cgTable, std::move(alColumns));
+    }();
+    return agInsert;
+}
+} // namespace
+
+bool TPtMesswertSQL::HasNoRows(const TPtMesswert& rxValue)
+{
+    return rxValue.GetDbId(cgTable) == 0 && rxValue.GetDbId("ObjectInfo") == 0;
+}
+
 void TPtMesswertSQL::StoreNew(TPtMesswert& rxValue)
 {
-    const std::string alInfoTable = "ObjectInfo";
-    if (rxValue.GetDbId(cgTable) != 0 || rxValue.GetDbId(alInfoTable) != 0)
+    if (!HasNoRows(rxValue))
     {
         TPtMesswertSQL(&rxValue).Store();
         return;
     }
-    TW_DATA_ASSERT(rxValue.IsReadOnly() == false, cgFile);
-    static RowInsert agInsert = [] {
-        std::vector<std::string> alColumns{"ObjectInfoID"};
-        const std::vector<std::string>& rlOwn = GetMeasurementColumns();
-        alColumns.insert(alColumns.end(), rlOwn.begin(), rlOwn.end());
-        return RowInsert(cgTable, std::move(alColumns));
-    }();
+    StoreNewRows({&rxValue});
+}
+
+void TPtMesswertSQL::StoreNewRows(const std::vector<TPtMesswert*>& rxValues)
+{
+    // Each value checked as one at a time would check it, all before a row is written.
+    SQLParameters alInfoValues;
+    alInfoValues.reserve(5 * rxValues.size());
+    std::vector<std::vector<std::string>> alTexts;
+    alTexts.reserve(rxValues.size());
+    for (TPtMesswert* plValue : rxValues)
+    {
+        TW_DATA_ASSERT(HasNoRows(*plValue), cgFile);
+        TW_DATA_ASSERT(plValue->IsReadOnly() == false, cgFile);
+        ObjectInfoSQL::AppendNewRow(*plValue, alInfoValues);
+        alTexts.push_back(OwnTexts(*plValue));
+    }
     TransactionGuardSQL alGuard;
-    ObjectInfoSQL::StoreNew(rxValue);
+    ObjectInfoSQL::InsertNewRows(std::vector<objectId*>(rxValues.begin(), rxValues.end()), std::move(alInfoValues));
     SQLParameters alValues;
-    alValues.reserve(eAuditrixStatus + 2);
-    alValues.emplace_back(rxValue.GetDbId(alInfoTable));
-    for (std::string& rlText : OwnTexts(rxValue))
-        alValues.emplace_back(std::move(rlText));
-    const std::optional<long long> alKey = agInsert.Insert(alValues);
-    rxValue.SetDbId(cgTable, int(alKey.value_or(0)));
-    rxValue.NoteInsertedRow(cgTable);
-    TW_DATA_ASSERT(rxValue.GetDbId(cgTable) != 0, cgFile);
-    rxValue.SetIsStored(true);
+    alValues.reserve(rxValues.size() * (eAuditrixStatus + 2));
+    for (std::size_t i = 0; i < rxValues.size(); ++i)
+    {
+        alValues.emplace_back(rxValues[i]->GetDbId("ObjectInfo"));
+        for (std::string& rlText : alTexts[i])
+            alValues.emplace_back(std::move(rlText));
+    }
+    const std::vector<long long> alKeys = NewRowInsert().InsertRows(std::move(alValues));
+    for (std::size_t i = 0; i < rxValues.size(); ++i)
+        ObjectInfoSQL::TakeNewKey(*rxValues[i], cgTable, alKeys.at(i));
 }
 
 template <typename Row> std::vector<int> TPtMesswertSQL::OwnColumnPositions(const Row& rxRow) const

@@ -44,6 +44,11 @@ public:
     // yet: its ObjectInfo row and its own row through kept inserts, the
     // rows Store writes. A value with a row goes through Store.
     static void StoreNew(TPtMesswert& rxValue);
+    // Whether the value has neither its own row nor an ObjectInfo row.
+    static bool HasNoRows(const TPtMesswert& rxValue);
+    // StoreNew for values that have no rows, their rows inserted together;
+    // every value is checked before any row is written.
+    static void StoreNewRows(const std::vector<TPtMesswert*>& rxValues);
 
 private:
     // The positions of the own columns, in the order of GetMeasurementColumns.

@@ -84,6 +84,8 @@ public:
     struct InsertStatement
     {
         std::string amText;
+        // The statement its failures name, where not amText: one row's.
+        std::string amNamedText;
         // Whether the statement returns the row's key as its result.
         bool amReturnsKey = false;
         // Where the connection that runs it keeps it prepared, noted by that
@@ -93,6 +95,14 @@ public:
     };
     virtual InsertStatement MakeInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount) = 0;
     virtual std::optional<long long> RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues) = 0;
+    // One insert of axRows rows of axCount values each, the values one row
+    // after another, run by RunInsert: the rows take keys that count up by
+    // one to the key it gives, and a failure names the insert of one row.
+    // Empty (no text) where the engine does not key the rows of one insert so.
+    virtual InsertStatement MakeRowsInsert(const std::string&, const std::string&, std::size_t, std::size_t)
+    {
+        return {};
+    }
     // The column that finds a row by the key Insert gave.
     virtual std::string RowKey() const = 0;
 

@@ -177,30 +177,56 @@ void ObjectInfoSQL::WriteFields(RecordSet& rxRecordSet)
     rxRecordSet.SetValue(cgOwner, pmObject->GetOwner());
 }
 
-void ObjectInfoSQL::StoreNew(objectId& rxObject)
+namespace
 {
-    const std::string alTable = "ObjectInfo";
+const std::string cgInfoTable = "ObjectInfo";
+
+RowInsert& NewRowInsert()
+{
+    static RowInsert agInsert(cgInfoTable, {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner});
+    return agInsert;
+}
+
+} // namespace
+
+void ObjectInfoSQL::TakeNewKey(objectId& rxObject, const std::string& rxTable, long long axKey)
+{
+    rxObject.SetDbId(rxTable, int(axKey));
+    rxObject.NoteInsertedRow(rxTable);
+    TW_DATA_ASSERT(rxObject.GetDbId(rxTable) != 0, cgFile);
+    rxObject.SetIsStored(true);
+}
+
+void ObjectInfoSQL::AppendNewRow(objectId& rxObject, SQLParameters& rxValues)
+{
     TW_DATA_ASSERT(rxObject.IsReadOnly() == false, cgFile);
-    TW_DATA_ASSERT(rxObject.GetDbId(alTable) == 0, cgFile);
+    TW_DATA_ASSERT(rxObject.GetDbId(cgInfoTable) == 0, cgFile);
     RequireStoredTexts(rxObject);
-    static RowInsert agInsert(alTable, {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner});
-    TransactionGuardSQL alGuard;
     // The texts moved in, not copied as a list of values would be.
     std::string alDateTime = DatePartText(rxObject.GetDate());
     alDateTime += ' ';
     alDateTime += TimePartText(rxObject.GetTime());
+    rxValues.emplace_back(rxObject.GetBezeichnung().ToStdString());
+    rxValues.emplace_back(rxObject.GetZusatzInfo().ToStdString());
+    rxValues.emplace_back(std::move(alDateTime));
+    rxValues.emplace_back(rxObject.GetOwnerGroup());
+    rxValues.emplace_back(rxObject.GetOwner());
+}
+
+void ObjectInfoSQL::InsertNewRows(const std::vector<objectId*>& rxObjects, SQLParameters axValues)
+{
+    TransactionGuardSQL alGuard;
+    const std::vector<long long> alKeys = NewRowInsert().InsertRows(std::move(axValues));
+    for (std::size_t i = 0; i < rxObjects.size(); ++i)
+        TakeNewKey(*rxObjects[i], cgInfoTable, alKeys.at(i));
+}
+
+void ObjectInfoSQL::StoreNew(objectId& rxObject)
+{
     SQLParameters alValues;
     alValues.reserve(5);
-    alValues.emplace_back(rxObject.GetBezeichnung().ToStdString());
-    alValues.emplace_back(rxObject.GetZusatzInfo().ToStdString());
-    alValues.emplace_back(std::move(alDateTime));
-    alValues.emplace_back(rxObject.GetOwnerGroup());
-    alValues.emplace_back(rxObject.GetOwner());
-    const std::optional<long long> alKey = agInsert.Insert(alValues);
-    rxObject.SetDbId(alTable, int(alKey.value_or(0)));
-    rxObject.NoteInsertedRow(alTable);
-    TW_DATA_ASSERT(rxObject.GetDbId(alTable) != 0, cgFile);
-    rxObject.SetIsStored(true);
+    AppendNewRow(rxObject, alValues);
+    InsertNewRows({&rxObject}, std::move(alValues));
 }
 
 unsigned long CreateObjectInfoTable()

@@ -3,8 +3,11 @@
 // (class 50): name, description, creation date and time, owner group and
 // owner. It maps the object of the class mapper that calls it.
 
+#include "platform/objdb/SQLParameters.h"
 #include "platform/objdb/SQLTemplate.h"
 #include "platform/objdb/objectId.h"
+
+#include <vector>
 
 class RowCursor;
 
@@ -31,6 +34,13 @@ public:
     // Store for an object without an ObjectInfo row, with no mapper and no
     // record set: the row Store writes, through a kept insert.
     static void StoreNew(objectId& rxObject);
+    // StoreNew in two steps, for many objects: each object's row checked and
+    // its values appended, then the rows of all inserted together.
+    static void AppendNewRow(objectId& rxObject, SQLParameters& rxValues);
+    static void InsertNewRows(const std::vector<objectId*>& rxObjects, SQLParameters axValues);
+    // The key of the object's row just inserted into rxTable, noted for the
+    // transaction; the object is stored.
+    static void TakeNewKey(objectId& rxObject, const std::string& rxTable, long long axKey);
 };
 
 // The schema of ObjectInfo, an update step.

@@ -4,6 +4,8 @@
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 
+#include <algorithm>
+#include <iterator>
 #include <strings.h>
 
 RowInsert::RowInsert(std::string axTable, std::vector<std::string> axColumns)
@@ -38,15 +40,69 @@ DBConnection::InsertStatement& RowInsert::Statement()
         alNames += rlConnection.QuoteName(*plFound);
     }
     amStatement = rlConnection.MakeInsert(amTable, alNames, amColumns.size());
+    const bool alKeyGiven = std::any_of(amColumns.begin(), amColumns.end(), [](const std::string& rxColumn) {
+        return strcasecmp(rxColumn.c_str(), "ID") == 0;
+    });
+    amRowsStatements.clear();
+    for (std::size_t alRows = cgRowsAtOnce; !alKeyGiven && alRows > 1; alRows /= 2)
+    {
+        DBConnection::InsertStatement alRowsInsert =
+            rlConnection.MakeRowsInsert(amTable, alNames, amColumns.size(), alRows);
+        if (alRowsInsert.amText.empty())
+            break;
+        amRowsStatements.push_back(std::move(alRowsInsert));
+    }
     amConnection = alConnection;
     return amStatement;
+}
+
+void RowInsert::CheckCount(std::size_t axValues, std::size_t axRows) const
+{
+    if (amColumns.empty() || axValues != amColumns.size() * axRows)
+        throw DBServerException("SQL error: " + std::to_string(axValues) + " values for the "
+                                + std::to_string(amColumns.size()) + " columns of \"" + amTable + "\"");
 }
 
 std::optional<long long> RowInsert::Insert(const SQLParameters& rxValues)
 {
     if (rxValues.size() != amColumns.size())
-        throw DBServerException("SQL error: " + std::to_string(rxValues.size()) + " values for the "
-                                + std::to_string(amColumns.size()) + " columns of \"" + amTable + "\"");
+        CheckCount(rxValues.size(), 1);
     DBConnection::InsertStatement& rlStatement = Statement();
     return DBServer::Connection().RunInsert(rlStatement, rxValues);
+}
+
+std::vector<long long> RowInsert::InsertRows(SQLParameters axValues)
+{
+    if (axValues.empty())
+        return {};
+    const std::size_t alWidth = amColumns.size();
+    CheckCount(axValues.size(), alWidth == 0 ? 0 : axValues.size() / alWidth);
+    const std::size_t alRows = axValues.size() / alWidth;
+    DBConnection& rlConnection = DBServer::Connection();
+    DBConnection::InsertStatement& rlOne = Statement();
+    std::vector<long long> alKeys;
+    alKeys.reserve(alRows);
+    SQLParameters alBlock;
+    alBlock.reserve(alWidth * std::min(alRows, cgRowsAtOnce));
+    std::size_t alRow = 0, alAtOnce = cgRowsAtOnce;
+    for (DBConnection::InsertStatement& rlInsert : amRowsStatements)
+    {
+        for (; alRow + alAtOnce <= alRows; alRow += alAtOnce)
+        {
+            const auto plFirst = axValues.begin() + std::ptrdiff_t(alRow * alWidth);
+            alBlock.assign(std::make_move_iterator(plFirst),
+                           std::make_move_iterator(plFirst + std::ptrdiff_t(alAtOnce * alWidth)));
+            const long long alLast = rlConnection.RunInsert(rlInsert, alBlock).value_or(0);
+            for (std::size_t i = alAtOnce; i > 0; --i)
+                alKeys.push_back(alLast == 0 ? 0 : alLast - static_cast<long long>(i - 1));
+        }
+        alAtOnce /= 2;
+    }
+    for (; alRow < alRows; ++alRow)
+    {
+        const auto plFirst = axValues.begin() + std::ptrdiff_t(alRow * alWidth);
+        alBlock.assign(std::make_move_iterator(plFirst), std::make_move_iterator(plFirst + std::ptrdiff_t(alWidth)));
+        alKeys.push_back(rlConnection.RunInsert(rlOne, alBlock).value_or(0));
+    }
+    return alKeys;
 }

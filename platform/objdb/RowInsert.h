@@ -22,13 +22,24 @@ public:
     // One row, its values in the order of the columns; gives its key as
     // DBConnection::Insert does. Throws DBServerException.
     std::optional<long long> Insert(const SQLParameters& rxValues);
+    // Rows, their values one row after another, each row in the order of
+    // the columns; gives each row's key (0 for none), in their order. Where
+    // the engine keys the rows of one insert in turn, and no column is the
+    // key, up to cgRowsAtOnce rows go in one insert: rows of the table and
+    // keys as one Insert a row would give, and a failure leaves none of an
+    // insert's rows.
+    std::vector<long long> InsertRows(SQLParameters axValues);
+    static constexpr std::size_t cgRowsAtOnce = 32;
 
 private:
     std::string amTable;
     std::vector<std::string> amColumns;
-    // The statement and the connection it was made for.
+    // The statements and the connection they were made for.
     std::uint64_t amConnection = 0;
     DBConnection::InsertStatement amStatement;
+    // Inserts of cgRowsAtOnce rows, then of half as many each, down to 2.
+    std::vector<DBConnection::InsertStatement> amRowsStatements;
 
     DBConnection::InsertStatement& Statement();
+    void CheckCount(std::size_t axValues, std::size_t axRows) const;
 };

@@ -249,6 +249,22 @@ DBConnection::InsertStatement SQLiteConnection::MakeInsert(const std::string& rx
     return alInsert;
 }
 
+DBConnection::InsertStatement SQLiteConnection::MakeRowsInsert(const std::string& rxTable, const std::string& rxNames,
+                                                               std::size_t axCount, std::size_t axRows)
+{
+    // A row without a key of its own takes one more than the largest there,
+    // in the order of the rows; the key answered is the last row's.
+    if (axCount == 0 || axRows == 0)
+        return {};
+    InsertStatement alInsert = MakeInsert(rxTable, rxNames, axCount);
+    alInsert.amNamedText = alInsert.amText;
+    const std::string alRow = ", (" + Marks(axCount) + ")";
+    alInsert.amText.reserve(alInsert.amText.size() + alRow.size() * (axRows - 1));
+    for (std::size_t i = 1; i < axRows; ++i)
+        alInsert.amText += alRow;
+    return alInsert;
+}
+
 std::optional<long long> SQLiteConnection::RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues)
 {
     // Found where it was kept, not by its text; an insert leaves the schema
@@ -258,7 +274,7 @@ std::optional<long long> SQLiteConnection::RunInsert(InsertStatement& rxInsert, 
         SQLiteStatements::Lease alLease = pmStatements->TakeAt(alPlace, rxInsert.amText, rxValues);
         rxInsert.pmKept = alPlace.pmEntry;
         rxInsert.amKeptIn = alPlace.amGeneration;
-        StepToEnd(pmDb, alLease.Get(), rxInsert.amText);
+        StepToEnd(pmDb, alLease.Get(), rxInsert.amNamedText.empty() ? rxInsert.amText : rxInsert.amNamedText);
     }
     return sqlite3_last_insert_rowid(pmDb);
 }

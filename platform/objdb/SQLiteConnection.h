@@ -33,6 +33,8 @@ public:
     std::string QuoteName(const std::string& rxName) const override;
     InsertStatement MakeInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount) override;
     std::optional<long long> RunInsert(InsertStatement& rxInsert, const SQLParameters& rxValues) override;
+    InsertStatement MakeRowsInsert(const std::string& rxTable, const std::string& rxNames, std::size_t axCount,
+                                   std::size_t axRows) override;
     std::string RowKey() const override { return "rowid"; }
     std::string ShortName() const override;
     void SetCommitsWaitForDisk(bool axWait) override;

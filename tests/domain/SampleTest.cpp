@@ -192,6 +192,9 @@ TEST(SampleMitToleranzToCxF, TheTextsAreTheSameUnderACommaLocale)
 {
     const auto alTexts = WrittenUnderCAndComma([] {
         SampleMitToleranz alSample(LabValue("Ref"));
+        // Both writes name one moment, whenever they run.
+        alSample.SetDate(PtDate(2026, 3, 1));
+        alSample.SetTime(PtTime(9, 5, 59));
         alSample.SetToleranz(MakeTolerance(3, 1.0f, 0.5f, 2.25f, 0.125f, 0, 0));
         boost::shared_ptr<CXFSample> plCxF = NewCXFSample();
         alSample.WriteToCXFSample(plCxF);
@@ -208,6 +211,7 @@ TEST(SampleMitToleranzToCxF, TheTextsAreTheSameUnderACommaLocale)
     EXPECT_EQ(alTexts.first, alTexts.second);
     EXPECT_TRUE(alTexts.first.starts_with("1;0.5;2.25;0.125;0;0;")) << alTexts.first;
     EXPECT_TRUE(alTexts.first.ends_with("read back"));
+    EXPECT_NE(alTexts.first.find("Date\t2026\t3\t1\t9\t5\t59\n"), std::string::npos) << alTexts.first;
 }
 
 TEST(SampleMitToleranzToCxF, AModeWithoutTextThrowsAfterTheSample)

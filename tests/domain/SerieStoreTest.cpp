@@ -13,6 +13,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 using namespace SerieTestData;
@@ -194,6 +195,88 @@ TEST_F(SerieStoreTest, SampleAddedToAStoredSeriesIsStoredAtOnce)
     alUnstored->AddSample(SpectralSample(0.3));
     EXPECT_EQ(SampleID(*alUnstored->GetSamples()[0]), 0);
     EXPECT_EQ(Committed().Count("SerieToSample"), 2);
+}
+
+// Rows of many new samples are written together: each sample must get
+// the rows of its own values, in list order.
+TEST_F(SerieStoreTest, ManyNewSamplesGetTheirOwnRowsInListOrder)
+{
+    boost::shared_ptr<Serie> alSerie = SerieWithSamples(0);
+    const int alCount = 75;
+    for (int i = 0; i < alCount; ++i)
+        alSerie->AddSample(i % 2 == 0 ? SpectralSample(0.01 * (i + 1), std::to_string(i))
+                                      : LabSample(float(i), -float(i), 0.5f, std::to_string(i)));
+    // The same sample twice: stored and linked once.
+    alSerie->AddSample(alSerie->GetSamples()[40]);
+    ASSERT_EQ(alSerie->Store(), PT_OK);
+    EXPECT_EQ(Counts(Committed()), (RowCounts{1, alCount, alCount + 1, 1}));
+
+    const SQLResult alRows = Committed().Rows("SELECT Measurement.ID, ObjectInfo.ID, ObjectInfo.Name,"
+                                              " Measurement.Spectrum, Measurement.LabValues FROM Measurement"
+                                              " JOIN ObjectInfo ON Measurement.ObjectInfoID = ObjectInfo.ID");
+    std::map<int, std::vector<std::string>> alByID;
+    for (const SQLRow& rlRow : alRows.amRows)
+        alByID[std::stoi(rlRow[0].value_or("0"))] = {rlRow[1].value_or(""), rlRow[2].value_or(""),
+                                                     rlRow[3].value_or(""), rlRow[4].value_or("")};
+    int alPrevious = 0;
+    for (int i = 0; i < alCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Sample& rlSample = *alSerie->GetSamples()[std::size_t(i)];
+        const auto alRow = alByID.find(SampleID(rlSample));
+        ASSERT_NE(alRow, alByID.end());
+        EXPECT_GT(SampleID(rlSample), alPrevious) << "ids grow in list order";
+        alPrevious = SampleID(rlSample);
+        EXPECT_EQ(alRow->second[0], Text(rlSample.GetDbId("ObjectInfo")));
+        EXPECT_EQ(alRow->second[1], std::to_string(i));
+        EXPECT_EQ(alRow->second[2].empty(), i % 2 != 0) << "a spectrum for the even ones";
+        EXPECT_EQ(alRow->second[3].empty(), i % 2 == 0) << "L*a*b* for the odd ones";
+    }
+    const boost::shared_ptr<Serie> alLoaded = Reloaded(*alSerie);
+    ASSERT_EQ(SampleNames(*alLoaded), Names(0, alCount));
+    for (int i = 0; i < alCount; ++i)
+    {
+        const Sample& rlStored = *alSerie->GetSamples()[std::size_t(i)];
+        const Sample& rlLoaded = *alLoaded->GetSamples()[std::size_t(i)];
+        if (i % 2 == 0)
+            EXPECT_FLOAT_EQ(float(rlLoaded.GetSpectrum()[3]), float(rlStored.GetSpectrum()[3])) << i;
+        else
+            EXPECT_FLOAT_EQ(rlLoaded.GetMeasuredLab()[1], rlStored.GetMeasuredLab()[1]) << i;
+    }
+    EXPECT_TRUE(pmReports->Reports().empty());
+}
+
+// A sample refused late in a run of new ones: the store writes nothing and
+// no sample holds an id of a row that is gone.
+TEST_F(SerieStoreTest, ASampleRefusedLateInARunStoresNoneOfTheSeries)
+{
+    struct Case
+    {
+        const char* pmName;
+        boost::shared_ptr<Sample> (*pmRefused)();
+    };
+    const Case alCases[] = {
+        {"a name that cannot be kept", [] { return SpectralSample(0.5, "bad\x01name"); }},
+        {"a reflectance out of range", [] { return SpectralSample(1.0e9, "too bright"); }},
+    };
+    for (const Case& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        const RowCounts alBefore = Counts(Committed());
+        boost::shared_ptr<Serie> alSerie = SerieWithSamples(60);
+        alSerie->AddSample(rlCase.pmRefused());
+        for (int i = 0; i < 9; ++i)
+            alSerie->AddSample(SpectralSample(0.5, "after " + std::to_string(i)));
+        EXPECT_NE(alSerie->Store(), PT_OK);
+        EXPECT_EQ(Counts(Committed()), alBefore);
+        EXPECT_EQ(ID(*alSerie), 0);
+        for (const boost::shared_ptr<Sample>& rlSample : alSerie->GetSamples())
+        {
+            EXPECT_EQ(SampleID(*rlSample), 0);
+            EXPECT_EQ(rlSample->GetDbId("ObjectInfo"), 0);
+            EXPECT_FALSE(rlSample->GetIsStored());
+        }
+    }
 }
 
 TEST_F(SerieStoreTest, FailedAddLeavesSeriesAndDatabaseAsTheyWere)

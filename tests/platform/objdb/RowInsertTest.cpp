@@ -196,3 +196,91 @@ TEST_F(RowInsertTest, OneInsertServesOnAcrossRollbacksAndSchemaChanges)
               "after the change/2");
     EXPECT_EQ(Committed().Count("Unique1"), 2);
 }
+
+// Rows written many at once, in blocks of several rows and one by one
+// after them: each counts as an insert of its own.
+TEST_F(RowInsertTest, RowsInsertedTogetherAreThoseOfOneInsertEach)
+{
+    RowInsert alInsert("Thing", cgColumns);
+    ASSERT_TRUE(alInsert.Insert({"before", "", ""}));
+    // A gap: new rows go on after the largest key.
+    DBServer::ExecuteSQLNoResult("INSERT INTO Thing (ID, Name) VALUES (100, 'far')", false);
+    long long alLargest = 100;
+    for (const std::size_t alCount : {std::size_t(1), std::size_t(2), RowInsert::cgRowsAtOnce - 1,
+                                      RowInsert::cgRowsAtOnce, 2 * RowInsert::cgRowsAtOnce + 7})
+    {
+        SCOPED_TRACE(alCount);
+        SQLParameters alValues;
+        for (std::size_t i = 0; i < alCount; ++i)
+            for (const SQLValue& rlValue : Bound({std::to_string(alCount) + "/" + std::to_string(i),
+                                                  i % 3 == 0 ? std::optional<std::string>() : "note", "7"}))
+                alValues.push_back(rlValue);
+        const std::vector<long long> alKeys = alInsert.InsertRows(alValues);
+        ASSERT_EQ(alKeys.size(), alCount);
+        const SQLResult alRows =
+            Committed().Rows("SELECT ID, Name, Note, Kind FROM Thing WHERE ID > " + std::to_string(alLargest) +
+                             " ORDER BY ID");
+        ASSERT_EQ(alRows.amRows.size(), alCount);
+        for (std::size_t i = 0; i < alCount; ++i)
+        {
+            EXPECT_EQ(alKeys[i], alLargest + 1 + static_cast<long long>(i)) << "row " << i;
+            EXPECT_EQ(alRows.amRows[i][0].value_or(""), std::to_string(alKeys[i])) << "row " << i;
+            EXPECT_EQ(alRows.amRows[i][1].value_or(""), std::to_string(alCount) + "/" + std::to_string(i));
+            EXPECT_EQ(alRows.amRows[i][2], i % 3 == 0 ? std::optional<std::string>() : "note") << "row " << i;
+            EXPECT_EQ(alRows.amRows[i][3].value_or(""), "plain");
+        }
+        alLargest = alKeys.back();
+    }
+    EXPECT_TRUE(alInsert.InsertRows({}).empty());
+    EXPECT_NE(Failure([&] { alInsert.InsertRows({"one", "row", "and", "a half"}); }), "");
+
+    // Keys the rows give themselves are theirs, in any order.
+    RowInsert alKeyed("Thing", {"ID", "Name"});
+    SQLParameters alKeyedValues;
+    for (int i = 0; i < int(RowInsert::cgRowsAtOnce) + 3; ++i)
+    {
+        alKeyedValues.push_back(SQLValue(5000 - 7 * i));
+        alKeyedValues.push_back(SQLValue("keyed"));
+    }
+    const std::vector<long long> alGiven = alKeyed.InsertRows(alKeyedValues);
+    ASSERT_EQ(alGiven.size(), RowInsert::cgRowsAtOnce + 3);
+    for (std::size_t i = 0; i < alGiven.size(); ++i)
+        EXPECT_EQ(alGiven[i], 5000 - 7 * static_cast<long long>(i));
+    EXPECT_EQ(Committed().Count("Thing", "Name = 'keyed'"), int(alGiven.size()));
+}
+
+TEST_F(RowInsertTest, ARowRefusedAmongManyLeavesNoneAfterItAndTheTransactionUndoesAll)
+{
+    InsertByRecordSet("Unique1", {"Code"}, {"taken"});
+    const std::string alRefused = Failure([] { RowInsert("Unique1", {"Code"}).Insert({"taken"}); });
+    ASSERT_FALSE(alRefused.empty());
+    RowInsert alInsert("Unique1", {"Code"});
+    const std::size_t alCount = 2 * RowInsert::cgRowsAtOnce + 3, alAt = RowInsert::cgRowsAtOnce + 2;
+    SQLParameters alValues;
+    for (std::size_t i = 0; i < alCount; ++i)
+        alValues.push_back(SQLValue(i == alAt ? std::string("taken") : "code " + std::to_string(i)));
+    {
+        TransactionGuardSQL alAll;
+        EXPECT_EQ(Failure([&] { alInsert.InsertRows(alValues); }), alRefused);
+        // The rows of the inserts before the refused row's stay until the
+        // transaction ends. (A server's transaction reads nothing after a
+        // failure.)
+        if (TestServer().empty())
+        {
+            RecordSet alRows("SELECT Code FROM Unique1 WHERE Code <> 'taken' ORDER BY ID", "");
+            std::vector<std::string> alCodes;
+            for (bool alValid = alRows.MoveFirst(); alValid; alValid = alRows.MoveNext())
+                alCodes.push_back(alRows.Get<std::string>("Code"));
+            ASSERT_GE(alCodes.size(), RowInsert::cgRowsAtOnce);
+            ASSERT_LE(alCodes.size(), alAt);
+            for (std::size_t i = 0; i < alCodes.size(); ++i)
+                EXPECT_EQ(alCodes[i], "code " + std::to_string(i));
+        }
+        alAll.Rollback();
+    }
+    EXPECT_EQ(Committed().Count("Unique1"), 1);
+    // The statements serve on.
+    alValues[alAt] = SQLValue(std::string("free"));
+    EXPECT_EQ(alInsert.InsertRows(alValues).size(), alCount);
+    EXPECT_EQ(Committed().Count("Unique1"), int(alCount) + 1);
+}
