@@ -200,18 +200,22 @@ std::string Key(ClassIDTYPE axClassID, objectId& rxObject)
            rxObject.GetBezeichnung().ToStdString();
 }
 
-// While one lives with axDefer, the commits of the reading's transactions
-// wait for no disk flush; Finish, after the last, brings them to the disk.
-// A killed process loses none either way.
-class DeferredDiskWaits
+// While one lives with axQuick, the commits of the reading's transactions
+// wait for no disk flush, and what undoes an object's savepoint (the pages
+// of one object) stays in memory; Finish, after the last, brings the
+// commits to the disk and the settings back. A killed process loses none
+// either way.
+class QuickWindows
 {
 public:
-    explicit DeferredDiskWaits(bool axDefer) : amDeferred(axDefer)
+    explicit QuickWindows(bool axQuick) : amQuick(axQuick)
     {
-        if (amDeferred)
-            DBServer::SetCommitsWaitForDisk(false);
+        if (!amQuick)
+            return;
+        DBServer::SetCommitsWaitForDisk(false);
+        DBServer::SetUndoInMemory(true);
     }
-    ~DeferredDiskWaits()
+    ~QuickWindows()
     {
         try
         {
@@ -222,18 +226,19 @@ public:
             // The connection is gone or failing: nothing commits through it.
         }
     }
-    DeferredDiskWaits(const DeferredDiskWaits&) = delete;
-    DeferredDiskWaits& operator=(const DeferredDiskWaits&) = delete;
+    QuickWindows(const QuickWindows&) = delete;
+    QuickWindows& operator=(const QuickWindows&) = delete;
     void Finish()
     {
-        if (!amDeferred)
+        if (!amQuick)
             return;
-        amDeferred = false;
+        amQuick = false;
         DBServer::SetCommitsWaitForDisk(true);
+        DBServer::SetUndoInMemory(false);
     }
 
 private:
-    bool amDeferred;
+    bool amQuick;
 };
 
 String Named(objectId& rxObject)
@@ -775,7 +780,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     XMLNodeGuard alGroup(*pmDocument, rxName);
     StorageSwitches alSwitches{{"ImportOwnerOwnerGroup", amImportOwnerGroup}};
     alSwitches.insert(amSwitches.begin(), amSwitches.end());
-    DeferredDiskWaits alDiskWaits(!axOneTransaction);
+    QuickWindows alQuick(!axOneTransaction);
     std::unique_ptr<TransactionGuardSQL> plWindow;
     unsigned long long alStart = 0;
     unsigned long alIndex = 0;
@@ -831,7 +836,7 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
     if (plWindow)
         EndWindow(*plWindow, rxName);
     plWindow.reset();
-    alDiskWaits.Finish();
+    alQuick.Finish();
     if (alAborted || amDiskFull)
         return false;
     alGroup.Leave();

@@ -120,6 +120,11 @@ public:
     // outside a transaction; waiting again brings the commits before to
     // the disk.
     virtual void SetCommitsWaitForDisk(bool) {}
+    // Whether what a statement or savepoint needs to undo its changes stays
+    // in memory, however large, or goes to a temporary file past a small
+    // size (the default): for work whose savepoints each change little. Set
+    // outside a transaction; it holds from the next one on.
+    virtual void SetUndoInMemory(bool) {}
 
 protected:
     // The placeholder list "?, ?, …" for axCount values.

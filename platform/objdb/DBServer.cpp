@@ -348,6 +348,11 @@ void DBServer::SetCommitsWaitForDisk(bool axWait)
     Connection().SetCommitsWaitForDisk(axWait);
 }
 
+void DBServer::SetUndoInMemory(bool axInMemory)
+{
+    Connection().SetUndoInMemory(axInMemory);
+}
+
 uint64_t DBServer::ConnectionNumber()
 {
     return State().amConnections;

@@ -53,6 +53,9 @@ public:
     // when the database is opened), or only until the database's log has
     // them (see DBConnection). Outside a transaction.
     static void SetCommitsWaitForDisk(bool axWait);
+    // Whether undoing a statement or savepoint needs no temporary file (see
+    // DBConnection). Outside a transaction.
+    static void SetUndoInMemory(bool axInMemory);
     // How long a transaction waits for another's lock before it fails, for
     // the databases opened from now on; 10 s unless set.
     static void SetLockWaitMs(int axMilliseconds);

@@ -306,6 +306,13 @@ void SQLiteConnection::SetCommitsWaitForDisk(bool axWait)
     }
 }
 
+void SQLiteConnection::SetUndoInMemory(bool axInMemory)
+{
+    // The journals of statements and savepoints are temporary files to
+    // SQLite; no temporary table is made, so none is lost by the change.
+    ExecuteScript(axInMemory ? "PRAGMA temp_store=MEMORY;" : "PRAGMA temp_store=DEFAULT;");
+}
+
 std::vector<std::string> SQLiteConnection::TableNames()
 {
     std::vector<std::string> alNames;

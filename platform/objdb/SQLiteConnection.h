@@ -38,6 +38,7 @@ public:
     std::string RowKey() const override { return "rowid"; }
     std::string ShortName() const override;
     void SetCommitsWaitForDisk(bool axWait) override;
+    void SetUndoInMemory(bool axInMemory) override;
 
     // The prepared statements kept, for the tests.
     std::size_t KeptStatements() const;

@@ -109,8 +109,9 @@ TEST_F(BackupTest, TheStoredCountIsWhatWasCommitted)
     EXPECT_NE(alSummary.find(alRefusal), std::string::npos) << alSummary;
 }
 
-// The reading's commits wait for no disk flush, the last one does: the
-// restore gives the connection back as it was opened, also when aborted.
+// The reading's commits wait for no disk flush and keep their undo in
+// memory, the last one does not: the restore gives the connection back as
+// it was opened, also when aborted.
 TEST_F(BackupTest, AfterARestoreTheCommitsWaitForTheDiskAgain)
 {
     if (!TestServer().empty())
@@ -119,7 +120,9 @@ TEST_F(BackupTest, AfterARestoreTheCommitsWaitForTheDiskAgain)
     const std::string alPath = amFolder.File("flushed.twbx");
     ASSERT_TRUE(BackUp(*pmFiles, alPath));
     SwitchDatabase("empty.db");
-    const auto Synchronous = [] { return RecordSet("PRAGMA synchronous", "").GetValue(0); };
+    const auto Synchronous = [] {
+        return RecordSet("PRAGMA synchronous", "").GetValue(0) + "/" + RecordSet("PRAGMA temp_store", "").GetValue(0);
+    };
     const std::string alOpened = Synchronous();
     pmQuestions->amModes = {2};
     BackupRestore alRestore;
