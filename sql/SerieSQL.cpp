@@ -182,8 +182,7 @@ void SerieSQL::WriteSamples(RecordSet& rxRecordSet)
     };
     for (const boost::shared_ptr<Sample>& rlSample : pmObject->aSampleSet)
     {
-        if (rlSample && rlSample->GetDbId(cgSampleTable) == 0 && TPtMesswertSQL::HasNoRows(*rlSample) &&
-            alInRun.insert(rlSample.get()).second)
+        if (rlSample && TPtMesswertSQL::HasNoRows(*rlSample) && alInRun.insert(rlSample.get()).second)
         {
             alNew.push_back(rlSample.get());
             continue;

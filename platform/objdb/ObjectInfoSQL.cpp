@@ -186,7 +186,6 @@ RowInsert& NewRowInsert()
     static RowInsert agInsert(cgInfoTable, {cgName, cgDescription, cgCreationDateTime, cgOwnerGroup, cgOwner});
     return agInsert;
 }
-
 } // namespace
 
 void ObjectInfoSQL::TakeNewKey(objectId& rxObject, const std::string& rxTable, long long axKey)

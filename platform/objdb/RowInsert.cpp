@@ -56,17 +56,16 @@ DBConnection::InsertStatement& RowInsert::Statement()
     return amStatement;
 }
 
-void RowInsert::CheckCount(std::size_t axValues, std::size_t axRows) const
+void RowInsert::RefuseCount(std::size_t axValues) const
 {
-    if (amColumns.empty() || axValues != amColumns.size() * axRows)
-        throw DBServerException("SQL error: " + std::to_string(axValues) + " values for the "
-                                + std::to_string(amColumns.size()) + " columns of \"" + amTable + "\"");
+    throw DBServerException("SQL error: " + std::to_string(axValues) + " values for the "
+                            + std::to_string(amColumns.size()) + " columns of \"" + amTable + "\"");
 }
 
 std::optional<long long> RowInsert::Insert(const SQLParameters& rxValues)
 {
     if (rxValues.size() != amColumns.size())
-        CheckCount(rxValues.size(), 1);
+        RefuseCount(rxValues.size());
     DBConnection::InsertStatement& rlStatement = Statement();
     return DBServer::Connection().RunInsert(rlStatement, rxValues);
 }
@@ -76,7 +75,8 @@ std::vector<long long> RowInsert::InsertRows(SQLParameters axValues)
     if (axValues.empty())
         return {};
     const std::size_t alWidth = amColumns.size();
-    CheckCount(axValues.size(), alWidth == 0 ? 0 : axValues.size() / alWidth);
+    if (alWidth == 0 || axValues.size() % alWidth != 0)
+        RefuseCount(axValues.size());
     const std::size_t alRows = axValues.size() / alWidth;
     DBConnection& rlConnection = DBServer::Connection();
     DBConnection::InsertStatement& rlOne = Statement();

@@ -41,5 +41,5 @@ private:
     std::vector<DBConnection::InsertStatement> amRowsStatements;
 
     DBConnection::InsertStatement& Statement();
-    void CheckCount(std::size_t axValues, std::size_t axRows) const;
+    [[noreturn]] void RefuseCount(std::size_t axValues) const;
 };
