@@ -6,6 +6,7 @@
 // standards whose values are typed. Each step waits for the state it needs,
 // never for a time.
 
+#include "ChooseInMenu.h"
 #include "InProcessStart.h"
 #include "PrintedFiles.h"
 #include "tests/model/PortGoneWords.h"
@@ -614,9 +615,12 @@ TEST_F(EndToEnd, AStandardsTypedLabAndTolerancesAreStoredAsTypedOrRefused)
         EXPECT_EQ(plStored->GetToleranz().GetToleranceModus(), 0) << pxName;
         EXPECT_FLOAT_EQ(plStored->GetToleranz()[0], axTolerance) << pxName;
     };
+    // Database > Standards chosen with the mouse, as the technician does.
+    MenuChoice alStandardsChoice;
     alSteps.push_back({"the new job open", [&] { return NoModalDialog() && plModel->HasJob(); },
                        [&] {
-                           ASSERT_TRUE(alApp.GetMainMenu()->GetDatabaseMenu().SelectItem(DatabaseMenu::Standards));
+                           ChooseLater(alApp, alApp.GetMainMenu()->GetDatabaseMenu(), DatabaseMenu::Standards,
+                                       ChosenBy::Mouse, alStandardsChoice);
                        }});
     alSteps.push_back({"the standards card index", lTheIndexWith(0), [&] {
                            EXPECT_EQ(StandardsCardIndex()->GetHelpId(), 61u);
