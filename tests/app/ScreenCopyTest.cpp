@@ -171,8 +171,9 @@ TEST_F(InProcessStart, TheScreenCopyPrintsThePanelAndTheDisplayWindows)
         const std::vector<QColor> alShown = BlockMeans(rlPart.amPicture, rlPart.amPicture.rect());
         // A flat part would be found in a flat picture too.
         ASSERT_GT(Spread(alShown), 40) << "the part shows more than one colour";
+        // The PDF keeps the picture as JPEG, which moves a block's mean by a unit or two.
         const std::vector<QColor> alPrinted = BlockMeans(alPicture, rlPart.amPlace);
-        EXPECT_LT(MeanDifference(alShown, alPrinted), 12.0) << "the printed picture shows the part where the screen does";
+        EXPECT_LT(MeanDifference(alShown, alPrinted), 6.0) << "the printed picture shows the part where the screen does";
     }
     ASSERT_TRUE(plBoxes);
     EXPECT_TRUE(plBoxes->ShownTexts().empty());
