@@ -256,14 +256,33 @@ Size Window::MeasureText(const String& rxText, const DrawCall& rxState) const
 
 namespace
 {
-// What the window shows: a canvas's picture, a control's widget with its drawing.
+bool HasShownChildren(const QWidget& rxOutput)
+{
+    for (const QObject* plChild : rxOutput.children())
+        if (const auto* plWidget = qobject_cast<const QWidget*>(plChild); plWidget && plWidget->isVisibleTo(&rxOutput))
+            return true;
+    return false;
+}
+
+// What the window shows: a canvas's picture with the child windows over it,
+// a control's widget with its drawing. Inside its own Paint a canvas gives
+// its picture alone, as painting the widget again would paint it once more.
 QImage Shown(const Window& rxWindow)
 {
     WindowImpl& rlImpl = *rxWindow.GetWindowImpl();
-    if (rlImpl.amCanvas)
-        return PictureOf(const_cast<Window&>(rxWindow));
     QWidget* plOutput = rlImpl.pmOutput;
-    return plOutput ? plOutput->grab().toImage() : QImage();
+    if (rlImpl.amCanvas && (!plOutput || rlImpl.amInPaint || !HasShownChildren(*plOutput)))
+        return PictureOf(const_cast<Window&>(rxWindow));
+    if (!plOutput)
+        return QImage();
+    // On a scaled screen the grab has more pixels than the window.
+    QImage alImage = plOutput->grab().toImage();
+    if (alImage.size() != plOutput->size() && !plOutput->size().isEmpty())
+    {
+        alImage = alImage.scaled(plOutput->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        alImage.setDevicePixelRatio(1.0);
+    }
+    return alImage;
 }
 } // namespace
 

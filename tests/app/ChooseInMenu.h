@@ -89,3 +89,42 @@ inline void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy ax
         rxChoice.amChosen = true;
     });
 }
+
+// An item of a submenu chosen with the mouse: a click on the bar's entry of
+// the menu that holds the submenu, the keys down to the submenu and Right to
+// open it, then a click on the item.
+inline void ChooseInSubmenuLater(MyApp& rxApp, Menu& rxMenu, Menu& rxSubmenu, uint16_t axItem, MenuChoice& rxChoice)
+{
+    QMenuBar* plQtBar = rxApp.GetMainMenu()->GetMenuImpl()->pmBar;
+    QMenu* plMenu = rxMenu.GetMenuImpl()->pmMenu;
+    QMenu* plSubmenu = rxSubmenu.GetMenuImpl()->pmMenu;
+    const MenuItem* plItem = rxSubmenu.GetMenuImpl()->FindItem(axItem);
+    ASSERT_TRUE(plQtBar && plMenu && plSubmenu && plItem && plItem->pmAction) << "item " << axItem << " is there";
+    QAction* plAction = plItem->pmAction;
+    rxChoice = MenuChoice();
+    rxChoice.pmMenu = plSubmenu;
+    QTimer::singleShot(0, qApp, [&rxChoice, plQtBar, plMenu, plSubmenu, plAction] {
+        struct Done
+        {
+            bool& rmDone;
+            ~Done() { rmDone = true; }
+        } alDone{rxChoice.amDone};
+        QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
+        if (!plMenu->isVisible())
+        {
+            ADD_FAILURE() << "the menu did not open";
+            return;
+        }
+        for (int i = 0; i < plMenu->actions().size() && plMenu->activeAction() != plSubmenu->menuAction(); ++i)
+            QTest::keyClick(plMenu, Qt::Key_Down);
+        ASSERT_EQ(plMenu->activeAction(), plSubmenu->menuAction());
+        QTest::keyClick(plMenu, Qt::Key_Right);
+        if (!plSubmenu->isVisible())
+        {
+            ADD_FAILURE() << "the submenu did not open";
+            return;
+        }
+        QTest::mouseClick(plSubmenu, Qt::LeftButton, {}, plSubmenu->actionGeometry(plAction).center());
+        rxChoice.amChosen = true;
+    });
+}

@@ -8,6 +8,7 @@
 #include "domain/Serie.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/Assertion.h"
+#include "platform/base/ScriptedBoxRunner.h"
 #include "platform/gui/DragServer.h"
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/ui/ColorDrag.h"
@@ -300,6 +301,30 @@ TEST_F(MyMDIWindowTest, ADroppedSpectralColourIsAddedWithoutAutomaticAssignment)
         EXPECT_EQ(SerieAt(1)->GetNrOfSamples(), alSecond + 1);
         EXPECT_EQ(SPMLib::Instance()->GetAutoZuordnung(), alBefore);
     }
+    SPMLib::DestroySPMLib();
+}
+
+// A colour of L*a*b* values alone is taken from the drag but adds no
+// sample to any series, and nothing is shown or reported.
+TEST_F(MyMDIWindowTest, ADroppedColourWithoutSpectrumAddsNothingAndSaysNothing)
+{
+    SPMLib::CreateSPMLib(0);
+    SPMLib::Instance()->SetAutoZuordnung(1);
+    ProbeWindow alWindow(pmMain.get(), NewRecord(2, 0));
+    ColorDrag alDrag;
+    alDrag.SetMeasurementValue(ViewLabValue(50.5f, 10, 9.5f, "dropped"));
+    ASSERT_TRUE(alDrag.Drag());
+    ASSERT_FALSE(DragServer::HasFormat(0, FORMAT_FILE)) << "nothing for the main window";
+    const int alFirst = SerieAt(0)->GetNrOfSamples();
+    const int alSecond = SerieAt(1)->GetNrOfSamples();
+    const int alUpdates = pmServices->amUpdateAll;
+    EXPECT_TRUE(alWindow.Drop(DropEvent()));
+    EXPECT_EQ(SerieAt(0)->GetNrOfSamples(), alFirst);
+    EXPECT_EQ(SerieAt(1)->GetNrOfSamples(), alSecond);
+    EXPECT_EQ(pmServices->amUpdateAll, alUpdates) << "no view is refreshed for it";
+    EXPECT_TRUE(pmBoxes->ShownTexts().empty());
+    EXPECT_TRUE(pmReports->Reports().empty());
+    EXPECT_EQ(SPMLib::Instance()->GetAutoZuordnung(), 1);
     SPMLib::DestroySPMLib();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 #include "tests/platform/colour/ColourTestData.h"
+#include "tests/views/RecordedTexts.h"
 #include "views/base/MakeDisplayWindow.h"
 #include "views/base/SpectralValues.h"
 #include "views/table/TableLayout.h"
@@ -575,6 +576,44 @@ TEST_F(TableWinTest, PrintingLaysTheTableOutOnEightHundredUnits)
         EXPECT_EQ(alLabels, alValueType != 13);
         EXPECT_EQ(alReference, alValueType != 13);
         EXPECT_TRUE(alPrinter.GetCalls(DRAW_RECT).empty()) << "no bands on paper";
+    }
+}
+
+// On screen a density table over a standard without spectrum leaves the
+// reference and judgment labels out; the printout has them all the same,
+// where the layout puts them.
+TEST_F(TableWinTest, ADensityTablePrintsItsLabelsAlsoWithoutASpectrum)
+{
+    for (const bool alSpectral : {false, true})
+    {
+        SCOPED_TRACE(alSpectral ? "spectral standard" : "L*a*b* standard");
+        if (alSpectral)
+            SpectralSerie({0.9, 1.1});
+        else
+            LabSerie(2);
+        ASSERT_EQ(SerieAt(0)->IsSpectrum(), alSpectral);
+        DensityTable& rlTable = Make<DensityTable>();
+        const String alStandard = TextSegment(String("TableWin"))[0];
+        const String alCheck = TextSegment(String("TableWin"))[2];
+
+        RecordingDevice alScreen(Size(600, 400));
+        rlTable.DrawLabels(alScreen, Point());
+        EXPECT_EQ(HasRecordedText(alScreen, alCheck), alSpectral) << "the screen";
+
+        RecordingDevice alPrinter(Size(1600, 2000));
+        rlTable.SetPrinterColors(2);
+        rlTable.Print(alPrinter, Point(0, 0), Size(1600, 1600));
+        rlTable.SetScreenColors();
+        const std::vector<DrawCall> alStandardCalls = RecordedTextCalls(alPrinter, alStandard);
+        const std::vector<DrawCall> alCheckCalls = RecordedTextCalls(alPrinter, alCheck);
+        ASSERT_EQ(alStandardCalls.size(), 1u) << "the reference label is printed";
+        ASSERT_EQ(alCheckCalls.size(), 1u) << "the judgment label is printed";
+        EXPECT_TRUE(HasRecordedText(alPrinter, String(">")));
+        // On the 800-unit layout: the reference label at the number pane's
+        // x 15 plus the margin 5, below the title row; the judgment label in the title row.
+        EXPECT_EQ(alStandardCalls[0].amLogical[0].X(), 20);
+        EXPECT_GT(alStandardCalls[0].amLogical[0].Y(), alCheckCalls[0].amLogical[0].Y());
+        EXPECT_GT(alCheckCalls[0].amLogical[0].X(), 20);
     }
 }
 

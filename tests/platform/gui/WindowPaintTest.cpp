@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 
 #include "platform/gui/MDIWindow.h"
+#include "platform/gui/VirtualDevice.h"
 #include "platform/gui/WindowImpl.h"
 
 #include <QImage>
@@ -32,6 +33,19 @@ QRect Bounds(const QImage& rxImage, QRgb axColor)
                 alBounds |= QRect(alX, alY, 1, 1);
     return alBounds;
 }
+
+// A plain child window that fills its output area blue.
+class BlueChild : public Window
+{
+public:
+    using Window::Window;
+    void Paint(const Rectangle&) override
+    {
+        ChangePen(Pen(Color(COL_BLUE)));
+        ChangeFillInBrush(Brush(Color(COL_BLUE)));
+        DrawRect(Rectangle(Point(0, 0), GetOutputSizePixel()));
+    }
+};
 
 QImage Grab(const Window& rxWindow) { return guiqt::FrameOf(&rxWindow)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 } // namespace
@@ -102,4 +116,45 @@ TEST_F(GuiTest, PaintRunsForInvalidAreasOnly)
     Process();
     EXPECT_EQ(alChild.amPaints, alFirst + 1);
     EXPECT_EQ(alChild.GetPixel(Point(1, 1)), Color(COL_LIGHTRED));
+}
+
+// Copying a window's pixels copies what the screen shows there: its own
+// drawing and the child windows over it.
+TEST_F(GuiTest, AWindowsPixelsHoldItsChildWindows)
+{
+    WorkWindow alWork(nullptr);
+    alWork.SetOutputSizePixel(Size(400, 300));
+    alWork.ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
+    BlueChild alBar(&alWork);
+    alBar.SetPosSizePixel(Point(0, 0), Size(400, 40));
+    alWork.Show();
+    alBar.Show();
+    Process();
+    // Before an MDI child there is no MDI area over the window's own drawing.
+    alWork.DrawPixel(Point(390, 290), Color(COL_GREEN));
+    Process();
+    const auto lCopied = [&](const Point& rxPixel) {
+        const Size alSize = alWork.GetOutputSizePixel();
+        VirtualDevice alCopy(alWork);
+        EXPECT_TRUE(alCopy.SetOutputSize(alSize, true));
+        alCopy.DrawOutDev(Point(0, 0), alSize, Point(0, 0), alSize, alWork);
+        EXPECT_EQ(alCopy.GetPixel(rxPixel), alWork.GetPixel(rxPixel)) << "the copy has the window's pixel";
+        return alCopy.GetPixel(rxPixel);
+    };
+    EXPECT_EQ(lCopied(Point(200, 20)), Color(COL_BLUE)) << "the bar along the top";
+    EXPECT_EQ(lCopied(Point(390, 290)), Color(COL_GREEN)) << "the window's own drawing";
+    EXPECT_EQ(lCopied(Point(200, 200)), Color(COL_WHITE)) << "the window's background";
+
+    RedChild alChild(&alWork);
+    alChild.SetPosPixel(Point(100, 80));
+    alChild.SetOutputSizePixel(Size(100, 60));
+    alChild.Show();
+    Process();
+    const Point alInChild = alChild.GetPosPixel() + Point(50, alChild.GetSizePixel().Height() - 10);
+    EXPECT_EQ(lCopied(alInChild), Color(COL_LIGHTRED)) << "the MDI child's output";
+    EXPECT_EQ(lCopied(Point(200, 20)), Color(COL_BLUE)) << "the bar along the top";
+    // A window without children gives its own picture.
+    const Bitmap alChildPixels = alChild.GetBitmap(Point(0, 0), alChild.GetOutputSizePixel());
+    ASSERT_TRUE(alChildPixels.GetPixels());
+    EXPECT_EQ(alChildPixels.GetPixels()->GetPixel(50, 30), Color(COL_LIGHTRED));
 }
