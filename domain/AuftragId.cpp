@@ -19,12 +19,9 @@ namespace
 {
 const uint32_t clJobIcon = 1012;
 
-// The language file's text asks to try again, which an OK box cannot offer:
-// the sentence stays the program's own.
-String InUseText(const String& rxName)
-{
-    return rxName + " is in use at another workstation.";
-}
+// After the name: the object is held elsewhere (without the question of
+// text 22, which an OK box cannot put).
+constexpr int cgInUseText = 44;
 } // namespace
 
 AuftragId::AuftragId() = default;
@@ -134,8 +131,8 @@ bool AuftragId::LockWithRetry(LockGuard& rxGuard)
 
 void AuftragId::ShowInUse(const String& rxName)
 {
-    MessBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, TextSegment(String("SelectObject"))[23], InUseText(rxName))
-        .Execute();
+    const TextSegment alTexts(String("SelectObject"));
+    MessBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, alTexts[23], rxName + alTexts[cgInUseText]).Execute();
 }
 
 void AuftragId::RefreshIfStored()

@@ -25,6 +25,7 @@
 #include "platform/util/TextSegment.h"
 #include "platform/util/ui/TORVELApp.h"
 
+#include <boost/scope_exit.hpp>
 
 JobHandler& JobHandler::Instance()
 {
@@ -209,12 +210,40 @@ void JobHandler::EditMeasurementFilter()
     UpdateViews();
 }
 
+void JobHandler::TellMeasurementServer(int axMessage, const MyMemoryBlock& rxBlock)
+{
+    if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+        FrameServices::Get().SendPartnerMessage(axMessage, rxBlock, PO_WAIT_RESCHEDULE);
+}
+
+void JobHandler::RaiseActiveTopWindow()
+{
+    if (Window* plTop = RegisterTopWindow::GetActiveTopWindow())
+        plTop->ToTop(TOTOP_NOGRABFOCUS);
+}
+
 void JobHandler::ShowOrvana()
 {
     if (!CommandRights::MayRun(GuardedCommand::MeasurementServer))
         return;
-    if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
-        FrameServices::Get().SendPartnerMessage(49);
+    if (CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
+        return;
+    // The main window stays in front but takes no input while the server answers.
+    if (WorkWindow* plMain = Application::GetAppWindow())
+    {
+        plMain->ToTop(TOTOP_NOGRABFOCUS);
+        plMain->Disable();
+    }
+    {
+        // Fetched again: the events served meanwhile may have closed it.
+        BOOST_SCOPE_EXIT_ALL(&)
+        {
+            if (WorkWindow* plMain = Application::GetAppWindow())
+                plMain->Enable();
+        };
+        TellMeasurementServer(49, MyMemoryBlock());
+    }
+    RaiseActiveTopWindow();
 }
 
 bool JobHandler::IsFormulationAvailable() const

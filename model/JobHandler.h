@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Auftrag;
@@ -14,9 +15,11 @@ class AuftragId;
 class Menu;
 class MeasureAtSPM;
 class MeasuringCondition;
+class MyMemoryBlock;
 class TPtMesswert;
 class TintWardenModel;
 class objectId;
+class Point;
 
 class JobHandler
 {
@@ -109,6 +112,15 @@ public:
 private:
     void MeasureHandheld(const MeasuringCondition& rxCondition);
     void MeasureOnTable(const MeasuringCondition& rxCondition);
+    // Each series with a position, measured where it lies on the table; the
+    // reason of a failure that ended the run.
+    std::optional<std::string> MeasureTableSeries(Auftrag& rxJob, const MeasuringCondition& rxCondition,
+                                                  const Point& rxFallback);
+    // The message to the measurement server, when one is configured, with the
+    // user interface served while it answers; the answer is not read.
+    static void TellMeasurementServer(int axMessage, const MyMemoryBlock& rxBlock);
+    // The active top window comes to the front; the focus stays where it is.
+    static void RaiseActiveTopWindow();
 
     TintWardenModel& rmModel;
     bool amMeasuring = false;

@@ -20,9 +20,7 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/TPtMesswert.h"
 #include "platform/users/AccessRights.h"
-#include "platform/util/CommunicationSettings.h"
-#include "platform/util/PostOffice.h"
-#include "platform/gui/Window.h"
+#include "platform/util/MyMemoryBlock.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 
@@ -117,16 +115,11 @@ void JobHandler::MeasureHandheld(const MeasuringCondition& rxCondition)
     }
     else
     {
-        if (!CommunicationSettings::GetCommunicationSettings().GetOrvanaName().empty())
-        {
-            // One byte 1 out and back; the user interface stays served meanwhile.
-            MyMemoryBlock alBlock;
-            alBlock << static_cast<unsigned char>(1);
-            FrameServices::Get().SendPartnerMessage(48, alBlock, PO_WAIT_RESCHEDULE);
-        }
-        // In front again, the focus left where it is.
-        if (Window* plTop = RegisterTopWindow::GetActiveTopWindow())
-            plTop->ToTop(TOTOP_NOGRABFOCUS);
+        // One byte 1 out and back.
+        MyMemoryBlock alBlock;
+        alBlock << static_cast<unsigned char>(1);
+        TellMeasurementServer(48, alBlock);
+        RaiseActiveTopWindow();
     }
     UpdateViews();
     // After the views' refresh, which rewrites the status line.
@@ -149,14 +142,30 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
     const unsigned char alAssignment = plLib->GetAutoZuordnung();
     const boost::shared_ptr<Serie> plCurrent = plJob->GetCurrentSerie();
-    // Assignment, series and home are restored on every way out.
-    BOOST_SCOPE_EXIT_ALL(&)
+    std::optional<std::string> alFailure;
     {
-        if (plCurrent)
-            plJob->SelectSerie(plCurrent);
-        alTable.MoveHome();
-        plLib->SetAutoZuordnung(alAssignment);
-    };
+        // Assignment, series and home are restored on every way out, and
+        // before the views show the job again.
+        BOOST_SCOPE_EXIT_ALL(&)
+        {
+            if (plCurrent)
+                plJob->SelectSerie(plCurrent);
+            alTable.MoveHome();
+            plLib->SetAutoZuordnung(alAssignment);
+        };
+        alFailure = MeasureTableSeries(*plJob, rxCondition, alFallback);
+    }
+    UpdateViews();
+    if (alFailure)
+        NameFailure(*alFailure);
+    else
+        ClearFailure();
+}
+
+std::optional<std::string> JobHandler::MeasureTableSeries(Auftrag& rxJob, const MeasuringCondition& rxCondition,
+                                                          const Point& rxFallback)
+{
+    ScanLib* plLib = SPMLib::Instance();
     plLib->SetAutoZuordnung(0);
     if (plLib->GetCalibration() == 1 && plLib->IsReady())
         plLib->WhiteCalibration(rxCondition.GetPhysicalConditions().GetActualFilter(), false, false, true, 0, false);
@@ -165,11 +174,11 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
     alSample.SetMeasuringCondition(rxCondition);
     std::optional<std::string> alFailure;
     boost::shared_ptr<Serie> plSerie;
-    for (int i = 0; plJob->GetSerie(plSerie, i) == 0 && plSerie; ++i)
+    for (int i = 0; rxJob.GetSerie(plSerie, i) == 0 && plSerie; ++i)
     {
         Point alPosition(plSerie->GetXPosition(), plSerie->GetYPosition());
-        if (alPosition == Point() && alFallback != Point())
-            alPosition = alFallback;
+        if (alPosition == Point() && rxFallback != Point())
+            alPosition = rxFallback;
         if (alPosition == Point())
             continue;
         ReflectanceSpectrum alSpectrum;
@@ -197,17 +206,13 @@ void JobHandler::MeasureOnTable(const MeasuringCondition& rxCondition)
         }
         alSample.SetSpectrum(alSpectrum, false);
         alSample.SetBezeichnung(alSample.GetDateTimeStr());
-        plJob->SelectSerie(plSerie);
+        rxJob.SelectSerie(plSerie);
         rmModel.AddMeasurement(alSample);
         // A full disk or a job deleted elsewhere ends the run.
-        if (rmModel.IsMeasuringStopped() || rmModel.GetCurrentJob() != plJob)
+        if (rmModel.IsMeasuringStopped() || rmModel.GetCurrentJob().get() != &rxJob)
             break;
     }
-    UpdateViews();
-    if (alFailure)
-        NameFailure(*alFailure);
-    else
-        ClearFailure();
+    return alFailure;
 }
 
 void JobHandler::StartInstrumentMeasuring()

@@ -14,6 +14,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace
@@ -178,16 +180,31 @@ TEST_F(KundeDeleteTest, AJobHeldByAnotherWorkstationKeepsItsCustomerWithAllItsDe
     // On a server the lock is a row of the database.
     const Tables alStored = TableRows();
 
-    for (const std::function<bool()>& rlDelete : std::vector<std::function<bool()>>{
-             [&] { return pmCustomer->DoDelete(); }, [&] { return alHeld->DoDelete(); }})
+    // The box speaks the language file's language, title and sentence alike:
+    // the shipped file, and a translation laid over a copy of it.
+    const std::string alShipped = TestPaths::Source("resources/TW.LNG");
+    const std::string alTranslated = amFolder.File("TW.LNG");
+    std::filesystem::copy_file(alShipped, alTranslated);
+    std::ofstream(amFolder.File("TW049.LNG"))
+        << "[SelectObject]\n23=Auftrag belegt\n44= wird an einem anderen Arbeitsplatz bearbeitet.\n";
+    for (const uint16_t alCountry : {uint16_t(0), uint16_t(49)})
     {
-        pmBoxes->Expect(RET_OK);
-        const std::size_t alShown = pmBoxes->Shown().size();
-        EXPECT_FALSE(rlDelete());
-        ASSERT_EQ(pmBoxes->Shown().size(), alShown + 1);
-        EXPECT_EQ(pmBoxes->Shown().back().amTitle.ToStdString(), "Job in use");
-        EXPECT_EQ(pmBoxes->Shown().back().amText.ToStdString(), "Held job is in use at another workstation.");
-        EXPECT_EQ(TableRows(), alStored);
+        SCOPED_TRACE(alCountry);
+        Text::FreeResources();
+        ASSERT_TRUE(Text::LoadText(alCountry ? alTranslated : alShipped, alCountry));
+        const TextSegment alTexts(String("SelectObject"));
+        ASSERT_FALSE(alTexts[44].IsEmpty());
+        for (const std::function<bool()>& rlDelete : std::vector<std::function<bool()>>{
+                 [&] { return pmCustomer->DoDelete(); }, [&] { return alHeld->DoDelete(); }})
+        {
+            pmBoxes->Expect(RET_OK);
+            const std::size_t alShown = pmBoxes->Shown().size();
+            EXPECT_FALSE(rlDelete());
+            ASSERT_EQ(pmBoxes->Shown().size(), alShown + 1);
+            EXPECT_EQ(pmBoxes->Shown().back().amTitle, alTexts[23]);
+            EXPECT_EQ(pmBoxes->Shown().back().amText, String("Held job") + alTexts[44]);
+            EXPECT_EQ(TableRows(), alStored);
+        }
     }
     EXPECT_EQ(pmCustomer->Delete(PT_DEPTH_ALL), PT_IN_USE);
     EXPECT_EQ(TableRows(), alStored);

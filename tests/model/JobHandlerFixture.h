@@ -14,6 +14,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
         amMessages.push_back(axMessage);
         amMessageBlocks.emplace_back(rxBlock.GetDatenZeiger(), rxBlock.GetDatenZeiger() + rxBlock.Len());
         amWaitModes.push_back(axWaitMode);
+        if (amOnSend)
+            amOnSend();
         return true;
     }
     Window* ControlPanelWindow() override { return pmPanel; }
@@ -38,7 +41,12 @@ public:
         if (axItem == 2)
             amStatus = rxText;
     }
-    void UpdateDisplayWindows() override { ++amUpdates; }
+    void UpdateDisplayWindows() override
+    {
+        ++amUpdates;
+        if (amOnUpdate)
+            amOnUpdate();
+    }
     bool RequestColourData(std::vector<boost::shared_ptr<TPtMesswert>>& rxValues) override
     {
         rxValues = amColourData;
@@ -54,6 +62,9 @@ public:
     // Each message's block and wait mode.
     std::vector<std::vector<unsigned char>> amMessageBlocks;
     std::vector<int> amWaitModes;
+    // Run while a message is sent, and at each refresh of the display windows.
+    std::function<void()> amOnSend;
+    std::function<void()> amOnUpdate;
     Window* pmPanel = nullptr;
     std::map<int, String> amStatusItems;
     String amStatus;

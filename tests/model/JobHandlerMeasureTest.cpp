@@ -12,6 +12,7 @@
 #include "domain/Serie.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/RegisterTopWindow.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/GuiQt.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/WorkWindow.h"
@@ -160,6 +161,52 @@ TEST_F(JobHandlerTest, AFailedMeasurementBringsTheTopWindowForwardAndLeavesTheFo
     alOther.ToTop(TOTOP_NOGRABFOCUS);
     pmHandler->MeasureSample();
     EXPECT_EQ(guiqt::LastRaised(), guiqt::FrameOf(&alOther)) << "a measurement that works";
+}
+
+// Asked to come forward, the measurement server gets message 49 while the
+// main window stands in front and takes no input, the user interface served
+// meanwhile; then the main window takes input again and the active top
+// window comes to the front, the focus left where it was. Without a server
+// nothing is sent and nothing raised.
+TEST_F(JobHandlerTest, TheMeasurementServerIsAskedForwardOverTheDisabledMainWindow)
+{
+    WorkWindow alMain(nullptr);
+    alMain.Show();
+    ASSERT_EQ(Application::GetAppWindow(), &alMain);
+    Window alTop(nullptr);
+    alTop.Show();
+    const RegisterTopWindow alTopOnTop(&alTop);
+    Window alOther(nullptr);
+    alOther.Show();
+    alOther.ToTop();
+    ASSERT_TRUE(BecomesActive(alOther));
+    struct AtSend
+    {
+        bool amMainEnabled;
+        QWidget* pmRaised;
+    };
+    std::vector<AtSend> alSends;
+    pmFrame->amOnSend = [&] { alSends.push_back({alMain.IsEnabled(), guiqt::LastRaised()}); };
+
+    alOther.ToTop(TOTOP_NOGRABFOCUS);
+    pmHandler->ShowOrvana();
+    EXPECT_TRUE(pmFrame->amMessages.empty()) << "no measurement server configured";
+    EXPECT_EQ(guiqt::LastRaised(), guiqt::FrameOf(&alOther)) << "nothing raised";
+    EXPECT_TRUE(alMain.IsEnabled());
+
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("Orvana"));
+    BOOST_SCOPE_EXIT_ALL(&) { AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String()); };
+    pmHandler->ShowOrvana();
+    EXPECT_EQ(pmFrame->amMessages, (std::vector<int>{49}));
+    EXPECT_EQ(pmFrame->amMessageBlocks, (std::vector<std::vector<unsigned char>>{{}}));
+    EXPECT_EQ(pmFrame->amWaitModes, (std::vector<int>{PO_WAIT_RESCHEDULE}));
+    ASSERT_EQ(alSends.size(), 1u);
+    EXPECT_FALSE(alSends[0].amMainEnabled) << "no input while the server answers";
+    EXPECT_EQ(alSends[0].pmRaised, guiqt::FrameOf(&alMain)) << "the main window in front while it answers";
+    EXPECT_TRUE(alMain.IsEnabled());
+    EXPECT_EQ(guiqt::LastRaised(), guiqt::FrameOf(&alTop)) << "then the active top window";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), guiqt::FrameOf(&alOther)) << "the focus stays";
 }
 
 // The failure as the user meets it: one box over the control panel and the
@@ -329,6 +376,41 @@ TEST_F(TableTest, AFailingPositionStopsTheRunAndEverythingIsRestored)
     ExpectRestored(*plJob);
 }
 
+// The views are refreshed once the run has put the job's current series, the
+// table's home and the assignment back, whether a position failed or not:
+// they show the series that is current, not the last one measured.
+TEST_F(TableTest, TheViewsAreRefreshedOnceTheRunHasPutEverythingBack)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
+    struct AtRefresh
+    {
+        boost::shared_ptr<Serie> pmCurrent;
+        int amHomeMoves;
+        int amAssignment;
+    };
+    std::vector<AtRefresh> alRefreshes;
+    pmFrame->amOnUpdate = [&] {
+        alRefreshes.push_back({plJob->GetCurrentSerie(), pmBackend->GetHomeMoves(),
+                               int(SPMLib::Instance()->GetAutoZuordnung())});
+    };
+    for (const bool alFails : {true, false})
+    {
+        SCOPED_TRACE(alFails ? "the third position fails" : "every position measured");
+        if (!alFails)
+            pmBackend->SetFailingTablePosition(Point(999, 999));
+        alRefreshes.clear();
+        const int alHomeMoves = pmBackend->GetHomeMoves();
+        if (alFails)
+            pmBoxes->Expect(RET_OK);
+        pmHandler->MeasureSample();
+        EXPECT_EQ(SampleCounts(*plJob), alFails ? (std::vector<int>{1, 1, 0, 0, 0}) : (std::vector<int>{2, 2, 1, 1, 1}));
+        ASSERT_EQ(alRefreshes.size(), 1u);
+        EXPECT_EQ(alRefreshes[0].pmCurrent, plJob->GetSeries()[3]);
+        EXPECT_EQ(alRefreshes[0].amHomeMoves, alHomeMoves + 1);
+        EXPECT_EQ(alRefreshes[0].amAssignment, 1);
+    }
+}
+
 TEST_F(TableTest, AThrowRestoresAssignmentSeriesAndHome)
 {
     const boost::shared_ptr<Auftrag> plJob = OpenTableJob();
@@ -373,30 +455,93 @@ TEST_F(TableTest, SeriesWithoutPositionAreMeasuredWhereTheTableStands)
     EXPECT_EQ(pmBackend->GetHomeMoves(), 2);
 }
 
-TEST_F(JobHandlerTest, ColourDataOfAnotherFilterIsRefused)
+// The colour-data service's values over the control panel of an open job.
+class ColourDataTest : public JobHandlerTest
 {
-    Window alPanel(nullptr);
-    pmFrame->pmPanel = &alPanel;
-    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("One", {0});
-    const MeasuringCondition alJob = JobConditionOf(*plJob);
-    const MeasuringCondition alOther = TestCondition("D65", TenDeg, NoFilter, Pap);
-    for (const MeasuringCondition& rlCondition : {alJob, alOther})
+protected:
+    void SetUp() override
     {
-        auto plValue = boost::make_shared<TPtMesswert>(TestSpectrum(0.02, rlCondition.GetPhysicalConditions()));
-        plValue->SetMeasuringCondition(rlCondition);
-        pmFrame->amColourData.push_back(plValue);
+        JobHandlerTest::SetUp();
+        pmPanel = std::make_unique<Window>(nullptr);
+        pmFrame->pmPanel = pmPanel.get();
+        pmJob = OpenJobWithSamples("One", {0});
+        amJobCondition = JobConditionOf(*pmJob);
     }
+    void TearDown() override
+    {
+        pmPanel.reset();
+        JobHandlerTest::TearDown();
+    }
+    // A spectral value measured under the condition.
+    static boost::shared_ptr<TPtMesswert> Spectral(const MeasuringCondition& rxCondition)
+    {
+        auto plValue = boost::make_shared<TPtMesswert>(TestSpectrum(0.02, rxCondition.GetPhysicalConditions()));
+        plValue->SetMeasuringCondition(rxCondition);
+        return plValue;
+    }
+    int Samples() const { return pmJob->GetSeries()[0]->GetNrOfSamples(); }
+
+    std::unique_ptr<Window> pmPanel;
+    boost::shared_ptr<Auftrag> pmJob;
+    MeasuringCondition amJobCondition;
+    const MeasuringCondition amOther = TestCondition("D65", TenDeg, NoFilter, Pap);
+};
+
+TEST_F(ColourDataTest, ColourDataOfAnotherFilterIsRefused)
+{
+    pmFrame->amColourData = {Spectral(amJobCondition), Spectral(amOther)};
     pmBoxes->Expect(RET_OK);
     pmHandler->MeasureFromHueRelay();
-    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(Samples(), 1);
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
-    EXPECT_EQ(pmBoxes->Shown()[0].pmParent, &alPanel) << "the box stands over the control panel";
+    EXPECT_EQ(pmBoxes->Shown()[0].pmParent, pmPanel.get()) << "the box stands over the control panel";
     EXPECT_EQ(amBeeps, 1);
 
     pmFrame->amColourData.clear();
     pmHandler->MeasureFromHueRelay();
-    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
+    EXPECT_EQ(Samples(), 1);
     EXPECT_EQ(pmBoxes->Shown().size(), 1u) << "no service, no box";
+}
+
+// The values in order until the user stops: a value without a spectrum is
+// skipped after OK and ends the run after Cancel; Cancel at the first
+// condition warning adds nothing. One beep ends each run.
+TEST_F(ColourDataTest, TheBoxesSkipAValueOrStopTheRun)
+{
+    const TextSegment alTexts(String("ControlPannel"));
+    const auto plLabOnly = boost::make_shared<TPtMesswert>(LabMeasurement(50, 10, 0));
+    ASSERT_FALSE(plLabOnly->IsSpectrum());
+    const struct
+    {
+        const char* pmName;
+        boost::shared_ptr<TPtMesswert> pmFirst;
+        short amAnswer;
+        BoxKind amKind;
+        String amText;
+        int amAdded;
+    } alCases[] = {
+        {"no spectrum, OK", plLabOnly, RET_OK, BoxKind::Error, alTexts[26], 1},
+        {"no spectrum, Cancel", plLabOnly, RET_CANCEL, BoxKind::Error, alTexts[26], 0},
+        {"another filter, Cancel", Spectral(amOther), RET_CANCEL, BoxKind::Warning,
+         alTexts[24] + "\n\n" + alTexts[25], 0},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        pmFrame->amColourData = {rlCase.pmFirst, Spectral(amJobCondition)};
+        const int alBefore = Samples(), alBeeps = amBeeps;
+        const size_t alBoxes = pmBoxes->Shown().size();
+        pmBoxes->Expect(rlCase.amAnswer);
+        pmHandler->MeasureFromHueRelay();
+        ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + 1);
+        const BoxRequest& rlBox = pmBoxes->Shown().back();
+        EXPECT_EQ(rlBox.amKind, rlCase.amKind);
+        EXPECT_EQ(rlBox.amStyle, WB_OK_CANCEL);
+        EXPECT_EQ(rlBox.amText, rlCase.amText);
+        EXPECT_EQ(rlBox.pmParent, pmPanel.get());
+        EXPECT_EQ(Samples(), alBefore + rlCase.amAdded);
+        EXPECT_EQ(amBeeps, alBeeps + 1);
+    }
 }
 } // namespace
 

@@ -36,6 +36,7 @@
 #include "platform/base/AccessControl.h"
 #include "platform/base/BitmapPixels.h"
 #include "platform/gui/BitmapTable.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/gui/KeyCode.h"
 #include "platform/gui/System.h"
 #include "platform/util/ui/TransparentBitmap.h"
@@ -48,6 +49,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/scope_exit.hpp>
 
 #include <functional>
 #include <utility>
@@ -57,6 +59,7 @@
 #include <QTest>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace
@@ -766,4 +769,165 @@ TEST_F(PanelTest, TheMoveAndModeButtonsOfTheBarMoveAndSwitch)
         EXPECT_EQ(int(plJob->GetEditingMode()), alMode);
         EXPECT_FALSE(plMode->IsEnabled()) << "the mode now held is not offered";
     }
+}
+
+namespace
+{
+// The bar image on the window with the overlay's pixels, all but those of its
+// key colour at (0, 0), drawn from x on the left and bottom pixels above the
+// lower edge; no overlay for 0.
+std::vector<uint32_t> WithOverlay(const Window& rxWindow, uint32_t axImage, uint32_t axOverlay, long axX,
+                                  long axBottom)
+{
+    BitmapPixels alImage = BitmapTable::GetPixels(BarImage(axImage, rxWindow));
+    if (axOverlay)
+    {
+        const BitmapPixels alOverlay = BitmapTable::GetPixels(Bitmap(ResId(axOverlay)));
+        const Size alSize = alOverlay.GetSizePixel();
+        const long alTop = alImage.GetSizePixel().Height() - alSize.Height() - axBottom;
+        for (long y = 0; y < alSize.Height(); ++y)
+            for (long x = 0; x < alSize.Width(); ++x)
+                if (!(alOverlay.GetPixel(x, y) == alOverlay.GetPixel(0, 0)))
+                    alImage.SetPixel(axX + x, alTop + y, alOverlay.GetPixel(x, y));
+    }
+    return alImage.Rgb();
+}
+
+std::vector<uint32_t> PixelsOf(const Bitmap& rxBitmap) { return BitmapTable::GetPixels(rxBitmap).Rgb(); }
+} // namespace
+
+// Clicked, the instrument button asks the measurement server forward and
+// reads the instrument again. Connected, its four images are 1040 to 1340
+// with the audit overlay drawn in: 1350 for status 1, 1351 for status 2, 6
+// pixels from the left and lower edges (7 and 5 in the pressed image); any
+// other status draws none.
+TEST_F(PanelTest, TheInstrumentButtonShowsTheInstrumentsAuditStatus)
+{
+    AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String("Orvana"));
+    BOOST_SCOPE_EXIT_ALL(&) { AppConfig::Instance()->WriteKey(String("Communication"), String("Orvana"), String()); };
+    ASSERT_NE(PixelsOf(Bitmap(ResId(1350))), PixelsOf(Bitmap(ResId(1351))));
+    pmParent->Show();
+    TOBitmapButton* plButton = Panel().SearchButton(9);
+    ASSERT_TRUE(plButton);
+    QWidget* plWidget = guiqt::FrameOf(plButton);
+    ASSERT_TRUE(plWidget);
+    const struct
+    {
+        AuditrixStatus amStatus;
+        uint32_t amOverlay;
+    } alCases[] = {{AuditrixStatus1, 1350}, {AuditrixStatus2, 1351}, {AuditrixStatus0, 0}, {AuditrixStatus3, 0},
+                   {AuditrixStatus1, 1350}};
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(int(rlCase.amStatus));
+        pmBackend->SetAuditrixStatus(rlCase.amStatus);
+        const size_t alSent = pmStatus->amMessages.size();
+        QTest::mouseClick(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(34, 34));
+        EXPECT_EQ(pmStatus->amMessages.size(), alSent + 1);
+        EXPECT_EQ(pmStatus->amMessages.back(), 49);
+        EXPECT_EQ(pmModel->GetControlPanelModel()->GetAuditrixStatus(), rlCase.amStatus);
+
+        EXPECT_EQ(PixelsOf(plButton->GetShownBitmap()), WithOverlay(Panel(), 1040, rlCase.amOverlay, 6, 6))
+            << "normal";
+        plButton->SetActivated(true);
+        EXPECT_EQ(PixelsOf(plButton->GetShownBitmap()), WithOverlay(Panel(), 1140, rlCase.amOverlay, 6, 6))
+            << "activated";
+        plButton->SetActivated(false);
+        plButton->Disable();
+        EXPECT_EQ(PixelsOf(plButton->GetShownBitmap()), WithOverlay(Panel(), 1240, rlCase.amOverlay, 6, 6))
+            << "disabled";
+        plButton->Enable();
+        QTest::mousePress(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(34, 34));
+        EXPECT_EQ(PixelsOf(plButton->GetShownBitmap()), WithOverlay(Panel(), 1340, rlCase.amOverlay, 7, 5))
+            << "pressed";
+        // Let go off the button: no click.
+        QTest::mouseRelease(plWidget, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+        EXPECT_EQ(pmStatus->amMessages.size(), alSent + 1);
+    }
+}
+
+// The audit indicator follows the current sample: picture 1350 for status 1,
+// 1351 for status 2, empty and hidden for any other status and while the
+// filter window holds no sample.
+TEST_F(PanelTest, TheAuditIndicatorShowsTheCurrentSamplesAuditStatus)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Batch", {4});
+    const AuditrixStatus alStatus[] = {AuditrixStatus1, AuditrixStatus2, AuditrixStatus0, AuditrixStatus3};
+    for (size_t i = 0; i < 4; ++i)
+        plJob->GetSeries()[0]->GetSamples()[i]->SetAuditrixStatus(alStatus[i]);
+    plJob->SetCurSamplePosInAllSeries(0);
+    Panel().Refresh();
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    const FixedBitmap& rlIndicator = rlNavigation.GetAuditIndicator();
+    const std::vector<uint32_t> alPicture1 = PixelsOf(BarImage(1350, rlNavigation));
+    const std::vector<uint32_t> alPicture2 = PixelsOf(BarImage(1351, rlNavigation));
+    TOBitmapButton* plNext = rlNavigation.GetForwardBar().SearchButton(NavigationControl::NextButton);
+    ASSERT_TRUE(plNext);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(int(alStatus[i]));
+        if (i > 0)
+            plNext->Click();
+        ASSERT_EQ(Position(), int(i) + 1);
+        if (alStatus[i] == AuditrixStatus1 || alStatus[i] == AuditrixStatus2)
+        {
+            EXPECT_TRUE(rlIndicator.IsVisible());
+            EXPECT_EQ(PixelsOf(rlIndicator.GetBitmap()), alStatus[i] == AuditrixStatus1 ? alPicture1 : alPicture2);
+        }
+        else
+        {
+            EXPECT_FALSE(rlIndicator.IsVisible());
+            EXPECT_TRUE(rlIndicator.GetBitmap().IsEmpty());
+        }
+    }
+
+    ASSERT_TRUE(rlNavigation.Navigate(NavigationCommand::First));
+    ASSERT_TRUE(rlIndicator.IsVisible());
+    FilterData& rlFilter = plJob->GetEinstellung().GetFilterData();
+    rlFilter.FilterMode = F_Date;
+    rlFilter.FilterDate = PtDate(2001, 1, 1);
+    Panel().UpdateSampleInfo();
+    EXPECT_FALSE(rlIndicator.IsVisible()) << "no sample in the filter window";
+    EXPECT_TRUE(rlIndicator.GetBitmap().IsEmpty());
+}
+
+// Typed into the sample name field, each change renames the current sample
+// and stores it at once; a sample of a series that is not stored is renamed
+// in memory only.
+TEST_F(PanelTest, EachChangeOfTheSampleNameRenamesTheSampleAndStoresIt)
+{
+    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Batch", {2});
+    plJob->SetCurSamplePosInAllSeries(1);
+    Panel().Refresh();
+    pmParent->Show();
+    NavigationControl& rlNavigation = Panel().GetNavigationControl();
+    auto* plField = qobject_cast<QLineEdit*>(guiqt::FrameOf(&rlNavigation.GetSampleNameField()));
+    ASSERT_TRUE(plField);
+    const boost::shared_ptr<Sample> plSample = plJob->GetSeries()[0]->GetSamples()[1];
+    const auto lStored = [this](const char* pxName) {
+        return Committed().Count("ObjectInfo", std::string("Name = '") + pxName + "'");
+    };
+    plField->clear();
+    QTest::keyClicks(plField, "P");
+    EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "P");
+    EXPECT_EQ(lStored("P"), 1);
+    QTest::keyClicks(plField, "7");
+    EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "P7");
+    EXPECT_EQ(lStored("P7"), 1);
+    EXPECT_EQ(lStored("P"), 0) << "stored again at the second change";
+    EXPECT_EQ(plJob->GetSeries()[0]->GetSamples()[0]->GetBezeichnung().ToStdString(), "s") << "the other sample";
+
+    // A series of this session that was never stored.
+    auto plNew = boost::make_shared<Serie>();
+    auto plUnstored = boost::make_shared<Sample>(LabMeasurement(50, 0, 0, "unstored"));
+    ASSERT_FALSE(plNew->IsInDatabase());
+    plNew->AddSample(plUnstored);
+    plJob->AddSerie(plNew);
+    plJob->SetCurrentSeriePos(int(plJob->GetSeries().size()) - 1);
+    plJob->SetCurSamplePosInAllSeries(0);
+    Panel().UpdateSampleInfo();
+    ASSERT_EQ(plField->text().toStdString(), "unstored");
+    QTest::keyClicks(plField, "q");
+    EXPECT_EQ(plUnstored->GetBezeichnung().ToStdString(), "unstoredq");
+    EXPECT_EQ(lStored("unstoredq"), 0);
 }
