@@ -13,3 +13,8 @@ std::string JobQuery::GetAdditionalWhereConditions()
 {
     return amCustomerID == 0 ? std::string() : "AND Job.CustomerID = " + std::to_string(amCustomerID);
 }
+
+std::string JobQuery::GetReadableParentCondition()
+{
+    return ReadableParentCondition("Job.CustomerID", "Customer");
+}

@@ -13,6 +13,10 @@ public:
     // 0 (a customer without id) finds the jobs of every customer.
     int SetCustomer(const objectId& rxCustomer);
 
+protected:
+    // A job is found only under a customer the user may read.
+    std::string GetReadableParentCondition() override;
+
 private:
     int amCustomerID = 0;
 };

@@ -60,3 +60,8 @@ std::string StandardQuery::GetIDQuery()
     ApplySpecificConditions(alStatement);
     return alStatement;
 }
+
+std::string StandardQuery::GetReadableParentCondition()
+{
+    return ReadableParentCondition("Standard.CustomerID", "Customer");
+}

@@ -136,20 +136,39 @@ void ObjectIdQuery::ApplyDateCondition(std::string& rxStatement)
 void ObjectIdQuery::ApplyUserCondition(std::string& rxStatement)
 {
     std::string alCondition;
+    const auto lAdd = [&alCondition](const std::string& rxPart) {
+        if (!rxPart.empty())
+            alCondition += (alCondition.empty() ? "" : " ") + rxPart;
+    };
     if (amHasOwnerGroup)
-        alCondition = "AND ObjectInfo.OwnerGroup = " + Bind(amOwnerGroup);
-    const AccessControl& rlAccess = AccessControl::Get();
-    if (rlAccess.IsActive() && !amEveryRow)
-    {
-        // An object without owner group is open to everybody.
-        std::string alGroups;
-        for (const std::string& rlGroup : rlAccess.GetReadableGroupsNow())
-            alGroups += (alGroups.empty() ? "" : ", ") + Bind(rlGroup);
-        alCondition += std::string(alCondition.empty() ? "" : " ")
-                       + "AND (ObjectInfo.OwnerGroup IS NULL OR ObjectInfo.OwnerGroup = ''"
-                       + (alGroups.empty() ? std::string() : " OR ObjectInfo.OwnerGroup IN(" + alGroups + ")") + ")";
-    }
+        lAdd("AND ObjectInfo.OwnerGroup = " + Bind(amOwnerGroup));
+    if (const std::string alReadable = ReadableGroupCondition("ObjectInfo"); !alReadable.empty())
+        lAdd("AND " + alReadable);
+    lAdd(GetReadableParentCondition());
     SQLHelperQuery::SQLReplace(rxStatement, "S-ReadOwners-S", alCondition);
+}
+
+std::string ObjectIdQuery::ReadableGroupCondition(const std::string& rxInfo)
+{
+    const AccessControl& rlAccess = AccessControl::Get();
+    if (!rlAccess.IsActive() || amEveryRow)
+        return std::string();
+    // An object without owner group is open to everybody.
+    std::string alGroups;
+    for (const std::string& rlGroup : rlAccess.GetReadableGroupsNow())
+        alGroups += (alGroups.empty() ? "" : ", ") + Bind(rlGroup);
+    return "(" + rxInfo + ".OwnerGroup IS NULL OR " + rxInfo + ".OwnerGroup = ''"
+           + (alGroups.empty() ? std::string() : " OR " + rxInfo + ".OwnerGroup IN(" + alGroups + ")") + ")";
+}
+
+std::string ObjectIdQuery::ReadableParentCondition(const std::string& rxLink, const std::string& rxParentTable)
+{
+    const std::string alReadable = ReadableGroupCondition("ParentInfo");
+    if (alReadable.empty())
+        return std::string();
+    return "AND " + rxLink + " IN(SELECT " + rxParentTable + ".ID FROM " + rxParentTable
+           + " INNER JOIN ObjectInfo ParentInfo ON (" + rxParentTable + ".ObjectInfoID = ParentInfo.ID) WHERE "
+           + alReadable + ")";
 }
 
 bool ObjectIdQuery::FindsAny()

@@ -2,7 +2,8 @@
 // The query over classes whose table links an ObjectInfo row: objects whose
 // name and description match patterns ("*" matches any text), created in a
 // date range, of one owner group, or the one object of an id. The query
-// keeps to what the logged-in user may read, unless it is to see every row.
+// keeps to what the logged-in user may read, under a parent he may read where
+// the class has one, unless it is to see every row.
 
 #include "platform/instrument/Query.h"
 #include "platform/objdb/PtDate.h"
@@ -46,12 +47,25 @@ protected:
     void ApplyDateCondition(std::string& rxStatement);
     // Fills "ObjectInfo.Name LIKE 'O-Name-O'" with the name condition.
     void ApplyNameCondition(std::string& rxStatement);
+    // Fills "S-ReadOwners-S": the owner-group condition, and the rows the
+    // user may read now, each under a parent he may read.
     void ApplyUserCondition(std::string& rxStatement);
     void ApplySpecificConditions(std::string& rxStatement);
+    // The rows whose parent the user may read now: rxLink names the parent's
+    // row in rxParentTable, which links an ObjectInfo row. Empty while access
+    // control is off or the query sees every row.
+    std::string ReadableParentCondition(const std::string& rxLink, const std::string& rxParentTable);
+    // What a class adds to the read condition for its parent; none by default.
+    virtual std::string GetReadableParentCondition() { return std::string(); }
     bool SortsByName() const override { return amSortByName; }
     std::string GetReadOwner() const override { return amReadOwner; }
 
 private:
+    // "(<rxInfo>.OwnerGroup IS NULL OR ...)": the rows of that ObjectInfo
+    // table (or alias) the user may read now; empty where no reading keeps
+    // to groups.
+    std::string ReadableGroupCondition(const std::string& rxInfo);
+
     std::vector<std::string> amNameConditions;
     bool amExactName = false;
     std::vector<std::string> amDescriptionConditions;
