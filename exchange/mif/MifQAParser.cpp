@@ -253,7 +253,8 @@ int32_t MifQAParser::Read(const std::string& rxPath)
         // Opened without waiting on a FIFO or device; a file above the bound
         // is refused before any of it is read.
         std::string alText;
-        if (const auto alRead = ReadRegularFile(rxPath, XMLSafeLoader::MAX_SIZE, alText); alRead != RegularFileInput::OK)
+        if (const RegularFileInput::Result alRead = ReadRegularFile(rxPath, XMLSafeLoader::MAX_SIZE, alText);
+            alRead != RegularFileInput::OK)
         {
             amError = RegularFileFault(alRead, XMLSafeLoader::MAX_SIZE);
             return CANNOT_OPEN;
