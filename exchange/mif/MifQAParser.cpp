@@ -1,18 +1,18 @@
 #include "exchange/mif/MifQAParser.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/StoredText.h"
 #include "platform/base/String.h"
 #include "platform/objdb/THBuilder.h"
+#include "platform/util/XMLSafeLoader.h"
 
 #include <sys/stat.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -250,24 +250,15 @@ int32_t MifQAParser::Read(const std::string& rxPath)
             amError = "the file does not exist";
             return NO_SUCH_FILE;
         }
-        if (!S_ISREG(alStat.st_mode))
+        // Opened without waiting on a FIFO or device; a file above the bound
+        // is refused before any of it is read.
+        std::string alText;
+        if (const RegularFileInput::Result alRead = ReadRegularFile(rxPath, XMLSafeLoader::MAX_SIZE, alText);
+            alRead != RegularFileInput::OK)
         {
-            amError = "the path is no regular file";
+            amError = RegularFileFault(alRead, XMLSafeLoader::MAX_SIZE);
             return CANNOT_OPEN;
         }
-        std::ifstream alFile(rxPath, std::ios::binary);
-        if (!alFile)
-        {
-            amError = "the file cannot be opened";
-            return CANNOT_OPEN;
-        }
-        std::string alText((std::istreambuf_iterator<char>(alFile)), std::istreambuf_iterator<char>());
-        if (alFile.bad())
-        {
-            amError = "the file cannot be read";
-            return CANNOT_OPEN;
-        }
-        alFile.close();
         if (!IsValidUtf8(alText))
             alText = Utf16ToUtf8(FromWindows1252(alText));
 

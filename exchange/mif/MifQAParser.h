@@ -29,7 +29,7 @@ public:
     enum Result : int32_t
     {
         READ_OK = 0,
-        CANNOT_OPEN = 1, // also: the path is no regular file
+        CANNOT_OPEN = 1, // also: no regular file, or larger than 1 GiB
         NO_SUCH_FILE = 2,
         FILE_INFO_FAILED = 3,
         BAD_COLORANT_LINE = 4,

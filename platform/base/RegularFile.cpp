@@ -87,6 +87,27 @@ RegularFileInput::Result ReadRegularFile(const std::string& rxPath, std::uint64_
     return alResult;
 }
 
+std::string RegularFileFault(RegularFileInput::Result axResult, std::uint64_t axMaxBytes)
+{
+    switch (axResult)
+    {
+    case RegularFileInput::OK: return std::string();
+    case RegularFileInput::NOT_A_FILE: return "not a regular file";
+    case RegularFileInput::TOO_LARGE: break;
+    case RegularFileInput::READ_FAILED: return "the file cannot be read";
+    case RegularFileInput::OPEN_FAILED: return "the file cannot be opened";
+    }
+    const struct
+    {
+        unsigned amShift;
+        const char* pmUnit;
+    } clUnits[] = {{30, " GiB"}, {20, " MiB"}, {10, " KiB"}};
+    for (const auto& rlUnit : clUnits)
+        if (axMaxBytes != 0 && axMaxBytes % (std::uint64_t(1) << rlUnit.amShift) == 0)
+            return "larger than " + std::to_string(axMaxBytes >> rlUnit.amShift) + rlUnit.pmUnit;
+    return "larger than " + std::to_string(axMaxBytes) + " bytes";
+}
+
 int OpenRegularFileToAppend(const std::string& rxPath, mode_t axMode)
 {
     // O_NONBLOCK: a FIFO without a reader fails at once instead of waiting

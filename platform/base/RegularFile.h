@@ -43,6 +43,10 @@ private:
 // The whole file of at most axMaxBytes into rxBytes, empty unless OK.
 RegularFileInput::Result ReadRegularFile(const std::string& rxPath, std::uint64_t axMaxBytes, std::string& rxBytes);
 
+// Why a file was not taken, for messages: "not a regular file", "larger
+// than 1 GiB" (the bound it was opened with), ...; empty for OK.
+std::string RegularFileFault(RegularFileInput::Result axResult, std::uint64_t axMaxBytes);
+
 // A descriptor to append to the regular file at the path, never through a
 // link and without waiting; a file made here gets axMode whatever the
 // umask. -1 where the path names anything else or cannot be opened.

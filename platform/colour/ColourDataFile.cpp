@@ -1,6 +1,8 @@
 #include "platform/colour/ColourDataFile.h"
 
 #include "platform/base/NumberText.h"
+#include "platform/base/RegularFile.h"
+#include "platform/util/XMLSafeLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +14,16 @@ namespace pellucor::cmetry
 ColourDataFile::ColourDataFile(const std::string& rxSource, const char* pxRootName, bool axIsText)
     : amSource(axIsText ? std::string("built-in ") + pxRootName : rxSource)
 {
-    const pugi::xml_parse_result alResult =
-        axIsText ? amDocument.load_string(rxSource.c_str()) : amDocument.load_file(rxSource.c_str());
+    std::string alBytes;
+    if (!axIsText)
+    {
+        // Never waits on a FIFO or device that stands at the path.
+        const RegularFileInput::Result alRead = ReadRegularFile(rxSource, XMLSafeLoader::MAX_SIZE, alBytes);
+        if (alRead != RegularFileInput::OK)
+            Fail(RegularFileFault(alRead, XMLSafeLoader::MAX_SIZE));
+    }
+    const pugi::xml_parse_result alResult = axIsText ? amDocument.load_string(rxSource.c_str())
+                                                     : amDocument.load_buffer(alBytes.data(), alBytes.size());
     if (!alResult)
         Fail(std::string(alResult.description()) + " at offset " + std::to_string(alResult.offset));
     amRoot = amDocument.child(pxRootName);

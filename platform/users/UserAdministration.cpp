@@ -145,21 +145,35 @@ void UserAdministration::Logout()
 void UserAdministration::ReadUsersAgain()
 {
     Refresh();
-    ReadCurrentUserAgain();
+    TakeStoredCurrent(false);
 }
 
 void UserAdministration::ReadCurrentUserAgain()
 {
+    TakeStoredCurrent(true);
+}
+
+void UserAdministration::TakeStoredCurrent(bool axSameUser)
+{
     if (!amCurrent)
         return;
     UserRecord alUser;
-    if (pmStore->FindUser(amCurrent->amName, alUser))
-        amCurrent = alUser;
+    if (!pmStore->FindUser(amCurrent->amName, alUser))
+        Log("User \"" + amCurrent->amName + "\" is not in the database");
+    else if (axSameUser && !IsLoggedIn(alUser))
+        Log("User \"" + amCurrent->amName + "\" was given a new password or removed and added again");
     else
     {
-        Log("User \"" + amCurrent->amName + "\" is not in the database");
-        Logout();
+        amCurrent = alUser;
+        return;
     }
+    Logout();
+}
+
+bool UserAdministration::IsLoggedIn(const UserRecord& rxStored) const
+{
+    // A new hash, salted anew, comes with every add and every new password.
+    return amCurrent && rxStored.amName == amCurrent->amName && rxStored.amPasswordHash == amCurrent->amPasswordHash;
 }
 
 bool UserAdministration::HasAccessRight(const std::string& rxRight) const
@@ -174,7 +188,8 @@ void UserAdministration::RequireAdministrator() const
     if (!amActive)
         return;
     UserRecord alCurrent;
-    if (!amCurrent || !pmStore->FindUser(amCurrent->amName, alCurrent) || !alCurrent.amAdministrator)
+    if (!amCurrent || !pmStore->FindUser(amCurrent->amName, alCurrent) || !IsLoggedIn(alCurrent)
+        || !alCurrent.amAdministrator)
         throw UserAdministrationException("Only a logged-in administrator may change users");
 }
 
@@ -196,18 +211,26 @@ UserRecord UserAdministration::FindExisting(const std::string& rxName) const
 
 void UserAdministration::Change(const boost::function<void()>& rxChange)
 {
-    pmStore->Change([&] {
-        Refresh();
-        RequireAdministrator();
-        const bool alWasActive = amActive;
-        rxChange();
-        if (alWasActive && !HasActiveAdministrator(pmStore->LoadUsers()))
-            throw UserAdministrationException("The last administrator with a password cannot be removed");
-    });
+    // A change that fails leaves the logged-in user as he was, too.
+    const std::optional<UserRecord> alBefore = amCurrent;
+    try
+    {
+        pmStore->Change([&] {
+            Refresh();
+            RequireAdministrator();
+            const bool alWasActive = amActive;
+            rxChange();
+            if (alWasActive && !HasActiveAdministrator(pmStore->LoadUsers()))
+                throw UserAdministrationException("The last administrator with a password cannot be removed");
+        });
+    }
+    catch (...)
+    {
+        amCurrent = alBefore;
+        throw;
+    }
     Refresh();
-    UserRecord alCurrent;
-    if (amCurrent && pmStore->FindUser(amCurrent->amName, alCurrent))
-        amCurrent = alCurrent;
+    ReadCurrentUserAgain();
 }
 
 void UserAdministration::CreateUser(const std::string& rxName, const std::string& rxPassword, bool axAdministrator)
@@ -236,8 +259,12 @@ void UserAdministration::SetPassword(const std::string& rxName, const std::strin
     const std::string alHash = PasswordHash::Create(rxPassword);
     Change([&] {
         UserRecord alUser = FindExisting(rxName);
+        // The logged-in administrator who sets his own password stays logged in.
+        const bool alOwn = IsLoggedIn(alUser);
         alUser.amPasswordHash = alHash;
         pmStore->StoreUser(alUser);
+        if (alOwn)
+            amCurrent->amPasswordHash = alHash;
     });
     Log("Password of user \"" + rxName + "\" changed");
 }

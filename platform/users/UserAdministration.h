@@ -67,8 +67,11 @@ public:
     // that database does not know leaves nobody logged in.
     void ReadUsersAgain();
     // Reads the logged-in user's record again, one read of the store: the
-    // rights and groups given or taken since count, and a user removed since
-    // is logged out. A store that fails throws.
+    // rights and groups given or taken since count. A user removed since is
+    // logged out, and so is one whose stored password hash is not the one he
+    // logged in with: one removed and added again under the same name, or
+    // given a new password by another administrator (that session must log
+    // in with the new password). A store that fails throws.
     void ReadCurrentUserAgain();
 
     // The logged-in user; empty when nobody is.
@@ -108,11 +111,17 @@ public:
 
 private:
     void Refresh();
+    // Whether the stored record is the logged-in user's: his name and the
+    // password hash he logged in with.
+    bool IsLoggedIn(const UserRecord& rxStored) const;
+    // Takes the logged-in user's record as stored, with axSameUser only
+    // while it is his (IsLoggedIn); logs him out where it is not.
+    void TakeStoredCurrent(bool axSameUser);
     void RequireAdministrator() const;
     UserRecord FindExisting(const std::string& rxName) const;
     // Runs the change in one write transaction of the store, after the checks
     // it rests on and before the check that an administrator with a password
-    // is left; then takes the logged-in user's record as stored.
+    // is left; then reads the logged-in user again.
     void Change(const boost::function<void()>& rxChange);
     // One change adding each name through rxAdd; the names it added.
     std::vector<std::string> GiveEach(const std::string& rxName, const std::vector<std::string>& rxNames,

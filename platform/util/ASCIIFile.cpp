@@ -32,15 +32,7 @@ void Log(const std::string& rxText)
 // may be; otherwise why not.
 std::string ReadWhole(const std::string& rxPath, std::string& rxContent)
 {
-    switch (ReadRegularFile(rxPath, XMLSafeLoader::MAX_SIZE, rxContent))
-    {
-    case RegularFileInput::OK: return std::string();
-    case RegularFileInput::NOT_A_FILE: return "not a regular file";
-    case RegularFileInput::TOO_LARGE: return "larger than 1 GiB";
-    case RegularFileInput::READ_FAILED: return "the file cannot be read";
-    case RegularFileInput::OPEN_FAILED: break;
-    }
-    return "the file cannot be opened";
+    return RegularFileFault(ReadRegularFile(rxPath, XMLSafeLoader::MAX_SIZE, rxContent), XMLSafeLoader::MAX_SIZE);
 }
 
 Fields SplitFields(const std::string& rxLine)

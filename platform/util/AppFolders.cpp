@@ -4,8 +4,10 @@
 #include "platform/util/UserConfig.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,11 +31,13 @@ bool MakeFolder(const std::string& rxPath, std::string& rxError)
         return false;
     }
     fs::permissions(rxPath, fs::perms::owner_all, fs::perm_options::replace, alError);
-    const fs::path alProbe = fs::path(rxPath) / ".write-test";
-    if (FILE* plFile = std::fopen(alProbe.c_str(), "w"))
+    // A file of its own, made new: whatever stands in the folder under any
+    // name (a FIFO, a link) is neither opened nor followed.
+    std::string alProbe = (fs::path(rxPath) / ".write-test-XXXXXX").string();
+    if (const int alFd = ::mkostemp(alProbe.data(), O_CLOEXEC); alFd >= 0)
     {
-        std::fclose(plFile);
-        fs::remove(alProbe, alError);
+        ::close(alFd);
+        ::unlink(alProbe.c_str());
         return true;
     }
     rxError = "The folder " + rxPath + " is not writable.";

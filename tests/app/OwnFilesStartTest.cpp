@@ -83,6 +83,9 @@ TEST_F(InProcessStart, OwnFilesThatAreNoRegularFileNeitherHoldTheStartNorAreRepl
         {"config", "tintward.ini", "are not a regular file: the defaults serve"},
         {"config", "user.ini", "are not a regular file: the defaults serve"},
         {"data", "tintward.log", "its lines are dropped"},
+        // The name the folders' write probe once took: nothing to log.
+        {"config", ".write-test", nullptr},
+        {"data", ".write-test", nullptr},
     };
     int alSite = 0;
     for (const auto& rlFile : cgFiles)
@@ -110,7 +113,10 @@ TEST_F(InProcessStart, OwnFilesThatAreNoRegularFileNeitherHoldTheStartNorAreRepl
             }
             LogFile::Instance().RemoveListeners();
             EXPECT_TRUE(alReached) << "the event loop runs";
-            EXPECT_EQ(plLines->Count(rlFile.pmLogged), 1u);
+            if (rlFile.pmLogged)
+            {
+                EXPECT_EQ(plLines->Count(rlFile.pmLogged), 1u);
+            }
             EXPECT_TRUE(OtherNodes::StillAsMade(alNode, alKind));
             EXPECT_TRUE(Logged("[Startup] CleanUp")) << "the program ended as it does";
         }

@@ -2,6 +2,7 @@
 #include "app/ArgumentList.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"
+#include "tests/platform/util/WaitFor.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -108,6 +111,68 @@ TEST(AppFolders, AMissingOrUnusableDataDirIsAnError)
     ResolveAppFolders(alOnFile, "tintward", alError);
     EXPECT_NE(alError.find("cannot be created"), std::string::npos) << alError;
     fs::remove(alFile);
+}
+
+// The write probe of the folders opens nothing that stands in them under
+// its old name: a FIFO there does not hold the start, a link's target
+// outside the folder is neither made nor emptied, and no probe is left.
+TEST(AppFolders, TheWriteProbeOpensNothingThatStandsInTheFolder)
+{
+    const fs::path alBase = TempFolder("probe");
+    const fs::path alOutside = alBase / "outside";
+    fs::create_directories(alOutside);
+    std::ofstream((alOutside / "kept.txt").string()) << "kept";
+    const auto alIsFifo = [](const fs::path& rxNode) { return fs::is_fifo(fs::symlink_status(rxNode)); };
+    const auto alIsLink = [](const fs::path& rxNode) { return fs::is_symlink(fs::symlink_status(rxNode)); };
+    const struct
+    {
+        const char* pmName;
+        std::function<void(const fs::path&)> amMake;
+        std::function<bool(const fs::path&)> amStillAsMade;
+    } cgNodes[] = {
+        {"a FIFO", [](const fs::path& rxNode) { ASSERT_EQ(::mkfifo(rxNode.c_str(), 0600), 0); }, alIsFifo},
+        {"a link to a file outside",
+         [&](const fs::path& rxNode) { fs::create_symlink(alOutside / "kept.txt", rxNode); }, alIsLink},
+        {"a link to a missing file outside",
+         [&](const fs::path& rxNode) { fs::create_symlink(alOutside / "made.txt", rxNode); }, alIsLink},
+    };
+    int alSite = 0;
+    for (const auto& rlNode : cgNodes)
+        for (const char* plFolder : {"config", "data"})
+        {
+            SCOPED_TRACE(std::string(rlNode.pmName) + " in " + plFolder);
+            const fs::path alSiteFolder = alBase / ("site" + std::to_string(++alSite));
+            const fs::path alNode = alSiteFolder / plFolder / ".write-test";
+            fs::create_directories(alNode.parent_path());
+            rlNode.amMake(alNode);
+            // In a child, so that a probe held by the node ends with it.
+            const pid_t alChild = fork();
+            if (alChild == 0)
+            {
+                std::vector<std::string> alArguments = {"--data-dir", alSiteFolder.string()};
+                std::string alError;
+                ResolveAppFolders(alArguments, "tintward", alError);
+                _exit(alError.empty() ? 0 : 1);
+            }
+            ASSERT_GT(alChild, 0);
+            int alStatus = 0;
+            const bool alEnded = WaitFor([&] { return waitpid(alChild, &alStatus, WNOHANG) == alChild; });
+            if (!alEnded)
+            {
+                ADD_FAILURE() << "the probe was held";
+                kill(alChild, SIGKILL);
+                waitpid(alChild, &alStatus, 0);
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0) << "both folders are writable";
+            EXPECT_TRUE(rlNode.amStillAsMade(alNode));
+            EXPECT_EQ(ReadAll(alOutside / "kept.txt"), "kept");
+            EXPECT_FALSE(fs::exists(alOutside / "made.txt"));
+            for (const char* plEach : {"config", "data"})
+                for (const auto& rlEntry : fs::directory_iterator(alSiteFolder / plEach))
+                    EXPECT_EQ(rlEntry.path(), alNode) << "left behind";
+        }
+    fs::remove_all(alBase);
 }
 
 // Runs a shell command and answers what it printed.

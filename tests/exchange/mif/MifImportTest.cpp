@@ -8,6 +8,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Standard.h"
 #include "platform/util/TextSegment.h"
+#include "platform/util/XMLSafeLoader.h"
 
 #include <boost/make_shared.hpp>
 
@@ -67,6 +68,8 @@ TEST_F(MifImportTest, FiltersOfferedByTheAngleCount)
 TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
 {
     std::filesystem::create_directories(amFolder.File("folder.mif"));
+    // Sparse: above the bound without taking room on disk.
+    std::filesystem::resize_file(WriteMif("huge.mif", "[STANDARD]\n"), XMLSafeLoader::MAX_SIZE + 1);
     struct Case
     {
         const char* pmName;
@@ -83,7 +86,9 @@ TEST_F(MifImportTest, FailuresGiveTheirResultAndMessages)
         {"a missing file", "missing.mif", "", ClassIDs::AuftragId, 0,
          {NotImported(" (2)")}, 0, NotImported("missing.mif (2: the file does not exist)")},
         {"a directory", "folder.mif", "", ClassIDs::Standard, 0,
-         {NotImported(" (1)")}, 0, NotImported("folder.mif (1: the path is no regular file)")},
+         {NotImported(" (1)")}, 0, NotImported("folder.mif (1: not a regular file)")},
+        {"a file above 1 GiB", "huge.mif", "", ClassIDs::AuftragId, 0,
+         {NotImported(" (1)")}, 0, NotImported("huge.mif (1: larger than 1 GiB)")},
         {"a bad colorant line", "col.mif", "[COLORANT]\nx\n" + alGood, ClassIDs::AuftragId, 0,
          {NotImported(" (4)")}, 0, NotImported("col.mif (4: line 2 is no colorant line)")},
         {"three angles", "three.mif", "[FILE INFO]\nANGLE=254575\n" + alGood, ClassIDs::AuftragId, 0,

@@ -2,6 +2,9 @@
 
 #include "exchange/mif/MifQAParser.h"
 #include "platform/base/LogFile.h"
+#include "platform/util/XMLSafeLoader.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,8 +135,23 @@ TEST_F(MifReaderTest, PathsThatCannotBeRead)
     MifQAParser alParser;
     EXPECT_EQ(alParser.Read(""), MifQAParser::NO_SUCH_FILE);
     EXPECT_EQ(alParser.Read(amFolder.File("missing.mif")), MifQAParser::NO_SUCH_FILE);
-    EXPECT_EQ(alParser.Read(amFolder.File("dir.mif")), MifQAParser::CANNOT_OPEN);
-    EXPECT_EQ(alParser.GetError(), "the path is no regular file");
+    ASSERT_EQ(::mkfifo(amFolder.File("fifo.mif").c_str(), 0600), 0);
+    const std::string alHuge = WriteMif("huge.mif", "[STANDARD]\n");
+    std::filesystem::resize_file(alHuge, XMLSafeLoader::MAX_SIZE + 1); // sparse
+    const struct
+    {
+        std::string amPath;
+        const char* pmError;
+    } clCannotOpen[] = {
+        {amFolder.File("dir.mif"), "not a regular file"},
+        {amFolder.File("fifo.mif"), "not a regular file"},
+        {alHuge, "larger than 1 GiB"},
+    };
+    for (const auto& rlCase : clCannotOpen)
+    {
+        EXPECT_EQ(alParser.Read(rlCase.amPath), MifQAParser::CANNOT_OPEN) << rlCase.amPath;
+        EXPECT_EQ(alParser.GetError(), rlCase.pmError);
+    }
     const std::string alLocked = WriteMif("locked.mif", "[STANDARD]\n");
     std::filesystem::permissions(alLocked, std::filesystem::perms::none);
     if (!std::ifstream(alLocked)) // root reads it all the same

@@ -3,12 +3,18 @@
 #include "platform/colour/MeasuringCondition.h"
 
 #include "ColourTestData.h"
+#include "tests/support/OtherNodes.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace pellucor::cmetry;
 
@@ -147,6 +153,43 @@ TEST_F(RepositoryTest, FaultyFilesAreRefusedAndTheFormerDataStay)
 
     EXPECT_EQ(IlluminantRepository::GetNames().size(), 10u);
     EXPECT_EQ(DensityStandardRepository::GetNames().size(), 4u);
+}
+
+// A FIFO, folder or device at a data file's path is refused at once, named
+// by its path, and the data in effect stay.
+TEST_F(RepositoryTest, ANodeThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    const std::filesystem::path alFolder = ::testing::TempDir() + "colour-nodes-" + std::to_string(::getpid());
+    std::filesystem::remove_all(alFolder);
+    const struct
+    {
+        const char* pmName;
+        void (*pmInitialize)(const std::string&);
+    } clFiles[] = {{"CMetryFilters.xml", &CMetryFilter::Initialize},
+                   {"DensityStandards.xml", &DensityStandardRepository::Initialize}};
+    int alCase = 0;
+    for (const auto& rlFile : clFiles)
+        for (OtherNodes::Kind alKind : OtherNodes::cgAll)
+        {
+            SCOPED_TRACE(std::string(rlFile.pmName) + " as " + OtherNodes::Name(alKind));
+            const std::filesystem::path alPath = alFolder / std::to_string(++alCase) / rlFile.pmName;
+            ASSERT_TRUE(OtherNodes::Make(alPath, alKind));
+            auto alRead = std::async(std::launch::async, InitializeFailure, rlFile.pmInitialize, alPath.string());
+            if (alRead.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+            {
+                ADD_FAILURE() << "the read waits on the node";
+                // A writer that comes and goes lets a reader held by a FIFO go.
+                const int alWriter = ::open(alPath.c_str(), O_WRONLY | O_NONBLOCK);
+                if (alWriter >= 0)
+                    ::close(alWriter);
+            }
+            const std::string alError = alRead.get();
+            EXPECT_NE(alError.find(alPath.string() + ": not a regular file"), std::string::npos) << alError;
+            EXPECT_TRUE(OtherNodes::StillAsMade(alPath, alKind));
+        }
+    EXPECT_EQ(IlluminantRepository::GetNames().size(), 10u);
+    EXPECT_EQ(DensityStandardRepository::GetNames().size(), 4u);
+    std::filesystem::remove_all(alFolder);
 }
 
 TEST_F(RepositoryTest, ConditionsStayValidWhenTheDataAreReadAgain)

@@ -425,6 +425,54 @@ TEST_F(UserAdministrationTest, AChangeChecksTheStoredUsersNotThoseReadBefore)
     EXPECT_TRUE(alSecond->IsActive());
 }
 
+// A session keeps the password hash its user logged in with. Removed and
+// added again under his name (even with the same password: the salt is
+// new), or given a new password by another administrator, he is logged out
+// at the next command and his old session changes nothing before; the
+// administrator who sets his own password stays logged in.
+TEST_F(UserAdministrationTest, ASessionEndsWhenItsUserIsAddedAnewOrGivenANewPasswordElsewhere)
+{
+    SetUpAdministrator();
+    amAdministration->CreateUser("deputy", cgClerkPassword, true);
+    amAdministration->SetPassword("admin", cgWrongPassword);
+    AccessControl::CommandStarts();
+    EXPECT_EQ(AccessControl::Get().GetCurrentUser(), "admin") << "his own new password";
+    amAdministration->SetPassword("admin", cgAdminPassword);
+
+    auto alElsewhere = boost::shared_ptr<UserAdministration>(new UserAdministration(amStore));
+    ASSERT_TRUE(alElsewhere->Login("TW", Typing({{"deputy", cgClerkPassword}})));
+    const struct
+    {
+        const char* pmName;
+        std::function<void()> amChange;
+    } cgChanges[] = {
+        {"removed and added again",
+         [&] {
+             alElsewhere->DeleteUser("admin");
+             alElsewhere->CreateUser("admin", cgAdminPassword, true);
+             alElsewhere->SetDataAccessGroups("admin", {"Lab"}, {"Lab"});
+         }},
+        {"given a new password", [&] { alElsewhere->SetPassword("admin", cgAdminPassword); }},
+    };
+    for (const auto& rlChange : cgChanges)
+    {
+        SCOPED_TRACE(rlChange.pmName);
+        ASSERT_TRUE(LoginAs("admin", cgAdminPassword));
+        AccessControl::CommandStarts();
+        EXPECT_EQ(AccessControl::Get().GetCurrentUser(), "admin");
+        LogFile::Instance().ClearRecent();
+        rlChange.amChange();
+        EXPECT_THROW(amAdministration->GrantAccessRights("deputy", {"TW_Jobs_New"}), UserAdministrationException);
+        EXPECT_TRUE(amStore->amUsers.at("deputy").amRights.empty());
+        AccessControl::CommandStarts();
+        EXPECT_EQ(AccessControl::Get().GetCurrentUser(), "");
+        EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_New"));
+        EXPECT_FALSE(AccessControl::Get().CanRead("Lab"));
+        EXPECT_FALSE(amAdministration->GetCurrentUser());
+        EXPECT_TRUE(LogMentions("User \"admin\" was given a new password or removed and added again"));
+    }
+}
+
 TEST_F(UserAdministrationTest, AnUnknownNameRunsTheSlowCheckOnceAsAWrongPasswordDoes)
 {
     SetUpAdministrator();

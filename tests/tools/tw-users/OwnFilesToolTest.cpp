@@ -1,6 +1,6 @@
-// tintward-users where the program's settings or log are a FIFO, a folder
-// or a link to a device: it answers at once on the defaults, and leaves
-// the node as it was.
+// tintward-users where the program's settings or log, or the name its
+// folders' write probe once took, are a FIFO, a folder or a link to a
+// device: it answers at once on the defaults, and leaves the node as it was.
 
 #include "tests/support/OtherNodes.h"
 #include "tests/tools/tw-users/ToolProcess.h"
@@ -31,7 +31,7 @@ TEST(UsersToolOwnFiles, NodesThatAreNoRegularFileNeitherHoldTheToolNorAreReplace
     {
         const char* pmFolder;
         const char* pmName;
-    } cgFiles[] = {{"config", "tintward.ini"}, {"data", "tintward.log"}};
+    } cgFiles[] = {{"config", "tintward.ini"}, {"data", "tintward.log"}, {"data", ".write-test"}};
     int alSite = 0;
     for (const auto& rlFile : cgFiles)
         for (OtherNodes::Kind alKind : OtherNodes::cgAll)

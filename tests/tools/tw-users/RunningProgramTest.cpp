@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,8 @@ class ToolBesideTheProgram : public InProcessStart
 protected:
     ToolBesideTheProgram()
     {
-        amSite = amBase / "site";
+        // A site of each test's own: on the server its database is named by the path.
+        amSite = amBase / ("site-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(amSite / "config");
         const std::string alServer = TestServerDatabase((amSite / "data" / "twsqlite.db").string());
         if (!alServer.empty())
@@ -204,4 +206,93 @@ TEST_F(ToolBesideTheProgram, ARightOrGroupTakenOrTheUserRemovedCountsFromTheNext
     EXPECT_FALSE(alSeen[3].amDelete);
     EXPECT_FALSE(alSeen[3].amNew);
     EXPECT_EQ(alSeen[3].amListed, clOpen);
+}
+
+// The tool removes anna and adds a new anna (another password, rights and a
+// group), or gives anna a new password, between two commands of her
+// session: the command after it finds her logged out, with no right and no
+// group, not holding the new anna's.
+TEST_F(ToolBesideTheProgram, ASessionWhoseUserIsAddedAnewOrGivenANewPasswordIsLoggedOut)
+{
+    ASSERT_EQ(Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n"), 0);
+    ASSERT_EQ(AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n"), 0);
+    ASSERT_EQ(AsAdmin({"grant", "anna", "TW_Jobs_New"}), 0);
+    struct Seen
+    {
+        std::string amUser;
+        bool amDelete = false;
+        bool amNew = false;
+        std::vector<std::string> amListed;
+    };
+    // Anna's session: the job card index chosen in the menu, the change,
+    // then the card index again; what each opening found.
+    const auto lSession = [&](const std::string& rxPassword, const std::function<void()>& rxChange, bool axStoreJobs) {
+        MyApp alApp;
+        alApp.SetCredentialsProvider([rxPassword](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
+            rxCredentials.amUser = "anna";
+            rxCredentials.amPassword = rxPassword;
+            return rxPrompt.amAttempt == 1;
+        });
+        const auto plIndex = boost::make_shared<JobIndexRecorder>();
+        MenuChoice alChoice;
+        const auto lJobIndex = [&](ChosenBy axWay) {
+            ChooseLater(alApp, alApp.GetMainMenu()->GetDatabaseMenu(), DatabaseMenu::Jobs, axWay, alChoice);
+        };
+        const auto lChosen = [&] { return alChoice.amDone; };
+        std::vector<Seen> alSeen;
+        const auto lKeep = [&] {
+            alSeen.push_back({AccessControl::Get().GetCurrentUser(), plIndex->Offers(SELECT_DELETE),
+                              plIndex->Offers(SELECT_NEW), plIndex->amListed});
+        };
+        RunWithCommands(alApp,
+                        {[&] {
+                             if (axStoreJobs)
+                                 StoreJobsOfOpenAndA(alApp);
+                             Editors::Install(plIndex);
+                             lJobIndex(ChosenBy::Mouse);
+                         },
+                         {lChosen,
+                          [&] {
+                              lKeep();
+                              rxChange();
+                              lJobIndex(ChosenBy::Keys);
+                          }},
+                         {lChosen, [&] { lKeep(); }}},
+                        amSite);
+        Editors::Install({});
+        AccessControl::Install({});
+        EXPECT_EQ(plIndex->amOpened, 2);
+        return alSeen;
+    };
+    const std::vector<std::string> clBoth = {"Job of A", "Open job"}, clOpen = {"Open job"};
+
+    const std::vector<Seen> alAddedAnew = lSession(
+        "anna-pw",
+        [&] {
+            AsAdmin({"remove", "anna"});
+            AsAdmin({"add", "anna"}, "new-anna-pw\nnew-anna-pw\n");
+            AsAdmin({"grant", "anna", "TW_Jobs_Delete", "TW_Jobs_New"});
+            AsAdmin({"grant-group", "anna", "read", "A"});
+        },
+        true);
+    ASSERT_EQ(alAddedAnew.size(), 2u);
+    EXPECT_EQ(alAddedAnew[0].amUser, "anna");
+    EXPECT_TRUE(alAddedAnew[0].amNew);
+    EXPECT_EQ(alAddedAnew[0].amListed, clOpen);
+    EXPECT_EQ(alAddedAnew[1].amUser, "") << "logged out";
+    EXPECT_FALSE(alAddedAnew[1].amDelete) << "not the new anna's right";
+    EXPECT_FALSE(alAddedAnew[1].amNew) << "nor the old one's";
+    EXPECT_EQ(alAddedAnew[1].amListed, clOpen) << "not the new anna's group";
+
+    // The new anna's session, and another password given to her.
+    const std::vector<Seen> alNewPassword =
+        lSession("new-anna-pw", [&] { AsAdmin({"password", "anna"}, "third-pw\nthird-pw\n"); }, false);
+    ASSERT_EQ(alNewPassword.size(), 2u);
+    EXPECT_EQ(alNewPassword[0].amUser, "anna");
+    EXPECT_TRUE(alNewPassword[0].amDelete);
+    EXPECT_EQ(alNewPassword[0].amListed, clBoth);
+    EXPECT_EQ(alNewPassword[1].amUser, "") << "logged out";
+    EXPECT_FALSE(alNewPassword[1].amDelete);
+    EXPECT_FALSE(alNewPassword[1].amNew);
+    EXPECT_EQ(alNewPassword[1].amListed, clOpen);
 }
