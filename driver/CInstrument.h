@@ -146,7 +146,7 @@ public:
     // The text-command worker's thread (none by default): a lock that fails
     // while it runs reports 20510.
     bool WorkerRunning() const { return amWorkerRunning; }
-    // A "File Get" or a backup running on a host's thread, which Abort ends as well.
+    // A "File Get", a backup or a restore running on a host's thread, which Abort ends as well.
     bool HostWorkRunning() const { return amHostWorkRunning; }
     void SetHostWorkRunning(bool axOn) { amHostWorkRunning = axOn; }
 

@@ -138,12 +138,10 @@ bool Advance(CInstrument& rxSession, double axPercent, int axPosition)
 {
     bool alGoOn = true;
     if (rxSession.WorkerRunning())
-    {
         rxSession.ReportProgress(axPercent);
-        alGoOn = !rxSession.AbortRequested();
-    }
     else
         alGoOn = SetProgressPosition(axPosition) != 0;
+    alGoOn = alGoOn && !WorkAborted(rxSession);
     if (!alGoOn)
         SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
     return alGoOn;

@@ -40,12 +40,17 @@ bool LocalWorkStopped(CInstrument& rxSession, const char* pxWhat)
         SetDriverError(KIVEX_ERR_SEND_NOT_CONNECTED, std::string("FAILED ") + pxWhat + ": Not connected");
         return true;
     }
-    if ((rxSession.WorkerRunning() || rxSession.HostWorkRunning()) && rxSession.AbortRequested())
+    if (WorkAborted(rxSession))
     {
         SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
         return true;
     }
     return false;
+}
+
+bool WorkAborted(CInstrument& rxSession)
+{
+    return (rxSession.WorkerRunning() || rxSession.HostWorkRunning()) && rxSession.AbortRequested();
 }
 
 bool IsValidInstrumentName(const std::string& rxName)

@@ -42,9 +42,11 @@ constexpr std::uint64_t MAX_INSTRUMENT_FILES = std::uint64_t(MAX_REFERENCES) + M
 // The stop request of local work in an operation on the session: the
 // session's stop (a Disconnect or the unload, as the exchanges see it) sets
 // 20481 "FAILED <axWhat>: Not connected"; on the text-command worker, and in
-// a "File Get" on a host's thread, also the abort, which sets 20508 "User
-// aborted the operation". True when the work is to end.
+// a "File Get", backup or restore on a host's thread, also the abort, which
+// sets 20508 "User aborted the operation". True when the work is to end.
 bool LocalWorkStopped(CInstrument& rxSession, const char* pxWhat);
+// Abort was asked for while the worker, or work on a host's thread, runs.
+bool WorkAborted(CInstrument& rxSession);
 
 // An area or file name that may go into a command: printable, no blank,
 // no "|" or "\", no "..", at most 255 characters.

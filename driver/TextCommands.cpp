@@ -330,9 +330,9 @@ Outcome LibraryClear(Call& rxCall)
     return Send(rxCall, "Library Clear " + rlName, alReply, int(alTimeout)) ? Outcome::DONE : Outcome::FAILED;
 }
 
-// On a host's thread Abort ends a "File Get" or a backup between two chunks,
-// as the worker's abort ends its own; an abort asked for before it began
-// does not.
+// On a host's thread Abort ends a "File Get", a backup or a restore between
+// two chunks, as the worker's abort ends its own; an abort asked for before
+// it began does not.
 class HostWork
 {
 public:
@@ -431,6 +431,14 @@ Outcome Result(bool axOk)
     return axOk ? Outcome::DONE : Outcome::FAILED;
 }
 
+// "backup" or "restore" of the file the rest of the line names.
+Outcome BackupOrRestore(Call& rxCall, int (*pxRun)(CInstrument&, const std::string&))
+{
+    const std::string& rlPath = Required(rxCall.amRest);
+    const HostWork alWork(rxCall.rmSession);
+    return Result(pxRun(rxCall.rmSession, rlPath));
+}
+
 Outcome Text(Call& rxCall, const std::string& rxText)
 {
     if (rxText.empty())
@@ -525,13 +533,8 @@ Outcome Run(Call& rxCall, int axKeyword)
     case 31: return ListFiles(rxCall);
     case 32: return FileTransfer(rxCall, false);
     case 33: return FileTransfer(rxCall, true);
-    case 34:
-    {
-        const std::string& rlPath = Required(rxCall.amRest);
-        const HostWork alWork(s);
-        return Result(Backup(s, rlPath));
-    }
-    case 35: return Result(Restore(s, Required(rxCall.amRest)));
+    case 34: return BackupOrRestore(rxCall, Backup);
+    case 35: return BackupOrRestore(rxCall, Restore);
     case 36:
         rxCall.amLine = "File Info FFS";
         return Outcome::PASS;

@@ -7,6 +7,10 @@
 #include "driver/DriverSettings.h"
 #include "driver/KivexExports.h"
 #include "driver/MainApp.h"
+#include "platform/mfc/DriverUi.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -37,4 +41,27 @@ public:
 
 private:
     Kivex::DriverLogConfig amBefore;
+};
+
+// A simulator fixture with the session in-process and the scripted double
+// in place of the driver's windows.
+template <typename Fixture> class InProcess : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        pmUi = boost::make_shared<ScriptedDriverUi>();
+        DriverUi::Install(pmUi);
+        ASSERT_TRUE(amSession.Start(this->DriverIniPath(), this->amDir / "debug.log")) << ::GetLastErrorString();
+    }
+    void TearDown() override
+    {
+        amSession.Stop();
+        DriverUi::Install({});
+        Fixture::TearDown();
+    }
+
+    boost::shared_ptr<ScriptedDriverUi> pmUi;
+    InProcessSession amSession;
 };

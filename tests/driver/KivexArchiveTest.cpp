@@ -68,14 +68,15 @@ TEST(KivexZip, EntriesFoldersAndTimesAsZipinfoReadsThem)
     // Into folders that do not exist yet, with the entry's time.
     const std::string alTarget = alDir / "new/deeper/out.bin";
     ASSERT_TRUE(alUnzip.UnzipFile(alTarget));
-    EXPECT_EQ(TempDir::ReadFile(alTarget), std::string(5000, 'x'));
-    std::time_t alRead = 0;
-    ASSERT_TRUE(GetLastWriteTime(alTarget, alRead));
-    EXPECT_NEAR(double(alRead), double(alTime), 2.0); // DOS times count two seconds
+    // The times before anything reads the file: a read sets the last access.
+    std::time_t alWritten = 0;
+    ASSERT_TRUE(GetLastWriteTime(alTarget, alWritten));
+    EXPECT_NEAR(double(alWritten), double(alTime), 2.0); // DOS times count two seconds
     // The last access stays the extraction's own.
     struct stat alStat{};
     ASSERT_EQ(::stat(alTarget.c_str(), &alStat), 0);
     EXPECT_GT(alStat.st_atime, alTime + 86400);
+    EXPECT_EQ(TempDir::ReadFile(alTarget), std::string(5000, 'x'));
 }
 
 TEST(KivexZip, AppendingToNoFileCreatesOneAndExtensionsAreSkipped)

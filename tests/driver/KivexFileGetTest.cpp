@@ -1,8 +1,11 @@
 // "File Get" through libkivex.so against an instrument whose chunk counts
 // fall without end: with data, Abort ends the backup between two chunks;
-// without data, the first such chunk ends it.
+// without data, the first such chunk ends it. Abort ends a restore on the
+// host's thread alike.
 
+#include "driver/InstrumentBackup.h"
 #include "tests/driver/KivexFixture.h"
+#include "tests/driver/ZipWriter.h"
 
 #include <atomic>
 #include <filesystem>
@@ -13,6 +16,22 @@ namespace FileGetChunks
 int64_t MsSince(std::chrono::steady_clock::time_point axStart)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - axStart).count();
+}
+
+// A backup of axFiles files "JOBS\\F<n>" of axBytes each, scrambled for the
+// simulated instrument with the test's fixed text.
+std::string Backup(const TempDir& rxDir, int axFiles, std::size_t axBytes)
+{
+    std::vector<ZipSpec> alEntries;
+    for (int i = 0; i < axFiles; ++i)
+        alEntries.emplace_back("JOBS\\F" + std::to_string(i), SimFiles::PatternBytes("F", axBytes));
+    const std::string alZip = rxDir / "restore.zip", alBackup = rxDir / "restore.bak";
+    EXPECT_TRUE(WriteZip(alZip, alEntries));
+    std::string alBytes = TempDir::ReadFile(alZip);
+    Kivex::ScrambleBuffer("KV0042137Kivex2.14TestKey8", reinterpret_cast<unsigned char*>(alBytes.data()),
+                          alBytes.size());
+    TempDir::WriteFile(alBackup, alBytes);
+    return alBackup;
 }
 } // namespace FileGetChunks
 
@@ -36,6 +55,46 @@ protected:
         EXPECT_EQ(Call("IsConnected"), 1);
         EXPECT_EQ(SendCommand("SerialNum Get Inst"), "SerialNum 0x00 KV0042137");
         EXPECT_EQ(amInstrument.Files().AccessLevel(), "User");
+    }
+    // The line run on a host thread of its own and Abort sent from this one
+    // once rxSent() has reached axUnderWay; the line then ends within 10 s,
+    // or the stop ends it.
+    struct AbortedRun
+    {
+        std::string amReply = "none";
+        bool amEnded = false;
+        int amLeftService = 0; // "Access Set Level User" sent by the time Abort answered
+        int amSentAtAbort = 0, amSentAtEnd = 0;
+    };
+    AbortedRun RunAndAbort(const std::string& rxLine, const std::function<int()>& rxSent, int axUnderWay)
+    {
+        AbortedRun alRun;
+        std::atomic<bool> alDone{false};
+        std::thread alHost([&] {
+            alRun.amReply = Execute(rxLine);
+            alDone = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return rxSent() >= axUnderWay || alDone.load(); }));
+        EXPECT_FALSE(alDone.load()) << "it ended before the abort";
+        EXPECT_EQ(Execute("Abort"), "<00>");
+        alRun.amSentAtAbort = rxSent();
+        alRun.amLeftService = Count("Access Set Level User");
+        alRun.amEnded = WaitFor([&] { return alDone.load(); }, std::chrono::seconds(10));
+        if (!alRun.amEnded)
+            Call("Disconnect");
+        alHost.join();
+        alRun.amSentAtEnd = rxSent();
+        return alRun;
+    }
+    // Ended by the abort, and answered once it had.
+    void ExpectEndedByTheAbort(const AbortedRun& rxRun, int axLeftService)
+    {
+        EXPECT_EQ(rxRun.amLeftService, axLeftService) << "Abort answered before the end";
+        EXPECT_TRUE(rxRun.amEnded) << "the work went on after the abort";
+        EXPECT_EQ(rxRun.amSentAtEnd, rxRun.amSentAtAbort) << "nothing sent after Abort answered";
+        EXPECT_EQ(rxRun.amReply, "");
+        EXPECT_EQ(Call("GetLastErrorCode"), 20508);
+        EXPECT_EQ(Text("GetLastErrorString"), "User aborted the operation");
     }
 };
 
@@ -103,31 +162,14 @@ TEST_F(KivexFileGet, AbortEndsAFetchOrBackupOnTheHostsThreadAndLeavesTheTargetAs
             TempDir::WriteFile(alTarget, rlCase.amBefore);
         ASSERT_EQ(amEngine.Control("countget 1000000 1"), "ok");
         amEngine.ClearLog();
-        std::atomic<bool> alDone{false};
-        std::string alReply = "none";
-        std::thread alFetch([&] {
-            alReply = Execute(rlCase.amLine + alTarget);
-            alDone = true;
-        });
-        ASSERT_TRUE(WaitFor([&] { return Chunks() >= 20; }));
-        EXPECT_EQ(Execute("Abort"), "<00>");
-        const int alChunks = Chunks();
-        EXPECT_EQ(Count("Access Set Level User"), rlCase.amLeftService) << "Abort answered before the end";
-        const bool alEnded = WaitFor([&] { return alDone.load(); }, std::chrono::seconds(5));
-        EXPECT_TRUE(alEnded) << "the work went on after the abort";
-        if (!alEnded)
-            Call("Disconnect"); // the stop ends it
-        alFetch.join();
-        EXPECT_EQ(Chunks(), alChunks) << "no chunk asked for after Abort answered";
-        EXPECT_EQ(alReply, "");
-        EXPECT_EQ(Call("GetLastErrorCode"), 20508);
-        EXPECT_EQ(Text("GetLastErrorString"), "User aborted the operation");
+        const AbortedRun alRun = RunAndAbort(rlCase.amLine + alTarget, [&] { return Chunks(); }, 20);
+        ExpectEndedByTheAbort(alRun, rlCase.amLeftService);
         if (rlCase.amBefore.empty())
             EXPECT_FALSE(std::filesystem::exists(alTarget));
         else
             EXPECT_EQ(TempDir::ReadFile(alTarget), rlCase.amBefore);
         EXPECT_FALSE(std::filesystem::exists(alTarget + ".part"));
-        if (!alEnded)
+        if (!alRun.amEnded)
             return;
         // An abort that came before the next run leaves it alone.
         amEngine.Control("countget 0 0");
@@ -135,4 +177,46 @@ TEST_F(KivexFileGet, AbortEndsAFetchOrBackupOnTheHostsThreadAndLeavesTheTargetAs
         EXPECT_TRUE(std::filesystem::exists(alTarget));
         ExpectTheSessionWorks();
     }
+}
+
+// A restore on the host's own thread: Abort from another thread ends it at
+// its next chunk or file with 20508, and answers once it has ended; the
+// instrument is left at the user level and not reset.
+TEST_F(KivexFileGet, AbortEndsARestoreOnTheHostsThreadWithoutAReset)
+{
+    WriteDriverIni(DriverIni() + "[Options]\nBackupKey=TestKey8\n");
+    LoadAndConnect();
+    // Seconds of upload in either case.
+    DelayFilePuts(100);
+    struct Case
+    {
+        const char* amName;
+        int amFiles;
+        std::size_t amBytes; // of each
+    } clCases[] = {
+        {"between the chunks of one file", 1, 20 * 8000 - 1},
+        {"between files", 20, 100},
+    };
+    SimFiles& rlFiles = amInstrument.Files();
+    std::string alBackup;
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        alBackup = FileGetChunks::Backup(amDir, rlCase.amFiles, rlCase.amBytes);
+        rlFiles.RemoveAll();
+        amEngine.ClearLog();
+        const AbortedRun alRun = RunAndAbort("restore " + alBackup, [&] { return CountStarting("File Put"); }, 5);
+        ExpectEndedByTheAbort(alRun, 1);
+        EXPECT_LT(alRun.amSentAtEnd, 20);
+        EXPECT_EQ(Count("System Reset"), 0);
+        EXPECT_EQ(rlFiles.ResetCount(), 0);
+        if (!alRun.amEnded)
+            return;
+        ExpectTheSessionWorks();
+    }
+    // An abort that came before the next restore leaves it alone.
+    DelayFilePuts(0);
+    EXPECT_EQ(Execute("restore " + alBackup), "<00>") << Text("GetLastErrorString");
+    EXPECT_EQ(rlFiles.Files()["JOBS"].size(), 20u);
+    EXPECT_TRUE(WaitFor([&] { return rlFiles.ResetCount() == 1; }));
 }

@@ -98,9 +98,29 @@ protected:
         return alCount;
     }
 
+    // Every "File Put" answered axMs late from now on; 0: as before.
+    void DelayFilePuts(int axMs)
+    {
+        if (!amFileHandler)
+            amFileHandler = amEngine.GetHandler("File");
+        if (axMs == 0)
+        {
+            amEngine.SetHandler("File", amFileHandler);
+            return;
+        }
+        amEngine.SetHandler("File", [alBefore = amFileHandler, axMs](const std::string& rxWord,
+                                                                      const std::string& rxArgs,
+                                                                      const std::string& rxPayload) {
+            if (rxPayload.rfind("File Put", 0) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(axMs));
+            return alBefore(rxWord, rxArgs, rxPayload);
+        });
+    }
+
     TempDir amDir;
     SimEngine amEngine;
     SimInstrument amInstrument;
     SimPty amPty;
     void* pmLibrary = nullptr;
+    SimEngine::Handler amFileHandler;
 };

@@ -264,13 +264,7 @@ TEST_F(KivexHostileFiles, AbortEndsARestoreBetweenTheChunksOfOneFile)
     // upload, longer than Abort waits for the worker.
     const std::string alBig = SimFiles::PatternBytes("BIG", 250 * 8000 - 1);
     const std::string alBackup = MakeBackup({{"JOBS\\BIG", alBig}});
-    const SimEngine::Handler alBefore = amEngine.GetHandler("File");
-    amEngine.SetHandler("File", [alBefore](const std::string& rxWord, const std::string& rxArgs,
-                                           const std::string& rxPayload) {
-        if (rxPayload.rfind("File Put", 0) == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return alBefore(rxWord, rxArgs, rxPayload);
-    });
+    DelayFilePuts(20);
     amEngine.ClearLog();
     ASSERT_EQ(Execute("start restore " + alBackup), "<00>") << Error();
     ASSERT_TRUE(WaitFor([&] { return FilePuts() >= 5; }));

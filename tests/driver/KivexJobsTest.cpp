@@ -194,22 +194,9 @@ TEST_F(KivexJobs, RepliesWithoutANumber)
 
 #include <boost/make_shared.hpp>
 
-class KivexJobsInProcess : public KivexJobs
+class KivexJobsInProcess : public InProcess<KivexJobs>
 {
 protected:
-    void SetUp() override
-    {
-        KivexJobs::SetUp();
-        pmUi = boost::make_shared<ScriptedDriverUi>();
-        DriverUi::Install(pmUi);
-        ASSERT_TRUE(amSession.Start(DriverIniPath(), amDir / "debug.log")) << ::GetLastErrorString();
-    }
-    void TearDown() override
-    {
-        amSession.Stop();
-        DriverUi::Install({});
-        KivexJobs::TearDown();
-    }
     std::string Log() { return TempDir::ReadFile(amDir / "debug.log"); }
     // The file added, then sent with Cancel after axUpdates dialog updates.
     void SendCancelled(const std::string& rxPath, int axUpdates, const char* pxError)
@@ -221,9 +208,6 @@ protected:
         EXPECT_EQ(::GetLastErrorCode(), 20508);
         EXPECT_STREQ(::GetLastErrorString(), pxError);
     }
-
-    boost::shared_ptr<ScriptedDriverUi> pmUi;
-    InProcessSession amSession;
 };
 
 // The driver's folders are fixed once per process: one test runs the session in-process.

@@ -201,6 +201,45 @@ TEST_F(KivexFixture, ACutDuringMeasureDisconnectsUntilTheNextConnect)
     EXPECT_EQ(Call("Disconnect"), 1);
 }
 
+// A failure after the port is open ends Connect with 0 and leaves the
+// session disconnected; the next Connect starts afresh.
+TEST_F(KivexFixture, AFailureInTheMiddleOfConnectingFailsConnect)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    struct Case
+    {
+        const char* pmCommand;
+        SimEngine::Fault amFault;
+        unsigned amValue;
+    };
+    const Case clCases[] = {
+        {"version", SimEngine::Fault::STATUS, 5}, // the probe after the open
+        {"meas done?", SimEngine::Fault::CUT, 0},
+        {"SerialNum Get Inst", SimEngine::Fault::CUT, 0},
+        {"Instrument Get Aperture", SimEngine::Fault::CUT, 0},
+        {"CalStatus Get", SimEngine::Fault::CUT, 0},
+        {"Auditrix Get State", SimEngine::Fault::CUT, 0},
+    };
+    unsigned alCuts = 0;
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmCommand);
+        amEngine.AddFault({rlCase.amFault, rlCase.amValue, rlCase.pmCommand});
+        amEngine.ClearLog();
+        EXPECT_EQ(Call("Connect"), 0);
+        EXPECT_NE(Call("GetLastErrorCode"), 0);
+        EXPECT_EQ(Call("IsConnected"), 0);
+        EXPECT_EQ(Count(rlCase.pmCommand), 1);
+        // The simulator's new terminal is up.
+        alCuts += rlCase.amFault == SimEngine::Fault::CUT;
+        ASSERT_TRUE(WaitFor([&] { return amPty.CutCount() == alCuts; }));
+        ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+        EXPECT_EQ(Text("GetSerialNum"), "KV0042137");
+        EXPECT_EQ(Call("Disconnect"), 1);
+    }
+}
+
 TEST_F(KivexFixture, UnloadingDisconnectsAndJoinsTheStatusThread)
 {
     ASSERT_TRUE(Load()) << ::dlerror();

@@ -3,8 +3,11 @@
 // and the older "Instrument_" exports.
 
 #include "driver/CInstrument.h"
+#include "driver/DriverTexts.h"
+#include "driver/KivexExports.h"
 #include "driver/TextCommands.h"
 #include "platform/base/NumberText.h"
+#include "tests/driver/InProcessSession.h"
 #include "tests/driver/KivexFixture.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/TestPaths.h"
@@ -459,4 +462,78 @@ TEST_F(KivexExecute, LegacyExports)
     EXPECT_EQ(Send("Long", alBuffer, 3000), 1);
     EXPECT_EQ(std::strlen(alBuffer), 255u);
     EXPECT_EQ(alBuffer[256], 'z');
+}
+
+// The legacy exports in-process, with the scripted double for the
+// configuration dialog and the boxes.
+class KivexLegacyInProcess : public InProcess<KivexExecute>
+{
+protected:
+    // The driver's boxes shown since the last call.
+    std::vector<std::string> TakeBoxes()
+    {
+        std::vector<std::string> alBoxes;
+        for (const std::string& rlCall : pmUi->amCalls)
+            if (rlCall.rfind("box ", 0) == 0)
+                alBoxes.push_back(rlCall);
+        pmUi->amCalls.clear();
+        return alBoxes;
+    }
+};
+
+// The condition chosen in the configuration dialog against the switch: the
+// check's result and box, and the set the reflectances come from.
+TEST_F(KivexLegacyInProcess, TheConditionChoosesTheSetAndTheSwitchMustMatchIt)
+{
+    struct Case
+    {
+        int amCondition;  // M0 to M3, as the dialog stores it
+        int amPosition;   // of the switch: 1 is M1
+        int amSimSet;     // the simulator's set the values come from; -1: refused
+        int amText;       // the box's text; 0: none
+    };
+    const Case clCases[] = {
+        {0, 0, 0, 0}, {0, 1, -1, 15}, {1, 1, 3, 0}, {1, 0, -1, 12},
+        {2, 0, 1, 0}, {2, 1, -1, 15}, {3, 0, 2, 0}, {3, 1, -1, 15},
+    };
+    pmUi->amConfigAnswer = IDOK;
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE("M" + std::to_string(rlCase.amCondition) + ", switch " + std::to_string(rlCase.amPosition));
+        pmUi->amOnConfigure = [&] {
+            Kivex::ConfigFields alFields;
+            alFields.amCondition = rlCase.amCondition;
+            alFields.amBeeper = 2;
+            Kivex::TheInstrument().StoreConfig(alFields);
+        };
+        Files().SetFilterPosition(rlCase.amPosition);
+        amInstrument.SetIllumination(rlCase.amPosition == 1 ? "M1" : "M0");
+        const bool alPasses = rlCase.amSimSet >= 0;
+        std::vector<std::string> alBox;
+        if (!alPasses)
+            alBox.push_back("box Kivex: " + Kivex::GetText(rlCase.amText));
+        amEngine.ClearLog();
+        pmUi->amCalls.clear();
+        EXPECT_EQ(::Instrument_Configure(), alPasses ? 1 : 0);
+        EXPECT_EQ(pmUi->amCalls.front(), "configure");
+        EXPECT_EQ(TakeBoxes(), alBox);
+        const std::vector<std::string> alSent = Commands();
+        ASSERT_GE(alSent.size(), 2u);
+        EXPECT_EQ(alSent[alSent.size() - 2], "Menu Go SpotOpen");
+        EXPECT_EQ(alSent.back(), "Meas Get FilterPosition");
+        char alConfig[300];
+        EXPECT_STREQ(::Instrument_GetConfigString(alConfig), ("M" + std::to_string(rlCase.amCondition)).c_str());
+
+        ASSERT_EQ(::Measure(), 1) << ::GetLastErrorString();
+        float alValues[40] = {};
+        EXPECT_EQ(::Instrument_GetReflectances(alValues), alPasses ? 31 : 0);
+        EXPECT_EQ(TakeBoxes(), alBox);
+        if (!alPasses)
+        {
+            EXPECT_EQ(::IsDataReady(), 0) << "a refused read clears the data";
+            continue;
+        }
+        for (int i = 0; i < 31; ++i)
+            EXPECT_FLOAT_EQ(alValues[6 + i], amInstrument.Value(rlCase.amSimSet, i)) << i;
+    }
 }

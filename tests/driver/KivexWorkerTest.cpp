@@ -11,6 +11,7 @@
 #include "platform/mfc/DriverUi.h"
 #include "tests/driver/InProcessSession.h"
 #include "tests/driver/KivexFixture.h"
+#include "tests/driver/LibraryText.h"
 #include "tests/platform/mfc/FastClock.h"
 
 #include <boost/make_shared.hpp>
@@ -166,6 +167,42 @@ TEST_F(KivexWorker, StartBackupProgressAndOtherCallers)
     EXPECT_EQ(Exec("GetProgress"), "");
     EXPECT_EQ(::GetLastErrorCode(), 20508);
     EXPECT_FALSE(std::filesystem::exists(alBackup + "2"));
+}
+
+// Abort while the worker sends a library: it ends before the next
+// standard, finalises the open one and clears the library it was writing.
+TEST_F(KivexWorker, AbortEndsALibraryTransferBeforeItsNextStandard)
+{
+    const std::string alLibrary = amDir / "lib.qjf";
+    TempDir::WriteFile(alLibrary, Library(200));
+    ASSERT_EQ(::AddJob(alLibrary.c_str()), 1) << ::GetLastErrorString();
+    std::string alAbortReply;
+    {
+        // The first standard's first command waits at the instrument until
+        // the abort has been asked for.
+        HeldCommand alStandards(amEngine, "Standard");
+        ASSERT_EQ(Exec("start transmitlibraries"), "<00>") << ::GetLastErrorString();
+        ASSERT_TRUE(alStandards.WaitReached());
+        std::thread alAbort([&] { alAbortReply = Exec("Abort"); });
+        EXPECT_TRUE(WaitFor([] { return Kivex::TheInstrument().AbortRequested(); }));
+        alStandards.Open();
+        alAbort.join();
+    }
+    EXPECT_EQ(alAbortReply, "<00>");
+    EXPECT_TRUE(WaitFor([] { return !Kivex::TheInstrument().WorkerRunning(); }));
+    EXPECT_EQ(Exec("GetProgress"), "");
+    EXPECT_EQ(::GetLastErrorCode(), 20508);
+    EXPECT_STREQ(::GetLastErrorString(), "User aborted the operation");
+    EXPECT_EQ(CountStarting("Standard Store"), 1);
+    // The first standard stored, then the open one finalised and the library cleared.
+    const std::vector<std::string> alSent = Commands();
+    const auto plStored = std::find(alSent.begin(), alSent.end(), "Standard Store 1");
+    ASSERT_GE(std::distance(plStored, alSent.end()), 3);
+    EXPECT_EQ(*(plStored + 1), "Standard Set Finalize");
+    EXPECT_EQ(*(plStored + 2), "Library Clear Lib");
+    const std::string alLog = TempDir::ReadFile(amDir / "debug.log");
+    EXPECT_NE(alLog.find("/6000 ms - SEND:Library Clear Lib"), std::string::npos) << alLog;
+    EXPECT_EQ(Kivex::TheInstrument().PendingFileCount(), 0);
 }
 
 TEST_F(KivexWorker, LibraryClearWaitsByTheLibrarysStandards)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -281,6 +282,42 @@ TEST_F(ConfigTest, BluetoothWithoutADeviceKeepsTheConnection)
     alDialog.ItemAs<QRadioButton>(1155)->click();
     alDialog.ItemAs<QPushButton>(1)->click();
     EXPECT_NE(Ini().find("Connection=USB"), std::string::npos) << Ini();
+}
+
+// "Bluetooth Help" is offered once Bluetooth is chosen; a click opens the
+// help modally over the dialog, and Esc closes it.
+TEST_F(ConfigTest, TheHelpButtonOpensTheHelpModallyOnceBluetoothIsChosen)
+{
+    WriteIni("[Options]\nConfig=C0.M0.T0.B2.N0\nConnection=USB\n");
+    ConfigDlg alDialog(nullptr);
+    alDialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alDialog));
+    QPushButton* plHelp = alDialog.ItemAs<QPushButton>(1139);
+    EXPECT_FALSE(plHelp->isEnabled()) << "USB: no help";
+    QTest::mouseClick(alDialog.ItemAs<QRadioButton>(1155), Qt::LeftButton);
+    ASSERT_TRUE(plHelp->isEnabled());
+
+    struct Seen
+    {
+        bool amHelp = false, amModal = false, amOverTheDialog = false, amClosed = false;
+    } alSeen;
+    QTimer::singleShot(0, [&] {
+        auto* plShown = dynamic_cast<BTHelp*>(QApplication::activeModalWidget());
+        if (!plShown)
+            return;
+        alSeen.amHelp = true;
+        alSeen.amModal = plShown->isModal();
+        alSeen.amOverTheDialog = plShown->parentWidget() == &alDialog;
+        QTest::keyClick(plShown, Qt::Key_Escape);
+        alSeen.amClosed = !plShown->isVisible();
+    });
+    QTest::mouseClick(plHelp, Qt::LeftButton);
+    EXPECT_TRUE(alSeen.amHelp) << "no help shown while the click ran";
+    EXPECT_TRUE(alSeen.amModal);
+    EXPECT_TRUE(alSeen.amOverTheDialog);
+    EXPECT_TRUE(alSeen.amClosed);
+    EXPECT_TRUE(alDialog.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ConfigTest, TheHelpKeepsAFivePixelMarginAndAMissingDocumentShowsNothing)
