@@ -330,8 +330,8 @@ Outcome LibraryClear(Call& rxCall)
     return Send(rxCall, "Library Clear " + rlName, alReply, int(alTimeout)) ? Outcome::DONE : Outcome::FAILED;
 }
 
-// On a host's thread Abort ends a "File Get", a backup or a restore between
-// two chunks, as the worker's abort ends its own; an abort asked for before
+// On a host's thread Abort ends a "File Get", a "File Set", a backup or a
+// restore between two chunks, as the worker's abort ends its own; an abort asked for before
 // it began does not.
 class HostWork
 {
@@ -364,9 +364,9 @@ Outcome FileTransfer(Call& rxCall, bool axPut)
     if (alWords.size() < 4 || alPath.empty())
         throw CommandFailure{KIVEX_ERR_MISSING_ARGUMENTS};
     CInstrument& rlSession = rxCall.rmSession;
+    const HostWork alWork(rlSession);
     if (axPut)
         return FilePut(rlSession, alWords[2], alWords[3], alPath) ? Outcome::DONE : Outcome::FAILED;
-    const HostWork alWork(rlSession);
     return FileGet(rlSession, alWords[2], alWords[3], alPath) ? Outcome::DONE : Outcome::FAILED;
 }
 

@@ -220,3 +220,25 @@ TEST_F(KivexFileGet, AbortEndsARestoreOnTheHostsThreadWithoutAReset)
     EXPECT_EQ(rlFiles.Files()["JOBS"].size(), 20u);
     EXPECT_TRUE(WaitFor([&] { return rlFiles.ResetCount() == 1; }));
 }
+
+// A "File Set" on the host's own thread: Abort from another thread ends the
+// upload at its next chunk and answers once it has ended.
+TEST_F(KivexFileGet, AbortEndsAFileSetOnTheHostsThread)
+{
+    LoadAndConnect();
+    DelayFilePuts(100);
+    const std::string alSource = amDir / "big.job";
+    TempDir::WriteFile(alSource, SimFiles::PatternBytes("B", 20 * 8000 - 1));
+    amEngine.ClearLog();
+    const AbortedRun alRun =
+        RunAndAbort("File Set JOBS BIG " + alSource, [&] { return CountStarting("File Put JOBS BIG"); }, 3);
+    ExpectEndedByTheAbort(alRun, 0);
+    EXPECT_LT(alRun.amSentAtEnd, 20);
+    if (!alRun.amEnded)
+        return;
+    ExpectTheSessionWorks();
+    // An abort that came before the next upload leaves it alone.
+    DelayFilePuts(0);
+    EXPECT_EQ(Execute("File Set JOBS BIG " + alSource), "<00>") << Text("GetLastErrorString");
+    EXPECT_EQ(CountStarting("File Put JOBS BIG"), alRun.amSentAtEnd + 20);
+}
