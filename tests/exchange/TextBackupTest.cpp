@@ -199,6 +199,16 @@ const BadRecord cgBadRecords[] = {
      "Standard \"Std<U+0001>2\": Name: U+0001 at character 4 cannot be kept"},
     {"NoUtf8Name", "Standard", "Std 2", Field("Name", 1, "Std\xff" "2"),
      "Standard \"Std\xef\xbf\xbd" "2\": Name: a byte that is no UTF-8 at character 4 cannot be kept"},
+    // A date that is no day of the calendar, in the record of each class and in a job's filter.
+    {"DateOfMinusOnes", "Standard", "Std 2",
+     Change("Date", [](const std::string&) { return std::string("Date\t-1\t-1\t-1\t-1\t-1\t-1"); }),
+     "Standard \"Std 2\": Date: -1 -1 -1 -1 -1 -1 is no calendar date and time"},
+    {"CustomerOfMonthThirteen", "Customer", "Beta", Field("Date", 2, "13"),
+     "Customer \"Beta\": Date: 2024 13 15 13 30 5 is no calendar date and time", 2},
+    {"JobOfTheHour24", "Job", "Red", Field("Date", 4, "24"),
+     "Job \"Red\": Date: 2024 3 15 24 30 5 is no calendar date and time"},
+    {"JobFilteringFromTheThirtiethOfFebruary", "Job", "Red", Field("From", 3, "30"),
+     "Job \"Red\": From: 2024 2 30 8 0 0 is no calendar date and time"},
     {"JobOfAnUnknownIlluminant", "Job", "Red", Replace("M_Cond", "D65", "X99"), "Job \"Red\": M_Cond: unknown illuminant \"X99\""},
     {"JobWithABadSample", "Job", "Red", SpectrumValue(5, "nan"), "Job \"Red\": colour value 6: \"nan\" is no number"},
     {"CustomerWithAControlCharacter", "Customer", "Beta", Field("Name", 1, "Be\x1bta"),
@@ -412,8 +422,6 @@ TEST_F(BackupTest, TextBackupAppendsTheRecordsOfAnUnwritableCustomerToItsStoredN
     EXPECT_TRUE(pmBoxes->Shown().empty()) << "nothing left out";
 }
 
-// What is no regular file of at most the archive's bound is refused at once,
-// with one line that says why; nothing is stored.
 // The records are checked against what earlier blocks stored as much as
 // against the database: a standard's name its customer holds already is made
 // free, the same name under another customer stays; a job's name is made
@@ -444,6 +452,8 @@ TEST_F(BackupTest, TextBackupFreesANameItsCustomerHoldsFromTheDatabaseOrAnEarlie
     EXPECT_TRUE(pmBoxes->Shown().empty()) << alSummary;
 }
 
+// What is no regular file of at most the archive's bound is refused at once,
+// with one line that says why; nothing is stored.
 TEST_F(BackupTest, TextBackupTakesOnlyARegularFileWithinTheBound)
 {
     const std::string alFifo = amFolder.File("backup.fifo");
