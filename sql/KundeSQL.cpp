@@ -16,6 +16,8 @@
 #include "platform/objdb/TableInfos.h"
 #include "platform/util/StringHelpers.h"
 
+#include <utility>
+
 namespace
 {
 const char* const cgKundeSQLFile = "KundeSQL";
@@ -129,8 +131,18 @@ std::vector<CustomerDependant> KundeSQL::GetDependants(int axCustomerID)
         return alDependants;
     TransactionGuardSQL alGuard;
     AddDependants(cgJobDependants, ClassIDs::AuftragId, axCustomerID, alDependants);
-    AddDependants(cgStandardDependants, ClassIDs::Standard, axCustomerID, alDependants);
+    for (CustomerDependant& rlStandard : GetStandards(axCustomerID))
+        alDependants.push_back(std::move(rlStandard));
     return alDependants;
+}
+
+std::vector<CustomerDependant> KundeSQL::GetStandards(int axCustomerID)
+{
+    std::vector<CustomerDependant> alStandards;
+    TransactionGuardSQL alGuard;
+    if (axCustomerID != 0)
+        AddDependants(cgStandardDependants, ClassIDs::Standard, axCustomerID, alStandards);
+    return alStandards;
 }
 
 std::optional<CustomerDependant> KundeSQL::JobInUse(const std::vector<CustomerDependant>& rxDependants)

@@ -42,6 +42,8 @@ public:
     // read them or not: the deletion of the customer takes them all. Jobs
     // first, each kind by id.
     static std::vector<CustomerDependant> GetDependants(int axCustomerID);
+    // Its standards alone, likewise.
+    static std::vector<CustomerDependant> GetStandards(int axCustomerID);
     // The first of these dependants that is a job another workstation
     // holds; empty when there is none.
     static std::optional<CustomerDependant> JobInUse(const std::vector<CustomerDependant>& rxDependants);

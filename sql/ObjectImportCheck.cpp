@@ -17,6 +17,14 @@ ObjectImportCheck::ObjectImportCheck(ClassIDTYPE axClassID, ImportCheckUse axUse
     }
 }
 
+ObjectImportCheck::ObjectImportCheck(ClassIDTYPE axClassID, const Kunde& rxCustomer) : amUse(ImportCheckUse::Plain)
+{
+    if (axClassID == ClassIDs::Standard)
+        pmImpl.reset(new ObjectImportCheckStandard(rxCustomer));
+    else if (axClassID == ClassIDs::AuftragId)
+        pmImpl.reset(new ObjectImportCheckJob);
+}
+
 ObjectImportCheck::~ObjectImportCheck() = default;
 
 bool ObjectImportCheck::CheckObject(objectId& rxObject)

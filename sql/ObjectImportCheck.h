@@ -8,6 +8,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+class Kunde;
 class ObjectImportCheckImpl;
 class objectId;
 
@@ -25,6 +26,10 @@ class ObjectImportCheck : public ObjectImportCheckInterface
 {
 public:
     explicit ObjectImportCheck(ClassIDTYPE axClassID, ImportCheckUse axUse = ImportCheckUse::Plain);
+    // The plain check of one stored customer's standards (106) or jobs
+    // (108), to be made in the write transaction they are stored in: the
+    // standards' check reads only the names of that customer's standards.
+    ObjectImportCheck(ClassIDTYPE axClassID, const Kunde& rxCustomer);
     virtual ~ObjectImportCheck();
 
     bool CheckObject(objectId& rxObject) override;

@@ -4,7 +4,8 @@
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/objectId.h"
 #include "platform/objdb/TransactionGuardSQL.h"
-#include "platform/objdb/objectId.h"
+
+#include <utility>
 
 ObjectImportCheckImpl::ObjectImportCheckImpl()
 {
@@ -24,6 +25,11 @@ ObjectImportCheckImpl::ObjectImportCheckImpl()
         amNames.clear();
         alGuard.Rollback();
     }
+}
+
+ObjectImportCheckImpl::ObjectImportCheckImpl(std::unordered_set<std::string> axStoredNames)
+    : amNames(std::move(axStoredNames)), amLoaded(true)
+{
 }
 
 ObjectImportCheckImpl::~ObjectImportCheckImpl() = default;

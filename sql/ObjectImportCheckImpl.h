@@ -1,7 +1,8 @@
 #pragma once
 // The base of the name-clash checks run on objects that enter the database
 // from outside: it reads the names of every stored object once, when the
-// check is made, and answers whether a name is still free.
+// check is made (or is given those that can clash), and answers whether a
+// name is still free.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,9 @@ public:
     // A failed read leaves the set empty and unloaded: every name then
     // counts as taken.
     ObjectImportCheckImpl();
+    // Knows only these stored names: those that can clash, read by the
+    // caller in the transaction the checked objects are stored in.
+    explicit ObjectImportCheckImpl(std::unordered_set<std::string> axStoredNames);
     virtual ~ObjectImportCheckImpl();
     ObjectImportCheckImpl(const ObjectImportCheckImpl&) = delete;
     ObjectImportCheckImpl& operator=(const ObjectImportCheckImpl&) = delete;

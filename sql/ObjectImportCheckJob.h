@@ -11,7 +11,12 @@ public:
     // axOwnCustomer: without an import customer, a job clashes only with the
     // jobs of its own customer (the restore, which gives back what one
     // import allowed: one name under two customers).
-    explicit ObjectImportCheckJob(bool axOwnCustomer = false) : amOwnCustomer(axOwnCustomer) {}
+    // It asks the database for each name, and so reads no stored names
+    // when it is made.
+    explicit ObjectImportCheckJob(bool axOwnCustomer = false)
+        : ObjectImportCheckImpl(std::unordered_set<std::string>()), amOwnCustomer(axOwnCustomer)
+    {
+    }
     // Gives a taken name the first free "<name> (n)", n from 2; true.
     bool CheckObject(objectId& rxObject) override;
     void PostCheck(unsigned long, unsigned long) override {}

@@ -3,10 +3,21 @@
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
+#include "sql/KundeSQL.h"
 #include "sql/ObjectImportRenaming.h"
+
+#include <utility>
 
 namespace
 {
+std::unordered_set<std::string> StandardNames(const Kunde& rxCustomer)
+{
+    std::unordered_set<std::string> alNames;
+    for (CustomerDependant& rlStandard : KundeSQL::GetStandards(rxCustomer.GetDbId("Customer")))
+        alNames.insert(std::move(rlStandard.amName));
+    return alNames;
+}
+
 // The import customer, else the standard's own customer when it loads.
 boost::shared_ptr<Kunde> QueryCustomer(objectId& rxObject)
 {
@@ -18,6 +29,11 @@ boost::shared_ptr<Kunde> QueryCustomer(objectId& rxObject)
     return alOwn;
 }
 } // namespace
+
+ObjectImportCheckStandard::ObjectImportCheckStandard(const Kunde& rxCustomer)
+    : ObjectImportCheckImpl(StandardNames(rxCustomer))
+{
+}
 
 bool ObjectImportCheckStandard::CheckObject(objectId& rxObject)
 {

@@ -5,9 +5,16 @@
 
 #include "sql/ObjectImportCheckImpl.h"
 
+class Kunde;
+
 class ObjectImportCheckStandard : public ObjectImportCheckImpl
 {
 public:
+    // Knows the names of every stored object.
+    ObjectImportCheckStandard() = default;
+    // The check of one stored customer's standards: it knows the names of
+    // that customer's standards alone, read now, whatever their group.
+    explicit ObjectImportCheckStandard(const Kunde& rxCustomer);
     bool CheckObject(objectId& rxObject) override;
     void PostCheck(unsigned long, unsigned long) override {}
 };

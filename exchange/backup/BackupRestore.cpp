@@ -978,11 +978,13 @@ void StoreTextRecord(objectId& rxObject, std::vector<String>& rxBlockNames)
 }
 
 // Reads the records of one list of a customer's block; false when the user
-// aborted. pxCheck, made once for the file, knows the names stored before.
+// aborted. The list's check is made here, in the block's write transaction,
+// so that it sees what was stored before, by this import or another.
 template <class X>
 bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::shared_ptr<Kunde>& rxCustomer,
-                    WaitVisualizer& rxWindow, ObjectImportCheckInterface* pxCheck, std::vector<String>& rxBlockNames)
+                    WaitVisualizer& rxWindow, std::vector<String>& rxBlockNames)
 {
+    ObjectImportCheck alCheck(X::ClassID, *rxCustomer);
     if (rxWindow.Aborted())
         return false;
     for (;;)
@@ -994,7 +996,7 @@ bool ImportTextList(TextBackupReader& rxReader, ASCIIFile& rxFile, const boost::
             return true;
         if (alRead == TextBackupReader::Taken && !MayStoreInItsGroup(*plObject))
             rxReader.LeaveOutTaken(*plObject, GroupRefusal(plObject->GetOwnerGroup()));
-        else if (alRead == TextBackupReader::Taken && (!pxCheck || pxCheck->CheckObject(*plObject)))
+        else if (alRead == TextBackupReader::Taken && alCheck.CheckObject(*plObject))
         {
             StoreTextRecord(*plObject, rxBlockNames);
             if constexpr (std::is_same_v<X, Standard>)
@@ -1062,11 +1064,8 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
     {
         WaitVisualizer alWindow(RegisterTopWindow::GetActiveTopWindow(), DBText(0) + String(": "), BackupText(1), true,
                                 true);
-        // Made once: each reads the stored names when it is made.
+        // It asks the database for each customer, in the block's transaction.
         boost::shared_ptr<ObjectImportCheckInterface> plCustomers = ObjectImportCheckFactory::Create(ClassIDs::Kunde);
-        const boost::shared_ptr<ObjectImportCheckInterface> plStandards =
-            ObjectImportCheckFactory::Create(ClassIDs::Standard);
-        const boost::shared_ptr<ObjectImportCheckInterface> plJobs = ObjectImportCheckFactory::Create(ClassIDs::AuftragId);
         while (!alAborted && !alReader.AtEnd())
         {
             String alCustomerName;
@@ -1108,10 +1107,8 @@ void BackupRestore::ImportTextBackup(const std::string& rxPath)
                         plCustomer->SetBezeichnung(alCustomerName + String(" (") + String(alNumber) + String(")"));
                     StoreTextRecord(*plCustomer, alBlockNames);
                 }
-                alAborted = !ImportTextList<Standard>(alReader, *plFile, plCustomer, alWindow, plStandards.get(),
-                                                      alBlockNames) ||
-                            !ImportTextList<AuftragId>(alReader, *plFile, plCustomer, alWindow, plJobs.get(),
-                                                       alBlockNames) ||
+                alAborted = !ImportTextList<Standard>(alReader, *plFile, plCustomer, alWindow, alBlockNames) ||
+                            !ImportTextList<AuftragId>(alReader, *plFile, plCustomer, alWindow, alBlockNames) ||
                             alWindow.Aborted();
                 plCustomer->ClearStandards();
                 plCustomer->ClearJobs();

@@ -4,6 +4,7 @@
 #include "platform/base/LogFile.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/DateTime.h"
 #include "platform/base/StoredText.h"
 #include "platform/util/TextEscape.h"
 #include "platform/util/TextFile.h"
@@ -95,6 +96,18 @@ std::string DoubleText(double axValue, int axDecimals)
     if (alResult.ec != std::errc())
         alResult = std::to_chars(alBuffer, alBuffer + sizeof alBuffer, axValue);
     return std::string(alBuffer, alResult.ptr);
+}
+
+// Year, month, day, hour, minute and second of a date the database keeps
+// and a backup archive reads back: years 1 to 9999.
+bool IsCalendarDateTime(const long long (&rxValues)[6])
+{
+    const long long alYear = rxValues[0], alMonth = rxValues[1], alDay = rxValues[2];
+    if (alYear < 1 || alYear > 9999 || alMonth < 1 || alMonth > 12 || alDay < 1 ||
+        alDay > Date::DaysInMonth(uint16_t(alMonth), uint16_t(alYear)))
+        return false;
+    return rxValues[3] >= 0 && rxValues[3] < 24 && rxValues[4] >= 0 && rxValues[4] < 60 && rxValues[5] >= 0 &&
+           rxValues[5] < 60;
 }
 } // namespace
 
@@ -316,6 +329,13 @@ bool ASCIIFile::ReadDateTime(const String& rxKey, int& rxYear, int& rxMonth, int
         if (!ParseInteger((*plLine)[i + 1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                           alValues[i]))
             return false;
+    if (!IsCalendarDateTime(alValues))
+    {
+        std::string alWritten;
+        for (int i = 1; i <= 6; ++i)
+            alWritten += (i == 1 ? "" : " ") + (*plLine)[i];
+        return Refuse((*plLine)[0] + ": " + alWritten + " is no calendar date and time");
+    }
     pmImpl->Take();
     rxYear = int(alValues[0]);
     rxMonth = int(alValues[1]);

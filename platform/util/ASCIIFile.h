@@ -50,6 +50,8 @@ public:
     virtual bool ReadShort(const String& rxKey, short& rxValue);
     virtual bool ReadInt(const String& rxKey, int& rxValue);
     virtual bool ReadDouble(const String& rxKey, double& rxValue);
+    // Six whole numbers that make a calendar date (years 1 to 9999) and a
+    // time of day; any others are refused with the reason.
     virtual bool ReadDateTime(const String& rxKey, int& rxYear, int& rxMonth, int& rxDay, int& rxHour,
                               int& rxMinute, int& rxSecond);
     virtual bool ReadList(const String& rxKey, std::vector<String>& rxValues);

@@ -2,6 +2,7 @@
 // bad record is named with its line and why, and one box tells the count.
 
 #include "BackupFixture.h"
+#include "tests/domain/WorkstationChild.h"
 
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
@@ -10,13 +11,16 @@
 #include "platform/base/AccessControl.h"
 #include "platform/colour/SpectralBands.h"
 #include "platform/util/ASCIIFile.h"
+#include "platform/util/TextSegment.h"
 #include "platform/util/XMLSafeLoader.h"
 
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <utility>
 #include <sys/stat.h>
 
 namespace
@@ -199,6 +203,16 @@ const BadRecord cgBadRecords[] = {
      "Standard \"Std<U+0001>2\": Name: U+0001 at character 4 cannot be kept"},
     {"NoUtf8Name", "Standard", "Std 2", Field("Name", 1, "Std\xff" "2"),
      "Standard \"Std\xef\xbf\xbd" "2\": Name: a byte that is no UTF-8 at character 4 cannot be kept"},
+    // A date that is no day of the calendar, in the record of each class and in a job's filter.
+    {"DateOfMinusOnes", "Standard", "Std 2",
+     Change("Date", [](const std::string&) { return std::string("Date\t-1\t-1\t-1\t-1\t-1\t-1"); }),
+     "Standard \"Std 2\": Date: -1 -1 -1 -1 -1 -1 is no calendar date and time"},
+    {"CustomerOfMonthThirteen", "Customer", "Beta", Field("Date", 2, "13"),
+     "Customer \"Beta\": Date: 2024 13 15 13 30 5 is no calendar date and time", 2},
+    {"JobOfTheHour24", "Job", "Red", Field("Date", 4, "24"),
+     "Job \"Red\": Date: 2024 3 15 24 30 5 is no calendar date and time"},
+    {"JobFilteringFromTheThirtiethOfFebruary", "Job", "Red", Field("From", 3, "30"),
+     "Job \"Red\": From: 2024 2 30 8 0 0 is no calendar date and time"},
     {"JobOfAnUnknownIlluminant", "Job", "Red", Replace("M_Cond", "D65", "X99"), "Job \"Red\": M_Cond: unknown illuminant \"X99\""},
     {"JobWithABadSample", "Job", "Red", SpectrumValue(5, "nan"), "Job \"Red\": colour value 6: \"nan\" is no number"},
     {"CustomerWithAControlCharacter", "Customer", "Beta", Field("Name", 1, "Be\x1bta"),
@@ -211,6 +225,27 @@ const BadRecord cgBadRecords[] = {
      },
      "Customer \"Be<U+001B>ta\": Name: U+001B at character 3 cannot be kept", 2},
 };
+// The stored standards: the customer's id and the name.
+const char* const cgStandardNames = "SELECT Standard.CustomerID, ObjectInfo.Name FROM Standard"
+                                    " JOIN SampleWithTolerance ON (Standard.SampleWithToleranceID = SampleWithTolerance.ID)"
+                                    " JOIN Measurement ON (SampleWithTolerance.SampleID = Measurement.ID)"
+                                    " JOIN ObjectInfo ON (Measurement.ObjectInfoID = ObjectInfo.ID)";
+
+// The names of the stored customers, standards or jobs, sorted and joined by ", ".
+std::string StoredNames(const CommittedView& rxView, const std::string& rxTable)
+{
+    const std::string alQuery = rxTable == "Standard" ? std::string(cgStandardNames)
+                                                      : "SELECT 0, ObjectInfo.Name FROM " + rxTable +
+                                                            " JOIN ObjectInfo ON (" + rxTable +
+                                                            ".ObjectInfoID = ObjectInfo.ID)";
+    std::multiset<std::string> alNames;
+    for (const SQLRow& rlRow : rxView.Rows(alQuery).amRows)
+        alNames.insert(rlRow.at(1).value_or(""));
+    std::string alJoined;
+    for (const std::string& rlName : alNames)
+        alJoined += (alJoined.empty() ? "" : ", ") + rlName;
+    return alJoined;
+}
 } // namespace
 
 // One customer's block of a text backup; a name may end in "@B", the owner
@@ -412,8 +447,6 @@ TEST_F(BackupTest, TextBackupAppendsTheRecordsOfAnUnwritableCustomerToItsStoredN
     EXPECT_TRUE(pmBoxes->Shown().empty()) << "nothing left out";
 }
 
-// What is no regular file of at most the archive's bound is refused at once,
-// with one line that says why; nothing is stored.
 // The records are checked against what earlier blocks stored as much as
 // against the database: a standard's name its customer holds already is made
 // free, the same name under another customer stays; a job's name is made
@@ -444,6 +477,8 @@ TEST_F(BackupTest, TextBackupFreesANameItsCustomerHoldsFromTheDatabaseOrAnEarlie
     EXPECT_TRUE(pmBoxes->Shown().empty()) << alSummary;
 }
 
+// What is no regular file of at most the archive's bound is refused at once,
+// with one line that says why; nothing is stored.
 TEST_F(BackupTest, TextBackupTakesOnlyARegularFileWithinTheBound)
 {
     const std::string alFifo = amFolder.File("backup.fifo");
@@ -475,5 +510,120 @@ TEST_F(BackupTest, TextBackupTakesOnlyARegularFileWithinTheBound)
         EXPECT_EQ(pmDisplays->amTextWindows.size(), alWindows + 1) << "the summary is shown";
         EXPECT_TRUE(pmBoxes->Shown().empty());
         EXPECT_EQ(Committed().Count("ObjectInfo"), 0);
+    }
+}
+
+// An abort keeps the block it falls in, as far as it was read; a store the
+// database refuses in the second block takes that block back and keeps the
+// first. Either way nothing after it is read, and one box says so.
+TEST_F(BackupTest, TextBackupKeepsTheBlocksBeforeAnAbortOrAFailureAndReadsNoFurther)
+{
+    const std::string alText = TextFiles::Of({{"ACME", {"Std 1", "Std 2"}, {"Red"}},
+                                              {"Beta", {"Std B1", "Std B2", "Std B3"}, {"Blue"}},
+                                              {"Gamma", {"Std G"}, {}}});
+    const Lines alLines = SplitLines(alText);
+    const std::string alPath = WriteFile("stopped.txt", alText);
+    // The bar reaches this just before the record of Std B2 is read.
+    const double alAtStdB2 = double(RecordOf(alLines, "Standard", "Std B2").amBegin) / double(alLines.size()) - 1e-9;
+    struct Case
+    {
+        const char* pmName;
+        bool amAbort;
+        const char* pmCustomers;
+        const char* pmStandards;
+        const char* pmJobs;
+    };
+    const Case clCases[] = {
+        {"abort while Std B2 is read", true, "ACME, Beta", "Std 1, Std 2, Std B1, Std B2", "Red"},
+        {"Std B2 refused by the database", false, "ACME", "Std 1, Std 2", "Red"},
+    };
+    int alNumber = 0;
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        SwitchDatabase("stopped" + std::to_string(++alNumber) + ".db");
+        InstallDisplays(rlCase.amAbort ? boost::make_shared<AbortingDisplays>(alAtStdB2)
+                                       : boost::make_shared<RecordingVisualizerDisplays>());
+        if (!rlCase.amAbort)
+            Current().AddFailure("refuse_b2", "INSERT", "ObjectInfo", "NEW.Name = 'Std B2'");
+        pmBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        pmBoxes->Expect(RET_OK);
+        BackupRestore alImport;
+        alImport.ImportTextBackup(alPath);
+        if (!rlCase.amAbort)
+            Current().DropFailure("refuse_b2", "ObjectInfo");
+
+        const std::string alSummary = Summary(alImport.GetSummary());
+        EXPECT_EQ(StoredNames(Current(), "Customer"), rlCase.pmCustomers) << alSummary;
+        EXPECT_EQ(StoredNames(Current(), "Standard"), rlCase.pmStandards) << alSummary;
+        EXPECT_EQ(StoredNames(Current(), "Job"), rlCase.pmJobs) << alSummary;
+        EXPECT_EQ(pmBoxes->ShownTexts(), Lines{TextSegment("MyAppDBBackup")[5].ToStdString()});
+        EXPECT_FALSE(pmDisplays->amTextWindows.empty()) << "the summary is shown";
+        if (!rlCase.amAbort)
+            EXPECT_NE(alSummary.find("Beta"), std::string::npos) << "the failure names the block: " << alSummary;
+    }
+}
+
+// Two workstations import one text backup at the same moment. Each block's
+// checks read the names in the block's write transaction, so they see what
+// the other stored: no customer holds a standard's name twice, and no job
+// name is given twice. SQLite's writers seldom take turns within a block's
+// time (the one waiting backs off), so there the run is repeated.
+TEST_F(BackupTest, TwoWorkstationsImportingOneTextBackupAtOnceStoreNoNameTwice)
+{
+    const int clCustomers = 200, clStandards = 2, clJobEvery = 10;
+    std::vector<TextBlock> alBlocks;
+    for (int c = 0; c < clCustomers; ++c)
+    {
+        TextBlock alBlock{"Customer " + std::to_string(c), {}, {}};
+        if (c % clJobEvery == 0)
+            alBlock.amJobs.push_back("Job " + std::to_string(c));
+        for (int s = 0; s < clStandards; ++s)
+            alBlock.amStandards.push_back("Std " + std::to_string(c) + "." + std::to_string(s));
+        alBlocks.push_back(alBlock);
+    }
+    const std::string alPath = WriteFile("both.txt", TextFiles::Of(alBlocks));
+    // The first task only opens the database, so that both imports set out together.
+    const auto Import = [alPath, alOpened = false]() mutable {
+        if (!std::exchange(alOpened, true))
+            return true;
+        BackupRestore alImport;
+        alImport.ImportTextBackup(alPath);
+        return alImport.GetSummary().size() == 1;
+    };
+    const int clRounds = TestServer().empty() ? 4 : 1;
+    for (int alRound = 1; alRound <= clRounds; ++alRound)
+    {
+        SCOPED_TRACE("round " + std::to_string(alRound));
+        DBServer::Close();
+        amDatabase = "both" + std::to_string(alRound) + ".db";
+        WorkstationChild alFirst(amFolder.File(amDatabase), Import);
+        WorkstationChild alSecond(amFolder.File(amDatabase), Import);
+        OpenTestDatabase(amFolder.File(amDatabase));
+        ASSERT_TRUE(alFirst.Run());
+        ASSERT_TRUE(alSecond.Run());
+        ASSERT_TRUE(alFirst.Start());
+        ASSERT_TRUE(alSecond.Start());
+        EXPECT_TRUE(alFirst.Wait()) << "the first import stored all";
+        EXPECT_TRUE(alSecond.Wait()) << "the second import stored all";
+
+        EXPECT_EQ(Current().Count("Customer"), clCustomers);
+        std::map<std::pair<std::string, std::string>, int> alStandards;
+        for (const SQLRow& rlRow : Current().Rows(cgStandardNames).amRows)
+            ++alStandards[{rlRow.at(0).value_or(""), Lowered(rlRow.at(1).value_or(""))}];
+        std::map<std::string, int> alJobs;
+        for (const SQLRow& rlRow :
+             Current().Rows("SELECT ObjectInfo.Name FROM Job JOIN ObjectInfo ON (Job.ObjectInfoID = ObjectInfo.ID)").amRows)
+            ++alJobs[Lowered(rlRow.at(0).value_or(""))];
+        std::string alTwice;
+        for (const auto& [rlKey, rlCount] : alStandards)
+            if (rlCount > 1)
+                alTwice += " customer " + rlKey.first + " \"" + rlKey.second + "\" " + std::to_string(rlCount) + "x;";
+        for (const auto& [rlName, rlCount] : alJobs)
+            if (rlCount > 1)
+                alTwice += " job \"" + rlName + "\" " + std::to_string(rlCount) + "x;";
+        ASSERT_EQ(alTwice, "");
+        EXPECT_EQ(alStandards.size(), std::size_t(2 * clCustomers * clStandards)) << "each import stored every standard";
+        EXPECT_EQ(alJobs.size(), std::size_t(2 * clCustomers / clJobEvery));
     }
 }

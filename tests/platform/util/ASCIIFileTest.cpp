@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -323,4 +324,61 @@ TEST(ASCIIFile, RefusesTextsThatCannotBeKeptAndSaysWhy)
     ASSERT_TRUE(plFile->FindKey(String("Name")));
     ASSERT_TRUE(plFile->ReadLine(String("Name"), alName, true));
     EXPECT_EQ(alName.ToStdString(), "Red");
+}
+
+// A date-time line is taken only when it names a day of the calendar (years
+// 1 to 9999, as the database keeps them) and a time of day; any other is
+// refused with the values as written, and the line stays unread.
+TEST(ASCIIFile, DateTimesAreTakenOnlyWhenTheyAreCalendarDatesAndTimesOfDay)
+{
+    struct Case
+    {
+        int amValues[6];
+        bool amTaken;
+    };
+    const Case clCases[] = {
+        {{2024, 3, 15, 13, 30, 5}, true},
+        {{2024, 2, 29, 0, 0, 0}, true},
+        {{2000, 2, 29, 0, 0, 0}, true},
+        {{1, 1, 1, 0, 0, 0}, true},
+        {{9999, 12, 31, 23, 59, 59}, true},
+        {{2023, 2, 29, 0, 0, 0}, false},
+        {{1900, 2, 29, 0, 0, 0}, false},
+        {{2024, 4, 31, 0, 0, 0}, false},
+        {{2024, 1, 0, 0, 0, 0}, false},
+        {{2024, 0, 1, 0, 0, 0}, false},
+        {{2024, 13, 1, 0, 0, 0}, false},
+        {{0, 1, 1, 0, 0, 0}, false},
+        {{10000, 1, 1, 0, 0, 0}, false},
+        // A year that a 16-bit field would wrap round to 2024.
+        {{67560, 1, 1, 0, 0, 0}, false},
+        {{2024, 1, 1, 24, 0, 0}, false},
+        {{2024, 1, 1, 0, 60, 0}, false},
+        {{2024, 1, 1, 0, 0, 60}, false},
+        {{2024, 1, 1, 0, 0, -1}, false},
+        {{-1, -1, -1, -1, -1, -1}, false},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        const int* v = rlCase.amValues;
+        std::string alWritten;
+        for (int i = 0; i < 6; ++i)
+            alWritten += (i == 0 ? "" : " ") + std::to_string(v[i]);
+        SCOPED_TRACE(alWritten);
+        std::stringstream alStream;
+        auto alWriter = ASCIIFile::Get(alStream, ASCIIFile::WRITE);
+        alWriter->WriteDateTime("Date", v[0], v[1], v[2], v[3], v[4], v[5]);
+        auto alFile = Reread(alWriter, alStream);
+        int r[6] = {-7, -7, -7, -7, -7, -7};
+        EXPECT_EQ(alFile->ReadDateTime("Date", r[0], r[1], r[2], r[3], r[4], r[5]), rlCase.amTaken);
+        if (rlCase.amTaken)
+        {
+            EXPECT_TRUE(std::equal(r, r + 6, v));
+            EXPECT_EQ(alFile->TakeRefusal(), "");
+            continue;
+        }
+        EXPECT_EQ(alFile->TakeRefusal(), "Date: " + alWritten + " is no calendar date and time");
+        EXPECT_EQ(r[0] + r[1] + r[2] + r[3] + r[4] + r[5], -42) << "nothing changed";
+        EXPECT_EQ(alFile->GetNextKey(), String("Date")) << "the line stays unread";
+    }
 }
