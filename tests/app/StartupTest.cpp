@@ -3,6 +3,7 @@
 #include "platform/util/PostOffice.h"
 #include "platform/util/PostOfficeMessages.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/tw-users/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -28,13 +28,6 @@ fs::path TempFolder(const char* pxName)
     return alPath;
 }
 
-std::string ReadAll(const fs::path& rxPath)
-{
-    std::ifstream alFile(rxPath);
-    std::stringstream alText;
-    alText << alFile.rdbuf();
-    return alText.str();
-}
 // The program offscreen on that data folder.
 pid_t StartProgram(const fs::path& rxDataDir)
 {
