@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -26,6 +27,8 @@ protected:
         fs::create_directories(amSite / "run");
         fs::permissions(amSite / "run", fs::perms::owner_all, fs::perm_options::replace);
         // The post office of the test and of the program share one folder.
+        if (const char* plRuntime = getenv("XDG_RUNTIME_DIR"))
+            amRuntime = plRuntime;
         setenv("XDG_RUNTIME_DIR", (amSite / "run").c_str(), 1);
     }
     ~ExitSignalTest() override
@@ -36,6 +39,10 @@ protected:
             EndsWithin(amChild, std::chrono::milliseconds(0), alStatus);
         }
         fs::remove_all(amSite);
+        if (amRuntime)
+            setenv("XDG_RUNTIME_DIR", amRuntime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
     }
 
     void Start()
@@ -82,6 +89,7 @@ protected:
 
     const fs::path amSite = fs::temp_directory_path() / ("tw-exitsignal-" + std::to_string(getpid()));
     pid_t amChild = -1;
+    std::optional<std::string> amRuntime;
 };
 } // namespace
 
