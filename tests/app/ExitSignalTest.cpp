@@ -3,12 +3,12 @@
 // main window.
 
 #include "platform/util/PostOffice.h"
+#include "tests/platform/util/WaitFor.h"
 #include "tests/tools/tw-users/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -65,16 +65,15 @@ protected:
     // Waits until the log holds the line; false when the program ended first or the bound passed.
     bool LogShows(const std::string& rxLine) const
     {
-        const auto alDeadline = std::chrono::steady_clock::now() + cgStartBound;
-        while (Log().find(rxLine) == std::string::npos)
-        {
-            siginfo_t alEnd = {};
-            if (std::chrono::steady_clock::now() > alDeadline ||
-                waitid(P_PID, id_t(amChild), &alEnd, WEXITED | WNOHANG | WNOWAIT) != 0 || alEnd.si_pid != 0)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        bool alEnded = false;
+        WaitFor(
+            [&] {
+                siginfo_t alEnd = {};
+                alEnded = waitid(P_PID, id_t(amChild), &alEnd, WEXITED | WNOHANG | WNOWAIT) != 0 || alEnd.si_pid != 0;
+                return alEnded || Log().find(rxLine) != std::string::npos;
+            },
+            cgStartBound);
+        return !alEnded && Log().find(rxLine) != std::string::npos;
     }
 
     // Sends SIGTERM and answers whether the program ended within the bound with code 0.
