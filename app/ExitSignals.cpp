@@ -1,5 +1,7 @@
 #include "app/ExitSignals.h"
 
+#include "platform/gui/CancelRunningBoxes.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -29,7 +31,7 @@ void InstallExitSignals(std::function<void()> axOnSignal)
         while (::read(agSignalPipe[0], alBuffer, sizeof alBuffer) > 0)
         {
         }
-        axOnSignal();
+        CancelRunningBoxesThen(axOnSignal);
     });
     struct sigaction alAction = {};
     alAction.sa_handler = OnSignal;

@@ -1,6 +1,7 @@
 #pragma once
-// SIGTERM and SIGINT end the program as the user's quit does: the handler
-// runs on the GUI thread once the signal arrived.
+// SIGTERM and SIGINT end the program as the user's quit does: the boxes and
+// dialogs open then are cancelled, and the handler runs on the GUI thread once
+// the event loop is back at its top.
 
 #include <functional>
 

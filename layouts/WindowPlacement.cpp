@@ -18,6 +18,15 @@ long ReadNumber(const String& rxGroup, const char* pxKey, long axDefault)
 
 // As the 16-bit coordinates of the window system.
 String Coordinate(long axValue) { return String(int(int16_t(axValue))); }
+
+// The size a window may take on the screen: the work area less the window
+// manager's frame, so that the frame fits as well.
+Size RoomFor(const SysWin& rxWindow)
+{
+    const Size alArea = System::GetWorkAreaSizePixel();
+    const Size alFrame = rxWindow.GetFrameSizePixel();
+    return Size(alArea.Width() - alFrame.Width(), alArea.Height() - alFrame.Height());
+}
 } // namespace
 
 WindowPlacement::WindowPlacement(SysWin& rxWindow, const String& rxGroup, bool axNoSave)
@@ -26,6 +35,7 @@ WindowPlacement::WindowPlacement(SysWin& rxWindow, const String& rxGroup, bool a
     const long alX = ReadNumber(amGroup, "posX", 0);
     const long alY = ReadNumber(amGroup, "posY", 0);
     const Size alScreen = System::GetScreenSizePixel();
+    const Size alRoom = RoomFor(rmWindow);
     long alWidth = 0;
     long alHeight = 0;
     if (System::GetSystemType() == SYSTEMTYPE_DESKTOP && &rmWindow == Application::GetAppWindow())
@@ -38,19 +48,38 @@ WindowPlacement::WindowPlacement(SysWin& rxWindow, const String& rxGroup, bool a
         alWidth = ReadNumber(amGroup, "sizeX", 640);
         alHeight = ReadNumber(amGroup, "sizeY", 480);
     }
-    alWidth = std::min(std::max(alWidth, 480L), long(alScreen.Width()));
-    alHeight = std::min(std::max(alHeight, 280L), long(alScreen.Height()));
+    alWidth = std::min(std::max(alWidth, 480L), long(alRoom.Width()));
+    alHeight = std::min(std::max(alHeight, 280L), long(alRoom.Height()));
     rmWindow.SetPosSizePixel(Point(int16_t(std::min(alX, long(alScreen.Width() - 50))),
                                    int16_t(std::min(alY, long(alScreen.Height() - 50)))),
                              Size(int16_t(alWidth), int16_t(alHeight)));
+    // A window placed before it shows learns its frame then.
+    if (rmWindow.GetFrameSizePixel() == Size())
+        rmWindow.SetFrameChangedHdl(Link([this](void*) {
+            KeepInRoom();
+            return 0L;
+        }));
     if (UserConfig::Instance()->ReadKey(amGroup, "Max", "no") != String("no"))
         rmWindow.Maximize();
     if (AppServices::Get().IsSilentStart())
         rmWindow.Minimize();
 }
 
+void WindowPlacement::KeepInRoom()
+{
+    rmWindow.SetFrameChangedHdl(Link());
+    if (rmWindow.IsMaximized() || rmWindow.IsMinimized())
+        return;
+    const Size alRoom = RoomFor(rmWindow);
+    const Size alSize = rmWindow.GetSizePixel();
+    const Size alCut(std::min(alSize.Width(), alRoom.Width()), std::min(alSize.Height(), alRoom.Height()));
+    if (!(alCut == alSize))
+        rmWindow.SetSizePixel(alCut);
+}
+
 WindowPlacement::~WindowPlacement()
 {
+    rmWindow.SetFrameChangedHdl(Link());
     if (amNoSave || rmWindow.IsMinimized())
         return;
     UserConfig* plConfig = UserConfig::Instance();

@@ -1,6 +1,7 @@
 #pragma once
 // Restores a top-level window's position, size and maximised state from a
-// group of the user settings, and writes them back when it goes.
+// group of the user settings, and writes them back when it goes. The size is
+// kept within the screen's work area together with the window manager's frame.
 
 #include "platform/base/String.h"
 
@@ -15,6 +16,9 @@ public:
     WindowPlacement& operator=(const WindowPlacement&) = delete;
 
 private:
+    // Cuts the size to the screen less the frame, once the frame is known.
+    void KeepInRoom();
+
     SysWin& rmWindow;
     String amGroup;
     bool amNoSave;

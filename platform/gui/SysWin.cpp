@@ -10,6 +10,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
+namespace
+{
+Size agTestFrameSize;
+} // namespace
+
+Size guiqt::FrameSizeOf(const QWidget* pxFrame)
+{
+    if (!pxFrame || !pxFrame->isWindow())
+        return Size();
+    if (agTestFrameSize.Width() > 0 || agTestFrameSize.Height() > 0)
+        return pxFrame->isVisible() ? agTestFrameSize : Size();
+    const QSize alExtra = pxFrame->frameGeometry().size() - pxFrame->geometry().size();
+    return Size(std::max(alExtra.width(), 0), std::max(alExtra.height(), 0));
+}
+
 SysWin::SysWin(Window* pxParent, WinBits axStyle, WindowImpl* pxImpl) : Window(pxParent, axStyle, pxImpl) {}
 
 SysWin::~SysWin() = default;
@@ -84,3 +101,14 @@ void SysWin::SetIcon(uint16_t axResId)
     if (Application::GetAppWindow() == this || !Application::GetAppWindow())
         QApplication::setWindowIcon(alIcon);
 }
+
+Size SysWin::GetFrameSizePixel() const { return guiqt::FrameSizeOf(guiqt::FrameOf(this)); }
+
+void SysWin::SetFrameChangedHdl(const Link& rxLink)
+{
+    WindowImpl* plImpl = GetWindowImpl();
+    plImpl->amFrameChangedHdl = rxLink;
+    plImpl->amLastFrameSize = GetFrameSizePixel();
+}
+
+void SysWin::SetFrameSizeForTest(const Size& rxSize) { agTestFrameSize = rxSize; }

@@ -21,6 +21,15 @@ public:
     bool IsActive() const;
     // The icon of the bitmap table's entry.
     void SetIcon(uint16_t axResId);
+    // What the window manager's frame (title bar, borders) adds to a
+    // top-level window's size; empty while it has none or it is not known,
+    // as before the window first shows.
+    Size GetFrameSizePixel() const;
+    // Called whenever that frame is seen to change, as once it is known.
+    void SetFrameChangedHdl(const Link& rxLink);
+
+    // For tests: the frame every shown top-level window has; empty: the platform's.
+    static void SetFrameSizeForTest(const Size& rxSize);
 
 protected:
     SysWin(Window* pxParent, WinBits axStyle, WindowImpl* pxImpl);

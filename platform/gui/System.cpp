@@ -9,6 +9,9 @@
 namespace
 {
 Size agTestScreenSize;
+Size agTestWorkArea;
+
+bool IsSet(const Size& rxSize) { return rxSize.Width() > 0 && rxSize.Height() > 0; }
 boost::function<void(uint16_t)> agBeepHandler;
 } // namespace
 
@@ -22,16 +25,29 @@ uint16_t System::GetMenuBarHeightPixel()
 
 Size System::GetScreenSizePixel()
 {
-    if (agTestScreenSize.Width() > 0 && agTestScreenSize.Height() > 0)
+    if (IsSet(agTestScreenSize))
         return agTestScreenSize;
     guiqt::EnsureQtApplication();
     QScreen* plScreen = QGuiApplication::primaryScreen();
     return plScreen ? guiqt::FromQ(plScreen->size()) : Size(1024, 768);
 }
 
+Size System::GetWorkAreaSizePixel()
+{
+    if (IsSet(agTestScreenSize))
+        return IsSet(agTestWorkArea) ? agTestWorkArea : agTestScreenSize;
+    guiqt::EnsureQtApplication();
+    QScreen* plScreen = QGuiApplication::primaryScreen();
+    return plScreen ? guiqt::FromQ(plScreen->availableGeometry().size()) : Size(1024, 768);
+}
+
 uint16_t System::GetSystemType() { return SYSTEMTYPE_DESKTOP; }
 
-void System::SetScreenSizeForTest(const Size& rxSize) { agTestScreenSize = rxSize; }
+void System::SetScreenSizeForTest(const Size& rxSize, const Size& rxWorkArea)
+{
+    agTestScreenSize = rxSize;
+    agTestWorkArea = rxWorkArea;
+}
 
 void Sound::Beep(uint16_t axKind)
 {

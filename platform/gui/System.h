@@ -15,11 +15,13 @@ class System
 public:
     static uint16_t GetMenuBarHeightPixel();
     static Size GetScreenSizePixel();
+    // The part of the screen that windows may take: less the desktop's panels.
+    static Size GetWorkAreaSizePixel();
     static uint16_t GetSystemType();
 
-    // For tests: the screen size that GetScreenSizePixel answers; an empty
-    // size answers the real screen's again.
-    static void SetScreenSizeForTest(const Size& rxSize);
+    // For tests: the screen size that GetScreenSizePixel answers and the work
+    // area (empty: the whole screen); an empty size answers the real screen's again.
+    static void SetScreenSizeForTest(const Size& rxSize, const Size& rxWorkArea = Size());
 };
 
 class Sound

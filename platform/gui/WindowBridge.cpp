@@ -98,6 +98,20 @@ void WindowBridge::Sync(bool axForceResize)
     }
 }
 
+void WindowBridge::ReportFrameChange()
+{
+    const Size alFrame = FrameSizeOf(pmImpl->pmFrame);
+    if (alFrame == pmImpl->amLastFrameSize)
+        return;
+    pmImpl->amLastFrameSize = alFrame;
+    if (pmImpl->amFrameChangedHdl.IsSet())
+    {
+        Dispatch alDispatch;
+        const Link alLink = pmImpl->amFrameChangedHdl;
+        alLink.Call(pmWindow);
+    }
+}
+
 Point WindowBridge::ToOutput(QObject* pxWatched, const QPointF& rxPos) const
 {
     QWidget* plOutput = pmImpl->pmOutput;
@@ -163,6 +177,8 @@ bool WindowBridge::Forward(QObject* pxWatched, QEvent* pxEvent)
             const bool alFirstShow = pxEvent->type() == QEvent::Show && alOnFrame && !amShownOnce;
             amShownOnce = amShownOnce || alFirstShow;
             Sync(alFirstShow);
+            if (alOnFrame && pmWindow && pmImpl->amKind == WindowKind::TopLevel)
+                ReportFrameChange();
         }
         return false;
     case QEvent::MouseButtonPress:

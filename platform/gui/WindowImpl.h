@@ -48,6 +48,8 @@ struct WindowImpl
     String amHelpPage;
     Link amStartDragHdl;
     Link amEndDragHdl;
+    Link amFrameChangedHdl;       // top-level windows: the window manager's frame changed
+    Size amLastFrameSize;
     PopupMenu* pmContextMenu = nullptr;
     bool amDropEnabled = false;
     bool amKeyPassedOn = false;
@@ -73,6 +75,8 @@ QWidget* NewCanvasWidget();
 QWidget* OutputOf(const Window* pxWindow);
 QWidget* FrameOf(const Window* pxWindow);
 QWidget* TopLevelOf(const Window* pxWindow);
+// What the window manager's frame adds to a top-level widget's size; empty when not known.
+Size FrameSizeOf(const QWidget* pxFrame);
 Window* WindowOf(const QObject* pxWidget);
 
 // The picture at the output's size (a canvas keeps its pixels, new parts in
@@ -102,6 +106,7 @@ public:
 
 private:
     bool Forward(QObject* pxWatched, QEvent* pxEvent);
+    void ReportFrameChange();
     void RunDrag(const MouseEvent& rxMove);
     Point ToOutput(QObject* pxWatched, const QPointF& rxPos) const;
 

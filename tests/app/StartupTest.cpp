@@ -4,6 +4,7 @@
 #include "platform/util/PostOfficeMessages.h"
 #include "tests/platform/util/WaitFor.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/tw-users/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,6 @@ fs::path TempFolder(const char* pxName)
     return alPath;
 }
 
-std::string ReadAll(const fs::path& rxPath)
-{
-    std::ifstream alFile(rxPath);
-    std::stringstream alText;
-    alText << alFile.rdbuf();
-    return alText.str();
-}
 // The program offscreen on that data folder.
 pid_t StartProgram(const fs::path& rxDataDir)
 {

@@ -5,6 +5,7 @@
 #include "domain/AppServices.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/SysWin.h"
 #include "platform/gui/System.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/util/UserConfig.h"
@@ -24,9 +25,38 @@ protected:
         UserConfig::CreateUserConfig(amDir / "user.ini", "test");
         amMain.Show();
     }
-    ~PlacementTest() override { System::SetScreenSizeForTest(Size()); }
+    ~PlacementTest() override
+    {
+        System::SetScreenSizeForTest(Size());
+        SysWin::SetFrameSizeForTest(Size());
+    }
 
     void Store(const char* pxKey, const char* pxValue) { UserConfig::Instance()->WriteKey("Win", pxKey, pxValue); }
+
+    struct Case
+    {
+        std::vector<std::pair<const char*, const char*>> amKeys;
+        Point amPos;
+        Size amSize;
+    };
+    // Places a window by each case's stored keys, hidden or shown first.
+    void ExpectPlaced(const std::vector<Case>& rxCases, bool axShownFirst)
+    {
+        for (const Case& rlCase : rxCases)
+        {
+            UserConfig::Instance()->DeleteGroup("Win");
+            for (const auto& [rlKey, rlValue] : rlCase.amKeys)
+                Store(rlKey, rlValue);
+            ModelessDialog alWindow(nullptr);
+            if (axShownFirst)
+                alWindow.Show();
+            WindowPlacement alPlacement(alWindow, "Win", true);
+            SCOPED_TRACE(rlCase.amSize.Width());
+            EXPECT_EQ(alWindow.GetPosPixel(), rlCase.amPos);
+            EXPECT_EQ(alWindow.GetSizePixel(), rlCase.amSize);
+            EXPECT_FALSE(alWindow.IsMaximized());
+        }
+    }
     String Stored(const char* pxKey) const { return UserConfig::Instance()->ReadKey("Win", pxKey, "none"); }
 
     TempDir amDir;
@@ -41,31 +71,14 @@ struct Silent : AppServices
 
 TEST_F(PlacementTest, StoredPlacesAreCorrectedOntoTheScreen)
 {
-    struct Case
-    {
-        std::vector<std::pair<const char*, const char*>> amKeys;
-        Point amPos;
-        Size amSize;
-    };
-    const Case cgCases[] = {
-        {{}, Point(0, 0), Size(640, 480)},
-        {{{"sizeX", "300"}, {"sizeY", "200"}}, Point(0, 0), Size(480, 280)},
-        {{{"posX", "5000"}, {"posY", "40"}}, Point(1230, 40), Size(640, 480)},
-        {{{"sizeX", "3000"}, {"sizeY", "2000"}, {"posX", "100"}}, Point(100, 0), Size(1280, 1024)},
-        {{{"posX", "-20"}, {"posY", "abc"}}, Point(-20, 0), Size(640, 480)},
-    };
-    for (const Case& rlCase : cgCases)
-    {
-        UserConfig::Instance()->DeleteGroup("Win");
-        for (const auto& [rlKey, rlValue] : rlCase.amKeys)
-            Store(rlKey, rlValue);
-        ModelessDialog alWindow(nullptr);
-        WindowPlacement alPlacement(alWindow, "Win", true);
-        SCOPED_TRACE(rlCase.amSize.Width());
-        EXPECT_EQ(alWindow.GetPosPixel(), rlCase.amPos);
-        EXPECT_EQ(alWindow.GetSizePixel(), rlCase.amSize);
-        EXPECT_FALSE(alWindow.IsMaximized());
-    }
+    ExpectPlaced({
+                     {{}, Point(0, 0), Size(640, 480)},
+                     {{{"sizeX", "300"}, {"sizeY", "200"}}, Point(0, 0), Size(480, 280)},
+                     {{{"posX", "5000"}, {"posY", "40"}}, Point(1230, 40), Size(640, 480)},
+                     {{{"sizeX", "3000"}, {"sizeY", "2000"}, {"posX", "100"}}, Point(100, 0), Size(1280, 1024)},
+                     {{{"posX", "-20"}, {"posY", "abc"}}, Point(-20, 0), Size(640, 480)},
+                 },
+                 false);
 }
 
 TEST_F(PlacementTest, TheMainWindowDefaultsToNineTenthsOfTheScreen)
@@ -151,4 +164,44 @@ TEST_F(PlacementTest, APlacementRestoredBeforeTheWindowShowsIsStoredUnchanged)
         EXPECT_EQ(Stored("sizeY"), String("700")) << "a restart does not let the window grow";
         EXPECT_EQ(Stored("posY"), String("30"));
     }
+}
+
+// A desktop of 1024 x 768 with a panel of 28 pixels, whose window manager
+// adds a title bar and borders of 2 x 24 pixels to every window.
+class FramedPlacementTest : public PlacementTest
+{
+protected:
+    FramedPlacementTest()
+    {
+        System::SetScreenSizeForTest(Size(1024, 768), Size(1024, 740));
+        SysWin::SetFrameSizeForTest(Size(2, 24));
+    }
+};
+
+TEST_F(FramedPlacementTest, AShownWindowIsCutToTheWorkAreaLessItsFrame)
+{
+    // The position keeps to the whole screen, and is not moved to make room.
+    ExpectPlaced({
+                     {{{"sizeX", "1440"}, {"sizeY", "900"}}, Point(0, 0), Size(1022, 716)},
+                     {{{"sizeX", "900"}, {"sizeY", "700"}, {"posX", "5000"}, {"posY", "5000"}}, Point(974, 718),
+                      Size(900, 700)},
+                 },
+                 true);
+}
+
+TEST_F(FramedPlacementTest, AWindowPlacedBeforeItShowsIsCutOnceItsFrameIsKnown)
+{
+    Store("sizeX", "1440");
+    Store("sizeY", "900");
+    WorkWindow alWindow(nullptr);
+    WindowPlacement alPlacement(alWindow, "Win", true);
+    EXPECT_EQ(alWindow.GetSizePixel(), Size(1024, 740)) << "no frame yet";
+    alWindow.Show();
+    Application::Reschedule();
+    EXPECT_EQ(alWindow.GetSizePixel(), Size(1022, 716));
+    alWindow.SetSizePixel(Size(1020, 730));
+    SysWin::SetFrameSizeForTest(Size(4, 30));
+    alWindow.SetSizePixel(Size(1021, 730));
+    Application::Reschedule();
+    EXPECT_EQ(alWindow.GetSizePixel(), Size(1021, 730)) << "the user's own size later is his";
 }

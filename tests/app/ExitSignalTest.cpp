@@ -1,0 +1,130 @@
+// SIGTERM ends the started program, offscreen, as a quit does, also while a
+// box waits for an answer: at the login box at start and with a box over the
+// main window.
+
+#include "platform/util/PostOffice.h"
+#include "tests/platform/util/WaitFor.h"
+#include "tests/tools/tw-users/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Far more than a start takes on a loaded machine; an end takes a few seconds.
+constexpr auto cgStartBound = std::chrono::seconds(120);
+constexpr auto cgEndBound = std::chrono::seconds(20);
+
+class ExitSignalTest : public ::testing::Test
+{
+protected:
+    ExitSignalTest()
+    {
+        fs::remove_all(amSite);
+        fs::create_directories(amSite / "run");
+        fs::permissions(amSite / "run", fs::perms::owner_all, fs::perm_options::replace);
+        // The post office of the test and of the program share one folder.
+        if (const char* plRuntime = getenv("XDG_RUNTIME_DIR"))
+            amRuntime = plRuntime;
+        setenv("XDG_RUNTIME_DIR", (amSite / "run").c_str(), 1);
+    }
+    ~ExitSignalTest() override
+    {
+        if (amChild > 0)
+        {
+            int alStatus = 0;
+            EndsWithin(amChild, std::chrono::milliseconds(0), alStatus);
+        }
+        fs::remove_all(amSite);
+        if (amRuntime)
+            setenv("XDG_RUNTIME_DIR", amRuntime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void Start()
+    {
+        std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = amSite.string();
+        char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data(), nullptr};
+        std::vector<std::string> alEnvironment = {"QT_QPA_PLATFORM=offscreen"};
+        for (char** plEntry = environ; *plEntry; ++plEntry)
+            if (std::string_view(*plEntry).substr(0, 16) != "QT_QPA_PLATFORM=")
+                alEnvironment.emplace_back(*plEntry);
+        std::vector<char*> alEnvp;
+        for (std::string& rlEntry : alEnvironment)
+            alEnvp.push_back(rlEntry.data());
+        alEnvp.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&amChild, alArgv[0], nullptr, nullptr, alArgv, alEnvp.data()), 0);
+    }
+
+    std::string Log() const { return ReadAll(amSite / "data" / "tintward.log"); }
+
+    // Waits until the log holds the line; false when the program ended first or the bound passed.
+    bool LogShows(const std::string& rxLine) const
+    {
+        bool alEnded = false;
+        WaitFor(
+            [&] {
+                siginfo_t alEnd = {};
+                alEnded = waitid(P_PID, id_t(amChild), &alEnd, WEXITED | WNOHANG | WNOWAIT) != 0 || alEnd.si_pid != 0;
+                return alEnded || Log().find(rxLine) != std::string::npos;
+            },
+            cgStartBound);
+        return !alEnded && Log().find(rxLine) != std::string::npos;
+    }
+
+    // Sends SIGTERM and answers whether the program ended within the bound with code 0.
+    bool EndsCleanlyOnSigterm()
+    {
+        kill(amChild, SIGTERM);
+        int alStatus = 0;
+        const bool alEnded = EndsWithin(amChild, cgEndBound, alStatus);
+        amChild = -1;
+        return alEnded && WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 0;
+    }
+
+    const fs::path amSite = fs::temp_directory_path() / ("tw-exitsignal-" + std::to_string(getpid()));
+    pid_t amChild = -1;
+    std::optional<std::string> amRuntime;
+};
+} // namespace
+
+TEST_F(ExitSignalTest, AtTheLoginBoxTheStartEndsAsACancelledLoginDoes)
+{
+    const ToolRun alAdd = RunUsersTool(amSite, {"add", "admin", "--administrator"}, "s3cret\ns3cret\n", amSite / "tool");
+    ASSERT_EQ(alAdd.amCode, 0) << alAdd.amErr;
+    Start();
+    // The login box follows this line with no event loop between.
+    ASSERT_TRUE(LogShows("[Startup] Setup Access control")) << Log();
+    EXPECT_TRUE(EndsCleanlyOnSigterm()) << "the login box held the program";
+    const std::string alLog = Log();
+    EXPECT_NE(alLog.find("Login cancelled"), std::string::npos) << alLog;
+    EXPECT_NE(alLog.find("[Startup] CleanUp"), std::string::npos) << alLog;
+    EXPECT_EQ(alLog.find("[Startup] Run"), std::string::npos) << "no window after the cancelled login";
+}
+
+TEST_F(ExitSignalTest, WithABoxOverTheMainWindowTheRunEndsAsAQuitDoes)
+{
+    // The name held here makes the program tell of another instance in a
+    // box, the first thing its event loop does.
+    PostOffice::CreatePostOffice("tintward");
+    Start();
+    ASSERT_TRUE(LogShows("[Startup] Run")) << Log();
+    const bool alEnded = EndsCleanlyOnSigterm();
+    PostOffice::DestroyPostOffice();
+    EXPECT_TRUE(alEnded) << "the box held the program";
+    const std::string alLog = Log();
+    EXPECT_NE(alLog.find("is in use by a running program"), std::string::npos) << alLog;
+    size_t alPos = alLog.find("[Startup] Run");
+    for (const char* plLabel : {"[Startup] Shutdown", "[Startup] Save", "[Startup] CleanUp"})
+    {
+        alPos = alLog.find(plLabel, alPos);
+        EXPECT_NE(alPos, std::string::npos) << plLabel << " in " << alLog;
+    }
+    const std::string alSettings = ReadAll(amSite / "config" / "user.ini");
+    EXPECT_NE(alSettings.find("JobOpen=false"), std::string::npos) << "the job closed: " << alSettings;
+    EXPECT_NE(alSettings.find("[AppWindow]"), std::string::npos) << "the placement saved: " << alSettings;
+}
