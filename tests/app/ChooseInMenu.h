@@ -89,3 +89,39 @@ inline void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy ax
         rxChoice.amChosen = true;
     });
 }
+
+// Chooses an item of a popup of a bar menu's item from the event loop, with
+// the keys: the bar menu's Alt key, Down to the popup's entry, Right into it,
+// Down to the item and Return.
+inline void ChoosePopupItemLater(MyApp& rxApp, Menu& rxMenu, Menu& rxPopup, uint16_t axItem, MenuChoice& rxChoice)
+{
+    MainMenu* plBarBefore = rxApp.GetMainMenu();
+    QMenu* plMenu = rxMenu.GetMenuImpl()->pmMenu;
+    QMenu* plPopup = rxPopup.GetMenuImpl()->pmMenu;
+    const MenuItem* plItem = rxPopup.GetMenuImpl()->FindItem(axItem);
+    ASSERT_TRUE(plMenu && plPopup && plItem && plItem->pmAction) << "item " << axItem << " is there";
+    QAction* plAction = plItem->pmAction;
+    rxChoice = MenuChoice();
+    rxChoice.pmMenu = plPopup;
+    QTimer::singleShot(0, qApp, [&rxApp, &rxChoice, plMenu, plPopup, plAction, plBarBefore] {
+        struct Done
+        {
+            bool& rmDone;
+            ~Done() { rmDone = true; }
+        } alDone{rxChoice.amDone};
+        QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
+        QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(plMenu->title()));
+        ASSERT_TRUE(plMenu->isVisible()) << "the menu opened";
+        for (int i = 0; i < plMenu->actions().size() && plMenu->activeAction() != plPopup->menuAction(); ++i)
+            QTest::keyClick(plMenu, Qt::Key_Down);
+        ASSERT_EQ(plMenu->activeAction(), plPopup->menuAction());
+        QTest::keyClick(plMenu, Qt::Key_Right);
+        ASSERT_TRUE(plPopup->isVisible()) << "the popup opened";
+        for (int i = 0; i < plPopup->actions().size() && plPopup->activeAction() != plAction; ++i)
+            QTest::keyClick(plPopup, Qt::Key_Down);
+        ASSERT_EQ(plPopup->activeAction(), plAction);
+        QTest::keyClick(plPopup, Qt::Key_Return);
+        rxChoice.amBarRebuilt = rxApp.GetMainMenu() != plBarBefore;
+        rxChoice.amChosen = true;
+    });
+}
