@@ -156,6 +156,7 @@ SelectObjects* RunningCardIndex()
 }
 
 // Runs rxWork once, from the event loop, as soon as a card index runs; the
+// card index ends after it, also when the work failed before its close. The
 // watch goes with rxOwner.
 void OnceACardIndexRuns(QObject& rxOwner, const std::function<void(SelectObjects&)>& rxWork)
 {
@@ -166,6 +167,7 @@ void OnceACardIndexRuns(QObject& rxOwner, const std::function<void(SelectObjects
             plPoll->stop();
             plPoll->deleteLater();
             rxWork(*plIndex);
+            plIndex->EndDialog(0);
         }
     });
     plPoll->start(5);
