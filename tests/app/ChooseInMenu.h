@@ -90,12 +90,14 @@ inline void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy ax
     });
 }
 
-// An item of a submenu chosen with the mouse: a click on the bar's entry of
-// the menu that holds the submenu, the keys down to the submenu and Right to
-// open it, then a click on the item.
-inline void ChooseInSubmenuLater(MyApp& rxApp, Menu& rxMenu, Menu& rxSubmenu, uint16_t axItem, MenuChoice& rxChoice)
+// An item of a submenu chosen from the event loop: the bar's entry of the
+// menu that holds the submenu clicked or its Alt key pressed, Down to the
+// submenu and Right into it, then a click on the item or Down to it and Return.
+inline void ChooseInSubmenuLater(MyApp& rxApp, Menu& rxMenu, Menu& rxSubmenu, uint16_t axItem, ChosenBy axWay,
+                                 MenuChoice& rxChoice)
 {
-    QMenuBar* plQtBar = rxApp.GetMainMenu()->GetMenuImpl()->pmBar;
+    MainMenu* plBarBefore = rxApp.GetMainMenu();
+    QMenuBar* plQtBar = plBarBefore->GetMenuImpl()->pmBar;
     QMenu* plMenu = rxMenu.GetMenuImpl()->pmMenu;
     QMenu* plSubmenu = rxSubmenu.GetMenuImpl()->pmMenu;
     const MenuItem* plItem = rxSubmenu.GetMenuImpl()->FindItem(axItem);
@@ -103,13 +105,19 @@ inline void ChooseInSubmenuLater(MyApp& rxApp, Menu& rxMenu, Menu& rxSubmenu, ui
     QAction* plAction = plItem->pmAction;
     rxChoice = MenuChoice();
     rxChoice.pmMenu = plSubmenu;
-    QTimer::singleShot(0, qApp, [&rxChoice, plQtBar, plMenu, plSubmenu, plAction] {
+    QTimer::singleShot(0, qApp, [&rxApp, &rxChoice, plQtBar, plMenu, plSubmenu, plAction, plBarBefore, axWay] {
         struct Done
         {
             bool& rmDone;
             ~Done() { rmDone = true; }
         } alDone{rxChoice.amDone};
-        QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
+        if (axWay == ChosenBy::Mouse)
+            QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
+        else
+        {
+            QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
+            QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(plMenu->title()));
+        }
         if (!plMenu->isVisible())
         {
             ADD_FAILURE() << "the menu did not open";
@@ -124,7 +132,16 @@ inline void ChooseInSubmenuLater(MyApp& rxApp, Menu& rxMenu, Menu& rxSubmenu, ui
             ADD_FAILURE() << "the submenu did not open";
             return;
         }
-        QTest::mouseClick(plSubmenu, Qt::LeftButton, {}, plSubmenu->actionGeometry(plAction).center());
+        if (axWay == ChosenBy::Mouse)
+            QTest::mouseClick(plSubmenu, Qt::LeftButton, {}, plSubmenu->actionGeometry(plAction).center());
+        else
+        {
+            for (int i = 0; i < plSubmenu->actions().size() && plSubmenu->activeAction() != plAction; ++i)
+                QTest::keyClick(plSubmenu, Qt::Key_Down);
+            ASSERT_EQ(plSubmenu->activeAction(), plAction);
+            QTest::keyClick(plSubmenu, Qt::Key_Return);
+        }
+        rxChoice.amBarRebuilt = rxApp.GetMainMenu() != plBarBefore;
         rxChoice.amChosen = true;
     });
 }

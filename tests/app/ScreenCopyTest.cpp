@@ -144,7 +144,8 @@ TEST_F(InProcessStart, TheScreenCopyPrintsThePanelAndTheDisplayWindows)
                   alParts.push_back(PartOnScreen("display window " + std::to_string(alParts.size()), rlWindow.get(), plMain));
               alBefore = PrintedFiles(amBase);
               AuftragMenu& rlJobMenu = alApp.GetMainMenu()->GetAuftragMenu();
-              ChooseInSubmenuLater(alApp, rlJobMenu, rlJobMenu.GetDruckenMenu(), DruckenMenu::ScreenCopy, alChoice);
+              ChooseInSubmenuLater(alApp, rlJobMenu, rlJobMenu.GetDruckenMenu(), DruckenMenu::ScreenCopy, ChosenBy::Mouse,
+                                   alChoice);
           }},
          {[&] { return alChoice.amDone; }, [&] { alAfter = PrintedFiles(amBase); }},
          [&] { alApp.GetModel().SetQuickCompareJob({}); }},

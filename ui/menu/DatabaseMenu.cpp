@@ -2,6 +2,7 @@
 
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
+#include "domain/CustomerQuery.h"
 #include "domain/Editors.h"
 #include "domain/Kunde.h"
 #include "model/CommandRights.h"
@@ -15,6 +16,7 @@
 #include "platform/gui/KeyCode.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/instrument/SpmSet.h"
+#include "platform/objdb/TableInfos.h"
 #include "platform/objui/CardIndexRights.h"
 #include "platform/objui/SelectObjects.h"
 #include "platform/objui/SelectObjectsModel.h"
@@ -43,6 +45,33 @@ std::vector<int> Granted(std::vector<int> axFunctions, ClassIDTYPE axClassId)
         if (CardIndexRights::Holds(axClassId, SelectObjectsModel::ButtonFlagOf(alFunction)))
             axFunctions.push_back(alFunction);
     return axFunctions;
+}
+
+// The customer as it is stored now and the user may read it: a restore
+// stores the customers anew, under other ids, and an id may then name
+// another customer. Found by its id while that still names it, else by its
+// name; none when it is gone or hidden.
+boost::shared_ptr<Kunde> AsStoredNow(const boost::shared_ptr<Kunde>& rxCustomer)
+{
+    if (!rxCustomer)
+        return {};
+    const String alName = rxCustomer->GetBezeichnung();
+    const auto lNamed = [&](CustomerQuery& rxQuery) -> boost::shared_ptr<Kunde> {
+        for (const boost::shared_ptr<objectId>& rlFound : rxQuery.Execute(true))
+            if (rlFound && rlFound->GetBezeichnung() == alName)
+                return boost::dynamic_pointer_cast<Kunde>(rlFound);
+        return {};
+    };
+    if (const int alId = rxCustomer->GetDbId(TableInfos::GetTableName(ClassIDs::Kunde)); alId != 0)
+    {
+        CustomerQuery alById;
+        alById.SetIDCondition(alId);
+        if (boost::shared_ptr<Kunde> alFound = lNamed(alById))
+            return alFound;
+    }
+    CustomerQuery alByName;
+    alByName.SetExactNameCondition(alName.ToStdString());
+    return lNamed(alByName);
 }
 } // namespace
 
@@ -93,7 +122,7 @@ void DatabaseMenu::ManageStandards()
     // condition comes back afterwards.
     TintWardenModel::ApplyUserMeasuringCondition();
     Editors::Get().ManageStandards(Application::GetAppWindow(), amTitles[1], StandardFunctions(),
-                                   AppServices::Get().GetCurrentCustomer());
+                                   AsStoredNow(AppServices::Get().GetCurrentCustomer()));
     if (const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob())
     {
         MeasuringCondition alCondition;

@@ -3,20 +3,15 @@
 // command chosen in its menus on.
 
 #include "tests/app/ChooseInMenu.h"
-#include "tests/app/InProcessStart.h"
-#include "tests/platform/objdb/TempDatabase.h"
-#include "tests/tools/tw-users/ToolProcess.h"
+#include "tests/tools/tw-users/ToolBesideTheProgram.h"
 
 #include "app/TintWardenApplicationController.h"
-#include "dialogs/DialogEditors.h"
-#include "dialogs/JobDBModel.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
 #include "domain/Kunde.h"
 #include "model/CommandRights.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/ScriptedBoxRunner.h"
-#include "platform/colour/MeasuringCondition.h"
 #include "platform/objui/SelectObjectsModel.h"
 #include "platform/users/UserAccessControl.h"
 #include "ui/menu/AuftragMenu.h"
@@ -24,70 +19,10 @@
 
 #include <boost/make_shared.hpp>
 
-#include <algorithm>
-#include <fstream>
 #include <functional>
-
-namespace fs = std::filesystem;
 
 namespace
 {
-// The job card index as the database menu opens it: the functions it is
-// given and the jobs it lists, kept in place of the dialog.
-class JobIndexRecorder : public DialogEditors
-{
-public:
-    void ManageJobs(Window*, const std::vector<int>& rxFunctions, const boost::shared_ptr<Kunde>&,
-                    const MeasuringCondition&) override
-    {
-        amFunctions = rxFunctions;
-        JobDBModel alModel;
-        alModel.SetSelectionMode(0);
-        amListed.clear();
-        for (const auto& rlJob : alModel.QueryObjects())
-            amListed.push_back(rlJob->GetBezeichnung().ToStdString());
-        std::sort(amListed.begin(), amListed.end());
-        ++amOpened;
-    }
-    bool Offers(int axFunction) const
-    {
-        return std::find(amFunctions.begin(), amFunctions.end(), axFunction) != amFunctions.end();
-    }
-
-    int amOpened = 0;
-    std::vector<int> amFunctions;
-    std::vector<std::string> amListed;
-};
-
-class ToolBesideTheProgram : public InProcessStart
-{
-protected:
-    ToolBesideTheProgram()
-    {
-        // A site of each test's own: on the server its database is named by the path.
-        amSite = amBase / ("site-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(amSite / "config");
-        const std::string alServer = TestServerDatabase((amSite / "data" / "twsqlite.db").string());
-        if (!alServer.empty())
-            std::ofstream(amSite / "config" / "tintward.ini") << "[Database]\nServer=" << alServer << "\n";
-    }
-    // The tool's exit code on the site, its input the lines given; its
-    // error output goes to the failure message.
-    int Tool(const std::vector<std::string>& rxArguments, const std::string& rxInput)
-    {
-        const ToolRun alRun = RunUsersTool(amSite, rxArguments, rxInput, amBase / "tool");
-        if (alRun.amCode != 0)
-            ADD_FAILURE() << rxArguments.front() << " ended with " << alRun.amCode << ": " << alRun.amErr;
-        return alRun.amCode;
-    }
-    int AsAdmin(const std::vector<std::string>& rxArguments, const std::string& rxInput = "")
-    {
-        return Tool(rxArguments, "admin\nadmin-pw\n" + rxInput);
-    }
-
-    fs::path amSite;
-};
-
 // A customer and a job open to everybody and a job of group "A", stored by
 // a user who writes "A"; then the program's own access control again.
 void StoreJobsOfOpenAndA(MyApp& rxApp)

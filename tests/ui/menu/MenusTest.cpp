@@ -15,6 +15,7 @@
 #include "platform/colour/CMetry.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/instrument/SpmSet.h"
+#include "platform/objdb/TableInfos.h"
 #include "platform/util/TextSegment.h"
 #include "platform/gui/WorkWindow.h"
 #include "platform/objui/SelectObjectsModel.h"
@@ -267,7 +268,12 @@ TEST_F(MenusTest, TheStandardsCardIndexWorksInTheDefaultConditionAndGivesTheJobs
     alMenu.SelectItem(DatabaseMenu::Standards);
     EXPECT_EQ(pmManaging->amTitle, TextSegment("DBMenuTitel")[1]);
     EXPECT_EQ(pmManaging->amFunctions, (std::vector<int>{SELECT_SEND, SELECT_PRINT, SELECT_MODIFY, SELECT_COMMON}));
-    EXPECT_EQ(pmManaging->amCustomer, AppServices::Get().GetCurrentCustomer());
+    // The job's customer as it is stored.
+    const boost::shared_ptr<Kunde> plCustomer = AppServices::Get().GetCurrentCustomer();
+    ASSERT_TRUE(plCustomer && pmManaging->amCustomer);
+    EXPECT_FALSE(plCustomer->GetURL().empty());
+    EXPECT_EQ(pmManaging->amCustomer->GetURL(), plCustomer->GetURL());
+    EXPECT_EQ(pmManaging->amCustomer->GetBezeichnung(), plCustomer->GetBezeichnung());
     EXPECT_TRUE(pmManaging->amConditionInside == alDefault);
     EXPECT_TRUE(CMetry::Instance().GetMeasuringConditions() == alJobCondition) << "the open job's condition is back";
     EXPECT_TRUE(JobHandler::GetCurrentJob()) << "the job stays open";
@@ -276,6 +282,58 @@ TEST_F(MenusTest, TheStandardsCardIndexWorksInTheDefaultConditionAndGivesTheJobs
     CMetry::Instance().SetMeasuringConditions(alJobCondition);
     alMenu.SelectItem(DatabaseMenu::Standards);
     EXPECT_TRUE(CMetry::Instance().GetMeasuringConditions() == alDefault) << "no job: the default stays";
+}
+
+// The current customer as a restore or a deletion left it: its id may name
+// another customer now, or none. The standards card index starts from the
+// customer stored now: by the id while it names the customer, else by the
+// name, else none.
+TEST_F(MenusTest, TheStandardsCardIndexStartsFromTheCurrentCustomerAsStoredNow)
+{
+    const auto lStored = [](const char* pxName) {
+        auto alCustomer = boost::make_shared<Kunde>();
+        alCustomer->SetBezeichnung(String(pxName));
+        EXPECT_EQ(alCustomer->Store(), PT_OK);
+        return alCustomer;
+    };
+    const boost::shared_ptr<Kunde> plAcme = lStored("ACME"), plBeta = lStored("Beta");
+    const std::string alTable = TableInfos::GetTableName(ClassIDs::Kunde);
+    const auto lHeld = [&](const char* pxName, const boost::shared_ptr<Kunde>& rxIdOf) {
+        auto alCustomer = boost::make_shared<Kunde>();
+        alCustomer->SetBezeichnung(String(pxName));
+        if (rxIdOf)
+            alCustomer->SetDbId(alTable, rxIdOf->GetDbId(alTable));
+        return alCustomer;
+    };
+    const struct
+    {
+        const char* amCase;
+        boost::shared_ptr<Kunde> amCurrent;
+        boost::shared_ptr<Kunde> amExpected;
+    } clCases[] = {
+        {"as stored", plAcme, plAcme},
+        {"stored anew under another id", lHeld("ACME", plBeta), plAcme},
+        {"never stored", lHeld("Beta", nullptr), plBeta},
+        {"gone, its id another's", lHeld("Gone", plBeta), nullptr},
+        {"none", nullptr, nullptr},
+    };
+    DatabaseMenu alMenu;
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amCase);
+        AppServices::Get().SetCurrentCustomer(rlCase.amCurrent);
+        pmManaging->amCustomer = lHeld("not called", nullptr);
+        alMenu.SelectItem(DatabaseMenu::Standards);
+        if (!rlCase.amExpected)
+        {
+            EXPECT_FALSE(pmManaging->amCustomer);
+            continue;
+        }
+        ASSERT_TRUE(pmManaging->amCustomer);
+        EXPECT_EQ(pmManaging->amCustomer->GetURL(), rlCase.amExpected->GetURL());
+        EXPECT_EQ(pmManaging->amCustomer->GetBezeichnung(), rlCase.amExpected->GetBezeichnung());
+    }
+    AppServices::Get().SetCurrentCustomer({});
 }
 
 TEST_F(MenusTest, TheCustomerCardIndexGetsTheFlagsOfTheRights)
