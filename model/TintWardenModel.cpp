@@ -6,6 +6,7 @@
 #include "domain/Kunde.h"
 #include "model/ControlPanelModel.h"
 #include "model/RecentJobList.h"
+#include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
 #include "platform/base/LogFile.h"
@@ -207,6 +208,9 @@ TintWardenModel::StoreResult TintWardenModel::StoreCurrentJobId()
     // Only a job we hold may be written: another workstation may be
     // changing it.
     if (!IsLockedByUs(plJob))
+        return StoreResult::NotStored;
+    // A job of a group the user may only read holds nothing of his to store.
+    if (!AccessControl::Get().CanWrite(plJob->GetOwnerGroup()))
         return StoreResult::NotStored;
     switch (plJob->Store(PT_DEPTH_ALL))
     {

@@ -71,6 +71,31 @@ TEST_F(JobsTest, ClosedJobsAreRecordedMostRecentFirstOncePerDatabase)
         << "another database's list stays";
 }
 
+// A job of a group the user may only read is opened and closed without a
+// store, so without a failure box; it is recorded like any other. Its owner
+// may still store it.
+TEST_F(JobsTest, AJobTheUserMayOnlyReadIsClosedWithoutAStore)
+{
+    const boost::shared_ptr<AuftragId> alJob = StoredJob("Lab job", 1, "lab");
+    const int alID = alJob->GetDbId("Job");
+    struct Case
+    {
+        const char* amName;
+        std::vector<std::string> amWriteable;
+    } clCases[] = {{"reads lab", {}}, {"writes lab", {"lab"}}};
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        AccessControl::Install(boost::make_shared<FixedAccessControl>("user", std::vector<std::string>{"lab"},
+                                                                      rlCase.amWriteable, std::set<std::string>{}));
+        const size_t alBoxes = pmBoxes->Shown().size();
+        OpenAndClose(alID);
+        EXPECT_EQ(pmBoxes->Shown().size(), alBoxes) << pmBoxes->Shown().back().amText.ToStdString();
+        EXPECT_EQ(RecentJobList().GetJobIds(), std::vector<int>{alID});
+        EXPECT_EQ(Reloaded(alID)->GetOwnerGroup(), "lab");
+    }
+}
+
 TEST_F(JobsTest, TheListKeepsTheLastTen)
 {
     std::vector<int> alIds;
