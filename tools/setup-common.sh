@@ -8,6 +8,7 @@ TW_PACKAGES=(
   poppler-utils libxml2-utils sqlite3
   libsystemd-dev umockdev libumockdev-dev dbus-daemon unzip
   libpq-dev postgresql
+  xvfb openbox x11-utils
   locales
 )
 
