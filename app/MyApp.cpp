@@ -110,6 +110,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     SetController(&alController);
     if (amCredentials)
         alController.SetCredentialsProvider(amCredentials);
+    bool alStarted = false;
     try
     {
         alController.RunStartup(alList, alFolders, alFolderError);
@@ -120,6 +121,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
             TellOfAnotherInstance(Application::GetAppWindow());
             return 0L;
         }).CallAsync(nullptr);
+        alStarted = true;
     }
     catch (const std::runtime_error& rxError)
     {
@@ -132,8 +134,26 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         LogFile::Instance().Flush();
         return;
     }
-    RunEventLoop();
-    Shutdown();
+    catch (const std::exception& rxError)
+    {
+        LogFile::Instance().Write(std::string("Start-up failed: ") + rxError.what());
+    }
+    catch (...)
+    {
+        LogFile::Instance().Write("Fatal error at start-up");
+    }
+    if (alStarted)
+        RunEventLoop();
+    else
+    {
+        // Anything else that fails the start is told, and the run ends as
+        // after a failed command.
+        CloseStartupLogo();
+        EndAfterFailure();
+    }
+    // What the main window's creation made goes, also when it failed half way.
+    if (pmModel)
+        Shutdown();
     alController.SetUIProvider({});
     SetController(nullptr);
     LogStartup("CleanUp");
@@ -259,6 +279,11 @@ void MyApp::RunEventLoop()
     {
         LogFile::Instance().Write("Fatal error in a command");
     }
+    EndAfterFailure();
+}
+
+void MyApp::EndAfterFailure()
+{
     ErrorBox(pmAppWindow.get(), 0x10, String("An unexpected error has occured.")).Execute();
     if (pmAppWindow)
     {

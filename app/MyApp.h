@@ -73,6 +73,9 @@ private:
     // The menu bar and the panel's buttons of the user logged in now.
     void OfferUserCommands();
     void RunEventLoop();
+    // After a failure: the error box, then the main window is closed as for
+    // the end of the run.
+    void EndAfterFailure();
     void Shutdown();
 
     boost::shared_ptr<TintWardenModel> pmModel;
