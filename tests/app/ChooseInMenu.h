@@ -40,6 +40,22 @@ struct MenuChoice
     QPointer<QMenu> pmMenu;
 };
 
+// Opens the bar's menu with a click on its entry or with its Alt key; a
+// failure when it did not open.
+inline bool OpenBarMenu(MyApp& rxApp, QMenuBar* pxQtBar, QMenu* pxMenu, ChosenBy axWay)
+{
+    if (axWay == ChosenBy::Mouse)
+        QTest::mouseClick(pxQtBar, Qt::LeftButton, {}, pxQtBar->actionGeometry(pxMenu->menuAction()).center());
+    else
+    {
+        QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
+        QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(pxMenu->title()));
+    }
+    if (!pxMenu->isVisible())
+        ADD_FAILURE() << "the menu did not open";
+    return pxMenu->isVisible();
+}
+
 // Chooses the item from the event loop itself, outside any call of the
 // program, as a person's click or key is.
 inline void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy axWay, MenuChoice& rxChoice)
@@ -58,18 +74,8 @@ inline void ChooseLater(MyApp& rxApp, Menu& rxMenu, uint16_t axItem, ChosenBy ax
             bool& rmDone;
             ~Done() { rmDone = true; }
         } alDone{rxChoice.amDone};
-        if (axWay == ChosenBy::Mouse)
-            QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
-        else
-        {
-            QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
-            QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(plMenu->title()));
-        }
-        if (!plMenu->isVisible())
-        {
-            ADD_FAILURE() << "the menu did not open";
+        if (!OpenBarMenu(rxApp, plQtBar, plMenu, axWay))
             return;
-        }
         std::unique_ptr<EventSurvival> plSurvival;
         if (axWay == ChosenBy::Mouse)
         {
@@ -111,18 +117,8 @@ inline void ChooseInSubmenuLater(MyApp& rxApp, Menu& rxMenu, Menu& rxSubmenu, ui
             bool& rmDone;
             ~Done() { rmDone = true; }
         } alDone{rxChoice.amDone};
-        if (axWay == ChosenBy::Mouse)
-            QTest::mouseClick(plQtBar, Qt::LeftButton, {}, plQtBar->actionGeometry(plMenu->menuAction()).center());
-        else
-        {
-            QApplication::setActiveWindow(guiqt::FrameOf(rxApp.GetMainWindow()));
-            QTest::keySequence(guiqt::OutputOf(rxApp.GetMainWindow()), QKeySequence::mnemonic(plMenu->title()));
-        }
-        if (!plMenu->isVisible())
-        {
-            ADD_FAILURE() << "the menu did not open";
+        if (!OpenBarMenu(rxApp, plQtBar, plMenu, axWay))
             return;
-        }
         for (int i = 0; i < plMenu->actions().size() && plMenu->activeAction() != plSubmenu->menuAction(); ++i)
             QTest::keyClick(plMenu, Qt::Key_Down);
         ASSERT_EQ(plMenu->activeAction(), plSubmenu->menuAction());
