@@ -320,3 +320,59 @@ TEST_F(PlotValuesTest, AHugeChromaCircleBecomesThreeLinesCutAtThePlot)
             EXPECT_EQ(rlLine.amState.amClipRegion, Region(alSquare));
     }
 }
+
+// A chromatic standard lies at the origin; a* = b* = 0 lies at minus its a*,
+// b* from there. Around that point the circle of the standard's chroma passes
+// through the origin, the hue line joins the point to the origin and a small
+// plus marks it. The plot is wider than high: the circle is an ellipse.
+TEST_F(PlotValuesTest, AChromaticStandardsCircleAndHueLineMeetAtTheAchromaticPoint)
+{
+    const Rectangle alWide(Point(10, 16), Size(401, 201));
+    for (const auto& [a, b] : {std::pair(30.0f, -20.0f), std::pair(-15.0f, 40.0f)})
+    {
+        SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+        const boost::shared_ptr<Serie> plSerie = LabSerie(LABVector(50, a, b), {LABVector(2, 3, -1)});
+        UseInJob(plSerie);
+        RecordingDevice alDevice;
+        const Pen alPenBefore = alDevice.GetPen();
+        PlotFrame alFrame = Frame(alDevice, plSerie, alWide, 50.0f, -50.0f, GL_PLANE);
+        alFrame.DrawValues(VT_AB_PLANE);
+        const double xs = alFrame.GetXScale();
+        const double ys = alFrame.GetYScale();
+        ASSERT_GT(xs, 3.0);
+        ASSERT_LT(ys, -1.0) << "+b* is up";
+        const Point o = alFrame.GetOrigin();
+        const Point P(o.X() + long(-a * xs), o.Y() + long(-b * ys));
+        const float C = float(std::sqrt(double(a) * a + double(b) * b));
+        const long rx = long(C * xs);
+        const long ry = long(C * -ys);
+
+        const std::vector<DrawCall> alEllipses = alDevice.GetCalls(DRAW_ELLIPSE);
+        ASSERT_EQ(alEllipses.size(), 1u);
+        const Point alCorner(P.X() - rx, P.Y() - ry);
+        EXPECT_EQ(alEllipses[0].amLogical,
+                  (std::vector<Point>{alCorner, Point(alCorner.X() + long(2 * C * xs) - 1,
+                                                      alCorner.Y() + long(2 * C * -ys) - 1)}));
+        EXPECT_EQ(alEllipses[0].amState.amPen.GetColor(), Color(COL_BROWN));
+        EXPECT_TRUE(alEllipses[0].amState.amFillBrush.IsHollow());
+        // The standard's point is on the circle.
+        const double dx = double(o.X() - P.X()) / double(rx);
+        const double dy = double(o.Y() - P.Y()) / double(ry);
+        EXPECT_NEAR(dx * dx + dy * dy, 1.0, 0.03);
+
+        std::vector<std::vector<Point>> alBrown;
+        for (const DrawCall& rlLine : alDevice.GetCalls(DRAW_LINE))
+            if (rlLine.amState.amPen.GetColor() == Color(COL_BROWN))
+                alBrown.push_back(rlLine.amLogical);
+        EXPECT_EQ(alBrown, (std::vector<std::vector<Point>>{
+                               {P, o},
+                               {Point(P.X() - 2, P.Y()), Point(P.X() + 2, P.Y())},
+                               {Point(P.X(), P.Y() - 2), Point(P.X(), P.Y() + 2)},
+                           }));
+        // The sample's cross stands at its difference from the standard.
+        const std::vector<DrawCall> alLines = alDevice.GetCalls(DRAW_LINE);
+        ASSERT_EQ(alLines.size(), 3u + 2u);
+        EXPECT_EQ(alLines[3].amLogical[0], Point(o.X() + long(3 * xs) - 3, o.Y() + long(-1 * ys) - 3));
+        EXPECT_EQ(alDevice.GetPen(), alPenBefore);
+    }
+}
