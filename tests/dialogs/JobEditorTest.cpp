@@ -16,6 +16,7 @@
 #include "domain/Sample.h"
 #include "domain/Standard.h"
 #include "domain/TolSet.h"
+#include "platform/colour/CMetry.h"
 #include "platform/colour/LABVector.h"
 #include "platform/gui/AppFonts.h"
 #include "platform/gui/DragServer.h"
@@ -31,6 +32,9 @@
 #include "platform/util/UserConfig.h"
 #include "platform/util/UserSettingAccessors.h"
 #include "platform/wizard/MeasurementStep.h"
+#include "tests/support/KeptColorimetry.h"
+
+#include <QTest>
 
 #include <boost/make_shared.hpp>
 
@@ -728,6 +732,34 @@ TEST_F(JobEditorTest, SelectingThePaperWhiteLineMeasuresThePaperWhite)
     EXPECT_NEAR(rlWhite.GetSpectrum()[0], 0.9, 0.02);
     EXPECT_EQ(rlWhite.GetXPosition(), 12);
     EXPECT_EQ(rlWhite.GetYPosition(), 34);
+}
+
+// The paper-white button measures the paper white, which the colorimetry
+// takes at once: OK copies the job back without entering it again.
+TEST_F(JobEditorTest, ThePaperWhiteButtonEntersTheMeasuredWhiteIntoTheColorimetry)
+{
+    KeptColorimetry alKept;
+    CMetry::Instance().EnterWhite(ReflectanceSpectrum(0.5));
+    SPMLib::CreateSPMLib(0);
+    auto plBackend = std::make_shared<SimulatedSpmBackend>();
+    InstallSpmBackend(plBackend);
+    plBackend->SetSample(ReflectanceSpectrum(0.9));
+    auto plDialog = MakeDialog();
+    Run(
+        *plDialog,
+        [&](AuftragAendernWin& rxDialog) {
+            QWidget* plButton = guiqt::FrameOf(rxDialog.GetButtonBar().SearchButton(JOBEDIT_PAPERWHITE));
+            ASSERT_TRUE(plButton);
+            MeasureInWizard();
+            QTest::mouseClick(plButton, Qt::LeftButton, Qt::NoModifier, plButton->rect().center());
+        },
+        true);
+    ASSERT_TRUE(pmJob->GetPaperWhite().IsSpectrum());
+    EXPECT_NEAR(pmJob->GetPaperWhite().GetSpectrum()[0], 0.9, 0.02);
+    const ReflectanceSpectrum& rlEntered = CMetry::Instance().GetPaperSpectrum();
+    ASSERT_TRUE(rlEntered.IsValid());
+    for (int i : {0, 35})
+        EXPECT_DOUBLE_EQ(rlEntered[i], pmJob->GetPaperWhite().GetSpectrum()[i]) << i;
 }
 
 // F3 asks the networked colour data once; F3 pressed again while that runs does nothing.

@@ -5,8 +5,10 @@
 #include "domain/Editors.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
+#include "platform/colour/CMetry.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/util/TextSegment.h"
+#include "tests/support/KeptColorimetry.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +474,41 @@ TEST_F(AuftragTest, ThePaperWhiteTakesTheAssignedSamplesInPlaceOfItsOwn)
     alOther = alJob;
     alOther = alJob;
     EXPECT_EQ(alOther.GetPaperWhite().GetNrOfSamples(), 2);
+}
+
+// The paper white becomes the colorimetry's white; a white without a
+// spectrum enters one that reflects nothing, under default conditions.
+TEST_F(AuftragTest, ThePaperWhiteIsEnteredAsTheColorimetrysWhite)
+{
+    KeptColorimetry alKept;
+    PhysicalConditions alGloss;
+    alGloss.SetSurfaceType(2);
+    ReflectanceSpectrum alPaper(0.0, alGloss);
+    for (int i = 0; i < 36; ++i)
+        alPaper.SetValue(i, 0.8 + 0.004 * i);
+    TPtMesswert alLabOnly;
+    alLabOnly.SetLab(LABVector(95.0f, -0.5f, 2.0f));
+    const struct
+    {
+        const char* pmCase;
+        Serie amWhite;
+        ReflectanceSpectrum amEntered;
+    } alCases[] = {
+        {"spectrum", Serie(TPtMesswert(alPaper)), alPaper},
+        {"L*a*b* only", Serie(alLabOnly), ReflectanceSpectrum(0.0)},
+        {"no values", Serie(), ReflectanceSpectrum(0.0)},
+    };
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmCase);
+        CMetry::Instance().EnterWhite(ReflectanceSpectrum(0.5));
+        Auftrag alJob;
+        alJob.SetPaperWhite(rlCase.amWhite);
+        const ReflectanceSpectrum& rlEntered = CMetry::Instance().GetPaperSpectrum();
+        ASSERT_TRUE(rlEntered.IsValid());
+        EXPECT_TRUE(std::equal(rlEntered.GetValues(), rlEntered.GetValues() + 36, rlCase.amEntered.GetValues()));
+        EXPECT_EQ(rlEntered.GetPhysicalConditions(), rlCase.amEntered.GetPhysicalConditions());
+    }
 }
 
 TEST_F(AuftragTest, CopiesAreNewObjectsWithOrWithoutSamples)
