@@ -560,7 +560,9 @@ TEST_F(BackupTest, TextBackupKeepsTheBlocksBeforeAnAbortOrAFailureAndReadsNoFurt
         EXPECT_EQ(pmBoxes->ShownTexts(), Lines{TextSegment("MyAppDBBackup")[5].ToStdString()});
         EXPECT_FALSE(pmDisplays->amTextWindows.empty()) << "the summary is shown";
         if (!rlCase.amAbort)
+        {
             EXPECT_NE(alSummary.find("Beta"), std::string::npos) << "the failure names the block: " << alSummary;
+        }
     }
 }
 
