@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <exception>
+#include <functional>
 
 namespace
 {
@@ -97,7 +98,7 @@ enum SummaryText
     tWholeBackup = 61,
     tRecordsLeftOut = 64,
     tNoTextBackup = 65,
-    tCustomerHidden = 66,
+    tHiddenLeftOut = 66,
 };
 
 String DBText(int axIndex)
@@ -254,6 +255,18 @@ std::vector<boost::shared_ptr<objectId>> AllOf(ClassIDTYPE axClassID, bool axFac
     return alObjects;
 }
 
+// Loads through rxLoad, which answers how many it loaded, what the user may
+// read of the class (its query keeps to the groups he may read, and to
+// customers he may read), and answers how many rows of the class's table that
+// leaves out, counted in the same read.
+unsigned long LeftOutOfLoad(ClassIDTYPE axClassID, const std::function<std::size_t()>& rxLoad)
+{
+    TransactionGuardSQL alRead{TransactionGuardSQL::ForReading()};
+    const unsigned long alRows = SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)});
+    const std::size_t alLoaded = rxLoad();
+    return alRows > alLoaded ? alRows - alLoaded : 0;
+}
+
 void DeleteObjectList(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxObjects)
 {
     if (rxObjects.empty())
@@ -271,6 +284,9 @@ struct BackupRestore::GroupResult
     String amTitle;
     unsigned long amWritten = 0;
     std::vector<String> amLeftOut;
+    // Rows the user may not read, or whose customer he may not read: left
+    // out, counted, not named.
+    unsigned long amHidden = 0;
 };
 
 struct BackupRestore::Kept
@@ -392,7 +408,12 @@ bool BackupRestore::WriteBackup(const std::string& rxPath)
             AddLine(DBText(tLeftOut) + rlName);
     }
     if (AccessControl::Get().IsActive())
-        AddLine(DBText(tReadableOnly));
+    {
+        unsigned long alHidden = 0;
+        for (const GroupResult& rlGroup : alGroups)
+            alHidden += rlGroup.amHidden;
+        AddLine(alHidden > 0 ? DBText(tHiddenLeftOut) + Count(alHidden) : DBText(tReadableOnly));
+    }
     ShowSummary();
     return alComplete;
 }
@@ -409,7 +430,10 @@ bool BackupRestore::WriteGroup(const std::string& rxName, ClassIDTYPE axClassID,
         int alError = 0;
         try
         {
-            alError = SQLFactory::Instance().CreateSQL(axClassID, nullptr)->LoadAll(alObjects, false);
+            rxResult.amHidden = LeftOutOfLoad(axClassID, [&] {
+                alError = SQLFactory::Instance().CreateSQL(axClassID, nullptr)->LoadAll(alObjects, false);
+                return alObjects.size();
+            });
         }
         catch (...)
         {
@@ -434,14 +458,21 @@ bool BackupRestore::WriteGroup(const std::string& rxName, ClassIDTYPE axClassID,
         std::vector<boost::shared_ptr<objectId>> alObjects;
         try
         {
-            alObjects = AllOf(axClassID, true, alError);
+            rxResult.amHidden = LeftOutOfLoad(axClassID, [&] {
+                alObjects = AllOf(axClassID, true, alError);
+                return alObjects.size();
+            });
         }
         catch (const std::exception& rlError)
         {
             rxResult.amLeftOut.push_back(Of(rxName + ": " + rlError.what()));
         }
         if (alError != 0)
+        {
+            // Named as a whole: none of its rows counts as hidden.
+            rxResult.amHidden = 0;
             rxResult.amLeftOut.push_back(Of(rxName + ": " + std::to_string(alError)));
+        }
         for (const auto& rlObject : alObjects)
         {
             if (UserAborted())
@@ -686,29 +717,25 @@ void BackupRestore::DeleteCustomerChildren(ClassIDTYPE axClassID, Kept& rxKept, 
               " FROM Standard s JOIN SampleWithTolerance w ON w.ID = s.SampleWithToleranceID"
               " JOIN Measurement m ON m.ID = w.SampleID JOIN ObjectInfo o ON o.ID = m.ObjectInfoID"
               " LEFT JOIN Customer c ON c.ID = s.CustomerID LEFT JOIN ObjectInfo co ON co.ID = c.ObjectInfoID";
-    // One whose customer the user may not read cannot be loaded: it stays
-    // as it is, and the others are loaded by their ids.
+    // One whose customer the user may not read is out of his view as one of
+    // a group he may not read is: it stays as it is, counted among the rows
+    // that stay hidden and named nowhere; its copy in the file stays out.
+    // The others are loaded by their ids.
     const AccessControl& rlAccess = AccessControl::Get();
     std::string alLoadable;
-    unsigned long alUnloadable = 0;
     for (RecordSet alRows(plRows, ""); alRows.IsRecordValid(); alRows.MoveNext())
     {
         if (!rlAccess.CanRead(alRows.GetValue(2)))
-            continue; // counted among the rows that stay hidden
-        if (rlAccess.CanRead(alRows.GetValue(4)))
-        {
-            SQLHelperCommands::ConcatIDs(alRows.Get<int>(0), alLoadable);
             continue;
-        }
-        const std::string alName = alRows.GetValue(1);
-        rxKept.amKeys.insert(std::to_string(axClassID) + "\x1f" + alRows.GetValue(3) + "\x1f" + alName);
-        amKeptLines.push_back(Of(alName) + DBText(tCustomerHidden));
-        ++alUnloadable;
+        if (rlAccess.CanRead(alRows.GetValue(4)))
+            SQLHelperCommands::ConcatIDs(alRows.Get<int>(0), alLoadable);
+        else
+            rxKept.amKeys.insert(std::to_string(axClassID) + "\x1f" + alRows.GetValue(3) + "\x1f" + alRows.GetValue(1));
     }
     std::vector<boost::shared_ptr<objectId>> alLoaded;
     if (!alLoadable.empty())
         alLoaded = SQLFactory::Instance().CreateSQL(axClassID, nullptr)->GetExistingObjects(alLoadable);
-    DeleteLoaded(axClassID, alLoaded, alUnloadable, rxKept, rxDeleted);
+    DeleteLoaded(axClassID, alLoaded, rxKept, rxDeleted);
 }
 
 void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted)
@@ -717,14 +744,13 @@ void BackupRestore::DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std:
     std::vector<boost::shared_ptr<objectId>> alAll = AllOf(axClassID, true, alError);
     if (alError != 0)
         throw std::runtime_error("alResult == PtNoError (" + std::to_string(axClassID) + ")");
-    DeleteLoaded(axClassID, alAll, 0, rxKept, rxDeleted);
+    DeleteLoaded(axClassID, alAll, rxKept, rxDeleted);
 }
 
 void BackupRestore::DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxAll,
-                                 unsigned long axKeptUnloaded, Kept& rxKept, std::set<std::string>& rxDeleted)
+                                 Kept& rxKept, std::set<std::string>& rxDeleted)
 {
-    amStayedHidden +=
-        SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - rxAll.size() - axKeptUnloaded;
+    amStayedHidden += SQLHelperCommands::GetNumberOfRows({TableInfos::GetTableName(axClassID)}) - rxAll.size();
     std::vector<boost::shared_ptr<objectId>> alGoing;
     AccessControl& rlAccess = AccessControl::Get();
     for (const auto& rlObject : rxAll)
@@ -875,7 +901,7 @@ void BackupRestore::StoreRestored(const boost::shared_ptr<objectId>& rxObject, O
 {
     const ClassIDTYPE alClassID = rxObject->GetClassID();
     if (rxKept.amKeys.count(Key(alClassID, *rxObject)) > 0)
-        return; // its row stayed: named among the kept ones
+        return; // its row stayed: named among the kept ones, or counted among the hidden
     if (LeaveOut(rxObject, rxRefusedGroup))
         return;
     const String alName = rxObject->GetBezeichnung();

@@ -68,11 +68,12 @@ private:
     bool LoadArchive(const std::string& rxPath, std::string& rxError);
     void DeleteDatabaseContents(Kept& rxKept);
     void DeleteClassObjects(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted);
-    // Jobs or standards: those whose customer the user may not read are kept.
+    // Jobs or standards: those whose customer the user may not read are kept
+    // and stay hidden.
     void DeleteCustomerChildren(ClassIDTYPE axClassID, Kept& rxKept, std::set<std::string>& rxDeleted);
-    // axKeptUnloaded: rows of the class kept without being loaded.
-    void DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxAll,
-                      unsigned long axKeptUnloaded, Kept& rxKept, std::set<std::string>& rxDeleted);
+    // The rows of the class not in rxAll count among those that stay hidden.
+    void DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost::shared_ptr<objectId>>& rxAll, Kept& rxKept,
+                      std::set<std::string>& rxDeleted);
     // False when the user aborted.
     bool ReadBackup(bool axOneTransaction, const Kept& rxKept);
     bool ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, bool axOneTransaction, const Kept& rxKept);
@@ -118,8 +119,8 @@ private:
     std::unique_ptr<FileCustomerNames> pmFileNames;
     // The "Default" customer stored for each owner group.
     std::map<std::string, boost::shared_ptr<Kunde>> amDefaults;
-    // Rows of groups the user may not read, which a delete-first restore
-    // leaves as they are.
+    // Rows of groups the user may not read, or under a customer of such a
+    // group, which a delete-first restore leaves as they are.
     unsigned long amStayedHidden = 0;
     // The locks of the jobs deleted first, held until the transaction ends.
     struct DeleteLock;

@@ -145,22 +145,17 @@ void UserAdministration::Logout()
 void UserAdministration::ReadUsersAgain()
 {
     Refresh();
-    TakeStoredCurrent(false);
+    ReadCurrentUserAgain();
 }
 
 void UserAdministration::ReadCurrentUserAgain()
-{
-    TakeStoredCurrent(true);
-}
-
-void UserAdministration::TakeStoredCurrent(bool axSameUser)
 {
     if (!amCurrent)
         return;
     UserRecord alUser;
     if (!pmStore->FindUser(amCurrent->amName, alUser))
         Log("User \"" + amCurrent->amName + "\" is not in the database");
-    else if (axSameUser && !IsLoggedIn(alUser))
+    else if (!IsLoggedIn(alUser))
         Log("User \"" + amCurrent->amName + "\" was given a new password or removed and added again");
     else
     {

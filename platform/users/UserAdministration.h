@@ -63,8 +63,9 @@ public:
     bool Login(const std::string& rxApplication, const CredentialsProvider& rxProvider);
     void Logout();
     // Reads the users again, as after a switch to another database: the
-    // logged-in user keeps the name and takes that database's record; a name
-    // that database does not know leaves nobody logged in.
+    // logged-in user takes that database's record while it holds the name and
+    // the password hash he logged in with; any other leaves nobody logged in,
+    // as ReadCurrentUserAgain does.
     void ReadUsersAgain();
     // Reads the logged-in user's record again, one read of the store: the
     // rights and groups given or taken since count. A user removed since is
@@ -114,9 +115,6 @@ private:
     // Whether the stored record is the logged-in user's: his name and the
     // password hash he logged in with.
     bool IsLoggedIn(const UserRecord& rxStored) const;
-    // Takes the logged-in user's record as stored, with axSameUser only
-    // while it is his (IsLoggedIn); logs him out where it is not.
-    void TakeStoredCurrent(bool axSameUser);
     void RequireAdministrator() const;
     UserRecord FindExisting(const std::string& rxName) const;
     // Runs the change in one write transaction of the store, after the checks

@@ -8,20 +8,15 @@
 #include "domain/Standard.h"
 #include "exchange/CustomerStorages.h"
 #include "exchange/backup/BackupRestore.h"
-#include "platform/gui/GuiQt.h"
 #include "platform/gui/KeyCode.h"
 #include "platform/objdb/ClassIDTYPE.h"
 #include "platform/storage/StorageException.h"
 #include "platform/storage/StorageFactory.h"
 #include "platform/util/TextSegment.h"
 
-#include <QTest>
-#include <QWindow>
-
 #include <boost/make_shared.hpp>
 
 #include <charconv>
-#include <memory>
 
 namespace
 {
@@ -38,22 +33,6 @@ protected:
         if (pmObject->GetBezeichnung() == String("Broken"))
             throw StorageException(StorageException::NOT_WRITEABLE, "the disk went away");
     }
-};
-
-// Shift and Ctrl held down while one lives, as the keyboard tells the program.
-class HeldShiftAndCtrl
-{
-public:
-    HeldShiftAndCtrl()
-    {
-        guiqt::EnsureQtApplication();
-        pmWindow = std::make_unique<QWindow>();
-        QTest::keyPress(pmWindow.get(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
-    }
-    ~HeldShiftAndCtrl() { QTest::keyRelease(pmWindow.get(), Qt::Key_Control, Qt::NoModifier); }
-
-private:
-    std::unique_ptr<QWindow> pmWindow;
 };
 
 using BackupByObjectTest = BackupTest;

@@ -5,6 +5,7 @@
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "platform/base/AccessControl.h"
+#include "platform/gui/GuiQt.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/util/AppName.h"
 #include "platform/util/ApplicationVersion.h"
@@ -13,6 +14,9 @@
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
+
+#include <QTest>
+#include <QWindow>
 
 #include <fstream>
 #include <sstream>
@@ -23,6 +27,18 @@ std::size_t CountOf(const std::string& rxText, const std::string& rxPart)
     for (std::size_t alAt = rxText.find(rxPart); alAt != std::string::npos; alAt = rxText.find(rxPart, alAt + 1))
         ++alCount;
     return alCount;
+}
+
+HeldShiftAndCtrl::HeldShiftAndCtrl()
+{
+    guiqt::EnsureQtApplication();
+    pmWindow = std::make_unique<QWindow>();
+    QTest::keyPress(pmWindow.get(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+HeldShiftAndCtrl::~HeldShiftAndCtrl()
+{
+    QTest::keyRelease(pmWindow.get(), Qt::Key_Control, Qt::NoModifier);
 }
 
 short ScriptedRestoreQuestions::AskRestoreMode(Window*)

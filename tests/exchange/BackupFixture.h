@@ -11,6 +11,7 @@
 #include "platform/util/RecordingVisualizerDisplays.h"
 
 #include <deque>
+#include <memory>
 #include <set>
 
 // How often the part occurs in the text.
@@ -38,6 +39,22 @@ public:
     boost::shared_ptr<ProgressDisplay> CreateProgress(Window* pxParent, const String& rxTitle, const String& rxText,
                                                       bool axAbortButton) override;
     double amAt;
+};
+
+class QWindow;
+
+// Shift and Ctrl held down while one lives, as the keyboard tells the program:
+// the backup goes object by object.
+class HeldShiftAndCtrl
+{
+public:
+    HeldShiftAndCtrl();
+    ~HeldShiftAndCtrl();
+    HeldShiftAndCtrl(const HeldShiftAndCtrl&) = delete;
+    HeldShiftAndCtrl& operator=(const HeldShiftAndCtrl&) = delete;
+
+private:
+    std::unique_ptr<QWindow> pmWindow;
 };
 
 class BackupTest : public ExchangeTest

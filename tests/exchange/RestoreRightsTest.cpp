@@ -11,6 +11,7 @@
 #include "exchange/DatabaseStorage.h"
 #include "exchange/backup/BackupRestore.h"
 #include "platform/base/AccessControl.h"
+#include "platform/gui/KeyCode.h"
 #include "platform/objdb/RowLocks.h"
 #include "platform/storage/FileImporter.h"
 
@@ -380,8 +381,9 @@ TEST_F(RestoreRightsTest, ADeleteFirstRestoreHoldsTheLocksOfWhatItDeletesToItsEn
 
 // A job and a standard of group A whose customer is of group B, which the
 // user of A may not read: a delete-first restore keeps them as they are and
-// names them; keeping the present data, the file's copies are left out with
-// their customer. Either way the restore goes on.
+// counts them with the rows of B, naming neither; keeping the present data,
+// the file's copies are left out with their customer. Either way the restore
+// goes on.
 TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTheyAre)
 {
     const auto StoreData = [this] {
@@ -399,15 +401,17 @@ TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTh
     {
         short amMode;
         std::vector<const char*> amShown;
+        std::vector<const char*> amAbsent;
     };
     const Case clCases[] = {
         {1,
-         {"Deleted: 3", "Kept: Green (its customer is of a group you may not read)",
-          "Kept: Std A (its customer is of a group you may not read)",
-          "Left out: Beta (group B, which you may not change)"}},
+         {"Deleted: 3", "Left out: Beta (group B, which you may not change)",
+          "Objects of groups you may not read, which stay as they were: 5"},
+         {"Kept", "Green", "Std A"}},
         {2,
          {"Left out: Beta (group B, which you may not change)", "Left out: Beta / Std A (its customer is left out)",
-          "Left out: Beta / Green (its customer is left out)"}},
+          "Left out: Beta / Green (its customer is left out)"},
+         {"Kept"}},
     };
     for (const Case& rlCase : clCases)
     {
@@ -420,6 +424,8 @@ TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTh
         const std::string alSummary = Restore(alArchive, rlCase.amMode, true);
         for (const char* pxShown : rlCase.amShown)
             EXPECT_NE(alSummary.find(pxShown), std::string::npos) << pxShown << "\n" << alSummary;
+        for (const char* pxAbsent : rlCase.amAbsent)
+            EXPECT_EQ(alSummary.find(pxAbsent), std::string::npos) << pxAbsent << "\n" << alSummary;
         EXPECT_EQ(alSummary.find("as it was"), std::string::npos) << alSummary;
         EXPECT_EQ(RowsOfB(), alRowsOfB) << alSummary;
         EXPECT_EQ(Current().Count("ObjectInfo", "Name = 'Std A'"), 1) << alSummary;
@@ -430,4 +436,79 @@ TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTh
             EXPECT_EQ(Contents(), alBefore) << "all comes back as it was";
         }
     }
+}
+
+// The site of the README: anna writes "lab", the administrator reads "lab"
+// and "qc" and writes no group, quinn writes "qc". What the administrator
+// stores under anna's customer is of no group, yet out of quinn's view. His
+// backup leaves it out and his delete-first restore leaves it as it is; each
+// summary counts it with anna's customer and names none of them.
+TEST_F(RestoreRightsTest, WhatLiesUnderACustomerTheUserMayNotReadIsCountedButNotNamed)
+{
+    const auto lAs = [](const char* pxUser, std::vector<std::string> axRead, std::vector<std::string> axWrite) {
+        AccessControl::Install(
+            boost::make_shared<FixedAccessControl>(pxUser, std::move(axRead), std::move(axWrite), cgRights));
+    };
+    lAs("anna", {}, {"lab"});
+    auto alLab = GroupCustomer("Lab customer", "lab");
+    lAs("admin", {"lab", "qc"}, {});
+    GroupJob(alLab, "Imported into lab", "", "admin");
+    GroupStandard(alLab, "Lab standard", "");
+    lAs("quinn", {}, {"qc"});
+    GroupJob(GroupCustomer("QC customer", "qc"), "QC job", "qc", "quinn");
+    ASSERT_EQ(Current().Count("ObjectInfo", "Name IN ('Imported into lab', 'Lab standard')"
+                                            " AND (OwnerGroup IS NULL OR OwnerGroup = '')"),
+              2)
+        << "of no group";
+    const std::vector<const char*> clHidden = {"Lab customer", "Imported into lab", "Lab standard", "Kept"};
+    const auto lExpectNoneNamed = [&](const std::string& rxText, const std::string& rxWhat) {
+        for (const char* pxName : clHidden)
+            EXPECT_EQ(rxText.find(pxName), std::string::npos) << pxName << " in " << rxWhat << "\n" << rxText;
+    };
+    const std::string clCounted = "Objects of groups you may not read, or under a customer of such a group, left out: ";
+    const std::string clReadableOnly = "Only the data of groups you may read are in the backup.";
+    const struct
+    {
+        const char* pmUser;
+        bool amByObject;
+        std::vector<std::string> amRead;
+        std::vector<std::string> amWrite;
+        std::vector<std::string> amShown;
+        std::vector<std::string> amAbsent;
+    } clBackups[] = {
+        {"admin", false, {"lab", "qc"}, {}, {"Customers: 2", "Standards: 1", "Jobs: 2", clReadableOnly}, {clCounted}},
+        {"quinn, object by object", true, {}, {"qc"},
+         {"Customers: 1", "Standards: 0", "Jobs: 1", clCounted + "3\n"}, {clReadableOnly}},
+        {"quinn", false, {}, {"qc"}, {"Customers: 1", "Standards: 0", "Jobs: 1", clCounted + "3\n"}, {clReadableOnly}},
+    };
+    const std::string alArchive = amFolder.File("quinn.twbx");
+    for (const auto& rlBackup : clBackups)
+    {
+        SCOPED_TRACE(rlBackup.pmUser);
+        lAs(rlBackup.pmUser, rlBackup.amRead, rlBackup.amWrite);
+        BackupRestore alBackup;
+        {
+            std::optional<HeldShiftAndCtrl> alKeys;
+            if (rlBackup.amByObject)
+                alKeys.emplace();
+            ASSERT_EQ(AreLeftShiftAndCtrlDown(), rlBackup.amByObject);
+            ASSERT_TRUE(alBackup.WriteBackup(alArchive)) << Summary(alBackup.GetSummary());
+        }
+        const std::string alSummary = Summary(alBackup.GetSummary());
+        for (const std::string& rlShown : rlBackup.amShown)
+            EXPECT_NE(alSummary.find(rlShown), std::string::npos) << rlShown << "\n" << alSummary;
+        for (const std::string& rlAbsent : rlBackup.amAbsent)
+            EXPECT_EQ(alSummary.find(rlAbsent), std::string::npos) << rlAbsent << "\n" << alSummary;
+        lExpectNoneNamed(alSummary, "the backup's summary");
+    }
+    // quinn's own backup, the last written.
+    lExpectNoneNamed(ReadFile(alArchive), "the archive");
+    const auto alBefore = Contents();
+    const std::string alSummary = Restore(alArchive, 1, true);
+    EXPECT_NE(alSummary.find("Deleted: 2"), std::string::npos) << alSummary;
+    EXPECT_NE(alSummary.find("Stored: 2"), std::string::npos) << alSummary;
+    EXPECT_NE(alSummary.find("Objects of groups you may not read, which stay as they were: 3\n"), std::string::npos)
+        << alSummary;
+    lExpectNoneNamed(alSummary, "the restore's summary");
+    EXPECT_EQ(Contents(), alBefore) << "what he may not see stays, and his own comes back";
 }

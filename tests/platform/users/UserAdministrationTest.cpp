@@ -285,6 +285,9 @@ TEST_F(UserAdministrationTest, BadNamesPasswordsAndUsersAreRefused)
     EXPECT_EQ(amAdministration->GetUserNames(), std::vector<std::string>{"clerk"});
 }
 
+// The logged-in user takes the record of his name and password hash, as
+// another database stores it; a record of his name with another hash (removed
+// and added again: the salt is new) is another user's, as is no record.
 TEST_F(UserAdministrationTest, ReadingTheUsersAgainTakesTheNewRecordOrLogsOut)
 {
     SetUpAdministrator();
@@ -296,13 +299,38 @@ TEST_F(UserAdministrationTest, ReadingTheUsersAgainTakesTheNewRecordOrLogsOut)
     alClerk.amRights = {"TW_Jobs_Print"};
     amStore->amUsers["clerk"] = alClerk;
     amAdministration->ReadUsersAgain();
+    ASSERT_TRUE(amAdministration->GetCurrentUser());
+    EXPECT_EQ(amAdministration->GetCurrentUser()->amName, "clerk");
     EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_New"));
     EXPECT_TRUE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Print"));
-    // One that does not know the clerk leaves nobody logged in.
-    amStore->amUsers.erase("clerk");
-    amAdministration->ReadUsersAgain();
-    EXPECT_FALSE(amAdministration->GetCurrentUser());
-    EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Print"));
+
+    const struct
+    {
+        const char* pmName;
+        std::function<void()> amChange;
+        const char* pmLogLine;
+    } cgChanges[] = {
+        {"removed and added again",
+         [&] {
+             UserRecord alAnew = alClerk;
+             alAnew.amPasswordHash = PasswordHash::Create(cgClerkPassword);
+             amStore->amUsers["clerk"] = alAnew;
+         },
+         "User \"clerk\" was given a new password or removed and added again"},
+        {"not known", [&] { amStore->amUsers.erase("clerk"); }, "User \"clerk\" is not in the database"},
+    };
+    for (const auto& rlChange : cgChanges)
+    {
+        SCOPED_TRACE(rlChange.pmName);
+        amStore->amUsers["clerk"] = alClerk;
+        ASSERT_TRUE(LoginAs("clerk", cgClerkPassword));
+        LogFile::Instance().ClearRecent();
+        rlChange.amChange();
+        amAdministration->ReadUsersAgain();
+        EXPECT_FALSE(amAdministration->GetCurrentUser());
+        EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_Print"));
+        EXPECT_TRUE(LogMentions(rlChange.pmLogLine));
+    }
 }
 
 TEST_F(UserAdministrationTest, NamesAreValidUtf8OfAtMost64Characters)
