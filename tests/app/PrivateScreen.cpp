@@ -3,6 +3,7 @@
 #include "tests/platform/util/WaitFor.h"
 #include "tests/tools/tw-users/ToolProcess.h"
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -190,26 +191,28 @@ pid_t SpawnProcess(const std::vector<std::string>& rxArguments, const std::vecto
 
     // A descriptor below 3 would be replaced by the standard streams first.
     const int alKeep = axKeep >= 0 && axKeep < 3 ? fcntl(axKeep, F_DUPFD_CLOEXEC, 3) : axKeep;
-    posix_spawn_file_actions_t alActions;
-    posix_spawn_file_actions_init(&alActions);
-    posix_spawn_file_actions_addopen(&alActions, 0, "/dev/null", O_RDONLY, 0);
-    if (!rxLog.empty())
+    const char* const plLog = rxLog.empty() ? nullptr : rxLog.c_str();
+    const char* const plErrors = rxErrors.empty() ? nullptr : rxErrors.c_str();
+    const pid_t alParent = getpid();
+    const pid_t alPid = fork();
+    if (alPid == 0)
     {
-        posix_spawn_file_actions_addopen(&alActions, 1, rxLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (rxErrors.empty())
-            posix_spawn_file_actions_adddup2(&alActions, 1, 2);
-        else
-            posix_spawn_file_actions_addopen(&alActions, 2, rxErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // Only calls a forked child may make. Asked to end when the test ends, also when it is killed.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != alParent)
+            _exit(127);
+        const int alFlags = O_WRONLY | O_CREAT | O_TRUNC;
+        if (dup2(open("/dev/null", O_RDONLY), 0) < 0 ||
+            (plLog && (dup2(open(plLog, alFlags, 0600), 1) < 0 ||
+                       dup2(plErrors ? open(plErrors, alFlags, 0600) : 1, 2) < 0)) ||
+            (alKeep >= 0 && (alKeep == 3 ? fcntl(3, F_SETFD, 0) : dup2(alKeep, 3)) < 0))
+            _exit(127);
+        close_range(alKeep >= 0 ? 4 : 3, ~0U, 0);
+        execve(alArgv[0], alArgv.data(), alEnvp.data());
+        _exit(127);
     }
-    if (alKeep >= 0)
-        posix_spawn_file_actions_adddup2(&alActions, alKeep, 3);
-    posix_spawn_file_actions_addclosefrom_np(&alActions, alKeep >= 0 ? 4 : 3);
-    pid_t alPid = -1;
-    const bool alStarted = posix_spawn(&alPid, alArgv[0], &alActions, nullptr, alArgv.data(), alEnvp.data()) == 0;
-    posix_spawn_file_actions_destroy(&alActions);
     if (alKeep != axKeep)
         close(alKeep);
-    return alStarted ? alPid : -1;
+    return alPid;
 }
 
 void EndProcess(pid_t& rxPid)
@@ -324,7 +327,7 @@ std::string PrivateScreen::TakesConnections(const std::string& rxNumber, const f
     for (;;)
     {
         const pid_t alOwner = OwnerOf(rxNumber);
-        // Whether it still runs is asked after its socket: an owner seen is then this run's server.
+        // Asked after the socket: an owner seen while this server still runs is this server.
         if (std::string alHow; !StillRuns(amServer, alHow))
             return "Xvfb ended (" + alHow + ") after it gave display " + amDisplay + Said("Xvfb", rxLog);
         if (alOwner > 0 && alOwner != alServer)

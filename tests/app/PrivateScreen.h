@@ -25,8 +25,9 @@ struct ScreenQuery
 // the test but axKeep (as descriptor 3); its output into rxLog and its errors
 // into rxErrors or beside the output, or into the test's own streams when
 // rxLog is empty. The environment is rxSet, with axInherit the test's own
-// besides, less the names rxSet gives and any X or session state. -1 when it
-// does not start.
+// besides, less the names rxSet gives and any X or session state. It is
+// asked to end when the test ends without ending it. -1 when it cannot be started;
+// a program that cannot be run ends with exit code 127.
 pid_t SpawnProcess(const std::vector<std::string>& rxArguments, const std::vector<std::string>& rxSet,
                    bool axInherit, const std::filesystem::path& rxLog, const std::filesystem::path& rxErrors = {},
                    int axKeep = -1);
