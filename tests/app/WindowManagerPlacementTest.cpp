@@ -1,14 +1,19 @@
 // The started program under a real window manager on a virtual X screen of
 // 1024 x 768: a saved size larger than the screen leaves the whole window,
-// its frame and its status line on the screen. Skipped where Xvfb, openbox,
-// xwininfo or xprop is not installed.
+// its frame and its status line on the screen. Skipped where Xvfb, openbox
+// or the X utilities are not installed.
 
+#include "PrivateScreen.h"
 #include "tests/platform/util/WaitFor.h"
-#include "tests/tools/tw-users/ToolProcess.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -18,47 +23,6 @@ namespace
 {
 // Far more than a start takes on a loaded machine.
 constexpr auto cgBound = std::chrono::seconds(90);
-
-std::optional<std::string> FindProgram(const std::string& rxName)
-{
-    const char* plPath = getenv("PATH");
-    std::istringstream alFolders(plPath ? plPath : "");
-    for (std::string alFolder; std::getline(alFolders, alFolder, ':');)
-        if (!alFolder.empty() && access((fs::path(alFolder) / rxName).c_str(), X_OK) == 0)
-            return (fs::path(alFolder) / rxName).string();
-    return std::nullopt;
-}
-
-std::string Output(const std::string& rxCommand)
-{
-    std::string alText;
-    if (FILE* plPipe = popen((rxCommand + " 2>/dev/null").c_str(), "r"))
-    {
-        char alBuffer[512];
-        while (fgets(alBuffer, sizeof alBuffer, plPipe))
-            alText += alBuffer;
-        pclose(plPipe);
-    }
-    return alText;
-}
-
-// Started with the test's environment and these additions; -1 when it does not start.
-pid_t Spawn(std::vector<std::string> axArguments, const std::vector<std::string>& rxEnvironment,
-            const posix_spawn_file_actions_t* pxActions = nullptr)
-{
-    std::vector<std::string> alEnvironment = rxEnvironment;
-    for (char** plEntry = environ; *plEntry; ++plEntry)
-        alEnvironment.emplace_back(*plEntry);
-    std::vector<char*> alArgv, alEnvp;
-    for (std::string& rlWord : axArguments)
-        alArgv.push_back(rlWord.data());
-    alArgv.push_back(nullptr);
-    for (std::string& rlEntry : alEnvironment)
-        alEnvp.push_back(rlEntry.data());
-    alEnvp.push_back(nullptr);
-    pid_t alPid = -1;
-    return posix_spawn(&alPid, alArgv[0], pxActions, nullptr, alArgv.data(), alEnvp.data()) == 0 ? alPid : -1;
-}
 
 struct Placed
 {
@@ -72,61 +36,27 @@ class WindowManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* plName : {"Xvfb", "openbox", "xwininfo", "xprop"})
-            if (!FindProgram(plName))
-                GTEST_SKIP() << plName << " is not installed";
+        if (const std::string alMissing = PrivateScreen::Missing(); !alMissing.empty())
+            GTEST_SKIP() << alMissing << " is not installed";
         fs::remove_all(amSite);
         fs::create_directories(amSite / "run");
         fs::permissions(amSite / "run", fs::perms::owner_all, fs::perm_options::replace);
-        StartScreen();
+        std::string alProblem;
+        ASSERT_TRUE(amScreen.Start("1024x768x24", alProblem)) << alProblem;
+        if (!alProblem.empty())
+            std::cout << "the screen was started again:\n" << alProblem;
     }
     void TearDown() override
     {
-        for (pid_t* plPid : {&amProgram, &amManager, &amServer})
-            if (*plPid > 0)
-            {
-                kill(*plPid, SIGTERM);
-                int alStatus = 0;
-                EndsWithin(*plPid, std::chrono::seconds(20), alStatus);
-            }
+        EndProcess(amProgram);
+        amScreen.Stop();
         fs::remove_all(amSite);
-    }
-
-    // Xvfb tells its display once it takes connections; openbox is ready once it names itself on the root window.
-    void StartScreen()
-    {
-        int alReady[2];
-        ASSERT_EQ(pipe(alReady), 0);
-        posix_spawn_file_actions_t alActions;
-        posix_spawn_file_actions_init(&alActions);
-        posix_spawn_file_actions_addclose(&alActions, alReady[0]);
-        amServer = Spawn({*FindProgram("Xvfb"), "-displayfd", std::to_string(alReady[1]), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp"},
-                         {}, &alActions);
-        posix_spawn_file_actions_destroy(&alActions);
-        close(alReady[1]);
-        std::string alNumber;
-        pollfd alPoll{alReady[0], POLLIN, 0};
-        char alChar = 0;
-        while (poll(&alPoll, 1, int(std::chrono::milliseconds(cgBound).count())) > 0 && read(alReady[0], &alChar, 1) == 1 &&
-               alChar != '\n')
-            alNumber += alChar;
-        close(alReady[0]);
-        ASSERT_GT(amServer, 0);
-        ASSERT_FALSE(alNumber.empty()) << "Xvfb gave no display";
-        amDisplay = ":" + alNumber;
-        amManager = Spawn({*FindProgram("openbox")}, {"DISPLAY=" + amDisplay});
-        ASSERT_GT(amManager, 0);
-        ASSERT_TRUE(WaitFor([&] {
-            return Output("xprop -display " + amDisplay + " -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                   std::string::npos;
-        }, cgBound));
     }
 
     // The main window once the window manager framed it.
     std::optional<Placed> MainWindow() const
     {
-        std::istringstream alTree(Output("xwininfo -display " + amDisplay + " -root -tree"));
+        std::istringstream alTree(amScreen.Query({"xwininfo", "-root", "-tree"}).amOut);
         for (std::string alLine; std::getline(alTree, alLine);)
         {
             if (alLine.find("(\"tintward\" \"TintWarden\")") == std::string::npos ||
@@ -140,7 +70,7 @@ protected:
                 std::sscanf(alLine.c_str() + alAt, "  +%ld+%ld", &alPlaced.amX, &alPlaced.amY) != 2 ||
                 std::sscanf(alLine.c_str() + alLine.rfind(')') + 1, " %ldx%ld", &alPlaced.amWidth, &alPlaced.amHeight) != 2)
                 return std::nullopt;
-            const std::string alFrame = Output("xprop -display " + amDisplay + " -id " + alPlaced.amId + " _NET_FRAME_EXTENTS");
+            const std::string alFrame = amScreen.Query({"xprop", "-id", alPlaced.amId, "_NET_FRAME_EXTENTS"}).amOut;
             const size_t alEquals = alFrame.find('=');
             if (alEquals == std::string::npos ||
                 std::sscanf(alFrame.c_str() + alEquals + 1, " %ld, %ld, %ld, %ld", &alPlaced.amLeft, &alPlaced.amRight,
@@ -152,8 +82,8 @@ protected:
     }
 
     const fs::path amSite = fs::temp_directory_path() / ("tw-wm-" + std::to_string(getpid()));
-    std::string amDisplay;
-    pid_t amServer = -1, amManager = -1, amProgram = -1;
+    PrivateScreen amScreen{amSite};
+    pid_t amProgram = -1;
 };
 } // namespace
 
@@ -161,8 +91,10 @@ TEST_F(WindowManagerTest, ASizeSavedOnALargerScreenKeepsTheWholeWindowOnTheScree
 {
     fs::create_directories(amSite / "config");
     std::ofstream(amSite / "config" / "user.ini") << "[AppWindow]\nMax=no\nposX=0\nposY=0\nsizeX=1440\nsizeY=900\n";
-    amProgram = Spawn({TestPaths::Of("tintward"), "--data-dir", amSite.string()},
-                      {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + amDisplay, "XDG_RUNTIME_DIR=" + (amSite / "run").string()});
+    amProgram = SpawnProcess({TestPaths::Of("tintward"), "--data-dir", amSite.string()},
+                             {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + amScreen.Display(),
+                              "XDG_RUNTIME_DIR=" + (amSite / "run").string()},
+                             true, {});
     ASSERT_GT(amProgram, 0);
     std::optional<Placed> alLast;
     const bool alOnScreen = WaitFor([&] {
