@@ -75,7 +75,7 @@ private:
 bool ListAreas(CInstrument& rxSession, std::vector<std::string>& rxAreas)
 {
     std::string alReply;
-    if (rxSession.DoCommand("File List", alReply) != 0)
+    if (rxSession.DoSeriesCommand("File List", alReply) != 0)
         return false;
     rxAreas.clear();
     const std::string alData = GetReplyData(alReply);
