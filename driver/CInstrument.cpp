@@ -399,7 +399,7 @@ void CInstrument::PollMeasurement()
             return;
         }
         std::string alAverage;
-        if (DoCommand("Meas Get Average", alAverage) == 0)
+        if (DoSeriesCommand("Meas Get Average", alAverage) == 0)
         {
             int alFirst = 0, alSecond = 0;
             if (std::sscanf(GetReplyData(alAverage).c_str(), "%d %d", &alFirst, &alSecond) >= 1 &&

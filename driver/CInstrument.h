@@ -87,6 +87,11 @@ public:
     // Commands.
     int DoCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs = 3000,
                   int axCount = 0);
+    // A command of a read whose replies share their first word and do not
+    // say what they answer (sets, pages, chunks): a reply equal to the one
+    // received before it may be that one come again late, so the command is
+    // asked again; an equal second answer is its own.
+    int DoSeriesCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs = 3000);
     std::string SendRawCommand(const std::string& rxText, int axTimeoutMs);
 
     // Settings.
@@ -223,6 +228,8 @@ private:
     bool WriteConfig(const std::string& rxConfig);
     std::string ConnectionChoices();
 
+    std::mutex amReplyMutex;
+    std::string amLastReply; // of the last exchange that brought one
     std::mutex amTextMutex; // model, serial, aperture, set names
     std::string amModelText;
     std::string amSerial;

@@ -56,6 +56,10 @@ int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, i
         return DriverErrorCode();
     }
     Diagnostics::SetLastReceived(rxReply.substr(0, rxReply.find('|')));
+    {
+        std::lock_guard alLock(amReplyMutex);
+        amLastReply = rxReply;
+    }
     int alStatus = ParseStatus(rxReply);
     if (strcasecmp(rxCommand.c_str(), "meas done?") == 0)
     {
@@ -73,6 +77,19 @@ int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, i
     else if (GetDriverLogConfig().amDebug)
         LogExchange();
     return alStatus;
+}
+
+int CInstrument::DoSeriesCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs)
+{
+    std::string alBefore;
+    {
+        std::lock_guard alLock(amReplyMutex);
+        alBefore = amLastReply;
+    }
+    const int alStatus = DoCommand(rxCommand, rxReply, axTimeoutMs);
+    if (alStatus != 0 || rxReply != alBefore)
+        return alStatus;
+    return DoCommand(rxCommand, rxReply, axTimeoutMs);
 }
 
 std::string CInstrument::SendRawCommand(const std::string& rxText, int axTimeoutMs)
@@ -106,7 +123,7 @@ std::string CInstrument::SendRawCommand(const std::string& rxText, int axTimeout
 bool CInstrument::CaptureScreen(ScreenImage& rxImage, int axTimeoutMs)
 {
     std::string alReply;
-    if (DoCommand("screen capture", alReply, axTimeoutMs) != 0)
+    if (DoSeriesCommand("screen capture", alReply, axTimeoutMs) != 0)
         return false;
     int alWidth = 0, alHeight = 0, alChunks = 0;
     if (std::sscanf(alReply.c_str(), "%*s %*s %d %d %d", &alWidth, &alHeight, &alChunks) != 3 ||
@@ -117,7 +134,7 @@ bool CInstrument::CaptureScreen(ScreenImage& rxImage, int axTimeoutMs)
     }
     for (int i = 0; i < alChunks; ++i)
     {
-        if (DoCommand("screen capture " + std::to_string(i), alReply, axTimeoutMs) != 0)
+        if (DoSeriesCommand("screen capture " + std::to_string(i), alReply, axTimeoutMs) != 0)
             return false;
         std::size_t alBar = alReply.find('|');
         if (alBar == std::string::npos || !rxImage.Append(alReply.substr(alBar + 1)))

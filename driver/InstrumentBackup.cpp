@@ -75,7 +75,7 @@ private:
 bool ListAreas(CInstrument& rxSession, std::vector<std::string>& rxAreas)
 {
     std::string alReply;
-    if (rxSession.DoCommand("File List", alReply) != 0)
+    if (rxSession.DoSeriesCommand("File List", alReply) != 0)
         return false;
     rxAreas.clear();
     const std::string alData = GetReplyData(alReply);
@@ -133,18 +133,18 @@ private:
 };
 
 // The progress of one file, on the worker or in the dialog; false once
-// aborted or cancelled (20508 set).
+// aborted (20508 set) or cancelled in the dialog. The Cancel sets no code of
+// its own: the caller reads the one the last instrument command left.
 bool Advance(CInstrument& rxSession, double axPercent, int axPosition)
 {
-    bool alGoOn = true;
     if (rxSession.WorkerRunning())
         rxSession.ReportProgress(axPercent);
-    else
-        alGoOn = SetProgressPosition(axPosition) != 0;
-    alGoOn = alGoOn && !WorkAborted(rxSession);
-    if (!alGoOn)
-        SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
-    return alGoOn;
+    else if (SetProgressPosition(axPosition) == 0)
+        return false;
+    if (!WorkAborted(rxSession))
+        return true;
+    SetDriverError(KIVEX_ERR_USER_ABORT, "User aborted the operation");
+    return false;
 }
 
 void ShowProgress(CInstrument& rxSession, const std::string& rxTitle)

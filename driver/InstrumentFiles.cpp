@@ -73,7 +73,7 @@ bool FileList(CInstrument& rxSession, const std::string& rxArea, std::vector<std
 {
     rxNames.clear();
     std::string alReply;
-    if (rxSession.DoCommand("File List " + rxArea, alReply) != 0)
+    if (rxSession.DoSeriesCommand("File List " + rxArea, alReply) != 0)
         return false;
     AppendNames(GetReplyData(alReply), rxNames);
     // The instrument ends a page that continues with "...".
@@ -85,7 +85,7 @@ bool FileList(CInstrument& rxSession, const std::string& rxArea, std::vector<std
             SetDriverError(KIVEX_ERR_INVALID_DATA, "FAILED FileList: Too many pages");
             return false;
         }
-        if (rxSession.DoCommand("File List " + rxArea + " " + std::to_string(alPage), alReply) != 0)
+        if (rxSession.DoSeriesCommand("File List " + rxArea + " " + std::to_string(alPage), alReply) != 0)
         {
             rxNames.clear();
             return false;

@@ -80,20 +80,14 @@ void CInstrument::ClearMeasurement()
 int CInstrument::GetMeasData()
 {
     std::string alReply;
-    if (DoCommand("Meas Get IllumFilter", alReply) != 0)
+    if (DoSeriesCommand("Meas Get IllumFilter", alReply) != 0)
         return 0;
     amM1Mode = GetReplyData(alReply) == "M1";
     SetSpectralSets();
-    std::string alPrevious;
     for (int s = 0; s < amSetCount; ++s)
     {
         std::string alName = GetSetName(s);
-        int alStatus = DoCommand("Meas Get " + alName, alReply);
-        // The replies of all sets share one word and name no set: one equal
-        // to the set before may be that set's reply delivered again late.
-        // The set is asked again; an equal second answer is its own.
-        if (alStatus == 0 && s > 0 && alReply == alPrevious)
-            alStatus = DoCommand("Meas Get " + alName, alReply);
+        const int alStatus = DoSeriesCommand("Meas Get " + alName, alReply);
         // The buffer stays empty: the host finds no values in any set.
         if (alStatus == 177)
         {
@@ -104,7 +98,6 @@ int CInstrument::GetMeasData()
             return 0;
         if (!ReadSetValues(alReply, alName, &amBuffer[std::size_t(s * SET_STRIDE)]))
             return 0;
-        alPrevious = alReply;
     }
     UpdateInstrumentStatus();
     SetDriverErrorCode(0);

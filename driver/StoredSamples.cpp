@@ -60,7 +60,7 @@ int CInstrument::ReadSample(int axNumber)
 {
     std::string alReply;
     const std::string alNumber = std::to_string(axNumber);
-    if (DoCommand("Sample Get IllumFilter " + alNumber, alReply) != 0)
+    if (DoSeriesCommand("Sample Get IllumFilter " + alNumber, alReply) != 0)
         return 0;
     amM1Mode = GetReplyData(alReply) == "M1";
     SetSpectralSets();
@@ -71,7 +71,7 @@ int CInstrument::ReadSample(int axNumber)
     for (int s = 0; s < alSets; ++s)
     {
         const std::string alName = GetSetName(s);
-        const int alStatus = DoCommand("Sample Get Refl " + alNumber + " " + alName, alReply);
+        const int alStatus = DoSeriesCommand("Sample Get Refl " + alNumber + " " + alName, alReply);
         // The record keeps no values and no set count.
         if (alStatus == 177)
             return NoData();
@@ -89,7 +89,7 @@ int CInstrument::ReadSample(int axNumber)
     alRecord.amSetCount = alSets;
 
     std::string alAperture = "Unknown";
-    if (DoCommand("Sample Get Aperture " + alNumber, alReply) == 0)
+    if (DoSeriesCommand("Sample Get Aperture " + alNumber, alReply) == 0)
         alAperture = GetReplyData(alReply);
     std::string alSerial;
     {

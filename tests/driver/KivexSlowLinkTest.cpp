@@ -1,6 +1,7 @@
 // The driver through dlopen on a link that delays every reply, or delivers
 // a copy of it late, as a Bluetooth link or a stalled instrument does.
 
+#include "driver/CInstrument.h"
 #include "tests/driver/KivexFixture.h"
 
 class KivexSlowLink : public KivexFixture
@@ -183,5 +184,117 @@ TEST_F(KivexSlowLink, ASetsReplyComingAgainLateIsNotTakenForTheNextSet)
         EXPECT_FLOAT_EQ(Spectral(2, alIndex), amInstrument.Value(2, alIndex));
     }
     EXPECT_EQ(Count("Meas Get M2"), 2);
+    EXPECT_EQ(Call("IsConnected"), 1);
+}
+
+// The other reads of several replies that share their first word and do not
+// say what they answer: a stored sample's filter, sets and aperture, a file
+// list's pages and the screen's chunks. A copy of the reply before comes in
+// place of one reply, its own one 400 ms later: the read asks again and takes
+// its own values, or, on a host stalled past the window behind the copy,
+// fails in step at that exchange. It never passes with the values of the
+// reply before, nor acts on them.
+TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
+{
+    amEngine.Control("addsample M0 4");
+    amEngine.Control("addsample M1 6");
+    for (int i = 0; i < 20; ++i)
+        amInstrument.Files().AddFile("JOBS", "J" + std::to_string(100 + i), "x");
+    amInstrument.Files().AddFile("LIBS", "L1", "x");
+    LoadAndConnect();
+    auto Select = Fn<int(int)>("SetCurrentSample");
+    auto Value = Fn<float(int, int)>("GetSampleData");
+    auto Execute = Fn<const char*(const char*)>("Execute");
+
+    // Sample 1 holds the sets M0, M2 and M3 and the aperture 4, sample 2 M1 and 6.
+    const auto SampleIs = [&](int axNumber) -> testing::AssertionResult {
+        const std::vector<int> alSets = axNumber == 1 ? std::vector<int>{0, 1, 2} : std::vector<int>{3};
+        for (std::size_t s = 0; s < alSets.size(); ++s)
+            for (int i = 0; i < 31; ++i)
+                if (Value(int(s), i) != SimStore::StoredValue(axNumber, alSets[s], i))
+                    return testing::AssertionFailure()
+                           << "set " << s << ", wavelength " << i << ": " << Value(int(s), i);
+        if (Value(int(alSets.size()), 0) != -1.0f)
+            return testing::AssertionFailure() << "a set too many";
+        const std::string alAttributes = Text("GetSampleAttributes");
+        const std::string alEnd = axNumber == 1 ? "Angles=M0 / M2 / M3:Calibration Status=Calibrated:Aperture=4"
+                                                : "Angles=M1:Calibration Status=Calibrated:Aperture=6";
+        if (!alAttributes.ends_with(alEnd))
+            return testing::AssertionFailure() << alAttributes;
+        return testing::AssertionSuccess();
+    };
+    std::string alJobs;
+    for (int i = 0; i < 20; ++i)
+        alJobs += (i % 16 == 0 ? "\r\n" : " ") + ("J" + std::to_string(100 + i));
+    const auto ListIs = [&](const std::string& rxGot, const std::string& rxExpected) {
+        return rxGot == rxExpected ? testing::AssertionSuccess() : testing::AssertionFailure() << rxGot;
+    };
+    std::string alList;
+    const auto List = [&](const char* pxArea) {
+        alList = Execute((std::string("File List ") + pxArea).c_str());
+        return !alList.empty();
+    };
+    // 320 x 240 pixels in 20 chunks; the failure's code tells, as a pixel may be 0.
+    std::string alScreen;
+    const auto Screen = [&] {
+        const char* plBytes = Fn<const char*(const char*, int)>("SendCommand")("screen bitmap", 3000);
+        if (Call("GetLastErrorCode") != 0)
+            return false;
+        alScreen.assign(plBytes, 320 * 240 * 2);
+        return true;
+    };
+    const auto ScreenIs = [&]() -> testing::AssertionResult {
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+            {
+                const std::size_t n = 2 * std::size_t(y * 320 + x);
+                const uint16_t alPixel = uint16_t((unsigned char)alScreen[n] | (unsigned char)alScreen[n + 1] << 8);
+                if (alPixel != Kivex::SwapRedBlue(SimInstrument::ScreenPixel(x, y)))
+                    return testing::AssertionFailure() << "pixel " << x << "," << y;
+            }
+        return testing::AssertionSuccess();
+    };
+
+    struct Case
+    {
+        const char* pmName;
+        const char* pmFaulted; // answered first with the reply before
+        std::function<bool()> pmRead;
+        std::function<testing::AssertionResult()> pmRight;
+    };
+    const Case clCases[] = {
+        {"the last set, after the set before", "Sample Get Refl 1 M3", [&] { return Select(1) == 1; },
+         [&] { return SampleIs(1); }},
+        {"the aperture, after the last set", "Sample Get Aperture 1", [&] { return Select(1) == 1; },
+         [&] { return SampleIs(1); }},
+        {"the filter, after the count", "Sample Get IllumFilter 2",
+         [&] { return Call("GetSampleCount") == 2 && Select(2) == 1; }, [&] { return SampleIs(2); }},
+        {"the second page, after the first", "File List JOBS 1", [&] { return List("JOBS"); },
+         [&] { return ListIs(alList, alJobs); }},
+        {"the first page, after another area's", "File List JOBS",
+         [&] { return List("LIBS") && ListIs(alList, "\r\nL1") && List("JOBS"); },
+         [&] { return ListIs(alList, alJobs); }},
+        {"the last chunk, after the chunk before", "screen capture 19", Screen, ScreenIs},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        // A reply of another word: what a case before left on the link is thrown away.
+        ASSERT_FALSE(SendCommand("version").empty()) << Text("GetLastErrorString");
+        amEngine.ClearLog();
+        amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::STALE, 400, rlCase.pmFaulted));
+        if (rlCase.pmRead())
+        {
+            EXPECT_TRUE(rlCase.pmRight());
+            EXPECT_EQ(Count(rlCase.pmFaulted), 2);
+            continue;
+        }
+        EXPECT_EQ(Call("GetLastErrorCode"), 20487) << Text("GetLastErrorString");
+        const std::vector<std::string> alSent = Commands();
+        ASSERT_FALSE(alSent.empty());
+        EXPECT_EQ(alSent.back(), rlCase.pmFaulted);
+        EXPECT_TRUE(rlCase.pmRead()) << Text("GetLastErrorString");
+        EXPECT_TRUE(rlCase.pmRight());
+    }
     EXPECT_EQ(Call("IsConnected"), 1);
 }

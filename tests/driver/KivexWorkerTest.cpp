@@ -244,22 +244,45 @@ TEST_F(KivexWorker, PasswordsStayOutOfTheLogAndTheBugGroupWaitsForTheReset)
     EXPECT_EQ(plUi->amCalls[0], "box Kivex: Run Job and Measure Paper - Then click 'OK'");
 }
 
+// Cancel in the progress dialog ends a backup or a restore on the caller's
+// thread with failure and sets no code of its own: the caller reads the one
+// the last instrument command left, 0 after a successful one.
 TEST_F(KivexWorker, CancelInTheProgressDialogAndAFailedStart)
 {
     for (int i = 0; i < 5; ++i)
         amInstrument.Files().AddFile("JOBS", "J" + std::to_string(i), "abc");
-    auto plUi = boost::make_shared<ScriptedDriverUi>();
-    plUi->amCancelAfter = 2;
-    DriverUi::Install(plUi);
-    const std::string alBackup = amDir / "cancelled.bak";
-    EXPECT_EQ(Exec("backup " + alBackup), "");
-    DriverUi::Install({});
-    EXPECT_EQ(::GetLastErrorCode(), 20508);
-    EXPECT_FALSE(std::filesystem::exists(alBackup));
-    ASSERT_FALSE(plUi->amCalls.empty());
-    EXPECT_NE(plUi->amCalls.front().find("Retrieving instrument data"), std::string::npos) << plUi->amCalls.front();
-    EXPECT_EQ(Count("File Get JOBS J3 !"), 0);
-    EXPECT_EQ(Count("Access Set Level User"), 1);
+    const std::string alWhole = amDir / "whole.bak";
+    ASSERT_EQ(Exec("backup " + alWhole), "<00>") << ::GetLastErrorString();
+    struct Case
+    {
+        std::string pmLine;
+        const char* pmTitle;
+        const char* pmFirst; // the file command of J0, sent before the Cancel
+        const char* pmLast;  // that of J4, never sent
+    };
+    const Case clCases[] = {
+        {"backup " + (amDir / "cancelled.bak"), "Retrieving instrument data", "File Get JOBS J0 !", "File Get JOBS J4"},
+        {"restore " + alWhole, "Restoring instrument data", "File Put JOBS J0 0 !", "File Put JOBS J4"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmLine);
+        auto plUi = boost::make_shared<ScriptedDriverUi>();
+        // Cancel at the dialog's third update.
+        plUi->amCancelAfter = 2;
+        DriverUi::Install(plUi);
+        amEngine.ClearLog();
+        EXPECT_EQ(Exec(rlCase.pmLine), "");
+        DriverUi::Install({});
+        EXPECT_EQ(::GetLastErrorCode(), 0) << ::GetLastErrorString();
+        ASSERT_FALSE(plUi->amCalls.empty());
+        EXPECT_NE(plUi->amCalls.front().find(rlCase.pmTitle), std::string::npos) << plUi->amCalls.front();
+        EXPECT_EQ(CountStarting(rlCase.pmFirst), 1);
+        EXPECT_EQ(CountStarting(rlCase.pmLast), 0);
+        EXPECT_EQ(Count("Access Set Level User"), 1);
+        EXPECT_EQ(Count("System Reset"), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(amDir / "cancelled.bak"));
 
     // The library download is not offered: the worker ends at once.
     ASSERT_EQ(Exec("start getlibrary Lib " + (amDir / "lib.qjf")), "<00>");

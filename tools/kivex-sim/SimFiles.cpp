@@ -158,6 +158,9 @@ std::string SimFiles::ListReply(const std::vector<std::string>& rxWords)
             alReply += " " + rlName;
         ++alIndex;
     }
+    // An endless list names a file of its own on every page past the last.
+    if (amEndlessList && alPage * amPageNames >= alIndex)
+        alReply += " MORE" + std::to_string(alPage);
     if (amEndlessList || (alPage + 1) * amPageNames < alIndex)
         alReply += " ...";
     return alReply;
