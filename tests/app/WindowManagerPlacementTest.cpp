@@ -1,7 +1,8 @@
 // The started program under a real window manager on a virtual X screen of
 // 1024 x 768: a saved size larger than the screen leaves the whole window,
-// its frame and its status line on the screen. Skipped where Xvfb, openbox,
-// xwininfo or xprop is not installed.
+// its frame and its status line on the screen, and a start that fails shows
+// its reason in a box. Skipped where Xvfb, openbox, xwininfo or xprop is not
+// installed.
 
 #include "tests/platform/util/WaitFor.h"
 #include "tests/tools/tw-users/ToolProcess.h"
@@ -151,6 +152,22 @@ protected:
         return std::nullopt;
     }
 
+    // The windows of the program that the window manager manages.
+    std::vector<std::string> ProgramWindows() const
+    {
+        std::vector<std::string> alOwn;
+        const std::string alList = Output("xprop -display " + amDisplay + " -root _NET_CLIENT_LIST");
+        const size_t alAt = alList.find('#');
+        if (alAt == std::string::npos)
+            return alOwn;
+        std::istringstream alIds(alList.substr(alAt + 1));
+        for (std::string alId; std::getline(alIds >> std::ws, alId, ',');)
+            if (Output("xprop -display " + amDisplay + " -id " + alId + " _NET_WM_PID").find("= " + std::to_string(amProgram)) !=
+                std::string::npos)
+                alOwn.push_back(alId);
+        return alOwn;
+    }
+
     const fs::path amSite = fs::temp_directory_path() / ("tw-wm-" + std::to_string(getpid()));
     std::string amDisplay;
     pid_t amServer = -1, amManager = -1, amProgram = -1;
@@ -176,4 +193,38 @@ TEST_F(WindowManagerTest, ASizeSavedOnALargerScreenKeepsTheWholeWindowOnTheScree
                             << alLast->amX << ", " << alLast->amY << ", its frame at the bottom "
                             << alLast->amBottom << ": the status line lies below the screen";
     EXPECT_GT(alLast->amHeight, 600) << "cut only by the frame";
+}
+
+// The data folder's path taken by a file: before any window of its own the
+// program shows the reason in one box, and ends with 1 once it is answered
+// (here by SIGTERM, which cancels it).
+TEST_F(WindowManagerTest, AStartThatFailsShowsItsReasonInOneBoxBeforeItEnds)
+{
+    std::ofstream(amSite / "data") << "x";
+    const fs::path alErr = amSite / "stderr";
+    posix_spawn_file_actions_t alActions;
+    posix_spawn_file_actions_init(&alActions);
+    posix_spawn_file_actions_addopen(&alActions, 2, alErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    amProgram = Spawn({TestPaths::Of("tintward"), "--data-dir", amSite.string()},
+                      {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + amDisplay, "XDG_RUNTIME_DIR=" + (amSite / "run").string()},
+                      &alActions);
+    posix_spawn_file_actions_destroy(&alActions);
+    ASSERT_GT(amProgram, 0);
+    bool alEnded = false;
+    std::vector<std::string> alWindows;
+    WaitFor([&] {
+        siginfo_t alEnd = {};
+        alEnded = waitid(P_PID, id_t(amProgram), &alEnd, WEXITED | WNOHANG | WNOWAIT) != 0 || alEnd.si_pid != 0;
+        alWindows = ProgramWindows();
+        return alEnded || !alWindows.empty();
+    }, cgBound);
+    EXPECT_FALSE(alEnded) << "ended without a box: " << ReadAll(alErr);
+    EXPECT_EQ(alWindows.size(), 1u);
+    kill(amProgram, SIGTERM);
+    int alStatus = 0;
+    ASSERT_TRUE(EndsWithin(amProgram, cgBound, alStatus));
+    amProgram = -1;
+    EXPECT_TRUE(WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 1) << alStatus;
+    EXPECT_NE(ReadAll(alErr).find("The folder " + (amSite / "data").string() + " cannot be created"), std::string::npos)
+        << ReadAll(alErr);
 }
