@@ -98,7 +98,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     if (QuitBeforeStartup(alProgram))
         return;
     // A signal during start-up is handled once the event loop runs.
-    InstallExitSignals([this] { QueryExit(); });
+    InstallExitSignals([this] { EndOnSignal(); });
     std::vector<std::string> alWords(pxArgv + std::min(axArgc, 1), pxArgv + axArgc);
     std::string alFolderError;
     const AppFolders alFolders = ResolveAppFolders(alWords, alProgram, alFolderError);
@@ -322,6 +322,13 @@ bool MyApp::QueryExit()
     if (!alClosed)
         pmAppWindow->SetClosingForExit(false);
     return alClosed;
+}
+
+void MyApp::EndOnSignal()
+{
+    if (pmAppWindow)
+        pmAppWindow->SetEndedBySignal();
+    QueryExit();
 }
 
 void MyApp::BackupDatabase()

@@ -80,6 +80,8 @@ private:
     // the end of the run.
     void EndAfterFailure();
     void Shutdown();
+    // A quit that asks nothing: a QuickCompare job goes unstored.
+    void EndOnSignal();
 
     boost::shared_ptr<TintWardenModel> pmModel;
     std::unique_ptr<MyMDIWindowList> pmWindowList;
