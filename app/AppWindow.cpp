@@ -147,7 +147,9 @@ String AppWindow::GetStatusText(uint16_t axItem) const { return amStatusBar.GetI
 bool AppWindow::Close()
 {
     JobHandler& rlJobs = JobHandler::Instance();
-    if (rmTWModel.IsQuickCompareJob() && !rlJobs.CloseJobCommand())
+    if (amEndedBySignal)
+        rlJobs.CloseQuickCompareJobOnSignal();
+    else if (rmTWModel.IsQuickCompareJob() && !rlJobs.CloseJobCommand())
         return false;
     UserConfig::Instance()->WriteKey(String("Last"), String("JobOpen"),
                                      String(rmTWModel.GetCurrentJobId() ? "true" : "false"));

@@ -45,6 +45,8 @@ public:
     const StatusBar& GetStatusBar() const { return amStatusBar; }
 
     void SetClosingForExit(bool axOn) { amClosingForExit = axOn; }
+    // The close of a run ended by a signal asks nothing.
+    void SetEndedBySignal() { amEndedBySignal = true; }
     // The control panel and the tab bar.
     MainBars& GetBars() { return *pmBars; }
 
@@ -57,6 +59,7 @@ private:
     StatusBar amStatusBar;
     int amLastViewMode = 2;
     bool amClosingForExit = false;
+    bool amEndedBySignal = false;
     std::unique_ptr<MainBars> pmBars;
 };
 

@@ -8,6 +8,7 @@
 #include "app/ArgumentList.h"
 #include "app/ExitSignals.h"
 #include "app/SecondInstance.h"
+#include "app/TintWardenStartupSequence.h"
 #include "app/TintWardenApplicationController.h"
 #include "dialogs/DialogEditors.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -55,6 +56,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -96,7 +98,7 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     if (QuitBeforeStartup(alProgram))
         return;
     // A signal during start-up is handled once the event loop runs.
-    InstallExitSignals([this] { QueryExit(); });
+    InstallExitSignals([this] { EndOnSignal(); });
     std::vector<std::string> alWords(pxArgv + std::min(axArgc, 1), pxArgv + axArgc);
     std::string alFolderError;
     const AppFolders alFolders = ResolveAppFolders(alWords, alProgram, alFolderError);
@@ -110,7 +112,8 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     SetController(&alController);
     if (amCredentials)
         alController.SetCredentialsProvider(amCredentials);
-    bool alStarted = false;
+    SetExitCode(0);
+    bool alStarted = false, alUnexpected = false;
     try
     {
         alController.RunStartup(alList, alFolders, alFolderError);
@@ -123,28 +126,36 @@ void MyApp::Main(int axArgc, char* pxArgv[])
         }).CallAsync(nullptr);
         alStarted = true;
     }
+    catch (const StartupCancelled& rxEnd)
+    {
+        LogFile::Instance().Write(rxEnd.what());
+        std::fprintf(stderr, "%s\n", rxEnd.what());
+    }
     catch (const std::runtime_error& rxError)
     {
-        LogFile::Instance().Write(rxError.what());
-        std::fprintf(stderr, "%s\n", rxError.what());
+        // A start-up step's reason, seen in a box unless the step showed it.
+        alUnexpected = pmModel != nullptr;
+        FailStart(alUnexpected ? std::string("Start-up failed: ") + rxError.what() : rxError.what());
         CloseStartupLogo();
-        LogStartup("CleanUp");
-        ReleaseResources();
-        DBServer::Close();
-        LogFile::Instance().Flush();
-        return;
+        if (!alUnexpected && !dynamic_cast<const StartupFailureShown*>(&rxError) && Application::ShowsWindows())
+        {
+            QtBoxRunner::Install();
+            ErrorBox(nullptr, WB_OK, String(rxError.what())).Execute();
+        }
     }
     catch (const std::exception& rxError)
     {
-        LogFile::Instance().Write(std::string("Start-up failed: ") + rxError.what());
+        FailStart(std::string("Start-up failed: ") + rxError.what());
+        alUnexpected = true;
     }
     catch (...)
     {
-        LogFile::Instance().Write("Fatal error at start-up");
+        FailStart("Fatal error at start-up");
+        alUnexpected = true;
     }
     if (alStarted)
         RunEventLoop();
-    else
+    else if (alUnexpected)
     {
         // Anything else that fails the start is told, and the run ends as
         // after a failed command.
@@ -161,6 +172,13 @@ void MyApp::Main(int axArgc, char* pxArgv[])
     DBServer::Close();
     Application::Wait(false);
     LogFile::Instance().Flush();
+}
+
+void MyApp::FailStart(const std::string& rxReason)
+{
+    LogFile::Instance().Write(rxReason);
+    std::fprintf(stderr, "%s\n", rxReason.c_str());
+    SetExitCode(1);
 }
 
 void MyApp::InstallUIServices()
@@ -304,6 +322,13 @@ bool MyApp::QueryExit()
     if (!alClosed)
         pmAppWindow->SetClosingForExit(false);
     return alClosed;
+}
+
+void MyApp::EndOnSignal()
+{
+    if (pmAppWindow)
+        pmAppWindow->SetEndedBySignal();
+    QueryExit();
 }
 
 void MyApp::BackupDatabase()

@@ -73,10 +73,15 @@ private:
     // The menu bar and the panel's buttons of the user logged in now.
     void OfferUserCommands();
     void RunEventLoop();
+    // A start that cannot go on: the reason in the log and on stderr, and the
+    // process ends with 1.
+    void FailStart(const std::string& rxReason);
     // After a failure: the error box, then the main window is closed as for
     // the end of the run.
     void EndAfterFailure();
     void Shutdown();
+    // A quit that asks nothing: a QuickCompare job goes unstored.
+    void EndOnSignal();
 
     boost::shared_ptr<TintWardenModel> pmModel;
     std::unique_ptr<MyMDIWindowList> pmWindowList;

@@ -200,14 +200,14 @@ void TintWardenStartupSequence::ConnectDatabase()
     RegisterExchangeClasses();
     ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
     if (!ConnectProgramDatabase(pmController->GetUIProvider(), amFolders.amData))
-        throw std::runtime_error("No database connection");
+        throw StartupFailureShown("No database connection");
 }
 
 void TintWardenStartupSequence::SetupAccessControl()
 {
     LogStep(StartupText(2).ToStdString(), "Setup Access control");
     if (!pmController->Login())
-        throw std::runtime_error("Fail login");
+        throw StartupCancelled("Fail login");
 }
 
 void TintWardenStartupSequence::SetupPhysicalFilterNames()

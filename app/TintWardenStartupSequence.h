@@ -8,8 +8,23 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// The start ended by the user at the login: no failure.
+class StartupCancelled : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A step that failed and has shown its reason in a box of its own.
+class StartupFailureShown : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class MyApp;
 class StartupLogo;

@@ -140,6 +140,14 @@ bool JobHandler::CloseJobCommand()
     }
 }
 
+void JobHandler::CloseQuickCompareJobOnSignal()
+{
+    if (!rmModel.IsQuickCompareJob())
+        return;
+    LogFile::Instance().Write("The QuickCompare job was not stored: the program was ended by a signal.", "View");
+    PerformJobClose();
+}
+
 void JobHandler::PerformJobClose()
 {
     AutoLog alLog("JobHandler::PerformJobClose", "View");

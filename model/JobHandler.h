@@ -52,6 +52,9 @@ public:
     bool CloseJobCommand();
     // 0 close, 1 store, 2 cancel.
     int AskStoreQuickCompareJob();
+    // The run ends on a signal and nobody answers: a QuickCompare job is
+    // closed unstored, as "No" does, and the log says so.
+    void CloseQuickCompareJobOnSignal();
     void PerformJobClose();
     // Mode 3 repeats a job, every other mode edits it.
     void EditJob(int axMode);

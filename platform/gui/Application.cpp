@@ -273,6 +273,13 @@ void Application::Exception(const char* pxWhat)
     LogFile::Instance().Write(std::string("Exception: ") + (pxWhat ? pxWhat : ""), "Application");
 }
 
+bool Application::ShowsWindows()
+{
+    EnsureQtApplication();
+    const QString alPlatform = QGuiApplication::platformName();
+    return alPlatform != "offscreen" && alPlatform != "minimal";
+}
+
 void Application::Execute()
 {
     EnsureQtApplication();
@@ -498,5 +505,5 @@ int ApplicationMain(int axArgc, char* pxArgv[])
         pApp->Exception(rxError.what());
         return 1;
     }
-    return 0;
+    return pApp->GetExitCode();
 }

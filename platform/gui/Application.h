@@ -36,6 +36,8 @@ public:
     virtual void Main(int axArgc, char* pxArgv[]) = 0;
     // An exception that left Main; the base logs it.
     virtual void Exception(const char* pxWhat);
+    // What the process ends with once Main has returned; 0 unless Main set another.
+    int GetExitCode() const { return amExitCode; }
 
     // Runs the event loop until Quit; a Quit before it makes it return at once.
     static void Execute();
@@ -75,6 +77,14 @@ public:
     // The font of every window and dialog (of the bundled family).
     static void ChangeAppFont(const Font& rxFont);
     static Font GetAppFont();
+    // Whether a person sees the windows: not on the offscreen or minimal platform.
+    static bool ShowsWindows();
+
+protected:
+    void SetExitCode(int axCode) { amExitCode = axCode; }
+
+private:
+    int amExitCode = 0;
 };
 
 class MDIApplication : public Application
@@ -95,5 +105,6 @@ public:
 
 extern Application* pApp;
 
-// The process entry: starts Qt, calls pApp->Main and answers the exit code.
+// The process entry: starts Qt, calls pApp->Main and answers its exit code,
+// 1 after an exception that left it.
 int ApplicationMain(int axArgc, char* pxArgv[]);

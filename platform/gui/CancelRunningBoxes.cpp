@@ -56,6 +56,8 @@ void CancelRunningBoxesThen(std::function<void()> axThen)
                              return;
                          plTimer->stop();
                          plTimer->deleteLater();
+                         // A later call cancels the boxes this work runs.
+                         pgPending.clear();
                          guiqt::Safely(axThen);
                      });
     plTimer->start();

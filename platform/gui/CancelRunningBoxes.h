@@ -5,5 +5,6 @@
 
 #include <functional>
 
-// A call while an earlier one still waits is dropped.
+// A call while an earlier one still waits is dropped; one made while the
+// earlier work runs cancels the boxes that work opens.
 void CancelRunningBoxesThen(std::function<void()> axThen);

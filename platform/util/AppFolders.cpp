@@ -3,6 +3,7 @@
 #include "platform/util/AppConfig.h"
 #include "platform/util/UserConfig.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,13 +22,18 @@ std::string DefaultDataFolder()
     return (fs::path(plHome ? plHome : ".") / ".local" / "share" / "TintWard").string();
 }
 
+// The system's reason for the last failed call, as errno gives it.
+std::string SystemReason(int axError) { return std::generic_category().message(axError); }
+
 bool MakeFolder(const std::string& rxPath, std::string& rxError)
 {
-    std::error_code alError;
-    fs::create_directories(rxPath, alError);
-    if (!fs::is_directory(rxPath))
+    std::error_code alMade, alError;
+    fs::create_directories(rxPath, alMade);
+    if (!fs::is_directory(rxPath, alError))
     {
-        rxError = "The folder " + rxPath + " cannot be created.";
+        const std::error_code alReason = alMade ? alMade : alError;
+        rxError = "The folder " + rxPath + " cannot be created: " +
+                  (alReason ? alReason.message() : SystemReason(ENOTDIR)) + ".";
         return false;
     }
     fs::permissions(rxPath, fs::perms::owner_all, fs::perm_options::replace, alError);
@@ -40,7 +46,7 @@ bool MakeFolder(const std::string& rxPath, std::string& rxError)
         ::unlink(alProbe.c_str());
         return true;
     }
-    rxError = "The folder " + rxPath + " is not writable.";
+    rxError = "No file can be made in the folder " + rxPath + ": " + SystemReason(errno) + ".";
     return false;
 }
 } // namespace

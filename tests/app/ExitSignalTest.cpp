@@ -1,6 +1,7 @@
 // SIGTERM ends the started program, offscreen, as a quit does, also while a
-// box waits for an answer: at the login box at start and with a box over the
-// main window.
+// box waits for an answer: at the login box at start, with a box over the
+// main window, and with a QuickCompare job open, whose store question it
+// answers "No".
 
 #include "platform/util/PostOffice.h"
 #include "tests/platform/util/WaitFor.h"
@@ -45,10 +46,15 @@ protected:
             unsetenv("XDG_RUNTIME_DIR");
     }
 
-    void Start()
+    // The program, or the build of it of that name, with the words after its
+    // own; it finds its shipped files beside the program.
+    void Start(const char* pxBuild = "tintward", std::vector<std::string> axWords = {})
     {
-        std::string alProgram = TestPaths::Of("tintward"), alOption = "--data-dir", alDir = amSite.string();
-        char* alArgv[] = {alProgram.data(), alOption.data(), alDir.data(), nullptr};
+        axWords.insert(axWords.begin(), {TestPaths::Of("tintward"), "--data-dir", amSite.string()});
+        std::vector<char*> alArgv;
+        for (std::string& rlWord : axWords)
+            alArgv.push_back(rlWord.data());
+        alArgv.push_back(nullptr);
         std::vector<std::string> alEnvironment = {"QT_QPA_PLATFORM=offscreen"};
         for (char** plEntry = environ; *plEntry; ++plEntry)
             if (std::string_view(*plEntry).substr(0, 16) != "QT_QPA_PLATFORM=")
@@ -57,7 +63,7 @@ protected:
         for (std::string& rlEntry : alEnvironment)
             alEnvp.push_back(rlEntry.data());
         alEnvp.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&amChild, alArgv[0], nullptr, nullptr, alArgv, alEnvp.data()), 0);
+        ASSERT_EQ(posix_spawn(&amChild, TestPaths::Of(pxBuild), nullptr, nullptr, alArgv.data(), alEnvp.data()), 0);
     }
 
     std::string Log() const { return ReadAll(amSite / "data" / "tintward.log"); }
@@ -127,4 +133,41 @@ TEST_F(ExitSignalTest, WithABoxOverTheMainWindowTheRunEndsAsAQuitDoes)
     const std::string alSettings = ReadAll(amSite / "config" / "user.ini");
     EXPECT_NE(alSettings.find("JobOpen=false"), std::string::npos) << "the job closed: " << alSettings;
     EXPECT_NE(alSettings.find("[AppWindow]"), std::string::npos) << "the placement saved: " << alSettings;
+}
+
+// An unstored QuickCompare job, and one whose store question waits: the
+// signal answers "No" and the run ends, the log telling why the job was not
+// stored.
+TEST_F(ExitSignalTest, WithAQuickCompareJobOpenTheJobIsClosedUnstoredAndTheRunEnds)
+{
+    const struct
+    {
+        const char* pmState;
+        std::vector<std::string> amWords;
+        const char* pmReady;
+    } alCases[] = {
+        {"the job open", {}, "[Test] A QuickCompare job is open"},
+        {"its store question waiting", {"--close-job"}, "[Test] Its close asks"},
+    };
+    const std::string alNotStored = "The QuickCompare job was not stored: the program was ended by a signal.";
+    for (const auto& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmState);
+        fs::remove_all(amSite / "data");
+        fs::remove_all(amSite / "config");
+        Start("tintward-quickcompare", rlCase.amWords);
+        ASSERT_TRUE(LogShows(rlCase.pmReady)) << Log();
+        EXPECT_TRUE(EndsCleanlyOnSigterm()) << "the job held the program";
+        const std::string alLog = Log();
+        const size_t alAt = alLog.find(alNotStored);
+        ASSERT_NE(alAt, std::string::npos) << alLog;
+        EXPECT_EQ(alLog.find(alNotStored, alAt + 1), std::string::npos) << "told once: " << alLog;
+        size_t alPos = alAt;
+        for (const char* plLabel : {"[Startup] Shutdown", "[Startup] Save", "[Startup] CleanUp"})
+        {
+            alPos = alLog.find(plLabel, alPos);
+            EXPECT_NE(alPos, std::string::npos) << plLabel << " in " << alLog;
+        }
+        EXPECT_NE(ReadAll(amSite / "config" / "user.ini").find("JobOpen=false"), std::string::npos);
+    }
 }

@@ -245,6 +245,7 @@ TEST_F(InProcessStart, ARefusedLoginEndsTheStartWithoutAWindow)
     Run(alApp, amBase);
     EXPECT_EQ(alAsked, 1);
     EXPECT_TRUE(Logged("Fail login"));
+    EXPECT_EQ(alApp.GetExitCode(), 0) << "the user's end, no failure";
     EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "Setup Language", "Setup UI",
                                                           "Connect Database", "Setup Access control", "CleanUp"}));
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
@@ -256,6 +257,7 @@ TEST_F(InProcessStart, AnUnwritableDataFolderEndsAfterTheConfigurationStep)
     MyApp alApp;
     Run(alApp, amBase / "plain-file");
     EXPECT_TRUE(Logged("cannot be created"));
+    EXPECT_EQ(alApp.GetExitCode(), 1);
     EXPECT_EQ(StartupLabels(), (std::vector<std::string>{"Setup configuration", "CleanUp"}));
     EXPECT_EQ(alApp.GetMainWindow(), nullptr);
 }

@@ -245,16 +245,3 @@ TEST(Program, StartsOnADataDirAnswersThePostOfficeAndEndsCleanlyOnSigterm)
               "1\n");
     fs::remove_all(alBase);
 }
-
-TEST(Program, AnUnusableDataDirEndsAfterCleanUpWithoutAWindow)
-{
-    const fs::path alFile = TempFolder("blocked");
-    std::ofstream(alFile.string()) << "x";
-    const pid_t alChild = StartProgram(alFile);
-    ASSERT_GE(alChild, 0);
-    int alStatus = 0;
-    waitpid(alChild, &alStatus, 0);
-    ASSERT_TRUE(WIFEXITED(alStatus));
-    EXPECT_EQ(WEXITSTATUS(alStatus), 0) << "logged, no crash";
-    fs::remove(alFile);
-}

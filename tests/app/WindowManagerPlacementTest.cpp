@@ -1,11 +1,13 @@
 // The started program under a real window manager on a virtual X screen of
 // 1024 x 768: a saved size larger than the screen leaves the whole window,
-// its frame and its status line on the screen. Skipped where Xvfb, openbox
-// or the X utilities are not installed.
+// its frame and its status line on the screen, and a start that fails shows
+// its reason in a box. Skipped where Xvfb, openbox or the X utilities are not
+// installed.
 
 #include "PrivateScreen.h"
 #include "tests/platform/util/WaitFor.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/tw-users/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,22 @@ protected:
         return std::nullopt;
     }
 
+    // The windows of the program that the window manager manages.
+    std::vector<std::string> ProgramWindows() const
+    {
+        std::vector<std::string> alOwn;
+        const std::string alList = amScreen.Query({"xprop", "-root", "_NET_CLIENT_LIST"}).amOut;
+        const size_t alAt = alList.find('#');
+        if (alAt == std::string::npos)
+            return alOwn;
+        std::istringstream alIds(alList.substr(alAt + 1));
+        for (std::string alId; std::getline(alIds >> std::ws, alId, ',');)
+            if (amScreen.Query({"xprop", "-id", alId, "_NET_WM_PID"}).amOut.find("= " + std::to_string(amProgram)) !=
+                std::string::npos)
+                alOwn.push_back(alId);
+        return alOwn;
+    }
+
     const fs::path amSite = fs::temp_directory_path() / ("tw-wm-" + std::to_string(getpid()));
     PrivateScreen amScreen{amSite};
     pid_t amProgram = -1;
@@ -108,4 +126,35 @@ TEST_F(WindowManagerTest, ASizeSavedOnALargerScreenKeepsTheWholeWindowOnTheScree
                             << alLast->amX << ", " << alLast->amY << ", its frame at the bottom "
                             << alLast->amBottom << ": the status line lies below the screen";
     EXPECT_GT(alLast->amHeight, 600) << "cut only by the frame";
+}
+
+// The data folder's path taken by a file: before any window of its own the
+// program shows the reason in one box, and ends with 1 once it is answered
+// (here by SIGTERM, which cancels it).
+TEST_F(WindowManagerTest, AStartThatFailsShowsItsReasonInOneBoxBeforeItEnds)
+{
+    std::ofstream(amSite / "data") << "x";
+    const fs::path alErr = amSite / "stderr";
+    amProgram = SpawnProcess({TestPaths::Of("tintward"), "--data-dir", amSite.string()},
+                             {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + amScreen.Display(),
+                              "XDG_RUNTIME_DIR=" + (amSite / "run").string()},
+                             true, amSite / "stdout", alErr);
+    ASSERT_GT(amProgram, 0);
+    bool alEnded = false;
+    std::vector<std::string> alWindows;
+    WaitFor([&] {
+        siginfo_t alEnd = {};
+        alEnded = waitid(P_PID, id_t(amProgram), &alEnd, WEXITED | WNOHANG | WNOWAIT) != 0 || alEnd.si_pid != 0;
+        alWindows = ProgramWindows();
+        return alEnded || !alWindows.empty();
+    }, cgBound);
+    EXPECT_FALSE(alEnded) << "ended without a box: " << ReadAll(alErr);
+    EXPECT_EQ(alWindows.size(), 1u);
+    kill(amProgram, SIGTERM);
+    int alStatus = 0;
+    ASSERT_TRUE(EndsWithin(amProgram, cgBound, alStatus));
+    amProgram = -1;
+    EXPECT_TRUE(WIFEXITED(alStatus) && WEXITSTATUS(alStatus) == 1) << alStatus;
+    EXPECT_NE(ReadAll(alErr).find("The folder " + (amSite / "data").string() + " cannot be created"), std::string::npos)
+        << ReadAll(alErr);
 }

@@ -155,17 +155,19 @@ public:
     void Main(int axArgc, char* pxArgv[]) override
     {
         amArgs.assign(pxArgv, pxArgv + axArgc);
+        SetExitCode(amCode);
         if (amThrow)
             throw std::runtime_error("start-up failed");
     }
     void Exception(const char* pxWhat) override { amException = pxWhat; }
     std::vector<std::string> amArgs;
     bool amThrow = false;
+    int amCode = 0;
     std::string amException;
 };
 } // namespace
 
-TEST(ApplicationMainTest, CallsMainWithTheWordsAndReportsAnEscapingException)
+TEST(ApplicationMainTest, CallsMainWithTheWordsAndAnswersItsCodeOr1AfterAnEscapingException)
 {
     MainApplication alApp;
     char alProgram[] = "/opt/tintward/tintward";
@@ -173,6 +175,9 @@ TEST(ApplicationMainTest, CallsMainWithTheWordsAndReportsAnEscapingException)
     char* alArgv[] = {alProgram, alSilent, nullptr};
     EXPECT_EQ(ApplicationMain(2, alArgv), 0);
     EXPECT_EQ(alApp.amArgs, (std::vector<std::string>{"/opt/tintward/tintward", "-S"}));
+    alApp.amCode = 1;
+    EXPECT_EQ(ApplicationMain(2, alArgv), 1);
+    alApp.amCode = 0;
     alApp.amThrow = true;
     EXPECT_EQ(ApplicationMain(2, alArgv), 1);
     EXPECT_EQ(alApp.amException, "start-up failed");

@@ -8,6 +8,10 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/QtBoxRunner.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <memory>
 
 namespace
@@ -68,4 +72,38 @@ TEST_F(GuiTest, ADialogWhoseCancelRefusesIsEndedAfterAWhile)
     Application::Execute();
     EXPECT_TRUE(alDone);
     EXPECT_GT(alDialog->amAsked, 1) << "asked as Escape does first";
+}
+
+// A call made while the work of an earlier one runs a box cancels that box,
+// and its own work runs once the earlier work has returned.
+TEST_F(GuiTest, ACallWhileTheWorkRunsABoxCancelsThatBox)
+{
+    QtBoxRunner::Install();
+    std::vector<std::string> alSteps;
+    // Far past the cancel's ticks: only a box nobody cancels is still there then.
+    QTimer alHung;
+    alHung.setSingleShot(true);
+    QObject::connect(&alHung, &QTimer::timeout, [&] {
+        alSteps.push_back("hung");
+        if (auto* plBox = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            plBox->reject();
+        Later([] { Application::Quit(); });
+    });
+    Later([&] {
+        CancelRunningBoxesThen([&] {
+            Later([&] {
+                CancelRunningBoxesThen([&] {
+                    alSteps.push_back("second work");
+                    Application::Quit();
+                });
+            });
+            alHung.start(30000);
+            alSteps.push_back("box " + std::to_string(QueryBox(nullptr, WB_YES_NO_CANCEL, String("Store?")).Execute()));
+            alSteps.push_back("first work ends");
+        });
+    });
+    Application::Execute();
+    alHung.stop();
+    BoxRunner::Install({});
+    EXPECT_EQ(alSteps, (std::vector<std::string>{"box 0", "first work ends", "second work"}));
 }
