@@ -197,6 +197,8 @@ function(tw_test name)
   set(qt "")
   if("Qt6::Widgets" IN_LIST ARG_DEPS)
     set(qt QT)
+    # A box, dialog or wizard no script takes fails the test instead of hanging it.
+    tw_test_support_objects(${name} tw_modal_watch tests/support/ModalWatch.cpp LINKS Qt6::Widgets)
   endif()
   tw_test_compile_speed(${name} ${qt} SOURCES ${ARG_SOURCES})
   tw_unity_build(${name})
