@@ -60,7 +60,7 @@ function(tw_locale_round target)
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     TEST_SUFFIX ".locale"
     TEST_LIST ${target}_LOCALE_TESTS
-    PROPERTIES LABELS locale)
+    PROPERTIES LABELS locale TIMEOUT ${TW_TEST_TIMEOUT})
   # The environment is set once the tests are known: gtest_discover_tests
   # would split its list into separate properties.
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_locale_environment.cmake")

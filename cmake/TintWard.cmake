@@ -185,6 +185,13 @@ function(tw_test_path target name path)
   endif()
 endfunction()
 
+# How long ctest lets a single test run before it stops it as hung. The
+# slowest tests take under a minute on two loaded cores (the driver over a
+# slow link, the users tool on the server); the program runs in a test
+# process wait ten minutes for a state before they fail with their own
+# message, which this leaves them time to give.
+set(TW_TEST_TIMEOUT 900)
+
 # tw_test(<name> SOURCES ... [DEPS ...])
 # One GoogleTest binary per folder; each test is its own CTest entry.
 function(tw_test name)
@@ -197,6 +204,8 @@ function(tw_test name)
   set(qt "")
   if("Qt6::Widgets" IN_LIST ARG_DEPS)
     set(qt QT)
+    # A box, dialog or wizard no script takes fails the test instead of hanging it.
+    tw_test_support_objects(${name} tw_modal_watch tests/support/ModalWatch.cpp LINKS Qt6::Widgets)
   endif()
   tw_test_compile_speed(${name} ${qt} SOURCES ${ARG_SOURCES})
   tw_unity_build(${name})
@@ -208,5 +217,6 @@ function(tw_test name)
   # ENVIRONMENT_MODIFICATION.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "TW_TEST_POSTGRES=unset:")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "TW_TEST_POSTGRES=unset:"
+    TIMEOUT ${TW_TEST_TIMEOUT})
 endfunction()
