@@ -34,8 +34,9 @@ fs::path TempFolder(const char* pxName)
 // The program offscreen on that data folder.
 pid_t StartProgram(const fs::path& rxDataDir)
 {
-    // A screen as large as a desktop's, so that the main window gets its full width.
-    const fs::path alScreen = fs::temp_directory_path() / ("tw-screen-" + std::to_string(getpid()) + ".json");
+    // A screen as large as a desktop's, so that the main window gets its full
+    // width; described in the test's own folder, which goes with it.
+    const fs::path alScreen = rxDataDir / "screen.json";
     std::ofstream(alScreen.string()) << R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1600, "height": 1200,
         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     const pid_t alChild = fork();
