@@ -1,6 +1,7 @@
 #include "dialogs/MessWertInfoRows.h"
 
 #include "domain/AppServices.h"
+#include "domain/RefusedWrite.h"
 #include "platform/colour/ColorVector.h"
 #include "platform/gui/FixedText.h"
 #include "platform/instrument/TPtMesswert.h"
@@ -109,7 +110,8 @@ bool StoreNote(objectId& rxObject, const String& rxNote, Window* pxParent)
     if (alError == 0)
         return true;
     rxObject.SetZusatzInfo(alFormer);
-    DatabaseErrorBox(pxParent).Show(int(alError));
+    if (!RefusedWrite::Tell(pxParent))
+        DatabaseErrorBox(pxParent).Show(int(alError));
     return false;
 }
 } // namespace MessWertInfoRows

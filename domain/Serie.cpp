@@ -1,19 +1,17 @@
 #include "domain/Serie.h"
 
 #include "domain/Editors.h"
+#include "domain/RefusedWrite.h"
 #include "platform/base/NumberText.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/TableInfos.h"
-#include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/util/ASCIIFile.h"
 #include "platform/util/Check.h"
 #include "platform/util/FlagSet.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
 #include "sql/SerieSQL.h"
-
-#include <boost/function.hpp>
 
 namespace
 {
@@ -33,14 +31,21 @@ bool IsBelow(int axIndex, std::size_t axCount)
     return unsigned(axIndex) < axCount;
 }
 
-// Runs a write of the series' rows in one transaction; the work must be
-// committed (or still committable) before the series changes in memory.
-void RunStored(const boost::function<void()>& rxWrite)
+// A write of the series' rows (StoreRows, DeleteRows) must be committed, or
+// still committable, before the series changes in memory: its failure is
+// thrown, a refusal of the rights as a fault of access.
+void Require(PtErrorCode axResult)
 {
-    TransactionGuardSQL alGuard;
-    rxWrite();
-    if (!alGuard.Commit())
-        throw DBServerException("The transaction was rolled back.", DBServer::GetCommitFault());
+    switch (axResult)
+    {
+    case PT_OK: return;
+    case PT_NO_ACCESS: throw DBServerException("The rights refused the change.", DBFault::NoAccess);
+    case PT_NOT_FOUND: throw DBServerException("The series or its job is no longer in DB.", DBFault::Gone);
+    case PT_IN_USE: throw DBServerException("Another workstation holds the job.", DBFault::InUse);
+    case PT_DISK_FULL: throw DBServerException("The disk is full.", DBFault::DiskFull);
+    case PT_ROLLED_BACK: throw DBServerException("The transaction was rolled back.", DBServer::GetCommitFault());
+    default: throw DBServerException("The change could not be stored.");
+    }
 }
 } // namespace
 
@@ -222,8 +227,11 @@ void Serie::EditNew(Window* pxParent, bool& rxResult, bool axNew)
 void Serie::RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult)
 {
     rxResult = Editors::Get().EditSerie(pxParent, rxTitle, *this);
-    if (rxResult)
-        Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+    if (!rxResult)
+        return;
+    const PtErrorCode alStored = Store(PT_DEPTH_OBJECT);
+    if (alStored != PT_OK && !RefusedWrite::Tell(pxParent))
+        Check::POET(int(alStored), cgFile, __LINE__);
 }
 
 int Serie::SetMinFilterPos(int axMin)
@@ -322,7 +330,7 @@ int Serie::SetScale(int axDisplay, float axScale)
 int Serie::AddSample(boost::shared_ptr<Sample> axSample)
 {
     if (IsInDatabase())
-        RunStored([&] { SerieSQL(this).StoreAddedSample(axSample, *this); });
+        Require(StoreRows([&] { SerieSQL(this).StoreAddedSample(axSample, *this); }));
     aSampleSet.push_back(axSample);
     return 0;
 }
@@ -332,7 +340,7 @@ int Serie::DeleteSample(int axPos)
     if (!IsBelow(axPos, aSampleSet.size()))
         return -1000;
     if (IsInDatabase())
-        RunStored([&] { SerieSQL(this).DeleteSampleLink(unsigned(axPos)); });
+        Require(aSampleSet[axPos]->DeleteRows([&] { SerieSQL(this).DeleteSampleLink(unsigned(axPos)); }));
     aSampleSet.erase(aSampleSet.begin() + axPos);
     return 0;
 }
@@ -342,7 +350,7 @@ int Serie::DeleteAllSamples()
     if (GetIsStored())
     {
         const SampleList alSamples = aSampleSet;
-        RunStored([&] { SerieSQL(this).DeleteSampleLinks(alSamples); });
+        Require(DeleteRows([&] { SerieSQL(this).DeleteSampleLinks(alSamples); }));
     }
     aSampleSet.clear();
     CurSamplePos = 0;

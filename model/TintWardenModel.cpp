@@ -4,6 +4,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
+#include "domain/RefusedWrite.h"
 #include "model/ControlPanelModel.h"
 #include "model/RecentJobList.h"
 #include "platform/base/AccessControl.h"
@@ -200,7 +201,7 @@ void TintWardenModel::ApplyUserMeasuringCondition()
     CMetry::Instance().SetMeasuringConditions(SpmSet(UserConfig::Instance(), 0).GetData());
 }
 
-TintWardenModel::StoreResult TintWardenModel::StoreCurrentJobId()
+TintWardenModel::StoreResult TintWardenModel::StoreCurrentJobId(bool axAskedFor)
 {
     const boost::shared_ptr<AuftragId> plJob = GetCurrentJobId();
     if (!plJob || !plJob->GetIsStored())
@@ -210,13 +211,14 @@ TintWardenModel::StoreResult TintWardenModel::StoreCurrentJobId()
     if (!IsLockedByUs(plJob))
         return StoreResult::NotStored;
     // A job of a group the user may only read holds nothing of his to store.
-    if (!AccessControl::Get().CanWrite(plJob->GetOwnerGroup()))
+    if (!axAskedFor && !AccessControl::Get().CanWrite(plJob->GetOwnerGroup()))
         return StoreResult::NotStored;
     switch (plJob->Store(PT_DEPTH_ALL))
     {
     case PT_OK: return StoreResult::Stored;
     case PT_NOT_FOUND: return StoreResult::Gone;
     case PT_DISK_FULL: return StoreResult::DiskFull;
+    case PT_NO_ACCESS: return PtObject::GetRefusingHolder() ? StoreResult::Refused : StoreResult::Failed;
     default: return StoreResult::Failed;
     }
 }
@@ -229,6 +231,10 @@ void TintWardenModel::ReportStoreResult(StoreResult axResult, String axName)
     case StoreResult::Stored:
     case StoreResult::NotStored: return;
     case StoreResult::Failed: ReportStoreFailure(axName); return;
+    case StoreResult::Refused:
+        if (!RefusedWrite::Tell(RegisterTopWindow::GetActiveTopWindow()))
+            ReportStoreFailure(axName);
+        return;
     case StoreResult::Gone:
         LogFile::Instance().Write("The job " + axName.ToStdString() + " was deleted elsewhere; it is closed.", "View");
         CloseStoredJob(false);

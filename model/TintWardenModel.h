@@ -122,10 +122,12 @@ public:
     void RemovePresetWindow(const boost::shared_ptr<OpenWindow>& rxWindow);
 
 private:
-    enum class StoreResult { Stored, NotStored, Failed, Gone, DiskFull };
+    // Refused: the rights refused the write at the job's row as stored.
+    enum class StoreResult { Stored, NotStored, Failed, Gone, DiskFull, Refused };
     // Tells a store that did not succeed, each fault as it is: a job
     // deleted elsewhere is closed without storing anything more, a full
-    // disk stops the measuring; told once.
+    // disk stops the measuring, told once; a refusal names the job and
+    // its group.
     void ReportStoreResult(StoreResult axResult, String axName);
 
     void Announce();
@@ -136,8 +138,11 @@ private:
     void CloseStoredJob(bool axStore);
     // OpenJob's close: the QuickCompare job and the stored job under it.
     void CloseEverything();
-    // Stores the open identity when it is stored and locked by us.
-    StoreResult StoreCurrentJobId();
+    // Stores the open identity when it is stored and locked by us. A job
+    // of a group the user may only read holds nothing of his to store, but
+    // a change he asked for (axAskedFor: a new series) is tried, so that
+    // the job's row as stored refuses it.
+    StoreResult StoreCurrentJobId(bool axAskedFor = false);
     void ApplyJobMeasuringConditions();
     void ApplyIlluminantAndObserver(const MeasuringCondition& rxCondition);
     void CaptureDefaultMeasuringCondition();

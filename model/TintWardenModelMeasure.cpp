@@ -4,6 +4,7 @@
 
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/RefusedWrite.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "model/ControlPanelModel.h"
@@ -60,10 +61,19 @@ void TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
 
 void TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
 {
-    GetCurrentJob()->AddSerie(boost::make_shared<Serie>(rxValue));
-    if (pmAuftragId)
-        ReportStoreResult(StoreCurrentJobId(), pmAuftragId->GetBezeichnung());
+    const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
+    // The job has no series yet: a refused store leaves it so.
+    const Auftrag::WindowList alWindows = plJob->GetOpenWindows(false);
+    plJob->AddSerie(boost::make_shared<Serie>(rxValue));
+    const StoreResult alStored = pmAuftragId ? StoreCurrentJobId(true) : StoreResult::Stored;
+    if (alStored == StoreResult::Refused)
+    {
+        plJob->SetSeries({});
+        plJob->GetOpenWindows(false) = alWindows;
+    }
     Announce();
+    if (pmAuftragId)
+        ReportStoreResult(alStored, pmAuftragId->GetBezeichnung());
 }
 
 boost::shared_ptr<Serie> TintWardenModel::NearestSerie(const LABVector& rxValue) const
@@ -103,6 +113,7 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
             {
             case DBFault::Gone: alStored = StoreResult::Gone; break;
             case DBFault::DiskFull: alStored = StoreResult::DiskFull; break;
+            case DBFault::NoAccess: alStored = StoreResult::Refused; break;
             default: alStored = StoreResult::Failed; break;
             }
         }
@@ -133,8 +144,10 @@ void TintWardenModel::RemoveSamples(const std::vector<boost::shared_ptr<Sample>>
 {
     if (!HasJob())
         return;
-    // A sample whose rows cannot be removed stays; the others go.
+    // A sample whose rows cannot be removed stays; the others go. A job
+    // whose row refused the deletion is told of once.
     String alFailures;
+    String alRefusal;
     for (const boost::shared_ptr<Sample>& plSample : rxSamples)
         try
         {
@@ -142,9 +155,15 @@ void TintWardenModel::RemoveSamples(const std::vector<boost::shared_ptr<Sample>>
         }
         catch (const std::exception& rlFault)
         {
-            alFailures += String("\n") + String(rlFault.what());
+            const String alRefused = FaultOf(rlFault) == DBFault::NoAccess ? RefusedWrite::Text() : String();
+            if (!alRefused.IsEmpty())
+                alRefusal = alRefused;
+            else
+                alFailures += String("\n") + String(rlFault.what());
         }
     Announce();
+    if (!alRefusal.IsEmpty())
+        ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, alRefusal).Execute();
     if (!alFailures.IsEmpty())
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK,
                  TextSegment(String("ControlPannel"))[59] + alFailures)

@@ -16,6 +16,7 @@
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/TableInfos.h"
+#include "sql/JobHolders.h"
 
 #include <map>
 
@@ -157,6 +158,11 @@ void AuftragIDSQL::Load()
 std::optional<std::string> AuftragIDSQL::StoredOwnerGroup()
 {
     return OwnerGroupThrough(" LEFT JOIN ObjectInfo ON (Job.ObjectInfoID = ObjectInfo.ID)");
+}
+
+std::vector<StoredHolder> AuftragIDSQL::StoredHolders()
+{
+    return JobHolders::OfJob(pmObject ? pmObject->GetDbId(cgTableName) : 0);
 }
 
 void AuftragIDSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

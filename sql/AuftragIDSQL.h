@@ -24,6 +24,8 @@ public:
     // An identity whose row was deleted is reported.
     void Load() override;
     std::optional<std::string> StoredOwnerGroup() override;
+    // The job itself, as its body answers.
+    std::vector<StoredHolder> StoredHolders() override;
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
     // The jobs the user may read; on a failure -1000 and the list as it was.
     int LoadAll(std::vector<boost::shared_ptr<objectId>>& rxObjects, bool axFacadeOnly) override;

@@ -13,6 +13,7 @@
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/util/StringHelpers.h"
+#include "sql/JobHolders.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -307,6 +308,11 @@ void AuftragSQL::ReadWindows(RecordSet& rxRecordSet, bool axSerieMode)
         SQLFactory::Instance().CreateSQL(ClassIDs::OpenWindow, boost::shared_ptr<objectId>(alWindow))->Load();
         rlWindows.push_back(alWindow);
     }
+}
+
+std::vector<StoredHolder> AuftragSQL::StoredHolders()
+{
+    return JobHolders::OfJob(pmObject ? pmObject->GetDbId(cgJobTable) : 0);
 }
 
 void AuftragSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

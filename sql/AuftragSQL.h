@@ -24,6 +24,8 @@ public:
     explicit AuftragSQL(objectId* pxObject);
 
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // The job itself: every row of a job is written into it.
+    std::vector<StoredHolder> StoredHolders() override;
     void BulkLoad(const std::vector<Auftrag*>& rxObjects) override;
     void ReadOwnFields(RecordSet& rxRecordSet) override;
     void WriteOwnFields(RecordSet& rxRecordSet) override;

@@ -3,6 +3,7 @@
 #include "platform/instrument/TPtMesswertSQL.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/objdb/SQLFactory.h"
+#include "sql/JobHolders.h"
 
 namespace
 {
@@ -36,6 +37,11 @@ void SampleSQL::WriteOwnFields(RecordSet& rxRecordSet)
 void SampleSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)
 {
     TPtMesswertSQL(nullptr).DeleteByIDs(rxColumn, rxIDs);
+}
+
+std::vector<StoredHolder> SampleSQL::StoredHolders()
+{
+    return JobHolders::OfSample(pmObject ? pmObject->GetDbId("Measurement") : 0);
 }
 
 void SampleSQL::BulkLoad(const std::vector<Sample*>& rxObjects)

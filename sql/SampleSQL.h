@@ -15,6 +15,8 @@ public:
     void ReadOwnFields(RecordSet& rxRecordSet) override;
     void WriteOwnFields(RecordSet& rxRecordSet) override;
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // The jobs that hold a series the sample is in.
+    std::vector<StoredHolder> StoredHolders() override;
     void BulkLoad(const std::vector<Sample*>& rxObjects) override;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/util/StringHelpers.h"
 #include "sql/BulkLoadRows.h"
+#include "sql/JobHolders.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -245,6 +246,11 @@ void SerieSQL::DeleteSampleLinks(const std::vector<boost::shared_ptr<Sample>>& r
             SQLHelperCommands::ConcatIDs(rlSample->GetDbId(cgSampleTable), alIDs);
     CreateSQLFor(ClassIDs::Messwert)->DeleteByIDs("ID", alIDs);
     DeleteWhereIn(cgLinkTable, "SampleID", alIDs);
+}
+
+std::vector<StoredHolder> SerieSQL::StoredHolders()
+{
+    return JobHolders::OfSerie(pmObject ? pmObject->GetDbId(cgSerieTable) : 0);
 }
 
 void SerieSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

@@ -32,6 +32,8 @@ public:
     explicit SerieSQL(objectId* pxObject);
 
     void DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs) override;
+    // The jobs that hold the series.
+    std::vector<StoredHolder> StoredHolders() override;
     void BulkLoad(const std::vector<Serie*>& rxObjects) override;
     void ReadFields(RecordSet& rxRecordSet) override;
     void WriteFields(RecordSet& rxRecordSet) override;

@@ -13,12 +13,40 @@
 #include "platform/objdb/TableInfos.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
-#include <boost/function.hpp>
-
 #include <algorithm>
 
 namespace
 {
+// The holder that refused this thread's latest write.
+thread_local std::optional<StoredHolder> tgRefusingHolder;
+
+// A write into the rows of a holder the user may not write (a sample of a
+// job whose group he lost) is refused first, by the holder's row as stored.
+PtErrorCode CheckHolders(objectId& rxObject, const char* pxWhat)
+{
+    for (StoredHolder& rlHolder : SQLFactory::Instance().CreateSQL(&rxObject)->StoredHolders())
+    {
+        if (AccessControl::Get().CanWrite(rlHolder.amGroup))
+            continue;
+        LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " refused: the " + rlHolder.amKind
+                                      + "'s group " + rlHolder.amGroup + " is not writeable",
+                                  "Database");
+        tgRefusingHolder = std::move(rlHolder);
+        return PT_NO_ACCESS;
+    }
+    return PT_OK;
+}
+
+bool MayWrite(const objectId& rxObject, const char* pxWhat)
+{
+    if (AccessControl::Get().CanWrite(rxObject.GetOwnerGroup()))
+        return true;
+    LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " refused: group "
+                                  + rxObject.GetOwnerGroup() + " is not writeable",
+                              "Database");
+    return false;
+}
+
 // The rows that a store or delete writes as they are stored: the object's
 // own row and its information row, each of a group the user may write; a row
 // he may not read is not there for him. Read in the operation's transaction.
@@ -42,23 +70,35 @@ PtErrorCode CheckStoredRows(objectId& rxObject, const char* pxWhat)
     return PT_OK;
 }
 
+// Every check of a write, in the write's transaction: the holders, the
+// object's group in memory, its own rows.
+PtErrorCode CheckWrite(objectId& rxObject, const char* pxWhat)
+{
+    if (const PtErrorCode alRefused = CheckHolders(rxObject, pxWhat); alRefused != PT_OK)
+        return alRefused;
+    if (!MayWrite(rxObject, pxWhat))
+        return PT_NO_ACCESS;
+    return CheckStoredRows(rxObject, pxWhat);
+}
+
 // Runs a mapper operation in a transaction of its own (or in the open one)
 // and turns its outcome into a code: PT_OK only when the work is committed
-// or can still be. A write first checks the stored rows; a refusal writes
-// nothing and leaves the open transaction as it was.
-PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites,
-                      const boost::function<void()>& rxOperation)
+// or can still be. A write is checked first; a refusal writes nothing and
+// leaves the open transaction as it was.
+PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites, const std::function<void()>& rxOperation)
 {
     auto Failed = [&](const std::string& rxText) {
         LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " failed: " + rxText, "Database");
     };
+    if (axWrites)
+        tgRefusingHolder.reset();
     try
     {
         TransactionGuardSQL alGuard;
         try
         {
             if (axWrites)
-                if (const PtErrorCode alRefused = CheckStoredRows(rxObject, pxWhat); alRefused != PT_OK)
+                if (const PtErrorCode alRefused = CheckWrite(rxObject, pxWhat); alRefused != PT_OK)
                     return alRefused;
             rxOperation();
         }
@@ -91,16 +131,6 @@ PtErrorCode RunMapper(objectId& rxObject, const char* pxWhat, bool axWrites,
         return PT_ERROR;
     }
 }
-
-bool MayWrite(const objectId& rxObject, const char* pxWhat)
-{
-    if (AccessControl::Get().CanWrite(rxObject.GetOwnerGroup()))
-        return true;
-    LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " refused: group "
-                                  + rxObject.GetOwnerGroup() + " is not writeable",
-                              "Database");
-    return false;
-}
 } // namespace
 
 objectId& PtObject::Self()
@@ -116,9 +146,22 @@ const objectId& PtObject::Self() const
 PtErrorCode PtObject::Store(PtDepthMode)
 {
     objectId& rlSelf = Self();
-    if (!MayWrite(rlSelf, "Store"))
-        return PT_NO_ACCESS;
     return RunMapper(rlSelf, "Store", true, [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Store(); });
+}
+
+PtErrorCode PtObject::StoreRows(const std::function<void()>& rxWrite)
+{
+    return RunMapper(Self(), "Store", true, rxWrite);
+}
+
+PtErrorCode PtObject::DeleteRows(const std::function<void()>& rxWrite)
+{
+    return RunMapper(Self(), "Delete", true, rxWrite);
+}
+
+std::optional<StoredHolder> PtObject::GetRefusingHolder()
+{
+    return tgRefusingHolder;
 }
 
 PtErrorCode PtObject::Refresh()
@@ -130,8 +173,6 @@ PtErrorCode PtObject::Refresh()
 PtErrorCode PtObject::Delete(PtDepthMode)
 {
     objectId& rlSelf = Self();
-    if (!MayWrite(rlSelf, "Delete"))
-        return PT_NO_ACCESS;
     return RunMapper(rlSelf, "Delete", true, [&] { SQLFactory::Instance().CreateSQL(&rlSelf)->Delete(); });
 }
 

@@ -3,6 +3,7 @@
 // persistence base and the program load, store and delete an object.
 
 #include "platform/objdb/ClassIDTYPE.h"
+#include "platform/objdb/StoredHolder.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -52,6 +53,10 @@ public:
     // transaction: nullopt when the object has no stored row, "" when the
     // class's rows carry no owner of their own.
     virtual std::optional<std::string> StoredOwnerGroup() { return std::string(); }
+    // The rows that hold the bound object's stored rows (the job of a
+    // series or sample, a job itself), read in the open transaction; none
+    // by default and for an object without rows.
+    virtual std::vector<StoredHolder> StoredHolders() { return {}; }
     virtual std::string GetSelectStatement() = 0;
     virtual std::string GetFieldList(bool axWithExtension) = 0;
     virtual void SetFieldNameExtension(const std::string& rxExtension) = 0;

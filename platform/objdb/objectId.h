@@ -8,12 +8,15 @@
 #include "platform/base/String.h"
 #include "platform/objdb/ClassIDTYPE.h"
 #include "platform/objdb/PtDate.h"
+#include "platform/objdb/StoredHolder.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,15 @@ public:
     PtErrorCode Store(PtDepthMode axDepth = PT_DEPTH_ALL);
     PtErrorCode Refresh();
     PtErrorCode Delete(PtDepthMode axDepth = PT_DEPTH_ALL);
+    // A write of the object's rows by other means than its mapper's (a
+    // sample linked to a series, a sample and its links deleted), checked
+    // and run as Store or Delete: the holders as stored first, then the
+    // object's group and its own rows as stored.
+    PtErrorCode StoreRows(const std::function<void()>& rxWrite);
+    PtErrorCode DeleteRows(const std::function<void()>& rxWrite);
+    // The holder whose group refused this thread's latest Store, Delete,
+    // StoreRows or DeleteRows; none when no holder refused it.
+    static std::optional<StoredHolder> GetRefusingHolder();
 
     bool GetIsStored() const;
     void SetIsStored(bool axIsStored);

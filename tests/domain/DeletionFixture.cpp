@@ -69,6 +69,16 @@ boost::shared_ptr<AuftragId> DeletionTest::Reopened(int axJobID)
 
 DeletionTest::Tables DeletionTest::TableRows() const
 {
+    return Rows(false);
+}
+
+DeletionTest::Tables DeletionTest::TableContents() const
+{
+    return Rows(true);
+}
+
+DeletionTest::Tables DeletionTest::Rows(bool axWhole) const
+{
     Tables alTables;
     const CommittedView alView = Committed();
     for (const std::string& rlName : alView.Tables())
@@ -78,7 +88,7 @@ DeletionTest::Tables DeletionTest::TableRows() const
         std::string alRow;
         for (const std::string& rlColumn : alColumns)
             alRow += (alRow.empty() ? "" : " || ':' || ") + ("COALESCE(CAST(" + rlColumn + " AS TEXT), '')");
-        const bool alHasID = std::any_of(alColumns.begin(), alColumns.end(), [](const std::string& rxColumn) {
+        const bool alHasID = !axWhole && std::any_of(alColumns.begin(), alColumns.end(), [](const std::string& rxColumn) {
             return rxColumn == "ID" || rxColumn == "id";
         });
         alTables[rlName] = alView.Scalar("SELECT group_concat(r) FROM (SELECT "

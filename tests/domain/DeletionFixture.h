@@ -44,11 +44,17 @@ protected:
     };
     using Tables = std::map<std::string, std::string, CaseBlind>;
     Tables TableRows() const;
+    // Every table's rows with all their values.
+    Tables TableContents() const;
     // Makes every delete from the table fail, until DropFailure.
     void FailDeletesFrom(const std::string& rxTable) const;
     void DropFailure() const;
 
 private:
+    // Each table's rows, by their ids where they have them (axWhole: by
+    // all values), in one order.
+    Tables Rows(bool axWhole) const;
+
     mutable std::string amFailingTable;
 };
 

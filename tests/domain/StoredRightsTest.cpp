@@ -8,16 +8,22 @@
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
 #include "domain/Kunde.h"
+#include "domain/Sample.h"
 #include "domain/Standard.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/PtBase.h"
 #include "platform/util/TextSegment.h"
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -179,4 +185,88 @@ TEST_F(StoredRightsTest, ACustomerGoesOnlyWithTheDependantsTheUserWasAskedAbout)
     EXPECT_TRUE(pmCustomer->DoDelete());
     EXPECT_EQ(Committed().Count("Customer", "ID = " + std::to_string(amCustomerID)), 0);
     EXPECT_EQ(Committed().Count("Job"), 0);
+}
+
+// Every write into the rows of a job checks the job's row as stored, also
+// where the written rows themselves are of no group (a sample stored by a
+// user without write groups) or not stored yet: with group A's job only
+// readable none of them writes a row, and each names the job and its group;
+// in a job of no group each goes through.
+TEST_F(StoredRightsTest, AWriteIntoAJobIsCheckedAgainstTheJobsRowAsStored)
+{
+    const auto lThrown = [](const std::function<void()>& rxWrite) {
+        try
+        {
+            rxWrite();
+            return PT_OK;
+        }
+        catch (const std::exception& rlFault)
+        {
+            return FaultOf(rlFault) == DBFault::NoAccess ? PT_NO_ACCESS : PT_ERROR;
+        }
+    };
+    const auto lSerie = [](AuftragId& rxJob) { return rxJob.GetAuftrag()->GetSeries().front(); };
+    const auto lSample = [&](AuftragId& rxJob) { return lSerie(rxJob)->GetSamples().front(); };
+    struct Case
+    {
+        const char* pmName;
+        const char* pmWhat;
+        std::function<PtErrorCode(AuftragId&)> amWrite;
+    };
+    const Case clCases[] = {
+        {"a sample renamed", "Store",
+         [&](AuftragId& rxJob) {
+             lSample(rxJob)->SetBezeichnung(String("Renamed"));
+             return lSample(rxJob)->Store(PT_DEPTH_OBJECT);
+         }},
+        {"a sample's note", "Store",
+         [&](AuftragId& rxJob) {
+             lSample(rxJob)->SetZusatzInfo(String("A note"));
+             return lSample(rxJob)->Store(PT_DEPTH_OBJECT);
+         }},
+        {"a series edited", "Store",
+         [&](AuftragId& rxJob) {
+             lSerie(rxJob)->SetBezeichnung(String("Edited"));
+             return lSerie(rxJob)->Store(PT_DEPTH_OBJECT);
+         }},
+        {"a new series stored with the job", "Store",
+         [&](AuftragId& rxJob) {
+             rxJob.GetAuftrag()->AddSerie(SerieTestData::SerieWithSamples(1));
+             return rxJob.Store(PT_DEPTH_ALL);
+         }},
+        {"a measured sample added to a series", "Store",
+         [&](AuftragId& rxJob) {
+             return lThrown([&] { lSerie(rxJob)->AddSample(SerieTestData::SpectralSample(0.3, "New")); });
+         }},
+        {"a sample deleted", "Delete",
+         [&](AuftragId& rxJob) { return lThrown([&] { lSerie(rxJob)->DeleteSample(0); }); }},
+        {"every sample of a series deleted", "Delete",
+         [&](AuftragId& rxJob) { return lThrown([&] { lSerie(rxJob)->DeleteAllSamples(); }); }},
+    };
+    const int alOfA = StoredJob(pmCustomer, "Green", "A")->GetDbId("Job");
+    // Group A is readable, no group writeable.
+    User({"A"}, {});
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        const boost::shared_ptr<AuftragId> plJob = Reopened(alOfA);
+        ASSERT_EQ(lSerie(*plJob)->GetNrOfSamples(), 2) << "the job as stored at first";
+        ASSERT_EQ(lSample(*plJob)->GetOwnerGroup(), "") << "the sample itself is of no group";
+        const Tables alBefore = TableContents();
+        LogFile::Instance().ClearRecent();
+        EXPECT_EQ(rlCase.amWrite(*plJob), PT_NO_ACCESS);
+        EXPECT_EQ(TableContents(), alBefore);
+        EXPECT_EQ(PtObject::GetRefusingHolder(), (StoredHolder{"job", "Green", "A"}));
+        const std::vector<std::string> alLog = LogFile::Instance().RecentLines();
+        EXPECT_TRUE(std::any_of(alLog.begin(), alLog.end(), [&](const std::string& rxLine) {
+            return rxLine.find(std::string(rlCase.pmWhat) + " of ") != std::string::npos
+                   && rxLine.find(" refused: the job's group A is not writeable") != std::string::npos;
+        })) << "no refusal in the log";
+
+        const boost::shared_ptr<AuftragId> plOpen = Reopened(StoredJob(pmCustomer, "Plain")->GetDbId("Job"));
+        const Tables alOpenBefore = TableContents();
+        EXPECT_EQ(rlCase.amWrite(*plOpen), PT_OK) << "a job of no group";
+        EXPECT_NE(TableContents(), alOpenBefore);
+        EXPECT_FALSE(PtObject::GetRefusingHolder());
+    }
 }

@@ -9,6 +9,7 @@
 #include "dialogs/SerieInfo.h"
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/Auftrag.h"
+#include "domain/RefusedWrite.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
 #include "model/JobHandler.h"
@@ -356,9 +357,18 @@ long NavigationControl::SampleNameHdl(void*)
         // Renaming changes the job: only while it may be changed here.
         if (!MayChangeCurrentSamples(JobHandler::Instance().GetModel()))
             return 0;
+        const String alFormer = plSample->GetBezeichnung();
         plSample->SetBezeichnung(amSampleName.GetText());
-        if (plSerie->IsInDatabase())
-            Check::POET(int(plSample->Store(PT_DEPTH_OBJECT)), __FILE__, __LINE__);
+        if (!plSerie->IsInDatabase())
+            return 0;
+        const PtErrorCode alStored = plSample->Store(PT_DEPTH_OBJECT);
+        if (alStored != PT_OK && RefusedWrite::Tell(this))
+        {
+            plSample->SetBezeichnung(alFormer);
+            UpdateSampleFields();
+        }
+        else
+            Check::POET(int(alStored), __FILE__, __LINE__);
         return 0;
     }
     amFilling = true;

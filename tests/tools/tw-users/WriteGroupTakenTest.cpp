@@ -1,0 +1,213 @@
+// A write group that tintward-users takes from a user while his job of that
+// group is open: from his next command on the job's row as stored refuses
+// every write into the job, with a box and a log line; a job of no group
+// stays his to write.
+
+#include "tests/app/ChooseInMenu.h"
+#include "tests/tools/tw-users/ToolBesideTheProgram.h"
+
+#include "app/TintWardenApplicationController.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/JobQuery.h"
+#include "domain/Kunde.h"
+#include "domain/Sample.h"
+#include "domain/Serie.h"
+#include "model/JobHandler.h"
+#include "platform/base/AccessControl.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/objdb/RecordSet.h"
+#include "platform/users/UserAccessControl.h"
+#include "ui/menu/AuftragMenu.h"
+#include "ui/menu/JobMenuPopups.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QTest>
+
+namespace
+{
+const char* const cgRefused = ": you may no longer write its group lab; nothing was stored or deleted.";
+
+// The jobs, empty, each stored by a user who writes its group ("" for
+// none); then the program's own access control again.
+void StoreJobs(MyApp& rxApp, const std::vector<std::pair<std::string, std::string>>& rxNamesAndGroups)
+{
+    AccessControl::Install({});
+    auto alCustomer = boost::make_shared<Kunde>();
+    alCustomer->SetBezeichnung(String("Everybody's"));
+    EXPECT_EQ(alCustomer->Store(), PT_OK);
+    for (const auto& [rlName, rlGroup] : rxNamesAndGroups)
+    {
+        AccessControl::Install(boost::make_shared<FixedAccessControl>(
+            "site", std::vector<std::string>{}, rlGroup.empty() ? std::vector<std::string>{} : std::vector{rlGroup},
+            std::set<std::string>{}));
+        auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), alCustomer);
+        alJob->SetBezeichnung(String(rlName));
+        EXPECT_EQ(alJob->Store(), PT_OK) << rlName;
+    }
+    AccessControl::Install(boost::make_shared<UserAccessControl>(rxApp.GetController()->GetUserAdministration()));
+}
+
+// Opens the job as the user's command does: with what the tool changed.
+void OpenJob(const std::string& rxName)
+{
+    AccessControl::CommandStarts();
+    JobQuery alQuery;
+    for (const auto& rlJob : alQuery.Execute(true))
+        if (rlJob->GetBezeichnung().ToStdString() == rxName)
+            return JobHandler::Instance().OpenJob(rlJob);
+    ADD_FAILURE() << rxName << " is not there to open";
+}
+
+// The samples' rows and their links to the series, as stored.
+std::vector<std::string> SampleRows()
+{
+    std::vector<std::string> alRows;
+    RecordSet alSamples("SELECT ID FROM Measurement ORDER BY ID", "");
+    for (bool alValid = alSamples.MoveFirst(); alValid; alValid = alSamples.MoveNext())
+        alRows.push_back("sample " + alSamples.GetValue("ID"));
+    RecordSet alLinks("SELECT SerieID, SampleID FROM SerieToSample ORDER BY SerieID, SampleID", "");
+    for (bool alValid = alLinks.MoveFirst(); alValid; alValid = alLinks.MoveNext())
+        alRows.push_back("link " + alLinks.GetValue("SerieID") + "-" + alLinks.GetValue("SampleID"));
+    return alRows;
+}
+
+// The open job's series, and the samples of its current one (-1: none).
+int SeriesCount()
+{
+    const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
+    return plJob ? plJob->GetNrOfSeries() : -1;
+}
+
+int SampleCount()
+{
+    const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
+    const boost::shared_ptr<Serie> plSerie = plJob ? plJob->GetCurrentSerie() : boost::shared_ptr<Serie>();
+    return plSerie ? plSerie->GetNrOfSamples() : -1;
+}
+
+std::string CurrentSampleURL()
+{
+    boost::shared_ptr<Sample> plSample;
+    const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
+    if (plJob && plJob->GetCurrentSerie())
+        plJob->GetCurrentSerie()->GetCurSample(plSample);
+    return plSample ? plSample->GetURL() : std::string();
+}
+} // namespace
+
+// The README's anna writes "lab" only. With the group taken, F2 in her
+// empty lab job stores no series; in her lab job Job > Samples > Delete
+// current sample, answered "Yes", deletes nothing, and F2 links no new sample
+// into its series: each time the box names the job and the group, the log
+// the refusal, and the samples' rows and links stay as they were. In a job
+// of no group F2 stores the standard and then the sample.
+TEST_F(ToolBesideTheProgram, AJobWhoseWriteGroupIsTakenRefusesEveryWriteIntoIt)
+{
+    ASSERT_EQ(Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n"), 0);
+    ASSERT_EQ(AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n"), 0);
+    ASSERT_EQ(AsAdmin({"grant", "anna", "TW_Jobs_New", "TW_Jobs_Print", "TW_Samples_Measure", "TW_Samples_Delete"}), 0);
+    ASSERT_EQ(AsAdmin({"grant-group", "anna", "write", "lab"}), 0);
+
+    MyApp alApp;
+    alApp.SetCredentialsProvider([](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
+        rxCredentials.amUser = "anna";
+        rxCredentials.amPassword = "anna-pw";
+        return rxPrompt.amAttempt == 1;
+    });
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    MenuChoice alChoice;
+    // F2 on the main window, made the active one again after a menu.
+    const auto lF2 = [&] {
+        if (AppWindow* plMain = alApp.GetMainWindow())
+        {
+            QApplication::setActiveWindow(guiqt::FrameOf(plMain));
+            QTest::keyClick(guiqt::OutputOf(plMain), Qt::Key_F2);
+        }
+    };
+    const auto lMeasured = [] { return !JobHandler::Instance().IsMeasuring(); };
+    // Each command has boxes of its own: what one did not show is not
+    // answered by the next.
+    const auto lNewBoxes = [&] {
+        if (plBoxes)
+        {
+            EXPECT_TRUE(plBoxes->AllAnswered());
+        }
+        plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    };
+    const auto lRefusal = [](const char* pxJob) { return std::string(pxJob) + cgRefused; };
+    std::vector<std::string> alBefore;
+    std::string alJob, alSerie, alSample;
+
+    RunWithCommands(
+        alApp,
+        {[&] {
+             lNewBoxes();
+             StoreJobs(alApp, {{"Empty lab job", "lab"}, {"Lab job", "lab"}, {"Open job", ""}});
+             OpenJob("Empty lab job");
+             alJob = JobHandler::GetCurrentJobId()->GetURL();
+             alBefore = SampleRows();
+             AsAdmin({"take-group", "anna", "write", "lab"});
+             plBoxes->Expect(RET_OK);
+             lF2();
+         },
+         {lMeasured,
+          [&] {
+              EXPECT_EQ(plBoxes->ShownTexts(), std::vector{lRefusal("Empty lab job")}) << "a new series";
+              EXPECT_TRUE(Logged("Store of " + alJob + " refused: the job's group lab is not writeable"));
+              EXPECT_EQ(SeriesCount(), 0);
+              EXPECT_EQ(SampleRows(), alBefore);
+              lNewBoxes();
+              AsAdmin({"grant-group", "anna", "write", "lab"});
+              OpenJob("Lab job");
+              lF2();
+          }},
+         {[&] { return lMeasured() && SeriesCount() == 1; }, lF2},
+         {[&] { return lMeasured() && SampleCount() == 1; },
+          [&] {
+              alBefore = SampleRows();
+              alSerie = JobHandler::GetCurrentJob()->GetCurrentSerie()->GetURL();
+              alSample = CurrentSampleURL();
+              AsAdmin({"take-group", "anna", "write", "lab"});
+              lNewBoxes();
+              plBoxes->Expect(RET_YES);
+              plBoxes->Expect(RET_OK);
+              ChooseInSubmenuLater(alApp, alApp.GetMainMenu()->GetAuftragMenu(),
+                                   alApp.GetMainMenu()->GetAuftragMenu().GetSampleMenu(), SampleMenu::DeleteCurrent,
+                                   ChosenBy::Mouse, alChoice);
+          }},
+         {[&] { return alChoice.amDone; },
+          [&] {
+              EXPECT_TRUE(alChoice.amChosen);
+              const std::vector<std::string> alShown = plBoxes->ShownTexts();
+              ASSERT_FALSE(alShown.empty()) << "no question";
+              EXPECT_EQ(alShown, (std::vector{alShown.front(), lRefusal("Lab job")})) << "the sample deleted";
+              EXPECT_TRUE(Logged("Delete of " + alSample + " refused: the job's group lab is not writeable"));
+              EXPECT_EQ(SampleCount(), 1);
+              EXPECT_EQ(SampleRows(), alBefore);
+              lNewBoxes();
+              plBoxes->Expect(RET_OK);
+              lF2();
+          }},
+         {lMeasured,
+          [&] {
+              EXPECT_EQ(plBoxes->ShownTexts(), std::vector{lRefusal("Lab job")}) << "a sample measured";
+              EXPECT_TRUE(Logged("Store of " + alSerie + " refused: the job's group lab is not writeable"));
+              EXPECT_EQ(SampleCount(), 1);
+              EXPECT_EQ(SampleRows(), alBefore);
+              lNewBoxes();
+              OpenJob("Open job");
+              lF2();
+          }},
+         {[&] { return lMeasured() && SeriesCount() == 1; }, lF2},
+         {[&] { return lMeasured() && SampleCount() == 1; },
+          [&] {
+              EXPECT_EQ(SampleRows().size(), alBefore.size() + 3) << "a standard, a sample and its link";
+          }}},
+        amSite);
+    AccessControl::Install({});
+    EXPECT_TRUE(plBoxes->AllAnswered());
+    EXPECT_TRUE(plBoxes->Shown().empty()) << "no box in the job of no group";
+}
