@@ -301,7 +301,9 @@ void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob)
     pmAuftragId->GetAuftragLink().Set(rxJob);
     static_cast<objectId&>(*pmAuftragId) = *rxJob;
     const bool alUnlocked = pmAuftragId->GetIsStored() && !IsLockedByUs(pmAuftragId);
-    ReportStoreResult(alUnlocked ? StoreResult::Failed : StoreCurrentJobId(), pmAuftragId->GetBezeichnung());
+    // The edit is a change the user asked for: the job's row as stored refuses
+    // it where he may no longer write its group, and he is told.
+    ReportStoreResult(alUnlocked ? StoreResult::Failed : StoreCurrentJobId(true), pmAuftragId->GetBezeichnung());
     Announce();
 }
 

@@ -140,7 +140,7 @@ private:
     void CloseEverything();
     // Stores the open identity when it is stored and locked by us. A job
     // of a group the user may only read holds nothing of his to store, but
-    // a change he asked for (axAskedFor: a new series) is tried, so that
+    // a change he asked for (axAskedFor: a new series, an edit) is tried, so that
     // the job's row as stored refuses it.
     StoreResult StoreCurrentJobId(bool axAskedFor = false);
     void ApplyJobMeasuringConditions();

@@ -312,6 +312,46 @@ TEST_F(JobsTest, EditingTakesTheEditedJobOnlyWhenAccepted)
     EXPECT_EQ(Reloaded(alA)->GetBezeichnung(), String("Edited")) << "stored";
 }
 
+// An edit of a job whose group the user may only read is refused by the
+// job's row as stored and told in a box; the stored job stays as it was.
+// Its owner's edit is stored without a box.
+TEST_F(JobsTest, AnEditOfAJobTheUserMayOnlyReadIsRefusedAndTold)
+{
+    auto plEditors = boost::make_shared<EditingEditors>();
+    Editors::Install(plEditors);
+    plEditors->amAccept = true;
+    const int alID = StoredJob("Lab job", 1, "lab")->GetDbId("Job");
+    const struct
+    {
+        const char* amName;
+        std::vector<std::string> amWriteable;
+        const char* amStored;
+        bool amTold;
+    } clCases[] = {{"reads lab", {}, "Lab job", true}, {"writes lab", {"lab"}, "Edited", false}};
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.amName);
+        AccessControl::Install(boost::make_shared<FixedAccessControl>(
+            "user", std::vector<std::string>{"lab"}, rlCase.amWriteable,
+            std::set<std::string>{AccessRights::TW_Jobs_Modify().GetName()}));
+        pmHandler->OpenJob(Reloaded(alID));
+        const size_t alBoxes = pmBoxes->Shown().size();
+        if (rlCase.amTold)
+            pmBoxes->Expect(RET_OK);
+        pmHandler->EditJob(5);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        EXPECT_EQ(Reloaded(alID)->GetBezeichnung(), String(rlCase.amStored));
+        ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + (rlCase.amTold ? 1 : 0));
+        if (rlCase.amTold)
+        {
+            const TextSegment alTexts(String("RefusedWrite"));
+            EXPECT_EQ(pmBoxes->Shown().back().amText.ToStdString(),
+                      "Lab job" + alTexts[0].ToStdString() + "lab" + alTexts[1].ToStdString());
+        }
+        pmHandler->PerformJobClose();
+    }
+}
+
 TEST_F(JobsTest, MenuCommandActiveIsClearedOnAThrow)
 {
     EXPECT_THROW(
