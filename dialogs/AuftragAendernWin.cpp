@@ -6,6 +6,7 @@
 #include "dialogs/WindowSizeKeeper.h"
 #include "domain/Auftrag.h"
 #include "platform/base/WaitHandler.h"
+#include "platform/colour/CMetry.h"
 #include "platform/gui/AppFonts.h"
 #include "platform/gui/Application.h"
 #include "platform/instrument/ui/FarbmusterControl.h"
@@ -186,12 +187,17 @@ bool AuftragAendernWin::Execute(boost::shared_ptr<Auftrag>& rxJob)
         // Placed again at the size it opens with, so that it lies over the main window.
         if (!alKeeper.Restored())
             WindowPlacer(GetParent(), *this, WINDOWPLACER_CENTER);
+        // A paper white measured here is entered at once; a cancel leaves
+        // the colorimetry's white as it found it, as it leaves the job.
+        const ReflectanceSpectrum alWhiteBefore = CMetry::Instance().GetPaperSpectrum();
         {
             WaitHandler alNoWait(false);
             alResult = ModalDialog::Execute();
         }
         if (alResult != 0 && rxJob)
             pmJob->CopyThisTo(*rxJob);
+        if (alResult == 0)
+            CMetry::Instance().EnterWhite(alWhiteBefore);
     }
     return alResult != 0;
 }

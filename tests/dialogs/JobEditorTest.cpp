@@ -735,31 +735,45 @@ TEST_F(JobEditorTest, SelectingThePaperWhiteLineMeasuresThePaperWhite)
 }
 
 // The paper-white button measures the paper white, which the colorimetry
-// takes at once: OK copies the job back without entering it again.
+// takes at once: OK copies the job back without entering it again; Cancel
+// leaves the job and the colorimetry's white as they were.
 TEST_F(JobEditorTest, ThePaperWhiteButtonEntersTheMeasuredWhiteIntoTheColorimetry)
 {
     KeptColorimetry alKept;
-    CMetry::Instance().EnterWhite(ReflectanceSpectrum(0.5));
     SPMLib::CreateSPMLib(0);
     auto plBackend = std::make_shared<SimulatedSpmBackend>();
     InstallSpmBackend(plBackend);
-    plBackend->SetSample(ReflectanceSpectrum(0.9));
-    auto plDialog = MakeDialog();
-    Run(
-        *plDialog,
-        [&](AuftragAendernWin& rxDialog) {
-            QWidget* plButton = guiqt::FrameOf(rxDialog.GetButtonBar().SearchButton(JOBEDIT_PAPERWHITE));
-            ASSERT_TRUE(plButton);
-            MeasureInWizard();
-            QTest::mouseClick(plButton, Qt::LeftButton, Qt::NoModifier, plButton->rect().center());
-        },
-        true);
-    ASSERT_TRUE(pmJob->GetPaperWhite().IsSpectrum());
-    EXPECT_NEAR(pmJob->GetPaperWhite().GetSpectrum()[0], 0.9, 0.02);
-    const ReflectanceSpectrum& rlEntered = CMetry::Instance().GetPaperSpectrum();
-    ASSERT_TRUE(rlEntered.IsValid());
-    for (int i : {0, 35})
-        EXPECT_DOUBLE_EQ(rlEntered[i], pmJob->GetPaperWhite().GetSpectrum()[i]) << i;
+    // OK first, so that Cancel meets a job with a white of its own.
+    for (const bool alAccept : {true, false})
+    {
+        SCOPED_TRACE(alAccept ? "OK" : "Cancel");
+        plBackend->SetSample(ReflectanceSpectrum(alAccept ? 0.9 : 0.7));
+        CMetry::Instance().EnterWhite(ReflectanceSpectrum(0.5));
+        auto plDialog = MakeDialog();
+        Run(
+            *plDialog,
+            [&](AuftragAendernWin& rxDialog) {
+                QWidget* plButton = guiqt::FrameOf(rxDialog.GetButtonBar().SearchButton(JOBEDIT_PAPERWHITE));
+                ASSERT_TRUE(plButton);
+                MeasureInWizard();
+                QTest::mouseClick(plButton, Qt::LeftButton, Qt::NoModifier, plButton->rect().center());
+            },
+            alAccept);
+        const ReflectanceSpectrum& rlEntered = CMetry::Instance().GetPaperSpectrum();
+        ASSERT_TRUE(rlEntered.IsValid());
+        if (!alAccept)
+        {
+            ASSERT_TRUE(pmJob->GetPaperWhite().IsSpectrum());
+            EXPECT_NEAR(pmJob->GetPaperWhite().GetSpectrum()[0], 0.9, 0.02) << "the job is left as it was";
+            for (int i : {0, 35})
+                EXPECT_DOUBLE_EQ(rlEntered[i], 0.5) << i;
+            continue;
+        }
+        ASSERT_TRUE(pmJob->GetPaperWhite().IsSpectrum());
+        EXPECT_NEAR(pmJob->GetPaperWhite().GetSpectrum()[0], 0.9, 0.02);
+        for (int i : {0, 35})
+            EXPECT_DOUBLE_EQ(rlEntered[i], pmJob->GetPaperWhite().GetSpectrum()[i]) << i;
+    }
 }
 
 // F3 asks the networked colour data once; F3 pressed again while that runs does nothing.
