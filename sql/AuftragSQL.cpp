@@ -455,10 +455,25 @@ unsigned long CreateJobTables()
     return 0;
 }
 
+namespace
+{
+// A write into a series or sample finds its jobs by these (the rights
+// check of every such write).
+unsigned long CreateJobHolderIndexes()
+{
+    DBServer::ExecuteSQLNoResult("CREATE INDEX JobToSerieSerie ON JobToSerie (SerieID);"
+                                 "CREATE INDEX JobPaperWhite ON Job (PaperWhiteSerieID);",
+                                 true);
+    return 0;
+}
+} // namespace
+
 void RegisterAuftragSQL()
 {
     static SQLFactoryRegistrar agAuftrag(ClassIDs::Auftrag, &CreateMapper<AuftragSQL>, cgJobTable);
     ObjectFactory::Register(ClassIDs::Auftrag, &CreateAuftrag);
     if (!DBServer::IsUpdateStepRegistered(eStepJob))
         DBServer::RegisterDatabaseUpdateStep(eStepJob, &CreateJobTables);
+    if (!DBServer::IsUpdateStepRegistered(eStepJobHolderIndexes))
+        DBServer::RegisterDatabaseUpdateStep(eStepJobHolderIndexes, &CreateJobHolderIndexes);
 }

@@ -18,6 +18,8 @@ enum DBUpdateStepNumber : unsigned long
     eStepCustomer = 11,
     eStepStandard = 12,
     eStepDatabaseId = 13,
+    // The lookups from a series to the jobs that hold it.
+    eStepJobHolderIndexes = 14,
     // The conversion of older colour data; nothing to convert in our databases.
     eStepQNRAConversion = 2010071601,
 };
