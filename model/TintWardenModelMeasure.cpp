@@ -62,13 +62,14 @@ void TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
 void TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
 {
     const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
-    // The job has no series yet: a refused store leaves it so.
+    // A refused store leaves the job's series and windows as they were.
+    const Auftrag::SerieList alSeries = plJob->GetSeries();
     const Auftrag::WindowList alWindows = plJob->GetOpenWindows(false);
     plJob->AddSerie(boost::make_shared<Serie>(rxValue));
     const StoreResult alStored = pmAuftragId ? StoreCurrentJobId(true) : StoreResult::Stored;
     if (alStored == StoreResult::Refused)
     {
-        plJob->SetSeries({});
+        plJob->SetSeries(alSeries);
         plJob->GetOpenWindows(false) = alWindows;
     }
     Announce();
