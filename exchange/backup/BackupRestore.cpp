@@ -832,9 +832,13 @@ bool BackupRestore::ReadGroup(const std::string& rxName, ClassIDTYPE axClassID, 
         }
         catch (const std::exception& rlError)
         {
-            const String alLine = TextSegment("SelectObject")[39] + Of(rxName + " " + std::to_string(alIndex)) +
-                                  String(" (") + Of(rlError.what()) + String(")");
-            amMessages.AddLine(alLine);
+            // Named by its place in the file, and by its name when that was read.
+            std::string alWhich = rxName + " " + std::to_string(alIndex);
+            if (const boost::shared_ptr<objectId> plPart = plStorage->ReleaseObject();
+                plPart && !plPart->GetBezeichnung().IsEmpty())
+                alWhich += ", " + StoredText::Shown(plPart->GetBezeichnung().ToStdString());
+            amMessages.AddLine(TextSegment("SelectObject")[39] + Of(alWhich) + String(" (") + Of(rlError.what()) +
+                               String(")"));
             continue;
         }
         if (UserAborted())

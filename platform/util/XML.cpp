@@ -901,7 +901,16 @@ void XML::LeaveNode()
     {
         if (rlImpl.amReadLevels.size() <= 1)
             rlImpl.Misuse("left the root element");
-        rlImpl.RequireSinglesOnce();
+        // A refused element is left all the same: reading goes on after it.
+        try
+        {
+            rlImpl.RequireSinglesOnce();
+        }
+        catch (...)
+        {
+            rlImpl.PopLevel();
+            throw;
+        }
         rlImpl.PopLevel();
         return;
     }

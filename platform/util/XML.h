@@ -74,6 +74,8 @@ public:
     // Writing: a new child. Reading: the next unread child of that name;
     // false (nothing entered) when there is none.
     bool EnterNode(const std::string& rxName);
+    // Reading: an element holding twice a child read once is refused with
+    // XMLException, and left all the same.
     void LeaveNode();
     // Writing: always true. Reading: the next unread child has that name.
     bool IsNodeAvailable(const std::string& rxName) const;

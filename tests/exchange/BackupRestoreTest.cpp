@@ -289,6 +289,73 @@ TEST_F(BackupTest, ABadObjectIsTheOnlyOneMissingAndIsNamed)
         << alRestore.GetMessages().GetLines()[0].ToStdString();
 }
 
+// Five jobs, one of which holds a spectrum the reading refuses, restored
+// keeping the present data: that job alone is missing, and the summary names it.
+TEST_F(BackupTest, AJobThatCannotBeReadIsTheOnlyOneMissingWhereverItStands)
+{
+    auto alAcme = StoredCustomer("ACME");
+    for (int j = 1; j <= 5; ++j)
+    {
+        auto alJob = FullJob(alAcme);
+        const String alName("Job " + std::to_string(j));
+        alJob->SetBezeichnung(alName);
+        alJob->GetAuftrag()->SetBezeichnung(alName);
+        ASSERT_EQ(alJob->Store(), PT_OK);
+    }
+    const std::string alPath = amFolder.File("five.twbx");
+    ASSERT_TRUE(BackUp(*pmFiles, alPath));
+    const std::string alArchive = ReadFile(alPath);
+    // The first value of a spectrum of the job: of its first series, or of its last sample.
+    const auto lWithNan = [&](int axJob, bool axLastSpectrum) {
+        std::string alText = alArchive;
+        std::size_t alAt = alText.find("<Jobs>");
+        for (int i = 0; i < axJob; ++i)
+            alAt = alText.find("<Job>", alAt + 1);
+        const std::size_t alEnd = alText.find("</Job>", alAt);
+        std::size_t alValue = alText.find("<FloatArray>", alAt);
+        if (axLastSpectrum)
+            alValue = alText.rfind("<FloatArray>", alEnd);
+        EXPECT_LT(alValue, alEnd);
+        alValue += std::string("<FloatArray>").size();
+        alText.replace(alValue, alText.find(' ', alValue) - alValue, "nan");
+        return alText;
+    };
+    const struct
+    {
+        int amBad;
+        bool amLastSpectrum;
+    } clCases[] = {{1, false}, {3, false}, {3, true}, {5, true}};
+    int alNumber = 0;
+    for (const auto& rlCase : clCases)
+    {
+        const std::string alBadName = "Job " + std::to_string(rlCase.amBad);
+        SCOPED_TRACE(alBadName + (rlCase.amLastSpectrum ? ", its last spectrum" : ", its first spectrum"));
+        const std::string alBad = WriteFile("nan" + std::to_string(++alNumber) + ".twbx",
+                                            lWithNan(rlCase.amBad, rlCase.amLastSpectrum));
+        SwitchDatabase("nan" + std::to_string(alNumber) + ".db");
+        pmQuestions->amModes = {2};
+        BackupRestore alRestore;
+        alRestore.RestoreFile(alBad);
+        const std::string alSummary = Summary(alRestore.GetSummary());
+        EXPECT_EQ(Current().Count("Job"), 4) << alSummary;
+        for (int j = 1; j <= 5; ++j)
+        {
+            const std::string alName = "Job " + std::to_string(j);
+            EXPECT_EQ(Current().Count("ObjectInfo", "Name = '" + alName + "'"), j == rlCase.amBad ? 0 : 1)
+                << alName << "\n" << alSummary;
+        }
+        EXPECT_NE(alSummary.find("Stored: 5"), std::string::npos) << "ACME and four jobs\n" << alSummary;
+        ASSERT_EQ(alRestore.GetMessages().GetLines().size(), 1u) << alSummary;
+        const std::string alLine = alRestore.GetMessages().GetLines()[0].ToStdString();
+        EXPECT_NE(alLine.find(alBadName), std::string::npos) << alLine;
+        EXPECT_NE(alSummary.find(alLine), std::string::npos) << alSummary;
+        EXPECT_EQ(Current().Count("Measurement", "ID NOT IN (SELECT SampleID FROM SerieToSample)"
+                                                 " AND ID NOT IN (SELECT SampleID FROM SampleWithTolerance)"),
+                  0)
+            << "no values left of the job missing";
+    }
+}
+
 TEST_F(BackupTest, ARefusedSampleLeavesOutItsJobAsARefusedJobDoes)
 {
     auto alAcme = StoredCustomer("ACME");

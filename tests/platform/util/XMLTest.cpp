@@ -130,6 +130,35 @@ TEST(XMLReading, CursorTakesChildrenInOrderOnceEach)
     EXPECT_FALSE(plReader->EnterNode("List"));
 }
 
+// An element refused on leaving is left all the same: the reader goes on
+// with the element after it, at its parent's level.
+TEST(XMLReading, AnElementRefusedOnLeavingIsLeftAndReadingGoesOnAfterIt)
+{
+    auto plReader = Reader(std::string(HEADER) + "<Item><Inner><One>1</One><One>2</One></Inner></Item>"
+                                                 "<Item><Inner><One>3</One></Inner></Item></Document>");
+    std::string alValue;
+    ASSERT_TRUE(plReader->EnterNode("Item"));
+    ASSERT_TRUE(plReader->EnterNode("Inner"));
+    ASSERT_TRUE(plReader->GetValue("One", alValue));
+    try
+    {
+        plReader->LeaveNode();
+        ADD_FAILURE() << "a single child given twice is refused";
+    }
+    catch (const XMLException& rxError)
+    {
+        EXPECT_EQ(rxError.getException(), XMLException::XML_REFUSED);
+        EXPECT_NE(std::string(rxError.what()).find("Document/Item/Inner/One: given 2 times"), std::string::npos)
+            << rxError.what();
+    }
+    EXPECT_EQ(plReader->GetCurrentPath(), "Document/Item/");
+    plReader->LeaveNode();
+    ASSERT_TRUE(plReader->EnterNode("Item")) << "the next element is read";
+    ASSERT_TRUE(plReader->EnterNode("Inner"));
+    ASSERT_TRUE(plReader->GetValue("One", alValue));
+    EXPECT_EQ(alValue, "3");
+}
+
 TEST(XMLReading, LoadAnswersFalseForAnotherDocumentAndGivesTheHeader)
 {
     const std::string alText = Written([](XML& rxDoc) { rxDoc.SetValue("A", "1"); });
