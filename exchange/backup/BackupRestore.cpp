@@ -194,11 +194,21 @@ std::string CustomerName(objectId& rxObject)
     return plCustomer ? plCustomer->GetBezeichnung().ToStdString() : std::string();
 }
 
-// What an object is known by across the archive and the database.
+// What a row is known by across the archive and the database: a customer by
+// its name, a standard or a job by its name, customer and owner group, which
+// no two rows of the class share.
+std::string Key(ClassIDTYPE axClassID, const std::string& rxCustomer, const std::string& rxName,
+                const std::string& rxOwnerGroup)
+{
+    std::string alKey = std::to_string(axClassID) + "\x1f" + rxName;
+    if (axClassID != ClassIDs::Kunde)
+        alKey += "\x1f" + rxCustomer + "\x1f" + rxOwnerGroup;
+    return alKey;
+}
+
 std::string Key(ClassIDTYPE axClassID, objectId& rxObject)
 {
-    return std::to_string(axClassID) + "\x1f" + CustomerName(rxObject) + "\x1f" +
-           rxObject.GetBezeichnung().ToStdString();
+    return Key(axClassID, CustomerName(rxObject), rxObject.GetBezeichnung().ToStdString(), rxObject.GetOwnerGroup());
 }
 
 // While one lives with axQuick, the commits of the reading's transactions
@@ -730,7 +740,7 @@ void BackupRestore::DeleteCustomerChildren(ClassIDTYPE axClassID, Kept& rxKept, 
         if (rlAccess.CanRead(alRows.GetValue(4)))
             SQLHelperCommands::ConcatIDs(alRows.Get<int>(0), alLoadable);
         else
-            rxKept.amKeys.insert(std::to_string(axClassID) + "\x1f" + alRows.GetValue(3) + "\x1f" + alRows.GetValue(1));
+            rxKept.amKeys.insert(Key(axClassID, alRows.GetValue(3), alRows.GetValue(1), alRows.GetValue(2)));
     }
     std::vector<boost::shared_ptr<objectId>> alLoaded;
     if (!alLoadable.empty())

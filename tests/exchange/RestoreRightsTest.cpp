@@ -47,6 +47,13 @@ private:
     std::map<std::string, std::vector<std::string>> amOthers;
 };
 
+// A user who reads axRead and writes axWrite.
+void As(const char* pxUser, std::vector<std::string> axRead, std::vector<std::string> axWrite)
+{
+    AccessControl::Install(
+        boost::make_shared<FixedAccessControl>(pxUser, std::move(axRead), std::move(axWrite), cgRights));
+}
+
 void Install(const char* pxUser, const std::vector<std::string>& rxGroups,
              std::map<std::string, std::vector<std::string>> axOthers = {})
 {
@@ -445,16 +452,12 @@ TEST_F(RestoreRightsTest, AJobAndAStandardWhoseCustomerTheUserMayNotReadStayAsTh
 // summary counts it with anna's customer and names none of them.
 TEST_F(RestoreRightsTest, WhatLiesUnderACustomerTheUserMayNotReadIsCountedButNotNamed)
 {
-    const auto lAs = [](const char* pxUser, std::vector<std::string> axRead, std::vector<std::string> axWrite) {
-        AccessControl::Install(
-            boost::make_shared<FixedAccessControl>(pxUser, std::move(axRead), std::move(axWrite), cgRights));
-    };
-    lAs("anna", {}, {"lab"});
+    As("anna", {}, {"lab"});
     auto alLab = GroupCustomer("Lab customer", "lab");
-    lAs("admin", {"lab", "qc"}, {});
+    As("admin", {"lab", "qc"}, {});
     GroupJob(alLab, "Imported into lab", "", "admin");
     GroupStandard(alLab, "Lab standard", "");
-    lAs("quinn", {}, {"qc"});
+    As("quinn", {}, {"qc"});
     GroupJob(GroupCustomer("QC customer", "qc"), "QC job", "qc", "quinn");
     ASSERT_EQ(Current().Count("ObjectInfo", "Name IN ('Imported into lab', 'Lab standard')"
                                             " AND (OwnerGroup IS NULL OR OwnerGroup = '')"),
@@ -485,7 +488,7 @@ TEST_F(RestoreRightsTest, WhatLiesUnderACustomerTheUserMayNotReadIsCountedButNot
     for (const auto& rlBackup : clBackups)
     {
         SCOPED_TRACE(rlBackup.pmUser);
-        lAs(rlBackup.pmUser, rlBackup.amRead, rlBackup.amWrite);
+        As(rlBackup.pmUser, rlBackup.amRead, rlBackup.amWrite);
         BackupRestore alBackup;
         {
             std::optional<HeldShiftAndCtrl> alKeys;
@@ -511,4 +514,46 @@ TEST_F(RestoreRightsTest, WhatLiesUnderACustomerTheUserMayNotReadIsCountedButNot
         << alSummary;
     lExpectNoneNamed(alSummary, "the restore's summary");
     EXPECT_EQ(Contents(), alBefore) << "what he may not see stays, and his own comes back";
+}
+
+// Two jobs and two standards of one name under one customer, one of no
+// group and in the backup, one of "lab", which the restoring user reads but
+// may not change. A delete-first restore tells the rows apart: what it
+// deleted comes back, and "Kept" names the rows of lab, which stay.
+TEST_F(RestoreRightsTest, AKeptRowOfOneNameDoesNotKeepOutTheBackupsObjectOfThatName)
+{
+    As("anna", {}, {"lab"});
+    auto alShared = GroupCustomer("Shared", "");
+    GroupJob(alShared, "Red", "", "anna");
+    GroupStandard(alShared, "Std", "");
+    const std::string alArchive = amFolder.File("groupless.twbx");
+    {
+        BackupRestore alBackup;
+        ASSERT_TRUE(alBackup.WriteBackup(alArchive)) << Summary(alBackup.GetSummary());
+    }
+    GroupJob(alShared, "Red", "lab", "anna");
+    GroupStandard(alShared, "Std", "lab");
+    const auto alBefore = Contents();
+    const auto lRowsOf = [this](const char* pxGroup) {
+        return Current().Rows(std::string("SELECT o.ID, o.Name FROM ObjectInfo o WHERE o.OwnerGroup = '") + pxGroup +
+                              "' ORDER BY o.ID").amRows;
+    };
+    const auto alLabRows = lRowsOf("lab");
+    ASSERT_EQ(alLabRows.size(), 2u);
+
+    As("admin", {"lab"}, {"qc"});
+    const std::string alSummary = Restore(alArchive, 1, true);
+    EXPECT_EQ(Contents(), alBefore) << "what was deleted is back, and lab's rows stayed\n" << alSummary;
+    EXPECT_EQ(lRowsOf("lab"), alLabRows) << "lab's rows are the same rows\n" << alSummary;
+    EXPECT_EQ(Doubles(), "") << alSummary;
+    EXPECT_NE(alSummary.find("Deleted: 2\n"), std::string::npos) << alSummary;
+    EXPECT_NE(alSummary.find("Stored: 2\n"), std::string::npos) << alSummary;
+    EXPECT_EQ(alSummary.find("Renamed"), std::string::npos) << alSummary;
+    // One line for each row that stayed: the two of lab and their customer.
+    EXPECT_EQ(CountOf(alSummary, "Kept: "), 3u) << alSummary;
+    for (const char* pxKept : {"Kept: Shared / Red (you may not change it)\n", "Kept: Shared / Std (you may not change it)\n",
+                               "Kept: Shared (used by data that stay)\n"})
+        EXPECT_EQ(CountOf(alSummary, pxKept), 1u) << pxKept << "\n" << alSummary;
+    EXPECT_EQ(CustomerOf("Red", ""), "Shared/");
+    EXPECT_EQ(CustomerOf("Red", "lab"), "Shared/");
 }
