@@ -6,7 +6,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -87,7 +89,10 @@ PdfPrinter::PdfPrinter(const std::string& rxFolder) : amFolder(rxFolder)
     ChangeFont(cgNormalFont);
 }
 
-PdfPrinter::~PdfPrinter() = default;
+PdfPrinter::~PdfPrinter()
+{
+    End();
+}
 
 void PdfPrinter::Install(const std::string& rxDefaultFolder)
 {
@@ -103,20 +108,26 @@ std::string PdfPrinter::SettingFolder()
     return alFolder.empty() ? agDefaultFolder : alFolder;
 }
 
-std::string PdfPrinter::NextFileName() const
+std::string PdfPrinter::PlaceFile() const
 {
-    // A new file for every job; an existing one is never overwritten.
-    std::string alBase = amFolder + "/TintWard-" + Stamp();
-    for (int alNumber = 1; alNumber < 1000; ++alNumber)
+    // A new name for every job; an existing file is never overwritten.
+    const std::string alBase = amFolder + "/TintWard-" + Stamp();
+    int alError = EEXIST;
+    for (int alNumber = 1; alNumber < 1000 && alError == EEXIST; ++alNumber)
     {
-        std::string alName = alBase + (alNumber > 1 ? "-" + std::to_string(alNumber) : "") + ".pdf";
-        int alFile = ::open(alName.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (alFile >= 0)
-        {
-            ::close(alFile);
+        const std::string alName = alBase + (alNumber > 1 ? "-" + std::to_string(alNumber) : "") + ".pdf";
+        const int alFile = ::open(alName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        alError = alFile < 0 ? errno : 0;
+        if (alFile < 0)
+            continue;
+        ::close(alFile);
+        // The name taken is replaced by the whole file at once.
+        if (::rename(amTemporary.c_str(), alName.c_str()) == 0)
             return alName;
-        }
+        alError = errno;
+        ::unlink(alName.c_str());
     }
+    LogFile::Instance().Write("Printer: the print cannot be named in " + amFolder + ": " + std::strerror(alError), "GUI");
     return std::string();
 }
 
@@ -128,19 +139,21 @@ bool PdfPrinter::Start(bool axNewJob)
             return true;
         End();
     }
-    std::string alFile = NextFileName();
-    if (alFile.empty())
+    std::string alTemplate = amFolder + "/.TintWard-print-XXXXXX";
+    const int alFile = ::mkostemp(alTemplate.data(), O_CLOEXEC);
+    if (alFile < 0)
     {
-        LogFile::Instance().Write("Printer: no file can be made in " + amFolder, "GUI");
+        LogFile::Instance().Write("Printer: no file can be made in " + amFolder + ": " + std::strerror(errno), "GUI");
         return false;
     }
-    SetOutputFile(alFile);
+    ::close(alFile);
+    SetOutputFile(alTemplate);
     if (!StartJob("TintWard"))
     {
-        ::unlink(alFile.c_str());
+        ::unlink(alTemplate.c_str());
         return false;
     }
-    amDocument = alFile;
+    amTemporary = alTemplate;
     BeginPage();
     return true;
 }
@@ -165,10 +178,19 @@ void PdfPrinter::NewPage()
     BeginPage();
 }
 
-void PdfPrinter::End()
+bool PdfPrinter::End()
 {
-    if (IsPrinting())
-        EndJob();
+    if (!IsPrinting())
+        return false;
+    const bool alWhole = EndJob();
+    amDocument = alWhole ? PlaceFile() : std::string();
+    if (amDocument.empty())
+    {
+        ::unlink(amTemporary.c_str());
+        LogFile::Instance().Write("Printer: the print job was not printed; nothing of it is left in " + amFolder, "GUI");
+    }
+    amTemporary.clear();
+    return !amDocument.empty();
 }
 
 Point PdfPrinter::maxCurPos()

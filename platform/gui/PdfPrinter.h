@@ -2,8 +2,10 @@
 // The program's printer: the GUI library's Printer, so that views draw on it
 // as an output device, and the utility library's MyPrinter, so that the
 // program's print commands run it. Each job becomes a new PDF file in the
-// folder it was made with. Positions and fonts are in tenths of a millimetre
-// from the top left of the printable area.
+// folder it was made with: written into a temporary file there, which takes
+// its name only once it is whole, so that a failed job leaves nothing.
+// Positions and fonts are in tenths of a millimetre from the top left of the
+// printable area.
 
 #include "platform/gui/Printer.h"
 #include "platform/util/MyPrinter.h"
@@ -34,8 +36,8 @@ public:
 
     bool Start(bool axNewJob) override;
     void NewPage() override;
-    void End() override;
-    // The file of the last job that began.
+    bool End() override;
+    // The file of the last job that ended whole; empty when it failed.
     std::string GetDocumentName() const override { return amDocument; }
 
     Point curPos() override { return amPos; }
@@ -50,13 +52,16 @@ public:
     void WriteLn(int axLines = 1) override;
 
 private:
-    std::string NextFileName() const;
+    // The job's temporary file under its own new name; empty when it
+    // cannot have one.
+    std::string PlaceFile() const;
     void BeginPage();
     void DrawHeadLine();
     void DrawFootNote();
 
     std::string amFolder;
     std::string amDocument;
+    std::string amTemporary;
     THHeaderFooterTYPE amHeaderType = THHF_STANDARD;
     THHeaderFooterTYPE amFooterType = THHF_STANDARD;
     bool amHeadLine = false;

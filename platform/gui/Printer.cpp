@@ -1,6 +1,7 @@
 #include "platform/gui/Printer.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/gui/PdfFileCheck.h"
 #include "platform/gui/QtConvert.h"
 #include "platform/gui/QtPainting.h"
 #include "platform/gui/QtRuntime.h"
@@ -12,7 +13,18 @@
 namespace
 {
 constexpr int cgResolution = 600;
+
+std::unique_ptr<QPrinter> NewPdfPrinter(QPrinter::ColorMode axColour)
+{
+    auto plPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    plPrinter->setOutputFormat(QPrinter::PdfFormat);
+    plPrinter->setResolution(cgResolution);
+    plPrinter->setColorMode(axColour);
+    plPrinter->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                         QPageLayout::Millimeter));
+    return plPrinter;
 }
+} // namespace
 
 struct Printer::Impl
 {
@@ -26,13 +38,7 @@ struct Printer::Impl
 Printer::Printer() : pmImpl(std::make_unique<Impl>())
 {
     QtRuntime::Ensure();
-    pmImpl->pmPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrinter& rlPrinter = *pmImpl->pmPrinter;
-    rlPrinter.setOutputFormat(QPrinter::PdfFormat);
-    rlPrinter.setResolution(cgResolution);
-    rlPrinter.setColorMode(QPrinter::Color);
-    rlPrinter.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                        QPageLayout::Millimeter));
+    pmImpl->pmPrinter = NewPdfPrinter(QPrinter::Color);
 }
 
 Printer::~Printer()
@@ -77,6 +83,14 @@ bool Printer::EndJob()
     bool alOk = pmImpl->pmPainter->end();
     pmImpl->pmPainter.reset();
     pmImpl->amPageOpen = false;
+    // The PDF engine answers true also when its writes failed: the file tells.
+    if (const std::string alFault = alOk ? PdfFileFault(pmImpl->amFile) : "it could not be finished"; !alFault.empty())
+    {
+        LogFile::Instance().Write("Printer: " + pmImpl->amFile + " is not whole: " + alFault, "GUI");
+        alOk = false;
+        // The PDF engine writes nothing more once a write failed: the next job gets a new one.
+        pmImpl->pmPrinter = NewPdfPrinter(pmImpl->pmPrinter->colorMode());
+    }
     return alOk;
 }
 

@@ -19,7 +19,8 @@ public:
 
     // Opens the file and begins the first page; false when it cannot be written.
     bool StartJob(const String& rxJobName);
-    // Finishes the file; false when no job was running.
+    // Finishes the file; false when no job was running or the file did not
+    // come out whole (a full disk), which the log then tells.
     bool EndJob();
     // Begins a new page; the first page of a job is begun by StartJob.
     bool StartPage();

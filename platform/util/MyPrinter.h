@@ -40,9 +40,10 @@ public:
     // Begins the print job (axNewJob: a new job); false when it did not begin.
     virtual bool Start(bool axNewJob) = 0;
     virtual void NewPage() = 0;
-    // Ends the print job and sends it.
-    virtual void End() = 0;
-    // Where the last job that began went (a file's path); empty when the
+    // Ends the print job and sends it; false when it could not be sent
+    // whole, and then nothing of it is left.
+    virtual bool End() = 0;
+    // Where the last job went (a file's path); empty when it failed or the
     // printer does not say.
     virtual std::string GetDocumentName() const { return std::string(); }
 

@@ -46,9 +46,10 @@ void RecordingPrinter::NewPage()
     amPos = Point();
 }
 
-void RecordingPrinter::End()
+bool RecordingPrinter::End()
 {
     Record("End");
+    return true;
 }
 
 Point RecordingPrinter::curPos()

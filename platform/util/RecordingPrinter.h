@@ -19,7 +19,7 @@ public:
     void DefFootNote(bool axOn) override;
     bool Start(bool axNewJob) override;
     void NewPage() override;
-    void End() override;
+    bool End() override;
     Point curPos() override;
     Point maxCurPos() override;
     int GetColorCount() override;

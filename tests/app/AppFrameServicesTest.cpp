@@ -16,6 +16,7 @@
 #include "platform/objui/HueRelay.h"
 #include "platform/util/FlagSet.h"
 #include "tests/platform/gui/PdfInfo.h"
+#include "tests/support/FileSizeLimit.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/MainMenu.h"
 #include "ui/panel/BarAccess.h"
@@ -99,6 +100,48 @@ TEST_F(InProcessStart, ThePrintCommandsPrintOneWindowOnOnePage)
     }
     ASSERT_TRUE(plBoxes);
     EXPECT_TRUE(plBoxes->ShownTexts().empty());
+}
+
+// The print menu's active window into a printer folder whose disk is full:
+// the error box, the status line says it was not printed, and no file of the
+// print is left, under its name or a temporary one.
+TEST_F(InProcessStart, APrintIntoAFullDiskIsToldAndLeavesNoFile)
+{
+    MyApp alApp;
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    const auto lPrintFiles = [&] {
+        std::vector<fs::path> alFiles;
+        for (const auto& rlEntry : fs::recursive_directory_iterator(amBase))
+            if (rlEntry.is_regular_file() && rlEntry.path().filename().string().find("TintWard-") != std::string::npos)
+                alFiles.push_back(rlEntry.path());
+        return alFiles;
+    };
+    std::vector<fs::path> alBefore, alAfter;
+    std::string alStatus;
+    RunWithCommands(alApp,
+                    {[&] {
+                         plBoxes = ScriptedBoxRunner::InstallNew();
+                         plBoxes->Expect(RET_OK);
+                         OpenQuickCompareJob(alApp);
+                     },
+                     {[&] { return alApp.GetMainMenu() && GetWindowList().GetActiveWindow(); },
+                      [&] {
+                          alBefore = lPrintFiles();
+                          {
+                              FileSizeLimit alFullDisk(2048);
+                              alApp.GetMainMenu()->GetAuftragMenu().GetDruckenMenu().SelectItem(DruckenMenu::ActiveWindow);
+                          }
+                          alAfter = lPrintFiles();
+                          alStatus = alApp.GetMainWindow()->GetStatusText(1).ToStdString();
+                      }},
+                     [&] { alApp.GetModel().SetQuickCompareJob({}); }},
+                    amBase);
+    ASSERT_TRUE(plBoxes);
+    EXPECT_EQ(plBoxes->ShownTexts(),
+              std::vector<std::string>{"The print job could not be written, and nothing of it was kept. Check that the "
+                                       "printer folder has room and can be written."});
+    EXPECT_EQ(alStatus, "Not printed: the print job could not be written");
+    EXPECT_EQ(alAfter, alBefore);
 }
 
 // A display window closed by its frame leaves the window list: printing every

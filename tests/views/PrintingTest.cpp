@@ -8,6 +8,7 @@
 #include "domain/Kunde.h"
 #include "domain/OpenWindow.h"
 #include "domain/Serie.h"
+#include "model/FrameServices.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/cxf/CXFTolerance.h"
@@ -23,6 +24,7 @@
 #include "views/frame/MyMDIWindowList.h"
 #include "views/print/WindowPrinting.h"
 #include "views/trend/TrendZoomRow.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestPaths.h"
 
 #include <boost/make_shared.hpp>
@@ -436,6 +438,43 @@ TEST_F(PdfPrintingTest, AJobThatCannotStartGivesAnErrorBoxAndNoFile)
               std::vector<std::string>{"The print job could not be started. Check that the printer folder can be written."});
     EXPECT_FALSE(fs::exists(alMissing));
     EXPECT_TRUE(Files().empty());
+}
+
+// Item 1 of the status line as the print commands leave it.
+class StatusFrame : public FrameServices
+{
+public:
+    void SetStatusText(int axItem, const String& rxText) override { amItems[axItem] = rxText.ToStdString(); }
+    std::map<int, std::string> amItems;
+};
+
+// A print that cannot be written whole, as into a full disk: an error box,
+// the status line says it failed, and no file is left; with room again the
+// same command prints and names its file.
+TEST_F(PdfPrintingTest, AJobThatCannotBeWrittenGivesAnErrorBoxAFailedStatusAndNoFile)
+{
+    PdfPrinter::Install(amFolder.string());
+    auto plFrame = boost::make_shared<StatusFrame>();
+    FrameServices::Install(plFrame);
+    AddWindow(16, 0, "Table");
+    pmBoxes->Expect(RET_OK);
+    {
+        FileSizeLimit alFullDisk(2048);
+        WindowPrinting::PrintAllWindows();
+    }
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              std::vector<std::string>{"The print job could not be written, and nothing of it was kept. Check that the "
+                                       "printer folder has room and can be written."});
+    EXPECT_EQ(plFrame->amItems[WindowPrinting::PrintedStatusItem], "Not printed: the print job could not be written");
+    EXPECT_TRUE(Files().empty()) << Files()[0];
+    WindowPrinting::PrintAllWindows();
+    FrameServices::Install({});
+    const std::vector<fs::path> alFiles = Files();
+    ASSERT_EQ(alFiles.size(), 1u);
+    ExpectPdfPages(alFiles[0].string(), 1);
+    EXPECT_EQ(plFrame->amItems[WindowPrinting::PrintedStatusItem].rfind("Printed to " + alFiles[0].filename().string(), 0),
+              0u)
+        << plFrame->amItems[WindowPrinting::PrintedStatusItem];
 }
 
 TEST_F(PdfPrintingTest, TheScreenCopyIsOnePage)

@@ -62,16 +62,21 @@ bool WindowPrinting::StartJob(MyPrinter& rxPrinter)
 
 void WindowPrinting::EndJob(MyPrinter& rxPrinter)
 {
-    rxPrinter.End();
+    const TextSegment alTexts(String("WindowPrinting"));
+    if (!rxPrinter.End())
+    {
+        LogFile::Instance().Write("Printing: the print job could not be written");
+        FrameServices::Get().SetStatusText(PrintedStatusItem, alTexts[4]);
+        ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, alTexts[3]).Execute();
+        MainWindowToTop();
+        return;
+    }
     // The status line names the file the pages went to, its name first.
     const std::filesystem::path alDocument(rxPrinter.GetDocumentName());
     if (!alDocument.empty())
-    {
-        const TextSegment alTexts(String("WindowPrinting"));
         FrameServices::Get().SetStatusText(PrintedStatusItem, alTexts[1] + " " + String(alDocument.filename().string()) +
                                                                   " " + alTexts[2] + " " +
                                                                   String(alDocument.parent_path().string()));
-    }
     MainWindowToTop();
 }
 

@@ -41,5 +41,7 @@ private:
     // Head line and foot note on, job begun, no clipping; false (after an
     // error box) when the job could not begin.
     static bool StartJob(MyPrinter& rxPrinter);
+    // Names the file in the status line; a job that could not be written
+    // is told there and in an error box.
     static void EndJob(MyPrinter& rxPrinter);
 };
