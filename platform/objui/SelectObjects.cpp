@@ -389,8 +389,15 @@ void SelectObjects::DoPrint()
     Objects alSelected;
     GetSelected(alSelected, PT_NO_LOCK);
     MyPrinter* plPrinter = MyPrinter::Instance();
-    if (alSelected.empty() || !plPrinter || !plPrinter->Start(true))
+    if (alSelected.empty() || !plPrinter)
         return;
+    // The print commands' own texts: the job could not begin, or not be written.
+    const TextSegment alTexts("WindowPrinting");
+    if (!plPrinter->Start(true))
+    {
+        ErrorBox(this, WB_OK, alTexts[0]).Execute();
+        return;
+    }
     plPrinter->Titel();
     plPrinter->WriteString(GetText(), 0);
     plPrinter->WriteLn(2);
@@ -402,7 +409,8 @@ void SelectObjects::DoPrint()
         plPrinter->WriteString(ListBoxItemText(*rlObject), 0);
         plPrinter->WriteLn();
     }
-    plPrinter->End();
+    if (!plPrinter->End())
+        ErrorBox(this, WB_OK, alTexts[3]).Execute();
 }
 
 void SelectObjects::Sort(int axSortPos)

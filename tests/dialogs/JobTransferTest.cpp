@@ -323,6 +323,37 @@ TEST_F(JobTransferTest, CustomerEntriesBearTheCustomerIcon)
     EXPECT_EQ(alIndex.GetFilterLabel().GetText().ToStdString(), "Customer:");
 }
 
+// A print of the card index that cannot begin, or cannot be written whole,
+// is told in an error box.
+TEST_F(JobTransferTest, APrintThatFailsIsToldInABox)
+{
+    StoreJob("A", pmAcme);
+    class FailingPrinter : public RecordingPrinter
+    {
+    public:
+        explicit FailingPrinter(bool axStarts) : amStarts(axStarts) {}
+        bool Start(bool axNewJob) override { return RecordingPrinter::Start(axNewJob) && amStarts; }
+        bool End() override { return RecordingPrinter::End() && false; }
+
+    private:
+        bool amStarts;
+    };
+    // It does not begin; it begins and cannot be written.
+    for (const bool alStarts : {false, true})
+    {
+        MyPrinter::SetInstance(boost::make_shared<FailingPrinter>(alStarts));
+        SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+        alIndex.Refresh(false);
+        alIndex.GetObjectListBox().SelectEntryPos(0);
+        pmBoxes->Expect(RET_OK);
+        alIndex.GetButton(SELECTFLAG_PRINT)->Click();
+        MyPrinter::SetInstance({});
+    }
+    const TextSegment alTexts("WindowPrinting");
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{alTexts[0].ToStdString(), alTexts[3].ToStdString()}));
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+}
+
 TEST_F(JobTransferTest, PrintWritesTheHighlightedEntries)
 {
     StoreJob("A", pmAcme);
