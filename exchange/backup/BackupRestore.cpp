@@ -766,8 +766,15 @@ void BackupRestore::DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost:
     for (const auto& rlObject : rxAll)
     {
         int alWhy = 0;
-        if (rlObject->IsReadOnly() || !rlAccess.CanWrite(rlObject->GetOwnerGroup()))
+        String alKeptWhy;
+        if (rlObject->IsReadOnly())
             alWhy = tNotWriteable;
+        else if (!rlAccess.CanWrite(rlObject->GetOwnerGroup()))
+        {
+            // Its group tells it from an object of the same name that goes.
+            alWhy = tNotWriteable;
+            alKeptWhy = GroupRefusal(rlObject->GetOwnerGroup());
+        }
         else if (axClassID == ClassIDs::Kunde)
         {
             // A customer goes only with every job and standard it has.
@@ -787,7 +794,7 @@ void BackupRestore::DeleteLoaded(ClassIDTYPE axClassID, const std::vector<boost:
         if (alWhy != 0)
         {
             rxKept.amKeys.insert(Key(axClassID, *rlObject));
-            amKeptLines.push_back(Named(*rlObject) + DBText(alWhy));
+            amKeptLines.push_back(Named(*rlObject) + (alKeptWhy.IsEmpty() ? DBText(alWhy) : alKeptWhy));
             continue;
         }
         rxDeleted.insert(rlObject->GetURL());

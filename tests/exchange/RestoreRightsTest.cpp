@@ -519,7 +519,8 @@ TEST_F(RestoreRightsTest, WhatLiesUnderACustomerTheUserMayNotReadIsCountedButNot
 // Two jobs and two standards of one name under one customer, one of no
 // group and in the backup, one of "lab", which the restoring user reads but
 // may not change. A delete-first restore tells the rows apart: what it
-// deleted comes back, and "Kept" names the rows of lab, which stay.
+// deleted comes back, and "Kept" names the rows of lab, which stay, by their
+// group.
 TEST_F(RestoreRightsTest, AKeptRowOfOneNameDoesNotKeepOutTheBackupsObjectOfThatName)
 {
     As("anna", {}, {"lab"});
@@ -551,7 +552,8 @@ TEST_F(RestoreRightsTest, AKeptRowOfOneNameDoesNotKeepOutTheBackupsObjectOfThatN
     EXPECT_EQ(alSummary.find("Renamed"), std::string::npos) << alSummary;
     // One line for each row that stayed: the two of lab and their customer.
     EXPECT_EQ(CountOf(alSummary, "Kept: "), 3u) << alSummary;
-    for (const char* pxKept : {"Kept: Shared / Red (you may not change it)\n", "Kept: Shared / Std (you may not change it)\n",
+    for (const char* pxKept : {"Kept: Shared / Red (group lab, which you may not change)\n",
+                               "Kept: Shared / Std (group lab, which you may not change)\n",
                                "Kept: Shared (used by data that stay)\n"})
         EXPECT_EQ(CountOf(alSummary, pxKept), 1u) << pxKept << "\n" << alSummary;
     EXPECT_EQ(CustomerOf("Red", ""), "Shared/");
