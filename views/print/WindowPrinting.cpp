@@ -68,12 +68,9 @@ void WindowPrinting::EndJob(MyPrinter& rxPrinter)
         LogFile::Instance().Write("Printing: the print job could not be written");
         FrameServices::Get().SetStatusText(PrintedStatusItem, alTexts[4]);
         ErrorBox(RegisterTopWindow::GetActiveTopWindow(), WB_OK, alTexts[3]).Execute();
-        MainWindowToTop();
-        return;
     }
     // The status line names the file the pages went to, its name first.
-    const std::filesystem::path alDocument(rxPrinter.GetDocumentName());
-    if (!alDocument.empty())
+    else if (const std::filesystem::path alDocument(rxPrinter.GetDocumentName()); !alDocument.empty())
         FrameServices::Get().SetStatusText(PrintedStatusItem, alTexts[1] + " " + String(alDocument.filename().string()) +
                                                                   " " + alTexts[2] + " " +
                                                                   String(alDocument.parent_path().string()));
