@@ -92,7 +92,9 @@ TEST(CorrectionAdvice, AWordOnlyPastATenthAndTheSamplesFamilyOnlyPastFiveDegrees
         const CorrectionAdvice a = ComputeCorrectionAdvice(c.amSample, c.amStandard);
         EXPECT_EQ(a.amNeeded, c.amNeeded) << c.amWhat;
         if (c.amNeeded)
+        {
             EXPECT_EQ(a.amFirst, c.amFirst) << c.amWhat;
+        }
     }
 
     // A neutral standard's family (8) is on no ring, so only the override
