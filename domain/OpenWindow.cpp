@@ -92,12 +92,12 @@ bool OpenWindow::read(ASCIIFile& rxFile)
     std::vector<String> alValues;
     if (!rxFile.ReadList("Win", alValues) || alValues.size() < cgNrOfRecordValues)
         return false;
-    amDisplay = ExchangeTenAndEleven(int32_t(uint32_t(alValues[0].ToLong())));
-    amSeriePos = int32_t(uint32_t(alValues[1].ToLong()));
-    amX = int16_t(alValues[2].ToLong());
-    amY = int16_t(alValues[3].ToLong());
-    amWidth = int16_t(alValues[4].ToLong());
-    amHeight = int16_t(alValues[5].ToLong());
+    amDisplay = ExchangeTenAndEleven(int32_t(uint32_t(alValues.at(0).ToLong())));
+    amSeriePos = int32_t(uint32_t(alValues.at(1).ToLong()));
+    amX = int16_t(alValues.at(2).ToLong());
+    amY = int16_t(alValues.at(3).ToLong());
+    amWidth = int16_t(alValues.at(4).ToLong());
+    amHeight = int16_t(alValues.at(5).ToLong());
     return true;
 }
 

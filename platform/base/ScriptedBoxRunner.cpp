@@ -24,8 +24,13 @@ short ScriptedBoxRunner::Run(const BoxRequest& rxRequest)
     if (amAnswers.empty())
     {
         amOnUnexpected("unexpected " + alWhat);
+        // A handler that only records would let code that asks again forever hang.
+        if (++amUnexpectedInARow >= cgMostUnexpectedInARow)
+            throw std::logic_error(std::to_string(amUnexpectedInARow) + " boxes in a row with no scripted answer, the last " +
+                                   alWhat);
         return alCancel;
     }
+    amUnexpectedInARow = 0;
     const Answer alScripted = std::move(amAnswers.front());
     amAnswers.pop_front();
     if (alScripted.amWhileShown)

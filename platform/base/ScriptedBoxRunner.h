@@ -13,7 +13,8 @@ class ScriptedBoxRunner : public BoxRunner
 {
 public:
     // Called for a box with no scripted answer, or whose answer its style cannot
-    // give; the default throws std::logic_error. Tests pass ADD_FAILURE.
+    // give; the default throws std::logic_error. Tests pass ADD_FAILURE. The
+    // hundredth box in a row without an answer throws whatever the handler does.
     using UnexpectedHandler = std::function<void(const std::string& rxWhat)>;
 
     explicit ScriptedBoxRunner(UnexpectedHandler axOnUnexpected = {});
@@ -41,6 +42,8 @@ private:
         short amAnswer;
         std::function<void()> amWhileShown;
     };
+    static constexpr int cgMostUnexpectedInARow = 100;
     std::deque<Answer> amAnswers;
     std::vector<BoxRequest> amShown;
+    int amUnexpectedInARow = 0;
 };

@@ -4,6 +4,7 @@
 // storages and the CxF exporters the program installs.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 
 #include "dialogs/JobDBModel.h"
 #include "dialogs/SelectAndEditKunde.h"
@@ -78,7 +79,7 @@ protected:
                 axAsked ? plQuestion->accept() : plQuestion->reject();
             }
         });
-        rxIndex.GetButton(SELECTFLAG_EXPORT)->Click();
+        ClickCardButton(rxIndex, SELECTFLAG_EXPORT);
         Process();
         EXPECT_EQ(alAsked, axAsked) << rxType;
         EXPECT_TRUE(pmFiles->AllAnswered());

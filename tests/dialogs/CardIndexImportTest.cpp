@@ -3,6 +3,7 @@
 // the editors open to choose a job.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 
 #include "dialogs/DialogEditors.h"
 #include "dialogs/JobDBModel.h"
@@ -140,7 +141,7 @@ TEST_F(CardIndexImportTest, ImportRenamesAClashAndStoresWithTheCustomer)
     LineCardIndex alIndex(*pmModel);
     alIndex.Refresh(false);
     pmFiles->Expect(Write("jobs.jl", "J1\nJ2\n"));
-    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_IMPORT);
     EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1", "J1 (2)", "J2"}));
     ASSERT_EQ(pmDisplays->amTextWindows.size(), 1u);
     EXPECT_EQ(pmDisplays->amTextWindows[0].amLines, (std::vector<std::string>{"2 jobs read"}));
@@ -173,7 +174,7 @@ TEST_F(CardIndexImportTest, TheJobCardIndexImportsTheExchangesFormatSecondAndNev
     // A file of the exchange's format is read by it, confirmed and stored for the customer.
     pmFiles->Expect(Write("more.jl", "J7\n"));
     pmBoxes->Expect(RET_YES);
-    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_IMPORT);
     ASSERT_EQ(pmFiles->Shown().size(), 1u);
     EXPECT_EQ(pmFiles->Shown()[0].amFilters.size(), 2u);
     EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1", "J7"}));
@@ -186,7 +187,7 @@ TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)
     const std::map<std::string, int> alBefore{{"ObjectInfo", Committed().Count("ObjectInfo")}};
     pmFiles->Expect(Write("bad.jl", "J5\nbroken\n"));
     pmBoxes->Expect(RET_OK);
-    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_IMPORT);
     ASSERT_EQ(pmBoxes->Shown().size(), 1u);
     EXPECT_NE(pmBoxes->Shown()[0].amText.ToStdString().find("line format: broken"), std::string::npos);
     EXPECT_EQ(Committed().Count("ObjectInfo"), alBefore.at("ObjectInfo"));
@@ -194,7 +195,7 @@ TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)
     EXPECT_FALSE(GetImportCustomer()) << "reset after the failure";
 
     pmFiles->Expect(std::nullopt);
-    alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_IMPORT);
     EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1"})) << "cancelled";
 }
 
@@ -232,7 +233,7 @@ TEST_F(CardIndexImportTest, ADatabaseFailingDuringTheImportIsToldOnceAndTheCardI
         LineCardIndex alIndex(*pmModel);
         alIndex.Refresh(false);
         alIndex.Show();
-        QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
+        QWidget* plImport = guiqt::OutputOf(&CardButton(alIndex, SELECTFLAG_IMPORT));
         ASSERT_TRUE(plImport);
         const auto Gone = [this] { Committed().Execute("ALTER TABLE Job RENAME TO JobGone;"); };
         const auto Mend = [this] { Committed().Execute("ALTER TABLE JobGone RENAME TO Job;"); };
@@ -283,7 +284,7 @@ TEST_F(CardIndexImportTest, ExportWritesTheHighlightedJobs)
     rlList.SelectEntryPos(1);
     const std::string alPath = amFolder.File("out.jl");
     pmFiles->Expect(alPath);
-    alIndex.GetButton(SELECTFLAG_EXPORT)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_EXPORT);
     std::ifstream alFile(alPath);
     std::stringstream alText;
     alText << alFile.rdbuf();
@@ -308,7 +309,7 @@ TEST_F(CardIndexImportTest, MailAttachesAPrivateExportByArguments)
         return rxArguments.size() > 100; // the mail program did not start
     });
     pmBoxes->Expect(RET_OK);
-    alIndex.GetButton(SELECTFLAG_SEND)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_SEND);
     MailSender::SetSender({});
     ASSERT_EQ(alSent.size(), 1u);
     const std::vector<std::string>& rlArguments = alSent[0];
@@ -344,7 +345,7 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
         ASSERT_EQ(Entries(rlList), (std::vector<std::string>{"J1"}));
         rlList.SelectEntryPos(0);
         rlList.Select();
-        plIndex->GetButton(SELECTFLAG_OK)->Click();
+        ClickCardButton(*plIndex, SELECTFLAG_OK);
     });
     EXPECT_TRUE(alEditors.SelectJobs(nullptr, MeasuringCondition(), alChosen));
     ASSERT_EQ(alChosen.size(), 1u);
@@ -353,7 +354,7 @@ TEST_F(CardIndexImportTest, EditorsChooseAJobOfTheCurrentCustomer)
     Later([] {
         auto* plIndex = dynamic_cast<SelectAuftrag*>(RegisterTopWindow::GetActiveTopWindow());
         ASSERT_TRUE(plIndex);
-        plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
+        ClickCardButton(*plIndex, SELECTFLAG_CANCEL);
     });
     EXPECT_FALSE(alEditors.SelectJobs(nullptr, MeasuringCondition(), alChosen));
     EXPECT_TRUE(alChosen.empty());
@@ -392,7 +393,7 @@ TEST_F(CardIndexImportTest, TheOpenAndRepeatCardIndexesPrintWithTheRight)
             ASSERT_TRUE(plIndex);
             alFlags = plIndex->GetFlags();
             EXPECT_EQ(plIndex->GetButton(SELECTFLAG_PRINT) != nullptr, (alFlags & SELECTFLAG_PRINT) != 0);
-            plIndex->GetButton(SELECTFLAG_CANCEL)->Click();
+            ClickCardButton(*plIndex, SELECTFLAG_CANCEL);
         });
         std::vector<boost::shared_ptr<objectId>> alChosen;
         EXPECT_FALSE((alEditors.*c.pmCommand)(nullptr, MeasuringCondition(), alChosen));

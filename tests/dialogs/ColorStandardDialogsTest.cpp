@@ -4,6 +4,7 @@
 // import runs over the job mapper, registered for class 114 only here.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "dialogs/InputColorStandardData.h"
@@ -75,7 +76,7 @@ protected:
         OpenColorStandardDialog alDialog(pmParent.get(), String("Colour standards"));
         pmFiles->Expect(rxPath);
         ASSERT_TRUE(alDialog.GetButton(SELECTFLAG_IMPORT));
-        alDialog.GetButton(SELECTFLAG_IMPORT)->Click();
+        ClickCardButton(alDialog, SELECTFLAG_IMPORT);
         ASSERT_FALSE(pmFiles->Shown().empty());
         EXPECT_EQ(pmFiles->Shown().back().amFilters,
                   (std::vector<std::pair<String, std::string>>{{String("ColorStandards"), "*.cst"}}));
@@ -198,7 +199,7 @@ TEST_F(ColorStandardTest, TheDatabaseCardIndexListsFiltersChoosesAndDeletes)
     SelectObjects::Objects alChosen;
     Later([&alIndex] {
         alIndex.GetObjectListBox().SelectEntryPos(1);
-        alIndex.GetButton(SELECTFLAG_OK)->Click();
+        ClickCardButton(alIndex, SELECTFLAG_OK);
     });
     ASSERT_TRUE(alIndex.getSelectedObject(ClassIDs::AuftragId, alChosen, PT_NO_LOCK));
     ASSERT_EQ(alChosen.size(), 1u);
@@ -211,14 +212,14 @@ TEST_F(ColorStandardTest, TheDatabaseCardIndexListsFiltersChoosesAndDeletes)
 
     alIndex.GetObjectListBox().SelectEntryPos(0);
     alIndex.GetObjectListBox().Select();
-    EXPECT_TRUE(alIndex.GetButton(SELECTFLAG_DELETE)->IsEnabled());
+    EXPECT_TRUE(CardButton(alIndex, SELECTFLAG_DELETE).IsEnabled());
     EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_INFO)) << "no information pane to show";
     pmBoxes->Expect(RET_NO);
-    alIndex.GetButton(SELECTFLAG_DELETE)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_DELETE);
     EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Alpha", "Beta"}));
     alIndex.GetObjectListBox().SelectEntryPos(0);
     pmBoxes->Expect(RET_YES);
-    alIndex.GetButton(SELECTFLAG_DELETE)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_DELETE);
     EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Beta"}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Beta"}));
 }
@@ -250,7 +251,7 @@ TEST_F(ColorStandardTest, CardIndexDefaultsEndWithOneExceptCancelAndMakeNoNewObj
     boost::shared_ptr<objectId> alResult = NewJob("left over");
     EXPECT_FALSE(alIndex.BuildNewObject(alResult));
     EXPECT_FALSE(alResult);
-    alIndex.GetButton(SELECTFLAG_NEW)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_NEW);
     EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Alpha"}));
 }
 

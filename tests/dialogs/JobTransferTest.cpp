@@ -2,6 +2,7 @@
 // information pane, the customer icons of its filter list and its print.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "dialogs/AuftragObjectInfoDialog.h"
@@ -296,8 +297,8 @@ TEST_F(JobTransferTest, TheInformationPaneShowsSeriesAndPhysicalFilter)
     ASSERT_EQ(rlList.GetEntryCount(), 1);
     rlList.SelectEntryPos(0);
     rlList.Select();
-    ASSERT_TRUE(alIndex.GetButton(SELECTFLAG_INFO)->IsEnabled());
-    alIndex.GetButton(SELECTFLAG_INFO)->Click();
+    ASSERT_TRUE(CardButton(alIndex, SELECTFLAG_INFO).IsEnabled());
+    ClickCardButton(alIndex, SELECTFLAG_INFO);
     auto* plPane = dynamic_cast<AuftragObjectInfoDialog*>(alIndex.GetObjectInfoDialog());
     ASSERT_TRUE(plPane);
     EXPECT_TRUE(plPane->IsVisible());
@@ -363,7 +364,7 @@ TEST_F(JobTransferTest, PrintWritesTheHighlightedEntries)
     SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
     alIndex.Refresh(false);
     alIndex.GetObjectListBox().SelectEntryPos(1);
-    alIndex.GetButton(SELECTFLAG_PRINT)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_PRINT);
     const std::vector<std::string> alTexts = alPrinter->GetLines("WriteString");
     MyPrinter::SetInstance({});
     ASSERT_EQ(alTexts.size(), 2u) << "the title, then the one entry";

@@ -4,6 +4,7 @@
 // illuminant and observer.
 
 #include "ReferenceEditorFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 
 #include "dialogs/EditSerie.h"
 #include "dialogs/EditStandard.h"
@@ -69,7 +70,7 @@ protected:
                 if (rlList.GetEntry(i).ToStdString().find(rxName) != std::string::npos)
                     rlList.SelectEntryPos(i);
             rlList.Select();
-            plIndex->GetButton(SELECTFLAG_OK)->Click();
+            ClickCardButton(*plIndex, SELECTFLAG_OK);
         });
     }
     // Chooses the colour at the position in the CxF wizard, and finishes it.

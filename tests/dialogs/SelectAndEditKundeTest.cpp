@@ -3,6 +3,7 @@
 // question, and the customer pane, also in the job setup wizard.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 #include "tests/model/WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
 #include "tests/domain/LockingChild.h"
@@ -167,8 +168,8 @@ TEST_F(SelectAndEditKundeTest, NewAndDeleteRunFromTheirButtons)
     StoreCustomer("Free");
     auto alIndex = MakeIndex();
     alIndex->Show();
-    QWidget* plNew = guiqt::OutputOf(alIndex->GetButton(SELECTFLAG_NEW));
-    QWidget* plDelete = guiqt::OutputOf(alIndex->GetButton(SELECTFLAG_DELETE));
+    QWidget* plNew = guiqt::OutputOf(&CardButton(*alIndex, SELECTFLAG_NEW));
+    QWidget* plDelete = guiqt::OutputOf(&CardButton(*alIndex, SELECTFLAG_DELETE));
     ASSERT_TRUE(plNew && plDelete);
 
     pmCustomerEditors->amNames = {"Brand new"};

@@ -3,6 +3,7 @@
 // older CxF export and refused read-only standards.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 #include "OrvanaPeer.h"
 #include "tests/model/WizardDriver.h"
 #include "tests/platform/util/ui/UiTest.h"
@@ -231,8 +232,8 @@ TEST_F(SelectAndEditStandardTest, NoCustomerMakesNothingAndAThrowingEditorRestor
 {
     SelectAndEditStandard alIndex(nullptr, *pmModel);
     alIndex.Refresh(false);
-    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_NEW)->IsEnabled());
-    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_IMPORT)->IsEnabled());
+    EXPECT_FALSE(CardButton(alIndex, SELECTFLAG_NEW).IsEnabled());
+    EXPECT_FALSE(CardButton(alIndex, SELECTFLAG_IMPORT).IsEnabled());
     boost::shared_ptr<objectId> alBuilt;
     EXPECT_FALSE(alIndex.BuildNewObject(alBuilt));
     alIndex.NewObject();
@@ -494,7 +495,7 @@ TEST_F(SelectAndEditStandardTest, AFailedStoreOfAnImportIsToldOnceAndStoresNothi
         SelectAndEditStandard alIndex(nullptr, *pmModel);
         alIndex.Refresh(false);
         alIndex.Show();
-        QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
+        QWidget* plImport = guiqt::OutputOf(&CardButton(alIndex, SELECTFLAG_IMPORT));
         ASSERT_TRUE(plImport);
 
         pmFiles->Expect(alPath);
@@ -614,8 +615,8 @@ TEST_F(SelectAndEditStandardTest, TheListKeepsTheChosenOrderThroughEveryReload)
 
     auto* plSort = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetSortListBox()));
     auto* plFilter = qobject_cast<QComboBox*>(guiqt::OutputOf(&alIndex.GetFilterListBox()));
-    QWidget* plImport = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_IMPORT));
-    QWidget* plNew = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_NEW));
+    QWidget* plImport = guiqt::OutputOf(&CardButton(alIndex, SELECTFLAG_IMPORT));
+    QWidget* plNew = guiqt::OutputOf(&CardButton(alIndex, SELECTFLAG_NEW));
     ASSERT_TRUE(plSort && plFilter && plImport && plNew);
     QTest::keyClick(plSort, Qt::Key_Down);
     QTest::keyClick(plSort, Qt::Key_Down); // the first colour-difference formula
@@ -667,11 +668,11 @@ TEST_F(SelectAndEditStandardTest, TheOptionsButtonShowsItsIconAndOpensTheOptions
     SelectAndEditStandard alIndex(nullptr, *pmModel);
     alIndex.Refresh(false);
     alIndex.Show();
-    auto* plOptions = qobject_cast<QPushButton*>(guiqt::OutputOf(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS)));
+    auto* plOptions = qobject_cast<QPushButton*>(guiqt::OutputOf(&CardButton(alIndex, SelectAndEditStandard::SELECTFLAG_OPTIONS)));
     ASSERT_TRUE(plOptions);
     EXPECT_FALSE(plOptions->icon().isNull());
     EXPECT_TRUE(plOptions->text().isEmpty());
-    EXPECT_EQ(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS)->GetQuickHelpText(), TextSegment("SelectAndEditStandard")[2]);
+    EXPECT_EQ(CardButton(alIndex, SelectAndEditStandard::SELECTFLAG_OPTIONS).GetQuickHelpText(), TextSegment("SelectAndEditStandard")[2]);
     std::string alTitle = "not opened";
     Later([&alTitle] {
         auto* plDialog = dynamic_cast<StandardMessenOptions*>(RegisterTopWindow::GetActiveTopWindow());
@@ -757,8 +758,8 @@ TEST_F(SelectAndEditStandardTest, OptionsAndNewRunFromTheirButtons)
     SelectAndEditStandard alIndex(nullptr, *pmModel);
     alIndex.Refresh(false);
     alIndex.Show();
-    QWidget* plOptions = guiqt::OutputOf(alIndex.GetButton(SelectAndEditStandard::SELECTFLAG_OPTIONS));
-    QWidget* plNew = guiqt::OutputOf(alIndex.GetButton(SELECTFLAG_NEW));
+    QWidget* plOptions = guiqt::OutputOf(&CardButton(alIndex, SelectAndEditStandard::SELECTFLAG_OPTIONS));
+    QWidget* plNew = guiqt::OutputOf(&CardButton(alIndex, SELECTFLAG_NEW));
     ASSERT_TRUE(plOptions && plNew);
 
     std::string alTitle;

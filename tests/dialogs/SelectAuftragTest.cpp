@@ -3,6 +3,7 @@
 // an unused "Default" customer.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 #include "tests/domain/LockingChild.h"
 
 #include "dialogs/JobDBModel.h"
@@ -77,11 +78,11 @@ TEST_F(SelectAuftragTest, NewAndImportFollowTheChosenCustomer)
 {
     SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
     alIndex.Refresh(false);
-    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_NEW)->IsEnabled());
-    EXPECT_FALSE(alIndex.GetButton(SELECTFLAG_IMPORT)->IsEnabled());
+    EXPECT_FALSE(CardButton(alIndex, SELECTFLAG_NEW).IsEnabled());
+    EXPECT_FALSE(CardButton(alIndex, SELECTFLAG_IMPORT).IsEnabled());
     pmModel->SetSelectedFilter("ACME");
-    EXPECT_TRUE(alIndex.GetButton(SELECTFLAG_NEW)->IsEnabled());
-    EXPECT_TRUE(alIndex.GetButton(SELECTFLAG_IMPORT)->IsEnabled());
+    EXPECT_TRUE(CardButton(alIndex, SELECTFLAG_NEW).IsEnabled());
+    EXPECT_TRUE(CardButton(alIndex, SELECTFLAG_IMPORT).IsEnabled());
 }
 
 TEST_F(SelectAuftragTest, ForeignOrOpenJobsAreEditedReadOnlyAndNeverStored)
@@ -170,7 +171,7 @@ TEST_F(SelectAuftragTest, NewJobsComeFromTheWizardForTheCustomer)
     EXPECT_FALSE(alIndex.BuildNewObject(alResult)) << "cancelled";
     EXPECT_FALSE(alResult);
     alServices->pmJob = StoreJob("Made", pmAcme);
-    alIndex.GetButton(SELECTFLAG_NEW)->Click();
+    ClickCardButton(alIndex, SELECTFLAG_NEW);
     EXPECT_EQ(alServices->amWizardCustomers, (std::vector<std::string>{"ACME", "ACME"}));
     ASSERT_EQ(alIndex.GetObjectListBox().GetEntryCount(), 1);
     EXPECT_EQ(alIndex.GetObjectListBox().GetEntry(0).ToStdString(), "Made");

@@ -2,6 +2,7 @@
 // mode, its filter list, and what goes back to the model.
 
 #include "DialogFixture.h"
+#include "tests/platform/objui/ClickCardButton.h"
 
 #include "dialogs/JobDBModel.h"
 #include "dialogs/SelectObjectsModelDialog.h"
@@ -117,7 +118,7 @@ TEST_F(CardIndexTest, ChoosingTwoJobsAndCancelKeepsTheLastHighlight)
             rlList.Select();
             EXPECT_EQ(Names(alModel.GetSelectedObjects()), (std::vector<std::string>{"J1", "J3"}));
             EXPECT_TRUE(GrabPicture(alDialog, "SelectObjectsModelDialog").size() > 0);
-            alDialog.GetButton(SELECTFLAG_OK)->Click();
+            ClickCardButton(alDialog, SELECTFLAG_OK);
         });
         EXPECT_TRUE(alDialog.ExecuteView());
         EXPECT_EQ(Names(alModel.GetSelectedObjects()), (std::vector<std::string>{"J1", "J3"}));
@@ -128,7 +129,7 @@ TEST_F(CardIndexTest, ChoosingTwoJobsAndCancelKeepsTheLastHighlight)
             ListBox& rlList = alDialog.GetObjectListBox();
             rlList.SelectEntryPos(1);
             rlList.Select();
-            alDialog.GetButton(SELECTFLAG_CANCEL)->Click();
+            ClickCardButton(alDialog, SELECTFLAG_CANCEL);
         });
         EXPECT_FALSE(alDialog.ExecuteView());
         EXPECT_EQ(Names(alModel.GetSelectedObjects()), (std::vector<std::string>{"J2"})) << "the last highlight";
@@ -150,10 +151,10 @@ TEST_F(CardIndexTest, SearchRebuildsTheListEvenWhenCancelled)
             rxFilter.SetName(String("red*"));
         return alEdits == 1;
     });
-    alDialog.GetButton(SELECTFLAG_SEARCH)->Click();
+    ClickCardButton(alDialog, SELECTFLAG_SEARCH);
     EXPECT_EQ(alDialog.GetObjectListBox().GetEntryCount(), 2);
     const int alQueries = alModel.amQueries;
-    alDialog.GetButton(SELECTFLAG_SEARCH)->Click();
+    ClickCardButton(alDialog, SELECTFLAG_SEARCH);
     EXPECT_EQ(alModel.amQueries, alQueries + 1) << "refreshed after the cancelled edit";
     EXPECT_EQ(alDialog.GetObjectListBox().GetEntryCount(), 2);
     ObjectFilter::InstallEditor({});
@@ -173,11 +174,11 @@ TEST_F(CardIndexTest, DeleteAsksThenDeletesAndRefreshes)
     ASSERT_EQ(rlList.GetEntryCount(), 2);
     rlList.SelectEntryPos(0);
     pmBoxes->Expect(RET_NO);
-    alDialog.GetButton(SELECTFLAG_DELETE)->Click();
+    ClickCardButton(alDialog, SELECTFLAG_DELETE);
     EXPECT_EQ(rlList.GetEntryCount(), 2) << "not confirmed";
     rlList.SelectEntryPos(0);
     pmBoxes->Expect(RET_YES);
-    alDialog.GetButton(SELECTFLAG_DELETE)->Click();
+    ClickCardButton(alDialog, SELECTFLAG_DELETE);
     ASSERT_EQ(rlList.GetEntryCount(), 1);
     EXPECT_EQ(rlList.GetEntry(0).ToStdString(), "J2");
     EXPECT_TRUE(pmBoxes->AllAnswered());

@@ -1,4 +1,5 @@
 #include "domain/Auftrag.h"
+#include "tests/domain/OpenDisplayIds.h"
 #include "domain/AuftragId.h"
 
 #include "SerieTestData.h"
@@ -118,14 +119,6 @@ Lines SerieNames(const Auftrag& rxJob)
     return alNames;
 }
 
-std::vector<int> OpenDisplays(const Einstellung& rxSettings)
-{
-    std::vector<int> alIDs;
-    for (int i = 0; rxSettings.GetOpenDisplay(i) != -1; ++i)
-        alIDs.push_back(rxSettings.GetOpenDisplay(i));
-    return alIDs;
-}
-
 Lines Join(std::initializer_list<Lines> axParts)
 {
     Lines alAll;
@@ -219,11 +212,11 @@ TEST_F(AuftragRecordTest, AJobReadsBackWithItsSeriesWindowsSettingsAndModes)
         const boost::shared_ptr<Auftrag> plBody = alRead.GetAuftrag();
         ASSERT_TRUE(plBody);
         EXPECT_EQ(plBody->MakeMeasuringCondition(), JobCondition());
-        EXPECT_EQ(SerieNames(*plBody), (Lines{"A:2", "B:3"}));
+        ASSERT_EQ(SerieNames(*plBody), (Lines{"A:2", "B:3"}));
         EXPECT_EQ(SampleNames(*plBody->GetSeries()[1]), Names(0, 3));
         EXPECT_EQ(Places(plBody->GetOpenWindows(false)), (Lines{"4 0 0 0 0 0", "4 1 40 50 0 0"}));
         EXPECT_EQ(Places(plBody->GetOpenWindows(true)), (Lines{"4 0 10 20 300 200", "39 0 30 40 300 200"}));
-        EXPECT_EQ(OpenDisplays(plBody->GetEinstellung()), (std::vector<int>{3, 4, 39}));
+        EXPECT_EQ(OpenDisplayIds(plBody->GetEinstellung()), (std::vector<int>{3, 4, 39}));
         EXPECT_EQ(plBody->GetEinstellung().GetCheckFactor(), 1.5f);
         EXPECT_EQ(plBody->GetEinstellung().GetFilterData().LastN, 4u);
         EXPECT_EQ(plBody->GetPaperWhite().GetNrOfSamples(), alVersion > 2 ? 1 : 0);

@@ -1,4 +1,5 @@
 #include "SettingsDatabase.h"
+#include "tests/domain/OpenDisplayIds.h"
 
 #include "domain/Einstellung.h"
 #include "platform/objdb/PtBase.h"
@@ -13,14 +14,6 @@
 namespace
 {
 using EinstellungStoreTest = SettingsDatabaseTest;
-
-std::vector<int> Displays(const Einstellung& rxSettings)
-{
-    std::vector<int> alIDs;
-    for (int i = 0; rxSettings.GetOpenDisplay(i) != -1; ++i)
-        alIDs.push_back(rxSettings.GetOpenDisplay(i));
-    return alIDs;
-}
 
 boost::shared_ptr<Einstellung> StoredSettings(const std::vector<short>& rxDisplays, float axCheckFactor,
                                               uint32_t axLastN = 10)
@@ -82,7 +75,7 @@ TEST_F(EinstellungStoreTest, ReloadsEqualThroughItsAddress)
 
     auto alLoaded = boost::dynamic_pointer_cast<Einstellung>(DB::Instance().Load(alStored->GetURL(), 103));
     ASSERT_TRUE(alLoaded);
-    EXPECT_EQ(Displays(*alLoaded), (std::vector<int>{39, 11, 3}));
+    EXPECT_EQ(OpenDisplayIds(*alLoaded), (std::vector<int>{39, 11, 3}));
     EXPECT_EQ(alLoaded->GetCheckFactor(), 0.85f);
     EXPECT_EQ(FilterID(*alLoaded), FilterID(*alStored));
     EXPECT_EQ(alLoaded->GetFilterData().FilterMode, F_Last);
@@ -110,7 +103,7 @@ TEST_F(EinstellungStoreTest, ALoadedListIsValidatedAgainWhenCounted)
     Committed().Execute("UPDATE JobSettings SET OpenDisplays = '2,39,39,17,10';");
     ASSERT_EQ(alSettings->Refresh(), PT_OK);
     EXPECT_EQ(alSettings->GetNrOfOpenDisplays(), 2);
-    EXPECT_EQ(Displays(*alSettings), (std::vector<int>{17, 39}));
+    EXPECT_EQ(OpenDisplayIds(*alSettings), (std::vector<int>{17, 39}));
 }
 
 TEST_F(EinstellungStoreTest, BrokenRowsFailTheLoadAndKeepTheStoredRow)
@@ -160,13 +153,13 @@ TEST_F(EinstellungStoreTest, BulkLoadReplacesEachListAndLoadsTheFilters)
 
     const auto& rlFirst = dynamic_cast<Einstellung&>(*alObjects[0]);
     const auto& rlSecond = dynamic_cast<Einstellung&>(*alObjects[1]);
-    EXPECT_EQ(Displays(rlFirst), (std::vector<int>{3, 4}));
+    EXPECT_EQ(OpenDisplayIds(rlFirst), (std::vector<int>{3, 4}));
     EXPECT_EQ(rlFirst.GetCheckFactor(), 0.5f);
     EXPECT_EQ(FilterID(rlFirst), FilterID(*alFirst));
     EXPECT_EQ(rlFirst.GetFilterData().LastN, 11u);
-    EXPECT_EQ(Displays(rlSecond), std::vector<int>{});
+    EXPECT_EQ(OpenDisplayIds(rlSecond), std::vector<int>{});
     EXPECT_EQ(rlSecond.GetFilterData().LastN, 22u);
-    EXPECT_EQ(Displays(*alUnstored), std::vector<int>{5});
+    EXPECT_EQ(OpenDisplayIds(*alUnstored), std::vector<int>{5});
 }
 
 TEST_F(EinstellungStoreTest, ListLoadsOfObjectsWithoutIdsRunNoStatement)

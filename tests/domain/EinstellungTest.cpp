@@ -1,4 +1,5 @@
 #include "TextRecord.h"
+#include "tests/domain/OpenDisplayIds.h"
 
 #include "domain/Einstellung.h"
 
@@ -8,14 +9,6 @@
 
 namespace
 {
-std::vector<int> Displays(const Einstellung& rxSettings)
-{
-    std::vector<int> alIDs;
-    for (int i = 0; rxSettings.GetOpenDisplay(i) != -1; ++i)
-        alIDs.push_back(rxSettings.GetOpenDisplay(i));
-    return alIDs;
-}
-
 Einstellung WithDisplays(const std::vector<short>& rxIDs)
 {
     Einstellung alSettings;
@@ -74,7 +67,7 @@ TEST(EinstellungDisplays, ValidationKeepsEachValidIDOnceAscending)
     {
         Einstellung alSettings = WithDisplays(rlCase.amAdded);
         EXPECT_EQ(alSettings.GetNrOfOpenDisplays(), int(rlCase.amValidated.size()));
-        EXPECT_EQ(Displays(alSettings), rlCase.amValidated);
+        EXPECT_EQ(OpenDisplayIds(alSettings), rlCase.amValidated);
     }
 }
 
@@ -99,7 +92,7 @@ TEST(EinstellungDisplays, AnAdditionAfterValidationIsValidatedAgain)
     alSettings.AddOpenDisplay(2);
     alSettings.AddOpenDisplay(1);
     EXPECT_EQ(alSettings.GetNrOfOpenDisplays(), 3);
-    EXPECT_EQ(Displays(alSettings), (std::vector<int>{1, 3, 39}));
+    EXPECT_EQ(OpenDisplayIds(alSettings), (std::vector<int>{1, 3, 39}));
 
     alSettings.ClearOpenDisplays();
     alSettings.AddOpenDisplay(10);
@@ -115,8 +108,8 @@ TEST(EinstellungCopies, CopyConstructionCleansTheSourceAndTakesNoDatabaseIdentit
     alSource.GetFilterData().SetDbId("FilterData", 6);
 
     Einstellung alCopy(alSource);
-    EXPECT_EQ(Displays(alSource), (std::vector<int>{3, 39}));
-    EXPECT_EQ(Displays(alCopy), (std::vector<int>{3, 39}));
+    EXPECT_EQ(OpenDisplayIds(alSource), (std::vector<int>{3, 39}));
+    EXPECT_EQ(OpenDisplayIds(alCopy), (std::vector<int>{3, 39}));
     EXPECT_EQ(alCopy.GetCheckFactor(), 0.85f);
     ExpectSameFilter(alCopy.GetFilterData(), DateRangeFilter());
     EXPECT_EQ(alCopy.GetDbId("JobSettings"), 0);
@@ -129,10 +122,10 @@ TEST(EinstellungCopies, AssignmentTakesTheListAsItStands)
     alSource.SetCheckFactor(2.0f);
     Einstellung alTarget = WithDisplays({1});
     alTarget = alSource;
-    EXPECT_EQ(Displays(alTarget), (std::vector<int>{2, 39, 39}));
+    EXPECT_EQ(OpenDisplayIds(alTarget), (std::vector<int>{2, 39, 39}));
     EXPECT_EQ(alTarget.GetNrOfOpenDisplays(), 1);
     EXPECT_EQ(alTarget.GetCheckFactor(), 2.0f);
-    EXPECT_EQ(Displays(alSource), (std::vector<int>{2, 39, 39}));
+    EXPECT_EQ(OpenDisplayIds(alSource), (std::vector<int>{2, 39, 39}));
 }
 
 TEST(EinstellungCopies, CopyThisToLetsTheTargetValidateTheListItReceives)
@@ -144,9 +137,9 @@ TEST(EinstellungCopies, CopyThisToLetsTheTargetValidateTheListItReceives)
     alSource.SetFilterData(DateRangeFilter());
 
     alSource.CopyThisTo(alTarget);
-    EXPECT_EQ(Displays(alSource), (std::vector<int>{40, 11, 2}));
+    EXPECT_EQ(OpenDisplayIds(alSource), (std::vector<int>{40, 11, 2}));
     EXPECT_EQ(alTarget.GetNrOfOpenDisplays(), 1);
-    EXPECT_EQ(Displays(alTarget), (std::vector<int>{11}));
+    EXPECT_EQ(OpenDisplayIds(alTarget), (std::vector<int>{11}));
     EXPECT_EQ(alTarget.GetCheckFactor(), 0.5f);
     ExpectSameFilter(alTarget.GetFilterData(), DateRangeFilter());
 }
@@ -176,7 +169,7 @@ TEST(EinstellungRecord, AWrittenRecordReadsBackEqual)
 
     Einstellung alRead = WithDisplays({16});
     ASSERT_TRUE(alRead.read(*alFile));
-    EXPECT_EQ(Displays(alRead), (std::vector<int>{0, 3, 11, 39}));
+    EXPECT_EQ(OpenDisplayIds(alRead), (std::vector<int>{0, 3, 11, 39}));
     EXPECT_EQ(alRead.GetCheckFactor(), 1.25f);
     ExpectSameFilter(alRead.GetFilterData(), DateRangeFilter());
 }
@@ -192,7 +185,7 @@ TEST(EinstellungRecord, SettingsAndFilterReadBackInVersionTwoAndThree)
         RecordFile alFile(RecordLines(alSettings, alVersion), alVersion);
         Einstellung alRead;
         ASSERT_TRUE(alRead.read(*alFile));
-        EXPECT_EQ(Displays(alRead), (std::vector<int>{3, 11, 39}));
+        EXPECT_EQ(OpenDisplayIds(alRead), (std::vector<int>{3, 11, 39}));
         EXPECT_EQ(alRead.GetCheckFactor(), 0.85f);
         ExpectSameFilter(alRead.GetFilterData(), DateRangeFilter());
 
@@ -210,9 +203,9 @@ TEST(EinstellungRecord, ReadingExchangesTenAndElevenAndValidatesLater)
                        "With\t2000\t1\t1\t0\t0\t0", "From\t2000\t1\t1\t0\t0\t0", "To\t2000\t1\t1\t0\t0\t0"});
     Einstellung alSettings;
     ASSERT_TRUE(alSettings.read(*alFile));
-    EXPECT_EQ(Displays(alSettings), (std::vector<int>{11, 10, 12, 2}));
+    EXPECT_EQ(OpenDisplayIds(alSettings), (std::vector<int>{11, 10, 12, 2}));
     EXPECT_EQ(alSettings.GetNrOfOpenDisplays(), 2);
-    EXPECT_EQ(Displays(alSettings), (std::vector<int>{11, 12}));
+    EXPECT_EQ(OpenDisplayIds(alSettings), (std::vector<int>{11, 12}));
 }
 
 TEST(EinstellungRecord, AFailedReadKeepsTheListAndTakesTheFactorOnlyOnceRead)
@@ -241,7 +234,7 @@ TEST(EinstellungRecord, AFailedReadKeepsTheListAndTakesTheFactorOnlyOnceRead)
         alSettings.SetFilterData(DateRangeFilter());
         RecordFile alFile(rlCase.amLines);
         EXPECT_FALSE(alSettings.read(*alFile)) << rlCase.pmWhat;
-        EXPECT_EQ(Displays(alSettings), (std::vector<int>{39, 16})) << rlCase.pmWhat;
+        EXPECT_EQ(OpenDisplayIds(alSettings), (std::vector<int>{39, 16})) << rlCase.pmWhat;
         EXPECT_EQ(alSettings.GetCheckFactor(), rlCase.amFactorAfter) << rlCase.pmWhat;
         ExpectSameFilter(alSettings.GetFilterData(), DateRangeFilter());
     }

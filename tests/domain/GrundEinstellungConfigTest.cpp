@@ -1,6 +1,7 @@
 // The basic settings read from and written to the user configuration.
 
 #include "domain/GrundEinstellung.h"
+#include "tests/domain/OpenDisplayIds.h"
 
 #include "domain/AppServices.h"
 #include "platform/base/LogFile.h"
@@ -34,14 +35,6 @@ protected:
     // The lines of one group, in file order.
     std::vector<std::string> GroupLines(const std::string& rxGroup) const { return TempDir::GroupLines(File(), rxGroup); }
 
-    static std::vector<int> Displays(const Einstellung& rxSettings)
-    {
-        std::vector<int> alIDs;
-        for (int i = 0; rxSettings.GetOpenDisplay(i) != -1; ++i)
-            alIDs.push_back(rxSettings.GetOpenDisplay(i));
-        return alIDs;
-    }
-
     TempDir amDir;
 };
 } // namespace
@@ -52,7 +45,7 @@ TEST_F(GrundEinstellungConfig, EmptySettingsGiveTheDefaults)
     GrundEinstellung alBasic;
     alBasic.LoadFromConfig();
     const Einstellung& rlSettings = alBasic.GetEinstellung();
-    EXPECT_EQ(Displays(rlSettings), cgDefaultDisplays);
+    EXPECT_EQ(OpenDisplayIds(rlSettings), cgDefaultDisplays);
     // A missing check factor reads as 1.0, not the constructor's 1.5.
     EXPECT_FLOAT_EQ(rlSettings.GetCheckFactor(), 1.0f);
     const FilterData& rlFilter = rlSettings.GetFilterData();
@@ -88,7 +81,7 @@ TEST_F(GrundEinstellungConfig, DisplayListEndsAtTheFirstGapOrMinusOne)
         UseSettings(rlCase.pmIni);
         GrundEinstellung alBasic;
         alBasic.LoadFromConfig();
-        EXPECT_EQ(Displays(alBasic.GetEinstellung()), rlCase.amExpected);
+        EXPECT_EQ(OpenDisplayIds(alBasic.GetEinstellung()), rlCase.amExpected);
     }
 }
 
@@ -152,7 +145,7 @@ TEST_F(GrundEinstellungConfig, WhatIsSavedReadsBack)
     GrundEinstellung alLoaded;
     alLoaded.LoadFromConfig();
     const Einstellung& rlLoaded = alLoaded.GetEinstellung();
-    EXPECT_EQ(Displays(rlLoaded), std::vector<int>{26});
+    EXPECT_EQ(OpenDisplayIds(rlLoaded), std::vector<int>{26});
     EXPECT_FLOAT_EQ(rlLoaded.GetCheckFactor(), 2.68f);
     EXPECT_EQ(rlLoaded.GetFilterData().FilterMode, F_FromDateTimeToDateTime);
     EXPECT_EQ(rlLoaded.GetFilterData().FromDate, PtDate(2001, 2, 3));
@@ -188,7 +181,7 @@ TEST_F(GrundEinstellungConfig, AnEmptyListSavedStartsWithTheDefaultsAgain)
     EXPECT_TRUE(GroupLines("Display").empty());
     GrundEinstellung alLoaded;
     alLoaded.LoadFromConfig();
-    EXPECT_EQ(Displays(alLoaded.GetEinstellung()), cgDefaultDisplays);
+    EXPECT_EQ(OpenDisplayIds(alLoaded.GetEinstellung()), cgDefaultDisplays);
 }
 
 TEST_F(GrundEinstellungConfig, TheSettingsFileHasTheSameBytesUnderACommaLocale)

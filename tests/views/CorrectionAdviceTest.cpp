@@ -69,3 +69,47 @@ TEST(CorrectionAdvice, HueDirectionFollowsTheShorterArcAndTheRingWraps)
     EXPECT_EQ(RingSuccessor(8), -1);
     EXPECT_EQ(RingPredecessor(9), -1);
 }
+
+TEST(CorrectionAdvice, AWordOnlyPastATenthAndTheSamplesFamilyOnlyPastFiveDegrees)
+{
+    // 0.1f less 0 is exactly the threshold: a difference of 0.1 gives no word.
+    struct Threshold
+    {
+        const char* amWhat;
+        LABVector amSample, amStandard;
+        bool amNeeded;
+        CorrectionLine amFirst;
+    };
+    const Threshold alThresholds[] = {
+        {"dL +0.1 alone", LABVector(0.1f, 0, 0), LABVector(0, 0, 0), false, {}},
+        {"dL -0.1 alone", LABVector(0, 0, 0), LABVector(0.1f, 0, 0), false, {}},
+        {"dC +0.1 alone", LABVector(50, 0.1f, 0), LABVector(50, 0, 0), false, {}},
+        {"dL +0.1 beside more chroma", LABVector(0.1f, 20, 0), LABVector(0, 10, 0), true, {4, -1, -1}},
+        {"dL -0.1 beside less chroma", LABVector(0, 10, 0), LABVector(0.1f, 20, 0), true, {5, -1, -1}},
+    };
+    for (const Threshold& c : alThresholds)
+    {
+        const CorrectionAdvice a = ComputeCorrectionAdvice(c.amSample, c.amStandard);
+        EXPECT_EQ(a.amNeeded, c.amNeeded) << c.amWhat;
+        if (c.amNeeded)
+        {
+            EXPECT_EQ(a.amFirst, c.amFirst) << c.amWhat;
+        }
+    }
+
+    // A neutral standard's family (8) is on no ring, so only the override
+    // names a family: the sample's, between 5 and 355 degrees of hue change.
+    struct Edge
+    {
+        double amSampleHue;
+        int amA;
+    };
+    const Edge alEdges[] = {{4.9, -1}, {5.1, 0}, {354.9, 12}, {355.1, -1}};
+    for (const Edge& e : alEdges)
+    {
+        const CorrectionAdvice a = ComputeCorrectionAdvice(Polar(50, 30, e.amSampleHue), LABVector(50, 0, 0));
+        EXPECT_EQ(a.amStandardFamily, 8);
+        EXPECT_EQ(a.amFamilyA, e.amA) << "sample hue " << e.amSampleHue;
+        EXPECT_EQ(a.amFamilyB, -1) << "sample hue " << e.amSampleHue;
+    }
+}

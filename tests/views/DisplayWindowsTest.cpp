@@ -120,6 +120,22 @@ TEST_F(DisplayWindowsTest, AStatisticsWindowLowerThanItsPlateScrollsToItsLastRow
     EXPECT_EQ(rlPane.GetPosPixel(), Point(15, 15));
 }
 
+TEST_F(DisplayWindowsTest, TheStatisticsDeltaEHeadingNamesTheSeriesFormula)
+{
+    const std::pair<int, const char*> alModes[] = {{0, "dE*"}, {5, "dEqv"}, {6, "dE* 94"}, {10, "dE 2000"}};
+    for (const auto& [alModus, pxHeading] : alModes)
+    {
+        SerieAt(0)->GetToleranz().SetToleranceModus(alModus);
+        StatisticalWindow alWindow(pmMain.get(), nullptr, 1, String("Statistics"), NewRecord(1, 0));
+        RecordingDevice alDevice(Size(800, 600));
+        alWindow.GetPane().DrawStatistics(alDevice, Point(0, 0));
+        const std::vector<std::string> alTexts = DrawnTexts(alDevice);
+        EXPECT_TRUE(Contains(alTexts, pxHeading)) << alModus;
+        for (const char* pxOther : {"dEqv", "dE* 94", "dE 2000"})
+            EXPECT_TRUE(std::string(pxOther) == pxHeading || !Contains(alTexts, pxOther)) << alModus << " " << pxOther;
+    }
+}
+
 TEST_F(DisplayWindowsTest, TheStatisticsAreWrittenAndTheCurrentSampleStays)
 {
     StatisticalWindow alWindow(pmMain.get(), nullptr, 1, String("Statistics"), NewRecord(1, 0));
@@ -226,6 +242,44 @@ TEST_F(DisplayWindowsTest, TheCorrectionAdviceWritesTheTextsOfTheDeviation)
             for (const std::string& rlText : alTexts)
                 EXPECT_NE(rlText.rfind(alMore, 0), 0u) << rlText;
         }
+    }
+}
+
+TEST_F(DisplayWindowsTest, TheAdvicesVerdictFollowsTheSampleInItsColour)
+{
+    // The verdict is written right after the heading, in the colour of its word;
+    // a spectral tolerance over a standard without spectrum judges nothing.
+    struct Case
+    {
+        const char* amWhat;
+        LABVector amSample;
+        int amModus;
+        std::string amWord;
+        bool amBlack;
+    };
+    const std::vector<Case> alCases = {
+        {"within", LABVector(50.2f, 20, 0), -1, Text("AllgDisplayStr", 1), false},
+        {"outside", LABVector(58, 20, 0), -1, Text("AllgDisplayStr", 2), false},
+        {"spectral tolerance, no spectrum", LABVector(58, 20, 0), 7, "----", true},
+    };
+    for (const Case& rlCase : alCases)
+    {
+        OneSample(LABVector(50, 20, 0), rlCase.amSample);
+        if (rlCase.amModus >= 0)
+            SerieAt(0)->GetToleranz().SetToleranceModus(rlCase.amModus);
+        CorrectionWindow alWindow(pmMain.get(), nullptr, 0, String("Correction"), NewRecord(0, 0));
+        RecordingDevice alDevice(Size(800, 600));
+        alWindow.GetPane().DrawOn(alDevice, Point(0, 0));
+        const std::vector<DrawCall> alTexts = alDevice.GetCalls(DRAW_TEXT);
+        ASSERT_GE(alTexts.size(), 2u) << rlCase.amWhat;
+        EXPECT_EQ(alTexts[0].amText.ToStdString(), Text("KorrWinText", 14)) << rlCase.amWhat;
+        EXPECT_EQ(alTexts[1].amText.ToStdString(), rlCase.amWord) << rlCase.amWhat;
+        const Color alExpected = rlCase.amBlack ? Color(COL_BLACK)
+                                 : rlCase.amWord == Text("AllgDisplayStr", 1) ? alWindow.GetPassTextColor()
+                                                                               : alWindow.GetFailTextColor();
+        EXPECT_EQ(alTexts[1].amState.amFont.GetColor(), alExpected) << rlCase.amWhat;
+        EXPECT_NE(alWindow.GetPassTextColor(), Color(COL_BLACK)) << "the colours tell the verdicts apart";
+        EXPECT_NE(alWindow.GetFailTextColor(), Color(COL_BLACK));
     }
 }
 

@@ -328,12 +328,41 @@ TEST_F(LabWindowTest, TheVerdictIsMarginalOnlyWithACheckFactor)
         plSerie->SetToleranz(ToleranceOf(0, c.amLimit));
         deltaWin alPane(plWindow.get(), plSerie, VT_LAB);
         RecordingDevice alDevice;
+        Font alBase = alDevice.GetFont();
+        alBase.ChangeColor(Color(0x1234, 0x5678, 0x9ABC));
+        alDevice.ChangeFont(alBase);
         alPane.DrawOn(alDevice, Size(200, 200));
         const std::vector<std::string> alTexts = Texts(alDevice);
         for (int alWord : {1, 2, 3})
             EXPECT_EQ(Contains(alTexts, Text(alWord)), alWord == c.amText) << c.amFactor << " " << c.amLimit;
+        // The word in its verdict's colour, the values back in the device's own.
+        const Color alColour = c.amText == 1   ? plWindow->GetPassTextColor()
+                               : c.amText == 3 ? plWindow->GetMarginalTextColor()
+                                               : plWindow->GetFailTextColor();
+        ASSERT_NE(alColour, alDevice.GetFont().GetColor());
+        const std::optional<DrawCall> alWordCall = FindText(alDevice, Text(c.amText));
+        ASSERT_TRUE(alWordCall);
+        EXPECT_EQ(alWordCall->amState.amFont.GetColor(), alColour) << c.amFactor << " " << c.amLimit;
+        const std::optional<DrawCall> alValue = FindText(alDevice, Two(1.0));
+        ASSERT_TRUE(alValue);
+        EXPECT_EQ(alValue->amState.amFont.GetColor(), alDevice.GetFont().GetColor()) << c.amFactor << " " << c.amLimit;
     }
     pmJob->GetEinstellung().SetCheckFactor(1.0f);
+}
+
+TEST_F(LabWindowTest, TheDifferencePanesDeltaEWeighsByTheStandard)
+{
+    // Published CMC(2:1) pair: sample (0.7, 14.2, -1.8), standard (0.9, 16.3, -2.22): 1.443.
+    const boost::shared_ptr<Serie> plSerie =
+        Use(LabSerie(LABVector(0.9f, 16.3f, -2.22f), {LABVector(-0.2f, -2.1f, 0.42f)}, 0));
+    plSerie->SetToleranz(ToleranceOf(3, 1.0f, 2.0f, 1.0f));
+    const std::unique_ptr<LabWindow> plWindow = Open(11, VT_LAB);
+    deltaWin alPane(plWindow.get(), plSerie, VT_LAB);
+    RecordingDevice alDevice(Size(200, 200));
+    alPane.DrawOn(alDevice, Size(200, 200));
+    ASSERT_NE(Two(DeltaE::CMC(plSerie->GetXYZ(), plSerie->GetSamples()[0]->GetXYZ(), 2.0f, 1.0f)), "1.44")
+        << "the standard weighing gives another value";
+    EXPECT_EQ(Texts(alDevice).back(), "1.44");
 }
 
 TEST_F(LabWindowTest, WithoutSamplesThePanesWriteTheirLabelsOnly)

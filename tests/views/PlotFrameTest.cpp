@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -332,6 +333,80 @@ TEST(ToleranceAreas, EveryVertexOfTheCiede2000ContourLiesOnTheLimit)
     EXPECT_EQ(Lines(alDevice, PEN_SOLID).size(), 120u);
 }
 
+TEST(ToleranceAreas, TheCmcAndCie94ContoursLieOnTheirLimits)
+{
+    struct Case
+    {
+        int amModus;
+        std::initializer_list<float> amValues;
+        float (*pmFormula)(const LABVector&, const LABVector&, const CXFTolerance&);
+    };
+    const Case alCases[] = {
+        {3, {1.5f, 2.0f, 1.0f},
+         [](const LABVector& s, const LABVector& r, const CXFTolerance& t) { return DeltaE::CMC(s, r, t[1], t[2]); }},
+        {6, {1.5f, 1.0f, 1.0f, 1.0f},
+         [](const LABVector& s, const LABVector& r, const CXFTolerance& t) {
+             return DeltaE::dE94(s, r, t[1], t[2], t[3]);
+         }},
+    };
+    for (const Case& c : alCases)
+    {
+        boost::shared_ptr<Serie> alSerie = LabSerie(60, 25, -15, c.amModus, c.amValues);
+        RecordingDevice alDevice;
+        PlotFrame alFrame = Frame(&alDevice, alSerie, Rectangle(0, 0, 399, 399), 2, -2, 2, -2, GL_PLANE);
+        alFrame.DrawToleranceAreas(VT_AB_PLANE, 1.0f);
+        const auto alSolid = Lines(alDevice, PEN_SOLID);
+        ASSERT_EQ(alSolid.size(), 120u) << c.amModus;
+        const LABVector alStandard = alSerie->GetLab();
+        for (const DrawCall& rlLine : alSolid)
+            for (const Point& p : rlLine.amLogical)
+            {
+                const LABVector alVertex(alStandard[0], alStandard[1] + (p.X() - 200) / 100.0f,
+                                         alStandard[2] + (p.Y() - 200) / -100.0f);
+                EXPECT_NEAR(c.pmFormula(alVertex, alStandard, alSerie->GetToleranz()), 1.5f, 0.02)
+                    << c.amModus << ": " << p.X() << ", " << p.Y();
+            }
+    }
+}
+
+TEST(ToleranceAreas, TheLChEllipseSpansTheChromaLimitsAlongTheStandardsHue)
+{
+    // 100 pixels a unit, the origin at (400, 400); chroma +3 and -1, the other way 1 each.
+    struct Case
+    {
+        int amModus;
+        float amA, amB;
+        int amValueType;
+        long amMinX, amMaxX, amMinY, amMaxY;
+    };
+    const Case alCases[] = {
+        {8, 30, 0, VT_AB_PLANE, 300, 700, 300, 500},  // hue 0: chroma along +a*
+        {8, 0, 30, VT_AB_PLANE, 300, 500, 100, 500},  // hue 90: chroma along +b*, up
+        {9, 30, 0, VT_QV_PLANE, 300, 700, 300, 500},
+    };
+    for (const Case& c : alCases)
+    {
+        RecordingDevice alDevice;
+        PlotFrame alFrame = Frame(&alDevice, LabSerie(50, c.amA, c.amB, c.amModus, {0, 3, 1, 0, 1, 1}),
+                                  Rectangle(0, 0, 799, 799), 4, -4, 4, -4, GL_PLANE);
+        ASSERT_EQ(alFrame.GetOrigin(), Point(400, 400));
+        alFrame.DrawToleranceAreas(c.amValueType, 1.0f);
+        const auto alLines = alDevice.GetCalls(DRAW_LINE);
+        ASSERT_FALSE(alLines.empty()) << c.amModus;
+        long alMinX = 10000, alMaxX = -10000, alMinY = 10000, alMaxY = -10000;
+        for (const DrawCall& rlLine : alLines)
+            for (const Point& p : rlLine.amLogical)
+            {
+                alMinX = std::min(alMinX, p.X()), alMaxX = std::max(alMaxX, p.X());
+                alMinY = std::min(alMinY, p.Y()), alMaxY = std::max(alMaxY, p.Y());
+            }
+        EXPECT_NEAR(alMinX, c.amMinX, 2) << c.amModus << " " << c.amB;
+        EXPECT_NEAR(alMaxX, c.amMaxX, 2) << c.amModus << " " << c.amB;
+        EXPECT_NEAR(alMinY, c.amMinY, 2) << c.amModus << " " << c.amB;
+        EXPECT_NEAR(alMaxY, c.amMaxY, 2) << c.amModus << " " << c.amB;
+    }
+}
+
 TEST(ToleranceAreas, ALimitBeyondTheSearchLeavesNoContour)
 {
     RecordingDevice alDevice;
@@ -342,12 +417,13 @@ TEST(ToleranceAreas, ALimitBeyondTheSearchLeavesNoContour)
 
 TEST(ToleranceAreas, LightnessLimitsOfTheBar)
 {
-    struct Case { int amModus; std::vector<float> amValues; long amUp, amDown; bool amDashed; };
+    struct Case { int amModus; std::vector<float> amValues; long amUp, amDown; bool amDashed; int amValueType = VT_DL; };
     // 201 pixels over 10 units: 20.1 a unit, origin y 100.
     const Case alCases[] = {
         {0, {2.0f}, -40, -40, true},
         {1, {2.0f, 0, 0, 1.0f}, -40, -20, false},
         {10, {2.0f, 1, 1, 1}, -40, -40, true}, // whole L* units: dE2000 of 2 lies beyond dL* 2
+        {5, {2.0f, 0, 0, 1.0f}, -40, -40, true, VT_DLQV}, // LABqv: the limit both ways, as CIELAB
     };
     for (const Case& c : alCases)
     {
@@ -357,7 +433,7 @@ TEST(ToleranceAreas, LightnessLimitsOfTheBar)
         for (unsigned short i = 0; i < c.amValues.size(); ++i)
             alTolerance[i] = c.amValues[i];
         alSerie->SetToleranz(alTolerance);
-        Frame(&alDevice, alSerie, Rectangle(0, 0, 60, 200), 1, 0, 5, -5, GL_BAR).DrawToleranceAreas(VT_DL, 1.0f);
+        Frame(&alDevice, alSerie, Rectangle(0, 0, 60, 200), 1, 0, 5, -5, GL_BAR).DrawToleranceAreas(c.amValueType, 1.0f);
         const auto alSolid = Lines(alDevice, PEN_SOLID);
         ASSERT_EQ(alSolid.size(), 2u) << c.amModus;
         EXPECT_EQ(alSolid[0].amLogical, (std::vector<Point>{Point(0, 100 + c.amUp), Point(60, 100 + c.amUp)}));

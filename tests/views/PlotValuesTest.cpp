@@ -11,6 +11,7 @@
 #include "platform/gui/RecordingDevice.h"
 #include "platform/gui/VirtualDevice.h"
 #include "platform/util/UserConfig.h"
+#include "views/base/PlotCoordinates.h"
 #include "views/base/PlotFrame.h"
 #include "views/base/SpectralValues.h"
 
@@ -319,6 +320,43 @@ TEST_F(PlotValuesTest, AHugeChromaCircleBecomesThreeLinesCutAtThePlot)
         for (const DrawCall& rlLine : alFromOrigin)
             EXPECT_EQ(rlLine.amState.amClipRegion, Region(alSquare));
     }
+}
+
+// The three lines start at the standard: one towards the far achromatic point,
+// scaled by 30000 over the device's width and kept below 32767, and its
+// perpendicular both ways.
+TEST_F(PlotValuesTest, TheHueLineAndItsPerpendicularReplaceAHugeCircle)
+{
+    const Rectangle alSquare(Point(0, 16), Size(201, 201));
+    for (const LABVector& rlStandard : {LABVector(50, 60, 30), LABVector(50, -60, 30), LABVector(50, 20, -70)})
+        for (long alWidth : {800L, 30000L})
+        {
+            const boost::shared_ptr<Serie> plSerie = LabSerie(rlStandard, {LABVector(0.001f, 0, 0)});
+            UseInJob(plSerie);
+            RecordingDevice alDevice(Size(alWidth, 600));
+            PlotFrame alFrame = Frame(alDevice, plSerie, alSquare, 0.05f, -0.05f, GL_PLANE);
+            alFrame.DrawValues(VT_AB_PLANE);
+            const Point O = alFrame.GetOrigin();
+            std::vector<Point> alEnds;
+            for (const DrawCall& rlLine : alDevice.GetCalls(DRAW_LINE))
+                if (rlLine.amLogical[0] == O && rlLine.amState.amPen.GetColor() == Color(COL_BROWN))
+                    alEnds.push_back(Point(rlLine.amLogical[1].X() - O.X(), rlLine.amLogical[1].Y() - O.Y()));
+            ASSERT_EQ(alEnds.size(), 3u) << alWidth;
+            const double k = double(30000 / alWidth);
+            long qx = ToCoordinate((O.X() - rlStandard[1] * alFrame.GetXScale()) / k);
+            long qy = ToCoordinate((O.Y() - rlStandard[2] * alFrame.GetYScale()) / k);
+            const long alLimit = 32766 - std::max(O.X(), O.Y());
+            if (std::max(qx, qy) > alLimit)
+            {
+                const double f = double(alLimit) / double(std::max(qx, qy));
+                qx = long(qx * f), qy = long(qy * f);
+            }
+            EXPECT_LE(std::max(O.X() + alEnds[0].X(), O.Y() + alEnds[0].Y()), 32766) << alWidth;
+            EXPECT_NEAR(alEnds[0].X(), qx, 1) << alWidth;
+            EXPECT_NEAR(alEnds[0].Y(), qy, 1) << alWidth;
+            EXPECT_EQ(alEnds[1], Point(alEnds[0].Y(), -alEnds[0].X())) << "the perpendicular";
+            EXPECT_EQ(alEnds[2], Point(-alEnds[0].Y(), alEnds[0].X())) << "and the other way";
+        }
 }
 
 // A chromatic standard lies at the origin; a* = b* = 0 lies at minus its a*,

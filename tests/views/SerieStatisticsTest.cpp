@@ -137,3 +137,33 @@ TEST_F(StatisticsFixture, OneSampleHasNoSpreadAndAnEmptyWindowNoColourValues)
     EXPECT_EQ(s.amColourSamples, 0u);
     EXPECT_EQ(s.amInnerPercent + s.amBandPercent + s.amOuterPercent, 0u);
 }
+
+TEST(SerieStatistics, TheDifferencesStartAtZeroAndTheDeltaEIsTheTolerancesFormula)
+{
+    // Published CMC(2:1) pair: sample (0.7, 14.2, -1.8), standard (0.9, 16.3, -2.22):
+    // 1.443, weighted by the standard; CIELAB 2.151 either way round.
+    const auto Statistics = [](const LABVector& rxStandard, const LABVector& rxSample, int axModus) {
+        TPtMesswert alStandard;
+        alStandard.SetLab(rxStandard);
+        Serie alSerie(alStandard);
+        Toleranz alTolerance;
+        alTolerance.SetToleranceModus(axModus);
+        alTolerance.SetV(1.0f, 2.0f, 1.0f, 0, 0, 0);
+        alSerie.SetToleranz(alTolerance);
+        alSerie.AddSample(LabSample(rxSample[0], rxSample[1], rxSample[2]));
+        alSerie.SetMinFilterPos(0);
+        alSerie.SetMaxFilterPos(0);
+        return ComputeSerieStatistics(alSerie);
+    };
+    const LABVector alDarker(0.7f, 14.2f, -1.8f), alLighter(0.9f, 16.3f, -2.22f);
+    EXPECT_NEAR(Statistics(alLighter, alDarker, 3).amMaxDeltaE, 1.443, 2e-3);
+    EXPECT_NEAR(Statistics(alLighter, alDarker, 0).amMaxDeltaE, 2.151, 2e-3);
+
+    // A sample lighter and redder: the largest negative dL* and da* stay 0.
+    const SerieStatistics s = Statistics(alDarker, alLighter, 0);
+    EXPECT_NEAR(s.amMaxDeltaE, 2.151, 2e-3);
+    EXPECT_EQ(s.amLargestNegative[0], 0.0f);
+    EXPECT_EQ(s.amLargestNegative[1], 0.0f);
+    EXPECT_NEAR(s.amLargestNegative[2], -0.42, 2e-3);
+    EXPECT_NEAR(s.amLargestPositive[1], 2.1, 2e-3);
+}

@@ -95,16 +95,22 @@ TEST_F(StrengthWindowTest, TheTitleAndTheSubstrateFollowTheSettings)
     const Case alCases[] = {{"0", "0", 0, Text("DSWinText", 9)},
                             {"1", "1", 1, Text("AuftragAendernWin", 27)},
                             {"9", "2", 0, Text("DSWinText", 9)}};
+    // A window open across the change shows the new settings from its next update on.
+    KSGraphicalTrendWin alOpen(pmMain.get(), nullptr, 7, String("Strength"), NewRecord(7, 0));
     for (const Case& rlCase : alCases)
     {
         Set("Color", rlCase.amColour);
         Set("Substrate", rlCase.amSubstrate);
         KSGraphicalTrendWin alWindow(pmMain.get(), nullptr, 7, String("Strength"), NewRecord(7, 0));
-        EXPECT_EQ(alWindow.GetText(), String("Red 7    Strength  ") + Text("DSWinText", rlCase.amTitleText))
-            << rlCase.amColour;
-        EXPECT_EQ(alWindow.GetSubstrateLabel().GetText(),
-                  Text("ProgrammEinstellungen", 15) + String(" ") + rlCase.amSubstrateText)
-            << rlCase.amSubstrate;
+        alOpen.UpdateView();
+        for (KSGraphicalTrendWin* plWindow : {&alWindow, &alOpen})
+        {
+            EXPECT_EQ(plWindow->GetText(), String("Red 7    Strength  ") + Text("DSWinText", rlCase.amTitleText))
+                << rlCase.amColour;
+            EXPECT_EQ(plWindow->GetSubstrateLabel().GetText(),
+                      Text("ProgrammEinstellungen", 15) + String(" ") + rlCase.amSubstrateText)
+                << rlCase.amSubstrate;
+        }
     }
 }
 

@@ -28,13 +28,18 @@
 #include "views/base/MakeDisplayWindow.h"
 #include "views/base/SpectralValues.h"
 #include "views/table/TableLayout.h"
+#include "views/table/TableRowValues.h"
 #include "views/table/TableWin.h"
 
 #include <boost/make_shared.hpp>
 
 #include <QImage>
+#include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -451,6 +456,10 @@ TEST_F(TableWinTest, CopyModesGiveExactLines)
     EXPECT_EQ(Str(Clipboard::PasteString()), alReference);
     rlLab.Copy(1, 0);
     EXPECT_EQ(Str(Clipboard::PasteString()), SampleLine(1)) << "the window's first sample";
+    SerieAt(0)->SetCurSamplePos(2);
+    rlLab.Copy(1, 0);
+    EXPECT_EQ(Str(Clipboard::PasteString()), SampleLine(2)) << "the current sample";
+    SerieAt(0)->SetCurSamplePos(1);
     rlLab.Copy(2, 0);
     EXPECT_EQ(Str(Clipboard::PasteString()), alReference + SampleLine(1) + SampleLine(2));
     EXPECT_EQ(SerieAt(0)->GetCurSamplePos(), 1);
@@ -458,6 +467,36 @@ TEST_F(TableWinTest, CopyModesGiveExactLines)
     EXPECT_EQ(Str(Clipboard::PasteString()), alReference + SampleLine(1) + SampleLine(2)) << "mode 3 copies nothing";
     for (int alMode = 0; alMode < 4; ++alMode)
         EXPECT_TRUE(rlLab.CanCopy(alMode));
+}
+
+TEST_F(TableWinTest, TheLChRowsShowTheMetricChromaAndHueDifferences)
+{
+    // CIE: dC* = C1 - C2, dH* = 2 sqrt(C1 C2) sin(dh / 2). DIN 6176 (DIN99): L99 =
+    // 105.51 ln(1 + 0.0158 L), e = a cos 16 + b sin 16, f = 0.7 (b cos 16 - a sin 16),
+    // C99 = ln(1 + 0.045 sqrt(e^2 + f^2)) / 0.045, h99 = atan2(f, e).
+    const auto Din99 = [](double L, double a, double b) {
+        const double r = 16.0 * std::numbers::pi / 180.0;
+        const double e = a * std::cos(r) + b * std::sin(r);
+        const double f = 0.7 * (b * std::cos(r) - a * std::sin(r));
+        return std::array<double, 3>{105.51 * std::log(1.0 + 0.0158 * L),
+                                     std::log(1.0 + 0.045 * std::hypot(e, f)) / 0.045, std::atan2(f, e)};
+    };
+    const boost::shared_ptr<Serie> plSerie = boost::make_shared<Serie>(ViewLabValue(50, 30, 0, "standard"));
+    pmJob->GetSeries()[0] = plSerie;
+    const TPtMesswert alSample = ViewLabValue(60, 0, 40, "sample");
+
+    const std::vector<String> alLabCh = TableRowValues(*plSerie, VT_LABCH).Sample(alSample);
+    ASSERT_EQ(alLabCh.size(), 11u);
+    // L a b, C h, dL da db, dC dH, dE.
+    EXPECT_EQ(Str(alLabCh[8]), G(10.0));
+    EXPECT_EQ(Str(alLabCh[9]), G(2.0 * std::sqrt(30.0 * 40.0) * std::sin(std::numbers::pi / 4)));
+
+    const std::array<double, 3> s = Din99(60, 0, 40), r = Din99(50, 30, 0);
+    const std::vector<String> alQv = TableRowValues(*plSerie, VT_LCHQV).Sample(alSample);
+    ASSERT_EQ(alQv.size(), 7u);
+    EXPECT_EQ(Str(alQv[3]), G(s[0] - r[0]));
+    EXPECT_EQ(Str(alQv[4]), G(s[1] - r[1]));
+    EXPECT_EQ(Str(alQv[5]), G(2.0 * std::sqrt(s[1] * r[1]) * std::sin((s[2] - r[2]) / 2.0)));
 }
 
 TEST_F(TableWinTest, SpectralCopiesHoldWhatTheScreenShows)
@@ -694,6 +733,21 @@ TEST_F(TableWinTest, AClickSelectsInEverySeriesAndADragOffersTheSample)
     EXPECT_EQ(Str(alStandard.GetMeasurementValue().GetBezeichnung()), "Ref");
     EXPECT_DOUBLE_EQ(alStandard.GetMeasurementValue().GetSpectrum()[3], Ramp(1.0)[3]);
     rlTable.GetReferencePane().EndDragAction(DROP_MOVE);
+}
+
+TEST_F(TableWinTest, AClickedRowChoosesItsSampleWhenTheRowsShownStartFurtherOn)
+{
+    LabSerie(20);
+    SerieAt(0)->SetCurSamplePos(15);
+    LabTable& rlTable = Make<LabTable>();
+    rlTable.GetNumberPane().DrawOn(pmDevice, Size(50, 100));
+    const unsigned alFirst = rlTable.GetNumberPane().GetFirstShown();
+    ASSERT_GT(alFirst, 0u) << "the current sample scrolled the rows";
+    const long h = rlTable.GetTextSize(String("X")).Height();
+    QTest::mouseClick(guiqt::OutputOf(&rlTable.GetSamplesPane()), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, int(double(h) * 1.55 * 2.2) - 10));
+    EXPECT_EQ(SerieAt(0)->GetCurSamplePos(), int(alFirst) + 2);
+    EXPECT_EQ(pmServices->amSampleChanges, (std::vector<int>{int(alFirst) + 2}));
 }
 
 TEST_F(TableWinTest, DensityListSettingsLineAndMetamerismLayout)

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
 
 namespace
@@ -624,4 +625,36 @@ TEST_F(TrendWindowsTest, TheZoomRowStartsAtTheTopLeft)
     EXPECT_EQ(alRow.GetButtonX(), alWindow.GetTextWidth(alText) + 20);
     EXPECT_EQ(alRow.GetUpButton().GetPosPixel(), Point(alRow.GetButtonX(), 5));
     EXPECT_EQ(alRow.GetDownButton().GetPosPixel(), Point(alRow.GetButtonX() + 27, 5));
+}
+
+TEST_F(TrendWindowsTest, EachDifferenceTrendTakesItsOwnComponent)
+{
+    // CIE: dH* = 2 sqrt(C1 C2) sin(dh / 2). DIN 6176 (DIN99): L99 = 105.51 ln(1 + 0.0158 L),
+    // e = a cos 16 + b sin 16, f = 0.7 (b cos 16 - a sin 16), C99 = ln(1 + 0.045 G) / 0.045 with
+    // G = sqrt(e^2 + f^2), h99 = atan2(f, e), a99 = C99 cos h99, b99 = C99 sin h99.
+    struct Din99
+    {
+        double L, C, h, a, b;
+    };
+    const auto ToDin99 = [](double L, double a, double b) {
+        const double r = 16.0 * std::numbers::pi / 180.0;
+        const double e = a * std::cos(r) + b * std::sin(r);
+        const double f = 0.7 * (b * std::cos(r) - a * std::sin(r));
+        const double C = std::log(1.0 + 0.045 * std::hypot(e, f)) / 0.045;
+        const double h = std::atan2(f, e);
+        return Din99{105.51 * std::log(1.0 + 0.0158 * L), C, h, C * std::cos(h), C * std::sin(h)};
+    };
+    const Din99 s = ToDin99(60, 0, 40), r = ToDin99(50, 30, 0);
+    const double alDH99 = 2.0 * std::sqrt(s.C * r.C) * std::sin((s.h - r.h) / 2.0);
+
+    const boost::shared_ptr<Serie> plSerie = Use(boost::make_shared<Serie>(ViewLabValue(50, 30, 0, "standard")));
+    const TPtMesswert alSample = ViewLabValue(60, 0, 40, "sample");
+    const std::pair<int, double> alCases[] = {
+        {VT_DL, 10.0},        {VT_DA, -30.0},       {VT_DB, 40.0},
+        {VT_DC, 10.0},        {VT_DH, 2.0 * std::sqrt(1200.0) * std::sin(std::numbers::pi / 4)},
+        {VT_DLQV, s.L - r.L}, {VT_DLQV_POLAR, s.L - r.L}, {VT_DAQV, s.a - r.a}, {VT_DBQV, s.b - r.b},
+        {VT_DCQV, s.C - r.C}, {VT_DHQV, alDH99},
+    };
+    for (const auto& [alType, alExpected] : alCases)
+        EXPECT_NEAR(SampleValue(*plSerie, alType).Of(alSample), alExpected, 2e-3) << "value type " << alType;
 }

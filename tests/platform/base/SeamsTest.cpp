@@ -153,3 +153,25 @@ TEST_F(Seams, FakeClockMakesWaitsInstant)
     EXPECT_EQ(Clock::Get().NowMs(), 1500u);
     EXPECT_EQ(alClock->SleepCount(), 2u);
 }
+
+TEST_F(Seams, AScriptedRunnerEndsABoxLoopThatItsHandlerOnlyRecords)
+{
+    int alUnexpected = 0;
+    auto alBoxes = ScriptedBoxRunner::InstallNew([&alUnexpected](const std::string&) { ++alUnexpected; });
+    alBoxes->Expect(RET_RETRY);
+    // Asks again whatever the answer, as a lock retry that lost its cancel would.
+    const auto AskForever = [] {
+        for (;;)
+            MessBox(nullptr, WB_RETRY_CANCEL, String("Job in use"), String("Try again?")).Execute();
+    };
+    EXPECT_THROW(AskForever(), std::logic_error);
+    EXPECT_EQ(alUnexpected, 100);
+    EXPECT_EQ(alBoxes->Shown().size(), 101u);
+
+    // A scripted answer between them starts the count again.
+    alBoxes->Expect(RET_OK);
+    EXPECT_EQ(InfoBox(nullptr, String("once")).Execute(), RET_OK);
+    alUnexpected = 0;
+    EXPECT_THROW(AskForever(), std::logic_error);
+    EXPECT_EQ(alUnexpected, 100);
+}
