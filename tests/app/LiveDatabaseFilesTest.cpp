@@ -175,7 +175,8 @@ std::string IdOf(const std::string& rxAnswer)
 
 // The order of the fault: the database open, the dialog lists its files and
 // closes, a sample is stored, a second client connects and closes, a sample
-// is stored after it, SIGKILL.
+// is stored after it, SIGKILL. The dialog reads none of the files; a read of
+// each by other code of the process leaves the locks too.
 TEST(LiveDatabaseFiles, AFileDialogOnTheDataFolderLeavesTheLocksAndEverySampleStoredStays)
 {
     TempFolder alSite;
@@ -186,11 +187,20 @@ TEST(LiveDatabaseFiles, AFileDialogOnTheDataFolderLeavesTheLocksAndEverySampleSt
     ASSERT_EQ(alProgram.Line(), "open");
     const int alLocks = LocksOnFilesOf(alData);
     EXPECT_GT(alLocks, 0);
+    const std::vector<std::string> alLive = {"twsqlite.db", "twsqlite.db-wal", "twsqlite.db-shm", "twsqlite.db.locks"};
+    const auto lNames = [](const std::string& rxAnswer, const std::string& rxWord) {
+        return rxAnswer.rfind(rxWord, 0) == 0 ? rxAnswer.substr(rxWord.size()) + " " : std::string("?");
+    };
 
-    const std::string alListed = alProgram.Ask("list");
-    for (const char* plFile : {" twsqlite.db", " twsqlite.db-wal", " twsqlite.db-shm", " twsqlite.db.locks"})
-        EXPECT_NE((alListed + " ").find(std::string(plFile) + " "), std::string::npos) << plFile << " in " << alListed;
+    const std::string alListed = lNames(alProgram.Ask("list"), "listed"), alOpened = lNames(alProgram.Line(), "opened");
+    for (const std::string& rlFile : alLive)
+        EXPECT_NE(alListed.find(" " + rlFile + " "), std::string::npos) << rlFile << " in" << alListed;
+    EXPECT_EQ(alOpened, " ") << "the dialog read files";
     EXPECT_EQ(LocksOnFilesOf(alData), alLocks) << "the dialog ended locks";
+    const std::string alRead = lNames(alProgram.Ask("read"), "read");
+    for (const std::string& rlFile : alLive)
+        EXPECT_NE(alRead.find(" " + rlFile + " "), std::string::npos) << rlFile << " in" << alRead;
+    EXPECT_EQ(LocksOnFilesOf(alData), alLocks) << "a read of the files ended locks";
 
     const std::string alFirst = IdOf(alProgram.Ask("store"));
     ConnectAndClose(alDatabase);
