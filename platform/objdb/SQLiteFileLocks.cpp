@@ -20,7 +20,12 @@ using FileKey = std::pair<dev_t, ino_t>;
 // how many of SQLite's descriptors of the file are open.
 struct LockHolder
 {
-    int amDescriptor = -1;
+    // Not yet opened; or none to be had, and the file's locks stay record
+    // locks: a file's locks never come in both kinds, which would meet as
+    // another holder's.
+    static constexpr int cmNotOpened = -1;
+    static constexpr int cmRecordLocks = -2;
+    int amDescriptor = cmNotOpened;
     int amOpen = 0;
 };
 
@@ -73,20 +78,27 @@ int CloseFile(int axFd)
 
 // The description that holds the locks of SQLite's descriptor, opened anew
 // so that it is no description of another process; -1 for a descriptor
-// SQLite did not open here or a file that cannot be opened again.
+// SQLite did not open here, or a file whose locks stay record locks (it
+// cannot be opened again, or the system has no such locks).
 int HolderOf(int axFd)
 {
     const auto alOpened = agOpened.find(axFd);
     if (alOpened == agOpened.end())
         return -1;
     LockHolder& rlHolder = agHolders[alOpened->second];
-    if (rlHolder.amDescriptor < 0)
+    if (rlHolder.amDescriptor == LockHolder::cmNotOpened)
     {
+        rlHolder.amDescriptor = LockHolder::cmRecordLocks;
         const int alFlags = pgFcntl(axFd, F_GETFL);
-        if (alFlags < 0)
-            return -1;
         const std::string alPath = "/proc/self/fd/" + std::to_string(axFd);
-        rlHolder.amDescriptor = pgOpen(alPath.c_str(), (alFlags & O_ACCMODE) | O_CLOEXEC, 0);
+        const int alHolder = alFlags < 0 ? -1 : pgOpen(alPath.c_str(), (alFlags & O_ACCMODE) | O_CLOEXEC, 0);
+        struct flock alProbe = {};
+        alProbe.l_type = F_RDLCK;
+        alProbe.l_whence = SEEK_SET;
+        if (alHolder >= 0 && pgFcntl(alHolder, F_OFD_GETLK, &alProbe) == 0)
+            rlHolder.amDescriptor = alHolder;
+        else if (alHolder >= 0)
+            pgClose(alHolder);
     }
     return rlHolder.amDescriptor;
 }
