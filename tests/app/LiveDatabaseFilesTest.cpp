@@ -10,14 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
-#include <iomanip>
-
-#include <optional>
-#include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -111,31 +104,21 @@ private:
     std::string amRead;
 };
 
-// The locks of /proc/locks on the files of the folder.
-int LocksOnFilesOf(const fs::path& rxFolder)
+// The locks the process holds on files of the folder, as the information of
+// its descriptors lists them: each under the descriptor it was taken through
+// (/proc/locks, read in pieces, may show a lock twice while others lock).
+int LocksOf(pid_t axPid, const fs::path& rxFolder)
 {
-    std::set<std::string> alFiles;
-    for (const auto& rlEntry : fs::directory_iterator(rxFolder))
-    {
-        struct stat alStat;
-        if (stat(rlEntry.path().c_str(), &alStat) == 0)
-        {
-            std::ostringstream alId;
-            alId << std::hex << std::setfill('0') << std::setw(2) << major(alStat.st_dev) << ':' << std::setw(2)
-                 << minor(alStat.st_dev) << ':' << std::dec << alStat.st_ino;
-            alFiles.insert(alId.str());
-        }
-    }
-    std::ifstream alLocks("/proc/locks");
     int alCount = 0;
-    for (std::string alLine; std::getline(alLocks, alLine);)
+    std::error_code alError;
+    const std::string alProcess = "/proc/" + std::to_string(axPid);
+    for (const auto& rlEntry : fs::directory_iterator(alProcess + "/fd", alError))
     {
-        std::istringstream alFields(alLine);
-        std::string alField;
-        // "1: POSIX ADVISORY READ 123 fe:00:4711 128 128"
-        for (int i = 0; i < 6 && alFields >> alField; ++i)
-            if (i == 5 && alFiles.count(alField) > 0)
-                ++alCount;
+        if (fs::read_symlink(rlEntry.path(), alError).parent_path() != rxFolder)
+            continue;
+        std::ifstream alInfo(alProcess + "/fdinfo/" + rlEntry.path().filename().string());
+        for (std::string alLine; std::getline(alInfo, alLine);)
+            alCount += alLine.rfind("lock:", 0) == 0 ? 1 : 0;
     }
     return alCount;
 }
@@ -185,7 +168,7 @@ TEST(LiveDatabaseFiles, AFileDialogOnTheDataFolderLeavesTheLocksAndEverySampleSt
     DataFolderProgram alProgram(alData);
     ASSERT_GT(alProgram.Pid(), 0);
     ASSERT_EQ(alProgram.Line(), "open");
-    const int alLocks = LocksOnFilesOf(alData);
+    const int alLocks = LocksOf(alProgram.Pid(), alData);
     EXPECT_GT(alLocks, 0);
     const std::vector<std::string> alLive = {"twsqlite.db", "twsqlite.db-wal", "twsqlite.db-shm", "twsqlite.db.locks"};
     const auto lNames = [](const std::string& rxAnswer, const std::string& rxWord) {
@@ -196,11 +179,11 @@ TEST(LiveDatabaseFiles, AFileDialogOnTheDataFolderLeavesTheLocksAndEverySampleSt
     for (const std::string& rlFile : alLive)
         EXPECT_NE(alListed.find(" " + rlFile + " "), std::string::npos) << rlFile << " in" << alListed;
     EXPECT_EQ(alOpened, " ") << "the dialog read files";
-    EXPECT_EQ(LocksOnFilesOf(alData), alLocks) << "the dialog ended locks";
+    EXPECT_EQ(LocksOf(alProgram.Pid(), alData), alLocks) << "the dialog ended locks";
     const std::string alRead = lNames(alProgram.Ask("read"), "read");
     for (const std::string& rlFile : alLive)
         EXPECT_NE(alRead.find(" " + rlFile + " "), std::string::npos) << rlFile << " in" << alRead;
-    EXPECT_EQ(LocksOnFilesOf(alData), alLocks) << "a read of the files ended locks";
+    EXPECT_EQ(LocksOf(alProgram.Pid(), alData), alLocks) << "a read of the files ended locks";
 
     const std::string alFirst = IdOf(alProgram.Ask("store"));
     ConnectAndClose(alDatabase);
