@@ -1,6 +1,9 @@
 #include "app/ExitSignals.h"
 
+#include "platform/base/Boxes.h"
 #include "platform/gui/CancelRunningBoxes.h"
+
+#include <boost/make_shared.hpp>
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -19,6 +22,15 @@ void OnSignal(int)
     // Nothing else is safe in a signal handler.
     [[maybe_unused]] const ssize_t alWritten = ::write(agSignalPipe[1], &alByte, 1);
 }
+
+class UnshownBoxRunner : public BoxRunner
+{
+public:
+    short Run(const BoxRequest& rxRequest) override
+    {
+        return AnswerUnshown(rxRequest, " (the program was ended by a signal)", true);
+    }
+};
 } // namespace
 
 void InstallExitSignals(std::function<void()> axOnSignal)
@@ -39,4 +51,9 @@ void InstallExitSignals(std::function<void()> axOnSignal)
     alAction.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &alAction, nullptr);
     sigaction(SIGINT, &alAction, nullptr);
+}
+
+void AnswerBoxesUnshown()
+{
+    BoxRunner::Install(boost::make_shared<UnshownBoxRunner>());
 }

@@ -6,3 +6,7 @@
 #include <functional>
 
 void InstallExitSignals(std::function<void()> axOnSignal);
+
+// From the signal's quit on, a box is not shown: the run has nobody to answer
+// it. Its text goes to the log and stderr, and it answers as its Cancel does.
+void AnswerBoxesUnshown();

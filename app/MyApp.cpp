@@ -326,6 +326,7 @@ bool MyApp::QueryExit()
 
 void MyApp::EndOnSignal()
 {
+    AnswerBoxesUnshown();
     if (pmAppWindow)
         pmAppWindow->SetEndedBySignal();
     QueryExit();

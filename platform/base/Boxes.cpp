@@ -3,6 +3,8 @@
 #include "platform/base/InstalledSlot.h"
 #include "platform/base/LogFile.h"
 
+#include <cstdio>
+
 namespace
 {
 InstalledSlot<BoxRunner> agRunner;
@@ -67,13 +69,20 @@ MessBox::MessBox(BoxKind axKind, Window* pxParent, long axStyle, const String& r
     amRequest.amKind = axKind;
 }
 
+short AnswerUnshown(const BoxRequest& rxRequest, const std::string& rxWhy, bool axToStderr)
+{
+    const short alAnswer = BoxCancelAnswer(rxRequest.amStyle);
+    const std::string alLine = std::string(BoxKindName(rxRequest.amKind)) + " not shown" + rxWhy + ", answered "
+                               + std::to_string(alAnswer) + ": " + rxRequest.amText.ToStdString();
+    LogFile::Instance().Write(alLine, "Box");
+    if (axToStderr)
+        std::fprintf(stderr, "%s\n", alLine.c_str());
+    return alAnswer;
+}
+
 short MessBox::Execute()
 {
     if (auto plRunner = BoxRunner::Installed())
         return plRunner->Run(amRequest);
-    short alAnswer = BoxCancelAnswer(amRequest.amStyle);
-    LogFile::Instance().Write(std::string(BoxKindName(amRequest.amKind)) + " not shown, answered "
-                                  + std::to_string(alAnswer) + ": " + amRequest.amText.ToStdString(),
-                              "Box");
-    return alAnswer;
+    return AnswerUnshown(amRequest);
 }

@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <string>
 #include <vector>
 
 class Window;
@@ -38,6 +39,9 @@ std::vector<short> BoxAnswersForStyle(long axStyle);
 // The answer of closing the box without choosing: Cancel, else No, else OK.
 short BoxCancelAnswer(long axStyle);
 const char* BoxKindName(BoxKind axKind);
+// A box nobody is shown: its text is logged, and it gives its Cancel answer.
+// Also written to stderr where the run has nobody to see a box (axToStderr).
+short AnswerUnshown(const BoxRequest& rxRequest, const std::string& rxWhy = "", bool axToStderr = false);
 
 class BoxRunner
 {

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QStringList>
 
@@ -51,6 +53,31 @@ bool IsOffered(const FileDialogRequest& rxRequest, const String& rxFilter)
     return std::any_of(rxRequest.amFilters.begin(), rxRequest.amFilters.end(),
                        [&rxFilter](const auto& rxOffered) { return rxOffered.first == rxFilter; });
 }
+
+// A file's type and icon told by its name alone: the dialog reads none of
+// the files it lists, as the database files the program holds open.
+class NameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& rxInfo) const override
+    {
+        if (!rxInfo.isFile())
+            return QFileIconProvider::icon(rxInfo);
+        const QIcon alIcon = QIcon::fromTheme(TypeOf(rxInfo).iconName());
+        return alIcon.isNull() ? QFileIconProvider::icon(QAbstractFileIconProvider::File) : alIcon;
+    }
+    QString type(const QFileInfo& rxInfo) const override
+    {
+        return rxInfo.isFile() ? TypeOf(rxInfo).comment() : QFileIconProvider::type(rxInfo);
+    }
+
+private:
+    static QMimeType TypeOf(const QFileInfo& rxInfo)
+    {
+        return QMimeDatabase().mimeTypeForFile(rxInfo, QMimeDatabase::MatchExtension);
+    }
+};
 
 QString FilterText(const std::pair<String, std::string>& rxFilter)
 {
@@ -162,7 +189,9 @@ std::optional<FileDialogAnswer> QtFileDialogRunner::Run(const FileDialogRequest&
     QWidget* plParent = guiqt::TopLevelOf(rxRequest.pmParent);
     if (!plParent)
         plParent = QApplication::activeWindow();
+    NameOnlyIconProvider alIcons;
     QFileDialog alDialog(plParent, guiqt::ToQ(rxRequest.amTitle));
+    alDialog.setIconProvider(&alIcons);
     alDialog.setAcceptMode(rxRequest.IsSave() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     alDialog.setFileMode(rxRequest.IsSave() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList alFilters;

@@ -1,6 +1,7 @@
 #include "platform/objdb/SQLiteConnection.h"
 
 #include "platform/objdb/DBServerException.h"
+#include "platform/objdb/SQLiteFileLocks.h"
 #include "platform/objdb/SQLiteStatements.h"
 
 #include <sqlite3.h>
@@ -120,6 +121,7 @@ std::string DBConnection::Marks(std::size_t axCount)
 SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs) : amPath(rxPath)
 {
     LeaveMemoryUncounted();
+    HoldSQLiteLocksOnOwnDescriptions();
     int alFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(rxPath.c_str(), &pmDb, alFlags, nullptr) != SQLITE_OK)
     {

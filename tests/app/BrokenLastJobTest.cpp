@@ -2,15 +2,7 @@
 // back, so that reading it throws while the main window is built: the failure
 // is told in a box and the program ends cleanly, without its event loop.
 
-#include "InProcessStart.h"
-
-#include "domain/AuftragId.h"
-#include "domain/Einstellung.h"
-#include "domain/Kunde.h"
-#include "model/JobHandler.h"
-#include "platform/colour/MeasuringCondition.h"
-
-#include <boost/make_shared.hpp>
+#include "JobLeftOpen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,28 +20,6 @@ namespace
 class BrokenLastJob : public InProcessStart
 {
 protected:
-    // A run that stores a job and ends with it open: it is the recent job
-    // that the next start reopens.
-    void LeaveAJobOpen()
-    {
-        MyApp alApp;
-        RunWithCommands(alApp,
-                        {[] {
-                             auto alCustomer = boost::make_shared<Kunde>();
-                             alCustomer->SetBezeichnung(String("Customer"));
-                             ASSERT_EQ(alCustomer->Store(), PT_OK);
-                             auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), alCustomer);
-                             alJob->SetBezeichnung(String("Last job"));
-                             ASSERT_EQ(alJob->Store(), PT_OK);
-                             JobHandler::Instance().OpenJob(alJob);
-                         },
-                         [] { ASSERT_TRUE(JobHandler::GetCurrentJobId()); }},
-                        amBase);
-        std::ifstream alSettings(amBase / "config" / "user.ini");
-        const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());
-        ASSERT_NE(alText.find("JobOpen=true"), std::string::npos);
-        ASSERT_NE(alText.find("[Recent Projects]"), std::string::npos);
-    }
     // Runs the statements on the program's database as another program
     // would, with the foreign keys off.
     void EditDatabase(const std::string& rxStatements)
@@ -94,7 +64,7 @@ TEST_F(BrokenLastJob, AStartThatFailsOnTheRecentJobGetsABoxAndEndsCleanly)
         SCOPED_TRACE(rlCase.amName);
         std::filesystem::remove_all(amBase / "config");
         std::filesystem::remove_all(amBase / "data");
-        LeaveAJobOpen();
+        LeaveAJobOpen(amBase);
         EditDatabase(rlCase.amEdit);
         LogFile::Instance().ClearRecent();
 

@@ -51,19 +51,8 @@ protected:
     void Start(const char* pxBuild = "tintward", std::vector<std::string> axWords = {})
     {
         axWords.insert(axWords.begin(), {TestPaths::Of("tintward"), "--data-dir", amSite.string()});
-        std::vector<char*> alArgv;
-        for (std::string& rlWord : axWords)
-            alArgv.push_back(rlWord.data());
-        alArgv.push_back(nullptr);
-        std::vector<std::string> alEnvironment = {"QT_QPA_PLATFORM=offscreen"};
-        for (char** plEntry = environ; *plEntry; ++plEntry)
-            if (std::string_view(*plEntry).substr(0, 16) != "QT_QPA_PLATFORM=")
-                alEnvironment.emplace_back(*plEntry);
-        std::vector<char*> alEnvp;
-        for (std::string& rlEntry : alEnvironment)
-            alEnvp.push_back(rlEntry.data());
-        alEnvp.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&amChild, TestPaths::Of(pxBuild), nullptr, nullptr, alArgv.data(), alEnvp.data()), 0);
+        amChild = SpawnOffscreen(TestPaths::Of(pxBuild), std::move(axWords));
+        ASSERT_GT(amChild, 0);
     }
 
     std::string Log() const { return ReadAll(amSite / "data" / "tintward.log"); }

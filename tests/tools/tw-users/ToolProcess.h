@@ -1,6 +1,7 @@
 #pragma once
 // tintward-users started on a site of the test's own, its standard streams
-// set by the caller's file actions, or run whole from files.
+// set by the caller's file actions, or run whole from files; and a program
+// started on Qt's offscreen platform.
 
 #include "tests/support/TestPaths.h"
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -35,6 +37,30 @@ inline pid_t SpawnUsersTool(const std::filesystem::path& rxSite, const std::vect
     alArgv.push_back(nullptr);
     pid_t alPid = -1;
     if (posix_spawn(&alPid, alArgv.front(), &rxActions, nullptr, alArgv.data(), environ) != 0)
+        return -1;
+    return alPid;
+}
+
+// The program file started with the words (the first: the name it is run
+// by) on Qt's offscreen platform, its standard streams set by the file
+// actions (none: the test's); -1 when it does not start.
+inline pid_t SpawnOffscreen(const std::string& rxProgram, std::vector<std::string> axWords,
+                            const posix_spawn_file_actions_t* pxActions = nullptr)
+{
+    std::vector<char*> alArgv;
+    for (std::string& rlWord : axWords)
+        alArgv.push_back(rlWord.data());
+    alArgv.push_back(nullptr);
+    std::vector<std::string> alEnvironment = {"QT_QPA_PLATFORM=offscreen"};
+    for (char** plEntry = environ; *plEntry; ++plEntry)
+        if (std::string_view(*plEntry).substr(0, 16) != "QT_QPA_PLATFORM=")
+            alEnvironment.emplace_back(*plEntry);
+    std::vector<char*> alEnvp;
+    for (std::string& rlEntry : alEnvironment)
+        alEnvp.push_back(rlEntry.data());
+    alEnvp.push_back(nullptr);
+    pid_t alPid = -1;
+    if (posix_spawn(&alPid, rxProgram.c_str(), pxActions, nullptr, alArgv.data(), alEnvp.data()) != 0)
         return -1;
     return alPid;
 }

@@ -1,0 +1,38 @@
+#pragma once
+// A run of the program in this process that stores a job and ends with it
+// open: the next start reopens it as the recent job.
+
+#include "tests/app/InProcessStart.h"
+
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
+#include "model/JobHandler.h"
+#include "platform/colour/MeasuringCondition.h"
+
+#include <boost/make_shared.hpp>
+
+#include <fstream>
+#include <iterator>
+
+// The job "Last job" of the customer "Customer", on the folder's database.
+inline void LeaveAJobOpen(const std::filesystem::path& rxDataDir)
+{
+    MyApp alApp;
+    RunWithCommands(alApp,
+                    {[] {
+                         auto alCustomer = boost::make_shared<Kunde>();
+                         alCustomer->SetBezeichnung(String("Customer"));
+                         ASSERT_EQ(alCustomer->Store(), PT_OK);
+                         auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), alCustomer);
+                         alJob->SetBezeichnung(String("Last job"));
+                         ASSERT_EQ(alJob->Store(), PT_OK);
+                         JobHandler::Instance().OpenJob(alJob);
+                     },
+                     [] { ASSERT_TRUE(JobHandler::GetCurrentJobId()); }},
+                    rxDataDir);
+    std::ifstream alSettings(rxDataDir / "config" / "user.ini");
+    const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());
+    ASSERT_NE(alText.find("JobOpen=true"), std::string::npos);
+    ASSERT_NE(alText.find("[Recent Projects]"), std::string::npos);
+}
