@@ -24,6 +24,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/PdfPrinter.h"
+#include "platform/objui/Database.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/AppName.h"
@@ -200,7 +201,7 @@ void TintWardenStartupSequence::ConnectDatabase()
     RegisterExchangeClasses();
     ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
     if (!ConnectProgramDatabase(pmController->GetUIProvider(), amFolders.amData))
-        throw StartupFailureShown("No database connection");
+        throw StartupFailureShown("No database connection: " + Database::GetLastFault());
 }
 
 void TintWardenStartupSequence::SetupAccessControl()

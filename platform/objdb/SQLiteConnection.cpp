@@ -132,7 +132,6 @@ SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutM
     sqlite3_busy_timeout(pmDb, axBusyTimeoutMs);
     try
     {
-        Query("PRAGMA journal_mode=WAL");
         ExecuteScript("PRAGMA foreign_keys=ON;");
     }
     catch (...)
@@ -141,6 +140,12 @@ SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutM
         sqlite3_close_v2(pmDb);
         throw;
     }
+}
+
+void SQLiteConnection::PrepareForWriting()
+{
+    // Written into the file's header: it stays so for every connection.
+    Query("PRAGMA journal_mode=WAL");
 }
 
 SQLiteConnection::~SQLiteConnection()

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -22,6 +23,17 @@ namespace
 constexpr auto cgFailedStartBound = std::chrono::seconds(120);
 // The user the program runs as where root's rights would let it write anywhere.
 constexpr uid_t cgNobody = 65534;
+
+// An SQLite file of another program, as it left it.
+void MakeForeignDatabase(const fs::path& rxFile)
+{
+    fs::create_directories(rxFile.parent_path());
+    sqlite3* plDB = nullptr;
+    ASSERT_EQ(sqlite3_open(rxFile.c_str(), &plDB), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plDB, "CREATE TABLE Invoice (ID INTEGER PRIMARY KEY, Total TEXT);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(plDB);
+}
 
 class FailedStartTest : public ::testing::Test
 {
@@ -142,7 +154,28 @@ TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
         // Its own box tells the reason; the signal answers it.
         {"a database that is a folder",
          [](const fs::path& rxSite) { fs::create_directories(rxSite / "data" / "twsqlite.db"); }, std::nullopt,
-         "cannot be opened", [](const fs::path&) { return std::string("No database connection"); }},
+         "cannot be opened",
+         [](const fs::path& rxSite) {
+             return "No database connection: The database " + (rxSite / "data" / "twsqlite.db").string() +
+                    " cannot be opened: ";
+         }},
+        {"a database of another program",
+         [](const fs::path& rxSite) { MakeForeignDatabase(rxSite / "data" / "twsqlite.db"); }, std::nullopt,
+         "cannot be opened",
+         [](const fs::path& rxSite) {
+             return "No database connection: The database " + (rxSite / "data" / "twsqlite.db").string() +
+                    " cannot be opened: The database holds the tables of another program.";
+         }},
+        {"a lock file that is no database",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "data");
+             std::ofstream(rxSite / "data" / "twsqlite.db.locks") << std::string(4096, 'x');
+         },
+         std::nullopt, "cannot be opened",
+         [](const fs::path& rxSite) {
+             return "No database connection: The lock file " + (rxSite / "data" / "twsqlite.db.locks").string() +
+                    " cannot be opened: SQL error: file is not a database.";
+         }},
     };
     for (const auto& rlCase : alCases)
     {
