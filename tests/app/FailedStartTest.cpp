@@ -10,6 +10,7 @@
 
 #include <grp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +24,14 @@ namespace
 constexpr auto cgFailedStartBound = std::chrono::seconds(120);
 // The user the program runs as where root's rights would let it write anywhere.
 constexpr uid_t cgNobody = 65534;
+
+// The settings of a site whose database is a server's.
+constexpr const char* cgServerSettings = "[Database]\r\nServer=host=db1 dbname=tintward\r\n";
+
+std::string SettingsTold(const fs::path& rxSite, const std::string& rxReason)
+{
+    return "The settings file " + (rxSite / "config" / "tintward.ini").string() + " cannot be read: " + rxReason + ".";
+}
 
 // An SQLite file of another program, as it left it.
 void MakeForeignDatabase(const fs::path& rxFile)
@@ -138,6 +147,8 @@ TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
         std::optional<std::string> amProgram;
         const char* pmSigtermAt;
         std::function<std::string(const fs::path&)> amTold;
+        // Root reads every file: the program runs as nobody.
+        bool amAsNobody = false;
     } alCases[] = {
         {"the data folder's path taken by a file",
          [](const fs::path& rxSite) { std::ofstream(rxSite / "data") << "x"; },
@@ -176,17 +187,68 @@ TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
              return "No database connection: The lock file " + (rxSite / "data" / "twsqlite.db.locks").string() +
                     " cannot be opened: SQL error: file is not a database.";
          }},
+        // The settings name the site's database: never another one in their place.
+        {"tintward.ini a link to nothing",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "config");
+             fs::create_symlink("nowhere.ini", rxSite / "config" / "tintward.ini");
+         },
+         std::nullopt, nullptr,
+         [](const fs::path& rxSite) {
+             return SettingsTold(rxSite, "it is a link to nowhere.ini, which does not exist");
+         }},
+        {"tintward.ini a folder",
+         [](const fs::path& rxSite) { fs::create_directories(rxSite / "config" / "tintward.ini"); }, std::nullopt,
+         nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "not a regular file"); }},
+        {"tintward.ini a FIFO",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "config");
+             ASSERT_EQ(mkfifo((rxSite / "config" / "tintward.ini").c_str(), 0600), 0);
+         },
+         std::nullopt, nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "not a regular file"); }},
+        {"tintward.ini in UTF-16",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "config");
+             std::string alText = "\xFF\xFE";
+             for (const char c : std::string(cgServerSettings))
+                 alText += std::string{c, '\0'};
+             std::ofstream(rxSite / "config" / "tintward.ini", std::ios::binary) << alText;
+         },
+         std::nullopt, nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "it is not UTF-8 text"); }},
+        {"tintward.ini that its user may not read",
+         [](const fs::path& rxSite) {
+             const fs::path alIni = rxSite / "config" / "tintward.ini";
+             std::ofstream(alIni) << cgServerSettings;
+             fs::permissions(alIni, fs::perms::none, fs::perm_options::replace);
+             ASSERT_EQ(chown(alIni.c_str(), cgNobody, cgNobody), 0);
+         },
+         std::nullopt, nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "Permission denied"); },
+         true},
     };
     for (const auto& rlCase : alCases)
     {
         SCOPED_TRACE(rlCase.pmName);
+        if (rlCase.amAsNobody && geteuid() != 0)
+            continue;
         fs::remove_all(amSite / "config");
         fs::remove_all(amSite / "data");
+        if (rlCase.amAsNobody)
+        {
+            ASSERT_EQ(chmod(amBase.c_str(), 0755), 0);
+            ASSERT_EQ(chmod(amSite.c_str(), 0755), 0);
+            GiveTo(cgNobody, {"config", "data", "run", "home"});
+        }
         rlCase.amMake(amSite);
-        const Ended alRun = Run(rlCase.amProgram.value_or(TestPaths::Of("tintward")), geteuid(), rlCase.pmSigtermAt);
+        const Ended alRun = Run(rlCase.amProgram.value_or(TestPaths::Of("tintward")),
+                                rlCase.amAsNobody ? cgNobody : geteuid(), rlCase.pmSigtermAt);
         ASSERT_TRUE(alRun.amEnded);
         EXPECT_EQ(alRun.amCode, 1) << alRun.amErr;
         EXPECT_NE(alRun.amErr.find(rlCase.amTold(amSite)), std::string::npos) << alRun.amErr;
+        // A start that ends before its database makes none.
+        if (!rlCase.pmSigtermAt)
+        {
+            EXPECT_FALSE(fs::exists(amSite / "data" / "twsqlite.db"));
+        }
     }
 }
 
