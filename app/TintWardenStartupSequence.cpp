@@ -165,8 +165,10 @@ void TintWardenStartupSequence::SetupLanguage()
 void TintWardenStartupSequence::LoadTexts(const std::string& rxName)
 {
     const std::string alPath = (fs::path(AppDir::Instance()->GetLanguageDir()) / (rxName + ".LNG")).string();
-    if (!Text::LoadText(alPath, Language::Instance()->GetCountryCode()))
-        throw std::runtime_error("The language file " + alPath + " cannot be read.");
+    std::string alFault;
+    if (!Text::LoadText(alPath, Language::Instance()->GetCountryCode(), &alFault))
+        throw std::runtime_error("The language file " + alPath + " cannot be read" +
+                                 (alFault.empty() ? "" : ": " + alFault) + ".");
 }
 
 void TintWardenStartupSequence::SetupUI()

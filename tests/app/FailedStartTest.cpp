@@ -1,6 +1,7 @@
 // A start that fails for a reason of the site or the system ends the
 // program, offscreen, with 1 and the reason on stderr: folders it cannot use,
-// its shipped files missing, a database it cannot open.
+// settings it cannot read, its shipped files missing or of no texts, a
+// database it cannot open or that is another program's.
 
 #include "tests/platform/util/WaitFor.h"
 #include "tests/support/TestPaths.h"
@@ -139,6 +140,16 @@ protected:
 
 TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
 {
+    // A program whose shipped files are those of the test.
+    const fs::path alShare = amBase / "installed" / "share" / "tintward";
+    const std::string alInstalled = (amBase / "installed" / "bin" / "tintward").string();
+    const auto alWriteLanguageFile = [&](const std::string& rxBytes) {
+        fs::create_directories(alShare);
+        std::ofstream(alShare / "TW.LNG", std::ios::binary | std::ios::trunc) << rxBytes;
+    };
+    const auto alLanguageTold = [&](const std::string& rxReason) {
+        return "The language file " + (alShare / "TW.LNG").string() + " cannot be read: " + rxReason + ".";
+    };
     const struct
     {
         const char* pmName;
@@ -162,6 +173,14 @@ TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
              return "The language file " + (fs::temp_directory_path() / "tw-nowhere/share/tintward/TW.LNG").string() +
                     " cannot be read.";
          }},
+        {"a language file of bytes that no text holds",
+         [&](const fs::path&) { alWriteLanguageFile(std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12) + "\x03\0>\0"); },
+         alInstalled, nullptr, [&](const fs::path&) { return alLanguageTold("it is not UTF-8 text"); }},
+        {"a language file of lines that are no texts",
+         [&](const fs::path&) { alWriteLanguageFile("<html>\n<body>Not found</body>\n</html>\n"); }, alInstalled, nullptr,
+         [&](const fs::path&) { return alLanguageTold("it holds no texts"); }},
+        {"an empty language file", [&](const fs::path&) { alWriteLanguageFile(""); }, alInstalled, nullptr,
+         [&](const fs::path&) { return alLanguageTold("it holds no texts"); }},
         // Its own box tells the reason; the signal answers it.
         {"a database that is a folder",
          [](const fs::path& rxSite) { fs::create_directories(rxSite / "data" / "twsqlite.db"); }, std::nullopt,
