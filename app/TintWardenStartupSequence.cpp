@@ -24,6 +24,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Help.h"
 #include "platform/gui/PdfPrinter.h"
+#include "platform/objui/Database.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/AppDir.h"
 #include "platform/util/AppName.h"
@@ -164,8 +165,10 @@ void TintWardenStartupSequence::SetupLanguage()
 void TintWardenStartupSequence::LoadTexts(const std::string& rxName)
 {
     const std::string alPath = (fs::path(AppDir::Instance()->GetLanguageDir()) / (rxName + ".LNG")).string();
-    if (!Text::LoadText(alPath, Language::Instance()->GetCountryCode()))
-        throw std::runtime_error("The language file " + alPath + " cannot be read.");
+    std::string alFault;
+    if (!Text::LoadText(alPath, Language::Instance()->GetCountryCode(), &alFault))
+        throw std::runtime_error("The language file " + alPath + " cannot be read" +
+                                 (alFault.empty() ? "" : ": " + alFault) + ".");
 }
 
 void TintWardenStartupSequence::SetupUI()
@@ -200,7 +203,7 @@ void TintWardenStartupSequence::ConnectDatabase()
     RegisterExchangeClasses();
     ExchangeServices::Install(boost::make_shared<CxfExchangeServices>(boost::make_shared<AppExchangeServices>()));
     if (!ConnectProgramDatabase(pmController->GetUIProvider(), amFolders.amData))
-        throw StartupFailureShown("No database connection");
+        throw StartupFailureShown("No database connection: " + Database::GetLastFault());
 }
 
 void TintWardenStartupSequence::SetupAccessControl()

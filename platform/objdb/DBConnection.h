@@ -63,6 +63,10 @@ public:
     // that a check and the write it guards see the same rows.
     virtual void TakeWriterTurn() {}
 
+    // Makes the database ready for writing, once it is known as the
+    // program's or empty: no statement before writes to it.
+    virtual void PrepareForWriting() {}
+
     // The columns of a table in their order; empty when there is no such table.
     virtual std::vector<std::string> TableColumns(const std::string& rxTable) = 0;
     bool HasTable(const std::string& rxTable) { return !TableColumns(rxTable).empty(); }

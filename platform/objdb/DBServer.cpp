@@ -6,6 +6,7 @@
 #include "platform/objdb/DBConnection.h"
 #include "platform/objdb/TransactionGuardSQL.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -133,7 +134,17 @@ void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, 
         rlState.amPath = rxPath;
         RunUpdateSteps(axRefuseUnknownSteps);
         // On a server the lock table joins the database once it is known as ours.
-        rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, agLockWaitMs);
+        try
+        {
+            rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, agLockWaitMs);
+        }
+        catch (const DBServerException& rlError)
+        {
+            if (!rxServer.empty())
+                throw;
+            throw DBLockFileException("The lock file " + LockFilePath(rxPath) + " cannot be opened: " +
+                                      UserText(rlError) + ".");
+        }
         if (rlState.pmData->HasTable("DatabaseId"))
         {
             const SQLResult alId = rlState.pmData->Query("SELECT Id FROM DatabaseId LIMIT 1");
@@ -460,27 +471,30 @@ bool DBServer::IsRollbackOnly(uint64_t axTransaction)
 void DBServer::RunUpdateSteps(bool axRefuseUnknownSteps)
 {
     DBConnection& rlData = Connection();
+    // Everything up to the refusals only reads: a database that is refused
+    // is left as it was, byte for byte.
+    const bool alHasSteps = rlData.HasTable("DBUpdateStep");
     // Tables without the record of the update steps belong to another program.
-    if (axRefuseUnknownSteps && !rlData.HasTable("DBUpdateStep") && !rlData.TableNames().empty())
+    if (axRefuseUnknownSteps && !alHasSteps && !rlData.TableNames().empty())
         throw DBServerException("The database holds the tables of another program.");
-    // A database with every step done is opened without writing: another
-    // process may hold the write lock meanwhile.
-    if (!rlData.HasTable("DBUpdateStep"))
-        rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
-                             " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
     std::set<std::string> alDone;
-    for (const auto& rlRow : rlData.Query("SELECT Number FROM DBUpdateStep").amRows)
-        alDone.insert(rlRow.at(0).value_or(std::string()));
-    if (axRefuseUnknownSteps)
-    {
+    if (alHasSteps)
         for (const auto& rlRow : rlData.Query("SELECT Number FROM DBUpdateStep ORDER BY Number").amRows)
         {
             const std::string alNumber = rlRow.at(0).value_or(std::string());
-            if (!State().amSteps.count(std::strtoul(alNumber.c_str(), nullptr, 10)))
+            unsigned long alStep = 0;
+            const auto alRead = std::from_chars(alNumber.data(), alNumber.data() + alNumber.size(), alStep);
+            if (axRefuseUnknownSteps && (alRead.ec != std::errc() || !State().amSteps.count(alStep)))
                 throw DBServerException("The database was written by a newer program (update step " + alNumber +
                                         " is unknown here).");
+            alDone.insert(alNumber);
         }
-    }
+    rlData.PrepareForWriting();
+    // A database with every step done is opened without writing: another
+    // process may hold the write lock meanwhile.
+    if (!alHasSteps)
+        rlData.ExecuteScript("CREATE TABLE IF NOT EXISTS DBUpdateStep (Number INTEGER PRIMARY KEY, Result INTEGER,"
+                             " AppliedDateTime TEXT DEFAULT CURRENT_TIMESTAMP);");
     for (const auto& [alNumber, rlStep] : State().amSteps)
     {
         const std::string alNumberText = std::to_string(alNumber);

@@ -35,6 +35,14 @@ private:
     DBFault amFault;
 };
 
+// The lock file beside an SQLite database cannot be used: the text names
+// that file, the database itself is not at fault.
+class DBLockFileException : public DBServerException
+{
+public:
+    using DBServerException::DBServerException;
+};
+
 // The fault of any exception: Failed for one that is not the database's.
 inline DBFault FaultOf(const std::exception& rxError)
 {

@@ -127,6 +127,7 @@ RowLocks::RowLocks(const std::string& rxPath, const std::string& rxServer, int a
     }
     // A lock is no data to keep through a crash of the machine, where its
     // holder ends too: its commit waits for no disk (a killed process loses none).
+    pmConnection->PrepareForWriting();
     pmConnection->SetCommitsWaitForDisk(false);
     pmConnection->ExecuteScript(cgCreate);
 }

@@ -134,7 +134,6 @@ SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutM
     sqlite3_busy_timeout(pmDb, axBusyTimeoutMs);
     try
     {
-        Query("PRAGMA journal_mode=WAL");
         ExecuteScript("PRAGMA foreign_keys=ON;");
     }
     catch (...)
@@ -143,6 +142,12 @@ SQLiteConnection::SQLiteConnection(const std::string& rxPath, int axBusyTimeoutM
         sqlite3_close_v2(pmDb);
         throw;
     }
+}
+
+void SQLiteConnection::PrepareForWriting()
+{
+    // Written into the file's header: it stays so for every connection.
+    Query("PRAGMA journal_mode=WAL");
 }
 
 SQLiteConnection::~SQLiteConnection()

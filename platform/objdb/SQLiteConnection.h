@@ -16,8 +16,8 @@ class SQLiteStatements;
 class SQLiteConnection : public DBConnection
 {
 public:
-    // Opens or creates the file with write-ahead logging, foreign keys on and
-    // a busy timeout; throws DBServerException.
+    // Opens or creates the file with foreign keys on and a busy timeout,
+    // writing nothing; throws DBServerException.
     SQLiteConnection(const std::string& rxPath, int axBusyTimeoutMs);
     ~SQLiteConnection() override;
     SQLiteConnection(const SQLiteConnection&) = delete;
@@ -27,6 +27,8 @@ public:
     std::unique_ptr<DBCursor> Cursor(const std::string& rxStatement, const SQLParameters& rxParameters) override;
     void ExecuteScript(const std::string& rxScript) override;
     void Begin(const std::string& rxExclusiveTable = "") override;
+    // Write-ahead logging.
+    void PrepareForWriting() override;
 
     std::vector<std::string> TableColumns(const std::string& rxTable) override;
     std::vector<std::string> TableNames() override;

@@ -2,6 +2,7 @@
 
 #include "platform/base/LogFile.h"
 #include "platform/objdb/DBServer.h"
+#include "platform/objdb/DBServerException.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/THVUIProvider.h"
 
@@ -16,8 +17,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
-bool Fail(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxText)
+const char* const cgNoConnection = "No database connection";
+
+std::string& LastFault()
 {
+    static std::string agFault;
+    return agFault;
+}
+
+// Tells the text; the fault kept is rxReason where given.
+bool Fail(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxText,
+          const std::string& rxReason = std::string())
+{
+    LastFault() = rxReason.empty() ? rxText : rxReason;
     LogFile::Instance().Write(rxText, "Database");
     if (rxProvider)
         rxProvider->PostError(rxText);
@@ -64,6 +76,7 @@ std::vector<std::string> Database::GetAllDatabases(const std::string& rxDataFold
 bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxDataFolder,
                        const std::string& rxName)
 {
+    LastFault().clear();
     const std::string alServer = GetServer();
     if (!alServer.empty())
         return ConnectServer(rxProvider, alServer);
@@ -88,6 +101,10 @@ bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const
     {
         DBServer::OpenKnown(alPath);
     }
+    catch (const DBLockFileException& rlError)
+    {
+        return Fail(rxProvider, rlError.what());
+    }
     catch (const std::exception& rlError)
     {
         return Fail(rxProvider, "The database " + alPath + " cannot be opened: " + rlError.what());
@@ -97,6 +114,7 @@ bool Database::Connect(const boost::shared_ptr<THVUIProvider>& rxProvider, const
 
 bool Database::ConnectServer(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxServer)
 {
+    LastFault().clear();
     boost::shared_ptr<WaitHandler> alWait;
     if (rxProvider)
         alWait = rxProvider->GetWaitHandler(true);
@@ -106,9 +124,14 @@ bool Database::ConnectServer(const boost::shared_ptr<THVUIProvider>& rxProvider,
     }
     catch (const std::exception& rlError)
     {
-        return Fail(rxProvider, std::string("No database connection: ") + rlError.what());
+        return Fail(rxProvider, std::string(cgNoConnection) + ": " + rlError.what(), rlError.what());
     }
     return true;
+}
+
+const std::string& Database::GetLastFault()
+{
+    return LastFault();
 }
 
 std::string Database::GetServer()

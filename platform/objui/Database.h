@@ -28,6 +28,10 @@ public:
     // another program is refused, nothing is written. The messages name the
     // cause, never a credential.
     static bool ConnectServer(const boost::shared_ptr<THVUIProvider>& rxProvider, const std::string& rxServer);
+    // Why the last Connect or ConnectServer failed, as it was told but for
+    // a server's leading "No database connection: "; empty after one that
+    // opened the database.
+    static const std::string& GetLastFault();
     // "Database"/"Server" of the settings; empty: the SQLite file.
     static std::string GetServer();
     static std::string GetDefaultName() { return "twsqlite"; }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <unistd.h>
 
@@ -86,7 +87,12 @@ void OpenAppSettings(const AppFolders& rxFolders, const std::string& rxBaseName,
 {
     const fs::path alIni = fs::path(rxFolders.amSettings) / (rxBaseName + ".ini");
     std::error_code alError;
-    if (!fs::exists(alIni))
+    // Only where nothing stands: a link to nothing is no missing file.
+    if (fs::symlink_status(alIni, alError).type() == fs::file_type::not_found)
         fs::copy_file(fs::path(rxFolders.amResources) / "tintward.ini", alIni, alError);
-    AppConfig::CreateAppConfig(alIni.string(), rxVersion);
+    // Without its settings the program would take another database than the
+    // site's, with no login.
+    if (const std::string& rlFault = AppConfig::CreateAppConfig(alIni.string(), rxVersion)->GetReadFault();
+        !rlFault.empty())
+        throw std::runtime_error("The settings file " + alIni.string() + " cannot be read: " + rlFault + ".");
 }

@@ -22,5 +22,6 @@ AppFolders ResolveAppFolders(std::vector<std::string>& rxArguments, const std::s
                              std::string& rxError);
 
 // Opens "<rxBaseName>.ini" of the settings folder as the AppConfig, copied
-// from the shipped resources when it is not there yet.
+// from the shipped resources when it is not there yet. Throws
+// std::runtime_error with the reason when a file there cannot be read.
 void OpenAppSettings(const AppFolders& rxFolders, const std::string& rxBaseName, const String& rxVersion);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -83,6 +84,8 @@ struct Config::Impl
     bool amReadOnly = false;
     // Said once in the log: another kind of node than a file stands at the path.
     bool amToldNotAFile = false;
+    // Why a file that stands at the path was not read; empty when it was, or nothing is there.
+    std::string amReadFault;
     std::vector<IniGroup> amGroups{IniGroup()};
     mutable std::mutex amMutex;
 
@@ -99,21 +102,39 @@ struct Config::Impl
 void Config::Impl::Load()
 {
     std::string alContent;
-    switch (TextFile::Load(amPath, alContent))
+    const RegularFileInput::Result alResult = TextFile::Load(amPath, alContent);
+    const int alErrno = errno;
+    switch (alResult)
     {
     case RegularFileInput::OK: break;
     case RegularFileInput::NOT_A_FILE:
         // Read as missing; the node itself is never replaced (see Save).
         amToldNotAFile = true;
+        amReadFault = RegularFileFault(alResult, TextFile::MAX_BYTES);
         LogFile::Instance().Write("Settings " + amPath + " are not a regular file: the defaults serve", "Config");
         return;
     case RegularFileInput::OPEN_FAILED:
-        if (errno == ENOENT)
-            return;
-        [[fallthrough]];
-    default:
+        if (alErrno == ENOENT)
+        {
+            // A link to nothing is there all the same.
+            std::error_code alError;
+            if (!std::filesystem::is_symlink(std::filesystem::symlink_status(amPath, alError)))
+                return;
+            amReadFault = "it is a link to " + std::filesystem::read_symlink(amPath, alError).string() +
+                          ", which does not exist";
+        }
+        else
+            amReadFault = std::generic_category().message(alErrno);
+        break;
+    default: amReadFault = RegularFileFault(alResult, TextFile::MAX_BYTES); break;
+    }
+    if (alResult == RegularFileInput::OK && !TextFile::IsText(alContent))
+        amReadFault = "it is not UTF-8 text";
+    if (!amReadFault.empty())
+    {
         amReadOnly = true;
-        LogFile::Instance().Write("Cannot read settings " + amPath + "; they will not be written", "Config");
+        LogFile::Instance().Write("Cannot read settings " + amPath + " (" + amReadFault + "); they will not be written",
+                                  "Config");
         return;
     }
     for (const std::string& rlRaw : TextFile::SplitLines(alContent))
@@ -205,6 +226,11 @@ Config::~Config() = default;
 String Config::GetPathName() const
 {
     return String(pmImpl->amPath);
+}
+
+const std::string& Config::GetReadFault() const
+{
+    return pmImpl->amReadFault;
 }
 
 String Config::GetVersionText() const

@@ -20,6 +20,11 @@ public:
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;
 
+    // Why a file that stands at the path could not be read (a folder, FIFO
+    // or device, a link to nothing, no right to read it, UTF-16 or other
+    // bytes that no UTF-8 text holds); empty when it was read or nothing is
+    // there.
+    const std::string& GetReadFault() const;
     String GetPathName() const;
     String GetVersionText() const;
     // The folder of the file, without a final '/'.

@@ -21,6 +21,12 @@ std::vector<std::string> SplitLines(std::string_view axContent)
     return alLines;
 }
 
+bool IsText(std::string_view axContent)
+{
+    return axContent.find('\0') == std::string_view::npos && !axContent.starts_with("\xFF\xFE") &&
+           !axContent.starts_with("\xFE\xFF");
+}
+
 RegularFileInput::Result Load(const std::string& rxPath, std::string& rxContent)
 {
     return ReadRegularFile(rxPath, MAX_BYTES, rxContent);

@@ -23,13 +23,20 @@ void Log(const std::string& rxText)
 }
 
 // Reads one language file into rxSegments; texts already there are replaced.
-bool ReadLanguageFile(const std::string& rxPath, SegmentMap& rxSegments)
+// False when it cannot be read or holds no text, with the reason in rxFault
+// where there is more to say than that.
+bool ReadLanguageFile(const std::string& rxPath, SegmentMap& rxSegments, std::string& rxFault)
 {
     std::string alContent;
     if (!TextFile::Read(rxPath, alContent))
         return false;
+    if (!TextFile::IsText(alContent))
+    {
+        rxFault = "it is not UTF-8 text";
+        return false;
+    }
     Segment* plSegment = nullptr;
-    int alNumber = 0;
+    int alNumber = 0, alTexts = 0;
     for (const std::string& rlRaw : TextFile::SplitLines(alContent))
     {
         ++alNumber;
@@ -51,8 +58,11 @@ bool ReadLanguageFile(const std::string& rxPath, SegmentMap& rxSegments)
             continue;
         }
         (*plSegment)[int(*alIndex)] = String(TextEscape::Unescape(alLine.amValue));
+        ++alTexts;
     }
-    return true;
+    if (alTexts == 0)
+        rxFault = "it holds no texts";
+    return alTexts > 0;
 }
 
 std::string WithExtension(const std::string& rxPath)
@@ -73,21 +83,26 @@ std::string CountryPath(const std::string& rxPath, uint16_t axCountryCode)
 }
 } // namespace
 
-bool Text::LoadText(const std::string& rxPath, uint16_t axCountryCode)
+bool Text::LoadText(const std::string& rxPath, uint16_t axCountryCode, std::string* pxFault)
 {
     std::string alPath = WithExtension(rxPath);
     std::lock_guard alLock(agMutex);
     SegmentMap alSegments = agSegments;
-    bool alRead = ReadLanguageFile(alPath, alSegments);
+    std::string alFault;
+    bool alRead = ReadLanguageFile(alPath, alSegments, alFault);
     if (!alRead)
-        Log("Cannot read the language file " + alPath);
+        Log("Cannot read the language file " + alPath + (alFault.empty() ? "" : ": " + alFault));
+    if (pxFault)
+        *pxFault = alFault;
     if (axCountryCode != 0)
     {
         std::string alCountryPath = CountryPath(alPath, axCountryCode);
-        if (ReadLanguageFile(alCountryPath, alSegments))
+        std::string alCountryFault;
+        if (ReadLanguageFile(alCountryPath, alSegments, alCountryFault))
             alRead = true;
         else
-            Log("No language file " + alCountryPath + "; default texts are used");
+            Log("No language file " + alCountryPath + (alCountryFault.empty() ? "" : " (" + alCountryFault + ")") +
+                "; default texts are used");
     }
     if (alRead)
         agSegments.swap(alSegments);

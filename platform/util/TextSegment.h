@@ -17,8 +17,10 @@ public:
     // ".LNG") and, for a country code other than 0, lays the texts of the
     // file with the code in three digits ("…/TW049.LNG") over them, so that
     // texts missing there stay in the default language. False when neither
-    // file could be read.
-    static bool LoadText(const std::string& rxPath, uint16_t axCountryCode);
+    // file could be read; a file that is not UTF-8 text or holds no text is
+    // not read. pxFault, where given, gets why rxPath was not read when there
+    // is more to say than that it cannot be.
+    static bool LoadText(const std::string& rxPath, uint16_t axCountryCode, std::string* pxFault = nullptr);
     static void FreeResources();
 };
 

@@ -1,6 +1,7 @@
 // A start that fails for a reason of the site or the system ends the
 // program, offscreen, with 1 and the reason on stderr: folders it cannot use,
-// its shipped files missing, a database it cannot open.
+// settings it cannot read, its shipped files missing or of no texts, a
+// database it cannot open or that is another program's.
 
 #include "tests/platform/util/WaitFor.h"
 #include "tests/support/TestPaths.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -22,6 +25,25 @@ namespace
 constexpr auto cgFailedStartBound = std::chrono::seconds(120);
 // The user the program runs as where root's rights would let it write anywhere.
 constexpr uid_t cgNobody = 65534;
+
+// The settings of a site whose database is a server's.
+constexpr const char* cgServerSettings = "[Database]\r\nServer=host=db1 dbname=tintward\r\n";
+
+std::string SettingsTold(const fs::path& rxSite, const std::string& rxReason)
+{
+    return "The settings file " + (rxSite / "config" / "tintward.ini").string() + " cannot be read: " + rxReason + ".";
+}
+
+// An SQLite file of another program, as it left it.
+void MakeForeignDatabase(const fs::path& rxFile)
+{
+    fs::create_directories(rxFile.parent_path());
+    sqlite3* plDB = nullptr;
+    ASSERT_EQ(sqlite3_open(rxFile.c_str(), &plDB), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plDB, "CREATE TABLE Invoice (ID INTEGER PRIMARY KEY, Total TEXT);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(plDB);
+}
 
 class FailedStartTest : public ::testing::Test
 {
@@ -118,6 +140,16 @@ protected:
 
 TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
 {
+    // A program whose shipped files are those of the test.
+    const fs::path alShare = amBase / "installed" / "share" / "tintward";
+    const std::string alInstalled = (amBase / "installed" / "bin" / "tintward").string();
+    const auto alWriteLanguageFile = [&](const std::string& rxBytes) {
+        fs::create_directories(alShare);
+        std::ofstream(alShare / "TW.LNG", std::ios::binary | std::ios::trunc) << rxBytes;
+    };
+    const auto alLanguageTold = [&](const std::string& rxReason) {
+        return "The language file " + (alShare / "TW.LNG").string() + " cannot be read: " + rxReason + ".";
+    };
     const struct
     {
         const char* pmName;
@@ -126,6 +158,8 @@ TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
         std::optional<std::string> amProgram;
         const char* pmSigtermAt;
         std::function<std::string(const fs::path&)> amTold;
+        // Root reads every file: the program runs as nobody.
+        bool amAsNobody = false;
     } alCases[] = {
         {"the data folder's path taken by a file",
          [](const fs::path& rxSite) { std::ofstream(rxSite / "data") << "x"; },
@@ -139,21 +173,101 @@ TEST_F(FailedStartTest, AStartThatFailsForTheSiteEndsWith1AndTellsWhyOnStderr)
              return "The language file " + (fs::temp_directory_path() / "tw-nowhere/share/tintward/TW.LNG").string() +
                     " cannot be read.";
          }},
+        {"a language file of bytes that no text holds",
+         [&](const fs::path&) { alWriteLanguageFile(std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12) + "\x03\0>\0"); },
+         alInstalled, nullptr, [&](const fs::path&) { return alLanguageTold("it is not UTF-8 text"); }},
+        {"a language file of lines that are no texts",
+         [&](const fs::path&) { alWriteLanguageFile("<html>\n<body>Not found</body>\n</html>\n"); }, alInstalled, nullptr,
+         [&](const fs::path&) { return alLanguageTold("it holds no texts"); }},
+        {"an empty language file", [&](const fs::path&) { alWriteLanguageFile(""); }, alInstalled, nullptr,
+         [&](const fs::path&) { return alLanguageTold("it holds no texts"); }},
         // Its own box tells the reason; the signal answers it.
         {"a database that is a folder",
          [](const fs::path& rxSite) { fs::create_directories(rxSite / "data" / "twsqlite.db"); }, std::nullopt,
-         "cannot be opened", [](const fs::path&) { return std::string("No database connection"); }},
+         "cannot be opened",
+         [](const fs::path& rxSite) {
+             return "No database connection: The database " + (rxSite / "data" / "twsqlite.db").string() +
+                    " cannot be opened: ";
+         }},
+        {"a database of another program",
+         [](const fs::path& rxSite) { MakeForeignDatabase(rxSite / "data" / "twsqlite.db"); }, std::nullopt,
+         "cannot be opened",
+         [](const fs::path& rxSite) {
+             return "No database connection: The database " + (rxSite / "data" / "twsqlite.db").string() +
+                    " cannot be opened: The database holds the tables of another program.";
+         }},
+        {"a lock file that is no database",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "data");
+             std::ofstream(rxSite / "data" / "twsqlite.db.locks") << std::string(4096, 'x');
+         },
+         std::nullopt, "cannot be opened",
+         [](const fs::path& rxSite) {
+             return "No database connection: The lock file " + (rxSite / "data" / "twsqlite.db.locks").string() +
+                    " cannot be opened: SQL error: file is not a database.";
+         }},
+        // The settings name the site's database: never another one in their place.
+        {"tintward.ini a link to nothing",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "config");
+             fs::create_symlink("nowhere.ini", rxSite / "config" / "tintward.ini");
+         },
+         std::nullopt, nullptr,
+         [](const fs::path& rxSite) {
+             return SettingsTold(rxSite, "it is a link to nowhere.ini, which does not exist");
+         }},
+        {"tintward.ini a folder",
+         [](const fs::path& rxSite) { fs::create_directories(rxSite / "config" / "tintward.ini"); }, std::nullopt,
+         nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "not a regular file"); }},
+        {"tintward.ini a FIFO",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "config");
+             ASSERT_EQ(mkfifo((rxSite / "config" / "tintward.ini").c_str(), 0600), 0);
+         },
+         std::nullopt, nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "not a regular file"); }},
+        {"tintward.ini in UTF-16",
+         [](const fs::path& rxSite) {
+             fs::create_directories(rxSite / "config");
+             std::string alText = "\xFF\xFE";
+             for (const char c : std::string(cgServerSettings))
+                 alText += std::string{c, '\0'};
+             std::ofstream(rxSite / "config" / "tintward.ini", std::ios::binary) << alText;
+         },
+         std::nullopt, nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "it is not UTF-8 text"); }},
+        {"tintward.ini that its user may not read",
+         [](const fs::path& rxSite) {
+             const fs::path alIni = rxSite / "config" / "tintward.ini";
+             std::ofstream(alIni) << cgServerSettings;
+             fs::permissions(alIni, fs::perms::none, fs::perm_options::replace);
+             ASSERT_EQ(chown(alIni.c_str(), cgNobody, cgNobody), 0);
+         },
+         std::nullopt, nullptr, [](const fs::path& rxSite) { return SettingsTold(rxSite, "Permission denied"); },
+         true},
     };
     for (const auto& rlCase : alCases)
     {
         SCOPED_TRACE(rlCase.pmName);
+        if (rlCase.amAsNobody && geteuid() != 0)
+            continue;
         fs::remove_all(amSite / "config");
         fs::remove_all(amSite / "data");
+        if (rlCase.amAsNobody)
+        {
+            ASSERT_EQ(chmod(amBase.c_str(), 0755), 0);
+            ASSERT_EQ(chmod(amSite.c_str(), 0755), 0);
+            GiveTo(cgNobody, {"config", "data", "run", "home"});
+        }
         rlCase.amMake(amSite);
-        const Ended alRun = Run(rlCase.amProgram.value_or(TestPaths::Of("tintward")), geteuid(), rlCase.pmSigtermAt);
+        const Ended alRun = Run(rlCase.amProgram.value_or(TestPaths::Of("tintward")),
+                                rlCase.amAsNobody ? cgNobody : geteuid(), rlCase.pmSigtermAt);
         ASSERT_TRUE(alRun.amEnded);
         EXPECT_EQ(alRun.amCode, 1) << alRun.amErr;
         EXPECT_NE(alRun.amErr.find(rlCase.amTold(amSite)), std::string::npos) << alRun.amErr;
+        // A start that ends before its database makes none.
+        if (!rlCase.pmSigtermAt)
+        {
+            EXPECT_FALSE(fs::exists(amSite / "data" / "twsqlite.db"));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The program's own files where a FIFO, a folder or a link to a device
-// stands: the start never waits on them, the settings are read as missing
-// and the node is left as it was, the log drops its lines.
+// stands: the start never waits on them, the user settings are read as
+// missing, the program's settings end the start, the node is left as it
+// was, the log drops its lines.
 
 #include "tests/app/InProcessStart.h"
 #include "tests/support/OtherNodes.h"
@@ -79,8 +80,10 @@ TEST_F(InProcessStart, OwnFilesThatAreNoRegularFileNeitherHoldTheStartNorAreRepl
         const char* pmFolder;
         const char* pmName;
         const char* pmLogged;
+        // Without the program's settings the start ends: they name its database.
+        bool amEndsTheStart = false;
     } cgFiles[] = {
-        {"config", "tintward.ini", "are not a regular file: the defaults serve"},
+        {"config", "tintward.ini", "tintward.ini cannot be read: not a regular file.", true},
         {"config", "user.ini", "are not a regular file: the defaults serve"},
         {"data", "tintward.log", "its lines are dropped"},
         // The name the folders' write probe once took: nothing to log.
@@ -112,7 +115,7 @@ TEST_F(InProcessStart, OwnFilesThatAreNoRegularFileNeitherHoldTheStartNorAreRepl
                                 alFolder);
             }
             LogFile::Instance().RemoveListeners();
-            EXPECT_TRUE(alReached) << "the event loop runs";
+            EXPECT_EQ(alReached, !rlFile.amEndsTheStart) << "the event loop runs";
             if (rlFile.pmLogged)
             {
                 EXPECT_EQ(plLines->Count(rlFile.pmLogged), 1u);

@@ -84,7 +84,14 @@ int Run(std::vector<std::string> axArguments, const std::string& rxProgram)
         return 0;
     }
     LogFile::Instance().SetFile((std::filesystem::path(alFolders.amData) / (std::string(cgProgramBaseName) + ".log")).string());
-    OpenAppSettings(alFolders, cgProgramBaseName, String());
+    try
+    {
+        OpenAppSettings(alFolders, cgProgramBaseName, String());
+    }
+    catch (const std::runtime_error& rlError)
+    {
+        return Fail(rlError.what());
+    }
     if (!ConnectProgramDatabase(boost::make_shared<ConsoleProvider>(), alFolders.amData))
         return 1;
     try

@@ -15,6 +15,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +179,7 @@ protected:
         ASSERT_EQ(pmProvider->amErrors.size(), 1u) << rxServer;
         const std::string& rlError = pmProvider->amErrors[0];
         EXPECT_EQ(rlError.rfind("No database connection", 0), 0u) << rlError;
+        EXPECT_EQ("No database connection: " + Database::GetLastFault(), rlError) << "the start tells it so";
         EXPECT_NE(rlError.find(rxCause), std::string::npos) << rlError;
         EXPECT_EQ(rlError.find("secret-word"), std::string::npos) << rlError;
     }
@@ -215,4 +219,101 @@ TEST_F(DatabaseConnectServer, ADatabaseOfAnotherProgramOrANewerOneIsRefusedUncha
     DBServer::ExecuteSQLNoResult("INSERT INTO DBUpdateStep (Number, Result) VALUES (2099010101, 0)", false);
     DBServer::Close();
     ExpectRefused(alNewer, "2099010101");
+}
+
+namespace
+{
+std::string Bytes(const fs::path& rxFile)
+{
+    std::ifstream alIn(rxFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(alIn), std::istreambuf_iterator<char>());
+}
+
+// What SQLite would have made beside a file it wrote to.
+std::vector<std::string> MadeBeside(const fs::path& rxFile)
+{
+    std::vector<std::string> alMade;
+    for (const char* plSuffix : {"-wal", "-shm", "-journal", ".locks"})
+        if (fs::exists(fs::symlink_status(rxFile.string() + plSuffix)))
+            alMade.push_back(rxFile.filename().string() + plSuffix);
+    return alMade;
+}
+} // namespace
+
+TEST_F(DatabaseConnect, ADatabaseOfAnotherProgramIsRefusedBeforeAnythingIsWritten)
+{
+    const fs::path alOwn = Database::GetPath(amFolder.string());
+    const fs::path alElsewhere = amFolder / "elsewhere" / "invoices.db";
+    const struct
+    {
+        const char* pmName;
+        fs::path amForeign;
+        bool amLinked;
+    } clCases[] = {
+        {"the database file of another program", alOwn, false},
+        {"the database a link to another program's file", alElsewhere, true},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        fs::remove_all(amFolder);
+        fs::create_directories(rlCase.amForeign.parent_path());
+        fs::create_directories(amFolder);
+        sqlite3* plDB = nullptr;
+        ASSERT_EQ(sqlite3_open(rlCase.amForeign.c_str(), &plDB), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(plDB, "CREATE TABLE Invoice (ID INTEGER PRIMARY KEY, Total TEXT);"
+                                     "INSERT INTO Invoice (Total) VALUES ('12.50');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(plDB);
+        if (rlCase.amLinked)
+            fs::create_symlink(rlCase.amForeign, alOwn);
+        const std::string alBefore = Bytes(rlCase.amForeign);
+        pmProvider->amErrors.clear();
+
+        EXPECT_FALSE(Database::Connect(pmProvider, amFolder.string()));
+        EXPECT_FALSE(DBServer::IsOpen());
+        ASSERT_EQ(pmProvider->amErrors.size(), 1u);
+        EXPECT_EQ(pmProvider->amErrors[0],
+                  "The database " + alOwn.string() + " cannot be opened: The database holds the tables of another program.");
+        EXPECT_TRUE(Bytes(rlCase.amForeign) == alBefore) << "the file is as the other program left it";
+        EXPECT_EQ(MadeBeside(rlCase.amForeign), std::vector<std::string>{});
+        EXPECT_EQ(MadeBeside(alOwn), std::vector<std::string>{});
+    }
+}
+
+// The locks beside the database hold no data: what is wrong with them names
+// them, so that no one takes the sound database for the broken one.
+TEST_F(DatabaseConnect, ALockFileThatCannotBeUsedIsToldByItsOwnName)
+{
+    const std::string alLocks = Database::GetPath(amFolder.string()) + ".locks";
+    const struct
+    {
+        const char* pmName;
+        std::function<void()> amBreak;
+        const char* pmReason;
+    } clCases[] = {
+        {"garbage", [&] { std::ofstream(alLocks, std::ios::trunc) << std::string(4096, 'x'); },
+         "file is not a database"},
+        {"a folder", [&] { fs::create_directory(alLocks); }, "unable to open"},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        fs::remove_all(amFolder);
+        ASSERT_TRUE(Database::Connect(pmProvider, amFolder.string()));
+        DBServer::Close();
+        fs::remove(alLocks);
+        rlCase.amBreak();
+        pmProvider->amErrors.clear();
+
+        EXPECT_FALSE(Database::Connect(pmProvider, amFolder.string()));
+        EXPECT_FALSE(DBServer::IsOpen());
+        ASSERT_EQ(pmProvider->amErrors.size(), 1u);
+        const std::string& rlError = pmProvider->amErrors[0];
+        EXPECT_EQ(rlError.rfind("The lock file " + alLocks + " cannot be opened: ", 0), 0u) << rlError;
+        EXPECT_NE(rlError.find(rlCase.pmReason), std::string::npos) << rlError;
+        EXPECT_EQ(rlError.find("twsqlite.db cannot"), std::string::npos) << rlError;
+        EXPECT_EQ(Database::GetLastFault(), rlError);
+    }
 }

@@ -7,6 +7,8 @@
 #include "tests/support/OtherNodes.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -279,4 +281,52 @@ TEST(Config, AFileReplacedByAFifoIsNotWrittenOver)
     ASSERT_TRUE(OtherNodes::Make(alPath, OtherNodes::FIFO));
     EXPECT_FALSE(alConfig.WriteKey("Last", "JobOpen", "false"));
     EXPECT_TRUE(OtherNodes::StillAsMade(alPath, OtherNodes::FIFO));
+}
+
+// A file that stands at the path but cannot be read says why, and is never
+// written over; one that is read, or nothing there, has no fault.
+TEST(Config, SettingsThatCannotBeReadTellWhyAndAreNeverWritten)
+{
+    const std::string clUtf16Text = std::string("[\0D\0a\0t\0a\0b\0a\0s\0e\0]\0\r\0\n\0", 24);
+    const struct
+    {
+        const char* pmName;
+        std::function<void(const std::string&)> amMake;
+        const char* pmFault;
+    } clCases[] = {
+        {"nothing there", [](const std::string&) {}, ""},
+        {"a readable file", [](const std::string& rxPath) { TempDir::WriteFile(rxPath, "[Database]\nServer=\n"); }, ""},
+        {"a link to nothing",
+         [](const std::string& rxPath) { std::filesystem::create_symlink("gone.ini", rxPath); },
+         "it is a link to gone.ini, which does not exist"},
+        {"a FIFO", [](const std::string& rxPath) { ASSERT_TRUE(OtherNodes::Make(rxPath, OtherNodes::FIFO)); },
+         "not a regular file"},
+        {"UTF-16 with its byte order mark",
+         [&](const std::string& rxPath) { TempDir::WriteFile(rxPath, "\xFF\xFE" + clUtf16Text); },
+         "it is not UTF-8 text"},
+        {"UTF-16 without one", [&](const std::string& rxPath) { TempDir::WriteFile(rxPath, clUtf16Text); },
+         "it is not UTF-8 text"},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        TempDir alDir;
+        const std::string alPath = alDir / "tintward.ini";
+        rlCase.amMake(alPath);
+        std::error_code alError;
+        const auto alBefore = std::filesystem::symlink_status(alPath, alError).type();
+        const std::string alBytes = alBefore == std::filesystem::file_type::regular ? TempDir::ReadFile(alPath) : "";
+        Config alConfig(alPath, "6.12");
+        EXPECT_EQ(alConfig.GetReadFault(), rlCase.pmFault);
+        const bool alWritten = alConfig.WriteKey("Last", "JobOpen", "true");
+        EXPECT_EQ(alWritten, *rlCase.pmFault == '\0');
+        if (!alWritten)
+        {
+            EXPECT_EQ(std::filesystem::symlink_status(alPath, alError).type(), alBefore);
+            if (alBefore == std::filesystem::file_type::regular)
+            {
+                EXPECT_TRUE(TempDir::ReadFile(alPath) == alBytes);
+            }
+        }
+    }
 }

@@ -165,3 +165,38 @@ TEST(ProgramLanguageFile, NamesEverySegmentAndEveryTextOnce)
     }
     EXPECT_GT(alSegments.size(), 100u);
 }
+
+// A file of no texts is not read: the texts loaded before stay, and a
+// translation of no texts leaves the defaults.
+TEST_F(TextSegmentTest, AFileOfNoTextsIsNotReadAndSaysWhy)
+{
+    const struct
+    {
+        const char* pmName;
+        std::string amBytes;
+        const char* pmFault;
+    } clCases[] = {
+        {"empty", "", "it holds no texts"},
+        {"lines that are no texts", "<html>\n[Job]\n<p>gone</p>\n", "it holds no texts"},
+        {"binary", std::string("\x7F" "ELF\x02\x01\0\0[Job]\n0=x\n", 18), "it is not UTF-8 text"},
+        {"UTF-16", std::string("\xFF\xFE[\0J\0o\0b\0]\0", 12), "it is not UTF-8 text"},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        Text::FreeResources();
+        ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 0));
+        TempDir::WriteFile(amDir / "Bad.LNG", rlCase.amBytes);
+        std::string alFault;
+        EXPECT_FALSE(Text::LoadText(amDir / "Bad.LNG", 0, &alFault));
+        EXPECT_EQ(alFault, rlCase.pmFault);
+        EXPECT_EQ(TextSegment("Job")[3], String("Job name"));
+
+        TempDir::WriteFile(amDir / "TW049.LNG", rlCase.amBytes);
+        Text::FreeResources();
+        ASSERT_TRUE(Text::LoadText(amDir / "TW.LNG", 49, &alFault));
+        EXPECT_EQ(alFault, "");
+        EXPECT_EQ(TextSegment("Job")[3], String("Job name"));
+        EXPECT_EQ(TextSegment("Job")[0], String("Job"));
+    }
+}

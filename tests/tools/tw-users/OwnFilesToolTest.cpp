@@ -1,6 +1,7 @@
 // tintward-users where the program's settings or log, or the name its
 // folders' write probe once took, are a FIFO, a folder or a link to a
-// device: it answers at once on the defaults, and leaves the node as it was.
+// device: it answers at once, on the defaults or, without the settings that
+// name its database, refusing, and leaves the node as it was.
 
 #include "tests/support/OtherNodes.h"
 #include "tests/tools/tw-users/ToolProcess.h"
@@ -31,7 +32,8 @@ TEST(UsersToolOwnFiles, NodesThatAreNoRegularFileNeitherHoldTheToolNorAreReplace
     {
         const char* pmFolder;
         const char* pmName;
-    } cgFiles[] = {{"config", "tintward.ini"}, {"data", "tintward.log"}, {"data", ".write-test"}};
+        bool amRefused;
+    } cgFiles[] = {{"config", "tintward.ini", true}, {"data", "tintward.log", false}, {"data", ".write-test", false}};
     int alSite = 0;
     for (const auto& rlFile : cgFiles)
         for (OtherNodes::Kind alKind : OtherNodes::cgAll)
@@ -42,8 +44,17 @@ TEST(UsersToolOwnFiles, NodesThatAreNoRegularFileNeitherHoldTheToolNorAreReplace
             ASSERT_TRUE(OtherNodes::Make(alNode, alKind));
             const ToolRun alAnswer = ListUsers(alSiteFolder);
             EXPECT_TRUE(alAnswer.amEnded) << "it answers";
-            EXPECT_EQ(alAnswer.amCode, 0);
-            EXPECT_NE(alAnswer.amOut.find("Access control is inactive"), std::string::npos) << alAnswer.amOut;
+            if (rlFile.amRefused)
+            {
+                EXPECT_EQ(alAnswer.amCode, 1);
+                EXPECT_EQ(alAnswer.amErr, "tintward-users: The settings file " + alNode.string() +
+                                              " cannot be read: not a regular file.\n");
+            }
+            else
+            {
+                EXPECT_EQ(alAnswer.amCode, 0);
+                EXPECT_NE(alAnswer.amOut.find("Access control is inactive"), std::string::npos) << alAnswer.amOut;
+            }
             EXPECT_TRUE(OtherNodes::StillAsMade(alNode, alKind));
         }
     fs::remove_all(alBase);
