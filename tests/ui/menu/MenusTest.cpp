@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -422,6 +423,48 @@ TEST_F(MenusTest, TheUserChangeClosesTheJobFirst)
     alMenu.SelectItem(FileMenu::ChangeUser);
     EXPECT_EQ(pmMenuFrame->amUserChanges, 1);
     EXPECT_FALSE(JobHandler::GetCurrentJob());
+}
+
+// A QuickCompare job kept at its store question cancels the command.
+TEST_F(MenusTest, AUserWhoKeepsTheOpenJobCancelsTheUserChangeAndTheDatabaseSwitch)
+{
+    Grant({"TW_Database_Manage", "TW_Jobs_New"});
+    FileMenu alFile;
+    DatabaseMenu alDatabase;
+    const auto Done = [this] {
+        const auto alSwitches = std::count_if(pmMenuFrame->amCalls.begin(), pmMenuFrame->amCalls.end(),
+                                              [](const std::string& rxCall) { return rxCall.rfind("switch", 0) == 0; });
+        return std::to_string(pmMenuFrame->amUserChanges) + " user changes, " + std::to_string(alSwitches) +
+               " switches";
+    };
+    const struct
+    {
+        Menu& rmMenu;
+        uint16_t amItem;
+        const char* pmDone;
+    } cgCases[] = {
+        {alFile, FileMenu::ChangeUser, "1 user changes, 0 switches"},
+        {alDatabase, DatabaseMenu::Switch, "0 user changes, 1 switches"},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.amItem);
+        pmMenuFrame->amUserChanges = 0;
+        pmMenuFrame->amCalls.clear();
+        pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+        ASSERT_TRUE(pmModel->IsQuickCompareJob());
+        const size_t alShown = pmBoxes->Shown().size();
+        pmBoxes->Expect(RET_CANCEL);
+        ASSERT_TRUE(ClickMenuItem(rlCase.rmMenu, rlCase.amItem));
+        EXPECT_EQ(pmBoxes->Shown().size(), alShown + 1) << "the store question";
+        EXPECT_EQ(Done(), "0 user changes, 0 switches");
+        EXPECT_TRUE(pmModel->IsQuickCompareJob()) << "kept";
+
+        pmBoxes->Expect(RET_NO);
+        ASSERT_TRUE(ClickMenuItem(rlCase.rmMenu, rlCase.amItem));
+        EXPECT_EQ(Done(), rlCase.pmDone);
+        EXPECT_FALSE(JobHandler::GetCurrentJob());
+    }
 }
 
 TEST_F(MenusTest, TheWindowMenuNeedsAJobExceptForItsPresets)
