@@ -271,13 +271,40 @@ TEST_F(ModelTest, AQuickCompareJobNeedsNoLockAndHidesTheIdentityUnderIt)
 {
     const int alA = StoredJob("A", 1)->GetDbId("Job");
     pmModel->OpenJob(Reloaded(alA));
-    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    const MeasuringCondition alJobsCondition = CMetry::Instance().GetMeasuringConditions();
+    MeasuringCondition alQuickCondition = alJobsCondition;
+    alQuickCondition.SetObserver(
+        ObserverClass(alJobsCondition.GetObserver().GetObserverType() == TenDeg ? TwoDeg : TenDeg));
+    boost::shared_ptr<Auftrag> plQuick = boost::make_shared<Auftrag>();
+    plQuick->SetMeasuringCondition(alQuickCondition);
+    pmModel->SetQuickCompareJob(plQuick);
+    EXPECT_EQ(CMetry::Instance().GetMeasuringConditions(), alQuickCondition);
     EXPECT_TRUE(pmModel->LockCurrentJob());
     EXPECT_FALSE(pmModel->GetCurrentJobId());
     pmModel->CloseJob();
     ASSERT_TRUE(pmModel->GetCurrentJobId());
     EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+    EXPECT_EQ(CMetry::Instance().GetMeasuringConditions(), alJobsCondition)
+        << "the stored job's condition again, not " << CMetry::Instance().GetMeasuringConditions().GetText().ToStdString();
 }
+
+TEST_F(ModelTest, AStoredQuickCompareJobKeepsItsSeriesAndSamples)
+{
+    boost::shared_ptr<Auftrag> plQuick = boost::make_shared<Auftrag>();
+    plQuick->SetBezeichnung(String("Quick"));
+    pmModel->SetQuickCompareJob(plQuick);
+    for (float alL : {50.0f, 51.0f, 52.0f})
+        pmModel->AddMeasurement(LabMeasurement(alL, 0, 0));
+    ASSERT_TRUE(pmModel->StoreQuickCompareJob(pmCustomer));
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    const int alID = pmModel->GetCurrentJobId()->GetDbId("Job");
+    pmModel->CloseJob();
+    const boost::shared_ptr<Auftrag> plStored = Reloaded(alID)->GetAuftrag();
+    ASSERT_TRUE(plStored);
+    ASSERT_EQ(plStored->GetNrOfSeries(), 1);
+    EXPECT_EQ(plStored->GetSeries()[0]->GetNrOfSamples(), 2);
+}
+
 
 TEST_F(ModelTest, AFailedStoreOfTheQuickCompareJobKeepsItsMeasurements)
 {

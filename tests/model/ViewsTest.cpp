@@ -260,7 +260,7 @@ TEST_F(ViewsTest, ACancelledSaveChangesNothing)
     EXPECT_FALSE(std::ifstream(pmModel->GetPresets().GetFilePath()).good());
 }
 
-TEST_F(ViewsTest, WithNoJobTheDefaultPresetIsTheActiveOne)
+TEST_F(ViewsTest, WithNoJobAndWithEachJobMadeCurrentTheDefaultPresetIsTheActiveOne)
 {
     boost::shared_ptr<Preset> plDefault = ThreeWindowPreset();
     pmModel->GetPresets().GetPresets().push_back(plDefault);
@@ -271,5 +271,14 @@ TEST_F(ViewsTest, WithNoJobTheDefaultPresetIsTheActiveOne)
     pmModel->ApplyPreset(plOther);
     pmModel->CloseJob();
     EXPECT_EQ(pmModel->GetActivePreset(), plDefault);
+
+    // As the repeat command makes its copy current, with nothing closed first.
+    pmModel->OpenJob(Reloaded(StoredJob("A", 1)->GetDbId("Job")));
+    pmModel->ApplyPreset(plOther);
+    ASSERT_EQ(pmModel->GetActivePreset()->GetName().ToStdString(), "other");
+    pmModel->SetCurrentJob(Reloaded(StoredJob("B", 1)->GetDbId("Job")));
+    ASSERT_TRUE(pmModel->GetActivePreset());
+    EXPECT_EQ(pmModel->GetActivePreset()->GetName().ToStdString(), plDefault->GetName().ToStdString())
+        << "a copy of the default";
 }
 } // namespace
