@@ -219,6 +219,14 @@ TEST_F(ViewsTest, APresetMakesOneRecordPerSeriesOnceAndFollowsTheDisplay)
         EXPECT_EQ(plWindow->GetDisplay(), 5);
     EXPECT_EQ(pmModel->GetActivePreset()->GetJobViewSettings()[0].GetDisplay(), 5u);
     EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 0) << "the job's own records stay";
+
+    // Once per activation: the last window closed stays closed, until the
+    // preset is activated again.
+    for (const boost::shared_ptr<OpenWindow>& plWindow : alWindows)
+        pmModel->CloseOpenWindow(plWindow);
+    EXPECT_TRUE(pmModel->GetOpenWindows(0).empty());
+    pmModel->ApplyPreset(ThreeWindowPreset());
+    EXPECT_EQ(pmModel->GetOpenWindows(0).size(), 3u);
 }
 
 TEST_F(ViewsTest, APresetWithoutJobModeKeepsTheArrangementAndShowsDisplayZero)
