@@ -483,6 +483,17 @@ TEST_F(MenusTest, TheWindowMenuNeedsAJobExceptForItsPresets)
     alMenu.Activate();
     for (uint16_t alId : {8, 1, 2, 3, 4, 6})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << alId;
+    alMenu.Deactivate();
+
+    // Each arrangement item, clicked, arranges as its name says.
+    const std::pair<uint16_t, int> cgArrangements[] = {
+        {WindowMenu::Cascade, 0}, {WindowMenu::Tile, 1}, {WindowMenu::Horizontal, 2}, {WindowMenu::Vertical, 3}};
+    for (const auto& [alId, alMode] : cgArrangements)
+    {
+        pmModel->SetArrangeMode(-1);
+        ASSERT_TRUE(ClickMenuItem(alMenu, alId)) << alId;
+        EXPECT_EQ(pmModel->GetArrangeMode(), alMode) << alId;
+    }
 }
 
 TEST_F(MenusTest, ThePresetsPopupListsThePresetsAndChecksTheActiveOne)
