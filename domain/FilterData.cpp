@@ -1,5 +1,6 @@
 #include "domain/FilterData.h"
 
+#include "platform/base/NumberText.h"
 #include "platform/util/ASCIIFile.h"
 
 #include <vector>
@@ -124,16 +125,23 @@ bool FilterData::read(ASCIIFile& rxFile)
         !alWith.Read(rxFile, "With") || !alFrom.Read(rxFile, "From") || !alTo.Read(rxFile, "To"))
         return false;
     FilterMode = ::FilterMode(alPos[0].ToLong());
-    LastN = uint32_t(alPos[1].ToLong());
-    FromNr = uint32_t(alPos[2].ToLong());
-    ToNr = uint32_t(alPos[3].ToLong());
-    PlusMinus = uint32_t(alPos[4].ToLong());
+    LastN = FilterCount(alPos[1]);
+    FromNr = FilterCount(alPos[2]);
+    ToNr = FilterCount(alPos[3]);
+    PlusMinus = FilterCount(alPos[4]);
     ChangeDate(FilterDate, alWith);
     ChangeDate(FromDate, alFrom);
     ChangeTime(FromTime, alFrom);
     ChangeDate(ToDate, alTo);
     ChangeTime(ToTime, alTo);
     return true;
+}
+
+uint32_t FilterCount(const String& rxText)
+{
+    if (const std::optional<long long> alWhole = NumberText::ToInt(rxText.ToStdString()))
+        return uint32_t(static_cast<unsigned long long>(*alWhole));
+    return uint32_t(rxText.ToLong());
 }
 
 boost::shared_ptr<objectId> CreateFilterData()

@@ -41,5 +41,10 @@ private:
     void CopyFields(const FilterData& rxSource);
 };
 
+// A count of the filter as text: a whole number is taken modulo 2^32, as the
+// value was saved ("-3" and "4294967293" both read 4294967293); any other
+// text as String::ToLong reads it.
+uint32_t FilterCount(const String& rxText);
+
 // The factory creator of class 104: a default object.
 boost::shared_ptr<objectId> CreateFilterData();

@@ -65,14 +65,9 @@ void ReadDateOrTime(const char* pxKey, const String& rxDefault, bool (*pxConvert
         pxConvert(rxDefault.ToLong(), rxValue);
 }
 
-// A whole number is taken modulo 2^32, as the value was saved ("-3" and
-// "4294967293" both read 4294967293); any other text as before.
 uint32_t ReadUnsigned(const char* pxKey, const char* pxDefault)
 {
-    const String alText = Read(cgFilterGroup, pxKey, pxDefault);
-    if (const std::optional<long long> alWhole = NumberText::ToInt(alText.ToStdString()))
-        return uint32_t(static_cast<unsigned long long>(*alWhole));
-    return uint32_t(alText.ToLong());
+    return FilterCount(Read(cgFilterGroup, pxKey, pxDefault));
 }
 
 // Today as yyyymmdd, each of month and day in two digits.

@@ -9,9 +9,11 @@
 #include "dialogs/JobDBModel.h"
 #include "dialogs/SelectAuftrag.h"
 #include "domain/AppServices.h"
+#include "domain/CustomerQuery.h"
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/Einstellung.h"
+#include "domain/Standard.h"
 #include "platform/base/AccessControl.h"
 #include "platform/gui/WindowImpl.h"
 #include "platform/colour/MeasuringCondition.h"
@@ -178,6 +180,46 @@ TEST_F(CardIndexImportTest, TheJobCardIndexImportsTheExchangesFormatSecondAndNev
     ASSERT_EQ(pmFiles->Shown().size(), 1u);
     EXPECT_EQ(pmFiles->Shown()[0].amFilters.size(), 2u);
     EXPECT_EQ(Entries(alIndex.GetObjectListBox()), (std::vector<std::string>{"J1", "J7"}));
+}
+
+// After an import the job card index removes a customer "Default" that
+// holds nothing; one that holds a standard or a job stays.
+TEST_F(CardIndexImportTest, TheImportRemovesTheDefaultCustomerOnlyWhenItHoldsNothing)
+{
+    pmExchange->amFormats[ClassIDs::AuftragId] = boost::make_shared<LineFormat>();
+    ExchangeServices::Install(pmExchange);
+    const auto Defaults = [] {
+        CustomerQuery alQuery;
+        alQuery.SetExactNameCondition("Default");
+        return alQuery.Execute(true).size();
+    };
+    const struct
+    {
+        const char* pmHolds;
+        size_t amAfter;
+    } cgCases[] = {{"nothing", 0u}, {"a standard", 1u}, {"a job", 1u}};
+    int alFile = 0;
+    for (const auto& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmHolds);
+        const boost::shared_ptr<Kunde> alDefault = StoreCustomer("Default");
+        if (std::string(rlCase.pmHolds) == "a standard")
+        {
+            auto alStandard = boost::make_shared<Standard>(alDefault);
+            alStandard->SetBezeichnung(String("Kept"));
+            ASSERT_EQ(alStandard->Store(), PT_OK);
+        }
+        else if (std::string(rlCase.pmHolds) == "a job")
+            StoreJob("Kept", alDefault);
+        SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
+        pmFiles->Expect(Write("more" + std::to_string(++alFile) + ".jl", "J7\n"));
+        pmBoxes->Expect(RET_YES);
+        alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+        EXPECT_EQ(Defaults(), rlCase.amAfter);
+        if (rlCase.amAfter > 0)
+            ASSERT_EQ(alDefault->Delete(PT_DEPTH_ALL), PT_OK);
+        ASSERT_EQ(Defaults(), 0u);
+    }
 }
 
 TEST_F(CardIndexImportTest, ABrokenFileStoresNothing)

@@ -6,6 +6,8 @@
 #include "domain/Einstellung.h"
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
+#include "domain/Serie.h"
+#include "platform/base/AccessControl.h"
 #include "platform/colour/MeasuringCondition.h"
 #include "platform/objui/ImportExportFormats.h"
 #include "platform/storage/ImportExportFormat.h"
@@ -73,6 +75,7 @@ void DialogTest::SetUp()
 
 void DialogTest::TearDown()
 {
+    AccessControl::Install({});
     ExchangeServices::Install({});
     Editors::Install({});
     VisualizerDisplays::Install({});
@@ -102,6 +105,19 @@ boost::shared_ptr<AuftragId> DialogTest::NewJob(const std::string& rxName)
     boost::shared_ptr<AuftragId> alJob =
         boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), boost::shared_ptr<Kunde>());
     alJob->SetBezeichnung(String(rxName));
+    return alJob;
+}
+
+boost::shared_ptr<AuftragId> DialogTest::StoreJobTheUserMayNoLongerWrite(const std::string& rxName,
+                                                                          const boost::shared_ptr<Serie>& rxSerie) const
+{
+    boost::shared_ptr<AuftragId> alJob = StoreJob(rxName, StoreCustomer("Of " + rxName));
+    alJob->GetAuftrag()->AddSerie(rxSerie);
+    EXPECT_EQ(alJob->Store(PT_DEPTH_ALL), PT_OK);
+    Committed().Execute("UPDATE ObjectInfo SET OwnerGroup = 'Lab' WHERE ID = (SELECT ObjectInfoID FROM Job WHERE ID = " +
+                        std::to_string(alJob->GetDbId("Job")) + ")");
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"Lab"},
+                                                                  std::vector<std::string>{}, std::set<std::string>{}));
     return alJob;
 }
 

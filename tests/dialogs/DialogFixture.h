@@ -22,6 +22,7 @@ class AuftragId;
 class ImportExportFormat;
 class JobDBModel;
 class Kunde;
+class Serie;
 
 // Records whether each job edit was read-only; when accepting, renames the job.
 class FakeEditors : public Editors
@@ -63,6 +64,11 @@ protected:
     static std::vector<std::string> StoredJobNames();
     // A job made in memory only.
     static boost::shared_ptr<AuftragId> NewJob(const std::string& rxName);
+    // A stored job of no group holding the series; then its row as stored
+    // is put into the group "Lab", which the user installed here may read
+    // but not write: the group taken while the job is open.
+    boost::shared_ptr<AuftragId> StoreJobTheUserMayNoLongerWrite(const std::string& rxName,
+                                                                 const boost::shared_ptr<Serie>& rxSerie) const;
     // The job card index's model with modify, import and print, showing the
     // jobs of the customers of that name.
     static std::unique_ptr<JobDBModel> JobModelFor(const std::string& rxCustomer);

@@ -304,6 +304,29 @@ TEST_F(EditSerieTest, TheProgramsEditorsRunTheSeriesEditorWithoutAJob)
     EXPECT_FALSE(alSerie->IsInTransaction());
 }
 
+// A series of a job whose group the user may no longer write: the edit
+// accepted in the editor is refused at the job's row as stored, the box says
+// so, and nothing is stored.
+TEST_F(EditSerieTest, AnEditTheJobsStoredGroupRefusesIsToldAndNotStored)
+{
+    boost::shared_ptr<Serie> alSerie = SerieOf(TPtMesswert(ReflectanceSpectrum(0.5)), {SpectralSample(0.4)});
+    StoreJobTheUserMayNoLongerWrite("Green", alSerie);
+    Editors::Install(boost::make_shared<DialogEditors>());
+    Later([] {
+        auto* plEditor = dynamic_cast<EditSerie*>(RegisterTopWindow::GetActiveTopWindow());
+        ASSERT_TRUE(plEditor);
+        plEditor->GetNameField().SetText(String("Blue"));
+        plEditor->OkButton();
+    });
+    pmBoxes->Expect(RET_OK);
+    bool alResult = false;
+    alSerie->Edit(pmParent.get(), alResult);
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
+                                         "Green: you may no longer write its group Lab; nothing was stored or deleted."}));
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Blue'"), 0);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Red'"), 1);
+}
+
 // In the density mode the editor's density filter follows the reference's
 // dominant one at every refresh; in the other modes it stays.
 TEST_F(EditSerieTest, TheDensityFilterFollowsTheReferenceOnlyInTheDensityMode)

@@ -11,6 +11,7 @@
 #include "domain/Kunde.h"
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
+#include "platform/objui/ObjectFilter.h"
 #include "platform/util/UserConfig.h"
 
 #include <boost/make_shared.hpp>
@@ -51,8 +52,10 @@ TEST_F(QueryModelTest, FiltersSortWithoutCaseAndChooseExactly)
     StoreCustomer("beta");
     StoreCustomer("Alpha");
     StoreCustomer("gamma");
+    StoreCustomer("Delta");
     JobDBModel alModel;
-    EXPECT_EQ(alModel.GetFilters(), (std::vector<std::string>{"(All customers)", "Alpha", "beta", "gamma"}));
+    EXPECT_EQ(alModel.GetFilters(),
+              (std::vector<std::string>{"(All customers)", "Alpha", "beta", "Delta", "gamma"}));
     EXPECT_FALSE(alModel.GetCustomer());
     EXPECT_EQ(alModel.GetSelectedFilter(), "(All customers)");
 
@@ -72,6 +75,36 @@ TEST_F(QueryModelTest, FiltersSortWithoutCaseAndChooseExactly)
     EXPECT_EQ(Stored("JobCustomer"), "(All customers)");
     EXPECT_FALSE(JobDBModel().GetCustomer());
     EXPECT_EQ(Stored("Customer"), "") << "the standards keep their own key";
+}
+
+// The search's patterns narrow what the card index lists, within the
+// chosen customer and for all customers.
+TEST_F(QueryModelTest, TheSearchNarrowsTheJobsAndTheStandardsListed)
+{
+    const boost::shared_ptr<Kunde> alAcme = StoreCustomer("ACME");
+    const boost::shared_ptr<Kunde> alOther = StoreCustomer("Other");
+    for (const char* pxName : {"Red 1", "Red 2", "Blue"})
+        StoreJob(pxName, alAcme);
+    StoreJob("Red 3", alOther);
+    for (const char* pxName : {"Red", "Blue"})
+    {
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        alStandard->SetBezeichnung(String(pxName));
+        ASSERT_EQ(alStandard->Store(), PT_OK);
+    }
+    JobDBModel alJobs;
+    StandardDBModel alStandards;
+    alJobs.SetSelectedFilter("ACME");
+    alStandards.SetCustomer(alAcme);
+    EXPECT_EQ(Names(alJobs.QueryObjects()), (std::vector<std::string>{"Blue", "Red 1", "Red 2"}));
+    EXPECT_EQ(Names(alStandards.QueryObjects()), (std::vector<std::string>{"Blue", "Red"}));
+
+    for (SelectObjectsModel* plModel : std::initializer_list<SelectObjectsModel*>{&alJobs, &alStandards})
+        plModel->GetSearchFilter()->SetName(String("red*"));
+    EXPECT_EQ(Names(alJobs.QueryObjects()), (std::vector<std::string>{"Red 1", "Red 2"}));
+    EXPECT_EQ(Names(alStandards.QueryObjects()), (std::vector<std::string>{"Red"}));
+    alJobs.SetSelectedFilter("(All customers)");
+    EXPECT_EQ(Names(alJobs.QueryObjects()), (std::vector<std::string>{"Red 1", "Red 2", "Red 3"}));
 }
 
 TEST_F(QueryModelTest, OfTwoNamesakesTheQuerysFirstWins)

@@ -448,6 +448,16 @@ TEST_F(JobEditorTest, ColumnHeaderNamesTheColourSystemsAxes)
         plLib->SetColorSystem(rlCase.amSystem);
         auto plDialog = MakeDialog();
         const std::string alHeader = plDialog->GetColumnHeader().GetText().ToStdString();
+        if (rlCase.amSystem == SPMLib::CIELCh)
+        {
+            // The lines in the same system: a*, b* 30, 40 are C* 50, h* 53.13 (atan2(40, 30)).
+            SampleMitToleranz alSample;
+            alSample.SetBezeichnung(String("ABC"));
+            alSample.SetMeasuringCondition(amCondition);
+            alSample.SetLab(LABVector(50.0f, 30.0f, 40.0f, amCondition));
+            EXPECT_EQ(plDialog->GetEntryText(alSample, false).ToStdString(),
+                      (Padded("ABC", 20) + String("  50.00  50.00  53.13")).ToStdString());
+        }
         EXPECT_EQ(alHeader.substr(0, 24), Padded("Series", 24).ToStdString());
         EXPECT_NE(alHeader.find(rlCase.amTitles), std::string::npos) << rlCase.amSystem << ": " << alHeader;
         EXPECT_EQ(alHeader.substr(alHeader.size() - 9), "Tolerance") << rlCase.amSystem;
@@ -494,6 +504,53 @@ TEST_F(JobEditorTest, NewSeriesGetUniqueNamesAndEditedOnesKeepTheirs)
                                                                    "Edit series"}));
     // A series the editor made without a measurement gets a spectrum of zeros.
     EXPECT_TRUE(pmJob->GetSeries()[0]->IsSpectrum());
+}
+
+// The name made free is checked again against every series, those before
+// the one it was equal to included.
+TEST_F(JobEditorTest, AUniqueNameIsSoughtAgainUntilNoSeriesHasIt)
+{
+    pmSeriesEditor->amAccept = true;
+    pmSeriesEditor->amNames = {"Base-1", "Base", "Base"};
+    auto plDialog = MakeDialog();
+    Run(
+        *plDialog,
+        [](AuftragAendernWin& rxDialog) {
+            for (int i = 0; i < 3; ++i)
+                rxDialog.NewSeriesHdl(nullptr);
+        },
+        true);
+    EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"Base-1", "Base", "Base-2"}));
+}
+
+// Filling the list walks every series; the one current before stays
+// current, and its line selected, through the opening and an edit, and OK
+// hands it back as the job's current series.
+TEST_F(JobEditorTest, TheCurrentSeriesStaysCurrentWhenTheListIsFilledAgain)
+{
+    AddSeries({"S1", "S2", "S3"});
+    pmJob->SelectSerie(pmJob->GetSeries()[0]);
+    pmSeriesEditor->amAccept = true;
+    auto plDialog = MakeDialog();
+    std::vector<std::string> alSeen;
+    Run(
+        *plDialog,
+        [&alSeen](AuftragAendernWin& rxDialog) {
+            const auto Seen = [&] {
+                alSeen.push_back(std::to_string(rxDialog.GetSeriesList().GetSelectEntryPos()) + " " +
+                                 rxDialog.GetJob()->GetCurrentSerie()->GetBezeichnung().ToStdString());
+            };
+            Seen();
+            rxDialog.GetSeriesList().SelectEntryPos(1);
+            rxDialog.SeriesSelectHdl(nullptr);
+            rxDialog.EditSeriesHdl(nullptr);
+            Seen();
+        },
+        true);
+    EXPECT_EQ(alSeen, (std::vector<std::string>{"0 S1", "1 S2"}));
+    ASSERT_TRUE(pmJob->GetCurrentSerie());
+    EXPECT_EQ(pmJob->GetCurrentSerie()->GetBezeichnung().ToStdString(), "S2");
+    EXPECT_EQ(SeriesNames(*pmJob), (std::vector<std::string>{"S1", "S2", "S3"}));
 }
 
 TEST_F(JobEditorTest, NewSeriesTakesTheCurrentSeriesToleranceElseTheDefault)

@@ -217,6 +217,32 @@ TEST_F(ObjectInfoTest, AFailedStoreKeepsTheDialogAndTheStoredNote)
     EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'before'"), 1);
 }
 
+// A note into a job whose group the user may no longer write: the refusal
+// is told in its own box, and nothing is stored.
+TEST_F(ObjectInfoTest, ANoteTheJobsStoredGroupRefusesIsToldAndNotStored)
+{
+    auto plSerie = boost::make_shared<Serie>(SpectralValue("Series A"));
+    auto plSample = boost::make_shared<Sample>(SpectralValue("Stored"));
+    plSample->SetZusatzInfo(String("before"));
+    plSerie->AddSample(plSample);
+    StoreJobTheUserMayNoLongerWrite("Green", plSerie);
+    MessWertInfo alDialog(pmParent.get(), plSample, String("Value"), String("Name:"));
+    pmBoxes->Expect(RET_OK);
+    Later([&] {
+        alDialog.GetNote().SetText(String("after"));
+        Click(alDialog.GetBottomBar(), BOTTOMBUTTON_OK);
+        Later([&] {
+            if (alDialog.IsInExecute())
+                Click(alDialog.GetBottomBar(), BOTTOMBUTTON_CANCEL);
+        });
+    });
+    alDialog.Execute();
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
+                                         "Green: you may no longer write its group Lab; nothing was stored or deleted."}));
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'after'"), 0);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'before'"), 1);
+}
+
 boost::shared_ptr<Serie> SerieWithTolerance(int axMode, float axV1, float axV2)
 {
     auto plSerie = boost::make_shared<Serie>(SpectralValue("Series A"));

@@ -177,7 +177,8 @@ TEST_F(ReferencePicksTest, AStandardFromTheCardIndexBringsItsValueNameAndChosenT
 
 // A Lab reference under another illuminant, or the same illuminant and
 // another observer, is refused with both conditions named; a Lab reference
-// of the series' condition and a spectral one are taken with their names.
+// of the series' condition and a spectral one are taken with their names,
+// one without a name under the series' name.
 TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndObserver)
 {
     boost::shared_ptr<Serie> alSerie = GreySerie();
@@ -194,7 +195,8 @@ TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndO
                                        {{"Other illuminant", "NoFilter", true, alOtherIllum.c_str(), plOwnObserver},
                                         {"Other observer", "NoFilter", true, alIllum.c_str(), plOtherObserver},
                                         {"Same Lab", "NoFilter", true, alIllum.c_str(), plOwnObserver},
-                                        {"Spectral", "NoFilter"}}}}));
+                                        {"Spectral", "NoFilter"},
+                                        {"", "NoFilter"}}}}));
     struct Case
     {
         uint16_t amPosition;
@@ -209,7 +211,8 @@ TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndO
     const Case clCases[] = {{0, alOtherIllumText.c_str(), "Grey"},
                             {1, alOtherObserverText.c_str(), "Grey"},
                             {2, nullptr, "Same Lab"},
-                            {3, nullptr, "Spectral"}};
+                            {3, nullptr, "Spectral"},
+                            {4, nullptr, "Grey"}};
     for (const Case& rlCase : clCases)
     {
         SCOPED_TRACE(rlCase.amPosition);
@@ -234,7 +237,11 @@ TEST_F(ReferencePicksTest, ACxFReferenceOfTheSeriesIsCheckedForItsIlluminantAndO
                 EXPECT_DOUBLE_EQ(alEditor.GetTempMesswert()->GetSpectrum()[0], 0.5) << "the old reference stays";
             }
             else
+            {
                 EXPECT_EQ(alEditor.GetTempMesswert()->GetMeasuringCondition(), alOwn);
+                // Taken; one without a name leaves the series' name as it is.
+                EXPECT_DOUBLE_EQ(alEditor.GetTempMesswert()->GetSpectrum()[0], rlCase.amPosition == 2 ? 0.0 : 0.4);
+            }
         });
         alEditor.Edit(*alSerie, {});
         ASSERT_FALSE(pmFiles->Shown().empty());

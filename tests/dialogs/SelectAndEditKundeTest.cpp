@@ -162,6 +162,21 @@ TEST_F(SelectAndEditKundeTest, DeletesOnlyTheFreeCustomerAndNamesTheOthers)
     EXPECT_EQ(alIndex->GetShownObjects().size(), 2u);
 }
 
+TEST_F(SelectAndEditKundeTest, TheCustomersAreListedByName)
+{
+    for (const char* pxName : {"Charlie", "Alpha", "Delta", "Bravo"})
+        StoreCustomer(pxName);
+    auto alIndex = MakeIndex();
+    std::vector<std::string> alListed;
+    for (const auto& rlObject : alIndex->GetShownObjects())
+        alListed.push_back(rlObject->GetBezeichnung().ToStdString());
+    EXPECT_EQ(alListed, (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Delta"}));
+    ListBox& rlList = alIndex->GetObjectListBox();
+    ASSERT_EQ(rlList.GetEntryCount(), 4u);
+    EXPECT_EQ(rlList.GetEntry(0).ToStdString().rfind("Alpha", 0), 0u) << rlList.GetEntry(0).ToStdString();
+    EXPECT_EQ(rlList.GetEntry(3).ToStdString().rfind("Delta", 0), 0u) << rlList.GetEntry(3).ToStdString();
+}
+
 // New and Delete as a user presses them on the card index.
 TEST_F(SelectAndEditKundeTest, NewAndDeleteRunFromTheirButtons)
 {

@@ -174,6 +174,24 @@ TEST(EinstellungRecord, AWrittenRecordReadsBackEqual)
     ExpectSameFilter(alRead.GetFilterData(), DateRangeFilter());
 }
 
+TEST(EinstellungRecord, TheFiltersCountsReadBackOverTheWholeUnsignedRange)
+{
+    FilterData alFilter = DateRangeFilter();
+    alFilter.LastN = 4294967295u;
+    alFilter.FromNr = 2147483648u;
+    alFilter.ToNr = 3000000000u;
+    alFilter.PlusMinus = 2147483647u;
+    Einstellung alSettings;
+    alSettings.SetFilterData(alFilter);
+    const std::vector<std::string> alLines = RecordLines(alSettings);
+    EXPECT_EQ(alLines.at(3), "Pos\t5\t4294967295\t2147483648\t3000000000\t2147483647");
+
+    RecordFile alFile(alLines);
+    Einstellung alRead;
+    ASSERT_TRUE(alRead.read(*alFile));
+    ExpectSameFilter(alRead.GetFilterData(), alFilter);
+}
+
 TEST(EinstellungRecord, SettingsAndFilterReadBackInVersionTwoAndThree)
 {
     for (int alVersion : {2, 3})
@@ -226,6 +244,12 @@ TEST(EinstellungRecord, AFailedReadKeepsTheListAndTakesTheFactorOnlyOnceRead)
                                  "With\t2000\t1\t1\t0\t0\t0", "From\t2000\t1\t1\t0\t0\t0"},
          0.5f},
         {"no filter at all", {"AnzId\t3", "Ckeck\t0.5", "Pos\t1\t5\t1\t9\t2"}, 0.5f},
+        {"one position, then the dates", {"AnzId\t3", "Ckeck\t0.5", "Filter", "Pos\t1", cgFilterLines[2],
+                                          cgFilterLines[3], cgFilterLines[4]},
+         0.5f},
+        {"four positions, then the dates", {"AnzId\t3", "Ckeck\t0.5", "Filter", "Pos\t1\t5\t1\t9",
+                                            cgFilterLines[2], cgFilterLines[3], cgFilterLines[4]},
+         0.5f},
     };
     for (const Case& rlCase : alCases)
     {

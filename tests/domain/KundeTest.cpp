@@ -74,6 +74,8 @@ public:
     {
         amReadOnly = axReadOnly;
         rxCustomer.SetAddress("changed");
+        if (pmName)
+            rxCustomer.SetBezeichnung(String(pmName));
         return true;
     }
     bool EditGruppe(Window*, const String&, Gruppe& rxGroup) override
@@ -82,6 +84,7 @@ public:
         return true;
     }
     bool amReadOnly = false;
+    const char* pmName = nullptr; // the customer's new name, if any
 };
 } // namespace
 
@@ -221,6 +224,41 @@ TEST_F(KundeStoreTest, AnAcceptedEditStoresTheCustomer)
     EXPECT_FALSE(alEditors->amReadOnly);
     ASSERT_NE(alCustomer->GetDbId("Customer"), 0);
     EXPECT_EQ(Reloaded(alCustomer->GetDbId("Customer"))->GetAddress(), "changed");
+}
+
+TEST_F(KundeStoreTest, AnEditChecksTheNameForAClashOnlyWhenItChanged)
+{
+    struct Case
+    {
+        const char* pmWhat;
+        const char* pmName;
+        const char* pmTyped; // nullptr: the name is left as it was
+        const char* pmStored;
+    };
+    // "Taken" is another customer's name.
+    const Case cgCases[] = {
+        {"the address changed only", "Kept", nullptr, "Kept"},
+        {"renamed to a free name", "Old", "New", "New"},
+        {"renamed to a taken name", "Mine", "Taken", "Taken (2)"},
+    };
+    ASSERT_EQ(Customer("Taken")->Store(), PT_OK);
+    for (const Case& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmWhat);
+        boost::shared_ptr<Kunde> alCustomer = Customer(rlCase.pmName);
+        ASSERT_EQ(alCustomer->Store(), PT_OK);
+
+        auto alEditors = boost::make_shared<ChangingEditors>();
+        alEditors->pmName = rlCase.pmTyped;
+        Editors::Install(alEditors);
+        bool alResult = false;
+        alCustomer->Modify(nullptr, alResult, false);
+        Editors::Install({});
+        EXPECT_TRUE(alResult);
+        const boost::shared_ptr<Kunde> alStored = Reloaded(alCustomer->GetDbId("Customer"));
+        EXPECT_EQ(alStored->GetBezeichnung().ToStdString(), rlCase.pmStored);
+        EXPECT_EQ(alStored->GetAddress(), "changed");
+    }
 }
 
 TEST_F(KundeStoreTest, AReadOnlyEditNeitherChangesNorStores)

@@ -278,9 +278,12 @@ TEST_F(StandardLinkTest, ACustomerGivesItsStandardsAsTheAskedKindOfChildren)
     StoredStandard(StoredCustomer(), "Other");
     const int16_t alMode = KarteiMode;
     KarteiMode = 1;
-    for (unsigned alType : {19u, 20u, 6u})
+    // Of several asked kinds the first of 19, 20 and 6 wins.
+    const std::pair<FlagSet, unsigned> cgAsked[] = {
+        {FlagSet(19, 41), 19u}, {FlagSet(20, 41), 20u}, {FlagSet(6, 41), 6u},
+        {FlagSet(6, 41) | 20, 20u}, {FlagSet(6, 41) | 20 | 19, 19u}};
+    for (auto [alTypes, alType] : cgAsked)
     {
-        FlagSet alTypes(alType, 41);
         std::vector<boost::shared_ptr<objectId>> alChildren;
         EXPECT_TRUE(alCustomer->GetChildren(alChildren, alTypes)) << alType;
         EXPECT_EQ(NamesOf(alChildren), (Names{"Red", "Blue"})) << alType;

@@ -24,33 +24,83 @@ namespace
 class BreakingStandardStorage : public StandardStorage
 {
 public:
-    using StandardStorage::StandardStorage;
+    BreakingStandardStorage(XML& rxDocument, objectId* pxObject, const StorageSwitches& rxSwitches,
+                            int axErrorType)
+        : StandardStorage(rxDocument, pxObject, rxSwitches), amErrorType(axErrorType)
+    {
+    }
 
 protected:
     void WriteChildren() override
     {
         StandardStorage::WriteChildren();
         if (pmObject->GetBezeichnung() == String("Broken"))
-            throw StorageException(StorageException::NOT_WRITEABLE, "the disk went away");
+            throw StorageException(amErrorType, "the disk went away");
     }
+
+private:
+    int amErrorType;
 };
 
-using BackupByObjectTest = BackupTest;
+class BackupByObjectTest : public BackupTest
+{
+protected:
+    // The standards "Before", "Broken" and "After" of ACME, and the standards'
+    // storage failing inside "Broken" with the error type.
+    void StoreStandardsAndBreakOne(int axErrorType)
+    {
+        auto alAcme = StoredCustomer("ACME");
+        for (const char* pxName : {"Before", "Broken", "After"})
+        {
+            auto alStandard = boost::make_shared<Standard>(alAcme);
+            Fix(*alStandard, pxName);
+            ASSERT_EQ(alStandard->Store(), PT_OK);
+        }
+        StorageFactory::Instance().Register(ClassIDs::Standard, [axErrorType](XML& rxDocument, objectId* pxObject,
+                                                                              const StorageSwitches& rxSwitches) {
+            return boost::shared_ptr<Storage>(
+                new BreakingStandardStorage(rxDocument, pxObject, rxSwitches, axErrorType));
+        });
+    }
+    void TearDown() override
+    {
+        StorageFactory::Instance().Register(ClassIDs::Standard, &StandardStorage::Create);
+        BackupTest::TearDown();
+    }
+};
 } // namespace
+
+TEST_F(BackupByObjectTest, WithoutTheKeysAStorageErrorEndsTheBackupWithItsMessage)
+{
+    const TextSegment alTexts("MyAppDBBackup");
+    struct Case
+    {
+        int amErrorType;
+        std::vector<std::string> amLines;
+    };
+    const Case cgCases[] = {
+        {StorageException::NOT_WRITEABLE, {alTexts[6].ToStdString(), alTexts[8].ToStdString()}},
+        {StorageException::BAD_VALUE, {"the disk went away"}},
+    };
+    for (const Case& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.amErrorType);
+        StoreStandardsAndBreakOne(rlCase.amErrorType);
+        const std::string alPath = amFolder.File("ended.twbx");
+        BackupRestore alCommand;
+        EXPECT_FALSE(alCommand.WriteBackup(alPath));
+        const std::string alSummary = Summary(alCommand.GetSummary());
+        for (const std::string& rlLine : rlCase.amLines)
+            EXPECT_NE(alSummary.find(rlLine), std::string::npos) << alSummary;
+        EXPECT_EQ(alSummary.find("Broken"), std::string::npos) << "not a left-out object: " << alSummary;
+        EXPECT_EQ(alSummary.find(alTexts[30].ToStdString()), std::string::npos) << alSummary;
+        Committed().Execute("DELETE FROM Standard;");
+    }
+}
 
 TEST_F(BackupByObjectTest, AStandardThatFailsPartWayLeavesNothingOfItselfAndTheRestIsWritten)
 {
-    auto alAcme = StoredCustomer("ACME");
-    for (const char* pxName : {"Before", "Broken", "After"})
-    {
-        auto alStandard = boost::make_shared<Standard>(alAcme);
-        Fix(*alStandard, pxName);
-        ASSERT_EQ(alStandard->Store(), PT_OK);
-    }
-    StorageFactory::Instance().Register(ClassIDs::Standard, [](XML& rxDocument, objectId* pxObject,
-                                                               const StorageSwitches& rxSwitches) {
-        return boost::shared_ptr<Storage>(new BreakingStandardStorage(rxDocument, pxObject, rxSwitches));
-    });
+    StoreStandardsAndBreakOne(StorageException::NOT_WRITEABLE);
     const std::string alPath = amFolder.File("by-object.twbx");
     {
         HeldShiftAndCtrl alKeys;

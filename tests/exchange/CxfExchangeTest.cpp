@@ -457,8 +457,21 @@ TEST_F(CxfExchangeTest, TheOlderStandardsExportIsNamedAfterTheFileAndShowsProgre
 TEST_F(CxfExchangeTest, AJobExportReadsBackAsStandardsBothWays)
 {
     ScriptedJobExporter alExporter;
-    const std::string alPath = amFolder.File("job.cxf");
-    ASSERT_TRUE(alExporter.Export(alPath, {Job("Round")}, 3));
+    const std::string alExported = amFolder.File("exported.cxf");
+    ASSERT_TRUE(alExporter.Export(alExported, {Job("Round")}, 3));
+    // The job entries' tolerance made to differ from their objects' one.
+    std::ifstream alIn(alExported);
+    std::string alText((std::istreambuf_iterator<char>(alIn)), std::istreambuf_iterator<char>());
+    int alEntries = 0;
+    for (size_t alAt = alText.find("<tw:Entry "); alAt != std::string::npos; alAt = alText.find("<tw:Entry ", alAt + 1))
+    {
+        const size_t alValue = alText.find(" V1=\"2\"", alAt);
+        ASSERT_LT(alValue, alText.find('>', alAt));
+        alText.replace(alValue, 7, " V1=\"4.5\"");
+        ++alEntries;
+    }
+    ASSERT_EQ(alEntries, 2);
+    const std::string alPath = WriteFile("job.cxf", alText);
 
     // The format: one standard per object, references, samples and substrate.
     std::vector<boost::shared_ptr<objectId>> alByFormat;
@@ -472,6 +485,7 @@ TEST_F(CxfExchangeTest, AJobExportReadsBackAsStandardsBothWays)
     for (int i = 0; i < 36; ++i)
         EXPECT_NEAR(plFirst->GetSpectrum()[i], 0.25, 1e-6);
     EXPECT_EQ(plFirst->GetToleranz().GetToleranceModus(), 3);
+    EXPECT_EQ(plFirst->GetToleranz()[1], 2.0f) << "the object's tolerance";
     EXPECT_NEAR(boost::dynamic_pointer_cast<Standard>(alByFormat[1])->GetSpectrum()[10], 0.3, 1e-6);
 
     // The import: one standard per job entry with the entry's tolerance.
@@ -484,7 +498,7 @@ TEST_F(CxfExchangeTest, AJobExportReadsBackAsStandardsBothWays)
     {
         const Toleranz& rlTolerance = boost::dynamic_pointer_cast<Standard>(rlObject)->GetToleranz();
         EXPECT_EQ(rlTolerance.GetToleranceModus(), 3);
-        EXPECT_EQ(rlTolerance[1], 2.0f);
+        EXPECT_EQ(rlTolerance[1], 4.5f) << "the entry's tolerance";
     }
     EXPECT_EQ(Count(pmDisplays->amEvents, "show"), 0);
 }

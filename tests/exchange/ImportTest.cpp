@@ -1,6 +1,7 @@
 #include "ExchangeFixture.h"
 #include "tests/domain/WorkstationChild.h"
 
+#include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/CustomerQuery.h"
 #include "domain/JobQuery.h"
@@ -474,6 +475,36 @@ TEST_F(ExchangeTest, NamesRepeatedInOneFileAreRenamedAsClashesWithStoredOnes)
     ObjectImportCheck alCustomerCheck(ClassIDs::Kunde);
     EXPECT_TRUE(alCustomerCheck.CheckObject(*alCustomers.GetObjects()[0]));
     EXPECT_FALSE(alCustomerCheck.CheckObject(*alCustomers.GetObjects()[1])) << "as a stored one would be";
+}
+
+TEST_F(ExchangeTest, ANameTakenOnlyInAnotherOwnerGroupIsNoClash)
+{
+    auto alAcme = StoredCustomer("ACME");
+    boost::shared_ptr<AuftragId> alStoredJob = FullJob(alAcme);
+    alStoredJob->SetOwnerGroup("Press");
+    alStoredJob->GetAuftrag()->SetOwnerGroup("Press");
+    ASSERT_EQ(alStoredJob->Store(), PT_OK);
+    auto alStoredStandard = boost::make_shared<Standard>(alAcme);
+    Fix(*alStoredStandard, "Red");
+    alStoredStandard->SetOwnerGroup("Press");
+    ASSERT_EQ(alStoredStandard->Store(), PT_OK);
+
+    for (const char* pxGroup : {"Lab", "Press"})
+    {
+        SCOPED_TRACE(pxGroup);
+        const std::string alExpected = std::string(pxGroup) == "Press" ? "Red (2)" : "Red";
+        auto alJob = boost::make_shared<AuftragId>(alAcme);
+        Fix(*alJob, "Red");
+        alJob->SetOwnerGroup(pxGroup);
+        EXPECT_TRUE(ObjectImportCheck(ClassIDs::AuftragId).CheckObject(*alJob));
+        EXPECT_EQ(alJob->GetBezeichnung().ToStdString(), alExpected);
+
+        auto alStandard = boost::make_shared<Standard>(alAcme);
+        Fix(*alStandard, "Red");
+        alStandard->SetOwnerGroup(pxGroup);
+        EXPECT_TRUE(ObjectImportCheck(ClassIDs::Standard).CheckObject(*alStandard));
+        EXPECT_EQ(alStandard->GetBezeichnung().ToStdString(), alExpected);
+    }
 }
 
 TEST_F(ExchangeTest, AStandardWithoutANameIsRefusedWithItsPath)

@@ -354,6 +354,21 @@ TEST_P(TextBackupTest, StoresEveryOtherRecordAndNamesTheBadOneWithItsLine)
 INSTANTIATE_TEST_SUITE_P(EveryKind, TextBackupTest, ::testing::ValuesIn(cgBadRecords),
                          [](const ::testing::TestParamInfo<BadRecord>& rxInfo) { return rxInfo.param.pmCase; });
 
+// A job's filter counts above 2^31 - 1, as the filter dialog takes them,
+// are read and stored as they stand.
+TEST_F(BackupTest, TextBackupStoresAFiltersCountsOverTheWholeUnsignedRange)
+{
+    Lines alLines = SplitLines(TextFiles::Of({{"ACME", {}, {"Red"}}}));
+    const Span alJob = RecordOf(alLines, "Job", "Red");
+    Field("Pos", 2, "4294967295")(alLines, alJob);
+    Field("Pos", 4, "3000000000")(alLines, alJob);
+    BackupRestore alImport;
+    alImport.ImportTextBackup(WriteFile("counts.txt", Joined(alLines)));
+    EXPECT_EQ(Committed().Count("Job"), 1) << Summary(alImport.GetSummary());
+    EXPECT_EQ(Committed().Count("FilterData", "FilterLastN = '4294967295' AND FilterToNr = '3000000000'"), 1)
+        << Committed().Scalar("SELECT group_concat(FilterLastN || '/' || FilterToNr, ' ') FROM FilterData");
+}
+
 // What the reader cannot place: a line its record does not take, and a
 // file that ends inside a record.
 TEST_F(BackupTest, TextBackupLeavesOutARecordWithALineItDoesNotTakeAndOneCutShort)

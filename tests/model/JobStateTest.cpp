@@ -16,7 +16,9 @@
 #include "model/ModelAppServices.h"
 #include "platform/colour/CMetry.h"
 #include "platform/instrument/SpmSet.h"
+#include "platform/objdb/SQLFactory.h"
 #include "platform/util/UserConfig.h"
+#include "sql/AuftragIDSQL.h"
 
 #include <boost/make_shared.hpp>
 
@@ -271,12 +273,114 @@ TEST_F(ModelTest, AQuickCompareJobNeedsNoLockAndHidesTheIdentityUnderIt)
 {
     const int alA = StoredJob("A", 1)->GetDbId("Job");
     pmModel->OpenJob(Reloaded(alA));
-    pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+    const MeasuringCondition alJobsCondition = CMetry::Instance().GetMeasuringConditions();
+    MeasuringCondition alQuickCondition = alJobsCondition;
+    alQuickCondition.SetObserver(
+        ObserverClass(alJobsCondition.GetObserver().GetObserverType() == TenDeg ? TwoDeg : TenDeg));
+    boost::shared_ptr<Auftrag> plQuick = boost::make_shared<Auftrag>();
+    plQuick->SetMeasuringCondition(alQuickCondition);
+    pmModel->SetQuickCompareJob(plQuick);
+    EXPECT_EQ(CMetry::Instance().GetMeasuringConditions(), alQuickCondition);
     EXPECT_TRUE(pmModel->LockCurrentJob());
     EXPECT_FALSE(pmModel->GetCurrentJobId());
     pmModel->CloseJob();
     ASSERT_TRUE(pmModel->GetCurrentJobId());
     EXPECT_EQ(pmModel->GetCurrentJobId()->GetDbId("Job"), alA);
+    EXPECT_EQ(CMetry::Instance().GetMeasuringConditions(), alJobsCondition)
+        << "the stored job's condition again, not " << CMetry::Instance().GetMeasuringConditions().GetText().ToStdString();
+}
+
+TEST_F(ModelTest, AStoredQuickCompareJobKeepsItsSeriesAndSamples)
+{
+    boost::shared_ptr<Auftrag> plQuick = boost::make_shared<Auftrag>();
+    plQuick->SetBezeichnung(String("Quick"));
+    pmModel->SetQuickCompareJob(plQuick);
+    for (float alL : {50.0f, 51.0f, 52.0f})
+        pmModel->AddMeasurement(LabMeasurement(alL, 0, 0));
+    ASSERT_TRUE(pmModel->StoreQuickCompareJob(pmCustomer));
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    const int alID = pmModel->GetCurrentJobId()->GetDbId("Job");
+    pmModel->CloseJob();
+    const boost::shared_ptr<Auftrag> plStored = Reloaded(alID)->GetAuftrag();
+    ASSERT_TRUE(plStored);
+    ASSERT_EQ(plStored->GetNrOfSeries(), 1);
+    EXPECT_EQ(plStored->GetSeries()[0]->GetNrOfSamples(), 2);
+}
+
+
+namespace
+{
+// The job's mapper as stored, but the data it reads stay named by an address
+// that loads nothing: a job whose data cannot be read once it is locked.
+class DatalessJobSQL : public AuftragIDSQL
+{
+public:
+    explicit DatalessJobSQL(objectId* pxObject) : AuftragIDSQL(pxObject), pmJob(dynamic_cast<AuftragId*>(pxObject)) {}
+    void Load() override
+    {
+        AuftragIDSQL::Load();
+        if (!pmJob)
+            return;
+        pmJob->GetAuftragLink() = ondemand<Auftrag>();
+        pmJob->GetAuftragLink().SetFileName(String("Job:999999"));
+    }
+
+private:
+    AuftragId* pmJob;
+};
+
+// The job's mapper above while it lives, then the program's own again.
+class DatalessJobMapper
+{
+public:
+    DatalessJobMapper() { Register(&CreateMapper<DatalessJobSQL>); }
+    ~DatalessJobMapper() { Register(&CreateMapper<AuftragIDSQL>); }
+    DatalessJobMapper(const DatalessJobMapper&) = delete;
+    DatalessJobMapper& operator=(const DatalessJobMapper&) = delete;
+
+private:
+    static void Register(const SQLFactory::CreatorFromObject& rxCreator)
+    {
+        SQLFactory::Instance().Register(
+            ClassIDs::AuftragId, rxCreator,
+            [rxCreator](const boost::shared_ptr<objectId>& rxObject) { return rxCreator(rxObject.get()); }, "Job");
+    }
+};
+} // namespace
+
+// The lock taken, the job's data do not load: the box, nothing open, and the
+// customer made current with the job cleared again.
+TEST_F(ModelTest, AJobWhoseDataDoNotLoadOnceLockedIsToldClosedAndLeavesNoCustomer)
+{
+    struct CustomerServices : ModelAppServices
+    {
+        using ModelAppServices::ModelAppServices;
+        void SetCurrentCustomer(boost::shared_ptr<Kunde> rxCustomer) override
+        {
+            amSet.push_back(rxCustomer ? rxCustomer->GetBezeichnung().ToStdString() : "none");
+            ModelAppServices::SetCurrentCustomer(rxCustomer);
+        }
+        std::vector<std::string> amSet;
+    };
+    auto plServices = boost::make_shared<CustomerServices>(*pmModel);
+    AppServices::Install(plServices);
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    const boost::shared_ptr<AuftragId> plIdentity = Reloaded(alA);
+    const int alJobs = Committed().Count("Job");
+    pmBoxes->Expect(RET_OK);
+    {
+        DatalessJobMapper alMapper;
+        pmModel->OpenJob(plIdentity);
+    }
+    AppServices::Install({});
+    EXPECT_FALSE(pmModel->HasJob());
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
+                                         "The data of this job cannot be loaded: A\nThe job stays closed. "
+                                         "Please check the database."}));
+    EXPECT_EQ(plServices->amSet, (std::vector<std::string>{"Customer", "none"}));
+    EXPECT_FALSE(plServices->GetCurrentCustomer());
+    EXPECT_EQ(Committed().Count("Job"), alJobs) << "nothing stored back";
+    EXPECT_EQ(OurLocks(alA), 0);
 }
 
 TEST_F(ModelTest, AFailedStoreOfTheQuickCompareJobKeepsItsMeasurements)

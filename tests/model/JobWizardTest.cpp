@@ -613,39 +613,65 @@ TEST_F(JobWizardTest, TheConditionEditorIsCentredAndItsFilterFixedOnlyWhenAsked)
     EXPECT_EQ(alStep.GetEditor()->GetData(), alCondition) << "built from the condition accepted last";
 }
 
+// The filter is the one of the conditions chosen in the first step: the
+// default one, or another chosen there.
 TEST_F(JobWizardTest, AQuickCompareStandardFromACxFFileNeedsTheJobsFilter)
 {
     const std::string alFolder = amFolder.File("qc");
     std::filesystem::create_directories(alFolder);
     ASSERT_TRUE(WriteTestCxF(alFolder + "/Q.cxf", {{"Standard Palette", {{"Polarised", "PolFilter"}, {"Plain", "NoFilter"}}}}));
-    QuickCompareSetupWizard alModel{MeasuringCondition()};
-    Wizard alWizard(alModel);
-    InWizard([&](Wizard& rxWizard) {
-        rxWizard.GetNextButton().Click();
-        ASSERT_TRUE(alModel.HasTemporaryCondition()) << "the chosen condition is in effect";
-        Choose(*CurrentStep<MeasurementStep>(rxWizard)->GetSourceList(), {3});
-        EXPECT_TRUE(rxWizard.GetNextButton().IsEnabled()) << "the CxF step follows";
-        EXPECT_FALSE(rxWizard.GetFinishButton().IsEnabled());
-        rxWizard.GetNextButton().Click();
-        auto* plStep = CurrentStep<CxFSelectionStep>(rxWizard);
-        ASSERT_TRUE(plStep);
-        plStep->SetFile(alFolder + "/Q.cxf");
-        Choose(plStep->GetDataView()->GetObjectList(), {0});
-        EXPECT_FALSE(GrabPicture(rxWizard, "CxFSelectionStep").empty());
-        // The polarised colour is refused with the reason.
-        pmBoxes->Expect(RET_OK);
-        rxWizard.GetFinishButton().Click();
-        ASSERT_EQ(pmBoxes->Shown().size(), 1u);
-        EXPECT_NE(pmBoxes->Shown()[0].amText.ToStdString().find(ActualFilterClass(PolFilter).GetShownName().ToStdString()),
-                  std::string::npos);
-        Choose(plStep->GetDataView()->GetObjectList(), {1});
-        rxWizard.GetFinishButton().Click();
-    });
-    ASSERT_TRUE(alWizard.Run());
-    EXPECT_FALSE(alModel.HasTemporaryCondition()) << "ended by Finish";
-    ASSERT_TRUE(alModel.GetJob());
-    ASSERT_EQ(alModel.GetJob()->GetNrOfSeries(), 1);
-    EXPECT_EQ(alModel.GetJob()->GetSeries()[0]->GetBezeichnung().ToStdString(), "Plain");
+    const struct
+    {
+        ValueFilterType amChosen;
+        uint16_t amRefused;
+        ValueFilterType amRefusedFilter;
+        uint16_t amTaken;
+        const char* pmTaken;
+    } cgCases[] = {{NoFilter, 0, PolFilter, 1, "Plain"}, {PolFilter, 1, NoFilter, 0, "Polarised"}};
+    for (const auto& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.pmTaken);
+        QuickCompareSetupWizard alModel{MeasuringCondition()};
+        Wizard alWizard(alModel);
+        const size_t alBoxes = pmBoxes->Shown().size();
+        InWizard([&](Wizard& rxWizard) {
+            if (rlCase.amChosen != NoFilter)
+            {
+                auto* plConditions = CurrentStep<PhysicalConditionsSelectionWizardStep>(rxWizard);
+                ASSERT_TRUE(plConditions);
+                ListBox& rlFilters = plConditions->GetEditor()->GetList(SpmSetVisual::FilterRow);
+                rlFilters.SelectEntry(ActualFilterClass(rlCase.amChosen).GetShownName());
+                rlFilters.Select();
+            }
+            rxWizard.GetNextButton().Click();
+            ASSERT_TRUE(alModel.HasTemporaryCondition()) << "the chosen condition is in effect";
+            Choose(*CurrentStep<MeasurementStep>(rxWizard)->GetSourceList(), {3});
+            EXPECT_TRUE(rxWizard.GetNextButton().IsEnabled()) << "the CxF step follows";
+            EXPECT_FALSE(rxWizard.GetFinishButton().IsEnabled());
+            rxWizard.GetNextButton().Click();
+            auto* plStep = CurrentStep<CxFSelectionStep>(rxWizard);
+            ASSERT_TRUE(plStep);
+            plStep->SetFile(alFolder + "/Q.cxf");
+            Choose(plStep->GetDataView()->GetObjectList(), {rlCase.amRefused});
+            if (rlCase.amChosen == NoFilter)
+                EXPECT_FALSE(GrabPicture(rxWizard, "CxFSelectionStep").empty());
+            // The colour of the other filter is refused with the reason.
+            pmBoxes->Expect(RET_OK);
+            rxWizard.GetFinishButton().Click();
+            ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + 1);
+            EXPECT_NE(pmBoxes->Shown().back().amText.ToStdString().find(
+                          ActualFilterClass(rlCase.amRefusedFilter).GetShownName().ToStdString()),
+                      std::string::npos)
+                << pmBoxes->Shown().back().amText.ToStdString();
+            Choose(plStep->GetDataView()->GetObjectList(), {rlCase.amTaken});
+            rxWizard.GetFinishButton().Click();
+        });
+        ASSERT_TRUE(alWizard.Run());
+        EXPECT_FALSE(alModel.HasTemporaryCondition()) << "ended by Finish";
+        ASSERT_TRUE(alModel.GetJob());
+        ASSERT_EQ(alModel.GetJob()->GetNrOfSeries(), 1);
+        EXPECT_EQ(alModel.GetJob()->GetSeries()[0]->GetBezeichnung().ToStdString(), rlCase.pmTaken);
+    }
 }
 
 TEST_F(JobWizardTest, TheMeasurementDialogMeasuresOnlyFromTheSourcesGiven)

@@ -219,6 +219,14 @@ TEST_F(ViewsTest, APresetMakesOneRecordPerSeriesOnceAndFollowsTheDisplay)
         EXPECT_EQ(plWindow->GetDisplay(), 5);
     EXPECT_EQ(pmModel->GetActivePreset()->GetJobViewSettings()[0].GetDisplay(), 5u);
     EXPECT_EQ(plJob->GetNrOfJobModeWindows(), 0) << "the job's own records stay";
+
+    // Once per activation: the last window closed stays closed, until the
+    // preset is activated again.
+    for (const boost::shared_ptr<OpenWindow>& plWindow : alWindows)
+        pmModel->CloseOpenWindow(plWindow);
+    EXPECT_TRUE(pmModel->GetOpenWindows(0).empty());
+    pmModel->ApplyPreset(ThreeWindowPreset());
+    EXPECT_EQ(pmModel->GetOpenWindows(0).size(), 3u);
 }
 
 TEST_F(ViewsTest, APresetWithoutJobModeKeepsTheArrangementAndShowsDisplayZero)
@@ -260,7 +268,7 @@ TEST_F(ViewsTest, ACancelledSaveChangesNothing)
     EXPECT_FALSE(std::ifstream(pmModel->GetPresets().GetFilePath()).good());
 }
 
-TEST_F(ViewsTest, WithNoJobTheDefaultPresetIsTheActiveOne)
+TEST_F(ViewsTest, WithNoJobAndWithEachJobMadeCurrentTheDefaultPresetIsTheActiveOne)
 {
     boost::shared_ptr<Preset> plDefault = ThreeWindowPreset();
     pmModel->GetPresets().GetPresets().push_back(plDefault);
@@ -271,5 +279,14 @@ TEST_F(ViewsTest, WithNoJobTheDefaultPresetIsTheActiveOne)
     pmModel->ApplyPreset(plOther);
     pmModel->CloseJob();
     EXPECT_EQ(pmModel->GetActivePreset(), plDefault);
+
+    // As the repeat command makes its copy current, with nothing closed first.
+    pmModel->OpenJob(Reloaded(StoredJob("A", 1)->GetDbId("Job")));
+    pmModel->ApplyPreset(plOther);
+    ASSERT_EQ(pmModel->GetActivePreset()->GetName().ToStdString(), "other");
+    pmModel->SetCurrentJob(Reloaded(StoredJob("B", 1)->GetDbId("Job")));
+    ASSERT_TRUE(pmModel->GetActivePreset());
+    EXPECT_EQ(pmModel->GetActivePreset()->GetName().ToStdString(), plDefault->GetName().ToStdString())
+        << "a copy of the default";
 }
 } // namespace

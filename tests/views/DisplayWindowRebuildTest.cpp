@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -218,18 +219,60 @@ TEST_F(RebuildTest, APresetArrangesByItsModeInJobModeAndNotAtAllInSeriesMode)
     EXPECT_FALSE(plWindow->IsMaximized());
 }
 
-TEST_F(RebuildTest, ArrangementCommandsRecordTheirMode)
+// Each command arranges the windows as its name says and records its mode.
+TEST_F(RebuildTest, ArrangementCommandsArrangeTheWindowsAndRecordTheirMode)
 {
+    for (int alI = 0; alI < 2; ++alI)
+    {
+        NewRecord(0, alI);
+        pmList->Windows().push_back(CreateDisplayWindow(0, SerieAt(alI)));
+    }
+    struct Place
+    {
+        long amLeft, amTop, amRight, amBottom;
+    };
+    const auto PlaceOf = [](const MyMDIWindow& rxWindow) {
+        const Point alPos = rxWindow.GetPosPixel();
+        const Size alSize = rxWindow.GetSizePixel();
+        return Place{alPos.X(), alPos.Y(), alPos.X() + alSize.Width(), alPos.Y() + alSize.Height()};
+    };
+    const auto Overlap = [](const Place& a, const Place& b) {
+        return a.amLeft < b.amRight && b.amLeft < a.amRight && a.amTop < b.amBottom && b.amTop < a.amBottom;
+    };
     const struct
     {
+        const char* pmName;
         void (*pmCommand)();
         int amMode;
-    } alCases[] = {{ArrangeCascade, 0}, {ArrangeTile, 1}, {ArrangeHorizontal, 2}, {ArrangeVertical, 3}};
+        std::function<bool(const Place&, const Place&)> amArranged;
+    } alCases[] = {
+        {"cascade", ArrangeCascade, 0,
+         [&](const Place& a, const Place& b) {
+             return Overlap(a, b) && a.amLeft != b.amLeft && a.amTop != b.amTop &&
+                    a.amRight - a.amLeft == b.amRight - b.amLeft && a.amBottom - a.amTop == b.amBottom - b.amTop;
+         }},
+        {"tile", ArrangeTile, 1, [&](const Place& a, const Place& b) { return !Overlap(a, b); }},
+        {"horizontal", ArrangeHorizontal, 2,
+         [&](const Place& a, const Place& b) {
+             return !Overlap(a, b) && a.amLeft == b.amLeft && a.amRight == b.amRight;
+         }},
+        {"vertical", ArrangeVertical, 3,
+         [&](const Place& a, const Place& b) { return !Overlap(a, b) && a.amTop == b.amTop && a.amBottom == b.amBottom; }},
+    };
     for (const auto& rlCase : alCases)
     {
+        SCOPED_TRACE(rlCase.pmName);
+        for (const boost::shared_ptr<MyMDIWindow>& plWindow : Windows())
+            plWindow->SetPosSizePixel(Point(5, 5), Size(120, 90));
         pmModel->SetArrangeMode(-1);
         rlCase.pmCommand();
+        Process();
         EXPECT_EQ(pmModel->GetArrangeMode(), rlCase.amMode);
+        const Place alFirst = PlaceOf(*Windows()[0]);
+        const Place alSecond = PlaceOf(*Windows()[1]);
+        EXPECT_TRUE(rlCase.amArranged(alFirst, alSecond))
+            << alFirst.amLeft << "," << alFirst.amTop << "-" << alFirst.amRight << "," << alFirst.amBottom << " and "
+            << alSecond.amLeft << "," << alSecond.amTop << "-" << alSecond.amRight << "," << alSecond.amBottom;
     }
 }
 

@@ -17,7 +17,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace pellucor::jobtoq27;
 using pellucor::cmetry::DensityStandardRepository;
@@ -156,6 +158,11 @@ TEST(JobToQ27Mapping, ToleranceModesToTheFileAndBack)
         EXPECT_EQ(alTolerance.amDifferenceKind, rlCase.amKind) << rlCase.amMode;
         EXPECT_EQ(alTolerance.amFormula, rlCase.amFormula) << rlCase.amMode;
 
+        // Limits by coordinate come back as both the upper and the lower limits.
+        const float cgLimits[3] = {1.5f, 2.25f, 3.75f};
+        if (rlCase.amKind == 1)
+            std::copy(std::begin(cgLimits), std::end(cgLimits), alTolerance.amLimits);
+
         THJob alFile;
         THSeries alSeries;
         THReference alReference;
@@ -169,7 +176,11 @@ TEST(JobToQ27Mapping, ToleranceModesToTheFileAndBack)
         ASSERT_TRUE(ApplySeries(alFile, alBack));
         const Toleranz& rlBack = alBack.GetAuftrag()->GetSeries().at(0)->GetToleranz();
         EXPECT_EQ(rlBack.GetToleranceModus(), rlCase.amBackMode) << rlCase.amMode;
-        EXPECT_FLOAT_EQ(rlBack[0], rlCase.amBackV0) << rlCase.amMode;
+        if (rlCase.amKind == 1)
+            for (unsigned short v = 0; v < 6; ++v)
+                EXPECT_FLOAT_EQ(rlBack[v], cgLimits[v % 3]) << "V" << v;
+        else
+            EXPECT_FLOAT_EQ(rlBack[0], rlCase.amBackV0) << rlCase.amMode;
     }
 }
 

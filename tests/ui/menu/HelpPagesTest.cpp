@@ -1,24 +1,34 @@
 // Which help page each dialog and setup step opens: the job editor by
 // whether the job has series, the delete, filter, activation and preset
-// dialogs, the device setup with its id, and the job setup wizard's steps.
+// dialogs, the device setup with its id, the series and standard editors,
+// the options for measuring a standard, the check-box settings, the printer
+// setup, and the job setup wizard's steps.
 
 #include "JobHandlerFixture.h"
 
 #include "dialogs/AuftragAendernWin.h"
 #include "dialogs/DelFromTo.h"
+#include "dialogs/EditSerie.h"
+#include "dialogs/EditStandard.h"
+#include "dialogs/StandardMessenOptions.h"
 #include "dialogs/MDFilter.h"
 #include "domain/Auftrag.h"
 #include "domain/Serie.h"
+#include "layouts/SettingsDialog.h"
 #include "model/ApplicationModel.h"
 #include "model/DelLastSample.h"
 #include "model/JobSetupWizard.h"
 #include "model/ManagePresetsDialog.h"
+#include "platform/gui/PrinterSetupDialog.h"
+#include "platform/gui/WindowImpl.h"
 #include "platform/util/ui/TOBottomBitmapButtonBar.h"
+#include "ui/menu/FileMenu.h"
 #include "ui/settings/MyModalDialogSADIAG.h"
 #include "ui/settings/TORVELSetup.h"
 
 #include <boost/make_shared.hpp>
 
+#include <QApplication>
 #include <QTimer>
 
 #include <functional>
@@ -44,6 +54,20 @@ protected:
     {
         ApplicationModel::Install({});
         JobHandlerTest::TearDown();
+    }
+    // The printer setup's help while it runs from the file menu.
+    static ShownHelp PrinterSetupHelp()
+    {
+        ShownHelp alHelp{1, "not shown"};
+        QTimer::singleShot(0, [&] {
+            if (auto* plDialog = dynamic_cast<PrinterSetupDialog*>(guiqt::WindowOf(QApplication::activeModalWidget())))
+            {
+                alHelp = HelpOf(*plDialog);
+                plDialog->CancelHdl(nullptr);
+            }
+        });
+        FileMenu().SelectItem(FileMenu::PrinterSetup);
+        return alHelp;
     }
     // The editor's help while it runs on the job.
     static ShownHelp EditorHelp(boost::shared_ptr<Auftrag> axJob)
@@ -85,6 +109,14 @@ TEST_F(HelpPagesTest, EachDialogOpensItsPage)
          {0, "Selecting_the_type_of_display.html"}},
         {"presets", [] { return HelpOf(ManagePresetsDialog(nullptr)); }, {0, "Organizing_preset_settings.html"}},
         {"device setup", [] { return HelpOf(TORVELSetup(nullptr, false)); }, {83, "General_settings.html"}},
+        {"series editor", [] { return HelpOf(EditSerie(nullptr, String("Series"))); }, {0, "Defining_a_new_series.html"}},
+        {"standard editor", [] { return HelpOf(EditStandard(nullptr, String("Standard"))); },
+         {0, "Defining_standards.html"}},
+        {"options for measuring a standard", [] { return HelpOf(StandardMessenOptions(nullptr)); },
+         {0, "Defining_the_settings_for_standards_registration.html"}},
+        {"check-box settings", [] { return HelpOf(SettingsDialog(nullptr, String("Check"), String("Boxes"))); },
+         {0, "Settings_check_area.html"}},
+        {"printer setup", [] { return PrinterSetupHelp(); }, {0, "Printer_setup.html"}},
     };
     for (const auto& rlCase : alCases)
         EXPECT_EQ(rlCase.amHelp(), rlCase.amWant) << rlCase.pmDialog;

@@ -594,6 +594,45 @@ TEST_F(JobMenuTest, TheQuickCompareItemEntersAndLeavesTheModeAndANewJobDiscardsI
     FrameServices::Install(pmPrintFrame);
 }
 
+// Repeat first closes the open job: a QuickCompare job kept at its store
+// question ends the command. Otherwise the chosen job's customer becomes the
+// current one and the copy opens in the job editor of a repeated job.
+TEST_F(JobMenuTest, RepeatingClosesTheOpenJobFirstAndEditsTheCopyUnderTheChosenJobsCustomer)
+{
+    auto plEditors = boost::make_shared<JobEditRecorder>();
+    Editors::Install(plEditors);
+    MainMenu alBar;
+    AuftragMenu& rlMenu = alBar.GetAuftragMenu();
+    FrameServices::Install(boost::make_shared<JobMenuFrame>(rlMenu));
+    const int alA = StoredJob("A", 1)->GetDbId("Job");
+    const int alJobs = Committed().Count("Job");
+    AppServices::Get().SetCurrentCustomer(StoredCustomer("Other"));
+    plEditors->amChosenJobs = {Reloaded(alA)};
+
+    MeasureQuickCompareStandard();
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::QuickCompare));
+    ASSERT_TRUE(pmModel->IsQuickCompareJob());
+    pmBoxes->Expect(RET_CANCEL);
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::RepeatJob));
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{TextSegment(String("JobOptions"))[7].ToStdString()}));
+    EXPECT_TRUE(pmModel->IsQuickCompareJob()) << "the QuickCompare job was kept";
+    EXPECT_EQ(Committed().Count("Job"), alJobs);
+    EXPECT_TRUE(plEditors->amEdits.empty());
+    EXPECT_EQ(AppServices::Get().GetCurrentCustomer()->GetBezeichnung(), String("Other"));
+
+    pmBoxes->Expect(RET_NO);
+    ASSERT_TRUE(ClickMenuItem(rlMenu, AuftragMenu::RepeatJob));
+    EXPECT_FALSE(pmModel->IsQuickCompareJob());
+    ASSERT_TRUE(pmModel->GetCurrentJobId());
+    EXPECT_EQ(pmModel->GetCurrentJobId()->GetBezeichnung(), TextSegment(String("MyApp"))[1] + String("A"));
+    EXPECT_EQ(Committed().Count("Job"), alJobs + 1);
+    ASSERT_EQ(plEditors->amEdits.size(), 1u);
+    EXPECT_EQ(plEditors->amEdits[0].substr(plEditors->amEdits[0].size() - 3), " 36") << "the repeat editor's help";
+    ASSERT_TRUE(AppServices::Get().GetCurrentCustomer());
+    EXPECT_EQ(AppServices::Get().GetCurrentCustomer()->GetDbId("Customer"), pmCustomer->GetDbId("Customer"));
+    FrameServices::Install(pmPrintFrame);
+}
+
 namespace
 {
 void WriteRecentJobs(const std::vector<int>& rxIds)

@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -424,6 +425,48 @@ TEST_F(MenusTest, TheUserChangeClosesTheJobFirst)
     EXPECT_FALSE(JobHandler::GetCurrentJob());
 }
 
+// A QuickCompare job kept at its store question cancels the command.
+TEST_F(MenusTest, AUserWhoKeepsTheOpenJobCancelsTheUserChangeAndTheDatabaseSwitch)
+{
+    Grant({"TW_Database_Manage", "TW_Jobs_New"});
+    FileMenu alFile;
+    DatabaseMenu alDatabase;
+    const auto Done = [this] {
+        const auto alSwitches = std::count_if(pmMenuFrame->amCalls.begin(), pmMenuFrame->amCalls.end(),
+                                              [](const std::string& rxCall) { return rxCall.rfind("switch", 0) == 0; });
+        return std::to_string(pmMenuFrame->amUserChanges) + " user changes, " + std::to_string(alSwitches) +
+               " switches";
+    };
+    const struct
+    {
+        Menu& rmMenu;
+        uint16_t amItem;
+        const char* pmDone;
+    } cgCases[] = {
+        {alFile, FileMenu::ChangeUser, "1 user changes, 0 switches"},
+        {alDatabase, DatabaseMenu::Switch, "0 user changes, 1 switches"},
+    };
+    for (const auto& rlCase : cgCases)
+    {
+        SCOPED_TRACE(rlCase.amItem);
+        pmMenuFrame->amUserChanges = 0;
+        pmMenuFrame->amCalls.clear();
+        pmModel->SetQuickCompareJob(boost::make_shared<Auftrag>());
+        ASSERT_TRUE(pmModel->IsQuickCompareJob());
+        const size_t alShown = pmBoxes->Shown().size();
+        pmBoxes->Expect(RET_CANCEL);
+        ASSERT_TRUE(ClickMenuItem(rlCase.rmMenu, rlCase.amItem));
+        EXPECT_EQ(pmBoxes->Shown().size(), alShown + 1) << "the store question";
+        EXPECT_EQ(Done(), "0 user changes, 0 switches");
+        EXPECT_TRUE(pmModel->IsQuickCompareJob()) << "kept";
+
+        pmBoxes->Expect(RET_NO);
+        ASSERT_TRUE(ClickMenuItem(rlCase.rmMenu, rlCase.amItem));
+        EXPECT_EQ(Done(), rlCase.pmDone);
+        EXPECT_FALSE(JobHandler::GetCurrentJob());
+    }
+}
+
 TEST_F(MenusTest, TheWindowMenuNeedsAJobExceptForItsPresets)
 {
     WindowMenu alMenu;
@@ -440,6 +483,17 @@ TEST_F(MenusTest, TheWindowMenuNeedsAJobExceptForItsPresets)
     alMenu.Activate();
     for (uint16_t alId : {8, 1, 2, 3, 4, 6})
         EXPECT_TRUE(alMenu.IsItemEnabled(alId)) << alId;
+    alMenu.Deactivate();
+
+    // Each arrangement item, clicked, arranges as its name says.
+    const std::pair<uint16_t, int> cgArrangements[] = {
+        {WindowMenu::Cascade, 0}, {WindowMenu::Tile, 1}, {WindowMenu::Horizontal, 2}, {WindowMenu::Vertical, 3}};
+    for (const auto& [alId, alMode] : cgArrangements)
+    {
+        pmModel->SetArrangeMode(-1);
+        ASSERT_TRUE(ClickMenuItem(alMenu, alId)) << alId;
+        EXPECT_EQ(pmModel->GetArrangeMode(), alMode) << alId;
+    }
 }
 
 TEST_F(MenusTest, ThePresetsPopupListsThePresetsAndChecksTheActiveOne)

@@ -142,6 +142,16 @@ protected:
         return alDiffer;
     }
     int Position() { return pmModel->GetCurrentJob()->GetSeries()[0]->GetCurSamplePos() + 1; }
+    // The job "Batch" of two samples open with its second sample current,
+    // the panel shown; the sample name field as the user types into it.
+    QLineEdit* OpenBatchAtItsSecondSample(boost::shared_ptr<Auftrag>& rxJob)
+    {
+        rxJob = OpenJobWithSamples("Batch", {2});
+        rxJob->SetCurSamplePosInAllSeries(1);
+        Panel().Refresh();
+        pmParent->Show();
+        return qobject_cast<QLineEdit*>(guiqt::FrameOf(&Panel().GetNavigationControl().GetSampleNameField()));
+    }
 
     boost::shared_ptr<StatusFrame> pmStatus;
     std::unique_ptr<WorkWindow> pmParent;
@@ -896,12 +906,8 @@ TEST_F(PanelTest, TheAuditIndicatorShowsTheCurrentSamplesAuditStatus)
 // in memory only.
 TEST_F(PanelTest, EachChangeOfTheSampleNameRenamesTheSampleAndStoresIt)
 {
-    const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Batch", {2});
-    plJob->SetCurSamplePosInAllSeries(1);
-    Panel().Refresh();
-    pmParent->Show();
-    NavigationControl& rlNavigation = Panel().GetNavigationControl();
-    auto* plField = qobject_cast<QLineEdit*>(guiqt::FrameOf(&rlNavigation.GetSampleNameField()));
+    boost::shared_ptr<Auftrag> plJob;
+    QLineEdit* plField = OpenBatchAtItsSecondSample(plJob);
     ASSERT_TRUE(plField);
     const boost::shared_ptr<Sample> plSample = plJob->GetSeries()[0]->GetSamples()[1];
     const auto lStored = [this](const char* pxName) {
@@ -930,4 +936,28 @@ TEST_F(PanelTest, EachChangeOfTheSampleNameRenamesTheSampleAndStoresIt)
     QTest::keyClicks(plField, "q");
     EXPECT_EQ(plUnstored->GetBezeichnung().ToStdString(), "unstoredq");
     EXPECT_EQ(lStored("unstoredq"), 0);
+}
+
+// The job's group taken since it was opened: the row as stored refuses the
+// rename, the box says so and the field and the sample get their name back.
+TEST_F(PanelTest, ARenameTheJobsStoredGroupRefusesIsToldAndTheOldNameComesBack)
+{
+    boost::shared_ptr<Auftrag> plJob;
+    QLineEdit* plField = OpenBatchAtItsSecondSample(plJob);
+    ASSERT_TRUE(plField);
+    const boost::shared_ptr<Sample> plSample = plJob->GetSeries()[0]->GetSamples()[1];
+    const std::string alFormer = plSample->GetBezeichnung().ToStdString();
+    ASSERT_EQ(plField->text().toStdString(), alFormer);
+    Committed().Execute("UPDATE ObjectInfo SET OwnerGroup = 'Lab' WHERE ID = " +
+                        std::to_string(pmModel->GetCurrentJobId()->GetDbId("ObjectInfo")));
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"Lab"},
+                                                                  std::vector<std::string>{}, std::set<std::string>{}));
+    pmBoxes->Expect(RET_OK);
+    QTest::keyClicks(plField, "x");
+    AccessControl::Install({});
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
+                                         "Batch: you may no longer write its group Lab; nothing was stored or deleted."}));
+    EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), alFormer);
+    EXPECT_EQ(plField->text().toStdString(), alFormer);
+    EXPECT_EQ(Committed().Count("ObjectInfo", "Name = '" + alFormer + "x'"), 0);
 }
