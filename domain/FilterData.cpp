@@ -124,11 +124,11 @@ bool FilterData::read(ASCIIFile& rxFile)
     if (!rxFile.FindKey("Filter") || !rxFile.ReadList("Pos", alPos) || alPos.size() < 5 ||
         !alWith.Read(rxFile, "With") || !alFrom.Read(rxFile, "From") || !alTo.Read(rxFile, "To"))
         return false;
-    FilterMode = ::FilterMode(alPos[0].ToLong());
-    LastN = FilterCount(alPos[1]);
-    FromNr = FilterCount(alPos[2]);
-    ToNr = FilterCount(alPos[3]);
-    PlusMinus = FilterCount(alPos[4]);
+    FilterMode = ::FilterMode(alPos.at(0).ToLong());
+    LastN = FilterCount(alPos.at(1));
+    FromNr = FilterCount(alPos.at(2));
+    ToNr = FilterCount(alPos.at(3));
+    PlusMinus = FilterCount(alPos.at(4));
     ChangeDate(FilterDate, alWith);
     ChangeDate(FromDate, alFrom);
     ChangeTime(FromTime, alFrom);
