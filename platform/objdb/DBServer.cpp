@@ -202,6 +202,11 @@ std::set<int> DBServer::LockedElsewhere(const std::string& rxTable, const std::s
     return Locks().HeldElsewhere(rxTable, rxIDs);
 }
 
+std::map<std::string, std::set<int>> DBServer::KeepLocks()
+{
+    return State().pmLocks ? State().pmLocks->KeepLocks() : std::map<std::string, std::set<int>>();
+}
+
 bool DBServer::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
 {
     return Locks().UnLock(rxTable, rxIDs);

@@ -689,6 +689,14 @@ bool PGConnection::IsSessionAlive(const DBSession& rxSession)
                 .amRows.empty();
 }
 
+bool PGConnection::IsEndedByRecentStart(const DBSession& rxSession, int axGraceSeconds)
+{
+    return !Query("SELECT 1 WHERE CAST(? AS timestamptz) < pg_postmaster_start_time()"
+                  " AND now() < pg_postmaster_start_time() + make_interval(secs => ?)",
+                  {rxSession.amStart, axGraceSeconds})
+                .amRows.empty();
+}
+
 std::string PGConnection::ShortName() const
 {
     const char* plName = PQdb(pmConnection);

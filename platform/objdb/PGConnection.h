@@ -40,6 +40,7 @@ public:
     std::string RowKey() const override { return "id"; }
     std::optional<DBSession> Session() override;
     bool IsSessionAlive(const DBSession& rxSession) override;
+    bool IsEndedByRecentStart(const DBSession& rxSession, int axGraceSeconds) override;
     unsigned long Reconnects() const override { return amReconnects; }
     std::string ShortName() const override;
 
