@@ -10,21 +10,6 @@
 
 namespace
 {
-// A server restart ends every session: the first statement of each
-// connection after it fails, the next one connects again.
-template <class Call>
-auto AfterReconnect(Call axCall)
-{
-    try
-    {
-        return axCall();
-    }
-    catch (const DBServerException&)
-    {
-        return axCall();
-    }
-}
-
 class LockRestartTest : public ::testing::Test
 {
 protected:

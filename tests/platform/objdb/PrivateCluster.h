@@ -5,7 +5,10 @@
 
 #include "TempDatabase.h"
 
+#include "platform/objdb/DBServerException.h"
+
 #include <string>
+#include <vector>
 
 class PrivateCluster
 {
@@ -39,3 +42,18 @@ private:
     std::string amData;
     std::string amServer;
 };
+
+// A restart ends every session: the first statement of each connection
+// after it fails, the next one connects again.
+template <class Call>
+auto AfterReconnect(Call axCall)
+{
+    try
+    {
+        return axCall();
+    }
+    catch (const DBServerException&)
+    {
+        return axCall();
+    }
+}
