@@ -111,8 +111,9 @@ public:
     virtual std::optional<DBSession> Session() { return std::nullopt; }
     virtual bool IsSessionAlive(const DBSession&) { return false; }
     // Whether a session that no longer lives began before the server's last
-    // start, less than axGraceSeconds ago: the start ended it, and its
-    // workstation may yet connect again.
+    // start (or restart of its processes after a crash), less than
+    // axGraceSeconds ago: the start ended it, and its workstation may yet
+    // connect again.
     virtual bool IsEndedByRecentStart(const DBSession&, int /*axGraceSeconds*/) { return false; }
     // How often the connection was made anew after it was lost.
     virtual unsigned long Reconnects() const { return 0; }

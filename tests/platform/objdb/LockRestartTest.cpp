@@ -65,6 +65,16 @@ TEST_F(LockRestartTest, ALiveWorkstationKeepsItsLocksThroughARestartAndTakesThem
     EXPECT_EQ(Holder(1), alB.GetWorkstationId());
 }
 
+TEST_F(LockRestartTest, ACrashOfOneServerProcessEndsNoWorkstationsLocks)
+{
+    RowLocks alB("", pmCluster->Server(), 5000);
+    ASSERT_TRUE(pmA->Lock("Job", {1}));
+    pmCluster->CrashOneProcess();
+    EXPECT_FALSE(AfterReconnect([&] { return alB.Lock("Job", {1}); }));
+    EXPECT_TRUE(pmA->KeepLocks().empty());
+    EXPECT_EQ(Holder(1), pmA->GetWorkstationId());
+}
+
 TEST_F(LockRestartTest, AWorkstationThatComesBackAfterTheGraceIsToldItsLocksWereTakenOver)
 {
     // No grace: B takes what a restart ended at once.

@@ -1,7 +1,11 @@
 #include "PrivateCluster.h"
 
+#include "platform/objdb/PGConnection.h"
+#include "tests/platform/util/WaitFor.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +94,31 @@ PrivateCluster::~PrivateCluster()
 void PrivateCluster::Restart()
 {
     Run("pg_ctl", {"-D", amData, "-l", amFolder.File("server.log"), "-m", "fast", "-w", "restart"});
+}
+
+void PrivateCluster::CrashOneProcess()
+{
+    const char* const cgCheckpointerStart =
+        "SELECT backend_start::text FROM pg_stat_activity WHERE backend_type = 'checkpointer'";
+    PGConnection alVictim(amServer);
+    const std::string alBefore = alVictim.Query(cgCheckpointerStart).amRows.at(0).at(0).value_or("");
+    const std::string alPid = alVictim.Query("SELECT pg_backend_pid()").amRows.at(0).at(0).value_or("0");
+    if (kill(pid_t(std::stol(alPid)), SIGKILL) != 0)
+        throw std::runtime_error("cannot kill the server process " + alPid);
+    const bool alBack = WaitFor([&] {
+        try
+        {
+            PGConnection alNew(amServer);
+            const SQLResult alStart = alNew.Query(cgCheckpointerStart);
+            return !alStart.amRows.empty() && alStart.amRows.front().at(0).value_or("") != alBefore;
+        }
+        catch (const DBServerException&)
+        {
+            return false;
+        }
+    });
+    if (!alBack)
+        throw std::runtime_error("the server did not come back after a crash: " + Log(amFolder.File("server.log")));
 }
 
 void PrivateCluster::Stop()

@@ -29,6 +29,10 @@ public:
     // Ends every session and starts the server again, as
     // "pg_ctl restart -m fast"; returns once it takes connections.
     void Restart();
+    // Kills one server process as a crash would: the server ends every
+    // session and starts its processes anew. Returns once it takes
+    // connections again.
+    void CrashOneProcess();
     // Stops the server as "pg_ctl stop -m fast", and starts it again.
     void Stop();
     void Start();
