@@ -1,6 +1,7 @@
 #include "platform/objdb/RowLocks.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/NumberText.h"
 #include "platform/objdb/DBServerException.h"
 
 #include <cerrno>
@@ -261,7 +262,7 @@ std::map<std::string, std::set<int>> RowLocks::KeepLocks()
         std::map<std::string, std::set<int>> alOwn;
         for (const SQLRow& rlRow :
              pmConnection->Query("SELECT TableName, RowID FROM RowLock WHERE Workstation = ?", {amWorkstation}).amRows)
-            alOwn[rlRow.at(0).value_or("")].insert(std::stoi(rlRow.at(1).value_or("0")));
+            alOwn[rlRow.at(0).value_or("")].insert(int(NumberText::ToInt(rlRow.at(1).value_or("")).value_or(0)));
         alTransaction.Commit();
         alLost.clear();
         for (const auto& [rlTable, rlIDs] : amHeld)

@@ -1,5 +1,6 @@
 #include "PrivateCluster.h"
 
+#include "platform/base/NumberText.h"
 #include "platform/objdb/PGConnection.h"
 #include "tests/platform/util/WaitFor.h"
 
@@ -103,7 +104,7 @@ void PrivateCluster::CrashOneProcess()
     PGConnection alVictim(amServer);
     const std::string alBefore = alVictim.Query(cgCheckpointerStart).amRows.at(0).at(0).value_or("");
     const std::string alPid = alVictim.Query("SELECT pg_backend_pid()").amRows.at(0).at(0).value_or("0");
-    if (kill(pid_t(std::stol(alPid)), SIGKILL) != 0)
+    if (kill(pid_t(NumberText::ToInt(alPid).value_or(0)), SIGKILL) != 0)
         throw std::runtime_error("cannot kill the server process " + alPid);
     const bool alBack = WaitFor([&] {
         try
