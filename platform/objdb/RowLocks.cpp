@@ -4,6 +4,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/objdb/DBServerException.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -253,8 +254,10 @@ void RowLocks::UnLockAll()
 std::map<std::string, std::set<int>> RowLocks::KeepLocks()
 {
     std::map<std::string, std::set<int>> alLost;
-    // A file's holder is never taken over while its process lives.
-    if (!amSession)
+    // A file's holder is never taken over while its process lives; with no
+    // lock there is nothing to keep.
+    if (!amSession
+        || std::all_of(amHeld.begin(), amHeld.end(), [](const auto& rxHeld) { return rxHeld.second.empty(); }))
         return alLost;
     auto alKeep = [&] {
         LockTransaction alTransaction(*pmConnection);

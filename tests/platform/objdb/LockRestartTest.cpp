@@ -95,10 +95,15 @@ TEST_F(LockRestartTest, AWorkstationThatComesBackAfterTheGraceIsToldItsLocksWere
 
 TEST_F(LockRestartTest, KeepingLocksFailsWhileTheServerIsDownAndTakesThemOnceItIsBack)
 {
+    RowLocks alIdle("", pmCluster->Server(), 5000);
+    ASSERT_TRUE(alIdle.Lock("Job", {4}));
+    ASSERT_TRUE(alIdle.UnLock("Job", {4}));
     ASSERT_TRUE(pmA->Lock("Job", {3}));
     pmCluster->Stop();
     EXPECT_THROW(pmA->KeepLocks(), DBServerException);
     EXPECT_THROW(pmA->KeepLocks(), DBServerException);
+    // A workstation that holds no lock has nothing to ask the server.
+    EXPECT_TRUE(alIdle.KeepLocks().empty());
     pmCluster->Start();
     EXPECT_TRUE(pmA->KeepLocks().empty());
     // Even without a grace the lock holds now: by A's new session.
