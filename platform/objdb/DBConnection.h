@@ -4,6 +4,7 @@
 // through DBServer, RecordSet, RowCursor and RowInsert only. What the two
 // engines spell differently is answered here, by each implementation.
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQLParameters.h"
 
 #include <cstdint>
@@ -135,6 +136,21 @@ protected:
     // The placeholder list "?, ?, …" for axCount values.
     static std::string Marks(std::size_t axCount);
 };
+
+// Runs the work, and once more when it failed: the first statement after the
+// server closed a connection fails, the next one connects again.
+template <class Work>
+auto AgainAfterFailure(Work axWork)
+{
+    try
+    {
+        return axWork();
+    }
+    catch (const DBServerException&)
+    {
+        return axWork();
+    }
+}
 
 // The connection text of a PostgreSQL server, empty for the SQLite file.
 std::unique_ptr<DBConnection> OpenDBConnection(const std::string& rxFile, const std::string& rxServer,

@@ -26,6 +26,7 @@ struct ServerState
     std::unique_ptr<RowLocks> pmLocks;
     std::string amPath;
     std::string amDBId;
+    bool amOnServer = false;
     uint64_t amCurrent = 0;
     // Counts the changes of amCurrent, which come with every change of the
     // levels and the rolled back ones; never 0.
@@ -131,6 +132,7 @@ void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, 
         rlState.pmData = OpenDBConnection(rxPath, rxServer, agLockWaitMs);
         ++rlState.amConnections;
         rlState.amPath = rxPath;
+        rlState.amOnServer = !rxServer.empty();
         RunUpdateSteps(axRefuseUnknownSteps);
         // On a server the lock table joins the database once it is known as ours.
         rlState.pmLocks = std::make_unique<RowLocks>(rxPath, rxServer, agLockWaitMs);
@@ -159,6 +161,7 @@ void DBServer::Close()
     rlState.SetCurrent(0);
     rlState.amPath.clear();
     rlState.amDBId.clear();
+    rlState.amOnServer = false;
 }
 
 bool DBServer::IsOpen()
@@ -204,7 +207,12 @@ std::set<int> DBServer::LockedElsewhere(const std::string& rxTable, const std::s
 
 std::map<std::string, std::set<int>> DBServer::KeepLocks()
 {
-    return State().pmLocks ? State().pmLocks->KeepLocks() : std::map<std::string, std::set<int>>();
+    ServerState& rlState = State();
+    if (!rlState.pmLocks)
+        return {};
+    if (rlState.amOnServer && rlState.amCurrent == 0)
+        AgainAfterFailure([&] { rlState.pmData->Query("SELECT 1"); });
+    return rlState.pmLocks->KeepLocks();
 }
 
 bool DBServer::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)

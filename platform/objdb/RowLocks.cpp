@@ -273,16 +273,7 @@ std::map<std::string, std::set<int>> RowLocks::KeepLocks()
                 if (alOwn[rlTable].count(alID) == 0)
                     alLost[rlTable].insert(alID);
     };
-    try
-    {
-        alKeep();
-    }
-    catch (const DBServerException&)
-    {
-        // The first statement after a lost connection fails; the next one
-        // connects again.
-        alKeep();
-    }
+    AgainAfterFailure(alKeep);
     for (const auto& [rlTable, rlIDs] : alLost)
         for (int alID : rlIDs)
         {

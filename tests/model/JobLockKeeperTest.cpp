@@ -5,7 +5,6 @@
 #include "domain/AuftragId.h"
 #include "model/JobLockKeeper.h"
 #include "platform/gui/Application.h"
-#include "platform/objdb/PGConnection.h"
 #include "platform/objdb/RowLocks.h"
 
 namespace
@@ -34,9 +33,6 @@ protected:
     void TearDown() override
     {
         pmKeeper.reset();
-        if (pmCluster)
-            // The data connection meets the restart before the close's store.
-            AfterReconnect([] { return DBServer::ExecuteSQL("SELECT 1", "").IsRecordValid(); });
         ModelTest::TearDown();
         pmCluster.reset();
     }
@@ -48,16 +44,6 @@ protected:
             Application::Reschedule();
             return rxCondition();
         });
-    }
-    // The job's lock row names a session that lives.
-    bool HeldByALiveSession()
-    {
-        PGConnection alView(pmCluster->Server());
-        return !alView
-                    .Query("SELECT 1 FROM RowLock JOIN pg_stat_activity ON pg_stat_activity.pid = RowLock.Pid"
-                           " AND backend_start::text = ProcessStart WHERE TableName = 'Job' AND RowID = ?",
-                           {amJob})
-                    .amRows.empty();
     }
 
     std::unique_ptr<PrivateCluster> pmCluster;
@@ -71,14 +57,16 @@ TEST_F(JobLockKeeperTest, AfterARestartTheOpenJobsLockIsTakenAgainAndAnotherWork
     pmKeeper = std::make_unique<JobLockKeeper>(*pmModel, 10);
     pmCluster->Restart();
     RowLocks alB("", pmCluster->Server(), 5000);
-    EXPECT_FALSE(AfterReconnect([&] { return alB.Lock("Job", {amJob}); }));
+    EXPECT_FALSE(AgainAfterFailure([&] { return alB.Lock("Job", {amJob}); }));
 
-    ASSERT_TRUE(Until([&] { return HeldByALiveSession(); }));
+    ASSERT_TRUE(Until([&] { return pmCluster->IsJobLockedByALiveSession(amJob); }));
     // Without any grace the lock holds now: by the model's new session.
     RowLocks alNoGrace("", pmCluster->Server(), 5000, 0);
     EXPECT_FALSE(alNoGrace.Lock("Job", {amJob}));
     EXPECT_TRUE(pmModel->HasJob());
     EXPECT_TRUE(pmModel->IsLockedByUs(pmModel->GetCurrentJobId()));
+    // The data connection came back with the locks: the next store finds it.
+    EXPECT_EQ(pmModel->GetCurrentJobId()->Store(PT_DEPTH_ALL), PT_OK);
     EXPECT_TRUE(pmBoxes->Shown().empty());
 }
 
@@ -87,7 +75,7 @@ TEST_F(JobLockKeeperTest, AJobTakenOverWhileTheServerWasAwayIsClosedWithABox)
     pmCluster->Restart();
     // Another workstation that waits for no one comes back first.
     RowLocks alB("", pmCluster->Server(), 5000, 0);
-    ASSERT_TRUE(AfterReconnect([&] { return alB.Lock("Job", {amJob}); }));
+    ASSERT_TRUE(AgainAfterFailure([&] { return alB.Lock("Job", {amJob}); }));
 
     // A busy command goes on with its job: the lock is given up at once, the
     // close waits until the command is over.

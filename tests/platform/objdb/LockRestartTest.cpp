@@ -46,7 +46,7 @@ TEST_F(LockRestartTest, ALiveWorkstationKeepsItsLocksThroughARestartAndTakesThem
     pmCluster->Restart();
     // Before A is back, its lock holds: its session ended with the server,
     // not with its process.
-    EXPECT_FALSE(AfterReconnect([&] { return alB.Lock("Job", {1}); }));
+    EXPECT_FALSE(AgainAfterFailure([&] { return alB.Lock("Job", {1}); }));
     EXPECT_EQ(alB.HeldElsewhere("Job", {1, 2}), std::set<int>{1});
     EXPECT_EQ(Holder(1), pmA->GetWorkstationId());
 
@@ -70,7 +70,7 @@ TEST_F(LockRestartTest, ACrashOfOneServerProcessEndsNoWorkstationsLocks)
     RowLocks alB("", pmCluster->Server(), 5000);
     ASSERT_TRUE(pmA->Lock("Job", {1}));
     pmCluster->CrashOneProcess();
-    EXPECT_FALSE(AfterReconnect([&] { return alB.Lock("Job", {1}); }));
+    EXPECT_FALSE(AgainAfterFailure([&] { return alB.Lock("Job", {1}); }));
     EXPECT_TRUE(pmA->KeepLocks().empty());
     EXPECT_EQ(Holder(1), pmA->GetWorkstationId());
 }
@@ -82,7 +82,7 @@ TEST_F(LockRestartTest, AWorkstationThatComesBackAfterTheGraceIsToldItsLocksWere
     ASSERT_TRUE(pmA->Lock("Job", {1, 2}));
 
     pmCluster->Restart();
-    EXPECT_TRUE(AfterReconnect([&] { return alB.Lock("Job", {1}); }));
+    EXPECT_TRUE(AgainAfterFailure([&] { return alB.Lock("Job", {1}); }));
 
     const std::map<std::string, std::set<int>> alLost = pmA->KeepLocks();
     EXPECT_EQ(alLost, (std::map<std::string, std::set<int>>{{"Job", {1}}}));

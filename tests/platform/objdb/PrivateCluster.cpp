@@ -122,6 +122,16 @@ void PrivateCluster::CrashOneProcess()
         throw std::runtime_error("the server did not come back after a crash: " + Log(amFolder.File("server.log")));
 }
 
+bool PrivateCluster::IsJobLockedByALiveSession(int axJobID) const
+{
+    PGConnection alView(amServer);
+    return !alView
+                .Query("SELECT 1 FROM RowLock JOIN pg_stat_activity ON pg_stat_activity.pid = RowLock.Pid"
+                       " AND backend_start::text = ProcessStart WHERE TableName = 'Job' AND RowID = ?",
+                       {axJobID})
+                .amRows.empty();
+}
+
 void PrivateCluster::Stop()
 {
     Run("pg_ctl", {"-D", amData, "-m", "fast", "-w", "stop"});

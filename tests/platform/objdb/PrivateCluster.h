@@ -5,8 +5,6 @@
 
 #include "TempDatabase.h"
 
-#include "platform/objdb/DBServerException.h"
-
 #include <string>
 #include <vector>
 
@@ -33,6 +31,8 @@ public:
     // session and starts its processes anew. Returns once it takes
     // connections again.
     void CrashOneProcess();
+    // Whether the lock row of the job names a session that lives.
+    bool IsJobLockedByALiveSession(int axJobID) const;
     // Stops the server as "pg_ctl stop -m fast", and starts it again.
     void Stop();
     void Start();
@@ -46,18 +46,3 @@ private:
     std::string amData;
     std::string amServer;
 };
-
-// A restart ends every session: the first statement of each connection
-// after it fails, the next one connects again.
-template <class Call>
-auto AfterReconnect(Call axCall)
-{
-    try
-    {
-        return axCall();
-    }
-    catch (const DBServerException&)
-    {
-        return axCall();
-    }
-}
