@@ -3,14 +3,7 @@
 // is told in a box and the program ends cleanly, without its event loop.
 
 #include "InProcessStart.h"
-
-#include "domain/AuftragId.h"
-#include "domain/Einstellung.h"
-#include "domain/Kunde.h"
-#include "model/JobHandler.h"
-#include "platform/colour/MeasuringCondition.h"
-
-#include <boost/make_shared.hpp>
+#include "OpenStoredJob.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,15 +27,7 @@ protected:
     {
         MyApp alApp;
         RunWithCommands(alApp,
-                        {[] {
-                             auto alCustomer = boost::make_shared<Kunde>();
-                             alCustomer->SetBezeichnung(String("Customer"));
-                             ASSERT_EQ(alCustomer->Store(), PT_OK);
-                             auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), alCustomer);
-                             alJob->SetBezeichnung(String("Last job"));
-                             ASSERT_EQ(alJob->Store(), PT_OK);
-                             JobHandler::Instance().OpenJob(alJob);
-                         },
+                        {[] { OpenStoredJob("Last job"); },
                          [] { ASSERT_TRUE(JobHandler::GetCurrentJobId()); }},
                         amBase);
         std::ifstream alSettings(amBase / "config" / "user.ini");

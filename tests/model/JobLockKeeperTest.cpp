@@ -17,10 +17,9 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        const std::string alWhy = PrivateCluster::Unavailable();
-        if (!alWhy.empty())
-            GTEST_SKIP() << "no cluster of the test's own: " << alWhy;
-        pmCluster = std::make_unique<PrivateCluster>();
+        pmCluster = PrivateCluster::StartOrSkip();
+        if (!pmCluster)
+            return;
         pmModel.reset();
         DBServer::Close();
         DBServer::OpenServer(pmCluster->Server(), false);

@@ -15,10 +15,9 @@ class LockRestartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string alWhy = PrivateCluster::Unavailable();
-        if (!alWhy.empty())
-            GTEST_SKIP() << "no cluster of the test's own: " << alWhy;
-        pmCluster = std::make_unique<PrivateCluster>();
+        pmCluster = PrivateCluster::StartOrSkip();
+        if (!pmCluster)
+            return;
         pmA = std::make_unique<RowLocks>("", pmCluster->Server(), 5000);
     }
 

@@ -61,6 +61,15 @@ std::string PrivateCluster::Unavailable()
     return "";
 }
 
+std::unique_ptr<PrivateCluster> PrivateCluster::StartOrSkip()
+{
+    const std::string alWhy = Unavailable();
+    if (alWhy.empty())
+        return std::make_unique<PrivateCluster>();
+    [&] { GTEST_SKIP() << "no cluster of the test's own: " << alWhy; }();
+    return nullptr;
+}
+
 PrivateCluster::PrivateCluster()
 {
     // The server's user reaches the socket and data folders.

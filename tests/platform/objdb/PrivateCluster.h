@@ -5,19 +5,19 @@
 
 #include "TempDatabase.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class PrivateCluster
 {
 public:
-    // Why no cluster can be made here (no server programs, no user to run
-    // them as root); empty when one can.
-    static std::string Unavailable();
-
     // Makes and starts the cluster; throws std::runtime_error naming the
     // program that failed and its log.
     PrivateCluster();
+    // A started cluster, or none when none can be made here: the test is
+    // skipped then, with the reason.
+    static std::unique_ptr<PrivateCluster> StartOrSkip();
     ~PrivateCluster();
     PrivateCluster(const PrivateCluster&) = delete;
     PrivateCluster& operator=(const PrivateCluster&) = delete;
@@ -38,6 +38,9 @@ public:
     void Start();
 
 private:
+    // Why no cluster can be made here (no server programs, no user to run
+    // them as root); empty when one can.
+    static std::string Unavailable();
     // Runs a server program with its arguments, as the server's user when
     // the test runs as root; throws when it fails.
     void Run(const std::string& rxProgram, const std::vector<std::string>& rxArguments) const;
