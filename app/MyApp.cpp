@@ -22,6 +22,7 @@
 #include "model/ApplicationModel.h"
 #include "model/FrameServices.h"
 #include "model/JobHandler.h"
+#include "model/JobLockKeeper.h"
 #include "model/ModelAppServices.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Boxes.h"
@@ -201,6 +202,7 @@ void MyApp::UserLoggedIn()
 {
     OfferUserCommands();
     JobHandler::Instance().StartInstrumentMeasuring();
+    pmLockKeeper = std::make_unique<JobLockKeeper>(*pmModel);
 }
 
 void MyApp::UserLoggedOut()
@@ -210,6 +212,7 @@ void MyApp::UserLoggedOut()
     OfferUserCommands();
     // The instrument's listener goes with the old user's right.
     JobHandler::Instance().StartInstrumentMeasuring();
+    pmLockKeeper = std::make_unique<JobLockKeeper>(*pmModel);
 }
 
 void MyApp::OfferUserCommands()
@@ -263,6 +266,7 @@ void MyApp::CreateMainWindow()
     pmInfoWindow->Hide();
     pmModel->LoadPresets((fs::path(AppDir::Instance()->GetResourceDir()) / "DefaultPresets.xml").string());
     JobHandler::Instance().StartInstrumentMeasuring();
+    pmLockKeeper = std::make_unique<JobLockKeeper>(*pmModel);
 }
 
 void MyApp::RebuildMainMenu()
@@ -372,6 +376,7 @@ void MyApp::HandleExternalRequest(const char* pxRequest)
 void MyApp::Shutdown()
 {
     LogStartup("Shutdown");
+    pmLockKeeper.reset();
     Application::Wait(true);
     THSetting::Instance().SaveProperties();
     pmPlacement.reset();

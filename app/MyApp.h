@@ -13,6 +13,7 @@
 #include <vector>
 
 class AppWindow;
+class JobLockKeeper;
 class TintWardenApplicationController;
 class MainMenu;
 class MessWertInfoModeless;
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<WindowPlacement> pmPlacement;
     // The measured-value information window, hidden until the navigation bar shows it.
     std::unique_ptr<MessWertInfoModeless> pmInfoWindow;
+    // Takes the open job's lock again after the server's connection was lost.
+    std::unique_ptr<JobLockKeeper> pmLockKeeper;
     CredentialsProvider amCredentials;
     // Owned by the application, which deletes the bar it replaces.
     MainMenu* pmMainMenu = nullptr;

@@ -107,6 +107,30 @@ void TintWardenModel::CloseEverything()
     Announce();
 }
 
+void TintWardenModel::ForgetLostJobLock(const std::map<std::string, std::set<int>>& rxLost)
+{
+    if (pmJobLock && pmJobLock->ForgetIfLost(rxLost))
+        pmTakenOverJob = pmLockedJob;
+}
+
+void TintWardenModel::CloseTakenOverJob()
+{
+    const boost::shared_ptr<AuftragId> plJob = std::move(pmTakenOverJob);
+    pmTakenOverJob.reset();
+    if (!plJob || plJob != pmLockedJob)
+        return;
+    const String alName = plJob->GetBezeichnung();
+    LogFile::Instance().Write("The job " + alName.ToStdString()
+                                  + " was taken over by another workstation while the database server could not be"
+                                    " reached; it is closed.",
+                              "View");
+    if (plJob == pmAuftragId)
+        CloseStoredJob(false);
+    else
+        DropJobLock();
+    ShowError(alName + TextSegment(String("TintWardenModel"))[3]);
+}
+
 bool TintWardenModel::LockJob(const boost::shared_ptr<AuftragId>& rxJob)
 {
     WaitHandler alWait(true);

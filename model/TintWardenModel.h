@@ -11,6 +11,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,13 @@ public:
     bool IsQuickCompareJob() const { return bool(pmQuickCompareJob); }
     // The job is locked for this workstation by this model.
     bool IsLockedByUs(const boost::shared_ptr<AuftragId>& rxJob) const;
+    // Another workstation took over the open job's lock while the database
+    // server could not be reached (the lost locks by table, see
+    // DBServer::KeepLocks): nothing more is stored in the job from now on,
+    // and CloseTakenOverJob closes it.
+    void ForgetLostJobLock(const std::map<std::string, std::set<int>>& rxLost);
+    // Closes such a job unstored and tells it in a box; nothing otherwise.
+    void CloseTakenOverJob();
 
     // Need an open job.
     Einstellung& GetJobSettings();
@@ -160,6 +169,8 @@ private:
     boost::shared_ptr<LockGuard> pmJobLock;
     // The identity the lock guard was made for; it keeps the object alive.
     boost::shared_ptr<AuftragId> pmLockedJob;
+    // The job whose lock another workstation took over, until it is closed.
+    boost::shared_ptr<AuftragId> pmTakenOverJob;
     boost::shared_ptr<AuftragId> pmAuftragId;
     boost::shared_ptr<Auftrag> pmQuickCompareJob;
     PresetCollection amPresets;

@@ -309,6 +309,8 @@ void Application::Quit()
 
 bool Application::IsInExecute() { return pgLoop != nullptr; }
 
+bool Application::IsOutermostCall() { return guiqt::Dispatch::Depth() <= 1; }
+
 void Application::Reschedule()
 {
     EnsureQtApplication();

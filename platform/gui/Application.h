@@ -43,6 +43,10 @@ public:
     static void Execute();
     static void Quit();
     static bool IsInExecute();
+    // Whether the handler that runs now was called by an event loop
+    // straight, not from inside another handler (a dialog's loop, events
+    // handled on the way): no work of a command is in progress below it.
+    static bool IsOutermostCall();
     // Handles the events that are waiting, once; may be called from handlers.
     static void Reschedule();
     // The busy state (wait cursor); calls nest, a surplus false is ignored.

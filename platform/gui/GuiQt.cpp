@@ -194,6 +194,7 @@ Dispatch::~Dispatch()
 }
 
 bool Dispatch::IsRunning() { return agDispatchDepth > 0; }
+int Dispatch::Depth() { return agDispatchDepth; }
 
 void Dispatch::AfterDispatch(std::function<void()> axWork)
 {

@@ -50,6 +50,8 @@ public:
     Dispatch(const Dispatch&) = delete;
     Dispatch& operator=(const Dispatch&) = delete;
     static bool IsRunning();
+    // How many calls from Qt into the program run now, one inside another.
+    static int Depth();
     static void AfterDispatch(std::function<void()> axWork);
 };
 

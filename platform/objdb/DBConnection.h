@@ -4,6 +4,7 @@
 // through DBServer, RecordSet, RowCursor and RowInsert only. What the two
 // engines spell differently is answered here, by each implementation.
 
+#include "platform/objdb/DBServerException.h"
 #include "platform/objdb/SQLParameters.h"
 
 #include <cstdint>
@@ -114,6 +115,11 @@ public:
     // nullopt where the engine has no sessions (a file on this host).
     virtual std::optional<DBSession> Session() { return std::nullopt; }
     virtual bool IsSessionAlive(const DBSession&) { return false; }
+    // Whether a session that no longer lives began before the server's last
+    // start (or restart of its processes after a crash), less than
+    // axGraceSeconds ago: the start ended it, and its workstation may yet
+    // connect again.
+    virtual bool IsEndedByRecentStart(const DBSession&, int /*axGraceSeconds*/) { return false; }
     // How often the connection was made anew after it was lost.
     virtual unsigned long Reconnects() const { return 0; }
     // The name of the database, for titles and the log; never a credential.
@@ -134,6 +140,21 @@ protected:
     // The placeholder list "?, ?, …" for axCount values.
     static std::string Marks(std::size_t axCount);
 };
+
+// Runs the work, and once more when it failed: the first statement after the
+// server closed a connection fails, the next one connects again.
+template <class Work>
+auto AgainAfterFailure(Work axWork)
+{
+    try
+    {
+        return axWork();
+    }
+    catch (const DBServerException&)
+    {
+        return axWork();
+    }
+}
 
 // The connection text of a PostgreSQL server, empty for the SQLite file.
 std::unique_ptr<DBConnection> OpenDBConnection(const std::string& rxFile, const std::string& rxServer,

@@ -27,6 +27,7 @@ struct ServerState
     std::unique_ptr<RowLocks> pmLocks;
     std::string amPath;
     std::string amDBId;
+    bool amOnServer = false;
     uint64_t amCurrent = 0;
     // Counts the changes of amCurrent, which come with every change of the
     // levels and the rolled back ones; never 0.
@@ -132,6 +133,7 @@ void DBServer::OpenWith(const std::string& rxPath, const std::string& rxServer, 
         rlState.pmData = OpenDBConnection(rxPath, rxServer, agLockWaitMs);
         ++rlState.amConnections;
         rlState.amPath = rxPath;
+        rlState.amOnServer = !rxServer.empty();
         RunUpdateSteps(axRefuseUnknownSteps);
         // On a server the lock table joins the database once it is known as ours.
         try
@@ -170,6 +172,7 @@ void DBServer::Close()
     rlState.SetCurrent(0);
     rlState.amPath.clear();
     rlState.amDBId.clear();
+    rlState.amOnServer = false;
 }
 
 bool DBServer::IsOpen()
@@ -211,6 +214,16 @@ bool DBServer::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
 std::set<int> DBServer::LockedElsewhere(const std::string& rxTable, const std::set<int>& rxIDs)
 {
     return Locks().HeldElsewhere(rxTable, rxIDs);
+}
+
+std::map<std::string, std::set<int>> DBServer::KeepLocks()
+{
+    ServerState& rlState = State();
+    if (!rlState.pmLocks)
+        return {};
+    if (rlState.amOnServer && rlState.amCurrent == 0)
+        AgainAfterFailure([&] { rlState.pmData->Query("SELECT 1"); });
+    return rlState.pmLocks->KeepLocks();
 }
 
 bool DBServer::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)

@@ -10,6 +10,7 @@
 #include <boost/function.hpp>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -48,6 +49,12 @@ public:
     static bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
     // The ids of the table that another workstation holds locked.
     static std::set<int> LockedElsewhere(const std::string& rxTable, const std::set<int>& rxIDs);
+    // Takes this workstation's locks again after the server's connection was
+    // lost and gives those another workstation took over meanwhile, by table
+    // (see RowLocks::KeepLocks); outside a transaction the data connection is
+    // made anew too, so that the next command finds it. Nothing without a
+    // database. Throws while the server cannot be reached.
+    static std::map<std::string, std::set<int>> KeepLocks();
     static std::string GetWorkstationId();
     // Whether the commits from now on wait until the disk holds them (as
     // when the database is opened), or only until the database's log has

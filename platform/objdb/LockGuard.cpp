@@ -42,3 +42,16 @@ void LockGuard::UnLock()
         LogFile::Instance().Write("Unlock of " + rmObject.GetURL() + " failed: " + rlError.what(), "Database");
     }
 }
+
+bool LockGuard::ForgetIfLost(const std::map<std::string, std::set<int>>& rxLost)
+{
+    if (!amLocked)
+        return false;
+    for (const auto& [rlTable, rlIDs] : rxLost)
+        if (rlIDs.count(rmObject.GetDbId(rlTable)) > 0)
+        {
+            amLocked = false;
+            return true;
+        }
+    return false;
+}

@@ -1,6 +1,10 @@
 #pragma once
 // A row lock of an object, across workstations, given up when the guard ends.
 
+#include <map>
+#include <set>
+#include <string>
+
 class objectId;
 
 class LockGuard
@@ -16,6 +20,10 @@ public:
     int Lock();
     void UnLock();
     bool IsLocked() const { return amLocked; }
+    // A lock that another workstation took over (the lost locks by table,
+    // see DBServer::KeepLocks) counts as given up, and is not unlocked; true
+    // when it was this guard's.
+    bool ForgetIfLost(const std::map<std::string, std::set<int>>& rxLost);
     // The object the guard was made for.
     objectId& GetObject() const { return rmObject; }
 

@@ -365,6 +365,17 @@ void PGConnection::EnsureConnected(bool axIsRollback)
     ++amReconnects;
 }
 
+void PGConnection::NoteClosedConnection(const PGresult* pxFailed)
+{
+    // A failure of the server's own has its code; one of libpq's may come
+    // from a server that closed the connection, which libpq sees only at the
+    // next read: read now, so that the next command connects again.
+    if (PQstatus(pmConnection) != CONNECTION_OK || (pxFailed && PQresultErrorField(pxFailed, PG_DIAG_SQLSTATE)))
+        return;
+    PQconsumeInput(pmConnection);
+    AfterCommand();
+}
+
 void PGConnection::AfterCommand()
 {
     if (PQstatus(pmConnection) != CONNECTION_OK)
@@ -376,8 +387,9 @@ void PGConnection::AfterCommand()
     amInTransaction = alStatus == PQTRANS_INTRANS || alStatus == PQTRANS_INERROR || alStatus == PQTRANS_ACTIVE;
 }
 
-std::string PGConnection::FailureText(const PGresult* pxResult, const std::string& rxShown) const
+std::string PGConnection::FailureText(const PGresult* pxResult, const std::string& rxShown)
 {
+    NoteClosedConnection(pxResult);
     std::string alText = pxResult ? Trimmed(PQresultErrorMessage(pxResult)) : std::string();
     if (alText.empty())
         alText = Trimmed(PQerrorMessage(pmConnection));
@@ -686,6 +698,17 @@ bool PGConnection::IsSessionAlive(const DBSession& rxSession)
     Query("SELECT pg_stat_clear_snapshot()");
     return !Query("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND backend_start::text = ?",
                   {rxSession.amPid, rxSession.amStart})
+                .amRows.empty();
+}
+
+bool PGConnection::IsEndedByRecentStart(const DBSession& rxSession, int axGraceSeconds)
+{
+    // A crash of one server process restarts all the others without a new
+    // postmaster: the checkpointer's start tells it, where the user may see it.
+    return !Query("WITH Started AS (SELECT GREATEST(pg_postmaster_start_time(), (SELECT MAX(backend_start)"
+                  " FROM pg_stat_activity WHERE backend_type = 'checkpointer')) AS At)"
+                  " SELECT 1 FROM Started WHERE CAST(? AS timestamptz) < At AND now() < At + make_interval(secs => ?)",
+                  {rxSession.amStart, axGraceSeconds})
                 .amRows.empty();
 }
 

@@ -40,6 +40,7 @@ public:
     std::string RowKey() const override { return "id"; }
     std::optional<DBSession> Session() override;
     bool IsSessionAlive(const DBSession& rxSession) override;
+    bool IsEndedByRecentStart(const DBSession& rxSession, int axGraceSeconds) override;
     unsigned long Reconnects() const override { return amReconnects; }
     std::string ShortName() const override;
 
@@ -50,10 +51,13 @@ private:
     // one only the rollback is let through.
     void EnsureConnected(bool axIsRollback);
     void AfterCommand();
+    // After a failed command: finds a connection the server closed.
+    void NoteClosedConnection(const struct pg_result* pxFailed);
     // Runs the server's text of one statement; throws with the server's text.
     struct pg_result* Run(const std::string& rxText, const SQLParameters& rxParameters, const std::string& rxShown);
     // The text of a failed statement's exception, the server's own in it.
-    std::string FailureText(const struct pg_result* pxResult, const std::string& rxShown) const;
+    // A connection the server closed is found first (the text says so).
+    std::string FailureText(const struct pg_result* pxResult, const std::string& rxShown);
     // The name of the server's prepared statement of rxText, nullptr while
     // the text was seen only once: a text that comes back is prepared, one
     // that carries its values (an id list) costs no extra round trip.

@@ -17,6 +17,7 @@ namespace
     X(PQconnectdbParams)                                                                                               \
     X(PQconninfoFree)                                                                                                  \
     X(PQconninfoParse)                                                                                                 \
+    X(PQconsumeInput)                                                                                                  \
     X(PQdb)                                                                                                            \
     X(PQerrorMessage)                                                                                                  \
     X(PQexec)                                                                                                          \
@@ -125,6 +126,11 @@ void PQconninfoFree(PQconninfoOption* connOptions)
 PQconninfoOption* PQconninfoParse(const char* conninfo, char** errmsg)
 {
     return Functions().PQconninfoParse(conninfo, errmsg);
+}
+
+int PQconsumeInput(PGconn* conn)
+{
+    return Functions().PQconsumeInput(conn);
 }
 
 char* PQdb(const PGconn* conn)

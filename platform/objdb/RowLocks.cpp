@@ -1,8 +1,10 @@
 #include "platform/objdb/RowLocks.h"
 
 #include "platform/base/LogFile.h"
+#include "platform/base/NumberText.h"
 #include "platform/objdb/DBServerException.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -113,10 +115,12 @@ std::string LockFilePath(const std::string& rxDatabasePath)
     return rxDatabasePath + ".locks";
 }
 
-RowLocks::RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs)
+RowLocks::RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs,
+                   int axRestartGraceSeconds)
     : pmConnection(OpenDBConnection(rxServer.empty() ? LockFilePath(rxPath) : std::string(), rxServer,
                                     axBusyTimeoutMs)),
-      amSession(pmConnection->Session()), amReconnects(pmConnection->Reconnects()), amHost(HostName()), amPid(getpid()), amProcessStart(ProcessStart(amPid))
+      amSession(pmConnection->Session()), amReconnects(pmConnection->Reconnects()), amHost(HostName()),
+      amPid(getpid()), amProcessStart(ProcessStart(amPid)), amRestartGraceSeconds(axRestartGraceSeconds)
 {
     amWorkstation = amHost + "/" + std::to_string(amPid) + "/" + RandomNonce();
     if (amSession)
@@ -147,8 +151,13 @@ RowLocks::~RowLocks()
 bool RowLocks::IsHolderGone(const SQLRow& rxHolder) const
 {
     if (amSession)
-        return !pmConnection->IsSessionAlive(
-            DBSession{std::stoll(rxHolder.at(2).value_or("0")), rxHolder.at(3).value_or("")});
+    {
+        const DBSession alHolder{std::stoll(rxHolder.at(2).value_or("0")), rxHolder.at(3).value_or("")};
+        // A session's end proves its workstation's only while the server
+        // that ran it still runs.
+        return !pmConnection->IsSessionAlive(alHolder)
+               && !pmConnection->IsEndedByRecentStart(alHolder, amRestartGraceSeconds);
+    }
     if (rxHolder.at(1).value_or("") != amHost)
         return false;
     long long alPid = std::stoll(rxHolder.at(2).value_or("0"));
@@ -197,6 +206,7 @@ bool RowLocks::Lock(const std::string& rxTable, const std::set<int>& rxIDs)
         pmConnection->Query(cgInsert, {rxTable, alID, amWorkstation, amHost, amPid, amProcessStart, LocalTime()});
     }
     alTransaction.Commit();
+    amHeld[rxTable].insert(rxIDs.begin(), rxIDs.end());
     return true;
 }
 
@@ -231,10 +241,45 @@ bool RowLocks::UnLock(const std::string& rxTable, const std::set<int>& rxIDs)
             alAllFree = false;
     }
     alTransaction.Commit();
+    for (int alID : rxIDs)
+        amHeld[rxTable].erase(alID);
     return alAllFree;
 }
 
 void RowLocks::UnLockAll()
 {
     pmConnection->Query("DELETE FROM RowLock WHERE Workstation = ?", {amWorkstation});
+    amHeld.clear();
+}
+
+std::map<std::string, std::set<int>> RowLocks::KeepLocks()
+{
+    std::map<std::string, std::set<int>> alLost;
+    // A file's holder is never taken over while its process lives; with no
+    // lock there is nothing to keep.
+    if (!amSession
+        || std::all_of(amHeld.begin(), amHeld.end(), [](const auto& rxHeld) { return rxHeld.second.empty(); }))
+        return alLost;
+    auto alKeep = [&] {
+        LockTransaction alTransaction(*pmConnection);
+        FollowSession();
+        std::map<std::string, std::set<int>> alOwn;
+        for (const SQLRow& rlRow :
+             pmConnection->Query("SELECT TableName, RowID FROM RowLock WHERE Workstation = ?", {amWorkstation}).amRows)
+            alOwn[rlRow.at(0).value_or("")].insert(int(NumberText::ToInt(rlRow.at(1).value_or("")).value_or(0)));
+        alTransaction.Commit();
+        alLost.clear();
+        for (const auto& [rlTable, rlIDs] : amHeld)
+            for (int alID : rlIDs)
+                if (alOwn[rlTable].count(alID) == 0)
+                    alLost[rlTable].insert(alID);
+    };
+    AgainAfterFailure(alKeep);
+    for (const auto& [rlTable, rlIDs] : alLost)
+        for (int alID : rlIDs)
+        {
+            amHeld[rlTable].erase(alID);
+            LogFile::Instance().Write("Lock " + rlTable + " " + std::to_string(alID) + " was taken over", "Database");
+        }
+    return alLost;
 }

@@ -4,10 +4,13 @@
 // nor rolls back with the data transaction. On SQLite the table lives in a
 // file beside the database and a holder lives as long as its process on this
 // host; on a server the table lives in the database and a holder lives as
-// long as its session. Internal to the database server.
+// long as its session, and one that a restart of the server ended keeps its
+// locks for a while after the start, until it takes them again by its new
+// session. Internal to the database server.
 
 #include "platform/objdb/DBConnection.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,7 +18,12 @@
 class RowLocks
 {
 public:
-    RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs);
+    // On a server, a holder that its start ended keeps its locks for
+    // axRestartGraceSeconds after the start.
+    static constexpr int cgRestartGraceSeconds = 60;
+
+    RowLocks(const std::string& rxPath, const std::string& rxServer, int axBusyTimeoutMs,
+             int axRestartGraceSeconds = cgRestartGraceSeconds);
     ~RowLocks();
 
     // All ids or none; a lock of a holder that no longer exists is taken over.
@@ -25,6 +33,11 @@ public:
     // False when one of the ids stays locked by another workstation.
     bool UnLock(const std::string& rxTable, const std::set<int>& rxIDs);
     void UnLockAll();
+    // On a server: connects again after a lost connection, takes this
+    // workstation's locks by its new session and gives the locks that
+    // another took over meanwhile, by table; they count as unlocked from
+    // now on. Throws while the server cannot be reached.
+    std::map<std::string, std::set<int>> KeepLocks();
 
     // Host, process id and a random nonce of this start.
     const std::string& GetWorkstationId() const { return amWorkstation; }
@@ -42,6 +55,9 @@ private:
     std::string amWorkstation;
     long long amPid;
     std::string amProcessStart;
+    int amRestartGraceSeconds;
+    // What this workstation locked, by table.
+    std::map<std::string, std::set<int>> amHeld;
 };
 
 // The path of the lock file that belongs to a database file.

@@ -3,14 +3,9 @@
 // open: the next start reopens it as the recent job.
 
 #include "tests/app/InProcessStart.h"
+#include "tests/app/OpenStoredJob.h"
 
-#include "domain/AuftragId.h"
-#include "domain/Einstellung.h"
-#include "domain/Kunde.h"
 #include "model/JobHandler.h"
-#include "platform/colour/MeasuringCondition.h"
-
-#include <boost/make_shared.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -20,16 +15,7 @@ inline void LeaveAJobOpen(const std::filesystem::path& rxDataDir)
 {
     MyApp alApp;
     RunWithCommands(alApp,
-                    {[] {
-                         auto alCustomer = boost::make_shared<Kunde>();
-                         alCustomer->SetBezeichnung(String("Customer"));
-                         ASSERT_EQ(alCustomer->Store(), PT_OK);
-                         auto alJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), alCustomer);
-                         alJob->SetBezeichnung(String("Last job"));
-                         ASSERT_EQ(alJob->Store(), PT_OK);
-                         JobHandler::Instance().OpenJob(alJob);
-                     },
-                     [] { ASSERT_TRUE(JobHandler::GetCurrentJobId()); }},
+                    {[] { OpenStoredJob("Last job"); }, [] { ASSERT_TRUE(JobHandler::GetCurrentJobId()); }},
                     rxDataDir);
     std::ifstream alSettings(rxDataDir / "config" / "user.ini");
     const std::string alText((std::istreambuf_iterator<char>(alSettings)), std::istreambuf_iterator<char>());

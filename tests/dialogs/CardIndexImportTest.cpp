@@ -214,10 +214,12 @@ TEST_F(CardIndexImportTest, TheImportRemovesTheDefaultCustomerOnlyWhenItHoldsNot
         SelectAuftrag alIndex(nullptr, *pmModel, MeasuringCondition());
         pmFiles->Expect(Write("more" + std::to_string(++alFile) + ".jl", "J7\n"));
         pmBoxes->Expect(RET_YES);
-        alIndex.GetButton(SELECTFLAG_IMPORT)->Click();
+        ClickCardButton(alIndex, SELECTFLAG_IMPORT);
         EXPECT_EQ(Defaults(), rlCase.amAfter);
         if (rlCase.amAfter > 0)
+        {
             ASSERT_EQ(alDefault->Delete(PT_DEPTH_ALL), PT_OK);
+        }
         ASSERT_EQ(Defaults(), 0u);
     }
 }

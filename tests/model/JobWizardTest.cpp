@@ -654,7 +654,9 @@ TEST_F(JobWizardTest, AQuickCompareStandardFromACxFFileNeedsTheJobsFilter)
             plStep->SetFile(alFolder + "/Q.cxf");
             Choose(plStep->GetDataView()->GetObjectList(), {rlCase.amRefused});
             if (rlCase.amChosen == NoFilter)
+            {
                 EXPECT_FALSE(GrabPicture(rxWizard, "CxFSelectionStep").empty());
+            }
             // The colour of the other filter is refused with the reason.
             pmBoxes->Expect(RET_OK);
             rxWizard.GetFinishButton().Click();
