@@ -48,12 +48,18 @@ void TintWardenUIProvider::ShowVersionInfo()
 {
     if (!MyApp::ShowsVersionInfo() || !AppDir::Instance())
         return;
-    const std::filesystem::path alPath = std::filesystem::path(AppDir::Instance()->GetResourceDir()) / "VersionInfo.txt";
-    std::string alText;
-    if (!TextFile::Read(alPath.string(), alText))
+    ShowVersionNotes((std::filesystem::path(AppDir::Instance()->GetResourceDir()) / "VersionInfo.txt").string());
+}
+
+void TintWardenUIProvider::ShowVersionNotes(const std::string& rxPath)
+{
+    std::error_code alError;
+    if (!std::filesystem::exists(rxPath, alError))
         return;
     TextFenster alWindow(nullptr, String("Version info"), 600, 440);
-    for (const std::string& rlLine : TextFile::SplitLines(alText))
-        alWindow.AddLine(String(rlLine));
+    std::string alText;
+    if (TextFile::Read(rxPath, alText))
+        for (const std::string& rlLine : TextFile::SplitLines(alText))
+            alWindow.AddLine(String(rlLine));
     alWindow.AnzeigenUndWarten(false);
 }

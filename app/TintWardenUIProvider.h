@@ -24,6 +24,10 @@ public:
     // The notes of a build that is not a release, from VersionInfo.txt in
     // the resources folder; nothing for a release or without the file.
     virtual void ShowVersionInfo();
+    // The lines of the file in the window "Version info", waiting until the
+    // user closes it: nothing without the file, an empty window when it
+    // cannot be read.
+    static void ShowVersionNotes(const std::string& rxPath);
 
     TintWardenApplicationController* GetController() const { return pmController; }
 

@@ -79,7 +79,6 @@ ObjectTintWarden::~ObjectTintWarden()
 
 bool ObjectTintWarden::GetChildren(std::vector<boost::shared_ptr<objectId>>& rxChildren, FlagSet&)
 {
-    rxChildren.clear();
     for (const std::string& rlName : Database::GetAllDatabases(amDataFolder))
         rxChildren.push_back(boost::make_shared<ObjectOpenDB>(String(Slashed(rlName)), amUIProvider, amDataFolder));
     return true;

@@ -15,7 +15,8 @@
 class Kunde;
 class THVUIProvider;
 
-// The root: one node per database of the data folder.
+// The root: one node per database of the data folder, appended to the
+// children it is given.
 class ObjectTintWarden : public objectId
 {
 public:

@@ -30,12 +30,12 @@ bool THMemoryStream::readAt(void* pxTarget, long axPosition, long axLength) cons
     return true;
 }
 
-bool THMemoryStream::TakeRest(std::string_view& rxRest)
+std::string_view THMemoryStream::TakeRest()
 {
-    const size_t alCount = amBlock.Remaining();
-    rxRest = std::string_view(reinterpret_cast<const char*>(amBlock.GetDatenZeiger()) + amBlock.GetReadPos(), alCount);
+    const std::string_view alRest(reinterpret_cast<const char*>(amBlock.GetDatenZeiger()) + amBlock.GetReadPos(),
+                                  amBlock.Remaining());
     amBlock.SkipRest();
-    return true;
+    return alRest;
 }
 
 THStream& THMemoryStream::operator<<(THFixed16 axValue)

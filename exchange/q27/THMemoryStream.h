@@ -4,7 +4,7 @@
 #include "platform/objdb/THStream.h"
 #include "platform/util/MyMemoryBlock.h"
 
-class THMemoryStream : public THStream
+class THMemoryStream : public THStream, public THContiguousStream
 {
 public:
     THMemoryStream() = default;
@@ -14,7 +14,6 @@ public:
     long read(void* pxBuffer, long axLength) override;
     long length() const override { return long(amBlock.Len()); }
     bool readAt(void* pxTarget, long axPosition, long axLength) const override;
-    bool TakeRest(std::string_view& rxRest) override;
 
     THStream& operator<<(THFixed16 axValue) override;
     THStream& operator<<(double axValue) override;
@@ -37,6 +36,7 @@ public:
     THStream& operator>>(char& rxValue) override;
 
     virtual const unsigned char* GetData() const { return amBlock.GetDatenZeiger(); }
+    std::string_view TakeRest() override;
     size_t Remaining() const { return amBlock.Remaining(); }
 
 private:

@@ -442,7 +442,9 @@ bool THASCIIBuilder::Load(THBaseObject& rxObject, THStream& rxStream)
     {
         std::string_view alRest;
         std::string alText;
-        if (!rxStream.TakeRest(alRest))
+        if (auto* plContiguous = dynamic_cast<THContiguousStream*>(&rxStream))
+            alRest = plContiguous->TakeRest();
+        else
         {
             // The stream's length bounds what is left to read: one allocation, not one per doubling.
             alText.reserve(size_t(std::max(rxStream.length(), 0L)));

@@ -30,11 +30,6 @@ public:
     // Copies axLength bytes from axPosition without moving the read position.
     virtual bool readAt(void* pxTarget, long axPosition, long axLength) const;
     virtual long seek(int32_t axOffset, int32_t axOrigin);
-    // Where the bytes from the read position to the end lie in one piece in
-    // memory: shows them and moves the read position to the end. False (and
-    // nothing moved) where the stream cannot; the bytes stay valid until the
-    // stream is written or destroyed.
-    virtual bool TakeRest(std::string_view&) { return false; }
 
     virtual THStream& operator<<(THFixed16 axValue) = 0;
     virtual THStream& operator<<(double axValue) = 0;
@@ -56,4 +51,19 @@ public:
 
 protected:
     ~THStream() = default;
+};
+
+// A stream whose unread bytes lie in one piece in memory, which the builder
+// then reads where they lie. Kept apart from THStream, whose operations and
+// their order are what the callers of the conversions build their streams on.
+class THContiguousStream
+{
+public:
+    // Shows the bytes from the read position to the end and moves the read
+    // position to the end; they stay valid until the stream is written or
+    // destroyed.
+    virtual std::string_view TakeRest() = 0;
+
+protected:
+    ~THContiguousStream() = default;
 };

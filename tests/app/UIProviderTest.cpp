@@ -2,7 +2,9 @@
 
 #include "app/Plugins.h"
 #include "platform/gui/BitmapTable.h"
+#include "platform/util/RecordingVisualizerDisplays.h"
 #include "platform/util/ui/StartupLogo.h"
+#include "tests/platform/util/TempDir.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include "platform/base/RegisterTopWindow.h"
@@ -10,8 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -133,6 +141,46 @@ TEST_F(UIProviderTest, NoUIProviderShowsNothing)
     EXPECT_FALSE(alProvider.HasUserInterface());
     EXPECT_FALSE(alProvider.GetWaitHandler(true));
     EXPECT_FALSE(WaitHandler::IsWaiting());
+}
+
+// The version notes: a window of the file's lines; none without the file; an
+// empty one for a file that is there but cannot be read.
+TEST(UIProviderVersionNotes, AFileThereShowsItsLinesOrAnEmptyWindow)
+{
+    struct Case
+    {
+        const char* pmWhat;
+        std::function<void(const std::string&)> amMake;
+        bool amWindow;
+        std::vector<std::string> amLines;
+    };
+    const Case alCases[] = {
+        {"no file", [](const std::string&) {}, false, {}},
+        {"lines", [](const std::string& rxPath) { TempDir::WriteFile(rxPath, "Build 7\r\nFixed: export\r\n"); },
+         true, {"Build 7", "Fixed: export"}},
+        {"a folder", [](const std::string& rxPath) { std::filesystem::create_directory(rxPath); }, true, {}},
+        {"a FIFO", [](const std::string& rxPath) { ASSERT_EQ(::mkfifo(rxPath.c_str(), 0600), 0); }, true, {}},
+    };
+    for (const Case& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmWhat);
+        TempDir alFolder;
+        const std::string alPath = alFolder / "VersionInfo.txt";
+        rlCase.amMake(alPath);
+        const auto plDisplays = boost::make_shared<RecordingVisualizerDisplays>();
+        VisualizerDisplays::Install(plDisplays);
+        TintWardenUIProvider::ShowVersionNotes(alPath);
+        VisualizerDisplays::Install({});
+        ASSERT_EQ(plDisplays->amTextWindows.size(), rlCase.amWindow ? 1u : 0u);
+        if (!rlCase.amWindow)
+            continue;
+        const RecordingVisualizerDisplays::TextWindow& rlWindow = plDisplays->amTextWindows[0];
+        EXPECT_EQ(rlWindow.amTitle, "Version info");
+        EXPECT_EQ(rlWindow.amWidth, 600);
+        EXPECT_EQ(rlWindow.amHeight, 440);
+        EXPECT_EQ(rlWindow.amLines, rlCase.amLines);
+        EXPECT_TRUE(rlWindow.amWaited);
+    }
 }
 
 TEST(UIProviderLogo, ListsTheThreeModulesRightAlignedAtTheIconRow)

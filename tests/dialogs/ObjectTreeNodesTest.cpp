@@ -132,9 +132,14 @@ TEST_F(ObjectTreeNodesTest, DatabaseWithBackslashesOpensByItsSlashForm)
     MakeDatabase("site\\line", "There");
     ObjectTintWarden alRoot({}, amFolder.Path());
     FlagSet alWanted = Wanted(21);
-    std::vector<boost::shared_ptr<objectId>> alDatabases{boost::make_shared<Kunde>()};
+    // The databases are appended to what the vector holds.
+    const boost::shared_ptr<objectId> plHeld = boost::make_shared<Kunde>();
+    std::vector<boost::shared_ptr<objectId>> alDatabases{plHeld};
     ASSERT_TRUE(alRoot.GetChildren(alDatabases, alWanted));
-    EXPECT_EQ(Names(alDatabases), (std::vector<std::string>{"site/line", "tw"})) << "the vector is emptied first";
+    ASSERT_EQ(alDatabases.size(), 3u);
+    EXPECT_EQ(alDatabases[0], plHeld);
+    alDatabases.erase(alDatabases.begin());
+    EXPECT_EQ(Names(alDatabases), (std::vector<std::string>{"site/line", "tw"}));
 
     int alSwitches = 0;
     Database::SetSwitchHandler([&alSwitches] { ++alSwitches; });

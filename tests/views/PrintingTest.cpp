@@ -260,6 +260,41 @@ TEST_F(PrintingTest, TheHeaderNamesJobSeriesToleranceAndSamples)
         }
 }
 
+// The current-sample line names number, name, date and time; a series whose
+// position holds no sample still prints the date and time captions.
+TEST_F(PrintingTest, TheCurrentSampleLineNamesItsSampleOrLeavesTheValuesEmpty)
+{
+    boost::shared_ptr<Sample> plCurrent;
+    ASSERT_EQ(SerieAt(1)->GetSample(plCurrent, 1), 0);
+    plCurrent->SetBezeichnung(String("Lot 7"));
+    const boost::shared_ptr<Serie> plUnset = boost::make_shared<Serie>(ViewLabValue(50, 0, 0, "standard"));
+    // The filter set before the sample is added: no sample is current.
+    plUnset->SetMinFilterPos(0);
+    plUnset->SetMaxFilterPos(0);
+    plUnset->AddSample(boost::make_shared<Sample>(ViewLabValue(51, 0, 0, "")));
+    ASSERT_EQ(plUnset->GetCurSamplePos(), -1);
+    pmJob->AddSerie(plUnset);
+    struct Case
+    {
+        boost::shared_ptr<Serie> pmSerie;
+        std::string amStart;
+    };
+    for (const Case& rlCase : {Case{SerieAt(1), "Current sample:No. 2 / Name: Lot 7 / Date: "},
+                               Case{plUnset, "Current sample:No. 0 / Date:  / Time: "}})
+    {
+        SCOPED_TRACE(rlCase.amStart);
+        pmPrinter = boost::make_shared<PrintDevice>();
+        MyPrinter::SetInstance(pmPrinter);
+        WinHeader alHeader(pmPrinter.get(), {}, pmJob, rlCase.pmSerie);
+        alHeader.Show(3);
+        const long alY = pmPrinter->TextY("Current sample:");
+        ASSERT_GE(alY, 0);
+        const std::string alLine = pmPrinter->Lines().at(alY);
+        EXPECT_EQ(alLine.rfind(rlCase.amStart, 0), 0u) << alLine;
+        EXPECT_NE(alLine.find(" / Time: "), std::string::npos) << alLine;
+    }
+}
+
 TEST_F(PrintingTest, ACustomerOfTheJobIsPrinted)
 {
     const boost::shared_ptr<Kunde> plCustomer = boost::make_shared<Kunde>();

@@ -135,7 +135,6 @@ WinHeader::WinHeader(OutputDevice* pxDevice, const boost::shared_ptr<AuftragId>&
         boost::shared_ptr<Sample> plSample;
         if (rxSerie->GetCurSample(plSample) == 0 && plSample)
         {
-            amHasSample = true;
             amSampleName = plSample->GetBezeichnung();
             const PtDate& rlDate = plSample->GetDate();
             const PtTime& rlTime = plSample->GetTime();
@@ -251,21 +250,19 @@ void WinHeader::ShowCurrentSample()
     Write(amCurrentSampleTexts[0], 2, 0);
     Write(amCurrentSampleTexts[1], 1, 0);
     Write(amCurrentSample.amValue, 0, 0);
-    if (amHasSample)
+    // Without a current sample the name, date and time are empty.
+    Write(" / ", 0, 0);
+    if (amSampleName.Len() > 0)
     {
+        Write(amCurrentSampleTexts[2], 0, 0);
+        Write(amSampleName, 0, 0);
         Write(" / ", 0, 0);
-        if (amSampleName.Len() > 0)
-        {
-            Write(amCurrentSampleTexts[2], 0, 0);
-            Write(amSampleName, 0, 0);
-            Write(" / ", 0, 0);
-        }
-        Write(amCurrentSampleTexts[3], 0, 0);
-        Write(amSampleDate, 0, 0);
-        Write(" / ", 0, 0);
-        Write(amCurrentSampleTexts[4], 0, 0);
-        Write(amSampleTime, 0, 0);
     }
+    Write(amCurrentSampleTexts[3], 0, 0);
+    Write(amSampleDate, 0, 0);
+    Write(" / ", 0, 0);
+    Write(amCurrentSampleTexts[4], 0, 0);
+    Write(amSampleTime, 0, 0);
     NewLine();
 }
 

@@ -73,7 +73,6 @@ private:
     String amSampleName;
     String amSampleDate;
     String amSampleTime;
-    bool amHasSample = false;
     Block amCondition;
     Block amStatus;
     TextSegment amStatusTexts;

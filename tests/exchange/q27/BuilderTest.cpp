@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 // Installs the job-file factory for one test and puts the previous one back.
@@ -115,6 +117,43 @@ TEST(ASCIIBuilder, LoadReadsFromTheReadPositionToTheEnd)
     EXPECT_EQ(alStream.Remaining(), 0u);
     THJob alAgain;
     EXPECT_FALSE(THASCIIBuilder::Load(alAgain, alStream));
+}
+
+// A caller's own stream on THStream's operations alone: read by its reader,
+// in parts smaller than the text.
+TEST(ASCIIBuilder, LoadReadsACallersStreamThroughItsReader)
+{
+    struct CallerStream final : THStream
+    {
+        THMemoryStream amInner;
+        long write(const void* pxBytes, long axLength) override { return amInner.write(pxBytes, axLength); }
+        long read(void* pxBuffer, long axLength) override { return amInner.read(pxBuffer, std::min(axLength, 7L)); }
+        long length() const override { return amInner.length(); }
+        THStream& operator<<(THFixed16 axValue) override { return amInner << axValue; }
+        THStream& operator<<(double axValue) override { return amInner << axValue; }
+        THStream& operator<<(float axValue) override { return amInner << axValue; }
+        THStream& operator<<(long axValue) override { return amInner << axValue; }
+        THStream& operator<<(short axValue) override { return amInner << axValue; }
+        THStream& operator<<(const String& rxValue) override { return amInner << rxValue; }
+        THStream& operator<<(const char* pxValue) override { return amInner << pxValue; }
+        THStream& operator<<(char axValue) override { return amInner << axValue; }
+        THStream& operator>>(THFixed16& rxValue) override { return amInner >> rxValue; }
+        THStream& operator>>(double& rxValue) override { return amInner >> rxValue; }
+        THStream& operator>>(float& rxValue) override { return amInner >> rxValue; }
+        THStream& operator>>(long& rxValue) override { return amInner >> rxValue; }
+        THStream& operator>>(short& rxValue) override { return amInner >> rxValue; }
+        THStream& operator>>(String& rxValue) override { return amInner >> rxValue; }
+        THStream& operator>>(char* pxValue) override { return amInner >> pxValue; }
+        THStream& operator>>(char& rxValue) override { return amInner >> rxValue; }
+    };
+    FactoryScope alFactory;
+    const std::string alText = Saved(SampleJob());
+    CallerStream alStream;
+    alStream.write(alText.data(), long(alText.size()));
+    THJob alBack;
+    ASSERT_TRUE(THASCIIBuilder::Load(alBack, alStream));
+    EXPECT_EQ(Saved(alBack), alText);
+    EXPECT_EQ(alStream.amInner.Remaining(), 0u);
 }
 
 TEST(ASCIIBuilder, RefusesTextThatDoesNotFitTheTree)

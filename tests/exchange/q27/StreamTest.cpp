@@ -99,3 +99,53 @@ TEST(FixedPoint, TruncatesAndHoldsToSixteenBits)
         EXPECT_EQ(THFixed16::FromFloat(rlCase.amValue).amValue, rlCase.amStored) << rlCase.amValue;
     EXPECT_FLOAT_EQ(THFixed16{8192}.ToFloat(), 0.5f);
 }
+
+namespace
+{
+// The vtable slot of a virtual member: under the Itanium C++ ABI its pointer
+// holds 1 + the slot's byte offset.
+template <class Member>
+std::ptrdiff_t Slot(Member axMember)
+{
+    struct Pointer
+    {
+        std::ptrdiff_t amPtr, amAdjust;
+    };
+    static_assert(sizeof(Member) == sizeof(Pointer));
+    Pointer alPointer;
+    std::memcpy(&alPointer, &axMember, sizeof alPointer);
+    return (alPointer.amPtr - 1) / std::ptrdiff_t(sizeof(void*));
+}
+} // namespace
+
+// A caller of the conversions builds its own stream on these operations: they
+// hold these slots, in this order and none between them.
+TEST(JobStream, TheOperationsHoldTheirSlotsInOrder)
+{
+    using S = THStream;
+    const std::ptrdiff_t alSlots[] = {
+        Slot(&S::write),
+        Slot(&S::read),
+        Slot(&S::length),
+        Slot(&S::readAt),
+        Slot(&S::seek),
+        Slot(static_cast<S& (S::*)(THFixed16)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(double)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(float)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(long)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(short)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(const String&)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(const char*)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(char)>(&S::operator<<)),
+        Slot(static_cast<S& (S::*)(THFixed16&)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(double&)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(float&)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(long&)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(short&)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(String&)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(char*)>(&S::operator>>)),
+        Slot(static_cast<S& (S::*)(char&)>(&S::operator>>)),
+    };
+    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(std::size(alSlots)); ++i)
+        EXPECT_EQ(alSlots[i], i) << "operation " << i;
+}
