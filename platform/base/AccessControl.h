@@ -47,9 +47,10 @@ public:
     // The group a new object gets: the user's first writeable group, or none.
     std::string GetDefaultOwnerGroup() const;
 
-    // A user starts a command (a click, a key, a drop, a menu item): what
-    // the installed access control holds of the current user is read again
-    // at the next question. Any thread may call it.
+    // A command starts, whatever starts it (a click, a key, a drop, a menu
+    // item, a timer, the post office, the instrument, a scanning-table run's
+    // next position): what the installed access control holds of the current
+    // user is read again at the next question. Any thread may call it.
     static void CommandStarts();
     // How many command starts there were; a keeper of the user reads again
     // when the count moved since its last read.
