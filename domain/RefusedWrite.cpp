@@ -1,5 +1,6 @@
 #include "domain/RefusedWrite.h"
 
+#include "platform/base/AccessControl.h"
 #include "platform/base/Boxes.h"
 #include "platform/objdb/objectId.h"
 #include "platform/util/TextSegment.h"
@@ -12,7 +13,9 @@ String Text()
     if (!alHolder)
         return String();
     const TextSegment alTexts(String("RefusedWrite"));
-    return String(alHolder->amName) + alTexts[0] + String(alHolder->amGroup) + alTexts[1];
+    // "no longer" only for a group taken from the user, "not" for one he never wrote.
+    const bool alTaken = AccessControl::Get().WasWriteable(alHolder->amGroup);
+    return String(alHolder->amName) + alTexts[alTaken ? 0 : 2] + String(alHolder->amGroup) + alTexts[1];
 }
 
 bool Tell(Window* pxParent)

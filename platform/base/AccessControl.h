@@ -32,6 +32,10 @@ public:
     virtual std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const;
     virtual std::vector<std::string> GetWriteableDataAccessGroups() const { return {}; }
     virtual bool UserHasAccessRight(const std::string& rxRight) const;
+    // Whether the current user could write the group at some read of his
+    // session: a group taken from him since, not one he never had. The
+    // default keeps no history.
+    virtual bool WasWriteable(const std::string&) const { return false; }
 
     // An empty owner group is open to everybody, as is everything while inactive.
     // While a ReadingAs lives on this thread, the groups of its user count.

@@ -344,9 +344,9 @@ TEST_F(JobsTest, AnEditOfAJobTheUserMayOnlyReadIsRefusedAndTold)
         ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + (rlCase.amTold ? 1 : 0));
         if (rlCase.amTold)
         {
-            const TextSegment alTexts(String("RefusedWrite"));
+            // He never wrote lab: "may not", never "no longer".
             EXPECT_EQ(pmBoxes->Shown().back().amText.ToStdString(),
-                      "Lab job" + alTexts[0].ToStdString() + "lab" + alTexts[1].ToStdString());
+                      "Lab job: you may not write its group lab; nothing was stored or deleted.");
         }
         pmHandler->PerformJobClose();
     }
