@@ -23,6 +23,9 @@
 #include "platform/users/UserAccessControl.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/JobMenuPopups.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/panel/NavigationControl.h"
 
 #include <boost/make_shared.hpp>
 
@@ -88,6 +91,16 @@ int SampleCount()
     const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
     const boost::shared_ptr<Serie> plSerie = plJob ? plJob->GetCurrentSerie() : boost::shared_ptr<Serie>();
     return plSerie ? plSerie->GetNrOfSamples() : -1;
+}
+
+// The instrument's button, pressed while the main window is the active one.
+void PressAtTheInstrument(MyApp& rxApp)
+{
+    if (AppWindow* plMain = rxApp.GetMainWindow())
+        QApplication::setActiveWindow(guiqt::FrameOf(plMain));
+    const auto plInstrument = std::dynamic_pointer_cast<SimulatedSpmBackend>(GetSpmBackend());
+    ASSERT_TRUE(plInstrument);
+    EXPECT_TRUE(plInstrument->TriggerMeasurement()) << "nobody listens";
 }
 
 std::string CurrentSampleURL()
@@ -222,11 +235,7 @@ TEST_F(ToolBesideTheProgram, AMeasurementStartedAtTheInstrumentMeetsTheRightsAsS
     // The instrument's button, pressed while the main window is the active one.
     const auto lPress = [&] {
         alSamplesAtPress = SampleCount();
-        if (AppWindow* plMain = alApp.GetMainWindow())
-            QApplication::setActiveWindow(guiqt::FrameOf(plMain));
-        const auto plInstrument = std::dynamic_pointer_cast<SimulatedSpmBackend>(GetSpmBackend());
-        ASSERT_TRUE(plInstrument);
-        EXPECT_TRUE(plInstrument->TriggerMeasurement()) << "nobody listens";
+        PressAtTheInstrument(alApp);
     };
     const auto lNewBoxes = [&] {
         EXPECT_TRUE(plBoxes->AllAnswered());
@@ -280,4 +289,57 @@ TEST_F(ToolBesideTheProgram, AMeasurementStartedAtTheInstrumentMeetsTheRightsAsS
           }}},
         amSite);
     AccessControl::Install({});
+}
+
+// With anna's write group taken, the panel offers Edit job and Delete sample
+// as F4 and Job > Samples > Delete do, and the sample-name field stays open:
+// a name typed into it is refused with the box, stores nothing, and the
+// field shows the name as stored again.
+TEST_F(ToolBesideTheProgram, ThePanelOffersWhatTheMenuOffersAndARenameIsRefusedInWords)
+{
+    ASSERT_TRUE(AddAdminAndAnna({"TW_Jobs_New", "TW_Jobs_Modify", "TW_Samples_Measure", "TW_Samples_Delete"}, "write",
+                                "lab"));
+    MyApp alApp;
+    LogInAsAnna(alApp);
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    // The panel's buttons Edit job (3) and Delete sample (6).
+    const auto lOffered = [](uint16_t axId) {
+        TOBitmapButton* plButton = GetControlPanel() ? GetControlPanel()->SearchButton(axId) : nullptr;
+        return plButton && plButton->IsEnabled();
+    };
+    const auto lNameField = [] { return &GetControlPanel()->GetNavigationControl().GetSampleNameField(); };
+    std::vector<std::string> alBefore;
+    std::string alName;
+
+    RunWithCommands(
+        alApp,
+        {[&] {
+             StoreJobs(alApp, {{"Lab job", "lab"}});
+             OpenJob("Lab job");
+             PressAtTheInstrument(alApp);
+         },
+         {[] { return SeriesCount() == 1; }, [&] { PressAtTheInstrument(alApp); }},
+         {[] { return SampleCount() == 1; },
+          [&] {
+              alBefore = SampleRows();
+              alName = lNameField()->GetText().ToStdString();
+              AsAdmin({"take-group", "anna", "write", "lab"});
+              // The panel as the next command leaves it.
+              AccessControl::CommandStarts();
+              JobHandler::Instance().RefreshAll();
+              EXPECT_TRUE(lOffered(3)) << "Edit job";
+              EXPECT_TRUE(lOffered(6)) << "Delete sample";
+              EXPECT_FALSE(lNameField()->IsReadOnly());
+              plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+              plBoxes->Expect(RET_OK);
+              lNameField()->SetSelection(Selection(EDIT_NOLIMIT));
+              QTest::keyClicks(guiqt::OutputOf(lNameField()), "x");
+              EXPECT_EQ(plBoxes->ShownTexts(), std::vector<std::string>{std::string("Lab job") + cgRefused});
+              EXPECT_EQ(SampleRows(), alBefore);
+              EXPECT_EQ(lNameField()->GetText().ToStdString(), alName);
+          }}},
+        amSite);
+    AccessControl::Install({});
+    ASSERT_TRUE(plBoxes);
+    EXPECT_TRUE(plBoxes->AllAnswered());
 }
