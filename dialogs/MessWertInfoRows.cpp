@@ -100,18 +100,19 @@ void PlaceWindow(Window& rxWindow, TOBottomBitmapButtonBar& rxBar)
     rxBar.Align();
 }
 
-bool StoreNote(objectId& rxObject, const String& rxNote, Window* pxParent)
+NoteStore StoreNote(objectId& rxObject, const String& rxNote, Window* pxParent)
 {
     const String alFormer = rxObject.GetZusatzInfo();
     rxObject.SetZusatzInfo(rxNote);
     if (!rxObject.GetIsStored())
-        return true;
+        return NoteStore::Stored;
     const PtErrorCode alError = rxObject.Store(PT_DEPTH_OBJECT);
     if (alError == 0)
-        return true;
+        return NoteStore::Stored;
     rxObject.SetZusatzInfo(alFormer);
-    if (!RefusedWrite::Tell(pxParent))
-        DatabaseErrorBox(pxParent).Show(int(alError));
-    return false;
+    if (RefusedWrite::Tell(pxParent))
+        return NoteStore::Refused;
+    DatabaseErrorBox(pxParent).Show(int(alError));
+    return NoteStore::Failed;
 }
 } // namespace MessWertInfoRows

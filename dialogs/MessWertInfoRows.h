@@ -43,7 +43,14 @@ void PlacePatchAndBar(Window& rxWindow, FarbmusterControl& rxPatch);
 // height, with the bar at its bottom again.
 void PlaceWindow(Window& rxWindow, TOBottomBitmapButtonBar& rxBar);
 // The note becomes the object's additional information and a stored object
-// is stored. When the store fails the object keeps its former note, the box
-// tells the code (over pxParent) and the answer is false.
-bool StoreNote(objectId& rxObject, const String& rxNote, Window* pxParent);
+// is stored. When the store fails the object keeps its former note and a
+// box tells why (over pxParent): the job whose row refused it, or the code.
+enum class NoteStore
+{
+    Stored,
+    // The rights refused it: another try cannot store it.
+    Refused,
+    Failed,
+};
+NoteStore StoreNote(objectId& rxObject, const String& rxNote, Window* pxParent);
 } // namespace MessWertInfoRows

@@ -55,7 +55,11 @@ bool objectIdInfo::StoreZusatzInfo()
 {
     if (!pmObject)
         return true;
-    return StoreNote(*pmObject, amMultiLineEdit1.GetText(), this);
+    const NoteStore alStored = StoreNote(*pmObject, amMultiLineEdit1.GetText(), this);
+    // A refused note is never stored: the field shows the note as stored.
+    if (alStored == NoteStore::Refused)
+        amMultiLineEdit1.SetText(pmObject->GetZusatzInfo());
+    return alStored == NoteStore::Stored;
 }
 
 long objectIdInfo::OkHdl(void*)

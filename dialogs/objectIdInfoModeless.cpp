@@ -90,7 +90,17 @@ bool objectIdInfoModeless::ShowCurrentSample()
 bool objectIdInfoModeless::StoreIntoBound()
 {
     const boost::shared_ptr<objectId> plObject = pmObject.lock();
-    return !plObject || StoreNote(*plObject, amMultiLineEdit1.GetText(), this);
+    if (!plObject)
+        return true;
+    const NoteStore alStored = StoreNote(*plObject, amMultiLineEdit1.GetText(), this);
+    // A refused note is never stored: the field shows the note as stored,
+    // so that the next sample shown asks nothing about it.
+    if (alStored == NoteStore::Refused)
+    {
+        amMultiLineEdit1.SetText(plObject->GetZusatzInfo());
+        amBottomBar.EnableButton(BOTTOMBUTTON_SAVE, false);
+    }
+    return alStored == NoteStore::Stored;
 }
 
 bool objectIdInfoModeless::AskSaveZusatzInfo()
@@ -107,7 +117,8 @@ bool objectIdInfoModeless::AskSaveZusatzInfo()
 void objectIdInfoModeless::SaveZusatzInfo()
 {
     BindToCurrent();
-    // After a failed store the window keeps the typed note for another try.
+    // After a failed store the window keeps the typed note for another try;
+    // a refused one it shows as stored.
     if (!StoreIntoBound())
         return;
     if (MessWertInfoModeless* plWindow = GetMeasurementInfoWindow())

@@ -1,18 +1,13 @@
 #include "domain/RefusedWrite.h"
 
 #include "platform/base/Boxes.h"
-#include "platform/objdb/objectId.h"
-#include "platform/util/TextSegment.h"
+#include "platform/objdb/WriteRefusal.h"
 
 namespace RefusedWrite
 {
 String Text()
 {
-    const std::optional<StoredHolder> alHolder = PtObject::GetRefusingHolder();
-    if (!alHolder)
-        return String();
-    const TextSegment alTexts(String("RefusedWrite"));
-    return String(alHolder->amName) + alTexts[0] + String(alHolder->amGroup) + alTexts[1];
+    return WriteRefusal::OfHolder();
 }
 
 bool Tell(Window* pxParent)

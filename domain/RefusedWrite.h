@@ -9,8 +9,9 @@ class Window;
 namespace RefusedWrite
 {
 // "<job>: you may no longer write its group <group>; nothing was stored
-// or deleted." for the holder that refused this thread's latest write; the
-// empty text when no holder refused it.
+// or deleted." for the holder that refused this thread's latest write, "may
+// not" for a group the user never wrote in his session; the empty text when
+// no holder refused it.
 String Text();
 // Shows the box when a holder refused the latest write; true when it did.
 bool Tell(Window* pxParent);

@@ -113,6 +113,10 @@ public:
     void DeleteCurrentSample();
 
 private:
+    // The print right, and the open job's group still readable: a group
+    // taken keeps the job from being printed from the next command on, told
+    // in a box.
+    bool MayPrint() const;
     void MeasureHandheld(const MeasuringCondition& rxCondition);
     void MeasureOnTable(const MeasuringCondition& rxCondition);
     // Each series with a position, measured where it lies on the table; the

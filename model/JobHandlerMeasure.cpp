@@ -181,6 +181,11 @@ std::optional<std::string> JobHandler::MeasureTableSeries(Auftrag& rxJob, const 
             alPosition = rxFallback;
         if (alPosition == Point())
             continue;
+        // Each position is a command of its own: the rights taken since the
+        // last one stop the run.
+        AccessControl::CommandStarts();
+        if (!CommandRights::MayRun(GuardedCommand::Measure))
+            break;
         ReflectanceSpectrum alSpectrum;
         const int alCount = plLib->GetSPMMeanCount();
         int alAnswer = 0;
@@ -207,9 +212,10 @@ std::optional<std::string> JobHandler::MeasureTableSeries(Auftrag& rxJob, const 
         alSample.SetSpectrum(alSpectrum, false);
         alSample.SetBezeichnung(alSample.GetDateTimeStr());
         rxJob.SelectSerie(plSerie);
-        rmModel.AddMeasurement(alSample);
-        // A full disk or a job deleted elsewhere ends the run.
-        if (rmModel.IsMeasuringStopped() || rmModel.GetCurrentJob().get() != &rxJob)
+        const bool alTaken = rmModel.AddMeasurement(alSample);
+        // A store the job's row refused, a full disk or a job deleted
+        // elsewhere ends the run.
+        if (!alTaken || rmModel.IsMeasuringStopped() || rmModel.GetCurrentJob().get() != &rxJob)
             break;
     }
     return alFailure;

@@ -92,8 +92,9 @@ public:
     // Measurements.
     // The first value of a job becomes the standard of its first series,
     // every other one a sample of the current or (automatic assignment)
-    // the nearest series.
-    void AddMeasurement(const TPtMesswert& rxValue);
+    // the nearest series. False when the rights refused its store at the
+    // job's row as stored (the user was told).
+    bool AddMeasurement(const TPtMesswert& rxValue);
     // A full disk stopped the measuring of the open job: no measurement is
     // taken until a job is opened again.
     bool IsMeasuringStopped() const { return amMeasuringStopped; }
@@ -157,8 +158,8 @@ private:
     void CaptureDefaultMeasuringCondition();
     void DropJobLock();
 
-    void CreateSeries(const TPtMesswert& rxValue);
-    void AddSampleToSeries(const TPtMesswert& rxValue);
+    StoreResult CreateSeries(const TPtMesswert& rxValue);
+    StoreResult AddSampleToSeries(const TPtMesswert& rxValue);
     void RemoveSample(const boost::shared_ptr<Sample>& rxSample);
     // The automatic assignment's target: the series nearest to the value.
     boost::shared_ptr<Serie> NearestSerie(const LABVector& rxValue) const;

@@ -44,22 +44,21 @@ bool IsNearerByDeltaE(const boost::shared_ptr<Serie>& rxA, const boost::shared_p
     return DeltaE::GetDeltaE(rxMeasured, rxA->GetLab()) < DeltaE::GetDeltaE(rxMeasured, rxB->GetLab());
 }
 
-void TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
+bool TintWardenModel::AddMeasurement(const TPtMesswert& rxValue)
 {
     WaitHandler alWait(true);
     if (!HasJob())
-        return;
+        return true;
     if (amMeasuringStopped || (!pmQuickCompareJob && !LockJob(GetCurrentJobId())))
-        return;
+        return true;
     TPtMesswert alValue(rxValue);
     alValue.SetBezeichnung(rxValue.GetBezeichnung());
-    if (GetCurrentJob()->GetSeries().empty())
-        CreateSeries(alValue);
-    else
-        AddSampleToSeries(alValue);
+    const StoreResult alStored =
+        GetCurrentJob()->GetSeries().empty() ? CreateSeries(alValue) : AddSampleToSeries(alValue);
+    return alStored != StoreResult::Refused;
 }
 
-void TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
+TintWardenModel::StoreResult TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
 {
     const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
     // A refused store leaves the job's series and windows as they were.
@@ -75,6 +74,7 @@ void TintWardenModel::CreateSeries(const TPtMesswert& rxValue)
     Announce();
     if (pmAuftragId)
         ReportStoreResult(alStored, pmAuftragId->GetBezeichnung());
+    return alStored;
 }
 
 boost::shared_ptr<Serie> TintWardenModel::NearestSerie(const LABVector& rxValue) const
@@ -87,7 +87,7 @@ boost::shared_ptr<Serie> TintWardenModel::NearestSerie(const LABVector& rxValue)
     return plNearest;
 }
 
-void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
+TintWardenModel::StoreResult TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
 {
     const boost::shared_ptr<Auftrag> plJob = GetCurrentJob();
     boost::shared_ptr<Serie> plTarget = plJob->GetCurrentSerie();
@@ -95,7 +95,7 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
     if (plLib && plLib->GetAutoZuordnung() == 1)
         plTarget = NearestSerie(rxValue.GetLab());
     if (!plTarget)
-        return;
+        return StoreResult::NotStored;
     const boost::shared_ptr<Sample> plSample = boost::make_shared<Sample>(rxValue);
     StoreResult alStored = StoreResult::Stored;
     if (ConditionsFit(*plSample, *plTarget))
@@ -125,6 +125,7 @@ void TintWardenModel::AddSampleToSeries(const TPtMesswert& rxValue)
     GetControlPanelModel()->SetAuditrixStatus(rxValue.GetAuditrixStatus());
     Announce();
     ReportStoreResult(alStored, pmAuftragId ? pmAuftragId->GetBezeichnung() : plJob->GetBezeichnung());
+    return alStored;
 }
 
 void TintWardenModel::WidenFilterForNewest()

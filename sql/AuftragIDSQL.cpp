@@ -162,7 +162,7 @@ std::optional<std::string> AuftragIDSQL::StoredOwnerGroup()
 
 std::vector<StoredHolder> AuftragIDSQL::StoredHolders()
 {
-    return JobHolders::OfJob(pmObject ? pmObject->GetDbId(cgTableName) : 0);
+    return JobHolders::Of(JobHolders::Held::Job, pmObject ? pmObject->GetDbId(cgTableName) : 0);
 }
 
 void AuftragIDSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

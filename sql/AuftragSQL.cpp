@@ -312,7 +312,7 @@ void AuftragSQL::ReadWindows(RecordSet& rxRecordSet, bool axSerieMode)
 
 std::vector<StoredHolder> AuftragSQL::StoredHolders()
 {
-    return JobHolders::OfJob(pmObject ? pmObject->GetDbId(cgJobTable) : 0);
+    return JobHolders::Of(JobHolders::Held::Job, pmObject ? pmObject->GetDbId(cgJobTable) : 0);
 }
 
 void AuftragSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

@@ -7,6 +7,7 @@
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLHelperCommands.h"
 #include "platform/objdb/TableInfos.h"
+#include "sql/JobHolders.h"
 
 namespace
 {
@@ -108,4 +109,9 @@ unsigned long CreateJobSettingsTable()
         " FilterDataID INTEGER REFERENCES FilterData (ID) DEFERRABLE INITIALLY DEFERRED, CheckFactor TEXT);",
         true);
     return 0;
+}
+
+std::vector<StoredHolder> EinstellungSQL::StoredHolders()
+{
+    return JobHolders::Of(JobHolders::Held::JobSettings, pmObject ? pmObject->GetDbId(amTableName) : 0);
 }

@@ -20,6 +20,8 @@ public:
     void BulkLoad(const std::vector<Einstellung*>& rxObjects) override;
     void ReadFields(RecordSet& rxRecordSet) override;
     void WriteFields(RecordSet& rxRecordSet) override;
+    // The job of the settings.
+    std::vector<StoredHolder> StoredHolders() override;
 };
 
 // The schema of JobSettings, an update step.

@@ -3,6 +3,7 @@
 #include "sql/BulkLoadRows.h"
 
 #include "platform/base/EnumConverter.h"
+#include "sql/JobHolders.h"
 
 namespace
 {
@@ -80,4 +81,9 @@ unsigned long CreateFilterDataTable()
                                  " FilterLastN TEXT, FilterFromNr TEXT, FilterToNr TEXT, FilterPlusMinus TEXT);",
                                  true);
     return 0;
+}
+
+std::vector<StoredHolder> FilterDataSQL::StoredHolders()
+{
+    return JobHolders::Of(JobHolders::Held::Filter, pmObject ? pmObject->GetDbId(amTableName) : 0);
 }

@@ -17,6 +17,8 @@ public:
     void BulkLoad(const std::vector<FilterData*>& rxObjects) override;
     void ReadFields(RecordSet& rxRecordSet) override;
     void WriteFields(RecordSet& rxRecordSet) override;
+    // The job whose settings have the filter.
+    std::vector<StoredHolder> StoredHolders() override;
 };
 
 // The schema of FilterData, an update step.

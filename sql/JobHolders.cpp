@@ -12,6 +12,18 @@ const char* const cgOfSample =
     "Job.ID IN (SELECT JobToSerie.JobID FROM JobToSerie JOIN SerieToSample ON (JobToSerie.SerieID ="
     " SerieToSample.SerieID) WHERE SerieToSample.SampleID = ?)"
     " OR Job.PaperWhiteSerieID IN (SELECT SerieID FROM SerieToSample WHERE SampleID = ?)";
+// The series whose standard has the tolerance, held as a series of the job
+// or as its paper white.
+const char* const cgOfTolerance =
+    "Job.ID IN (SELECT JobToSerie.JobID FROM JobToSerie JOIN Serie ON (JobToSerie.SerieID = Serie.ID)"
+    " JOIN SampleWithTolerance ON (Serie.SampleWithToleranceID = SampleWithTolerance.ID)"
+    " WHERE SampleWithTolerance.ToleranceID = ?)"
+    " OR Job.PaperWhiteSerieID IN (SELECT Serie.ID FROM Serie JOIN SampleWithTolerance ON"
+    " (Serie.SampleWithToleranceID = SampleWithTolerance.ID) WHERE SampleWithTolerance.ToleranceID = ?)";
+const char* const cgOfJobSettings = "Job.JobSettingsID = ?";
+const char* const cgOfFilter = "Job.JobSettingsID IN (SELECT ID FROM JobSettings WHERE FilterDataID = ?)";
+const char* const cgOfWindow = "Job.ID IN (SELECT JobID FROM JobToOpenWindowJob WHERE OpenWindowID = ?)"
+                               " OR Job.ID IN (SELECT JobID FROM JobToOpenWindowSerie WHERE OpenWindowID = ?)";
 
 std::vector<StoredHolder> Jobs(const char* pxCondition, int axID, int axTimes)
 {
@@ -28,18 +40,19 @@ std::vector<StoredHolder> Jobs(const char* pxCondition, int axID, int axTimes)
 
 namespace JobHolders
 {
-std::vector<StoredHolder> OfJob(int axJobID)
+std::vector<StoredHolder> Of(Held axKind, int axID)
 {
-    return Jobs(cgOfJob, axJobID, 1);
-}
-
-std::vector<StoredHolder> OfSerie(int axSerieID)
-{
-    return Jobs(cgOfSerie, axSerieID, 2);
-}
-
-std::vector<StoredHolder> OfSample(int axSampleID)
-{
-    return Jobs(cgOfSample, axSampleID, 2);
+    // Each condition binds the id as often as it names it.
+    switch (axKind)
+    {
+    case Held::Job: return Jobs(cgOfJob, axID, 1);
+    case Held::Serie: return Jobs(cgOfSerie, axID, 2);
+    case Held::Sample: return Jobs(cgOfSample, axID, 2);
+    case Held::Tolerance: return Jobs(cgOfTolerance, axID, 2);
+    case Held::JobSettings: return Jobs(cgOfJobSettings, axID, 1);
+    case Held::Filter: return Jobs(cgOfFilter, axID, 1);
+    case Held::Window: return Jobs(cgOfWindow, axID, 2);
+    }
+    return {};
 }
 } // namespace JobHolders

@@ -8,6 +8,7 @@
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLHelperQuery.h"
 #include "platform/util/StringHelpers.h"
+#include "sql/JobHolders.h"
 
 #include <boost/make_shared.hpp>
 
@@ -131,4 +132,9 @@ unsigned long CreateOpenWindowTable()
                                  " WindowState TEXT NOT NULL);",
                                  true);
     return 0;
+}
+
+std::vector<StoredHolder> OpenWindowSQL::StoredHolders()
+{
+    return JobHolders::Of(JobHolders::Held::Window, pmObject ? pmObject->GetDbId(amTableName) : 0);
 }

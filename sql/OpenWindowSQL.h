@@ -23,6 +23,8 @@ public:
     void BulkLoad(const std::vector<OpenWindow*>& rxObjects) override;
     void ReadFields(RecordSet& rxRecordSet) override;
     void WriteFields(RecordSet& rxRecordSet) override;
+    // The job whose job or series windows the record is one of.
+    std::vector<StoredHolder> StoredHolders() override;
 };
 
 // The schema of OpenWindow, an update step.

@@ -41,7 +41,7 @@ void SampleSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxID
 
 std::vector<StoredHolder> SampleSQL::StoredHolders()
 {
-    return JobHolders::OfSample(pmObject ? pmObject->GetDbId("Measurement") : 0);
+    return JobHolders::Of(JobHolders::Held::Sample, pmObject ? pmObject->GetDbId("Measurement") : 0);
 }
 
 void SampleSQL::BulkLoad(const std::vector<Sample*>& rxObjects)

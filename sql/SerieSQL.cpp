@@ -250,7 +250,7 @@ void SerieSQL::DeleteSampleLinks(const std::vector<boost::shared_ptr<Sample>>& r
 
 std::vector<StoredHolder> SerieSQL::StoredHolders()
 {
-    return JobHolders::OfSerie(pmObject ? pmObject->GetDbId(cgSerieTable) : 0);
+    return JobHolders::Of(JobHolders::Held::Serie, pmObject ? pmObject->GetDbId(cgSerieTable) : 0);
 }
 
 void SerieSQL::DeleteByIDs(const std::string& rxColumn, const std::string& rxIDs)

@@ -9,6 +9,7 @@
 #include "platform/objdb/RecordSet.h"
 #include "platform/objdb/SQLFactory.h"
 #include "platform/objdb/SQLHelperQuery.h"
+#include "sql/JobHolders.h"
 
 #include <array>
 #include <unordered_map>
@@ -95,4 +96,9 @@ void RegisterToleranzSQL()
     static SQLFactoryRegistrar agToleranz(ClassIDs::Toleranz, &CreateMapper<ToleranzSQL>, cgTable);
     if (!DBServer::IsUpdateStepRegistered(eStepTolerance))
         DBServer::RegisterDatabaseUpdateStep(eStepTolerance, &CreateToleranceTable);
+}
+
+std::vector<StoredHolder> ToleranzSQL::StoredHolders()
+{
+    return JobHolders::Of(JobHolders::Held::Tolerance, pmObject ? pmObject->GetDbId(amTableName) : 0);
 }

@@ -13,6 +13,8 @@ public:
     explicit ToleranzSQL(objectId* pxObject);
     void ReadFields(RecordSet& rxRecordSet) override;
     void WriteFields(RecordSet& rxRecordSet) override;
+    // The jobs that hold a series whose standard has the tolerance.
+    std::vector<StoredHolder> StoredHolders() override;
     // One query for the whole list; a tolerance without row stays as it was.
     void BulkLoad(const std::vector<Toleranz*>& rxObjects) override;
 };

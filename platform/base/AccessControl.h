@@ -32,6 +32,10 @@ public:
     virtual std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const;
     virtual std::vector<std::string> GetWriteableDataAccessGroups() const { return {}; }
     virtual bool UserHasAccessRight(const std::string& rxRight) const;
+    // Whether the current user could write the group at some read of his
+    // session: a group taken from him since, not one he never had. The
+    // default keeps no history.
+    virtual bool WasWriteable(const std::string&) const { return false; }
 
     // An empty owner group is open to everybody, as is everything while inactive.
     // While a ReadingAs lives on this thread, the groups of its user count.
@@ -47,9 +51,10 @@ public:
     // The group a new object gets: the user's first writeable group, or none.
     std::string GetDefaultOwnerGroup() const;
 
-    // A user starts a command (a click, a key, a drop, a menu item): what
-    // the installed access control holds of the current user is read again
-    // at the next question. Any thread may call it.
+    // A command starts, whatever starts it (a click, a key, a drop, a menu
+    // item, a timer, the post office, the instrument, a scanning-table run's
+    // next position): what the installed access control holds of the current
+    // user is read again at the next question. Any thread may call it.
     static void CommandStarts();
     // How many command starts there were; a keeper of the user reads again
     // when the count moved since its last read.

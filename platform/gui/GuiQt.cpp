@@ -60,23 +60,32 @@ private:
     std::vector<std::function<void()>> amWork;
 };
 
-// Each click, key and drop of the user may start a command: the rights it
-// meets are those the user holds then.
+// Every event that may start a command: a click, key or drop of the user,
+// a timer (the post office is polled by one), a queued call (a measurement
+// started at the instrument) and the program's own posted events. The
+// rights the command meets are those the user holds as stored then; paint,
+// geometry and hover events start nothing.
 class CommandStartWatch : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* pxEvent) override
     {
-        switch (pxEvent->type())
+        const QEvent::Type alType = pxEvent->type();
+        switch (alType)
         {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Shortcut:
-        case QEvent::Drop: AccessControl::CommandStarts(); break;
-        default: break;
+        case QEvent::Drop:
+        case QEvent::Timer:
+        case QEvent::MetaCall: AccessControl::CommandStarts(); break;
+        default:
+            if (alType >= QEvent::User && alType <= QEvent::MaxUser)
+                AccessControl::CommandStarts();
+            break;
         }
         return false;
     }

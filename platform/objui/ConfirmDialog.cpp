@@ -1,7 +1,7 @@
 #include "platform/objui/ConfirmDialog.h"
 
 #include "platform/base/Boxes.h"
-#include "platform/objdb/objectId.h"
+#include "platform/objdb/WriteRefusal.h"
 #include "platform/util/TextSegment.h"
 
 namespace
@@ -45,10 +45,10 @@ int DeleteConfirmedObjects(Window* pxParent, const std::vector<boost::shared_ptr
     String alFailed;
     for (const boost::shared_ptr<objectId>& rlObject : rxObjects)
     {
-        if (rlObject->Delete() == PT_OK)
+        if (const PtErrorCode alCode = rlObject->Delete(); alCode == PT_OK)
             ++alDeleted;
         else
-            alFailed += String("\n") + rlObject->GetBezeichnung();
+            alFailed += String("\n") + WriteRefusal::OfObject(*rlObject, alCode);
     }
     if (axDeleted)
         axDeleted();

@@ -31,6 +31,6 @@ private:
 
 // Asks for the confirmation of deleting the objects (none for no objects),
 // deletes each on its own, runs axDeleted, then names those that could not
-// be deleted in a box. The number deleted.
+// be deleted in a box, each with the reason. The number deleted.
 int DeleteConfirmedObjects(Window* pxParent, const std::vector<boost::shared_ptr<objectId>>& rxObjects,
                            const std::function<void()>& axDeleted);

@@ -7,6 +7,7 @@ UserAccessControl::UserAccessControl(const boost::shared_ptr<UserAdministration>
     : pmAdministration(rxAdministration), amReadAt(CommandCount()), amReadingThread(std::this_thread::get_id())
 {
     // The login or the database switch before has just read the user.
+    NoteWriteableGroups();
 }
 
 bool UserAccessControl::ReadIfCommandStarted() const
@@ -20,6 +21,7 @@ bool UserAccessControl::ReadIfCommandStarted() const
         {
             pmAdministration->ReadCurrentUserAgain();
             amReadFailed = false;
+            NoteWriteableGroups();
         }
         catch (const std::exception& rlError)
         {
@@ -76,4 +78,24 @@ bool UserAccessControl::UserHasAccessRight(const std::string& rxRight) const
     if (!ReadIfCommandStarted())
         return !IsActive();
     return pmAdministration->HasAccessRight(rxRight);
+}
+
+bool UserAccessControl::WasWriteable(const std::string& rxGroup) const
+{
+    std::lock_guard alLock(amMutex);
+    return amSessionWriteable.count(rxGroup) > 0;
+}
+
+void UserAccessControl::NoteWriteableGroups() const
+{
+    std::lock_guard alLock(amMutex);
+    const std::optional<UserRecord> alUser = pmAdministration->GetCurrentUser();
+    if (!alUser)
+        return;
+    if (alUser->amName != amSessionUser)
+    {
+        amSessionUser = alUser->amName;
+        amSessionWriteable.clear();
+    }
+    amSessionWriteable.insert(alUser->amWriteableGroups.begin(), alUser->amWriteableGroups.end());
 }

@@ -12,6 +12,8 @@
 #include "platform/base/AccessControl.h"
 
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 class UserAdministration;
@@ -31,8 +33,11 @@ public:
     std::optional<std::vector<std::string>> GetReadableDataAccessGroupsOf(const std::string& rxUser) const override;
     std::vector<std::string> GetWriteableDataAccessGroups() const override;
     bool UserHasAccessRight(const std::string& rxRight) const override;
+    bool WasWriteable(const std::string& rxGroup) const override;
 
 private:
+    // Adds the write groups of the user as last read to those of his session.
+    void NoteWriteableGroups() const;
     // The logged-in user as last read; empty when nobody is or the last read failed.
     std::optional<UserRecord> Current() const;
     // False when the last read failed.
@@ -44,4 +49,7 @@ private:
     mutable unsigned long amReadAt;
     std::thread::id amReadingThread;
     mutable bool amReadFailed = false;
+    // Every group the user of amSessionUser could write at a read since his login.
+    mutable std::string amSessionUser;
+    mutable std::set<std::string> amSessionWriteable;
 };

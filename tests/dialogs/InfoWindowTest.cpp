@@ -7,8 +7,13 @@
 #include "dialogs/objectIdInfoModeless.h"
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
+#include "domain/Einstellung.h"
+#include "domain/Kunde.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "platform/base/AccessControl.h"
+#include "platform/colour/MeasuringCondition.h"
 #include "platform/objdb/DBServer.h"
 #include "tests/platform/instrument/MeasurementFixture.h"
 #include "tests/platform/util/ui/UiTest.h"
@@ -193,6 +198,50 @@ TEST_F(InfoWindowTest, AFailedStoreKeepsTheTypedNoteAndTheStoredOne)
     MakeCurrent(1);
     EXPECT_EQ(Name(), "A");
     EXPECT_EQ(Note(), "note A new");
+}
+
+// In a job of a group the user only reads, a note saved is refused with the
+// box naming the job; the window then shows the note as stored, so that the
+// next sample shown asks nothing about it.
+TEST_F(InfoWindowTest, ARefusedNoteIsShownAsStoredAndNotOfferedAgain)
+{
+    auto plCustomer = boost::make_shared<Kunde>();
+    plCustomer->SetBezeichnung(String("ACME"));
+    ASSERT_EQ(plCustomer->Store(), PT_OK);
+    auto plJob = boost::make_shared<AuftragId>(Einstellung(), MeasuringCondition(), plCustomer);
+    plJob->SetBezeichnung(String("Lab job"));
+    plJob->SetOwnerGroup("lab");
+    plJob->GetAuftrag()->SetOwnerGroup("lab");
+    // Its series and samples stored with it.
+    auto plSerie = boost::make_shared<Serie>(SpectralValue("Series"));
+    for (const char* plName : {"A", "B"})
+    {
+        auto plSample = boost::make_shared<Sample>(SpectralValue(plName));
+        plSample->SetZusatzInfo(String("note ") + String(plName));
+        plSerie->AddSample(plSample);
+    }
+    plJob->GetAuftrag()->AddSerie(plSerie);
+    ASSERT_EQ(plJob->Store(), PT_OK);
+    pmJob = plJob->GetAuftrag();
+    pmJob->SetCurrentSeriePos(0);
+    pmJob->SetCurSamplePosInAllSeries(0);
+    pmServices->pmJob = pmJob;
+    AccessControl::Install(boost::make_shared<FixedAccessControl>("ann", std::vector<std::string>{"lab"},
+                                                                  std::vector<std::string>{}, std::set<std::string>{}));
+
+    pmWindow->ShowCurrentSample();
+    Type(" new");
+    pmBoxes->Expect(RET_OK);
+    pmWindow->GetBottomBar().GetButton(BOTTOMBUTTON_SAVE)->Click();
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              std::vector<std::string>{"Lab job: you may not write its group lab; nothing was stored or deleted."});
+    EXPECT_EQ(StoredNotes("note A new"), 0);
+    EXPECT_EQ(Note(), "note A");
+    EXPECT_FALSE(SaveEnabled());
+    MakeCurrent(1);
+    EXPECT_EQ(pmBoxes->Shown().size(), 1u) << "asked about the refused note";
+    EXPECT_EQ(Name(), "B");
+    AccessControl::Install({});
 }
 
 TEST_F(InfoWindowTest, RefreshesWithoutAJobOrASeries)

@@ -7,8 +7,11 @@
 #include "dialogs/JobDBModel.h"
 #include "dialogs/SelectObjectsModelDialog.h"
 #include "domain/AuftragId.h"
+#include "domain/Auftrag.h"
 #include "domain/Kunde.h"
+#include "platform/base/AccessControl.h"
 #include "platform/objui/ObjectFilter.h"
+#include "platform/users/AccessRights.h"
 #include "tests/platform/util/ui/UiTest.h"
 
 #include <boost/make_shared.hpp>
@@ -45,6 +48,23 @@ std::vector<std::string> Names(const SelectObjectsModel::Objects& rxObjects)
         alNames.push_back(rlObject->GetBezeichnung().ToStdString());
     return alNames;
 }
+
+// The jobs card index, managing, with its Delete button, and its list.
+struct DeletingJobModel : JobDBModel
+{
+    DeletingJobModel()
+    {
+        SetSelectionMode(0);
+        EnableFunction(SELECT_DELETE);
+    }
+};
+struct DeletingJobIndex
+{
+    DeletingJobIndex() { amDialog.Refresh(false); }
+    DeletingJobModel amModel;
+    SelectObjectsModelDialog amDialog{amModel};
+    ListBox& rmList = amDialog.GetObjectListBox();
+};
 
 using CardIndexTest = DialogTest;
 } // namespace
@@ -165,12 +185,9 @@ TEST_F(CardIndexTest, DeleteAsksThenDeletesAndRefreshes)
     const boost::shared_ptr<Kunde> alCustomer = StoreCustomer("ACME");
     StoreJob("J1", alCustomer);
     StoreJob("J2", alCustomer);
-    JobDBModel alModel;
-    alModel.SetSelectionMode(0);
-    alModel.EnableFunction(SELECT_DELETE);
-    SelectObjectsModelDialog alDialog(alModel);
-    alDialog.Refresh(false);
-    ListBox& rlList = alDialog.GetObjectListBox();
+    DeletingJobIndex alIndex;
+    SelectObjectsModelDialog& alDialog = alIndex.amDialog;
+    ListBox& rlList = alIndex.rmList;
     ASSERT_EQ(rlList.GetEntryCount(), 2);
     rlList.SelectEntryPos(0);
     pmBoxes->Expect(RET_NO);
@@ -182,6 +199,40 @@ TEST_F(CardIndexTest, DeleteAsksThenDeletesAndRefreshes)
     ASSERT_EQ(rlList.GetEntryCount(), 1);
     EXPECT_EQ(rlList.GetEntry(0).ToStdString(), "J2");
     EXPECT_TRUE(pmBoxes->AllAnswered());
+}
+
+// A delete that does not go through says why for each object it names: a
+// job of a group the user only reads.
+TEST_F(CardIndexTest, ARefusedDeleteSaysWhyForTheObjectItNames)
+{
+    const boost::shared_ptr<Kunde> alCustomer = StoreCustomer("ACME");
+    const boost::shared_ptr<AuftragId> plLab = StoreJob("Lab job", alCustomer);
+    plLab->SetOwnerGroup("lab");
+    plLab->GetAuftrag()->SetOwnerGroup("lab");
+    ASSERT_EQ(plLab->Store(), PT_OK);
+    StoreJob("Open job", alCustomer);
+    AccessControl::Install(boost::make_shared<FixedAccessControl>(
+        "ann", std::vector<std::string>{"lab"}, std::vector<std::string>{},
+        std::set<std::string>{AccessRights::TW_Jobs_Delete().GetName()}));
+    DeletingJobIndex alIndex;
+    SelectObjectsModelDialog& alDialog = alIndex.amDialog;
+    ListBox& rlList = alIndex.rmList;
+    ASSERT_EQ(rlList.GetEntryCount(), 2);
+    const auto lDelete = [&](const char* pxName, bool axFails) {
+        rlList.SelectEntry(String(pxName));
+        pmBoxes->Expect(RET_YES);
+        if (axFails)
+            pmBoxes->Expect(RET_OK);
+        alDialog.GetButton(SELECTFLAG_DELETE)->Click();
+        return pmBoxes->ShownTexts().back();
+    };
+    EXPECT_EQ(lDelete("Lab job", true), "These objects could not be deleted:\n"
+                                  "Lab job: you may not write its group lab; nothing was stored or deleted.");
+    EXPECT_EQ(Committed().Count("Job"), 2);
+    EXPECT_EQ(lDelete("Open job", false), "Delete these objects?\nOpen job") << "a job of no group goes";
+    EXPECT_EQ(Committed().Count("Job"), 1);
+
+    AccessControl::Install({});
 }
 
 TEST(ObjectFilterMatch, PatternsIgnoreCase)

@@ -7,13 +7,16 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
+#include "domain/FilterData.h"
 #include "domain/Kunde.h"
+#include "domain/OpenWindow.h"
 #include "domain/Sample.h"
 #include "domain/Standard.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/LogFile.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/colour/MeasuringCondition.h"
+#include "platform/instrument/Toleranz.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/PtBase.h"
@@ -189,7 +192,8 @@ TEST_F(StoredRightsTest, ACustomerGoesOnlyWithTheDependantsTheUserWasAskedAbout)
 
 // Every write into the rows of a job checks the job's row as stored, also
 // where the written rows themselves are of no group (a sample stored by a
-// user without write groups) or not stored yet: with group A's job only
+// user without write groups), not stored yet, or carry no group at all (a
+// tolerance, the job's settings, their filter or a window record): with group A's job only
 // readable none of them writes a row, and each names the job and its group;
 // in a job of no group each goes through.
 TEST_F(StoredRightsTest, AWriteIntoAJobIsCheckedAgainstTheJobsRowAsStored)
@@ -242,6 +246,37 @@ TEST_F(StoredRightsTest, AWriteIntoAJobIsCheckedAgainstTheJobsRowAsStored)
          [&](AuftragId& rxJob) { return lThrown([&] { lSerie(rxJob)->DeleteSample(0); }); }},
         {"every sample of a series deleted", "Delete",
          [&](AuftragId& rxJob) { return lThrown([&] { lSerie(rxJob)->DeleteAllSamples(); }); }},
+        // The rows a job holds besides its series and samples, each stored on its own.
+        {"a series' tolerance", "Store",
+         [&](AuftragId& rxJob) {
+             Toleranz& rlTolerance = lSerie(rxJob)->GetToleranz();
+             rlTolerance[0] = 2.5f;
+             return rlTolerance.Store(PT_DEPTH_OBJECT);
+         }},
+        {"the job's settings", "Store",
+         [&](AuftragId& rxJob) {
+             Einstellung& rlSettings = rxJob.GetAuftrag()->GetEinstellung();
+             rlSettings.SetCheckFactor(3.0f);
+             return rlSettings.Store(PT_DEPTH_OBJECT);
+         }},
+        {"the settings' filter", "Store",
+         [&](AuftragId& rxJob) {
+             FilterData& rlFilter = rxJob.GetAuftrag()->GetEinstellung().GetFilterData();
+             rlFilter.LastN = 7;
+             return rlFilter.Store(PT_DEPTH_OBJECT);
+         }},
+        {"a job window's record", "Store",
+         [&](AuftragId& rxJob) {
+             const boost::shared_ptr<OpenWindow> plWindow = rxJob.GetAuftrag()->GetOpenWindows(false).front();
+             plWindow->SetPosition(Point(40, 50));
+             return plWindow->Store(PT_DEPTH_OBJECT);
+         }},
+        {"a series window's record", "Store",
+         [&](AuftragId& rxJob) {
+             const boost::shared_ptr<OpenWindow> plWindow = rxJob.GetAuftrag()->GetOpenWindows(true).front();
+             plWindow->SetPosition(Point(60, 70));
+             return plWindow->Store(PT_DEPTH_OBJECT);
+         }},
     };
     const int alOfA = StoredJob(pmCustomer, "Green", "A")->GetDbId("Job");
     // Group A is readable, no group writeable.

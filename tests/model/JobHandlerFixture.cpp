@@ -37,9 +37,10 @@ void JobHandlerTest::TearDown()
     pmApp.reset();
 }
 
-boost::shared_ptr<Auftrag> JobHandlerTest::OpenJobWithSamples(const char* pxName, const std::vector<int>& rxSamples)
+boost::shared_ptr<Auftrag> JobHandlerTest::OpenJobWithSamples(const char* pxName, const std::vector<int>& rxSamples,
+                                                             const char* pxOwnerGroup)
 {
-    const int alID = StoredJob(pxName, int(rxSamples.size()))->GetDbId("Job");
+    const int alID = StoredJob(pxName, int(rxSamples.size()), pxOwnerGroup)->GetDbId("Job");
     pmHandler->OpenJob(Reloaded(alID));
     const boost::shared_ptr<Auftrag> plJob = pmModel->GetCurrentJob();
     for (size_t i = 0; i < rxSamples.size(); ++i)

@@ -114,7 +114,8 @@ protected:
 
     // A stored job opened through the handler, its series' standards L*a*b*
     // 50/10i/0 and each series with the given number of samples.
-    boost::shared_ptr<Auftrag> OpenJobWithSamples(const char* pxName, const std::vector<int>& rxSamples);
+    boost::shared_ptr<Auftrag> OpenJobWithSamples(const char* pxName, const std::vector<int>& rxSamples,
+                                                  const char* pxOwnerGroup = nullptr);
     int StoredSamples() const;
 
     std::unique_ptr<TestApplication> pmApp;

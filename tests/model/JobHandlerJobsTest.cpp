@@ -344,9 +344,9 @@ TEST_F(JobsTest, AnEditOfAJobTheUserMayOnlyReadIsRefusedAndTold)
         ASSERT_EQ(pmBoxes->Shown().size(), alBoxes + (rlCase.amTold ? 1 : 0));
         if (rlCase.amTold)
         {
-            const TextSegment alTexts(String("RefusedWrite"));
+            // He never wrote lab: "may not", never "no longer".
             EXPECT_EQ(pmBoxes->Shown().back().amText.ToStdString(),
-                      "Lab job" + alTexts[0].ToStdString() + "lab" + alTexts[1].ToStdString());
+                      "Lab job: you may not write its group lab; nothing was stored or deleted.");
         }
         pmHandler->PerformJobClose();
     }
@@ -412,4 +412,35 @@ TEST_F(JobHandlerTest, ThePrintCommandsGoToTheFrameAndRefreshTheViews)
     pmHandler->PrintScreenCopy();
     EXPECT_EQ(pmFrame->amPrints, (std::vector<std::string>{"active", "all", "screen"}));
     EXPECT_EQ(pmFrame->amUpdates, 3);
+}
+
+// With the read group of the open job taken, none of the three print
+// commands prints it: each says so in a box naming the job and the group.
+// Readable again, it prints.
+TEST_F(JobHandlerTest, AJobWhoseReadGroupIsTakenIsNotPrinted)
+{
+    const std::string alPrint = AccessRights::TW_Jobs_Print().GetName();
+    const auto lUser = [&](std::vector<std::string> axReadable) {
+        AccessControl::Install(boost::make_shared<FixedAccessControl>("user", std::move(axReadable),
+                                                                      std::vector<std::string>{},
+                                                                      std::set<std::string>{alPrint}));
+    };
+    const auto lPrintAll = [&] {
+        pmHandler->PrintCurrentWindow();
+        pmHandler->PrintAllWindows();
+        pmHandler->PrintScreenCopy();
+    };
+    pmHandler->OpenJob(Reloaded(StoredJob("Lab job", 1, "lab")->GetDbId("Job")));
+    lUser({});
+    for (int i = 0; i < 3; ++i)
+        pmBoxes->Expect(RET_OK);
+    lPrintAll();
+    EXPECT_TRUE(pmFrame->amPrints.empty());
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector<std::string>(3, "Lab job: you may no longer read its group lab; it is"
+                                                                 " not printed."));
+    lUser({"lab"});
+    lPrintAll();
+    EXPECT_EQ(pmFrame->amPrints, (std::vector<std::string>{"active", "all", "screen"}));
+    EXPECT_EQ(pmBoxes->Shown().size(), 3u);
+    AccessControl::Install({});
 }

@@ -10,6 +10,7 @@
 #include "domain/FilterData.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "model/CommandRights.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/gui/Application.h"
@@ -20,6 +21,10 @@
 #include "platform/instrument/SPMLib.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/users/AccessRights.h"
+#include "platform/users/PasswordHash.h"
+#include "platform/users/UserAccessControl.h"
+#include "platform/users/UserAdministration.h"
+#include "tests/platform/users/MemoryUserStore.h"
 #include "platform/util/AppConfig.h"
 #include "platform/util/PostOffice.h"
 #include "platform/util/TextSegment.h"
@@ -32,6 +37,7 @@
 #include <QDeadlineTimer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -329,9 +335,9 @@ class TableTest : public JobHandlerTest
 {
 protected:
     // Five series at (10, 10) ... (50, 50); the third position fails.
-    boost::shared_ptr<Auftrag> OpenTableJob()
+    boost::shared_ptr<Auftrag> OpenTableJob(const char* pxOwnerGroup = nullptr)
     {
-        const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Table", {0, 0, 0, 0, 0});
+        const boost::shared_ptr<Auftrag> plJob = OpenJobWithSamples("Table", {0, 0, 0, 0, 0}, pxOwnerGroup);
         for (int i = 0; i < 5; ++i)
         {
             plJob->GetSeries()[i]->SetXPosition(uint16_t(10 * (i + 1)));
@@ -453,6 +459,78 @@ TEST_F(TableTest, SeriesWithoutPositionAreMeasuredWhereTheTableStands)
     pmHandler->MeasureSample();
     EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 1})) << "no position at all: nothing measured";
     EXPECT_EQ(pmBackend->GetHomeMoves(), 2);
+}
+
+namespace
+{
+// The table, which runs the test's work once its first position is measured.
+class TableWithAPause : public SimulatedSpmBackend
+{
+public:
+    bool MeasureAtTablePosition(const Point& rxPosition, const MeasuringCondition& rxCondition,
+                                ReflectanceSpectrum& rxSpectrum, std::string& rxError) override
+    {
+        const bool alMeasured = SimulatedSpmBackend::MeasureAtTablePosition(rxPosition, rxCondition, rxSpectrum, rxError);
+        if (amAfterFirst)
+            std::exchange(amAfterFirst, {})();
+        return alMeasured;
+    }
+    std::function<void()> amAfterFirst;
+};
+} // namespace
+
+// anna writes the table job's group "lab" and may measure, kept in a store
+// that another workstation changes while the run stands at its first
+// position: the write group or the measuring right taken stops the run at
+// its next position with that refusal's box, and nothing more is stored.
+TEST_F(TableTest, ARightTakenDuringARunStopsItAtTheNextPosition)
+{
+    const std::string alMeasure = AccessRights::TW_Samples_Measure().GetName();
+    struct Case
+    {
+        const char* pmName;
+        std::function<void(UserRecord&)> amTake;
+        String amBox;
+    };
+    const std::vector<Case> alCases{
+        {"the write group taken", [](UserRecord& rxAnna) { rxAnna.amWriteableGroups.clear(); },
+         String("Table: you may no longer write its group lab; nothing was stored or deleted.")},
+        {"the measuring right taken", [&](UserRecord& rxAnna) { rxAnna.amRights.erase(alMeasure); },
+         CommandRights::RefusalOf(GuardedCommand::Measure)},
+    };
+    for (const Case& rlCase : alCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        auto plTable = std::make_shared<TableWithAPause>();
+        pmBackend = plTable;
+        InstallSpmBackend(pmBackend);
+        const boost::shared_ptr<Auftrag> plJob = OpenTableJob("lab");
+        pmBackend->SetFailingTablePosition(Point(999, 999));
+        const auto plStore = boost::make_shared<MemoryUsers>();
+        const std::string alHash = PasswordHash::Create("pw");
+        // An administrator with a password puts access control on.
+        plStore->amUsers["admin"] = {"admin", alHash, true, {}, {}, {}};
+        plStore->amUsers["anna"] = {"anna", alHash, false, {alMeasure}, {}, {"lab"}};
+        const auto plUsers = boost::make_shared<UserAdministration>(plStore);
+        ASSERT_TRUE(plUsers->Login("TW", [](const LoginPrompt&, Credentials& rxCredentials) {
+            rxCredentials.amUser = "anna";
+            rxCredentials.amPassword = "pw";
+            return true;
+        }));
+        AccessControl::Install(boost::make_shared<UserAccessControl>(plUsers));
+        plTable->amAfterFirst = [&] { rlCase.amTake(plStore->amUsers.at("anna")); };
+        const int alStored = StoredSamples();
+        pmBoxes = ScriptedBoxRunner::InstallNew();
+        pmBoxes->Expect(RET_OK);
+
+        pmHandler->MeasureSample();
+        EXPECT_EQ(SampleCounts(*plJob), (std::vector<int>{1, 0, 0, 0, 0}));
+        EXPECT_EQ(StoredSamples(), alStored + 1);
+        EXPECT_EQ(pmBoxes->ShownTexts(), std::vector{rlCase.amBox.ToStdString()});
+        ExpectRestored(*plJob);
+        AccessControl::Install({});
+        pmHandler->PerformJobClose();
+    }
 }
 
 // The colour-data service's values over the control panel of an open job.

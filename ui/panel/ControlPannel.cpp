@@ -1,6 +1,5 @@
 #include "ui/panel/ControlPannel.h"
 
-#include "ui/panel/JobAccess.h"
 #include "ui/panel/PanelTexts.h"
 
 #include "domain/Auftrag.h"
@@ -213,8 +212,9 @@ long ControlPannel::ButtonHdl(void* pxButton)
         rlJobs.MeasureFromHueRelay();
         break;
     case DeleteSample:
-        // Also when the click came through while the button was disabled.
-        if (MayChangeCurrentSamples(rlJobs.GetModel()))
+        // Also when the click came through while the settings disable the
+        // button; the command tells why a job may not be changed.
+        if (!DeleteSampleDisabled())
             rlJobs.DeleteCurrentSample();
         break;
     case Print:
@@ -282,10 +282,12 @@ void ControlPannel::Refresh()
     const boost::shared_ptr<Auftrag> plJob = rlModel.GetCurrentJob();
     const bool alOpen = bool(plJob);
     ControlPanelModel& rlPanel = GetPanelModel();
-    EnableButton(EditJob, IsCurrentJobEditable(rlModel));
+    // Offered as the job menu offers them: the commands tell why a job
+    // may not be changed.
+    EnableButton(EditJob, alOpen);
     EnableButton(Measure, alOpen && rlPanel.IsInstrumentConnected());
     EnableButton(HueRelayMeasure, alOpen);
-    EnableButton(DeleteSample, MayChangeCurrentSamples(rlModel));
+    EnableButton(DeleteSample, alOpen);
     EnableButton(Filter, alOpen);
     EnableButton(Print, alOpen);
     if (TOBitmapButton* plInstrument = SearchButton(Instrument))
@@ -325,8 +327,7 @@ void ControlPannel::UpdateSampleInfo()
     const String alCounter = MakeCounterText(amTexts, alPosition, plSerie->GetNrOfSamples(), alJapanese);
     if (plSerie->HasFilteredSamples())
     {
-        // Deleting changes the job: only while it may be changed here.
-        EnableButton(DeleteSample, MayChangeCurrentSamples(rlModel) && !DeleteSampleDisabled());
+        EnableButton(DeleteSample, !DeleteSampleDisabled());
         boost::shared_ptr<Sample> plSample;
         if (plSerie->GetCurSample(plSample) == 0 && plSample)
         {

@@ -2,7 +2,6 @@
 
 #include "ui/panel/BarAccess.h"
 #include "ui/panel/ControlPannel.h"
-#include "ui/panel/JobAccess.h"
 #include "ui/panel/MenuPresets.h"
 #include "ui/tabs/TabControl.h"
 
@@ -349,16 +348,22 @@ long NavigationControl::SampleNameHdl(void*)
 {
     if (amFilling)
         return 0;
+    // Renaming changes the job: the lock is taken here first, and the model
+    // tells why it cannot be; the job's row as stored refuses a group the
+    // user may not write, told in the box. The lock may show the job anew.
+    const String alTyped = amSampleName.GetText();
+    if (JobHandler::GetCurrentJob() && !JobHandler::Instance().GetModel().LockCurrentJob())
+    {
+        UpdateSampleFields();
+        return 0;
+    }
     const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
     const boost::shared_ptr<Serie> plSerie = FilteredCurrentSerie(plJob);
     boost::shared_ptr<Sample> plSample;
     if (plSerie && plSerie->GetCurSample(plSample) == 0 && plSample && plSerie->HasFilteredSamples())
     {
-        // Renaming changes the job: only while it may be changed here.
-        if (!MayChangeCurrentSamples(JobHandler::Instance().GetModel()))
-            return 0;
         const String alFormer = plSample->GetBezeichnung();
-        plSample->SetBezeichnung(amSampleName.GetText());
+        plSample->SetBezeichnung(alTyped);
         if (!plSerie->IsInDatabase())
             return 0;
         const PtErrorCode alStored = plSample->Store(PT_DEPTH_OBJECT);
@@ -424,8 +429,6 @@ void NavigationControl::UpdateSampleFields()
     if (plJob)
     {
         const boost::shared_ptr<Serie> plSerie = FilteredCurrentSerie(plJob);
-        const bool alMayChange = MayChangeCurrentSamples(JobHandler::Instance().GetModel());
-        amSampleName.SetReadOnly(!alMayChange);
         if (!plSerie)
         {
             amSampleName.SetText(String());

@@ -1,5 +1,7 @@
 #include "GuiTest.h"
 
+#include "platform/base/AccessControl.h"
+#include "platform/gui/Link.h"
 #include "platform/gui/Timer.h"
 #include "platform/gui/WorkWindow.h"
 #include "tests/support/CommaLocale.h"
@@ -10,6 +12,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace
@@ -35,6 +40,46 @@ TEST_F(GuiTest, AsyncLinkCallsRunInPostingOrderThroughUserEvent4321)
     EXPECT_EQ(alCalls, (std::vector<int>{1, 2}));
     EXPECT_EQ(amApp.amUserEvents, (std::vector<unsigned long>{Link::ASYNC_CALL_EVENT, Link::ASYNC_CALL_EVENT, 77}));
     EXPECT_FALSE(Link::ExecuteAsyncCall()) << "nothing left";
+}
+
+// Every source of a command marks a command start before the command runs,
+// so that the rights it meets are read again: a timer (the post office is
+// polled by one), a posted call, and a queued call as a measurement started
+// at the instrument comes.
+TEST_F(GuiTest, ATimerAPostedCallAndAQueuedCallEachStartACommand)
+{
+    Timer alTimer;
+    alTimer.SetTimeout(0);
+    const std::pair<const char*, std::function<void(std::function<void()>)>> clSources[] = {
+        {"a timer",
+         [&](std::function<void()> axCommand) {
+             alTimer.SetTimeoutHdl(Link([axCommand](void*) {
+                 axCommand();
+                 return 0L;
+             }));
+             alTimer.Start();
+         }},
+        {"a posted call",
+         [](std::function<void()> axCommand) {
+             Link([axCommand](void*) {
+                 axCommand();
+                 return 0L;
+             }).CallAsync(nullptr);
+         }},
+        {"a queued call", [](std::function<void()> axCommand) {
+             QMetaObject::invokeMethod(qApp, std::move(axCommand), Qt::QueuedConnection);
+         }}};
+    for (const auto& [rlName, rlStart] : clSources)
+    {
+        SCOPED_TRACE(rlName);
+        const unsigned long alBefore = AccessControl::CommandCount();
+        std::optional<unsigned long> alSeen;
+        rlStart([&] { alSeen = AccessControl::CommandCount(); });
+        for (int alRound = 0; alRound < 1000 && !alSeen; ++alRound)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ASSERT_TRUE(alSeen) << "the command did not run";
+        EXPECT_NE(*alSeen, alBefore);
+    }
 }
 
 TEST_F(GuiTest, ExecuteRunsUntilQuitAndReportsIt)

@@ -139,3 +139,16 @@ TEST_F(UserAccessControlTest, OnlyTheProgramsOwnThreadReadsTheStore)
     EXPECT_EQ(amStore->amFinds, alFindsBefore);
     EXPECT_FALSE(AccessControl::Get().UserHasAccessRight("TW_Jobs_New"));
 }
+
+// A group taken from the user was writeable in his session; a group he only
+// reads, or one given to nobody, never was.
+TEST_F(UserAccessControlTest, AGroupTakenWasWriteableOneNeverGivenWasNot)
+{
+    const AccessControl& rlAccess = AccessControl::Get();
+    Anna().amWriteableGroups.clear();
+    AccessControl::CommandStarts();
+    EXPECT_FALSE(rlAccess.CanWrite("B"));
+    EXPECT_TRUE(rlAccess.WasWriteable("B")) << "taken";
+    EXPECT_FALSE(rlAccess.WasWriteable("A")) << "only read";
+    EXPECT_FALSE(rlAccess.WasWriteable("C"));
+}

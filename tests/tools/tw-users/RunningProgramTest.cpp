@@ -52,17 +52,10 @@ void StoreJobsOfOpenAndA(MyApp& rxApp)
 // and the card index offers no right's function.
 TEST_F(ToolBesideTheProgram, ARightOrGroupTakenOrTheUserRemovedCountsFromTheNextCommand)
 {
-    ASSERT_EQ(Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n"), 0);
-    ASSERT_EQ(AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n"), 0);
-    ASSERT_EQ(AsAdmin({"grant", "anna", "TW_Jobs_Delete", "TW_Jobs_New"}), 0);
-    ASSERT_EQ(AsAdmin({"grant-group", "anna", "read", "A"}), 0);
+    ASSERT_TRUE(AddAdminAndAnna({"TW_Jobs_Delete", "TW_Jobs_New"}, "read", "A"));
 
     MyApp alApp;
-    alApp.SetCredentialsProvider([](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
-        rxCredentials.amUser = "anna";
-        rxCredentials.amPassword = "anna-pw";
-        return rxPrompt.amAttempt == 1;
-    });
+    LogInAsAnna(alApp);
     const auto plIndex = boost::make_shared<JobIndexRecorder>();
     boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     MenuChoice alChoice;

@@ -104,6 +104,26 @@ protected:
     {
         return Tool(rxArguments, "admin\nadmin-pw\n" + rxInput);
     }
+    // The administrator, then anna with the rights given and the group given
+    // to her to read or write; false when a step failed.
+    bool AddAdminAndAnna(const std::vector<std::string>& rxRights, const std::string& rxHow,
+                         const std::string& rxGroup)
+    {
+        std::vector<std::string> alGrant{"grant", "anna"};
+        alGrant.insert(alGrant.end(), rxRights.begin(), rxRights.end());
+        return Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n") == 0 &&
+               AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n") == 0 && AsAdmin(alGrant) == 0 &&
+               AsAdmin({"grant-group", "anna", rxHow, rxGroup}) == 0;
+    }
+    // The program's login box answered once with anna's name and password.
+    static void LogInAsAnna(MyApp& rxApp)
+    {
+        rxApp.SetCredentialsProvider([](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
+            rxCredentials.amUser = "anna";
+            rxCredentials.amPassword = "anna-pw";
+            return rxPrompt.amAttempt == 1;
+        });
+    }
 
     // Its server database, on a server, goes with it.
     TempFolder amSiteFolder;

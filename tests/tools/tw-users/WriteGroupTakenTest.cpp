@@ -14,13 +14,18 @@
 #include "domain/Kunde.h"
 #include "domain/Sample.h"
 #include "domain/Serie.h"
+#include "model/CommandRights.h"
 #include "model/JobHandler.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/ScriptedBoxRunner.h"
+#include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/objdb/RecordSet.h"
 #include "platform/users/UserAccessControl.h"
 #include "ui/menu/AuftragMenu.h"
 #include "ui/menu/JobMenuPopups.h"
+#include "ui/panel/BarAccess.h"
+#include "ui/panel/ControlPannel.h"
+#include "ui/panel/NavigationControl.h"
 
 #include <boost/make_shared.hpp>
 
@@ -88,6 +93,16 @@ int SampleCount()
     return plSerie ? plSerie->GetNrOfSamples() : -1;
 }
 
+// The instrument's button, pressed while the main window is the active one.
+void PressAtTheInstrument(MyApp& rxApp)
+{
+    if (AppWindow* plMain = rxApp.GetMainWindow())
+        QApplication::setActiveWindow(guiqt::FrameOf(plMain));
+    const auto plInstrument = std::dynamic_pointer_cast<SimulatedSpmBackend>(GetSpmBackend());
+    ASSERT_TRUE(plInstrument);
+    EXPECT_TRUE(plInstrument->TriggerMeasurement()) << "nobody listens";
+}
+
 std::string CurrentSampleURL()
 {
     boost::shared_ptr<Sample> plSample;
@@ -106,17 +121,10 @@ std::string CurrentSampleURL()
 // of no group F2 stores the standard and then the sample.
 TEST_F(ToolBesideTheProgram, AJobWhoseWriteGroupIsTakenRefusesEveryWriteIntoIt)
 {
-    ASSERT_EQ(Tool({"add", "admin", "--administrator"}, "admin-pw\nadmin-pw\n"), 0);
-    ASSERT_EQ(AsAdmin({"add", "anna"}, "anna-pw\nanna-pw\n"), 0);
-    ASSERT_EQ(AsAdmin({"grant", "anna", "TW_Jobs_New", "TW_Jobs_Print", "TW_Samples_Measure", "TW_Samples_Delete"}), 0);
-    ASSERT_EQ(AsAdmin({"grant-group", "anna", "write", "lab"}), 0);
+    ASSERT_TRUE(AddAdminAndAnna({"TW_Jobs_New", "TW_Jobs_Print", "TW_Samples_Measure", "TW_Samples_Delete"}, "write", "lab"));
 
     MyApp alApp;
-    alApp.SetCredentialsProvider([](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
-        rxCredentials.amUser = "anna";
-        rxCredentials.amPassword = "anna-pw";
-        return rxPrompt.amAttempt == 1;
-    });
+    LogInAsAnna(alApp);
     boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     MenuChoice alChoice;
     // F2 on the main window, made the active one again after a menu.
@@ -210,4 +218,128 @@ TEST_F(ToolBesideTheProgram, AJobWhoseWriteGroupIsTakenRefusesEveryWriteIntoIt)
     AccessControl::Install({});
     EXPECT_TRUE(plBoxes->AllAnswered());
     EXPECT_TRUE(plBoxes->Shown().empty()) << "no box in the job of no group";
+}
+
+// A measurement started at the instrument's own button is a command as F2
+// is: with anna's write group taken it is refused at the job's row as stored,
+// with the box and no row written; with the measuring right taken it is
+// refused by that right's box; with both given back it is stored again.
+TEST_F(ToolBesideTheProgram, AMeasurementStartedAtTheInstrumentMeetsTheRightsAsStored)
+{
+    ASSERT_TRUE(AddAdminAndAnna({"TW_Jobs_New", "TW_Samples_Measure"}, "write", "lab"));
+
+    MyApp alApp;
+    LogInAsAnna(alApp);
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes = ScriptedBoxRunner::InstallNew();
+    int alSamplesAtPress = -1;
+    // The instrument's button, pressed while the main window is the active one.
+    const auto lPress = [&] {
+        alSamplesAtPress = SampleCount();
+        PressAtTheInstrument(alApp);
+    };
+    const auto lNewBoxes = [&] {
+        EXPECT_TRUE(plBoxes->AllAnswered());
+        plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        plBoxes->Expect(RET_OK);
+    };
+    // The press was taken: told in a box, or a sample more in the window.
+    const auto lTaken = [&] { return !plBoxes->Shown().empty() || SampleCount() != alSamplesAtPress; };
+    std::vector<std::string> alBefore;
+
+    RunWithCommands(
+        alApp,
+        {[&] {
+             StoreJobs(alApp, {{"Lab job", "lab"}});
+             OpenJob("Lab job");
+             lPress();
+         },
+         {[] { return SeriesCount() == 1; }, lPress},
+         {[] { return SampleCount() == 1; },
+          [&] {
+              alBefore = SampleRows();
+              AsAdmin({"take-group", "anna", "write", "lab"});
+              lNewBoxes();
+              lPress();
+          }},
+         {lTaken,
+          [&] {
+              EXPECT_EQ(plBoxes->ShownTexts(), std::vector<std::string>{std::string("Lab job") + cgRefused});
+              EXPECT_EQ(SampleCount(), 1);
+              EXPECT_EQ(SampleRows(), alBefore);
+              AsAdmin({"grant-group", "anna", "write", "lab"});
+              AsAdmin({"take", "anna", "TW_Samples_Measure"});
+              lNewBoxes();
+              lPress();
+          }},
+         {lTaken,
+          [&] {
+              EXPECT_EQ(plBoxes->ShownTexts(),
+                        std::vector{CommandRights::RefusalOf(GuardedCommand::Measure).ToStdString()});
+              EXPECT_EQ(SampleCount(), 1);
+              EXPECT_EQ(SampleRows(), alBefore);
+              AsAdmin({"grant", "anna", "TW_Samples_Measure"});
+              lNewBoxes();
+              lPress();
+          }},
+         {lTaken,
+          [&] {
+              EXPECT_EQ(SampleCount(), 2);
+              EXPECT_TRUE(plBoxes->Shown().empty());
+              EXPECT_EQ(SampleRows().size(), alBefore.size() + 2) << "a sample and its link";
+          }}},
+        amSite);
+    AccessControl::Install({});
+}
+
+// With anna's write group taken, the panel offers Edit job and Delete sample
+// as F4 and Job > Samples > Delete do, and the sample-name field stays open:
+// a name typed into it is refused with the box, stores nothing, and the
+// field shows the name as stored again.
+TEST_F(ToolBesideTheProgram, ThePanelOffersWhatTheMenuOffersAndARenameIsRefusedInWords)
+{
+    ASSERT_TRUE(AddAdminAndAnna({"TW_Jobs_New", "TW_Jobs_Modify", "TW_Samples_Measure", "TW_Samples_Delete"}, "write",
+                                "lab"));
+    MyApp alApp;
+    LogInAsAnna(alApp);
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    // The panel's buttons Edit job (3) and Delete sample (6).
+    const auto lOffered = [](uint16_t axId) {
+        TOBitmapButton* plButton = GetControlPanel() ? GetControlPanel()->SearchButton(axId) : nullptr;
+        return plButton && plButton->IsEnabled();
+    };
+    const auto lNameField = [] { return &GetControlPanel()->GetNavigationControl().GetSampleNameField(); };
+    std::vector<std::string> alBefore;
+    std::string alName;
+
+    RunWithCommands(
+        alApp,
+        {[&] {
+             StoreJobs(alApp, {{"Lab job", "lab"}});
+             OpenJob("Lab job");
+             PressAtTheInstrument(alApp);
+         },
+         {[] { return SeriesCount() == 1; }, [&] { PressAtTheInstrument(alApp); }},
+         {[] { return SampleCount() == 1; },
+          [&] {
+              alBefore = SampleRows();
+              alName = lNameField()->GetText().ToStdString();
+              AsAdmin({"take-group", "anna", "write", "lab"});
+              // The panel as the next command leaves it.
+              AccessControl::CommandStarts();
+              JobHandler::Instance().RefreshAll();
+              EXPECT_TRUE(lOffered(3)) << "Edit job";
+              EXPECT_TRUE(lOffered(6)) << "Delete sample";
+              EXPECT_FALSE(lNameField()->IsReadOnly());
+              plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+              plBoxes->Expect(RET_OK);
+              lNameField()->SetSelection(Selection(EDIT_NOLIMIT));
+              QTest::keyClicks(guiqt::OutputOf(lNameField()), "x");
+              EXPECT_EQ(plBoxes->ShownTexts(), std::vector<std::string>{std::string("Lab job") + cgRefused});
+              EXPECT_EQ(SampleRows(), alBefore);
+              EXPECT_EQ(lNameField()->GetText().ToStdString(), alName);
+          }}},
+        amSite);
+    AccessControl::Install({});
+    ASSERT_TRUE(plBoxes);
+    EXPECT_TRUE(plBoxes->AllAnswered());
 }

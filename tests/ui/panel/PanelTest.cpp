@@ -363,7 +363,9 @@ TEST_F(PanelTest, TheMainWindowsBarsLookRight)
 
 namespace
 {
-// A job that another workstation holds is shown, but its samples stay as they are.
+// A job that another workstation holds is shown, but its samples stay as
+// they are: Delete and a rename are offered, and each is told that the job
+// is in use elsewhere.
 TEST_F(PanelTest, DeleteAndRenameActOnlyOnAJobLockedHere)
 {
     const int alJob = StoredJob("Held", 1)->GetDbId("Job");
@@ -375,12 +377,20 @@ TEST_F(PanelTest, DeleteAndRenameActOnlyOnAJobLockedHere)
     plJob->GetSeries()[0]->AddSample(plSample);
     plJob->SetCurSamplePosInAllSeries(0);
     Panel().Refresh();
-    EXPECT_FALSE(Enabled(6));
+    ASSERT_TRUE(Enabled(6));
+    const std::string alInUse = "Held is in use at another workstation. Try again?";
+    pmBoxes->Expect(RET_CANCEL);
+    Panel().SearchButton(6)->Click();
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector{alInUse});
+    EXPECT_EQ(plJob->GetSeries()[0]->GetNrOfSamples(), 1);
     NavigationControl& rlNavigation = Panel().GetNavigationControl();
-    EXPECT_TRUE(rlNavigation.GetSampleNameField().IsReadOnly());
+    EXPECT_FALSE(rlNavigation.GetSampleNameField().IsReadOnly());
+    pmBoxes->Expect(RET_CANCEL);
     rlNavigation.GetSampleNameField().SetText(String("renamed"));
     rlNavigation.GetSampleNameField().Modify();
+    EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector{alInUse, alInUse}));
     EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), "first");
+    EXPECT_EQ(rlNavigation.GetSampleNameField().GetText().ToStdString(), "first");
 }
 } // namespace
 

@@ -1,0 +1,43 @@
+#include "platform/objdb/WriteRefusal.h"
+
+#include "platform/base/AccessControl.h"
+#include "platform/util/TextSegment.h"
+
+#include <string>
+
+namespace
+{
+// The group refused: "no longer" only for a group taken from the user.
+String GroupRefused(const std::string& rxName, const std::string& rxGroup)
+{
+    const TextSegment alTexts(String("RefusedWrite"));
+    const bool alTaken = AccessControl::Get().WasWriteable(rxGroup);
+    return String(rxName) + alTexts[alTaken ? 0 : 2] + String(rxGroup) + alTexts[1];
+}
+} // namespace
+
+namespace WriteRefusal
+{
+String OfHolder()
+{
+    const std::optional<StoredHolder> alHolder = PtObject::GetRefusingHolder();
+    return alHolder ? GroupRefused(alHolder->amName, alHolder->amGroup) : String();
+}
+
+String OfObject(const objectId& rxObject, PtErrorCode axCode)
+{
+    if (const String alHolder = OfHolder(); !alHolder.IsEmpty())
+        return alHolder;
+    const std::string alName = rxObject.GetBezeichnung().ToStdString();
+    if (axCode == PT_NO_ACCESS)
+        return GroupRefused(alName, rxObject.GetOwnerGroup());
+    const TextSegment alTexts(String("RefusedWrite"));
+    switch (axCode)
+    {
+    case PT_NOT_FOUND: return String(alName) + alTexts[3];
+    case PT_IN_USE: return String(alName) + alTexts[4];
+    case PT_DISK_FULL: return String(alName) + alTexts[5];
+    default: return String(alName) + alTexts[6] + String(std::to_string(int(axCode))) + String(".");
+    }
+}
+} // namespace WriteRefusal
