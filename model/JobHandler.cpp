@@ -9,6 +9,7 @@
 #include "model/ApplicationModel.h"
 #include "model/CommandRights.h"
 #include "model/FrameServices.h"
+#include "model/JobBeforeEdit.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Boxes.h"
@@ -174,11 +175,12 @@ void JobHandler::EditJob(int axMode)
     const int alHelpId = alRepeat ? 36 : 37;
     const bool alReadOnly = !rmModel.LockCurrentJob();
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
+    const JobBeforeEdit alBefore(*plJob);
     if (Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), alTitle, alHelpId, alReadOnly, *plJob) &&
         !alReadOnly)
     {
         WaitHandler alWait(true);
-        rmModel.UpdateCurrentJob(plJob);
+        rmModel.UpdateCurrentJob(plJob, &alBefore);
     }
     UpdateViews();
 }

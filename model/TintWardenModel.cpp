@@ -5,6 +5,7 @@
 #include "domain/AuftragId.h"
 #include "domain/Kunde.h"
 #include "domain/RefusedWrite.h"
+#include "model/JobBeforeEdit.h"
 #include "model/ControlPanelModel.h"
 #include "model/RecentJobList.h"
 #include "platform/base/AccessControl.h"
@@ -291,19 +292,30 @@ bool TintWardenModel::StoreQuickCompareJob(const boost::shared_ptr<Kunde>& rxCus
     return true;
 }
 
-void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob)
+void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob, const JobBeforeEdit* pxBefore)
 {
     if (pmQuickCompareJob || !pmAuftragId || !rxJob)
     {
         Announce();
         return;
     }
+    Auftrag alIdentityBefore;
+    static_cast<objectId&>(alIdentityBefore) = *pmAuftragId;
     pmAuftragId->GetAuftragLink().Set(rxJob);
     static_cast<objectId&>(*pmAuftragId) = *rxJob;
     const bool alUnlocked = pmAuftragId->GetIsStored() && !IsLockedByUs(pmAuftragId);
     // The edit is a change the user asked for: the job's row as stored refuses
     // it where he may no longer write its group, and he is told.
-    ReportStoreResult(alUnlocked ? StoreResult::Failed : StoreCurrentJobId(true), pmAuftragId->GetBezeichnung());
+    const StoreResult alResult = alUnlocked ? StoreResult::Failed : StoreCurrentJobId(true);
+    const bool alNotKept =
+        alResult == StoreResult::Failed || alResult == StoreResult::Refused || alResult == StoreResult::DiskFull;
+    if (pxBefore && alNotKept)
+    {
+        pxBefore->PutBack(*rxJob);
+        static_cast<objectId&>(*pmAuftragId) = alIdentityBefore;
+        ApplyJobMeasuringConditions();
+    }
+    ReportStoreResult(alResult, pmAuftragId->GetBezeichnung());
     Announce();
 }
 

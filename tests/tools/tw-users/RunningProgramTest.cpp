@@ -58,11 +58,7 @@ TEST_F(ToolBesideTheProgram, ARightOrGroupTakenOrTheUserRemovedCountsFromTheNext
     ASSERT_EQ(AsAdmin({"grant-group", "anna", "read", "A"}), 0);
 
     MyApp alApp;
-    alApp.SetCredentialsProvider([](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
-        rxCredentials.amUser = "anna";
-        rxCredentials.amPassword = "anna-pw";
-        return rxPrompt.amAttempt == 1;
-    });
+    LogInAs(alApp, "anna", "anna-pw");
     const auto plIndex = boost::make_shared<JobIndexRecorder>();
     boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     MenuChoice alChoice;

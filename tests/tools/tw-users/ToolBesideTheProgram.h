@@ -105,6 +105,16 @@ protected:
         return Tool(rxArguments, "admin\nadmin-pw\n" + rxInput);
     }
 
+    // The program's login box answered once with the user's name and password.
+    static void LogInAs(MyApp& rxApp, const std::string& rxUser, const std::string& rxPassword)
+    {
+        rxApp.SetCredentialsProvider([rxUser, rxPassword](const LoginPrompt& rxPrompt, Credentials& rxCredentials) {
+            rxCredentials.amUser = rxUser;
+            rxCredentials.amPassword = rxPassword;
+            return rxPrompt.amAttempt == 1;
+        });
+    }
+
     // Its server database, on a server, goes with it.
     TempFolder amSiteFolder;
     std::filesystem::path amSite;
