@@ -4,15 +4,31 @@
 #include "platform/objdb/objectId.h"
 #include "platform/util/TextSegment.h"
 
+namespace
+{
+String RefusalText(const String& rxName, const std::string& rxGroup, int axEnd = 1)
+{
+    const TextSegment alTexts(String("RefusedWrite"));
+    return rxName + alTexts[0] + String(rxGroup) + alTexts[axEnd];
+}
+} // namespace
+
 namespace RefusedWrite
 {
 String Text()
 {
     const std::optional<StoredHolder> alHolder = PtObject::GetRefusingHolder();
-    if (!alHolder)
-        return String();
-    const TextSegment alTexts(String("RefusedWrite"));
-    return String(alHolder->amName) + alTexts[0] + String(alHolder->amGroup) + alTexts[1];
+    return alHolder ? RefusalText(String(alHolder->amName), alHolder->amGroup) : String();
+}
+
+void TellRefused(Window* pxParent, const String& rxName, const std::string& rxGroup)
+{
+    ErrorBox(pxParent, WB_OK, RefusalText(rxName, rxGroup)).Execute();
+}
+
+void TellReadOnly(Window* pxParent, const String& rxName, const std::string& rxGroup)
+{
+    InfoBox(pxParent, RefusalText(rxName, rxGroup, 9)).Execute();
 }
 
 bool Tell(Window* pxParent)
@@ -22,5 +38,28 @@ bool Tell(Window* pxParent)
         return false;
     ErrorBox(pxParent, WB_OK, alText).Execute();
     return true;
+}
+
+void TellFailed(Window* pxParent, const String& rxName, PtErrorCode axCode, bool axDelete)
+{
+    if (const std::optional<StoredHolder> alHolder = PtObject::GetRefusingHolder(); alHolder && axCode == PT_NO_ACCESS)
+    {
+        // Refused by its own group: the object is named as it is now.
+        const bool alOwn = alHolder->amKind == "object";
+        TellRefused(pxParent, alOwn ? rxName : String(alHolder->amName), alHolder->amGroup);
+        return;
+    }
+    const TextSegment alTexts(String("RefusedWrite"));
+    const int alReason = [axCode] {
+        switch (axCode)
+        {
+        case PT_NOT_FOUND: return 4;
+        case PT_NO_ACCESS: return 5;
+        case PT_IN_USE: return 6;
+        case PT_DISK_FULL: return 7;
+        default: return 8;
+        }
+    }();
+    ErrorBox(pxParent, WB_OK, rxName + alTexts[axDelete ? 3 : 2] + alTexts[alReason]).Execute();
 }
 } // namespace RefusedWrite

@@ -6,10 +6,10 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Editors.h"
+#include "domain/JobBeforeEdit.h"
 #include "model/ApplicationModel.h"
 #include "model/CommandRights.h"
 #include "model/FrameServices.h"
-#include "model/JobBeforeEdit.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Boxes.h"
@@ -175,7 +175,7 @@ void JobHandler::EditJob(int axMode)
     const int alHelpId = alRepeat ? 36 : 37;
     const bool alReadOnly = !rmModel.LockCurrentJob();
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
-    const JobBeforeEdit alBefore(*plJob);
+    const JobBeforeEdit alBefore(*plJob, rmModel.GetCurrentJobId().get());
     if (Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), alTitle, alHelpId, alReadOnly, *plJob) &&
         !alReadOnly)
     {

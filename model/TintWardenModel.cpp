@@ -3,9 +3,9 @@
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/JobBeforeEdit.h"
 #include "domain/Kunde.h"
 #include "domain/RefusedWrite.h"
-#include "model/JobBeforeEdit.h"
 #include "model/ControlPanelModel.h"
 #include "model/RecentJobList.h"
 #include "platform/base/AccessControl.h"
@@ -299,8 +299,6 @@ void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob, 
         Announce();
         return;
     }
-    Auftrag alIdentityBefore;
-    static_cast<objectId&>(alIdentityBefore) = *pmAuftragId;
     pmAuftragId->GetAuftragLink().Set(rxJob);
     static_cast<objectId&>(*pmAuftragId) = *rxJob;
     const bool alUnlocked = pmAuftragId->GetIsStored() && !IsLockedByUs(pmAuftragId);
@@ -311,8 +309,7 @@ void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob, 
         alResult == StoreResult::Failed || alResult == StoreResult::Refused || alResult == StoreResult::DiskFull;
     if (pxBefore && alNotKept)
     {
-        pxBefore->PutBack(*rxJob);
-        static_cast<objectId&>(*pmAuftragId) = alIdentityBefore;
+        pxBefore->PutBack();
         ApplyJobMeasuringConditions();
     }
     ReportStoreResult(alResult, pmAuftragId->GetBezeichnung());
