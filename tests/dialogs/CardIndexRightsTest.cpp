@@ -307,11 +307,13 @@ public:
             return false;
         }
         rxObject.SetBezeichnung(String("Changed"));
-        std::erase(rmStore.amUsers.at("anna").amWriteableGroups, "lab");
+        if (amTake)
+            std::erase(rmStore.amUsers.at("anna").amWriteableGroups, "lab");
         AccessControl::CommandStarts();
         return true;
     }
     MemoryUsers& rmStore;
+    bool amTake = true;
     int amAsked = 0;
     int amReadOnly = 0;
 };
@@ -409,8 +411,39 @@ TEST_F(ChangeAcrossATakeTest, ARefusedStoreIsToldInWordsAndTheObjectStaysAsStore
         pmBoxes->Expect(RET_OK);
         PressAsAPerson(*alIndex, clRow);
         EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_FALSE(pmBoxes->ShownTexts().empty()) << "no box";
         EXPECT_EQ(pmBoxes->ShownTexts().back(), rlCase.pmObject + clReadOnly);
         EXPECT_EQ(pmEditors->amAsked, alAsked + 1 + rlCase.amReadOnlyEditors);
         EXPECT_EQ(Stored(rlCase.amIndex), alStored);
     }
+}
+
+// Change, OK, and the database fails the store: the box names the object
+// as stored and says nothing was stored, no error report comes, and the
+// card index and the database keep the object as stored.
+TEST_F(ChangeAcrossATakeTest, AStoreTheDatabaseFailsIsToldInWordsAndTheObjectStaysAsStored)
+{
+    pmEditors->amTake = false;
+    const TextSegment alTexts("RefusedWrite");
+    const std::string alFailed = alTexts[2].ToStdString() + alTexts[8].ToStdString();
+    const std::pair<Index, const char*> clCases[] = {
+        {Index::Customers, "Lab customer"}, {Index::Standards, "Lab standard"}, {Index::Jobs, "Lab job"}};
+    Committed().AddFailure("FailRename", "UPDATE", "ObjectInfo");
+    for (const auto& [rlIndex, rlObject] : clCases)
+    {
+        SCOPED_TRACE(rlObject);
+        const std::vector<std::string> alStored = Stored(rlIndex);
+        auto alIndex = Open(rlIndex);
+        const std::vector<std::string> alShown = Shown(*alIndex);
+        const Row clRow = {rlObject, rlIndex, SELECTFLAG_MODIFY, Press::DoubleClickInTheList, "", 0, rlObject};
+        pmBoxes->Expect(RET_OK);
+        PressAsAPerson(*alIndex, clRow);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_FALSE(pmBoxes->ShownTexts().empty()) << "no box";
+        EXPECT_EQ(pmBoxes->ShownTexts().back(), rlObject + alFailed);
+        EXPECT_TRUE(pmReports->Reports().empty()) << pmReports->Reports().front();
+        EXPECT_EQ(Stored(rlIndex), alStored);
+        EXPECT_EQ(Shown(*alIndex), alShown);
+    }
+    Committed().DropFailure("FailRename", "ObjectInfo");
 }
