@@ -53,6 +53,7 @@
 #include "views/frame/WindowListServices.h"
 #include "app/AppDisplayServices.h"
 #include "platform/instrument/SPMLib.h"
+#include "platform/instrument/SpmBackend.h"
 #include "platform/instrument/ui/ScanPositionDialog.h"
 
 #include <boost/make_shared.hpp>
@@ -189,7 +190,7 @@ void MyApp::InstallUIServices()
     // File dialogs start where the program keeps its files.
     if (const AppDir* plFolders = AppDir::Instance())
         FileDialog::SetDefaultFolder(plFolders->GetDataDir());
-    ReportSink::Install(boost::make_shared<BoxReportSink>());
+    ReportSink::Install(boost::make_shared<BoxReportSink>([this] { LetGoAtOnce(); }));
     VisualizerDisplays::Install(boost::make_shared<GuiVisualizerDisplays>());
 }
 
@@ -334,6 +335,22 @@ void MyApp::EndOnSignal()
     if (pmAppWindow)
         pmAppWindow->SetEndedBySignal();
     QueryExit();
+}
+
+void MyApp::LetGoAtOnce()
+{
+    LogFile::Instance().Write("The program ends at once after an error report.", "Startup");
+    // The instrument's threads end now, before the statics they use do.
+    if (const std::shared_ptr<SpmBackend> plBackend = GetSpmBackend())
+        plBackend->SetMeasurementHandler({}, MeasuringCondition());
+    InstallSpmBackend(nullptr);
+    // Nothing else of the run is stored or freed: the process ends now.
+    (void)pmPlacement.release();
+    (void)pmInfoWindow.release();
+    (void)pmAppWindow.release();
+    (void)pmWindowList.release();
+    pmMainMenu = nullptr;
+    new boost::shared_ptr<TintWardenModel>(std::move(pmModel));
 }
 
 void MyApp::BackupDatabase()

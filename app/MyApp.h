@@ -83,6 +83,10 @@ private:
     void Shutdown();
     // A quit that asks nothing: a QuickCompare job goes unstored.
     void EndOnSignal();
+    // Before the error box's "Yes" ends the process through exit: the run's
+    // windows and model are let go unfreed, since the services their
+    // destructors need end first.
+    void LetGoAtOnce();
 
     boost::shared_ptr<TintWardenModel> pmModel;
     std::unique_ptr<MyMDIWindowList> pmWindowList;

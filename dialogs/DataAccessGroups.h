@@ -4,4 +4,9 @@
 
 class objectId;
 
+class Window;
+
 bool IsReadOnlyForUser(const objectId& rxObject);
+// When the object's group is what the user may not write, says so in a box
+// (true); silent otherwise.
+bool TellReadOnlyByGroup(Window* pxParent, const objectId& rxObject);

@@ -1,11 +1,11 @@
 #include "dialogs/OpenColorStandardDialog.h"
 
 #include "domain/ColorStandard.h"
+#include "domain/RefusedWrite.h"
 #include "platform/base/Boxes.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/objdb/PtBase.h"
 #include "platform/util/ASCIIFile.h"
-#include "platform/util/Check.h"
 #include "platform/util/TextSegment.h"
 
 #include <boost/make_shared.hpp>
@@ -62,7 +62,11 @@ void OpenColorStandardDialog::DoImport()
             InfoBox(this, alTexts[1] + rlName).Execute();
             break;
         }
-        Check::POET(int(alTemplate->Store(PT_DEPTH_ALL)), "opencolstd", __LINE__);
+        if (const PtErrorCode alResult = alTemplate->Store(PT_DEPTH_ALL); alResult != PT_OK)
+        {
+            RefusedWrite::TellFailed(this, rlName, alResult, false);
+            break;
+        }
     }
     if (alRead == 0 && !alClash)
         InfoBox(this, alTexts[0] + String(rlPath)).Execute();

@@ -110,7 +110,10 @@ void SelectAndEditKunde::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxOb
     if (!alCustomer)
         return;
     if (axReadOnly || IsReadOnly(*alCustomer))
+    {
+        TellReadOnlyByGroup(this, *alCustomer);
         alCustomer->Edit(this, rxChanged, true);
+    }
     else
         alCustomer->Modify(this, rxChanged, alCustomer->GetDbId("Customer") == 0);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/SelectAndEditStandard.h"
 
 #include "dialogs/CardIndexExchange.h"
+#include "dialogs/DataAccessGroups.h"
 #include "dialogs/OrvanaHandOver.h"
 #include "dialogs/StandardDBModel.h"
 #include "dialogs/StandardInfoDialog.h"
@@ -269,9 +270,11 @@ void SelectAndEditStandard::ModifyObjectDlg(const boost::shared_ptr<objectId>& r
     const auto alStandard = boost::dynamic_pointer_cast<Standard>(rxObject);
     if (!alStandard)
         return;
-    if (axReadOnly || alStandard->IsReadOnly() || IsReadOnly(*alStandard))
+    // A standard of a group the user may not write is not changed here.
+    if (axReadOnly || IsReadOnlyForUser(*alStandard) || IsReadOnly(*alStandard))
     {
-        InfoBox(this, alStandard->GetBezeichnung() + TextSegment("SelectObject")[37]).Execute();
+        if (!TellReadOnlyByGroup(this, *alStandard))
+            InfoBox(this, alStandard->GetBezeichnung() + TextSegment("SelectObject")[37]).Execute();
         return;
     }
     alStandard->Modify(this, rxChanged, false);

@@ -10,7 +10,9 @@
 #include "domain/CustomerQuery.h"
 #include "domain/Editors.h"
 #include "domain/ExchangeServices.h"
+#include "domain/JobBeforeEdit.h"
 #include "domain/Kunde.h"
+#include "domain/RefusedWrite.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/LogFile.h"
@@ -18,7 +20,6 @@
 #include "platform/objdb/TransactionGuardSQL.h"
 #include "platform/objui/ConfirmDialog.h"
 #include "platform/storage/ImportExportFormat.h"
-#include "platform/util/Check.h"
 #include "platform/util/CurrentWaitVisualizer.h"
 #include "platform/util/TextSegment.h"
 #include "sql/KundeSQL.h"
@@ -191,11 +192,20 @@ void SelectAuftrag::ModifyObjectDlg(const boost::shared_ptr<objectId>& rxObject,
         return;
     LockGuard alLock(*alJob);
     const bool alReadOnly = axReadOnly || IsReadOnly(*alJob) || IsCurrentJob(*alJob) || alLock.Lock() != 0;
+    if (alReadOnly)
+        TellReadOnlyByGroup(this, *alJob);
+    const JobBeforeEdit alBefore(*alBody, alJob.get());
     if (!Editors::Get().EditJob(this, TextSegment("MyApp")[5], EDIT_JOB_HELP_ID, alReadOnly, *alBody) ||
         alReadOnly)
         return;
     static_cast<objectId&>(*alJob) = static_cast<const objectId&>(*alBody);
-    Check::POET(int(alJob->Store(PT_DEPTH_ALL)), "slctauft", __LINE__);
+    // A refused or failed store leaves the job as stored, and says why.
+    if (const PtErrorCode alResult = alJob->Store(PT_DEPTH_ALL); alResult != PT_OK)
+    {
+        alBefore.PutBack();
+        RefusedWrite::TellFailed(this, alJob->GetBezeichnung(), alResult, false);
+        return;
+    }
     rxChanged = true;
 }
 

@@ -1,12 +1,12 @@
 #include "dialogs/StandardDBModel.h"
 
 #include "domain/Kunde.h"
+#include "domain/RefusedWrite.h"
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
 #include "platform/base/RegisterTopWindow.h"
 #include "platform/base/WaitHandler.h"
 #include "platform/objdb/TransactionGuardSQL.h"
-#include "platform/util/Check.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/WaitVisualizer.h"
 
@@ -82,6 +82,7 @@ void StandardDBModel::StoreNewStandard(const boost::shared_ptr<Standard>& rxStan
     if (!alCustomer || !rxStandard)
         return;
     rxStandard->GetKundeLink().Set(alCustomer);
-    Check::POET(int(rxStandard->Store(PT_DEPTH_ALL)), "StandardDBModel", __LINE__);
+    if (const PtErrorCode alResult = rxStandard->Store(PT_DEPTH_ALL); alResult != PT_OK)
+        RefusedWrite::TellFailed(RegisterTopWindow::GetActiveTopWindow(), rxStandard->GetBezeichnung(), alResult, false);
     ModelChanged(GENERAL_UPDATE);
 }

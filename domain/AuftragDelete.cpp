@@ -2,6 +2,7 @@
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/RefusedWrite.h"
 #include "platform/base/AccessControl.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/TransactionGuardSQL.h"
@@ -47,7 +48,7 @@ bool AuftragId::DoDelete()
     // Refused before the open job is closed for nothing.
     if (!MayWrite(this) || !MayWrite(plBody.get()))
     {
-        Check::POET(int(PT_NO_ACCESS), cgFile, __LINE__);
+        RefusedWrite::TellRefused(nullptr, GetBezeichnung(), MayWrite(this) ? plBody->GetOwnerGroup() : GetOwnerGroup());
         return false;
     }
     // Held for the deletion: another workstation neither keeps it open nor
@@ -63,25 +64,27 @@ bool AuftragId::DoDelete()
 
     const String alBodyURL = amAuftrag.GetFileName();
     bool alDeleted = false;
+    PtErrorCode alResult = PT_OK;
     {
         // The body with all it holds and the identity, or nothing.
         TransactionGuardSQL alGuard;
-        const PtErrorCode alBodyResult = plBody ? plBody->DeleteAll() : PT_OK;
-        if (alBodyResult == PT_IN_USE)
-            ShowInUse(GetBezeichnung());
-        else
-            Check::POET(int(alBodyResult), cgFile, __LINE__);
-        bool alDone = alBodyResult == PT_OK;
+        alResult = plBody ? plBody->DeleteAll() : PT_OK;
         amAuftrag.Set({});
         // The body's mapper has taken the shared row already; the identity's
         // own then finds nothing more to delete.
-        alDone = alDone && Check::POET(int(Delete(PT_DEPTH_ALL)), cgFile, __LINE__) == PT_OK;
-        if (!alDone)
+        if (alResult == PT_OK)
+            alResult = Delete(PT_DEPTH_ALL);
+        if (alResult != PT_OK)
             alGuard.Rollback();
         alDeleted = alGuard.Commit();
-        if (alDone && !alDeleted)
-            Check::POET(int(PT_ROLLED_BACK), cgFile, __LINE__);
+        if (alResult == PT_OK && !alDeleted)
+            alResult = PT_ROLLED_BACK;
     }
+    // Told once the transaction has ended.
+    if (alResult == PT_IN_USE)
+        ShowInUse(GetBezeichnung());
+    else if (alResult != PT_OK)
+        RefusedWrite::TellFailed(nullptr, GetBezeichnung(), alResult, true);
     if (alDeleted)
         return true;
     if (alBodyURL.IsEmpty())

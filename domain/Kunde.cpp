@@ -6,12 +6,12 @@
 #include "domain/SampleMitToleranz.h"
 #include "domain/Standard.h"
 #include "domain/StandardQuery.h"
+#include "domain/StoredEdit.h"
 #include "platform/base/Assertion.h"
 #include "platform/base/Bitmap.h"
 #include "platform/base/Boxes.h"
 #include "platform/objdb/ObjectFactory.h"
 #include "platform/util/ASCIIFile.h"
-#include "platform/util/Check.h"
 #include "platform/util/FlagSet.h"
 #include "platform/util/MyPrinter.h"
 #include "platform/util/TextSegment.h"
@@ -251,6 +251,7 @@ void Kunde::Modify(Window* pxParent, bool& rxResult, bool axNew)
 {
     const TextSegment alTexts("Kunde");
     const std::string alBefore = GetBezeichnung().ToStdString();
+    StoredEdit alEdit(*this);
     for (;;)
     {
         rxResult = Editors::Get().EditKunde(pxParent, alTexts[axNew ? 1 : 2], *this, false);
@@ -262,7 +263,7 @@ void Kunde::Modify(Window* pxParent, bool& rxResult, bool axNew)
     }
     if (GetBezeichnung().ToStdString() != alBefore)
         ObjectImportCheckCustomer().MakeNameUnique(*this);
-    Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+    rxResult = alEdit.Store(pxParent, PT_DEPTH_OBJECT);
 }
 
 void Kunde::RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult, bool axReadOnly)
@@ -275,9 +276,8 @@ void Kunde::RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult, b
         rxResult = false;
         return;
     }
-    rxResult = Editors::Get().EditKunde(pxParent, rxTitle, *this, false);
-    if (rxResult)
-        Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+    StoredEdit alEdit(*this);
+    rxResult = Editors::Get().EditKunde(pxParent, rxTitle, *this, false) && alEdit.Store(pxParent, PT_DEPTH_OBJECT);
 }
 
 bool Gruppe::read(ASCIIFile& rxFile)
@@ -321,9 +321,8 @@ void Gruppe::RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult, 
         rxResult = false;
         return;
     }
-    rxResult = Editors::Get().EditGruppe(pxParent, rxTitle, *this);
-    if (rxResult)
-        Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+    StoredEdit alEdit(*this);
+    rxResult = Editors::Get().EditGruppe(pxParent, rxTitle, *this) && alEdit.Store(pxParent, PT_DEPTH_OBJECT);
 }
 
 boost::shared_ptr<objectId> CreateKunde()

@@ -3,11 +3,11 @@
 
 #include "domain/AppServices.h"
 #include "domain/AuftragId.h"
+#include "domain/RefusedWrite.h"
 #include "sql/KundeSQL.h"
 #include "platform/base/AccessControl.h"
 #include "platform/base/Boxes.h"
 #include "platform/objdb/TransactionGuardSQL.h"
-#include "platform/util/Check.h"
 #include "platform/util/TextSegment.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 
 namespace
 {
-const char* const cgFile = "kunde";
 // Yes and No (8256); the extra bit passes through to the box.
 const long cgQuestionStyle = WB_YES_NO | 0x2000;
 const int cgRefusedText = 13;
@@ -42,8 +41,9 @@ bool SameDependants(const std::vector<CustomerDependant>& rxNow, const std::vect
 }
 
 // A job of the customer that another workstation holds keeps the customer
-// with everything it has; told with the job's name.
-bool ShownJobInUse(const std::vector<CustomerDependant>& rxDependants)
+// with everything it has; told with the job's name. A failed look is told
+// as a failed delete of the customer.
+bool ShownJobInUse(const objectId& rxCustomer, const std::vector<CustomerDependant>& rxDependants)
 {
     std::optional<CustomerDependant> alInUse;
     try
@@ -52,7 +52,7 @@ bool ShownJobInUse(const std::vector<CustomerDependant>& rxDependants)
     }
     catch (const std::exception&)
     {
-        Check::POET(int(PT_ERROR), cgFile, __LINE__);
+        RefusedWrite::TellFailed(nullptr, rxCustomer.GetBezeichnung(), PT_ERROR, true);
         return true;
     }
     if (!alInUse)
@@ -88,7 +88,7 @@ bool Kunde::DoDelete()
     }
     catch (const std::exception&)
     {
-        Check::POET(int(PT_ERROR), cgFile, __LINE__);
+        RefusedWrite::TellFailed(nullptr, GetBezeichnung(), PT_ERROR, true);
         return false;
     }
     const TextSegment alTexts("Kunde");
@@ -97,7 +97,7 @@ bool Kunde::DoDelete()
         ErrorBox(nullptr, WB_OK, alTexts[cgRefusedText]).Execute();
         return false;
     }
-    if (ShownJobInUse(alDependants))
+    if (ShownJobInUse(*this, alDependants))
         return false;
     if (!alDependants.empty())
     {
@@ -133,12 +133,14 @@ bool Kunde::DoDelete()
     }
     // Taken or changed by another workstation since the checks above: the
     // mapper has refused it in its transaction.
-    if (alResult == PT_IN_USE && ShownJobInUse(alDependants))
+    if (alResult == PT_IN_USE && ShownJobInUse(*this, alDependants))
         return false;
     if (alResult == PT_NO_ACCESS)
     {
         ErrorBox(nullptr, WB_OK, alTexts[cgRefusedText]).Execute();
         return false;
     }
-    return Check::POET(int(alResult), cgFile, __LINE__) == PT_OK;
+    if (alResult != PT_OK)
+        RefusedWrite::TellFailed(nullptr, GetBezeichnung(), alResult, true);
+    return alResult == PT_OK;
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The user's box for a write that the rights refused at a holder's row as
-// stored (a job whose group he may no longer write). Shown only after the
-// write's transaction has ended.
+// stored (a job whose group he may no longer write), or at the object's own
+// group, and for one that failed otherwise. Shown only after the write's
+// transaction has ended.
+
+#include "platform/objdb/objectId.h"
+
+#include <string>
 
 class String;
 class Window;
@@ -15,4 +20,13 @@ namespace RefusedWrite
 String Text();
 // Shows the box when a holder refused the latest write; true when it did.
 bool Tell(Window* pxParent);
+// The same words for a write refused before it was tried.
+void TellRefused(Window* pxParent, const String& rxName, const std::string& rxGroup);
+// "<name>: you may no longer write its group <group>; it can only be read."
+// before an object of that group is shown read-only.
+void TellReadOnly(Window* pxParent, const String& rxName, const std::string& rxGroup);
+// The box of a store or delete of the object named that did not succeed:
+// the refusal's words when the rights refused it, else "<name> could not
+// be stored: <reason>." (or deleted), the reason in the database's terms.
+void TellFailed(Window* pxParent, const String& rxName, PtErrorCode axCode, bool axDelete);
 } // namespace RefusedWrite

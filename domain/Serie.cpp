@@ -1,13 +1,12 @@
 #include "domain/Serie.h"
 
 #include "domain/Editors.h"
-#include "domain/RefusedWrite.h"
+#include "domain/StoredEdit.h"
 #include "platform/base/NumberText.h"
 #include "platform/objdb/DBServer.h"
 #include "platform/objdb/DBServerException.h"
 #include "platform/objdb/TableInfos.h"
 #include "platform/util/ASCIIFile.h"
-#include "platform/util/Check.h"
 #include "platform/util/FlagSet.h"
 #include "platform/util/TextSegment.h"
 #include "platform/util/UserConfig.h"
@@ -15,7 +14,6 @@
 
 namespace
 {
-const char* const cgFile = "Serie";
 // The density-difference trend, whose scale is a fiftieth of the zoom.
 const int cgDensityTrend = 8;
 
@@ -226,12 +224,8 @@ void Serie::EditNew(Window* pxParent, bool& rxResult, bool axNew)
 
 void Serie::RunEditor(Window* pxParent, const String& rxTitle, bool& rxResult)
 {
-    rxResult = Editors::Get().EditSerie(pxParent, rxTitle, *this);
-    if (!rxResult)
-        return;
-    const PtErrorCode alStored = Store(PT_DEPTH_OBJECT);
-    if (alStored != PT_OK && !RefusedWrite::Tell(pxParent))
-        Check::POET(int(alStored), cgFile, __LINE__);
+    StoredEdit alEdit(*this);
+    rxResult = Editors::Get().EditSerie(pxParent, rxTitle, *this) && alEdit.Store(pxParent, PT_DEPTH_OBJECT);
 }
 
 int Serie::SetMinFilterPos(int axMin)

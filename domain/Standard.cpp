@@ -2,6 +2,8 @@
 
 #include "domain/Editors.h"
 #include "domain/Kunde.h"
+#include "domain/RefusedWrite.h"
+#include "domain/StoredEdit.h"
 #include "platform/cxf/CxfBridge.h"
 #include "sql/ObjectImportCheckStandard.h"
 #include "platform/util/ASCIIFile.h"
@@ -91,25 +93,29 @@ bool Standard::WriteCXF(const boost::shared_ptr<CxfBridge>& rxDocument)
 
 bool Standard::DoDelete()
 {
-    return Check::POET(int(Delete(PT_DEPTH_ALL)), cgFile, __LINE__) == PT_OK;
+    const PtErrorCode alResult = Delete(PT_DEPTH_ALL);
+    if (alResult != PT_OK)
+        RefusedWrite::TellFailed(nullptr, GetBezeichnung(), alResult, true);
+    return alResult == PT_OK;
 }
 
 void Standard::Edit(Window* pxParent, bool& rxResult, bool)
 {
-    rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[0], *this);
-    if (rxResult)
-        Check::POET(int(Store(PT_DEPTH_OBJECT)), cgFile, __LINE__);
+    StoredEdit alEdit(*this);
+    rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[0], *this)
+               && alEdit.Store(pxParent, PT_DEPTH_OBJECT);
 }
 
 void Standard::Modify(Window* pxParent, bool& rxResult, bool axNew)
 {
     const String alName = GetBezeichnung();
+    StoredEdit alEdit(*this);
     rxResult = Editors::Get().EditStandard(pxParent, TextSegment(cgKey)[axNew ? 1 : 2], *this);
     if (!rxResult)
         return;
     if (GetBezeichnung().ToStdString() != alName.ToStdString())
         ObjectImportCheckStandard().CheckObject(*this);
-    Check::POET(int(Store(PT_DEPTH_ALL)), cgFile, __LINE__);
+    rxResult = alEdit.Store(pxParent, PT_DEPTH_ALL);
 }
 
 boost::shared_ptr<objectId> CreateStandard()

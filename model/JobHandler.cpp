@@ -6,6 +6,7 @@
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Editors.h"
+#include "domain/JobBeforeEdit.h"
 #include "model/ApplicationModel.h"
 #include "model/CommandRights.h"
 #include "model/FrameServices.h"
@@ -174,11 +175,12 @@ void JobHandler::EditJob(int axMode)
     const int alHelpId = alRepeat ? 36 : 37;
     const bool alReadOnly = !rmModel.LockCurrentJob();
     const boost::shared_ptr<Auftrag> plJob = rmModel.GetCurrentJob();
+    const JobBeforeEdit alBefore(*plJob, rmModel.GetCurrentJobId().get());
     if (Editors::Get().EditJob(RegisterTopWindow::GetActiveTopWindow(), alTitle, alHelpId, alReadOnly, *plJob) &&
         !alReadOnly)
     {
         WaitHandler alWait(true);
-        rmModel.UpdateCurrentJob(plJob);
+        rmModel.UpdateCurrentJob(plJob, &alBefore);
     }
     UpdateViews();
 }

@@ -3,6 +3,7 @@
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/JobBeforeEdit.h"
 #include "domain/Kunde.h"
 #include "domain/RefusedWrite.h"
 #include "model/ControlPanelModel.h"
@@ -315,7 +316,7 @@ bool TintWardenModel::StoreQuickCompareJob(const boost::shared_ptr<Kunde>& rxCus
     return true;
 }
 
-void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob)
+void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob, const JobBeforeEdit* pxBefore)
 {
     if (pmQuickCompareJob || !pmAuftragId || !rxJob)
     {
@@ -327,7 +328,15 @@ void TintWardenModel::UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob)
     const bool alUnlocked = pmAuftragId->GetIsStored() && !IsLockedByUs(pmAuftragId);
     // The edit is a change the user asked for: the job's row as stored refuses
     // it where he may no longer write its group, and he is told.
-    ReportStoreResult(alUnlocked ? StoreResult::Failed : StoreCurrentJobId(true), pmAuftragId->GetBezeichnung());
+    const StoreResult alResult = alUnlocked ? StoreResult::Failed : StoreCurrentJobId(true);
+    const bool alNotKept =
+        alResult == StoreResult::Failed || alResult == StoreResult::Refused || alResult == StoreResult::DiskFull;
+    if (pxBefore && alNotKept)
+    {
+        pxBefore->PutBack();
+        ApplyJobMeasuringConditions();
+    }
+    ReportStoreResult(alResult, pmAuftragId->GetBezeichnung());
     Announce();
 }
 

@@ -20,6 +20,7 @@ class Auftrag;
 class AuftragId;
 class ControlPanelModel;
 class Einstellung;
+class JobBeforeEdit;
 class Kunde;
 class LABVector;
 class LockGuard;
@@ -61,8 +62,10 @@ public:
     bool StoreQuickCompareJob(const boost::shared_ptr<Kunde>& rxCustomer);
     // The log line and error box of a job that could not be stored.
     void ReportStoreFailure(const String& rxName) const;
-    // Puts an edited body into the open identity and stores it.
-    void UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob);
+    // Puts an edited body into the open identity and stores it. A store
+    // that is refused or fails puts the job back as pxBefore holds it (when
+    // given), so that nothing of the edit stays to be stored later.
+    void UpdateCurrentJob(const boost::shared_ptr<Auftrag>& rxJob, const JobBeforeEdit* pxBefore = nullptr);
     boost::shared_ptr<Auftrag> GetCurrentJob() const;
     // Empty while a QuickCompare job is held.
     boost::shared_ptr<AuftragId> GetCurrentJobId() const;

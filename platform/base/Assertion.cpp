@@ -22,8 +22,12 @@ void Report(const std::string& rxReport)
 {
     LogFile::Instance().Write(rxReport, "");
     LogFile::Instance().Flush();
-    if (ReportSink::Installed()->Show(rxReport, rxReport + cgQuitQuestion) == RET_YES)
-        std::exit(-1);
+    const boost::shared_ptr<ReportSink> plSink = ReportSink::Installed();
+    if (plSink->Show(rxReport, rxReport + cgQuitQuestion) != RET_YES)
+        return;
+    plSink->BeforeExit();
+    LogFile::Instance().Flush();
+    std::exit(-1);
 }
 } // namespace
 
@@ -50,6 +54,12 @@ short RecordingReportSink::Show(const std::string& rxReport, const std::string&)
 short BoxReportSink::Show(const std::string&, const std::string& rxBoxText)
 {
     return ErrorBox(nullptr, WB_YES_NO, String(rxBoxText)).Execute();
+}
+
+void BoxReportSink::BeforeExit()
+{
+    if (amBeforeExit)
+        amBeforeExit();
 }
 
 std::string AssertionReportText(const char* pxCondition, const char* pxFile, long axLine)

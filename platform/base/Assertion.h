@@ -5,6 +5,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     virtual ~ReportSink() = default;
     // axBoxText is the report with the quit question; answer 2 ends the process.
     virtual short Show(const std::string& rxReport, const std::string& rxBoxText) = 0;
+    // Called after answer 2, just before the process ends through exit.
+    virtual void BeforeExit() {}
 
     // An empty sink restores the default recording sink.
     static void Install(const boost::shared_ptr<ReportSink>& rxSink);
@@ -34,10 +37,18 @@ private:
 };
 
 // Shows the report in an error box with Yes and No through the box runner.
+// Before a "Yes" ends the process, the given call lets go of what the run
+// still holds (its threads, and objects whose services static destruction
+// ends first), so that the exit runs safely.
 class BoxReportSink : public ReportSink
 {
 public:
+    explicit BoxReportSink(std::function<void()> axBeforeExit = {}) : amBeforeExit(std::move(axBeforeExit)) {}
     short Show(const std::string& rxReport, const std::string& rxBoxText) override;
+    void BeforeExit() override;
+
+private:
+    std::function<void()> amBeforeExit;
 };
 
 // Thrown after the report by the assertions of the database layers, so that

@@ -37,6 +37,12 @@ PtErrorCode CheckHolders(objectId& rxObject, const char* pxWhat)
     return PT_OK;
 }
 
+// A refusal at the object's own group: the object is the row that refused.
+void NoteRefusedBy(const objectId& rxObject, const std::string& rxGroup)
+{
+    tgRefusingHolder = StoredHolder{"object", rxObject.GetBezeichnung().ToStdString(), rxGroup};
+}
+
 bool MayWrite(const objectId& rxObject, const char* pxWhat)
 {
     if (AccessControl::Get().CanWrite(rxObject.GetOwnerGroup()))
@@ -44,6 +50,7 @@ bool MayWrite(const objectId& rxObject, const char* pxWhat)
     LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " refused: group "
                                   + rxObject.GetOwnerGroup() + " is not writeable",
                               "Database");
+    NoteRefusedBy(rxObject, rxObject.GetOwnerGroup());
     return false;
 }
 
@@ -65,7 +72,10 @@ PtErrorCode CheckStoredRows(objectId& rxObject, const char* pxWhat)
         LogFile::Instance().Write(std::string(pxWhat) + " of " + rxObject.GetURL() + " refused: the stored row's group "
                                       + *rlGroup + " is not writeable",
                                   "Database");
-        return rlAccess.CanRead(*rlGroup) ? PT_NO_ACCESS : PT_NOT_FOUND;
+        if (!rlAccess.CanRead(*rlGroup))
+            return PT_NOT_FOUND;
+        NoteRefusedBy(rxObject, *rlGroup);
+        return PT_NO_ACCESS;
     }
     return PT_OK;
 }

@@ -97,7 +97,8 @@ public:
     PtErrorCode StoreRows(const std::function<void()>& rxWrite);
     PtErrorCode DeleteRows(const std::function<void()>& rxWrite);
     // The holder whose group refused this thread's latest Store, Delete,
-    // StoreRows or DeleteRows; none when no holder refused it.
+    // StoreRows or DeleteRows (the object itself, of kind "object", where its
+    // own group refused it); none when the rights refused nothing.
     static std::optional<StoredHolder> GetRefusingHolder();
 
     bool GetIsStored() const;

@@ -160,3 +160,20 @@ TEST_F(ExitSignalTest, WithAQuickCompareJobOpenTheJobIsClosedUnstoredAndTheRunEn
         EXPECT_NE(ReadAll(amSite / "config" / "user.ini").find("JobOpen=false"), std::string::npos);
     }
 }
+
+// A failed result check's error box answered "Yes", with a QuickCompare job
+// open: the process ends at once through exit with -1 (255), no shutdown
+// step runs, and what the run held does not outlive the services it needs.
+TEST_F(ExitSignalTest, YesInTheErrorBoxEndsTheProcessAtOnceWithMinusOne)
+{
+    Start("tintward-quickcompare", {"--failed-check"});
+    int alStatus = 0;
+    ASSERT_TRUE(EndsWithin(amChild, cgStartBound, alStatus)) << "the exit hung: " << Log();
+    amChild = -1;
+    ASSERT_TRUE(WIFEXITED(alStatus)) << "ended by signal " << (WIFSIGNALED(alStatus) ? WTERMSIG(alStatus) : 0);
+    EXPECT_EQ(WEXITSTATUS(alStatus), 255);
+    const std::string alLog = Log();
+    EXPECT_NE(alLog.find("Result check failed: 3\nfile: kunde\nline: 265"), std::string::npos) << alLog;
+    EXPECT_NE(alLog.find("[Startup] The program ends at once after an error report."), std::string::npos) << alLog;
+    EXPECT_EQ(alLog.find("[Startup] Shutdown"), std::string::npos) << alLog;
+}

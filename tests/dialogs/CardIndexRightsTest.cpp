@@ -11,6 +11,8 @@
 #include "dialogs/SelectAndEditStandard.h"
 #include "dialogs/SelectAuftrag.h"
 #include "dialogs/StandardDBModel.h"
+#include "domain/Auftrag.h"
+#include "domain/AuftragId.h"
 #include "domain/CustomerQuery.h"
 #include "domain/JobQuery.h"
 #include "domain/Kunde.h"
@@ -139,6 +141,8 @@ protected:
             pmStandards = std::make_unique<StandardDBModel>();
             pmStandards->SetSelectionMode(0);
             pmStandards->EnableFunction(SELECT_DELETE);
+            if (amWithChange)
+                pmStandards->EnableFunction(SELECT_MODIFY);
             pmStandards->SetSelectedFilter("ACME");
             alIndex = std::make_unique<SelectAndEditStandard>(nullptr, *pmStandards);
         }
@@ -146,6 +150,8 @@ protected:
         {
             pmJobs = JobModelFor("ACME");
             pmJobs->EnableFunction(SELECT_DELETE);
+            if (amWithChange)
+                pmJobs->EnableFunction(SELECT_MODIFY);
             alIndex = std::make_unique<SelectAuftrag>(nullptr, *pmJobs, MeasuringCondition());
         }
         alIndex->Refresh(false);
@@ -196,6 +202,8 @@ protected:
     boost::shared_ptr<CountingEditors> pmEditorsAsked;
     std::unique_ptr<StandardDBModel> pmStandards;
     std::unique_ptr<JobDBModel> pmJobs;
+    // The standards and jobs card indexes offer Change as well.
+    bool amWithChange = false;
 };
 } // namespace
 
@@ -270,4 +278,172 @@ TEST(CardIndexRights, EachAreasButtonsNeedTheirOwnRights)
     for (const Case& rlCase : clCases)
         EXPECT_EQ(CardIndexRights::RightOf(rlCase.amClassId, rlCase.amFlag).GetName(), rlCase.amRight)
             << rlCase.amClassId << " " << rlCase.amFlag;
+}
+
+namespace
+{
+// Every editor asked renames its object and, while it stands, the object's
+// group is taken from anna; its OK reads her rights again, as every click
+// does. A read-only editor only counts.
+class EditorsAcrossATake : public FakeEditors
+{
+public:
+    explicit EditorsAcrossATake(MemoryUsers& rxStore) : rmStore(rxStore) {}
+    bool EditKunde(Window*, const String&, Kunde& rxCustomer, bool axReadOnly) override
+    {
+        return Edit(rxCustomer, axReadOnly);
+    }
+    bool EditStandard(Window*, const String&, Standard& rxStandard) override { return Edit(rxStandard, false); }
+    bool EditJob(Window*, const String&, int, bool axReadOnly, Auftrag& rxJob) override
+    {
+        return Edit(rxJob, axReadOnly);
+    }
+    bool Edit(objectId& rxObject, bool axReadOnly)
+    {
+        ++amAsked;
+        if (axReadOnly)
+        {
+            ++amReadOnly;
+            return false;
+        }
+        rxObject.SetBezeichnung(String("Changed"));
+        if (amTake)
+            std::erase(rmStore.amUsers.at("anna").amWriteableGroups, "lab");
+        AccessControl::CommandStarts();
+        return true;
+    }
+    MemoryUsers& rmStore;
+    bool amTake = true;
+    int amAsked = 0;
+    int amReadOnly = 0;
+};
+
+class ChangeAcrossATakeTest : public CardIndexRightsTest
+{
+protected:
+    void SetUp() override
+    {
+        CardIndexRightsTest::SetUp();
+        amWithChange = true;
+        // Stored in the group lab while anna writes it.
+        pmStore->amUsers.at("anna").amReadableGroups = {"lab"};
+        pmStore->amUsers.at("anna").amWriteableGroups = {"lab"};
+        for (const char* plRight : {"TW_Standards_Modify", "TW_Jobs_Modify"})
+            pmStore->amUsers.at("anna").amRights.insert(plRight);
+        AccessControl::CommandStarts();
+        const auto alAcme = CustomerQuery().Execute(true);
+        const auto alIt = std::find_if(alAcme.begin(), alAcme.end(),
+                                       [](const auto& rxObject) { return rxObject->GetBezeichnung() == String("ACME"); });
+        ASSERT_NE(alIt, alAcme.end());
+        const auto plAcme = boost::dynamic_pointer_cast<Kunde>(*alIt);
+        auto alCustomer = boost::make_shared<Kunde>();
+        alCustomer->SetBezeichnung(String("Lab customer"));
+        alCustomer->SetOwnerGroup("lab");
+        ASSERT_EQ(alCustomer->Store(), PT_OK);
+        auto alStandard = boost::make_shared<Standard>(TPtMesswert(ReflectanceSpectrum(0.5)), plAcme);
+        alStandard->SetBezeichnung(String("Lab standard"));
+        alStandard->SetOwnerGroup("lab");
+        ASSERT_EQ(alStandard->Store(PT_DEPTH_ALL), PT_OK);
+        auto alJob = NewJob("Lab job");
+        alJob->SetKunde(plAcme);
+        alJob->SetOwnerGroup("lab");
+        ASSERT_EQ(alJob->Store(), PT_OK);
+        pmEditors = boost::make_shared<EditorsAcrossATake>(*pmStore);
+        Editors::Install(pmEditors);
+    }
+    // The name the card index shows for the object it lists at that place.
+    static std::vector<std::string> Shown(SelectObjects& rxIndex)
+    {
+        std::vector<std::string> alNames;
+        for (const auto& rlObject : rxIndex.GetShownObjects())
+            alNames.push_back(rlObject->GetBezeichnung().ToStdString());
+        std::sort(alNames.begin(), alNames.end());
+        return alNames;
+    }
+
+    boost::shared_ptr<EditorsAcrossATake> pmEditors;
+};
+} // namespace
+
+// Customers, Standards or Jobs card index > Change, the object's group
+// taken while its editor stands, then OK: the box names the object and the
+// group and says nothing was stored, no error report comes, and the card
+// index and the database keep the object as stored. Change again opens the
+// customer's and the job's editor read-only, and says why first; the
+// standard's is not opened, and the box says why.
+TEST_F(ChangeAcrossATakeTest, ARefusedStoreIsToldInWordsAndTheObjectStaysAsStored)
+{
+    const std::string clRefused = ": you may no longer write its group lab; nothing was stored or deleted.";
+    const std::string clReadOnly = ": you may no longer write its group lab; it can only be read.";
+    const struct
+    {
+        const char* pmName;
+        Index amIndex;
+        const char* pmObject;
+        int amReadOnlyEditors;
+    } clCases[] = {
+        {"customer", Index::Customers, "Lab customer", 1},
+        {"standard", Index::Standards, "Lab standard", 0},
+        {"job", Index::Jobs, "Lab job", 1},
+    };
+    for (const auto& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmName);
+        pmStore->amUsers.at("anna").amWriteableGroups = {"lab"};
+        const std::vector<std::string> alStored = Stored(rlCase.amIndex);
+        auto alIndex = Open(rlCase.amIndex);
+        const std::vector<std::string> alShown = Shown(*alIndex);
+        const Row clRow = {rlCase.pmName, rlCase.amIndex, SELECTFLAG_MODIFY, Press::DoubleClickInTheList, "", 0,
+                           rlCase.pmObject};
+        const size_t alBoxesBefore = pmBoxes->ShownTexts().size();
+        const int alAsked = pmEditors->amAsked;
+        pmBoxes->Expect(RET_OK);
+        PressAsAPerson(*alIndex, clRow);
+        EXPECT_EQ(pmEditors->amAsked, alAsked + 1);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        std::vector<std::string> alBoxes = pmBoxes->ShownTexts();
+        alBoxes.erase(alBoxes.begin(), alBoxes.begin() + std::ptrdiff_t(alBoxesBefore));
+        EXPECT_EQ(alBoxes, std::vector<std::string>{rlCase.pmObject + clRefused});
+        EXPECT_TRUE(pmReports->Reports().empty()) << pmReports->Reports().front();
+        EXPECT_EQ(Stored(rlCase.amIndex), alStored);
+        EXPECT_EQ(Shown(*alIndex), alShown) << "the card index keeps the refused edit";
+
+        pmBoxes->Expect(RET_OK);
+        PressAsAPerson(*alIndex, clRow);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_FALSE(pmBoxes->ShownTexts().empty()) << "no box";
+        EXPECT_EQ(pmBoxes->ShownTexts().back(), rlCase.pmObject + clReadOnly);
+        EXPECT_EQ(pmEditors->amAsked, alAsked + 1 + rlCase.amReadOnlyEditors);
+        EXPECT_EQ(Stored(rlCase.amIndex), alStored);
+    }
+}
+
+// Change, OK, and the database fails the store: the box names the object
+// as stored and says nothing was stored, no error report comes, and the
+// card index and the database keep the object as stored.
+TEST_F(ChangeAcrossATakeTest, AStoreTheDatabaseFailsIsToldInWordsAndTheObjectStaysAsStored)
+{
+    pmEditors->amTake = false;
+    const TextSegment alTexts("RefusedWrite");
+    const std::string alFailed = alTexts[7].ToStdString() + alTexts[13].ToStdString();
+    const std::pair<Index, const char*> clCases[] = {
+        {Index::Customers, "Lab customer"}, {Index::Standards, "Lab standard"}, {Index::Jobs, "Lab job"}};
+    Committed().AddFailure("FailRename", "UPDATE", "ObjectInfo");
+    for (const auto& [rlIndex, rlObject] : clCases)
+    {
+        SCOPED_TRACE(rlObject);
+        const std::vector<std::string> alStored = Stored(rlIndex);
+        auto alIndex = Open(rlIndex);
+        const std::vector<std::string> alShown = Shown(*alIndex);
+        const Row clRow = {rlObject, rlIndex, SELECTFLAG_MODIFY, Press::DoubleClickInTheList, "", 0, rlObject};
+        pmBoxes->Expect(RET_OK);
+        PressAsAPerson(*alIndex, clRow);
+        EXPECT_TRUE(pmBoxes->AllAnswered());
+        ASSERT_FALSE(pmBoxes->ShownTexts().empty()) << "no box";
+        EXPECT_EQ(pmBoxes->ShownTexts().back(), rlObject + alFailed);
+        EXPECT_TRUE(pmReports->Reports().empty()) << pmReports->Reports().front();
+        EXPECT_EQ(Stored(rlIndex), alStored);
+        EXPECT_EQ(Shown(*alIndex), alShown);
+    }
+    Committed().DropFailure("FailRename", "ObjectInfo");
 }

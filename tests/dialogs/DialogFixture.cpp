@@ -108,7 +108,7 @@ boost::shared_ptr<AuftragId> DialogTest::NewJob(const std::string& rxName)
     return alJob;
 }
 
-boost::shared_ptr<AuftragId> DialogTest::StoreJobTheUserMayNoLongerWrite(const std::string& rxName,
+boost::shared_ptr<AuftragId> DialogTest::StoreJobTheUserMayOnlyRead(const std::string& rxName,
                                                                           const boost::shared_ptr<Serie>& rxSerie) const
 {
     boost::shared_ptr<AuftragId> alJob = StoreJob(rxName, StoreCustomer("Of " + rxName));

@@ -66,8 +66,8 @@ protected:
     static boost::shared_ptr<AuftragId> NewJob(const std::string& rxName);
     // A stored job of no group holding the series; then its row as stored
     // is put into the group "Lab", which the user installed here may read
-    // but not write: the group taken while the job is open.
-    boost::shared_ptr<AuftragId> StoreJobTheUserMayNoLongerWrite(const std::string& rxName,
+    // but never wrote.
+    boost::shared_ptr<AuftragId> StoreJobTheUserMayOnlyRead(const std::string& rxName,
                                                                  const boost::shared_ptr<Serie>& rxSerie) const;
     // The job card index's model with modify, import and print, showing the
     // jobs of the customers of that name.

@@ -310,7 +310,7 @@ TEST_F(EditSerieTest, TheProgramsEditorsRunTheSeriesEditorWithoutAJob)
 TEST_F(EditSerieTest, AnEditTheJobsStoredGroupRefusesIsToldAndNotStored)
 {
     boost::shared_ptr<Serie> alSerie = SerieOf(TPtMesswert(ReflectanceSpectrum(0.5)), {SpectralSample(0.4)});
-    StoreJobTheUserMayNoLongerWrite("Green", alSerie);
+    StoreJobTheUserMayOnlyRead("Green", alSerie);
     Editors::Install(boost::make_shared<DialogEditors>());
     Later([] {
         auto* plEditor = dynamic_cast<EditSerie*>(RegisterTopWindow::GetActiveTopWindow());
@@ -322,7 +322,7 @@ TEST_F(EditSerieTest, AnEditTheJobsStoredGroupRefusesIsToldAndNotStored)
     bool alResult = false;
     alSerie->Edit(pmParent.get(), alResult);
     EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
-                                         "Green: you may no longer write its group Lab; nothing was stored or deleted."}));
+                                         "Green: you may not write its group Lab; nothing was stored or deleted."}));
     EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Blue'"), 0);
     EXPECT_EQ(Committed().Count("ObjectInfo", "Name = 'Red'"), 1);
 }

@@ -225,7 +225,7 @@ TEST_F(ObjectInfoTest, ANoteTheJobsStoredGroupRefusesIsToldAndNotStored)
     auto plSample = boost::make_shared<Sample>(SpectralValue("Stored"));
     plSample->SetZusatzInfo(String("before"));
     plSerie->AddSample(plSample);
-    StoreJobTheUserMayNoLongerWrite("Green", plSerie);
+    StoreJobTheUserMayOnlyRead("Green", plSerie);
     MessWertInfo alDialog(pmParent.get(), plSample, String("Value"), String("Name:"));
     pmBoxes->Expect(RET_OK);
     Later([&] {
@@ -238,7 +238,7 @@ TEST_F(ObjectInfoTest, ANoteTheJobsStoredGroupRefusesIsToldAndNotStored)
     });
     alDialog.Execute();
     EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
-                                         "Green: you may no longer write its group Lab; nothing was stored or deleted."}));
+                                         "Green: you may not write its group Lab; nothing was stored or deleted."}));
     EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'after'"), 0);
     EXPECT_EQ(Committed().Count("ObjectInfo", "Description = 'before'"), 1);
 }

@@ -309,9 +309,11 @@ TEST_F(SelectAndEditKundeTest, NewAndChangedNamesAreNeverEmptyAndMadeFree)
     const auto alForeign = StoreForeign();
     pmCustomerEditors->amNames = {"Changed"};
     bool alChanged = true;
+    pmBoxes->Expect(RET_OK);
     alIndex->ModifyObjectDlg(alForeign, alChanged, false);
     EXPECT_FALSE(alChanged);
     EXPECT_TRUE(pmCustomerEditors->amReadOnly.back()) << "a foreign customer opens read-only";
+    EXPECT_EQ(pmBoxes->ShownTexts().back(), "Foreign: you may not write its group Other; it can only be read.");
     const std::vector<std::string> alAfter = StoredCustomers();
     EXPECT_EQ(std::count(alAfter.begin(), alAfter.end(), "Changed"), 0);
 }

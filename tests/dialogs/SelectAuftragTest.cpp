@@ -104,12 +104,16 @@ TEST_F(SelectAuftragTest, ForeignOrOpenJobsAreEditedReadOnlyAndNeverStored)
     EXPECT_FALSE(alIndex.IsReadOnly(*alMine)) << "no owner group";
     pmEditors->amAccept = true;
     pmEditors->amNewName = String("Renamed");
+    // The foreign job says why it opens read-only; the open one is held here.
+    pmBoxes->Expect(RET_OK);
     for (const auto& rlJob : {alForeign, alOpen})
     {
         bool alChanged = true;
         alIndex.ModifyObjectDlg(rlJob, alChanged, false);
         EXPECT_FALSE(alChanged);
     }
+    EXPECT_EQ(pmBoxes->ShownTexts(),
+              std::vector<std::string>{"Foreign: you may not write its group Other; it can only be read."});
     EXPECT_EQ(pmEditors->amEdited, (std::vector<bool>{true, true}));
     EXPECT_EQ(StoredJobNames(), (std::vector<std::string>{"Foreign", "Mine", "Open"}));
 

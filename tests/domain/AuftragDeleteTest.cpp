@@ -6,6 +6,10 @@
 #include "domain/Auftrag.h"
 #include "domain/Kunde.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/Boxes.h"
+#include "platform/base/ScriptedBoxRunner.h"
+#include "platform/util/TextSegment.h"
+#include "tests/support/TestPaths.h"
 #include "platform/objdb/DBServerException.h"
 #include "domain/Serie.h"
 
@@ -24,10 +28,17 @@ protected:
     void SetUp() override
     {
         DeletionTest::SetUp();
+        // The boxes' texts.
+        ASSERT_TRUE(Text::LoadText(TestPaths::Source("resources/TW.LNG"), 0));
         pmCustomer = StoredCustomer("C");
         pmOther = StoredJob(pmCustomer, "Other");
         amBefore = TableRows();
         pmJob = StoredJob(pmCustomer, "Gone");
+    }
+    void TearDown() override
+    {
+        Text::FreeResources();
+        DeletionTest::TearDown();
     }
 
     boost::shared_ptr<Kunde> pmCustomer;
@@ -97,12 +108,16 @@ TEST_F(AuftragDeleteTest, AFailureHalfWayLeavesEveryTableAsItWasAndReloadsTheBod
     {
         SCOPED_TRACE(plTable);
         const Tables alStored = TableRows();
-        pmReports->Clear();
+        const auto plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+        plBoxes->Expect(RET_OK);
         FailDeletesFrom(plTable);
         EXPECT_FALSE(pmJob->DoDelete());
         DropFailure();
         EXPECT_EQ(TableRows(), alStored);
-        EXPECT_FALSE(pmReports->Reports().empty());
+        const TextSegment alTexts("RefusedWrite");
+        EXPECT_EQ(plBoxes->ShownTexts(), std::vector{pmJob->GetBezeichnung().ToStdString() + alTexts[8].ToStdString()
+                                                     + alTexts[13].ToStdString()});
+        EXPECT_TRUE(pmReports->Reports().empty());
         // The body is read again from the rows, not left empty.
         boost::shared_ptr<Auftrag> alBody = pmJob->GetAuftrag();
         ASSERT_TRUE(alBody);
@@ -141,9 +156,13 @@ TEST_F(AuftragDeleteTest, AJobInAGroupTheUserCannotWriteIsRefusedAndStaysOpen)
     alApp->pmOpenJob = alLab;
     AppServices::Install(alApp);
 
+    const auto plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+    plBoxes->Expect(RET_OK);
     EXPECT_FALSE(alLab->DoDelete());
     EXPECT_EQ(TableRows(), alStored);
-    EXPECT_FALSE(pmReports->Reports().empty());
+    EXPECT_EQ(plBoxes->ShownTexts(),
+              std::vector<std::string>{"Lab: you may not write its group Lab; nothing was stored or deleted."});
+    EXPECT_TRUE(pmReports->Reports().empty());
     EXPECT_TRUE(alApp->amCalls.empty());
     ASSERT_TRUE(alLab->GetAuftrag());
     EXPECT_EQ(alLab->GetAuftrag()->GetNrOfSeries(), 2);

@@ -47,6 +47,12 @@ protected:
         StoredStandard(pmCustomer, "First standard", rxStandardGroup);
         StoredStandard(pmCustomer, "Second standard");
     }
+    // The box of a delete the database failed.
+    static std::string FailedDelete(const objectId& rxObject)
+    {
+        const TextSegment alTexts("RefusedWrite");
+        return rxObject.GetBezeichnung().ToStdString() + alTexts[8].ToStdString() + alTexts[13].ToStdString();
+    }
     static void RestrictTo(std::vector<std::string> axReadable, std::vector<std::string> axWriteable)
     {
         AccessControl::Install(
@@ -248,13 +254,14 @@ TEST_F(KundeDeleteTest, AFailureLeavesTheCustomerWithAllItsDependants)
     {
         SCOPED_TRACE(plTable);
         const Tables alStored = TableRows();
-        pmReports->Clear();
         FailDeletesFrom(plTable);
         pmBoxes->Expect(RET_YES);
+        pmBoxes->Expect(RET_OK);
         EXPECT_FALSE(pmCustomer->DoDelete());
         DropFailure();
         EXPECT_EQ(TableRows(), alStored);
-        EXPECT_FALSE(pmReports->Reports().empty());
+        EXPECT_EQ(pmBoxes->ShownTexts().back(), FailedDelete(*pmCustomer));
+        EXPECT_TRUE(pmReports->Reports().empty());
     }
 }
 
@@ -262,8 +269,10 @@ TEST_F(KundeDeleteTest, DependantsThatCannotBeReadAreReportedAndNothingIsDeleted
 {
     GiveDependants();
     Committed().Execute("ALTER TABLE Standard RENAME TO StandardElsewhere;");
+    pmBoxes->Expect(RET_OK);
     EXPECT_FALSE(pmCustomer->DoDelete());
-    EXPECT_FALSE(pmReports->Reports().empty());
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector{FailedDelete(*pmCustomer)});
+    EXPECT_TRUE(pmReports->Reports().empty());
     EXPECT_EQ(Committed().Count("Customer"), 2);
     EXPECT_EQ(Committed().Count("Job"), 3);
 }
@@ -274,12 +283,13 @@ TEST_F(KundeDeleteTest, AStandardSaysWhetherItsDeletionSucceeded)
     boost::shared_ptr<Standard> alStandard = StoredStandard(pmKeep, "Extra");
     const Tables alStored = TableRows();
     FailDeletesFrom("Measurement");
+    pmBoxes->Expect(RET_OK);
     EXPECT_FALSE(alStandard->DoDelete());
     DropFailure();
     EXPECT_EQ(TableRows(), alStored);
-    EXPECT_FALSE(pmReports->Reports().empty());
+    EXPECT_EQ(pmBoxes->ShownTexts(), std::vector{FailedDelete(*alStandard)});
+    EXPECT_TRUE(pmReports->Reports().empty());
 
-    pmReports->Clear();
     EXPECT_TRUE(alStandard->DoDelete());
     EXPECT_TRUE(pmReports->Reports().empty());
     EXPECT_EQ(TableRows(), alBefore);

@@ -3,6 +3,7 @@
 #include "domain/AppServices.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
+#include "domain/RefusedWrite.h"
 #include "model/JobHandler.h"
 #include "model/TintWardenModel.h"
 #include "platform/base/Boxes.h"
@@ -10,7 +11,6 @@
 #include "platform/base/WaitHandler.h"
 #include "platform/objdb/LockGuard.h"
 #include "platform/objdb/PtDate.h"
-#include "platform/util/Check.h"
 #include "platform/util/TextSegment.h"
 #include "sql/ObjectImportCheckJob.h"
 
@@ -40,12 +40,14 @@ bool StoreRepeatedJob(AuftragId& rxChosen)
     AppServices::Get().SetCurrentCustomer(rxChosen.GetKunde());
 
     const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
-    const bool alStored = plJob && Check::POET(long(plJob->Store(PT_DEPTH_ALL)), __FILE__, __LINE__) == 0 &&
-                          Check::POET(long(plCopy->Store(PT_DEPTH_ALL)), __FILE__, __LINE__) == 0;
-    if (!alStored)
+    PtErrorCode alResult = plJob ? plJob->Store(PT_DEPTH_ALL) : PT_ERROR;
+    if (alResult == PT_OK)
+        alResult = plCopy->Store(PT_DEPTH_ALL);
+    if (alResult != PT_OK)
     {
-        // Check::POET has shown the failure; the unstored copy is dropped.
+        // The unstored copy is dropped, and the user told why.
         rlModel.SetCurrentJob({});
+        RefusedWrite::TellFailed(RegisterTopWindow::GetActiveTopWindow(), plCopy->GetBezeichnung(), alResult, false);
         return false;
     }
     LockGuard alLock(*plCopy);

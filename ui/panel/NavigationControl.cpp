@@ -23,7 +23,6 @@
 #include "platform/gui/KeyCode.h"
 #include "platform/gui/System.h"
 #include "platform/users/AccessRights.h"
-#include "platform/util/Check.h"
 #include "ui/tabs/BarImage.h"
 #include "views/frame/MyMDIWindowList.h"
 
@@ -366,14 +365,12 @@ long NavigationControl::SampleNameHdl(void*)
         plSample->SetBezeichnung(alTyped);
         if (!plSerie->IsInDatabase())
             return 0;
-        const PtErrorCode alStored = plSample->Store(PT_DEPTH_OBJECT);
-        if (alStored != PT_OK && RefusedWrite::Tell(this))
+        if (const PtErrorCode alStored = plSample->Store(PT_DEPTH_OBJECT); alStored != PT_OK)
         {
             plSample->SetBezeichnung(alFormer);
             UpdateSampleFields();
+            RefusedWrite::TellFailed(this, alFormer, alStored, false);
         }
-        else
-            Check::POET(int(alStored), __FILE__, __LINE__);
         return 0;
     }
     amFilling = true;

@@ -7,6 +7,7 @@
 #include "tests/tools/tw-users/ToolBesideTheProgram.h"
 
 #include "app/TintWardenApplicationController.h"
+#include "dialogs/AuftragAendernWin.h"
 #include "domain/Auftrag.h"
 #include "domain/AuftragId.h"
 #include "domain/Einstellung.h"
@@ -17,6 +18,7 @@
 #include "model/CommandRights.h"
 #include "model/JobHandler.h"
 #include "platform/base/AccessControl.h"
+#include "platform/base/RegisterTopWindow.h"
 #include "platform/base/ScriptedBoxRunner.h"
 #include "platform/instrument/SimulatedSpmBackend.h"
 #include "platform/objdb/RecordSet.h"
@@ -30,6 +32,7 @@
 #include <boost/make_shared.hpp>
 
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -53,6 +56,16 @@ void StoreJobs(MyApp& rxApp, const std::vector<std::pair<std::string, std::strin
         EXPECT_EQ(alJob->Store(), PT_OK) << rlName;
     }
     AccessControl::Install(boost::make_shared<UserAccessControl>(rxApp.GetController()->GetUserAdministration()));
+}
+
+// The key on the main window, made the active one again after a menu.
+void PressOnMain(MyApp& rxApp, Qt::Key axKey)
+{
+    if (AppWindow* plMain = rxApp.GetMainWindow())
+    {
+        QApplication::setActiveWindow(guiqt::FrameOf(plMain));
+        QTest::keyClick(guiqt::OutputOf(plMain), axKey);
+    }
 }
 
 // Opens the job as the user's command does: with what the tool changed.
@@ -103,6 +116,72 @@ void PressAtTheInstrument(MyApp& rxApp)
     EXPECT_TRUE(plInstrument->TriggerMeasurement()) << "nobody listens";
 }
 
+// The rows of the jobs, their series and window records, as stored.
+std::vector<std::string> JobRows()
+{
+    std::vector<std::string> alRows;
+    const auto lAdd = [&](const char* pxStatement, std::initializer_list<const char*> axColumns) {
+        RecordSet alSet(pxStatement, "");
+        for (bool alValid = alSet.MoveFirst(); alValid; alValid = alSet.MoveNext())
+        {
+            std::string alRow = pxStatement;
+            for (const char* plColumn : axColumns)
+                alRow += " | " + alSet.GetValue(plColumn);
+            alRows.push_back(alRow);
+        }
+    };
+    lAdd("SELECT ID, Name, OwnerGroup FROM ObjectInfo ORDER BY ID", {"ID", "Name", "OwnerGroup"});
+    lAdd("SELECT ID, ObjectInfoID, CurrentSeriesPos, PaperWhiteSerieID FROM Job ORDER BY ID",
+         {"ID", "ObjectInfoID", "CurrentSeriesPos", "PaperWhiteSerieID"});
+    lAdd("SELECT ID, SampleWithToleranceID FROM Serie ORDER BY ID", {"ID", "SampleWithToleranceID"});
+    lAdd("SELECT JobID, SerieID, OrderPosition FROM JobToSerie ORDER BY JobID, SerieID",
+         {"JobID", "SerieID", "OrderPosition"});
+    lAdd("SELECT JobID, OpenWindowID FROM JobToOpenWindowJob ORDER BY JobID, OpenWindowID", {"JobID", "OpenWindowID"});
+    lAdd("SELECT JobID, OpenWindowID FROM JobToOpenWindowSerie ORDER BY JobID, OpenWindowID",
+         {"JobID", "OpenWindowID"});
+    return alRows;
+}
+
+// The open job in memory: its name, that of its identity, its series and
+// its window records.
+std::string OpenJobState()
+{
+    const boost::shared_ptr<Auftrag> plJob = JobHandler::GetCurrentJob();
+    if (!plJob || !JobHandler::GetCurrentJobId())
+        return "no job";
+    std::string alState = plJob->GetBezeichnung().ToStdString() + " / "
+                          + JobHandler::GetCurrentJobId()->GetBezeichnung().ToStdString() + ":";
+    for (const boost::shared_ptr<Serie>& rlSerie : plJob->GetSeries())
+        alState += " " + rlSerie->GetBezeichnung().ToStdString() + " " + rlSerie->GetURL();
+    alState += "; windows " + std::to_string(plJob->GetOpenWindows(false).size()) + " "
+               + std::to_string(plJob->GetOpenWindows(true).size());
+    return alState;
+}
+
+// The job editor as F4 opens it, run for real: the job is renamed and a
+// series "After take" is added, then OK.
+class RenamingJobEditor : public DialogEditors
+{
+public:
+    bool EditJob(Window* pxParent, const String& rxTitle, int axHelpId, bool axReadOnly, Auftrag& rxJob) override
+    {
+        QTimer::singleShot(0, [] {
+            auto* plEditor = dynamic_cast<AuftragAendernWin*>(RegisterTopWindow::GetActiveTopWindow());
+            ASSERT_TRUE(plEditor) << "the job editor is not the window on top";
+            plEditor->GetNameEdit().SetText(String("Renamed"));
+            plEditor->NameModifyHdl(nullptr);
+            plEditor->NewSeriesHdl(nullptr);
+            plEditor->OkHdl(nullptr);
+        });
+        return DialogEditors::EditJob(pxParent, rxTitle, axHelpId, axReadOnly, rxJob);
+    }
+    bool EditJobSerie(Window*, const String&, Serie& rxSerie, const boost::shared_ptr<Auftrag>&) override
+    {
+        rxSerie.SetBezeichnung(String("After take"));
+        return true;
+    }
+};
+
 std::string CurrentSampleURL()
 {
     boost::shared_ptr<Sample> plSample;
@@ -127,14 +206,7 @@ TEST_F(ToolBesideTheProgram, AJobWhoseWriteGroupIsTakenRefusesEveryWriteIntoIt)
     LogInAsAnna(alApp);
     boost::shared_ptr<ScriptedBoxRunner> plBoxes;
     MenuChoice alChoice;
-    // F2 on the main window, made the active one again after a menu.
-    const auto lF2 = [&] {
-        if (AppWindow* plMain = alApp.GetMainWindow())
-        {
-            QApplication::setActiveWindow(guiqt::FrameOf(plMain));
-            QTest::keyClick(guiqt::OutputOf(plMain), Qt::Key_F2);
-        }
-    };
+    const auto lF2 = [&] { PressOnMain(alApp, Qt::Key_F2); };
     const auto lMeasured = [] { return !JobHandler::Instance().IsMeasuring(); };
     // Each command has boxes of its own: what one did not show is not
     // answered by the next.
@@ -339,6 +411,60 @@ TEST_F(ToolBesideTheProgram, ThePanelOffersWhatTheMenuOffersAndARenameIsRefusedI
               EXPECT_EQ(lNameField()->GetText().ToStdString(), alName);
           }}},
         amSite);
+    AccessControl::Install({});
+    ASSERT_TRUE(plBoxes);
+    EXPECT_TRUE(plBoxes->AllAnswered());
+}
+
+// With anna's write group taken, F4 in her lab job, the job renamed and a
+// series "After take" added, OK: the box names the job and the group, and
+// the open job is the job as stored, as the editor's Cancel leaves it. Once
+// the group is given back, Job > Close job stores nothing of the edit.
+TEST_F(ToolBesideTheProgram, ARefusedJobEditLeavesTheJobAsStoredAndIsNotStoredLater)
+{
+    ASSERT_TRUE(AddAdminAndAnna({"TW_Jobs_Modify", "TW_Samples_Measure"}, "write", "lab"));
+
+    MyApp alApp;
+    LogInAsAnna(alApp);
+    const auto lKey = [&](Qt::Key axKey) { PressOnMain(alApp, axKey); };
+    const auto lMeasured = [] { return !JobHandler::Instance().IsMeasuring(); };
+    boost::shared_ptr<ScriptedBoxRunner> plBoxes;
+    MenuChoice alChoice;
+    std::vector<std::string> alRows;
+    std::string alState;
+
+    RunWithCommands(
+        alApp,
+        {[&] {
+             plBoxes = ScriptedBoxRunner::InstallNew([](const std::string& rxWhat) { ADD_FAILURE() << rxWhat; });
+             StoreJobs(alApp, {{"Lab job", "lab"}});
+             OpenJob("Lab job");
+             lKey(Qt::Key_F2);
+         },
+         {[&] { return lMeasured() && SeriesCount() == 1; },
+          [&] {
+              alRows = JobRows();
+              alState = OpenJobState();
+              AsAdmin({"take-group", "anna", "write", "lab"});
+              Editors::Install(boost::make_shared<RenamingJobEditor>());
+              plBoxes->Expect(RET_OK);
+              lKey(Qt::Key_F4);
+              Editors::Install({});
+              EXPECT_EQ(plBoxes->ShownTexts(), std::vector{std::string("Lab job") + cgRefused});
+              EXPECT_EQ(OpenJobState(), alState) << "the edit stays in the open job";
+              EXPECT_EQ(JobRows(), alRows);
+              AsAdmin({"grant-group", "anna", "write", "lab"});
+              ChooseLater(alApp, alApp.GetMainMenu()->GetAuftragMenu(), AuftragMenu::CloseJob, ChosenBy::Mouse,
+                          alChoice);
+          }},
+         {[&] { return alChoice.amDone; },
+          [&] {
+              EXPECT_TRUE(alChoice.amChosen);
+              EXPECT_FALSE(JobHandler::GetCurrentJob());
+              EXPECT_EQ(JobRows(), alRows) << "the close stored the refused edit";
+          }}},
+        amSite);
+    Editors::Install({});
     AccessControl::Install({});
     ASSERT_TRUE(plBoxes);
     EXPECT_TRUE(plBoxes->AllAnswered());

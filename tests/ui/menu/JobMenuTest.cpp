@@ -417,9 +417,15 @@ TEST_F(JobMenuTest, RepeatingStopsAtAFailedStoreWithNoJobOpen)
     const int alJobs = Committed().Count("Job");
     Committed().Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Job BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     pmReports->Clear();
+    pmBoxes->Expect(RET_OK);
     RepeatJobs({Reloaded(alA), Reloaded(alB)});
     EXPECT_FALSE(pmModel->GetCurrentJobId()) << "the unstored copy is dropped";
-    EXPECT_EQ(pmReports->Reports().size(), 1u) << "one error, and the second job is not tried";
+    EXPECT_TRUE(pmBoxes->AllAnswered());
+    ASSERT_EQ(pmBoxes->ShownTexts().size(), 1u) << "one error, and the second job is not tried";
+    const TextSegment alTexts("RefusedWrite");
+    EXPECT_EQ(pmBoxes->ShownTexts().front(), TextSegment("MyApp")[1].ToStdString() + "A" + alTexts[7].ToStdString()
+                                                 + alTexts[13].ToStdString());
+    EXPECT_TRUE(pmReports->Reports().empty()) << "told in words, not as an error report";
     EXPECT_EQ(Committed().Count("Job"), alJobs);
     Committed().Execute("DROP TRIGGER Refuse;");
 }

@@ -948,8 +948,9 @@ TEST_F(PanelTest, EachChangeOfTheSampleNameRenamesTheSampleAndStoresIt)
     EXPECT_EQ(lStored("unstoredq"), 0);
 }
 
-// The job's group taken since it was opened: the row as stored refuses the
-// rename, the box says so and the field and the sample get their name back.
+// The job of a group the user may only read (never written since his login):
+// the row as stored refuses the rename, the box says so and the field and the
+// sample get their name back.
 TEST_F(PanelTest, ARenameTheJobsStoredGroupRefusesIsToldAndTheOldNameComesBack)
 {
     boost::shared_ptr<Auftrag> plJob;
@@ -966,7 +967,7 @@ TEST_F(PanelTest, ARenameTheJobsStoredGroupRefusesIsToldAndTheOldNameComesBack)
     QTest::keyClicks(plField, "x");
     AccessControl::Install({});
     EXPECT_EQ(pmBoxes->ShownTexts(), (std::vector<std::string>{
-                                         "Batch: you may no longer write its group Lab; nothing was stored or deleted."}));
+                                         "Batch: you may not write its group Lab; nothing was stored or deleted."}));
     EXPECT_EQ(plSample->GetBezeichnung().ToStdString(), alFormer);
     EXPECT_EQ(plField->text().toStdString(), alFormer);
     EXPECT_EQ(Committed().Count("ObjectInfo", "Name = '" + alFormer + "x'"), 0);
