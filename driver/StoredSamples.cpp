@@ -32,7 +32,7 @@ int CInstrument::ClearSamples()
 int CInstrument::GetSampleCount()
 {
     std::string alReply;
-    if (DoCommand("Sample Get Count", alReply) != 0)
+    if (DoSeriesCommand("Sample Get Count", alReply) != 0)
         return -1;
     const std::string alData = GetReplyData(alReply);
     int alCount = -1;

@@ -255,6 +255,11 @@ TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
         return testing::AssertionSuccess();
     };
 
+    int alCount = -1;
+    const auto CountIs = [&](int axCount) {
+        return alCount == axCount ? testing::AssertionSuccess() : testing::AssertionFailure() << alCount;
+    };
+
     struct Case
     {
         const char* pmName;
@@ -267,6 +272,10 @@ TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
          [&] { return SampleIs(1); }},
         {"the aperture, after the last set", "Sample Get Aperture 1", [&] { return Select(1) == 1; },
          [&] { return SampleIs(1); }},
+        {"the count, after the first sample's aperture", "Sample Get Count",
+         [&] { return Select(1) == 1 && (alCount = Call("GetSampleCount")) >= 0; }, [&] { return CountIs(2); }},
+        {"the count, after the second sample's aperture", "Sample Get Count",
+         [&] { return Select(2) == 1 && (alCount = Call("GetSampleCount")) >= 0; }, [&] { return CountIs(2); }},
         {"the filter, after the count", "Sample Get IllumFilter 2",
          [&] { return Call("GetSampleCount") == 2 && Select(2) == 1; }, [&] { return SampleIs(2); }},
         {"the second page, after the first", "File List JOBS 1", [&] { return List("JOBS"); },
