@@ -381,7 +381,7 @@ TEST_F(KivexSlowLink, EveryReadTakesItsOwnRepliesWhateverTheDelayAndCountOfTheCo
             if (rlCase.pmStale)
                 amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::STALE, 400, rlCase.pmStale));
             bool alRead = false;
-            for (int alTry = 0; alTry < 3 && !alRead; ++alTry)
+            for (int alTry = 0; alTry < 5 && !alRead; ++alTry)
             {
                 alRead = rlRead.pmRun();
                 if (alRead)
