@@ -109,6 +109,8 @@ int ReceiveOwn(CTransport& rxTransport, TransactForm axForm, const std::string& 
                 rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
             return 0;
         }
+        if (rxTransport.InPacketMode())
+            rxTransport.Frames().Received(rxReply);
         if (!rxTransport.InPacketMode() || IsOwnReply(rxReply, rxWord))
             return 1;
         LogSurplus(rxReply);
@@ -148,10 +150,14 @@ bool NoSurplus(CTransport& rxTransport, const std::string& rxWord, const std::st
             if (alCode != KIVEX_ERR_PACKET_LENGTH && alCode != KIVEX_ERR_INVALID_PACKET)
                 return false;
         }
-        else if (alFrame == rxReply || !IsOwnReply(alFrame, rxWord))
+        else
         {
-            LogSurplus(alFrame);
-            continue;
+            rxTransport.Frames().Received(alFrame);
+            if (alFrame == rxReply || !IsOwnReply(alFrame, rxWord) || rxTransport.SurplusLogged())
+            {
+                LogSurplus(alFrame);
+                continue;
+            }
         }
         rxTransport.FailInStep(KIVEX_ERR_INVALID_PACKET, "Receive: Surplus packet");
         return false;
@@ -213,6 +219,7 @@ int RunTransact(CTransport& rxTransport, TransactForm axForm, const char* pxComm
     if (!alSent)
         return 0;
     const std::string alCommandWord = CommandWord(pxCommand, axCount);
+    rxTransport.Frames().Sent(std::string(pxCommand, axCount > 0 ? std::size_t(axCount) : std::char_traits<char>::length(pxCommand)));
     if (!ReceiveOwn(rxTransport, axForm, alCommandWord, rxReply, axTimeoutMs))
         return 0;
     // The exchange's time ends with its reply, before the window for copies.

@@ -40,6 +40,8 @@ constexpr unsigned DONE_WAIT_FLOOR_MS = 2000;
 // from the reply and fails the exchange. A copy later still is met by the
 // next exchange's window behind the reply it was taken for, where the real
 // reply of a link within this latency then comes, and fails that exchange.
+// Every frame met goes into the transport's log (CFrameLog), by which the
+// reads of several replies tell a copy later still from their own reply.
 constexpr unsigned SURPLUS_WINDOW_MS = 25;
 
 // The busy waits of one operation on this thread taken together, while the

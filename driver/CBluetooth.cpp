@@ -366,18 +366,18 @@ int CBluetooth::Receive(std::string& rxBuffer, int axTimeoutMs)
 std::size_t CBluetooth::DrainInput(unsigned axWindowMs)
 {
     std::lock_guard alLock(agDevice);
-    std::size_t alDropped = amAhead.size();
+    std::string alDrained = std::move(amAhead);
     amAhead.clear();
-    if (Descriptor() < 0)
-        return alDropped;
     unsigned char alBytes[WireFrame::BUFFER];
     // After the first bytes, what follows them closely belongs to them.
     unsigned alWait = axWindowMs;
-    for (long alRead; (alRead = ReadAvailable(Descriptor(), alBytes, sizeof alBytes, alWait)) > 0;)
+    for (long alRead; Descriptor() >= 0 && (alRead = ReadAvailable(Descriptor(), alBytes, sizeof alBytes, alWait)) > 0;)
     {
-        alDropped += std::size_t(alRead);
+        alDrained.append(reinterpret_cast<const char*>(alBytes), std::size_t(alRead));
         alWait = axWindowMs ? 1 : 0;
     }
+    LogDrained(alDrained);
+    const std::size_t alDropped = alDrained.size();
     if (alDropped && Kivex::GetDriverLogConfig().amDebug)
         Kivex::WriteLog("Ignore pending data - " + std::to_string(alDropped) + " bytes");
     return alDropped;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -88,10 +89,18 @@ public:
     int DoCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs = 3000,
                   int axCount = 0);
     // A command of a read whose replies share their first word and do not
-    // say what they answer (sets, pages, chunks): a reply equal to the one
-    // received before it may be that one come again late, so the command is
-    // asked again; an equal second answer is its own.
-    int DoSeriesCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs = 3000);
+    // say what they answer (sets, pages, chunks, counts): a reply equal to a
+    // frame that came within the timeout before it may be that frame come
+    // again late. Then a command of another word proves that the command's
+    // own reply has come, and the reply is the one among those that came in
+    // between that is no repeat, or the one answer they all give; the command
+    // is asked again when they disagree, and fails with 20487 at the third
+    // time.
+    // With axCheckedByNext the caller's next command is of this read and its
+    // reply of another kind (a set after the filter), which the caller
+    // checks: a repeat is then taken on trust until that reply proves it.
+    int DoSeriesCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs = 3000,
+                        bool axCheckedByNext = false);
     std::string SendRawCommand(const std::string& rxText, int axTimeoutMs);
 
     // Settings.
@@ -201,6 +210,22 @@ public:
 
 private:
     CTransport& Current() { return *pmCurrent.load(); }
+    // The command's exchange: the diagnostics and, on failure, the error and
+    // the disconnect; TakeReply then turns the reply's status into the result.
+    void NoteSent(const std::string& rxCommand, int axTimeoutMs);
+    bool Transfer(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs, int axCount);
+    int TakeReply(const std::string& rxCommand, const std::string& rxReply);
+    // A series reply the caller refused may have been another command's: the
+    // next read of its word makes sure first that nothing of it is left.
+    void RefuseReply(const std::string& rxCommand) { Current().Frames().Unsettle(rxCommand); }
+    // The frame that the exchange begun at log entry axFrom took.
+    static std::optional<CFrameLog::Frame> TakenFrame(const CFrameLog& rxFrames, const std::string& rxCommand,
+                                                      const std::string& rxReply, uint64_t axFrom,
+                                                      unsigned axWindowMs);
+    // One exchange of a read whose word met nothing within the window, so
+    // that its first reply is its own: every reply asked for before it has
+    // come. The log number of that reply; 0 with the error set on failure.
+    uint64_t ProveOrder(unsigned axWindowMs);
     // "CalWhite"'s result; INT_MIN with 20492 set when not connected.
     int SendCalWhite();
     void StatusThreadProc(unsigned axGeneration);
@@ -228,8 +253,15 @@ private:
     bool WriteConfig(const std::string& rxConfig);
     std::string ConnectionChoices();
 
-    std::mutex amReplyMutex;
-    std::string amLastReply; // of the last exchange that brought one
+    // A series reply taken on trust until the next one (under the session lock).
+    struct PendingReply
+    {
+        std::string amCommand;
+        uint64_t amFrom = 0;
+        std::string amReply;
+        unsigned amWindow = 0;
+    };
+    std::optional<PendingReply> amTrusted;
     std::mutex amTextMutex; // model, serial, aperture, set names
     std::string amModelText;
     std::string amSerial;

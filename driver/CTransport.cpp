@@ -44,6 +44,27 @@ int CTransport::FrameAndSend(const char* pxBytes, int axCount)
     return Send(reinterpret_cast<const char*>(alFrame), int(alLength));
 }
 
+void CTransport::LogDrained(const std::string& rxBytes)
+{
+    const auto* plBytes = reinterpret_cast<const unsigned char*>(rxBytes.data());
+    for (std::size_t alAt = 0; alAt + WireFrame::OVERHEAD <= rxBytes.size();)
+    {
+        if (plBytes[alAt] != WireFrame::START)
+        {
+            ++alAt;
+            continue;
+        }
+        const std::size_t alLength = WireFrame::LengthField(plBytes + alAt);
+        if (alLength > rxBytes.size() - alAt - WireFrame::OVERHEAD)
+        {
+            ++alAt;
+            continue;
+        }
+        amFrames.Received(rxBytes.substr(alAt + WireFrame::HEAD, alLength));
+        alAt += alLength + WireFrame::OVERHEAD;
+    }
+}
+
 int CTransport::ReceiveFrame(std::string& rxBuffer, int axTimeoutMs, const char* pxShortText,
                              const char* pxInvalidText)
 {

@@ -2,6 +2,8 @@
 // The abstract channel to the instrument. USBW and CBluetooth move frames;
 // the command exchange above calls only Transact and the error accessors.
 
+#include "driver/FrameLog.h"
+
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -45,6 +47,13 @@ public:
     bool StopRequested() const { return pmStop && pmStop->load(); }
     const std::atomic<bool>* GetStopFlag() const { return pmStop; }
 
+    // The frames delivered and the commands sent lately.
+    CFrameLog& Frames() { return amFrames; }
+    // While set, a frame of the command's word behind its reply that differs
+    // from it is only logged: the caller tells the replies apart by the log.
+    void SetSurplusLogged(bool axLogged) { amSurplusLogged = axLogged; }
+    bool SurplusLogged() const { return amSurplusLogged; }
+
 protected:
     CTransport() = default;
     ~CTransport() = default;
@@ -55,9 +64,13 @@ protected:
     // Receive, then the frame check with this transport's texts.
     int ReceiveFrame(std::string& rxBuffer, int axTimeoutMs, const char* pxShortText,
                      const char* pxInvalidText);
+    // The whole frames among bytes that DrainInput threw away go into the log.
+    void LogDrained(const std::string& rxBytes);
 
 private:
     const std::atomic<bool>* pmStop = nullptr;
+    CFrameLog amFrames;
+    std::atomic<bool> amSurplusLogged{false};
     std::atomic<bool> amInStep{false};
     mutable std::mutex amErrorMutex;
     int amErrorCode = 0;

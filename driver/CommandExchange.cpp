@@ -31,20 +31,24 @@ std::string GetReplyData(const std::string& rxReply)
     return rxReply.substr(alSecond + 1);
 }
 
-int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs,
-                           int axCount)
+void CInstrument::NoteSent(const std::string& rxCommand, int axTimeoutMs)
 {
     std::size_t alBar = rxCommand.find('|', 1);
     Diagnostics::SetLastSent(alBar == std::string::npos ? rxCommand : rxCommand.substr(0, alBar + 1));
     Diagnostics::SetTimeout(uint32_t(axTimeoutMs));
     Diagnostics::SetLastReceived("");
+}
+
+bool CInstrument::Transfer(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs, int axCount)
+{
+    NoteSent(rxCommand, axTimeoutMs);
     rxReply.clear();
     // Refused before anything is sent: the session stays as it is.
     const std::size_t alCount = axCount > 0 ? std::size_t(axCount) : std::strlen(rxCommand.c_str());
     if (alCount > WireFrame::MAX_PAYLOAD)
     {
         SetDriverError(KIVEX_ERR_PACKET_LENGTH, "SendPacket: Packet too long");
-        return KIVEX_ERR_PACKET_LENGTH;
+        return false;
     }
     CTransport& rlTransport = Current();
     if (!rlTransport.Transact(rxCommand.c_str(), rxReply, axTimeoutMs, axCount))
@@ -53,13 +57,14 @@ int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, i
         SetDriverError(alCode, rlTransport.GetErrorString());
         if (!rlTransport.FailedInStep())
             Disconnect();
-        return DriverErrorCode();
+        return false;
     }
+    return true;
+}
+
+int CInstrument::TakeReply(const std::string& rxCommand, const std::string& rxReply)
+{
     Diagnostics::SetLastReceived(rxReply.substr(0, rxReply.find('|')));
-    {
-        std::lock_guard alLock(amReplyMutex);
-        amLastReply = rxReply;
-    }
     int alStatus = ParseStatus(rxReply);
     if (strcasecmp(rxCommand.c_str(), "meas done?") == 0)
     {
@@ -79,17 +84,15 @@ int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, i
     return alStatus;
 }
 
-int CInstrument::DoSeriesCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs)
+int CInstrument::DoCommand(const std::string& rxCommand, std::string& rxReply, int axTimeoutMs,
+                           int axCount)
 {
-    std::string alBefore;
+    if (!Transfer(rxCommand, rxReply, axTimeoutMs, axCount))
     {
-        std::lock_guard alLock(amReplyMutex);
-        alBefore = amLastReply;
+        Current().Frames().Unsettle(rxCommand);
+        return DriverErrorCode();
     }
-    const int alStatus = DoCommand(rxCommand, rxReply, axTimeoutMs);
-    if (alStatus != 0 || rxReply != alBefore)
-        return alStatus;
-    return DoCommand(rxCommand, rxReply, axTimeoutMs);
+    return TakeReply(rxCommand, rxReply);
 }
 
 std::string CInstrument::SendRawCommand(const std::string& rxText, int axTimeoutMs)

@@ -80,7 +80,7 @@ void CInstrument::ClearMeasurement()
 int CInstrument::GetMeasData()
 {
     std::string alReply;
-    if (DoSeriesCommand("Meas Get IllumFilter", alReply) != 0)
+    if (DoSeriesCommand("Meas Get IllumFilter", alReply, 3000, true) != 0)
         return 0;
     amM1Mode = GetReplyData(alReply) == "M1";
     SetSpectralSets();
@@ -97,7 +97,10 @@ int CInstrument::GetMeasData()
         if (alStatus != 0)
             return 0;
         if (!ReadSetValues(alReply, alName, &amBuffer[std::size_t(s * SET_STRIDE)]))
+        {
+            RefuseReply(alReply);
             return 0;
+        }
     }
     UpdateInstrumentStatus();
     SetDriverErrorCode(0);

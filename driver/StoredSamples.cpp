@@ -32,7 +32,7 @@ int CInstrument::ClearSamples()
 int CInstrument::GetSampleCount()
 {
     std::string alReply;
-    if (DoCommand("Sample Get Count", alReply) != 0)
+    if (DoSeriesCommand("Sample Get Count", alReply) != 0)
         return -1;
     const std::string alData = GetReplyData(alReply);
     int alCount = -1;
@@ -60,7 +60,7 @@ int CInstrument::ReadSample(int axNumber)
 {
     std::string alReply;
     const std::string alNumber = std::to_string(axNumber);
-    if (DoSeriesCommand("Sample Get IllumFilter " + alNumber, alReply) != 0)
+    if (DoSeriesCommand("Sample Get IllumFilter " + alNumber, alReply, 3000, true) != 0)
         return 0;
     amM1Mode = GetReplyData(alReply) == "M1";
     SetSpectralSets();
@@ -80,6 +80,7 @@ int CInstrument::ReadSample(int axNumber)
         float* plValues = &alRecord.amValues[std::size_t(s * SAMPLE_SET_STRIDE)];
         if (!ReadSetValues(alReply, alName, plValues))
         {
+            RefuseReply(alReply);
             std::lock_guard alLock(amSampleMutex);
             std::copy_n(alRecord.amValues.begin(), s * SAMPLE_SET_STRIDE, amSample.amValues.begin());
             return 0;

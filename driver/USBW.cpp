@@ -199,6 +199,7 @@ std::size_t USBW::DrainInput(unsigned axWindowMs)
             alReceived == 0)
             break;
         alDropped += std::size_t(alReceived);
+        LogDrained(std::string(reinterpret_cast<const char*>(alBytes), std::size_t(alReceived)));
         if (Kivex::GetDriverLogConfig().amDebug)
             Kivex::WriteLog("Ignore pending data - " + std::to_string(alReceived) + " bytes");
     }

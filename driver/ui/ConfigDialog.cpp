@@ -50,6 +50,10 @@ ConfigDlg::ConfigDlg(QWidget* pxOwner) : CDialog(DialogTemplate::Load(109), pxOw
     const int alMatch = plList->findText(alConnection, Qt::MatchFixedString);
     if (alMatch >= 0)
         plList->setCurrentIndex(alMatch);
+    // A stored connection that the list does not offer (a serial port) is
+    // shown as Bluetooth on the first device, and kept unless the operator
+    // chooses a connection or another device.
+    amKeptIndex = amConnection == 1 && alMatch < 0 ? plList->currentIndex() : NOT_KEPT;
 
     SetRadioIndex(CONNECTION_GROUP, amConnection);
     SetRadioIndex(CONDITION_GROUP, amCondition);
@@ -59,7 +63,10 @@ ConfigDlg::ConfigDlg(QWidget* pxOwner) : CDialog(DialogTemplate::Load(109), pxOw
     UpdateControls();
 
     for (int alId : {1163, 1155})
-        connect(ItemAs<QAbstractButton>(alId), &QAbstractButton::clicked, this, [this] { UpdateControls(); });
+        connect(ItemAs<QAbstractButton>(alId), &QAbstractButton::clicked, this, [this] {
+            amKeptIndex = NOT_KEPT;
+            UpdateControls();
+        });
     connect(ItemAs<QAbstractButton>(1139), &QAbstractButton::clicked, this, [this] {
         BTHelp alHelp(this);
         alHelp.exec();
@@ -88,10 +95,11 @@ void ConfigDlg::accept()
     ReadControls();
     Kivex::CInstrument& rlSession = Kivex::TheInstrument();
     const std::string alDevice = ItemAs<QComboBox>(1010)->currentText().toStdString();
-    // Bluetooth without a device keeps the stored connection.
+    // Bluetooth without a device, or with the stored connection kept, leaves it.
+    const bool alKept = amKeptIndex != NOT_KEPT && ItemAs<QComboBox>(1010)->currentIndex() == amKeptIndex;
     if (amConnection == 0)
         rlSession.SetOption("Connection_Method", "USB");
-    else if (!alDevice.empty())
+    else if (!alDevice.empty() && !alKept)
         rlSession.SetOption("Connection_Method", alDevice);
     Kivex::ConfigFields alFields;
     alFields.amConnection = amConnection;

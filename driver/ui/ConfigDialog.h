@@ -22,4 +22,7 @@ private:
     int amClosedShoe = 0;
     int amBeeper = 0;
     int amCertification = 0;
+    // The list's entry shown for a stored connection it does not offer.
+    static constexpr int NOT_KEPT = -2;
+    int amKeptIndex = NOT_KEPT;
 };

@@ -401,3 +401,37 @@ TEST_F(KivexFixture, ASerialPortIsHeldAgainstEveryOtherOpener)
     EXPECT_TRUE(SecondProcessConnects());
     EXPECT_EQ(::dlclose(plSecond), 0);
 }
+
+// "meas done?" answers with its status alone: neither a host's nor the status
+// thread's leaves a code or a text, so a host reads the failure before it.
+TEST_F(KivexFixture, MeasDoneLeavesTheErrorStateAsTheFailureBeforeLeftIt)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+    auto Send = Fn<const char*(const char*, int)>("SendCommand");
+    struct Case
+    {
+        const char* pmReply;
+        bool amByHost; // else the status thread's poll
+    };
+    const Case clCases[] = {{"MEAS 0x00", true}, {"MEAS 0x07", true}, {"MEAS 0x83", true},
+                            {"MEAS 0x07", false}, {"MEAS 0x83", false}};
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(std::string(rlCase.pmReply) + (rlCase.amByHost ? " to the host" : " to a poll"));
+        amEngine.SetReply("MEAS", "MEAS 0x07");
+        amEngine.AddFault({SimEngine::Fault::STATUS, 0x21, "Param"});
+        ASSERT_EQ(std::string(Send("Param Get Model", 3000)), "");
+        ASSERT_EQ(Call("GetLastErrorCode"), 0x21);
+        amEngine.SetReply("MEAS", rlCase.pmReply);
+        if (rlCase.amByHost)
+            Send("meas done?", 3000);
+        else
+        {
+            const int alPolls = Count("meas done?");
+            ASSERT_TRUE(WaitFor([&] { return Count("meas done?") >= alPolls + 2; }));
+        }
+        EXPECT_EQ(Call("GetLastErrorCode"), 0x21);
+        EXPECT_EQ(Text("GetLastErrorString"), "FAILED: Status Error 21");
+    }
+}

@@ -11,6 +11,69 @@ protected:
     {
         return Fn<const char*(const char*, int)>("SendCommand")(rxCommand.c_str(), 3000);
     }
+
+    // Two stored samples: 1 holds the sets M0, M2 and M3 and the aperture
+    // 4, 2 M1 and 6; 20 jobs, two pages of the list.
+    void AddSamplesAndJobs()
+    {
+        amEngine.Control("addsample M0 4");
+        amEngine.Control("addsample M1 6");
+        for (int i = 0; i < 20; ++i)
+            amInstrument.Files().AddFile("JOBS", "J" + std::to_string(100 + i), "x");
+    }
+    testing::AssertionResult SampleIs(int axNumber)
+    {
+        auto Value = Fn<float(int, int)>("GetSampleData");
+        const std::vector<int> alSets = axNumber == 1 ? std::vector<int>{0, 1, 2} : std::vector<int>{3};
+        for (std::size_t s = 0; s < alSets.size(); ++s)
+            for (int i = 0; i < 31; ++i)
+                if (Value(int(s), i) != SimStore::StoredValue(axNumber, alSets[s], i))
+                    return testing::AssertionFailure()
+                           << "set " << s << ", wavelength " << i << ": " << Value(int(s), i);
+        if (Value(int(alSets.size()), 0) != -1.0f)
+            return testing::AssertionFailure() << "a set too many";
+        const std::string alAttributes = Text("GetSampleAttributes");
+        const std::string alEnd = axNumber == 1 ? "Angles=M0 / M2 / M3:Calibration Status=Calibrated:Aperture=4"
+                                                : "Angles=M1:Calibration Status=Calibrated:Aperture=6";
+        if (!alAttributes.ends_with(alEnd))
+            return testing::AssertionFailure() << alAttributes;
+        return testing::AssertionSuccess();
+    }
+    static std::string Jobs()
+    {
+        std::string alJobs;
+        for (int i = 0; i < 20; ++i)
+            alJobs += (i % 16 == 0 ? "\r\n" : " ") + ("J" + std::to_string(100 + i));
+        return alJobs;
+    }
+    // The screen as "screen bitmap" gives it; false on failure, whose code
+    // tells, as a pixel may be 0.
+    bool Screen(int axWidth, int axHeight)
+    {
+        const char* plBytes = Fn<const char*(const char*, int)>("SendCommand")("screen bitmap", 3000);
+        if (Call("GetLastErrorCode") != 0)
+            return false;
+        amScreen.assign(plBytes, std::size_t(axWidth * axHeight * 2));
+        return true;
+    }
+    testing::AssertionResult ScreenIs(int axWidth, int axHeight) const
+    {
+        for (int y = 0; y < axHeight; ++y)
+            for (int x = 0; x < axWidth; ++x)
+            {
+                const std::size_t n = 2 * std::size_t(y * axWidth + x);
+                const uint16_t alPixel = uint16_t((unsigned char)amScreen[n] | (unsigned char)amScreen[n + 1] << 8);
+                if (alPixel != Kivex::SwapRedBlue(SimInstrument::ScreenPixel(x, y)))
+                    return testing::AssertionFailure() << "pixel " << x << "," << y;
+            }
+        return testing::AssertionSuccess();
+    }
+    static testing::AssertionResult TextIs(const std::string& rxGot, const std::string& rxExpected)
+    {
+        return rxGot == rxExpected ? testing::AssertionSuccess() : testing::AssertionFailure() << rxGot;
+    }
+
+    std::string amScreen;
 };
 
 TEST_F(KivexSlowLink, BusyMeasuresPassWhenEveryReplyIs40msLate)
@@ -134,8 +197,9 @@ TEST_F(KivexSlowLink, FileGetAndMeasureTakeTheirOwnRepliesWhenCopiesCome12msLate
 
 // The replies of the sets share the word "Meas" and name no set. A copy of
 // one set's reply that comes while the next set is asked for, with that
-// set's own reply far behind it, does not stand in for the next set: the
-// set is asked again. Sets whose values are the same are read as they are.
+// set's own reply far behind it, does not stand in for the next set: a read
+// of another word proves when the set's own reply has come. Sets whose
+// values are the same are read as they are.
 TEST_F(KivexSlowLink, ASetsReplyComingAgainLateIsNotTakenForTheNextSet)
 {
     LoadAndConnect();
@@ -161,7 +225,6 @@ TEST_F(KivexSlowLink, ASetsReplyComingAgainLateIsNotTakenForTheNextSet)
     {
         EXPECT_EQ(Fn<const char*(int)>("GetSpectralSetName")(2), std::string("M3"));
         EXPECT_TRUE(SetsMatch());
-        EXPECT_EQ(Count("Meas Get M3"), 2);
     }
     else
     {
@@ -183,76 +246,38 @@ TEST_F(KivexSlowLink, ASetsReplyComingAgainLateIsNotTakenForTheNextSet)
         EXPECT_FLOAT_EQ(Spectral(1, alIndex), float(alIndex) + 0.5f);
         EXPECT_FLOAT_EQ(Spectral(2, alIndex), amInstrument.Value(2, alIndex));
     }
-    EXPECT_EQ(Count("Meas Get M2"), 2);
     EXPECT_EQ(Call("IsConnected"), 1);
 }
 
 // The other reads of several replies that share their first word and do not
 // say what they answer: a stored sample's filter, sets and aperture, a file
 // list's pages and the screen's chunks. A copy of the reply before comes in
-// place of one reply, its own one 400 ms later: the read asks again and takes
-// its own values, or, on a host stalled past the window behind the copy,
+// place of one reply, its own one 400 ms later: the read waits for its own
+// reply behind a read of another word and takes its values, or, on a host
+// stalled past the window behind the copy,
 // fails in step at that exchange. It never passes with the values of the
 // reply before, nor acts on them.
 TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
 {
-    amEngine.Control("addsample M0 4");
-    amEngine.Control("addsample M1 6");
-    for (int i = 0; i < 20; ++i)
-        amInstrument.Files().AddFile("JOBS", "J" + std::to_string(100 + i), "x");
+    AddSamplesAndJobs();
     amInstrument.Files().AddFile("LIBS", "L1", "x");
     LoadAndConnect();
     auto Select = Fn<int(int)>("SetCurrentSample");
-    auto Value = Fn<float(int, int)>("GetSampleData");
     auto Execute = Fn<const char*(const char*)>("Execute");
-
-    // Sample 1 holds the sets M0, M2 and M3 and the aperture 4, sample 2 M1 and 6.
-    const auto SampleIs = [&](int axNumber) -> testing::AssertionResult {
-        const std::vector<int> alSets = axNumber == 1 ? std::vector<int>{0, 1, 2} : std::vector<int>{3};
-        for (std::size_t s = 0; s < alSets.size(); ++s)
-            for (int i = 0; i < 31; ++i)
-                if (Value(int(s), i) != SimStore::StoredValue(axNumber, alSets[s], i))
-                    return testing::AssertionFailure()
-                           << "set " << s << ", wavelength " << i << ": " << Value(int(s), i);
-        if (Value(int(alSets.size()), 0) != -1.0f)
-            return testing::AssertionFailure() << "a set too many";
-        const std::string alAttributes = Text("GetSampleAttributes");
-        const std::string alEnd = axNumber == 1 ? "Angles=M0 / M2 / M3:Calibration Status=Calibrated:Aperture=4"
-                                                : "Angles=M1:Calibration Status=Calibrated:Aperture=6";
-        if (!alAttributes.ends_with(alEnd))
-            return testing::AssertionFailure() << alAttributes;
-        return testing::AssertionSuccess();
-    };
-    std::string alJobs;
-    for (int i = 0; i < 20; ++i)
-        alJobs += (i % 16 == 0 ? "\r\n" : " ") + ("J" + std::to_string(100 + i));
-    const auto ListIs = [&](const std::string& rxGot, const std::string& rxExpected) {
-        return rxGot == rxExpected ? testing::AssertionSuccess() : testing::AssertionFailure() << rxGot;
-    };
+    const std::string alJobs = Jobs();
+    const auto ListIs = TextIs;
     std::string alList;
     const auto List = [&](const char* pxArea) {
         alList = Execute((std::string("File List ") + pxArea).c_str());
         return !alList.empty();
     };
-    // 320 x 240 pixels in 20 chunks; the failure's code tells, as a pixel may be 0.
-    std::string alScreen;
-    const auto Screen = [&] {
-        const char* plBytes = Fn<const char*(const char*, int)>("SendCommand")("screen bitmap", 3000);
-        if (Call("GetLastErrorCode") != 0)
-            return false;
-        alScreen.assign(plBytes, 320 * 240 * 2);
-        return true;
-    };
-    const auto ScreenIs = [&]() -> testing::AssertionResult {
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x)
-            {
-                const std::size_t n = 2 * std::size_t(y * 320 + x);
-                const uint16_t alPixel = uint16_t((unsigned char)alScreen[n] | (unsigned char)alScreen[n + 1] << 8);
-                if (alPixel != Kivex::SwapRedBlue(SimInstrument::ScreenPixel(x, y)))
-                    return testing::AssertionFailure() << "pixel " << x << "," << y;
-            }
-        return testing::AssertionSuccess();
+    // 320 x 240 pixels in 20 chunks.
+    const auto Screen = [&] { return this->Screen(320, 240); };
+    const auto ScreenIs = [&] { return this->ScreenIs(320, 240); };
+
+    int alCount = -1;
+    const auto CountIs = [&](int axCount) {
+        return alCount == axCount ? testing::AssertionSuccess() : testing::AssertionFailure() << alCount;
     };
 
     struct Case
@@ -267,6 +292,10 @@ TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
          [&] { return SampleIs(1); }},
         {"the aperture, after the last set", "Sample Get Aperture 1", [&] { return Select(1) == 1; },
          [&] { return SampleIs(1); }},
+        {"the count, after the first sample's aperture", "Sample Get Count",
+         [&] { return Select(1) == 1 && (alCount = Call("GetSampleCount")) >= 0; }, [&] { return CountIs(2); }},
+        {"the count, after the second sample's aperture", "Sample Get Count",
+         [&] { return Select(2) == 1 && (alCount = Call("GetSampleCount")) >= 0; }, [&] { return CountIs(2); }},
         {"the filter, after the count", "Sample Get IllumFilter 2",
          [&] { return Call("GetSampleCount") == 2 && Select(2) == 1; }, [&] { return SampleIs(2); }},
         {"the second page, after the first", "File List JOBS 1", [&] { return List("JOBS"); },
@@ -286,7 +315,6 @@ TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
         if (rlCase.pmRead())
         {
             EXPECT_TRUE(rlCase.pmRight());
-            EXPECT_EQ(Count(rlCase.pmFaulted), 2);
             continue;
         }
         EXPECT_EQ(Call("GetLastErrorCode"), 20487) << Text("GetLastErrorString");
@@ -297,4 +325,74 @@ TEST_F(KivexSlowLink, AReplyComingAgainLateIsNotTakenForTheNextOfARead)
         EXPECT_TRUE(rlCase.pmRight());
     }
     EXPECT_EQ(Call("IsConnected"), 1);
+}
+
+// Whatever the delay of a copy, up to the command's timeout, and however many
+// copies come, a read gives its own values or fails with a code; a few tries
+// bring them. Replies that really are equal read as they are: the screen's
+// strips repeat every 32 rows, each equal to the one two before it.
+TEST_F(KivexSlowLink, EveryReadTakesItsOwnRepliesWhateverTheDelayAndCountOfTheCopies)
+{
+    AddSamplesAndJobs();
+    amInstrument.SetScreen(32, 96, 1024);
+    LoadAndConnect();
+    auto Select = Fn<int(int)>("SetCurrentSample");
+    auto Execute = Fn<const char*(const char*)>("Execute");
+    std::string alList;
+    struct Read
+    {
+        const char* pmName;
+        std::function<bool()> pmRun;
+        std::function<testing::AssertionResult()> pmRight;
+    };
+    const Read clReads[] = {
+        {"sample 1", [&] { return Select(1) == 1; }, [&] { return SampleIs(1); }},
+        {"sample 2", [&] { return Select(2) == 1; }, [&] { return SampleIs(2); }},
+        {"the screen", [&] { return Screen(32, 96); }, [&] { return ScreenIs(32, 96); }},
+        {"the job list",
+         [&] {
+             alList = Execute("File List JOBS");
+             return !alList.empty();
+         },
+         [&] { return TextIs(alList, Jobs()); }},
+    };
+    struct Case
+    {
+        unsigned amLatency, amCopyAfter; // ms
+        const char* pmStale;             // answered first with the reply before, its own 400 ms later
+        // Copies far behind their replies, of the tries before too, may fail
+        // every try of a read in turn: with a code.
+        bool amMayFail = false;
+    };
+    const Case clCases[] = {
+        {0, 0, nullptr},           {55, 26, nullptr},        {60, 30, nullptr},
+        {100, 40, nullptr},        {60, 30, "File List JOBS 1"}, {0, 0, "screen capture 3"},
+        {30, 250, nullptr, true},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(std::to_string(rlCase.amLatency) + " ms late, a copy " + std::to_string(rlCase.amCopyAfter) +
+                     " ms after" + (rlCase.pmStale ? std::string(", ") + rlCase.pmStale + " stale" : ""));
+        ASSERT_EQ(amEngine.Control("latency " + std::to_string(rlCase.amLatency)), "ok");
+        ASSERT_EQ(amEngine.Control("fault repeatlate " + std::to_string(rlCase.amCopyAfter)), "ok");
+        for (const Read& rlRead : clReads)
+        {
+            SCOPED_TRACE(rlRead.pmName);
+            if (rlCase.pmStale)
+                amEngine.AddFault(SimEngine::FaultRule(SimEngine::Fault::STALE, 400, rlCase.pmStale));
+            bool alRead = false;
+            for (int alTry = 0; alTry < 5 && !alRead; ++alTry)
+            {
+                alRead = rlRead.pmRun();
+                if (alRead)
+                    EXPECT_TRUE(rlRead.pmRight());
+                else
+                    EXPECT_NE(Call("GetLastErrorCode"), 0) << "a failure says so";
+                ASSERT_EQ(Call("IsConnected"), 1) << Text("GetLastErrorString");
+            }
+            EXPECT_TRUE(alRead || rlCase.amMayFail) << Text("GetLastErrorString");
+        }
+    }
+    ASSERT_EQ(amEngine.Control("fault repeatlate 0"), "ok");
+    ASSERT_EQ(amEngine.Control("latency 0"), "ok");
 }

@@ -390,6 +390,22 @@ TEST_F(KivexExecute, TestScripts)
     EXPECT_TRUE(Commands().empty());
 }
 
+// A measurement that is ready when a test run ends is not reported to the
+// host: the run ends with "meas done?" and no measurement ready.
+TEST_F(KivexExecute, ATestRunEndsWithNoMeasurementReady)
+{
+    LoadAndConnect();
+    ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    ASSERT_EQ(Call("IsDataReady"), 1);
+    ASSERT_EQ(Call("Measure"), 1) << Text("GetLastErrorString");
+    amEngine.ClearLog();
+    EXPECT_FALSE(Execute("test status").empty()) << Text("GetLastErrorString");
+    const std::vector<std::string> alSent = amEngine.CommandLog();
+    ASSERT_GE(alSent.size(), 2u);
+    EXPECT_EQ(alSent[alSent.size() - 2], "meas done?");
+    EXPECT_EQ(Call("IsDataReady"), 0);
+}
+
 TEST_F(KivexExecute, TheAllGroupLeavesOutPso)
 {
     LoadAndConnect();

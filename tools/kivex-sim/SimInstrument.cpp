@@ -218,6 +218,10 @@ std::string SimInstrument::Reply(const std::string& rxWord, const std::string& r
         return alOk + " " + amSerial;
     if (alWord == "INSTRUMENT" && alArgs == "GET APERTURE")
         return alOk + " " + amAperture;
+    if (alWord == "INSTRUMENT" && alArgs == "GET NAME")
+        return alOk + " Kivex";
+    if (alWord == "INSTRUMENT" && alArgs == "GET CALSTANDARD")
+        return alOk + " QNRA";
     if (alWord == "CALSTATUS")
         return amCalReply;
     if (alWord == "CALWHITE")

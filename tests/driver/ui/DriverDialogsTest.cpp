@@ -15,6 +15,8 @@
 #include "platform/winapi/BtDeviceDirectory.h"
 #include "tests/platform/util/TempDir.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -282,6 +284,42 @@ TEST_F(ConfigTest, BluetoothWithoutADeviceKeepsTheConnection)
     alDialog.ItemAs<QRadioButton>(1155)->click();
     alDialog.ItemAs<QPushButton>(1)->click();
     EXPECT_NE(Ini().find("Connection=USB"), std::string::npos) << Ini();
+}
+
+// OK stores the connection the operator chose. A stored serial port is not
+// among the choices: the dialog shows Bluetooth on the first device, and OK
+// with nothing changed keeps the port.
+TEST_F(ConfigTest, OkStoresTheChosenConnectionAndKeepsAStoredPortLeftAsItWas)
+{
+    struct Case
+    {
+        const char* pmStored;
+        std::function<void(ConfigDlg&)> pmChoose;
+        const char* pmKept;
+    };
+    const auto Nothing = [](ConfigDlg&) {};
+    const auto Usb = [](ConfigDlg& rxDialog) { rxDialog.ItemAs<QRadioButton>(1163)->click(); };
+    const auto SecondDevice = [](ConfigDlg& rxDialog) { rxDialog.ItemAs<QComboBox>(1010)->setCurrentIndex(1); };
+    const auto Bluetooth = [](ConfigDlg& rxDialog) { rxDialog.ItemAs<QRadioButton>(1155)->click(); };
+    const Case clCases[] = {
+        {"COM7", Nothing, "COM7"},
+        {"COM7", SecondDevice, "Kivex 0042"},
+        {"COM7", Bluetooth, "Kivex 0007"},
+        {"COM7", Usb, "USB"},
+        {"Kivex 0042", Usb, "USB"},
+        {"Kivex 0042", Nothing, "Kivex 0042"},
+        {"USB", Nothing, "USB"},
+    };
+    for (const Case& rlCase : clCases)
+    {
+        SCOPED_TRACE(rlCase.pmStored + std::string(" to ") + rlCase.pmKept);
+        WriteIni(std::string("[Options]\nConfig=C1.M0.T0.B2.N0\nConnection=") + rlCase.pmStored + "\n");
+        ConfigDlg alDialog(nullptr);
+        rlCase.pmChoose(alDialog);
+        alDialog.ItemAs<QPushButton>(1)->click();
+        ASSERT_EQ(alDialog.result(), QDialog::Accepted);
+        EXPECT_NE(Ini().find(std::string("Connection=") + rlCase.pmKept + "\n"), std::string::npos) << Ini();
+    }
 }
 
 // "Bluetooth Help" is offered once Bluetooth is chosen; a click opens the

@@ -131,6 +131,37 @@ TEST_F(KivexHostWindows, TheRemoteViewShowsTheTurnedScreenAndSendsTouchesAndFlic
     EXPECT_EQ(alClicks, 2);
 }
 
+// Without an instrument "remotecontrol" fails: an empty text, no view and
+// nothing sent, before the first connect and after a disconnect.
+TEST_F(KivexHostWindows, RemoteControlWhileDisconnectedFailsWithoutAView)
+{
+    ASSERT_TRUE(Load()) << ::dlerror();
+    ASSERT_EQ(Fn<int(const char*)>("SetConfiguration")("STOP_POLL"), 1);
+    for (const bool alConnectedBefore : {false, true})
+    {
+        SCOPED_TRACE(alConnectedBefore ? "after a disconnect" : "never connected");
+        if (alConnectedBefore)
+        {
+            ASSERT_EQ(Call("Connect"), 1) << Text("GetLastErrorString");
+            Call("Disconnect");
+            ASSERT_EQ(Call("IsConnected"), 0);
+        }
+        amEngine.ClearLog();
+        bool alViewShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QDialog* plView = VisibleDialog(QStringLiteral("Remote Control")))
+            {
+                alViewShown = true;
+                plView->reject();
+            }
+        });
+        EXPECT_EQ(std::string(Fn<const char*(const char*, int)>("SendCommand")("remotecontrol", 3000)), "");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(alViewShown);
+        EXPECT_TRUE(amEngine.CommandLog().empty());
+    }
+}
+
 TEST_F(KivexHostWindows, CancelOfATransferOnAnotherThreadEndsItWithUserAbort)
 {
     // The skinning library beside the driver runs when the dialog comes up.

@@ -94,6 +94,46 @@ TEST_F(SkinTest, TheEighteenBitmapsHaveTheirSizes)
     EXPECT_EQ(CSkin::Get().CaptionHeight(), 27);
 }
 
+// Magenta in the skin's bitmaps is their key colour: what lies behind shows
+// there, and no control or frame shows magenta.
+TEST_F(SkinTest, TheMagentaOfTheBitmapsLetsWhatLiesBehindShow)
+{
+    const auto Magenta = [](const QImage& rxImage, const QRect& rxArea) {
+        std::vector<QPoint> alFound;
+        for (int y = rxArea.top(); y <= rxArea.bottom(); ++y)
+            for (int x = rxArea.left(); x <= rxArea.right(); ++x)
+                if (Rgb(rxImage, x, y) == 0xFF00FF)
+                    alFound.push_back({x, y});
+        return alFound;
+    };
+    for (const char* plName : {"button-up", "border-caption"})
+    {
+        SCOPED_TRACE(plName);
+        const QImage alSource = QImage(QStringLiteral(":/kivex/skin/%1.png").arg(QLatin1String(plName)));
+        ASSERT_FALSE(Magenta(alSource, alSource.rect()).empty()) << "the bitmap holds the key colour";
+    }
+
+    const QImage alSource(QStringLiteral(":/kivex/skin/button-up.png"));
+    const std::vector<QPoint> alKeyed = Magenta(alSource, QRect(0, 0, 10, 10));
+    ASSERT_FALSE(alKeyed.empty()) << "the button's corner holds the key colour";
+    QWidget alBehind;
+    alBehind.resize(95, 43);
+    alBehind.setAutoFillBackground(true);
+    QPalette alPalette = alBehind.palette();
+    alPalette.setColor(QPalette::Window, QColor(0, 128, 0));
+    alBehind.setPalette(alPalette);
+    CSkinButton alButton(CSkinButton::Push, &alBehind);
+    alButton.setGeometry(10, 10, 75, 23);
+    const QImage alGrab = Grab(alBehind);
+    for (const QPoint& rlPoint : alKeyed)
+        EXPECT_EQ(Rgb(alGrab, 10 + rlPoint.x(), 10 + rlPoint.y()), 0x008000u) << rlPoint.x() << "," << rlPoint.y();
+    EXPECT_TRUE(Magenta(alGrab, alGrab.rect()).empty());
+
+    CSkinDialog alDialog(DialogTemplate::Load(60000), nullptr);
+    const QImage alFrame = Grab(alDialog);
+    EXPECT_TRUE(Magenta(alFrame, alFrame.rect()).empty()) << "the frame";
+}
+
 TEST_F(SkinTest, APushButtonShowsTheCornersUnscaledAndHoverSwitchesTheBitmap)
 {
     CSkinButton alButton(CSkinButton::Push);
