@@ -1,20 +1,9 @@
 #include "domain/RefusedWrite.h"
 
-#include "platform/base/AccessControl.h"
 #include "platform/base/Boxes.h"
 #include "platform/objdb/WriteRefusal.h"
 #include "platform/objdb/objectId.h"
 #include "platform/util/TextSegment.h"
-
-namespace
-{
-// "no longer" only for a group taken from the user, "may not" for one he never wrote.
-String RefusalText(const String& rxName, const std::string& rxGroup, int axEnd = 1)
-{
-    const TextSegment alTexts(String("RefusedWrite"));
-    return rxName + alTexts[AccessControl::Get().WasWriteable(rxGroup) ? 0 : 2] + String(rxGroup) + alTexts[axEnd];
-}
-} // namespace
 
 namespace RefusedWrite
 {
@@ -25,12 +14,12 @@ String Text()
 
 void TellRefused(Window* pxParent, const String& rxName, const std::string& rxGroup)
 {
-    ErrorBox(pxParent, WB_OK, RefusalText(rxName, rxGroup)).Execute();
+    ErrorBox(pxParent, WB_OK, WriteRefusal::GroupRefused(rxName, rxGroup)).Execute();
 }
 
 void TellReadOnly(Window* pxParent, const String& rxName, const std::string& rxGroup)
 {
-    InfoBox(pxParent, RefusalText(rxName, rxGroup, 14)).Execute();
+    InfoBox(pxParent, WriteRefusal::GroupRefused(rxName, rxGroup, 14)).Execute();
 }
 
 bool Tell(Window* pxParent)

@@ -5,23 +5,19 @@
 
 #include <string>
 
-namespace
+namespace WriteRefusal
 {
-// The group refused: "no longer" only for a group taken from the user.
-String GroupRefused(const std::string& rxName, const std::string& rxGroup)
+String GroupRefused(const String& rxName, const std::string& rxGroup, int axEnd)
 {
     const TextSegment alTexts(String("RefusedWrite"));
     const bool alTaken = AccessControl::Get().WasWriteable(rxGroup);
-    return String(rxName) + alTexts[alTaken ? 0 : 2] + String(rxGroup) + alTexts[1];
+    return rxName + alTexts[alTaken ? 0 : 2] + String(rxGroup) + alTexts[axEnd];
 }
-} // namespace
 
-namespace WriteRefusal
-{
 String OfHolder()
 {
     const std::optional<StoredHolder> alHolder = PtObject::GetRefusingHolder();
-    return alHolder ? GroupRefused(alHolder->amName, alHolder->amGroup) : String();
+    return alHolder ? GroupRefused(String(alHolder->amName), alHolder->amGroup) : String();
 }
 
 String OfObject(const objectId& rxObject, PtErrorCode axCode)
@@ -30,7 +26,7 @@ String OfObject(const objectId& rxObject, PtErrorCode axCode)
         return alHolder;
     const std::string alName = rxObject.GetBezeichnung().ToStdString();
     if (axCode == PT_NO_ACCESS)
-        return GroupRefused(alName, rxObject.GetOwnerGroup());
+        return GroupRefused(String(alName), rxObject.GetOwnerGroup());
     const TextSegment alTexts(String("RefusedWrite"));
     switch (axCode)
     {

@@ -7,6 +7,10 @@
 
 namespace WriteRefusal
 {
+// "<name>: you may no longer write its group <group>" for a group taken from
+// the user, "may not" for one he never wrote, then the segment's text axEnd
+// ("; nothing was stored or deleted." by default).
+String GroupRefused(const String& rxName, const std::string& rxGroup, int axEnd = 1);
 // "<job>: you may no longer write its group <group>; nothing was stored or
 // deleted." for the holder that refused this thread's latest write, "may
 // not" for a group the user never wrote in his session; the empty text when
